@@ -17,6 +17,7 @@
 #include "output/FrameBufferManager.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
+#include "views/CanvasBackgroundSettings.h"
 
 #include <QCoreApplication>
 #include <QImage>

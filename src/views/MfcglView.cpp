@@ -3,6 +3,7 @@
 // MfcglViewScroll.cpp.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "views/DefaultEffectsSetup.h"
 
@@ -45,13 +46,13 @@
 
 #include <cmath>
 
-CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent), m_pDocument(document)
+CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent), m_state(std::make_unique<Data>(*this, document))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     const CRegistryStore& store = CRegistryStore::Instance();
-    m_nCoordinateSpace = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), 0);
-    m_nManipulatorOptions = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), 30);
+    m_state->coordinateSpace = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), 0);
+    m_state->manipulatorOptions = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), 30);
 }
 
 CMfcglView::~CMfcglView()
@@ -59,29 +60,29 @@ CMfcglView::~CMfcglView()
     LeaveTimeViews();
     DetachCanvasViews();
     DetachScrollBars();
-    if (m_pDocument && m_joined)
-        m_pDocument->RemoveView(this);
+    if (m_state->document && m_state->joined)
+        m_state->document->RemoveView(this);
     // The edits still in progress end with the view.
     DeletePendingUndoEvents();
     // The canvas object and the shared template cache's resources belong to
     // the view's context: they go while that is current.
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
-    if ((m_pCanvasFBO || m_pScratchFBO || m_pAxisLabels || templates) && m_pContext && m_pContext->MakeCurrent()) {
+    if ((m_state->canvasFBO || m_state->scratchFBO || m_state->axisLabels || templates) && m_pContext && m_pContext->MakeCurrent()) {
         if (templates)
             templates->ReleaseCacheResources();
-        m_pScratchFBO.reset();
-        m_pCanvasFBO.reset();
-        m_pAxisLabels.reset();
+        m_state->scratchFBO.reset();
+        m_state->canvasFBO.reset();
+        m_state->axisLabels.reset();
         m_pContext->DoneCurrent();
     }
-    m_pScratchFBO.reset();
-    m_pCanvasFBO.reset();
+    m_state->scratchFBO.reset();
+    m_state->canvasFBO.reset();
     // Without its context current the lists go with the context.
-    if (m_pAxisLabels)
-        m_pAxisLabels->Forget();
-    m_pAxisLabels.reset();
+    if (m_state->axisLabels)
+        m_state->axisLabels->Forget();
+    m_state->axisLabels.reset();
     // The clock/timer dialog is the process's: only the pointer goes.
-    m_pClockTimerDlg = nullptr;
+    m_state->clockTimerDlg = nullptr;
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
         bars->DetachView(*this);
     if (orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>())
@@ -96,45 +97,45 @@ bool CMfcglView::OnCreate()
         return false;
     // The editing bars and the clock/timer dialog, where their subsystems are installed.
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
-        bars->CreateBars(*this, m_pDocument);
+        bars->CreateBars(*this, m_state->document);
     if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
         boards->CreateSqueezebackDialog(*this);
     SetClockTimerDlg(true);
-    if (m_pDocument && !m_joined) {
-        m_pDocument->AddView(this);
-        m_joined = true;
+    if (m_state->document && !m_state->joined) {
+        m_state->document->AddView(this);
+        m_state->joined = true;
     }
     AttachAsCanvasView();
     // The view follows the canvas's current frame from now on.
-    if (CCurrentTime* time = orvia::Service<CCurrentTime>(); time && !m_inTimeViews) {
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>(); time && !m_state->inTimeViews) {
         time->AddViewTimer(this, nullptr, nullptr);
-        m_inTimeViews = true;
+        m_state->inTimeViews = true;
     }
-    if (!m_viewTimer) {
-        m_viewTimer = new QTimer(this);
-        m_viewTimer->setInterval(40);
-        connect(m_viewTimer, &QTimer::timeout, this, [this] { OnViewTimer(); });
+    if (!m_state->viewTimer) {
+        m_state->viewTimer = new QTimer(this);
+        m_state->viewTimer->setInterval(40);
+        connect(m_state->viewTimer, &QTimer::timeout, this, [this] { OnViewTimer(); });
     }
     return true;
 }
 
 void CMfcglView::LeaveTimeViews()
 {
-    if (!m_inTimeViews)
+    if (!m_state->inTimeViews)
         return;
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
         time->RemoveViewTimer(this);
-    m_inTimeViews = false;
+    m_state->inTimeViews = false;
 }
 
 void CMfcglView::DetachDocument()
 {
     LeaveTimeViews();
     DetachCanvasViews();
-    if (m_pDocument && m_joined)
-        m_pDocument->RemoveView(this);
-    m_joined = false;
-    m_pDocument = nullptr;
+    if (m_state->document && m_state->joined)
+        m_state->document->RemoveView(this);
+    m_state->joined = false;
+    m_state->document = nullptr;
     DetachFrameBuffer();
 }
 
@@ -142,15 +143,15 @@ void CMfcglView::DetachDocument()
 
 orvia::CFrameBuffer* CMfcglView::GetFrameBuffer() const
 {
-    if (!m_pDocument || !m_pDocument->GetFrameBufferMgr())
+    if (!m_state->document || !m_state->document->GetFrameBufferMgr())
         return nullptr;
-    orvia::IFrameBufferManager* manager = m_pDocument->GetFrameBufferMgr();
+    orvia::IFrameBufferManager* manager = m_state->document->GetFrameBufferMgr();
     return dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber()));
 }
 
 CSceneGraph* CMfcglView::GetCurrentScene() const
 {
-    return m_pDocument ? m_pDocument->GetCurrentScene() : nullptr;
+    return m_state->document ? m_state->document->GetCurrentScene() : nullptr;
 }
 
 int32_t CMfcglView::GetCurrentFrame() const
@@ -179,14 +180,14 @@ void CMfcglView::SetPlayState(bool on)
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
         buffer->SetPlaying(on);
     else
-        m_bPlayState = on;
+        m_state->playState = on;
 }
 
 CPrimitive* CMfcglView::GetActiveTextWindow(bool editableOnly) const
 {
-    if (m_bTextEditLocked || !m_pDocument)
+    if (m_state->textEditLocked || !m_state->document)
         return nullptr;
-    const CNode* node = m_pDocument->GetSelectedNode();
+    const CNode* node = m_state->document->GetSelectedNode();
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
         return nullptr;
@@ -215,10 +216,10 @@ CS CMfcglView::GetCanvasCS() const
 void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
 {
     CFBView::SetCanvasCS(standard, redraw, resizeFrame);
-    m_dFrameRate = standard.frameRate;
+    m_state->frameRate = standard.frameRate;
     // A notifying change gives the property bar's animation dialog the rate.
     if (orvia::views::IPropertyBar* bar = redraw ? orvia::Service<orvia::views::IPropertyBar>() : nullptr)
-        bar->SetAnimationFrameRate(m_dFrameRate);
+        bar->SetAnimationFrameRate(m_state->frameRate);
     // The main frame's canvas follows the standard the view shows: its
     // size, its pixel aspect and its rate (each only when it differs).
     if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>(); frame && standard.width > 0 && standard.height > 0) {
@@ -306,17 +307,17 @@ void CMfcglView::ReleaseContext(bool force)
 int32_t CMfcglView::LockRedraw(bool lock)
 {
     if (lock)
-        return ++m_nRedrawLock;
-    if (--m_nRedrawLock < 1) {
+        return ++m_state->redrawLock;
+    if (--m_state->redrawLock < 1) {
         InvalidateWhole();
-        m_nRedrawLock = 0;
+        m_state->redrawLock = 0;
     }
-    return m_nRedrawLock;
+    return m_state->redrawLock;
 }
 
 void CMfcglView::InvalidateWhole()
 {
-    m_invalidateCount.fetch_add(1);
+    m_state->invalidateCount.fetch_add(1);
     update();
 }
 
@@ -325,16 +326,16 @@ void CMfcglView::InvalidateWhole()
 void CMfcglView::SetTransformTool(int32_t tool)
 {
     // Choosing a tool sets the mouse mode too.
-    m_mouse.mode = tool;
-    if (tool == m_nTransformTool)
+    m_state->mouse.mode = tool;
+    if (tool == m_state->transformTool)
         return;
-    m_nTransformTool = tool;
+    m_state->transformTool = tool;
     InvalidateWhole();
 }
 
 void CMfcglView::SetCoordinateSpace(int32_t space)
 {
-    m_nCoordinateSpace = space;
+    m_state->coordinateSpace = space;
     InvalidateWhole();
 }
 
@@ -378,13 +379,13 @@ void CMfcglView::ApplyViewAngle(bool apply)
     // go) keeps the context it draws in: any context of the share group
     // serves. Only a thread without one borrows the view's, and gives it back.
     if (apply) {
-        m_viewAngleContexts.Save();
+        m_state->viewAngleContexts.Save();
         if (!orvia::EglContext::Current())
             EnsureContextCurrent();
         return;
     }
-    if (m_viewAngleContexts.Count() > 0)
-        m_viewAngleContexts.Restore();
+    if (m_state->viewAngleContexts.Count() > 0)
+        m_state->viewAngleContexts.Restore();
 }
 
 void CMfcglView::ApplyCameraViewAngle(bool apply)
@@ -396,12 +397,12 @@ void CMfcglView::ApplyCameraViewAngle(bool apply)
         orvia::CFrameBuffer* buffer = gl ? GetFrameBuffer() : nullptr;
         if (buffer)
             buffer->GetViewAngle(kCameraViewAngle).Apply(*gl, true);
-        m_appliedViewAngles.push_back(buffer != nullptr);
+        m_state->appliedViewAngles.push_back(buffer != nullptr);
         return;
     }
-    if (!m_appliedViewAngles.empty()) {
-        const bool applied = m_appliedViewAngles.back();
-        m_appliedViewAngles.pop_back();
+    if (!m_state->appliedViewAngles.empty()) {
+        const bool applied = m_state->appliedViewAngles.back();
+        m_state->appliedViewAngles.pop_back();
         CGL* gl = GL(ContextTypeCurrent);
         if (applied && gl && m_pContext && m_pContext->IsCurrent())
             orvia::CViewAngle::Release(*gl);
@@ -424,10 +425,10 @@ bool CMfcglView::HasEditingFocus() const
 
 void CMfcglView::NoteMouse(const QMouseEvent& event)
 {
-    m_lastMouse = {static_cast<int32_t>(event.position().x()), static_cast<int32_t>(event.position().y())};
-    m_mouseButtons = (event.buttons() & Qt::LeftButton) ? 0x1u : 0u;
+    m_state->lastMouse = {static_cast<int32_t>(event.position().x()), static_cast<int32_t>(event.position().y())};
+    m_state->mouseButtons = (event.buttons() & Qt::LeftButton) ? 0x1u : 0u;
     if (event.buttons() & Qt::RightButton)
-        m_mouseButtons |= 0x2u;
+        m_state->mouseButtons |= 0x2u;
 }
 
 // The mouse events are the view's left-button tools (MfcglViewMouse.cpp),
@@ -445,8 +446,8 @@ CMfcglView* GetActiveMfcglView()
 
 void CMfcglView::OnCommand(uint32_t command)
 {
-    m_lastCommand = command;
-    ++m_commandCount;
+    m_state->lastCommand = command;
+    ++m_state->commandCount;
     if (const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command)) {
         row->run(*this, command);
         return;
@@ -458,7 +459,7 @@ void CMfcglView::OnCommand(uint32_t command)
     // numbers ...).
     if (RouteCommandToPlugins(command))
         return;
-    if (m_pDocument && m_pDocument->OnCommand(command))
+    if (m_state->document && m_state->document->OnCommand(command))
         return;
     CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
 }
@@ -472,7 +473,7 @@ void CMfcglView::OnTransferToNextOutput()
 void CMfcglView::OnPreviewOnPairedOutput()
 {
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
-        m_pDocument->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
+        m_state->document->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
 }
 
 void CMfcglView::OnTransferToOutput()
@@ -488,6 +489,6 @@ void CMfcglView::OnTransferToOutput()
 
 void CMfcglView::OnToggleWindowFrames()
 {
-    m_bShowTextFrames = !m_bShowTextFrames;
+    m_state->showTextFrames = !m_state->showTextFrames;
     InvalidateWhole();
 }

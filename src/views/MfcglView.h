@@ -35,19 +35,13 @@
 #include "platform/dispatch/HResult.h"
 #include "platform/egl/Image.h"
 #include "platform/messaging/MessagePayload.h"
-#include "platform/messaging/MessageReceiver.h"
-#include "platform/threads/ThreadEvent.h"
+#include "platform/messaging/ReceiverRef.h"
 #include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
-#include "gl/SavedContextStack.h"
-#include "views/CanvasBackgroundSettings.h"
-#include "views/CanvasMouseState.h"
-#include "views/CanvasTextEntryState.h"
 #include "views/FBView.h"
-#include "views/PickHitBuffer.h"
 
 #include <QImage>
 #include <QRect>
@@ -55,13 +49,10 @@
 #include <QSize>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <utility>
 
@@ -83,13 +74,18 @@ class QPaintDevice;
 class QScrollBar;
 
 namespace orvia {
+class CCanvasBackgroundSettings;
 class CFrameBufferObject;
+class ThreadEvent;
 class CViewAngle;
 class IFrameBufferManager;
 } // namespace orvia
 
 namespace orvia::views {
 class CAxisLabelFont;
+class CPickHitBuffer;
+struct CanvasTextEntryState;
+struct Cursor3D;
 class ICanvasFrame;
 class ISurfacePage;
 struct MovieOutput;
@@ -126,7 +122,7 @@ public:
     void DetachDocument();
 
     // ---- accessors (the current frame buffer is always found afresh) ----
-    CTimelineDoc* GetDocument() const { return m_pDocument; }
+    CTimelineDoc* GetDocument() const;
     orvia::CFrameBuffer* GetFrameBuffer() const;
     CSceneGraph* GetCurrentScene() const;
     int32_t GetCurrentFrame() const override;
@@ -134,21 +130,21 @@ public:
     bool IsFrameBufferPlaying() const;
     // The two display options an SD mix carries with its mix, set while it
     // loads or plays a field.
-    void SetMixDisplayOptions(bool first, bool second) { m_mixDisplayOptions = {first, second}; }
-    std::pair<bool, bool> GetMixDisplayOptions() const { return m_mixDisplayOptions; }
+    void SetMixDisplayOptions(bool first, bool second);
+    std::pair<bool, bool> GetMixDisplayOptions() const;
     void SetPlayState(bool on);
-    bool GetPlayState() const { return m_bPlayState; }
+    bool GetPlayState() const;
     // The selected node's text window (render-pass category 16); null while
     // text editing is locked, without a selection or for another kind. Text
     // windows have no read-only state yet: every one counts as editable.
     CPrimitive* GetActiveTextWindow(bool editableOnly) const;
-    void SetTextEditLocked(bool locked) { m_bTextEditLocked = locked; }
-    bool IsTextEditLocked() const { return m_bTextEditLocked; }
+    void SetTextEditLocked(bool locked);
+    bool IsTextEditLocked() const;
     CS GetCanvasCS() const override;
     // Applies the standard to the view and gives the main frame its size,
     // pixel aspect and rate; the rate is kept as the view's.
     void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) override;
-    double GetFrameRate() const { return m_dFrameRate; }
+    double GetFrameRate() const;
 
     // ---- render context ----
     // True at once when some context is current on this thread; otherwise
@@ -171,16 +167,16 @@ public:
     void DrawNow();
     // The frame last rendered or played (empty before the first).
     QImage GetLastFrame() const;
-    bool IsDrawn() const { return m_bDrawn; }
-    int32_t GetRenderCount() const { return m_renderCount; }
+    bool IsDrawn() const;
+    int32_t GetRenderCount() const;
 
     // Nesting count of redraw locks: true adds one, false takes one away and,
     // when none is left, repaints the whole view; never below 0.
     int32_t LockRedraw(bool lock);
-    int32_t GetRedrawLockCount() const { return m_nRedrawLock; }
+    int32_t GetRedrawLockCount() const;
     // How often the view was invalidated as a whole (the last unlock, LIVE
     // changes, document notifications).
-    int32_t GetInvalidateCount() const { return m_invalidateCount.load(); }
+    int32_t GetInvalidateCount() const;
 
     // ---- placement of new objects (MfcglViewPlacement.cpp) ----
     // New objects stand this deep, two units in front of the camera's eye
@@ -193,7 +189,7 @@ public:
     // another angle is current) shows there. False, the insert point
     // unchanged, without a frame buffer, context or an invertible view.
     bool ScreenToInsertPoint(double x, double y);
-    const std::array<double, 3>& GetInsertPoint() const { return m_insertPoint; }
+    const std::array<double, 3>& GetInsertPoint() const;
     // A new node for the primitive, keyed at its first frame: XPosition `x`,
     // YPosition `y` (scene units), ZPosition the insert depth, the given X
     // and Y scales, Z scale 1, rotations, centres and transparency 0, the
@@ -305,22 +301,18 @@ public:
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     // In LIVE mode the canvas edits the scene on output: every draw of the
     // canvas renders its message to the current frame buffer's output too.
-    bool IsLiveRendering() const override { return m_bLiveRendering; }
+    bool IsLiveRendering() const override;
     // The mode alone, nothing shown (a transfer switches it off and on).
-    void SetLiveRendering(bool on) override { m_bLiveRendering = on; }
+    void SetLiveRendering(bool on) override;
     // The rate the view's time runs at.
-    void SetViewFrameRate(double framesPerSecond) override { m_dFrameRate = framesPerSecond; }
+    void SetViewFrameRate(double framesPerSecond) override;
     // The hold flag and the pending-frame-buffer marker the frame-buffer
     // manager keeps on the view around a selection.
-    bool GetHoldFlag() const override { return m_bHoldFlag; }
-    void SetHoldFlag(bool on) override { m_bHoldFlag = on; }
-    void SetPendingFrameBuffer(bool flag, int32_t number) override
-    {
-        m_bPendingFrameBuffer = flag;
-        m_nPendingFrameBuffer = number;
-    }
-    bool GetPendingFrameBufferFlag() const { return m_bPendingFrameBuffer; }
-    int32_t GetPendingFrameBuffer() const { return m_nPendingFrameBuffer; }
+    bool GetHoldFlag() const override;
+    void SetHoldFlag(bool on) override;
+    void SetPendingFrameBuffer(bool flag, int32_t number) override;
+    bool GetPendingFrameBufferFlag() const;
+    int32_t GetPendingFrameBuffer() const;
     // Switches LIVE mode ("Enabling LIVE rendering mode" / "Disabling LIVE
     // rendering mode" on "Main") and, unless the output is started and
     // refreshes itself, shows the change there: switched on, an output that
@@ -335,7 +327,7 @@ public:
     // output took the frame.
     bool UpdateLiveOutput();
     // How often the LIVE step put a frame on the output.
-    int32_t GetLiveOutputCount() const { return m_liveOutputCount; }
+    int32_t GetLiveOutputCount() const;
     // Before a frame of the canvas goes to the output: the view is its
     // buffer's canvas view and the message's background copy is current.
     void PrepareLiveFrame();
@@ -346,19 +338,19 @@ public:
     // built only when the view's context was current on entry (the call makes
     // it current). False without frame-buffer objects.
     bool CreateCanvasFBO(const QSize& size, bool force, uint32_t flags);
-    orvia::CFrameBufferObject* GetCanvasFBO() const { return m_pCanvasFBO.get(); }
-    uint32_t GetCanvasFBOFlags() const { return m_canvasFBOFlags; }
+    orvia::CFrameBufferObject* GetCanvasFBO() const;
+    uint32_t GetCanvasFBOFlags() const;
     // How many canvas objects the view has built.
-    int32_t GetCanvasFBOBuildCount() const { return m_canvasFBOBuilds; }
+    int32_t GetCanvasFBOBuildCount() const;
     // The scratch object of pixel captures and exports, made (or kept) as the
     // canvas object is, never the frame buffer's: flags 0 take the context's
     // depth, stencil and samples (the current buffer's antialiasing samples
     // when it is on, at most "MAX_FSAA_SAMPLES"); a context made current for
     // the call is let go of again.
     bool CreateScratchFBO(const QSize& size, bool force, uint32_t flags);
-    orvia::CFrameBufferObject* GetScratchFBO() const { return m_pScratchFBO.get(); }
-    uint32_t GetScratchFBOFlags() const { return m_scratchFBOFlags; }
-    int32_t GetScratchFBOBuildCount() const { return m_scratchFBOBuilds; }
+    orvia::CFrameBufferObject* GetScratchFBO() const;
+    uint32_t GetScratchFBOFlags() const;
+    int32_t GetScratchFBOBuildCount() const;
     // Binds the canvas object and clears it.
     bool BeginCanvasFBO();
     // Reads the frame back and unbinds the object.
@@ -373,7 +365,7 @@ public:
     // regions beyond the first (its templates), plus one for each node of
     // the scene's render set under that transform. 0 without a scene.
     int32_t CountTextRegions();
-    int32_t GetTextRegionCount() const { return m_nTextRegions; }
+    int32_t GetTextRegionCount() const;
     // The pick names of the manipulators' axis handles (800002 to 800028 in
     // four sets) and the axis mask each stands for: 1 X, 2 Y, 4 Z, 5, 6 and
     // 3 the plane handles; -1 for any other name.
@@ -414,9 +406,9 @@ public:
     // handed to the main frame's window on its thread while the view's
     // status output is on. The number of texts handed on.
     void PostStatusText(const QString& text);
-    void SetStatusOutput(bool on) { m_bStatusOutput = on; }
-    bool GetStatusOutput() const { return m_bStatusOutput; }
-    int32_t GetPostedStatusCount() const { return m_postedStatus; }
+    void SetStatusOutput(bool on);
+    bool GetStatusOutput() const;
+    int32_t GetPostedStatusCount() const;
     // The view drawn into another paint device (an image, a printer's
     // page) as its paint draws it on the screen.
     void PaintInto(QPaintDevice& device);
@@ -425,7 +417,7 @@ public:
     // The mouse tools' scratch record: 512 words, made on first use and made
     // again when its size is no longer 512; let go of by the release.
     std::vector<uint16_t>& EnsureScratchBuffer();
-    void ReleaseScratchBuffer() { m_scratchWords.reset(); }
+    void ReleaseScratchBuffer();
     // Screen coordinates of a view point.
     int32_t ClientXToScreen(int32_t x) const;
     int32_t ClientYToScreen(int32_t y) const;
@@ -443,20 +435,20 @@ public:
     // plays, 1 when its scene has animation (it is not static), else 0; the
     // frame's bar is told through the frame.
     void UpdateTransportState() override;
-    int32_t GetTransportState() const { return m_transportState; }
+    int32_t GetTransportState() const;
     // The frame window around the view (null: none); not owned.
-    void SetCanvasFrame(orvia::views::ICanvasFrame* frame) { m_canvasFrame = frame; }
-    orvia::views::ICanvasFrame* GetCanvasFrame() const { return m_canvasFrame; }
+    void SetCanvasFrame(orvia::views::ICanvasFrame* frame);
+    orvia::views::ICanvasFrame* GetCanvasFrame() const;
 
     // ---- steps through other subsystems' ports (MfcglViewPorts.cpp) ----
     // The clock/timer dialog of the process (made first when `create`),
     // kept as the view's and answered; null without one.
     QWidget* SetClockTimerDlg(bool create);
-    QWidget* GetClockTimerDlg() const { return m_pClockTimerDlg; }
+    QWidget* GetClockTimerDlg() const;
     // The template under edit: the one set explicitly, else the template of
     // the selected node; null without either.
     C3DTemplate* GetActiveTemplate() const;
-    void SetTemplateOverride(C3DTemplate* active) { m_pTemplateOverride = active; }
+    void SetTemplateOverride(C3DTemplate* active);
     // A click at a view point (y from the top) on the active template, for
     // its text areas: handed on with y from the bottom of the current view
     // angle's viewport. False without a template, a frame buffer or while
@@ -595,8 +587,8 @@ public:
     // Alt+F3: a space before the caret, typed in insert mode.
     void InsertSpaceAtCaret();
     // The message number the last key reached the view by.
-    uint32_t GetLastKeyMessage() const { return m_lastKeyMessage; }
-    const orvia::views::CanvasTextEntryState& TextEntry() const { return m_text; }
+    uint32_t GetLastKeyMessage() const;
+    const orvia::views::CanvasTextEntryState& TextEntry() const;
 
     // ---- typing into text windows (MfcglViewText.cpp) ----
     // One typed character (or Escape) in the edited window: the main
@@ -671,36 +663,36 @@ public:
     int32_t RenumberTemplates();
 
     // ---- editing state the main frame hands the view ----
-    int32_t GetTransformTool() const { return m_nTransformTool; }
+    int32_t GetTransformTool() const;
     // What a left-button drag does now (the chosen tool unless the hover
     // changed it; see CanvasMouseModes.h).
-    int32_t GetMouseMode() const { return m_mouse.mode; }
+    int32_t GetMouseMode() const;
     void SetTransformTool(int32_t tool);
-    int32_t GetCoordinateSpace() const { return m_nCoordinateSpace; }
+    int32_t GetCoordinateSpace() const;
     void SetCoordinateSpace(int32_t space);
-    int32_t GetManipulatorOptions() const { return m_nManipulatorOptions; }
+    int32_t GetManipulatorOptions() const;
     // The canvas rectangle inside the view (its size is the view size).
-    QRect GetCanvasRect() const { return m_rcCanvas; }
+    QRect GetCanvasRect() const;
     // Colour of the canvas behind the scene (0xRRGGBB) while the view's own
     // background is not shown.
-    void SetCanvasColor(uint32_t rgb) { m_canvasColor = rgb; }
+    void SetCanvasColor(uint32_t rgb);
     // The view's own background (colour, checkerboard, shown), read from
     // the preferences with the canvas settings (MfcglViewBackground.cpp).
-    orvia::CCanvasBackgroundSettings& ViewBackground() { return m_viewBackground; }
+    orvia::CCanvasBackgroundSettings& ViewBackground();
     int ApplyBackgroundSettings() override;
     // The keyboard's translation mode: 0 off, 1 typed keys map to the
     // legacy character set, 2 for the next character only.
-    int32_t GetTranslateMode() const { return m_nTranslateMode; }
-    void SetTranslateMode(int32_t mode) { m_nTranslateMode = mode; }
+    int32_t GetTranslateMode() const;
+    void SetTranslateMode(int32_t mode);
 
     // ---- basic mode: the sizes a controlling client gives ----
     // The canvas format of basic mode (restored when advanced mode ends)
     // and the client area the view asks of its frame; empty until a client
     // sets them.
-    QSize GetBasicModeCanvasSize() const { return m_basicModeCanvas; }
-    void SetBasicModeCanvasSize(const QSize& size) { m_basicModeCanvas = size; }
-    QSize GetBasicModeClientSize() const { return m_basicModeClient; }
-    void SetBasicModeClientSize(const QSize& size) { m_basicModeClient = size; }
+    QSize GetBasicModeCanvasSize() const;
+    void SetBasicModeCanvasSize(const QSize& size);
+    QSize GetBasicModeClientSize() const;
+    void SetBasicModeClientSize(const QSize& size);
     QSize sizeHint() const override
     {
         return GetBasicModeClientSize().isEmpty() ? CFBView::sizeHint() : GetBasicModeClientSize();
@@ -727,15 +719,15 @@ public:
     // document's; what neither answers is logged as not handled by this
     // view yet. Every command is counted.
     void OnCommand(uint32_t command);
-    uint32_t GetLastCommand() const { return m_lastCommand; }
-    int32_t GetCommandCount() const { return m_commandCount; }
-    bool GetShowTextFrames() const { return m_bShowTextFrames; }
+    uint32_t GetLastCommand() const;
+    int32_t GetCommandCount() const;
+    bool GetShowTextFrames() const;
 
     // ---- grid ----
     // Spacings in canvas pixels; 0 draws no lines in that direction.
     void SetGrid(int32_t horizontalSpacing, int32_t verticalSpacing);
-    int32_t GetHorizontalGrid() const { return m_gridHorizontal; }
-    int32_t GetVerticalGrid() const { return m_gridVertical; }
+    int32_t GetHorizontalGrid() const;
+    int32_t GetVerticalGrid() const;
     // The grid lines inside the canvas rectangle: x positions of the
     // vertical lines and y positions of the horizontal ones, in view pixels,
     // at multiples of the spacing from the canvas origin.
@@ -754,7 +746,7 @@ public:
     // the frame is shown (the overlay then draws it with its eight handles).
     // Needs the view's render context; the view's paint calls it.
     bool ComputeSelectionFrame();
-    bool IsSelectionFrameShown() const { return m_bSelectionFrameShown; }
+    bool IsSelectionFrameShown() const;
     // The frame of a view angle (0 to 3) in canvas pixels with y upward:
     // left, bottom, width, height (empty before a frame was computed).
     QRect GetSelectionFrame(int32_t angle) const;
@@ -771,7 +763,7 @@ public:
     int32_t HitSelectionFrame(const QPoint& point);
     // The same test without taking the handle (the pointer's hover).
     int32_t SelectionHandleAt(const QPoint& point) const;
-    int32_t GetHandleMode() const { return m_nHandleMode; }
+    int32_t GetHandleMode() const;
     // Drag kinds of a grabbed handle (deltas in view pixels, y downward):
     // 4 scales both axes in proportion (a side edge), 5 the same mirrored,
     // 7 only against the vertical delta (top and bottom edges), each
@@ -789,7 +781,7 @@ public:
     // The drag kind of a handle: corners scale in proportion, edges by the
     // manipulators' scale drag (vertical for the top and bottom edges).
     static int32_t DragKindOfHandle(int32_t handle);
-    bool IsEdited() const { return m_bEdited; }
+    bool IsEdited() const;
 
     // ---- canvas playback ----
     // Plays the current frame buffer's canvas message in this view from its
@@ -834,15 +826,15 @@ public:
     // of it; true. Without a pending change false.
     bool ResetCursorDepth(bool refresh);
     // Frames shown by canvas playbacks, and the last message a playback posted.
-    int32_t GetPlayedFrameCount() const { return m_playedFrames.load(); }
-    uint32_t GetLastPlayMessage() const { return m_lastPlayMessage; }
+    int32_t GetPlayedFrameCount() const;
+    uint32_t GetLastPlayMessage() const;
     // The id of the frame capture the playback reports to (0: none).
-    void SetCaptureId(int32_t id) { m_captureId.store(id); }
+    void SetCaptureId(int32_t id);
     // Attaches the view to the current frame buffer as its canvas view.
     void AttachAsCanvasView();
     // "Playing Event": clear while a canvas playback started by the view
     // runs, set again when its end reaches the view (any thread may wait).
-    orvia::ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
+    orvia::ThreadEvent& GetPlayingEvent();
 
     // ---- the transport commands (MfcglViewPlay.cpp) ----
     // "Play": the canvas message plays in this view; Alt+Shift plays the
@@ -862,11 +854,11 @@ public:
     // designer, modally, where its device is.
     void OnSqueezeBackDesigner();
     // The next Play counts as played with Ctrl held.
-    void SetForcedOutputPlay(bool on) { m_forcedOutputPlay = on ? 1u : 0u; }
+    void SetForcedOutputPlay(bool on);
     // The current buffer's output play (`all`: every output's); the
     // transport state follows. Whether a play started.
     bool PlayOutput(int32_t useConfirm, int32_t argument, bool all);
-    int32_t GetOutputPlayCount() const { return m_outputPlays; }
+    int32_t GetOutputPlayCount() const;
     // "Stop Animation": an output board's play ends with its play thread;
     // otherwise the buffer is asked to cancel and the canvas playback ends.
     void OnStop();
@@ -896,7 +888,7 @@ public:
     bool MakeCurrent(bool on) override;
     void BeginFrame() override;
     void PresentFrame(int32_t frame) override;
-    int32_t GetCaptureId() const override { return m_captureId.load(); }
+    int32_t GetCaptureId() const override;
     void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
     // The buffer's page grab: the selected object of the canvas message
     // takes the still as a new image object (type 21), or a node "Full
@@ -925,10 +917,10 @@ public:
     // ---- ICanvasEditorView (MfcglViewEditor.cpp) ----
     // The objects' outlines: the view's switch (off until the operator
     // turns it on), and a suppression while the view draws for itself.
-    bool AreOutlinesShown() const override { return m_bShowOutlines.load(); }
-    void SetOutlinesShown(bool on) { m_bShowOutlines.store(on); }
-    bool IsOutlineSuppressed() const override { return m_bSuppressOutlines.load(); }
-    void SetOutlineSuppressed(bool on) { m_bSuppressOutlines.store(on); }
+    bool AreOutlinesShown() const override;
+    void SetOutlinesShown(bool on);
+    bool IsOutlineSuppressed() const override;
+    void SetOutlineSuppressed(bool on);
     // The document's selected object.
     const CPrimitive* GetCurrentObject() const override;
     const CSceneGraph* GetDocumentScene() const override;
@@ -937,7 +929,7 @@ public:
     // positions at every frame from its start to its end, with a square at
     // each end; its key frames are marked. The number of paths drawn.
     void DrawMotionPath(const C3DMotionPath& path, const CNode& node) override;
-    int32_t GetMotionPathsDrawn() const { return m_motionPathsDrawn.load(); }
+    int32_t GetMotionPathsDrawn() const;
 
     // ---- the canvas's current frame (MfcglViewSupport.cpp) ----
     // The view follows the one current frame of the canvas (the time
@@ -986,8 +978,8 @@ public:
     void RemoveScrollBar(CGDIScroll& bar) override;
     orvia::engine2d::Rect32 GetClientRect() const override;
     bool HasEditingFocus() const override;
-    orvia::engine2d::Point32 GetLastMousePoint() const override { return m_lastMouse; }
-    uint32_t GetMouseButtonFlags() const override { return m_mouseButtons; }
+    orvia::engine2d::Point32 GetLastMousePoint() const override;
+    uint32_t GetMouseButtonFlags() const override;
     // The scroll-bar widget shown for a bar (null: none).
     QScrollBar* ScrollBarFor(const CGDIScroll& bar) const;
     // What text windows hand the view from other threads: an object to
@@ -1050,7 +1042,7 @@ public:
     // point (a side of 0 or less is 4); the number of hit records.
     int32_t CollectHits(int32_t x, int32_t y, int32_t width, int32_t height);
     orvia::views::CPickHitBuffer& EnsureHitBuffer();
-    const orvia::views::CPickHitBuffer* GetHitBuffer() const { return m_pHitBuffer.get(); }
+    const orvia::views::CPickHitBuffer* GetHitBuffer() const;
     // Decodes the hit buffer for the (selected) node: the id hit (a text
     // window's or an object's), or -1; a handle's name goes to `handle`:
     // one of the node's manipulator handles wins over the node's body.
@@ -1093,10 +1085,10 @@ public:
     // A point of the view widget in canvas pixels.
     QPointF ViewToCanvas(const QPointF& point) const;
     // The grid snap's carried remainders (x, y pixels).
-    QPoint GetSnapRemainders() const { return {m_mouse.snapRemainderX, m_mouse.snapRemainderY}; }
+    QPoint GetSnapRemainders() const;
     void ResetSnapRemainders();
-    int32_t GetPickedAxis() const { return m_mouse.pickedAxis; }
-    void SetPickedAxis(int32_t axis) { m_mouse.pickedAxis = axis; }
+    int32_t GetPickedAxis() const;
+    void SetPickedAxis(int32_t axis);
 
     // ---- the left button (MfcglViewMouse.cpp) ----
     // The press: selects the object under the point (recording the macro
@@ -1151,7 +1143,7 @@ public:
     // The text window over a point (the last drawn when several are), or
     // null: text windows are found by their frames, not by selection names.
     CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
-    bool IsMarqueeActive() const { return m_mouse.marquee; }
+    bool IsMarqueeActive() const;
     // A marquee's release while hot spots are edited hands the dialog its
     // corners (true); false when no hot spots are edited.
     bool DefineHotSpotFromMarquee();
@@ -1167,8 +1159,8 @@ public:
     // object's name, or the canvas pixel under the mouse while a text
     // window is edited.
     void UpdatePositionText();
-    const orvia::views::Cursor3D& GetCursor() const { return m_mouse.cursor; }
-    const QString& GetPositionText() const { return m_positionText; }
+    const orvia::views::Cursor3D& GetCursor() const;
+    const QString& GetPositionText() const;
     QRect GetMarqueeRect() const;
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.
@@ -1224,7 +1216,7 @@ public:
     // window's handles, caption, field markers, caret and selection. False
     // when no window is framed.
     bool DrawTextEditFrame(orvia::CFrameBuffer& buffer);
-    int32_t GetTextFramesDrawn() const { return m_textFramesDrawn; }
+    int32_t GetTextFramesDrawn() const;
     // What the handles are drawn as (the current tool's set, the label
     // font); false when the label font cannot be made.
     bool MakeHandleRequest(bool selecting, HandleRequest* request);
@@ -1301,8 +1293,8 @@ public:
     intptr_t OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                               orvia::MessagePayload* payload);
     // Where those messages are sent (the user-interface thread's receiver).
-    orvia::ReceiverRef GetMessageReceiver() const { return m_receiver.Ref(); }
-    CNode* GetStoredSelection() const { return m_mouse.storedSelection; }
+    orvia::ReceiverRef GetMessageReceiver() const;
+    CNode* GetStoredSelection() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -1507,121 +1499,8 @@ private:
     // The canvas object's size for the buffer's current view angle.
     static QSize CanvasSizeOf(orvia::CFrameBuffer& buffer);
 
-    CTimelineDoc* m_pDocument;
-    std::unique_ptr<orvia::CFrameBufferObject> m_pCanvasFBO;
-    uint32_t m_canvasFBOFlags = 0;
-    int32_t m_canvasFBOBuilds = 0;
-    std::unique_ptr<orvia::CFrameBufferObject> m_pScratchFBO;
-    // The axis labels' display lists, in the view's context.
-    std::unique_ptr<orvia::views::CAxisLabelFont> m_pAxisLabels;
-    // The current view angle's projection as shown, kept through a pick:
-    // the axis handles keep their size on screen by it while the pick
-    // matrix narrows the projection (column-major).
-    std::array<float, 16> m_pickSizeMatrix{};
-    uint32_t m_scratchFBOFlags = 0;
-    int32_t m_scratchFBOBuilds = 0;
-    mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
-    mutable std::mutex m_backgroundLock; // guards m_background, m_backgroundScene, m_canvasShare and m_safeAreaShare
-    std::shared_ptr<CBackground> m_background;
-    const CSceneGraph* m_backgroundScene = nullptr;
-    // Where the canvas shows in a frame of the buffer's raster, and its safe
-    // area, as shares of that raster (left, top from the top, width,
-    // height): on a wider output the canvas is centred, and its frame and
-    // safe area go with it.
-    QRectF m_canvasShare{0.0, 0.0, 1.0, 1.0};
-    QRectF m_safeAreaShare{0.1, 0.1, 0.8, 0.8};
-    QImage m_lastFrame;
-    std::atomic<int32_t> m_playedFrames{0};
-    // The context each thread other than the user-interface thread had when
-    // a text window asked for the view's (ApplyViewAngle): given back at the
-    // end of its scope.
-    CSavedContextStack m_viewAngleContexts;
-    std::atomic<int32_t> m_captureId{0};
-    uint32_t m_lastPlayMessage = 0;
-    std::vector<uint8_t> m_readBack; // the frame as read, bottom row first
-    QImage m_spareFrame;             // the image the next frame is turned into (the presenting thread's)
-    QRect m_rcCanvas;
-    std::map<CGDIScroll*, QScrollBar*> m_scrollBars;
-    int32_t m_nRedrawLock = 0;
-    int32_t m_nTransformTool = 0;
-    int32_t m_nCoordinateSpace = 0;
-    int32_t m_nManipulatorOptions = 30;
-    int32_t m_renderCount = 0;
-    int32_t m_textFramesDrawn = 0;
-    std::atomic<int32_t> m_invalidateCount{0};
-    uint32_t m_canvasColor = 0x1A1A40;
-    QSize m_basicModeCanvas;
-    QSize m_basicModeClient;
-    orvia::CCanvasBackgroundSettings m_viewBackground;
-    int32_t m_nTranslateMode = 0;
-    uint32_t m_mouseButtons = 0;
-    uint32_t m_lastCommand = 0;
-    int32_t m_commandCount = 0;
-    int32_t m_gridHorizontal = 0;
-    int32_t m_gridVertical = 0;
-    bool m_bShowTextFrames = true;
-    std::array<QRect, 4> m_rcViewSelection{};
-    bool m_bSelectionFrameShown = false;
-    int32_t m_nHandleMode = 9;
-    bool m_bEdited = false;
-    QPoint m_dragFrom;
-    orvia::engine2d::Point32 m_lastMouse{};
-    bool m_bLiveRendering = false;
-    bool m_bHoldFlag = false;
-    bool m_bPendingFrameBuffer = false;
-    int32_t m_nPendingFrameBuffer = -1;
-    int32_t m_liveOutputCount = 0;
-    bool m_bPlayState = false;
-    bool m_bTextEditLocked = false;
-    int32_t m_nTextRegions = 0;
-    std::atomic<bool> m_bOverlayEnabled{true};
-    bool m_bDrawn = true;
-    bool m_joined = false;
-    orvia::ThreadEvent m_playingEvent{orvia::ThreadEvent::ResetMode::Manual, true};
-    class QTimer* m_viewTimer = nullptr;
-    bool m_inTimeViews = false;
-    double m_dFrameRate = 30.0;
-    std::pair<bool, bool> m_mixDisplayOptions{false, false};
-    bool m_bStatusOutput = true;
-    std::atomic<bool> m_bShowOutlines{false};
-    std::atomic<bool> m_bSuppressOutlines{false};
-    std::atomic<int32_t> m_motionPathsDrawn{0};
-    int32_t m_postedStatus = 0;
-    int32_t m_transportState = 0;
-    uint32_t m_forcedOutputPlay = 0;
-    int32_t m_outputPlays = 0;
-    orvia::views::ICanvasFrame* m_canvasFrame = nullptr; // the frame's, not owned
-    std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
-    QWidget* m_pClockTimerDlg = nullptr;       // the process's dialog (not owned)
-    std::unique_ptr<std::vector<uint16_t>> m_scratchWords;
-    C3DTemplate* m_pTemplateOverride = nullptr; // set explicitly (not owned)
-    std::array<double, 3> m_insertPoint{0.0, 0.0, kInsertDepth};
-    // The camera changed: the 3D cursor's depth is reset before the next
-    // placement (ResetCursorDepth).
-    bool m_bCursorResetPending = false;
-    QRect m_caretRect;
-    // For each ApplyViewAngle(true) not yet released: whether it pushed the
-    // camera view's matrices.
-    std::vector<bool> m_appliedViewAngles;
-    // The mouse tools' state between press, drag and release, and the
-    // selection hit buffer (made on first use).
-    orvia::views::CanvasMouseState m_mouse;
-    orvia::views::CanvasTextEntryState m_text;
-    uint32_t m_lastKeyMessage = 0;
-    // The modifiers of the key being handled (kMouseShift, kMouseControl,
-    // kMouseAlt) and whether AltGr is held with them.
-    uint32_t m_keyModifiers = 0;
-    bool m_bAltGr = false;
-    // An arrow key's step is under way: it is already a grid step, the
-    // drag's grid snap leaves it alone.
-    bool m_bKeyStep = false;
-    QString m_positionText; // as the status bar was last given it
-    std::unique_ptr<orvia::views::CPickHitBuffer> m_pHitBuffer;
-    // Last: destroyed first, so that no message reaches a view half gone.
-    orvia::MessageReceiver m_receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,
-                                             std::unique_ptr<orvia::MessagePayload> payload) {
-        return OnPrivateMessage(message, wParam, lParam, payload.get());
-    }};
+    struct Data;
+    std::unique_ptr<Data> m_state; // made with the view, kept for its whole life
 };
 
 // The canvas view of the application's canvas document; null when no canvas

@@ -6,6 +6,7 @@
 // thread.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "document/message/MessageEntry.h"
@@ -54,7 +55,7 @@ void DrawFrameLines(float left, float bottom, float right, float top)
 int CMfcglView::ApplyBackgroundSettings()
 {
     const int applied = CFBView::ApplyBackgroundSettings();
-    m_viewBackground.Load();
+    m_state->viewBackground.Load();
     return applied;
 }
 
@@ -63,7 +64,7 @@ CS CMfcglView::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
     // The cameras of the outputs show the canvas buffer's raster (number 0,
     // sized to the main frame's canvas); without one the buffer's own
     // raster is the canvas.
-    const orvia::IFrameBufferManager* manager = m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
+    const orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
     if (const auto* canvasBuffer = manager ? dynamic_cast<const orvia::CFrameBuffer*>(manager->GetFrameBuffer(0))
                                            : nullptr)
         buffer = canvasBuffer;
@@ -100,9 +101,9 @@ void CMfcglView::RefreshCanvasBackground()
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
     std::shared_ptr<CBackground> copy;
-    if (scene && m_pDocument) {
+    if (scene && m_state->document) {
         const auto* stored
-            = dynamic_cast<const orvia::CStoredBackground*>(m_pDocument->GetMessageEntry(scene).background.get());
+            = dynamic_cast<const orvia::CStoredBackground*>(m_state->document->GetMessageEntry(scene).background.get());
         if (stored)
             copy = CopyOf(*stored);
     }
@@ -121,20 +122,20 @@ void CMfcglView::RefreshCanvasBackground()
     share = QRectF(canvasShare.left() + share.left() * canvasShare.width(),
                    canvasShare.top() + share.top() * canvasShare.height(), share.width() * canvasShare.width(),
                    share.height() * canvasShare.height());
-    std::lock_guard lock(m_backgroundLock);
-    m_background = std::move(copy);
-    m_backgroundScene = scene;
-    m_canvasShare = canvasShare;
-    m_safeAreaShare = share;
+    std::lock_guard lock(m_state->backgroundLock);
+    m_state->canvasBackground = std::move(copy);
+    m_state->backgroundScene = scene;
+    m_state->canvasShare = canvasShare;
+    m_state->safeAreaShare = share;
 }
 
 bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height)
 {
     std::shared_ptr<CBackground> background;
     {
-        std::lock_guard lock(m_backgroundLock);
-        if (m_backgroundScene == &scene)
-            background = m_background;
+        std::lock_guard lock(m_state->backgroundLock);
+        if (m_state->backgroundScene == &scene)
+            background = m_state->canvasBackground;
     }
     if (!background)
         return false;
@@ -144,14 +145,14 @@ bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, i
 
 bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
 {
-    if (!m_bOverlayEnabled.load() || width <= 0 || height <= 0)
+    if (!m_state->overlayEnabled.load() || width <= 0 || height <= 0)
         return false;
     QRectF canvas;
     QRectF share;
     {
-        std::lock_guard lock(m_backgroundLock);
-        canvas = m_canvasShare;
-        share = m_safeAreaShare;
+        std::lock_guard lock(m_state->backgroundLock);
+        canvas = m_state->canvasShare;
+        share = m_state->safeAreaShare;
     }
     glColor4ub(77, 77, 51, 255);
     DrawFrameLines(static_cast<float>(std::lround(canvas.left() * width)),

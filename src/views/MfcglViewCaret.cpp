@@ -7,6 +7,7 @@
 // before the next object is placed.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -67,7 +68,7 @@ intptr_t CMfcglView::OnCreateCaret(uintptr_t size, intptr_t position)
     if (!HasKeyboardFocus() && !caretEvents)
         return 0;
     const auto where = static_cast<uintptr_t>(position);
-    m_caretRect = QRect(CaretLowHalf(where), CaretHighHalf(where), CaretLowHalf(size), CaretHighHalf(size));
+    m_state->caretRect = QRect(CaretLowHalf(where), CaretHighHalf(where), CaretLowHalf(size), CaretHighHalf(size));
     // The input method's composition window stands at the caret.
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
@@ -75,8 +76,8 @@ intptr_t CMfcglView::OnCreateCaret(uintptr_t size, intptr_t position)
     if (!rect().isEmpty() && caretEvents && !sinks.empty()) {
         CLogger::Instance().Log(1, "PluginEvent", "Firing CreateCaret to server (%d connections)",
                                 static_cast<int32_t>(sinks.size()));
-        FireCaretEvent3(m_caretRect.width(), m_caretRect.height(), width(), height());
-        FireCaretEvent4(m_caretRect.x(), m_caretRect.y(), width(), height());
+        FireCaretEvent3(m_state->caretRect.width(), m_state->caretRect.height(), width(), height());
+        FireCaretEvent4(m_state->caretRect.x(), m_state->caretRect.y(), width(), height());
     }
     return 1;
 }
@@ -94,8 +95,8 @@ orvia::HRESULT CMfcglView::FireCaretEvent4(int32_t x, int32_t y, int32_t clientW
 
 QVariant CMfcglView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (query == Qt::ImCursorRectangle && !m_caretRect.isNull())
-        return m_caretRect;
+    if (query == Qt::ImCursorRectangle && !m_state->caretRect.isNull())
+        return m_state->caretRect;
     return CFBView::inputMethodQuery(query);
 }
 
@@ -105,18 +106,18 @@ void CMfcglView::NoteCameraChange(uint32_t hint, void* object)
     case orvia::hint::kStereoChanged:
     case orvia::hint::kUpdatesSuspended:
         // The insert point keeps its x and y.
-        m_insertPoint[2] = kInsertDepth;
-        m_bCursorResetPending = true;
+        m_state->insertPoint[2] = kInsertDepth;
+        m_state->cursorResetPending = true;
         break;
     case orvia::hint::kUpdatesResumed:
-        m_insertPoint = {0.0, 0.0, kInsertDepth};
-        m_bCursorResetPending = true;
+        m_state->insertPoint = {0.0, 0.0, kInsertDepth};
+        m_state->cursorResetPending = true;
         break;
     case orvia::hint::kChannelPicked:
     case orvia::hint::kAttributeChanged:
         // Only an edit of a camera moves what the cursor is seen through.
         if (object)
-            m_bCursorResetPending = IsCursorCameraNode(object);
+            m_state->cursorResetPending = IsCursorCameraNode(object);
         break;
     default:
         break;
@@ -125,13 +126,13 @@ void CMfcglView::NoteCameraChange(uint32_t hint, void* object)
 
 bool CMfcglView::ResetCursorDepth(bool refresh)
 {
-    if (!m_bCursorResetPending)
+    if (!m_state->cursorResetPending)
         return false;
-    orvia::views::Cursor3D& cursor = m_mouse.cursor;
+    orvia::views::Cursor3D& cursor = m_state->mouse.cursor;
     cursor.scene[2] = kInsertDepth;
     // The window depth is taken anew from the placement depth.
     cursor.hasDepth = false;
-    m_bCursorResetPending = false;
+    m_state->cursorResetPending = false;
     if (refresh && EnsureContextCurrent()) {
         // One drawing reads the view angles' matrices of the scene's
         // camera at the current frame.
@@ -139,7 +140,7 @@ bool CMfcglView::ResetCursorDepth(bool refresh)
         cursor.scene[2] = kInsertDepth;
     }
     SyncCursor(false);
-    if (m_pDocument)
-        m_pDocument->UpdateAllViews(this, orvia::hint::kRefresh, nullptr);
+    if (m_state->document)
+        m_state->document->UpdateAllViews(this, orvia::hint::kRefresh, nullptr);
     return true;
 }

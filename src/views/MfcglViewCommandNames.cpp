@@ -4,6 +4,7 @@
 // is document/commands/CommandIds.def).
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"

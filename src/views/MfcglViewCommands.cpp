@@ -6,6 +6,7 @@
 // built yet.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/commands/CommandIds.h"
 #include "scene/graph/SceneGraph.h"

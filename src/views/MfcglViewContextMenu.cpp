@@ -3,6 +3,7 @@
 // its class, and the entry chosen runs that namespace's editor.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
@@ -18,14 +19,14 @@
 void CMfcglView::OnRButtonDown(uint32_t flags, const QPoint& point, const QPoint& screenPoint)
 {
     // The menu's commands act at the point the button went down.
-    m_mouse.contextPoint = point;
+    m_state->mouse.contextPoint = point;
     if (IsFrameBufferBusy())
         return;
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
         plugins && plugins->OnMouseDown(orvia::views::IPluginMouseEvents::kRightButton, flags, point.x(), point.y()))
         return;
     CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (primitive)
         ShowObjectMenu(*primitive, screenPoint);

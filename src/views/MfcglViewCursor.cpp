@@ -4,6 +4,7 @@
 // object is selected.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
@@ -32,7 +33,7 @@ bool CMfcglView::SyncCursor(bool toScene)
     const double height = CanvasSizeOf(*buffer).height();
     if (!gl)
         return false;
-    orvia::views::Cursor3D& cursor = m_mouse.cursor;
+    orvia::views::Cursor3D& cursor = m_state->mouse.cursor;
     if (!cursor.hasDepth) {
         // The cursor stands at the depth new objects are placed at.
         const double placement[3] = {0.0, 0.0, kInsertDepth};
@@ -70,7 +71,7 @@ void CMfcglView::SetCursorFromPoint(const QPoint& point)
         ShowPositionText(kNoPosition);
         return;
     }
-    orvia::views::Cursor3D& cursor = m_mouse.cursor;
+    orvia::views::Cursor3D& cursor = m_state->mouse.cursor;
     if (cursor.placed && cursor.window[0] == point.x() && cursor.window[1] == point.y())
         return;
     cursor.window[0] = point.x();
@@ -81,27 +82,27 @@ void CMfcglView::SetCursorFromPoint(const QPoint& point)
 
 void CMfcglView::UpdatePositionText()
 {
-    if (m_nRedrawLock >= 1 || IsFrameBufferBusy())
+    if (m_state->redrawLock >= 1 || IsFrameBufferBusy())
         return;
     // While a text window is edited, the canvas pixel under the mouse.
     if (GetActiveTextWindow(false)) {
         ShowPositionText(QStringLiteral("X:%1  Y:%2 ")
-                             .arg(static_cast<int32_t>(m_mouse.last.x()))
-                             .arg(static_cast<int32_t>(m_mouse.last.y())));
+                             .arg(static_cast<int32_t>(m_state->mouse.last.x()))
+                             .arg(static_cast<int32_t>(m_state->mouse.last.y())));
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
-    const CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    const CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     const QString name = selected ? QString::fromStdString(selected->GetName()) : QString();
     ShowPositionText(QStringLiteral("X: %1  Y: %2 Obj: %3")
-                         .arg(m_mouse.cursor.scene[0], -7, 'f', 3)
-                         .arg(m_mouse.cursor.scene[1], -7, 'f', 3)
+                         .arg(m_state->mouse.cursor.scene[0], -7, 'f', 3)
+                         .arg(m_state->mouse.cursor.scene[1], -7, 'f', 3)
                          .arg(name));
 }
 
 void CMfcglView::ShowPositionText(const QString& text)
 {
-    m_positionText = text;
+    m_state->positionText = text;
     if (auto* status = orvia::Service<orvia::views::IPositionStatus>())
         status->ShowPositionText(text);
 }

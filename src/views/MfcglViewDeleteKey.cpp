@@ -4,6 +4,7 @@
 // deletion of the selected nodes.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -39,7 +40,7 @@ bool CMfcglView::HasKeyboardFocus() const
 
 bool CMfcglView::OnDeleteKey()
 {
-    if (!m_pDocument)
+    if (!m_state->document)
         return false;
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         DeleteKeyInTextWindow(*window);
@@ -49,7 +50,7 @@ bool CMfcglView::OnDeleteKey()
     // step is 0): the view is drawn again and the selected node's attributes
     // announced, as after every key for the selection.
     update();
-    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, m_pDocument->GetSelectedNode());
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, m_state->document->GetSelectedNode());
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the frame scaled into the canvas rectangle with the editing overlay.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/ITVElementList.h"
 #include "document/TimelineDoc.h"
@@ -190,7 +191,7 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
 {
     const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
     if (!wasCurrent && !EnsureContextCurrent())
-        return m_pCanvasFBO != nullptr;
+        return m_state->canvasFBO != nullptr;
     if (!FrameBufferObjectsSupported()) {
         CLogger::Instance().Log(7, "Main", "FBO or FBO/Texture not supported; Cannot create CanvasFBO");
         return false;
@@ -198,33 +199,33 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
     const uint32_t requested = flags;
     if (flags == 0)
         flags = FlagsOfCurrentFormat();
-    if (m_pCanvasFBO) {
-        const bool sameSize = m_pCanvasFBO->Width() == size.width() && m_pCanvasFBO->Height() == size.height();
-        const bool sameFormat = requested == 0 || m_canvasFBOFlags == (flags | kCanvasFormatBits);
+    if (m_state->canvasFBO) {
+        const bool sameSize = m_state->canvasFBO->Width() == size.width() && m_state->canvasFBO->Height() == size.height();
+        const bool sameFormat = requested == 0 || m_state->canvasFBOFlags == (flags | kCanvasFormatBits);
         if (force || !sameSize || !sameFormat)
-            m_pCanvasFBO.reset();
+            m_state->canvasFBO.reset();
     }
-    if (!m_pCanvasFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
+    if (!m_state->canvasFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
         auto made = std::make_unique<orvia::CFrameBufferObject>();
         if (made->CreateWithSize(size.width(), size.height(), orvia::CFrameBufferObject::kCanvasFlags)) {
-            m_pCanvasFBO = std::move(made);
-            ++m_canvasFBOBuilds;
-            m_canvasFBOFlags = flags | kCanvasFormatBits;
+            m_state->canvasFBO = std::move(made);
+            ++m_state->canvasFBOBuilds;
+            m_state->canvasFBOFlags = flags | kCanvasFormatBits;
         }
     }
-    return m_pCanvasFBO != nullptr;
+    return m_state->canvasFBO != nullptr;
 }
 
 bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
 {
     const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
     if (!wasCurrent && !EnsureContextCurrent())
-        return m_pScratchFBO != nullptr;
+        return m_state->scratchFBO != nullptr;
     const auto done = [this, wasCurrent] {
         // A context made current here is let go of again.
         if (!wasCurrent)
             ReleaseContext(true);
-        return m_pScratchFBO != nullptr;
+        return m_state->scratchFBO != nullptr;
     };
     if (!FrameBufferObjectsSupported()) {
         CLogger::Instance().Log(7, "Main", "FBO or FBO/Texture not supported; Cannot create ScratchFBO");
@@ -242,18 +243,18 @@ bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
             samples = std::min(buffer->GetMasks().GetSampleCount(), GetMaxFsaaSamples());
         flags |= orvia::CFrameBufferObject::SampleFlagsFor(samples);
     }
-    if (m_pScratchFBO) {
-        const bool sameSize = m_pScratchFBO->Width() == size.width() && m_pScratchFBO->Height() == size.height();
-        const bool sameFormat = requested == 0 || m_scratchFBOFlags == flags;
+    if (m_state->scratchFBO) {
+        const bool sameSize = m_state->scratchFBO->Width() == size.width() && m_state->scratchFBO->Height() == size.height();
+        const bool sameFormat = requested == 0 || m_state->scratchFBOFlags == flags;
         if (force || !sameSize || !sameFormat)
-            m_pScratchFBO.reset();
+            m_state->scratchFBO.reset();
     }
-    if (!m_pScratchFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
+    if (!m_state->scratchFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
         auto made = std::make_unique<orvia::CFrameBufferObject>();
         if (made->CreateWithSize(size.width(), size.height(), flags)) {
-            m_pScratchFBO = std::move(made);
-            m_scratchFBOFlags = flags;
-            ++m_scratchFBOBuilds;
+            m_state->scratchFBO = std::move(made);
+            m_state->scratchFBOFlags = flags;
+            ++m_state->scratchFBOBuilds;
         }
     }
     return done();
@@ -261,9 +262,9 @@ bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
 
 bool CMfcglView::BeginCanvasFBO()
 {
-    if (!m_pCanvasFBO || !m_pCanvasFBO->Bind())
+    if (!m_state->canvasFBO || !m_state->canvasFBO->Bind())
         return false;
-    glViewport(0, 0, m_pCanvasFBO->Width(), m_pCanvasFBO->Height());
+    glViewport(0, 0, m_state->canvasFBO->Width(), m_state->canvasFBO->Height());
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;
@@ -275,41 +276,41 @@ bool CMfcglView::BeginCanvasFBO()
 // images then change places.
 bool CMfcglView::PresentCanvasFBO()
 {
-    if (!m_pCanvasFBO)
+    if (!m_state->canvasFBO)
         return false;
-    const int32_t width = m_pCanvasFBO->Width();
-    const int32_t height = m_pCanvasFBO->Height();
+    const int32_t width = m_state->canvasFBO->Width();
+    const int32_t height = m_state->canvasFBO->Height();
     if (width <= 0 || height <= 0) {
-        m_pCanvasFBO->Unbind();
+        m_state->canvasFBO->Unbind();
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    m_readBack.resize(rowBytes * static_cast<size_t>(height));
+    m_state->readBack.resize(rowBytes * static_cast<size_t>(height));
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    const bool read = m_pCanvasFBO->ReadPixels(0, 0, width, height, GL_BGRA, m_readBack.data());
+    const bool read = m_state->canvasFBO->ReadPixels(0, 0, width, height, GL_BGRA, m_state->readBack.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    m_pCanvasFBO->Unbind();
+    m_state->canvasFBO->Unbind();
     if (!read)
         return false;
-    if (m_spareFrame.width() != width || m_spareFrame.height() != height)
-        m_spareFrame = QImage(width, height, QImage::Format_RGB32);
+    if (m_state->spareFrame.width() != width || m_state->spareFrame.height() != height)
+        m_state->spareFrame = QImage(width, height, QImage::Format_RGB32);
     // bits() copies only while a paint still holds this image.
-    uchar* target = m_spareFrame.bits();
-    const auto stride = static_cast<size_t>(m_spareFrame.bytesPerLine());
+    uchar* target = m_state->spareFrame.bits();
+    const auto stride = static_cast<size_t>(m_state->spareFrame.bytesPerLine());
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(target + static_cast<size_t>(y) * stride,
-                    m_readBack.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
-    std::lock_guard lock(m_frameLock);
-    std::swap(m_lastFrame, m_spareFrame);
+                    m_state->readBack.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
+    std::lock_guard lock(m_state->frameLock);
+    std::swap(m_state->lastFrame, m_state->spareFrame);
     return true;
 }
 
 QImage CMfcglView::GetLastFrame() const
 {
-    std::lock_guard lock(m_frameLock);
-    return m_lastFrame;
+    std::lock_guard lock(m_state->frameLock);
+    return m_state->lastFrame;
 }
 
 QSize CMfcglView::CanvasSizeOf(orvia::CFrameBuffer& buffer)
@@ -336,12 +337,12 @@ void CMfcglView::RenderView(bool playFrame)
     AttachAsCanvasView();
     if (!CreateCanvasFBO(CanvasSizeOf(*buffer), false, 0) || !BeginCanvasFBO())
         return;
-    const uint32_t c = m_viewBackground.IsShown() ? m_viewBackground.Rgb() : m_canvasColor;
+    const uint32_t c = m_state->viewBackground.IsShown() ? m_state->viewBackground.Rgb() : m_state->canvasColor;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (m_viewBackground.IsShown() && m_viewBackground.IsCheckerboard())
+    if (m_state->viewBackground.IsShown() && m_state->viewBackground.IsCheckerboard())
         DrawCheckerboard(c);
-    if (const std::shared_ptr<C2DObjectPrimitive> back = m_pDocument ? m_pDocument->GetBackImage() : nullptr)
+    if (const std::shared_ptr<C2DObjectPrimitive> back = m_state->document ? m_state->document->GetBackImage() : nullptr)
         DrawBackImage(*back);
     // The buffer draws its canvas frame: the current view angle's viewport
     // and projection, the message's background, the scene at the buffer's
@@ -357,7 +358,7 @@ void CMfcglView::RenderView(bool playFrame)
         DrawITVElements(m_pDocument->GetITVElementList(), size(), m_rcCanvas, CanvasSizeOf(*buffer));
     if (!PresentCanvasFBO())
         return;
-    ++m_renderCount;
+    ++m_state->renderCount;
     // The buffer's mirrors (its preview clone) read its canvas picture
     // while this context is still current.
     orvia::CVirtualOutputWnd::DrawMirrorsOf(buffer);
@@ -375,7 +376,7 @@ void CMfcglView::LayOutCanvasRect()
     if (canvas.isEmpty())
         canvas = size();
     canvas.scale(size(), Qt::KeepAspectRatio);
-    m_rcCanvas = QRect(QPoint((width() - canvas.width()) / 2, (height() - canvas.height()) / 2), canvas);
+    m_state->canvasRect = QRect(QPoint((width() - canvas.width()) / 2, (height() - canvas.height()) / 2), canvas);
 }
 
 void CMfcglView::resizeEvent(QResizeEvent* event)
@@ -398,26 +399,26 @@ void CMfcglView::paintEvent(QPaintEvent* event)
         RenderView(false);
         ComputeSelectionFrame();
     } else {
-        m_bSelectionFrameShown = false;
+        m_state->selectionFrameShown = false;
     }
     QPainter painter(this);
     const QImage frame = GetLastFrame();
     // Grey around the canvas; the frame covers the rest.
-    const QRegion around = frame.isNull() ? QRegion(rect()) : QRegion(rect()).subtracted(QRegion(m_rcCanvas));
+    const QRegion around = frame.isNull() ? QRegion(rect()) : QRegion(rect()).subtracted(QRegion(m_state->canvasRect));
     for (const QRect& part : around)
         painter.fillRect(part, QColor(64, 64, 64));
     if (!frame.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(m_rcCanvas, frame);
+        painter.drawImage(m_state->canvasRect, frame);
     }
     PaintOverlay(painter);
-    m_bDrawn = true;
+    m_state->drawn = true;
 }
 
 void CMfcglView::SetGrid(int32_t horizontalSpacing, int32_t verticalSpacing)
 {
-    m_gridHorizontal = std::max(horizontalSpacing, 0);
-    m_gridVertical = std::max(verticalSpacing, 0);
+    m_state->gridHorizontal = std::max(horizontalSpacing, 0);
+    m_state->gridVertical = std::max(verticalSpacing, 0);
     InvalidateWhole();
 }
 
@@ -446,14 +447,14 @@ std::vector<int> CMfcglView::GridLinesX() const
 {
     const QImage frame = GetLastFrame();
     const int canvasWidth = frame.isNull() ? GetViewSize().width() : frame.width();
-    return GridLines(m_gridHorizontal, m_rcCanvas.left(), m_rcCanvas.width(), canvasWidth);
+    return GridLines(m_state->gridHorizontal, m_state->canvasRect.left(), m_state->canvasRect.width(), canvasWidth);
 }
 
 std::vector<int> CMfcglView::GridLinesY() const
 {
     const QImage frame = GetLastFrame();
     const int canvasHeight = frame.isNull() ? GetViewSize().height() : frame.height();
-    return GridLines(m_gridVertical, m_rcCanvas.top(), m_rcCanvas.height(), canvasHeight);
+    return GridLines(m_state->gridVertical, m_state->canvasRect.top(), m_state->canvasRect.height(), canvasHeight);
 }
 
 bool CMfcglView::IsGridShown() const
@@ -474,16 +475,16 @@ void CMfcglView::PaintGrid(QPainter& painter)
         return;
     painter.setPen(QPen(QColor(77, 77, 51), 1));
     for (int x : GridLinesX())
-        painter.drawLine(x, m_rcCanvas.top(), x, m_rcCanvas.bottom());
+        painter.drawLine(x, m_state->canvasRect.top(), x, m_state->canvasRect.bottom());
     for (int y : GridLinesY())
-        painter.drawLine(m_rcCanvas.left(), y, m_rcCanvas.right(), y);
+        painter.drawLine(m_state->canvasRect.left(), y, m_state->canvasRect.right(), y);
 }
 
 // The editing overlay: the grid, the canvas border, the title-safe area
 // (80 % of the canvas, centred) and the selection frame.
 void CMfcglView::PaintOverlay(QPainter& painter)
 {
-    if (!m_bOverlayEnabled || !GetFrameBuffer() || m_rcCanvas.isEmpty())
+    if (!m_state->overlayEnabled || !GetFrameBuffer() || m_state->canvasRect.isEmpty())
         return;
     // The canvas frame and safe-title area are in the frame itself
     // (DrawCanvasOverlay); the grid and the selection frame are the view's.

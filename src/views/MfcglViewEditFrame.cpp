@@ -4,6 +4,7 @@
 // the one typed into, the text engine's caret and selection.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
@@ -19,10 +20,10 @@
 
 CWindow2D* CMfcglView::GetFramedTextWindow() const
 {
-    if (!m_pDocument || !m_bShowTextFrames || IsMultiView())
+    if (!m_state->document || !m_state->showTextFrames || IsMultiView())
         return nullptr;
     CSceneGraph* scene = GetCurrentScene();
-    CNode* node = scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* node = scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
         return nullptr;
@@ -36,7 +37,7 @@ int32_t CMfcglView::TextFrameSelectMode(const CWindow2D& window) const
 {
     // The window typed into shows its caret and selection; a locked view,
     // or a window that takes no typing, shows its frame alone.
-    if (m_bTextEditLocked || !window.IsTextEditable())
+    if (m_state->textEditLocked || !window.IsTextEditable())
         return kTextFrameShown;
     return kTextFrameEdited;
 }
@@ -63,6 +64,6 @@ bool CMfcglView::DrawTextEditFrame(orvia::CFrameBuffer& buffer)
     window->SetEditDecorationsShown(true);
     window->SetEditFrame(&name, 0, TextFrameSelectMode(*window));
     glPopAttrib();
-    ++m_textFramesDrawn;
+    ++m_state->textFramesDrawn;
     return true;
 }

@@ -5,6 +5,7 @@
 // hand it from other threads.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
@@ -30,7 +31,7 @@
 
 const CPrimitive* CMfcglView::GetCurrentObject() const
 {
-    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     return node ? node->GetPrimitive() : nullptr;
 }
 
@@ -41,7 +42,7 @@ const CSceneGraph* CMfcglView::GetDocumentScene() const
 
 bool CMfcglView::IsDocumentTimelineNode(const CNode* node) const
 {
-    return m_pDocument && node && m_pDocument->IsTimelineNode(node);
+    return m_state->document && node && m_state->document->IsTimelineNode(node);
 }
 
 // ---- what text windows hand the view ----
@@ -73,13 +74,13 @@ bool CMfcglView::PostFrameEvent(int32_t event)
 
 bool CMfcglView::BindFrameBufferObject()
 {
-    return m_pCanvasFBO && m_pCanvasFBO->Bind();
+    return m_state->canvasFBO && m_state->canvasFBO->Bind();
 }
 
 void CMfcglView::UnbindFrameBufferObject()
 {
-    if (m_pCanvasFBO)
-        m_pCanvasFBO->Unbind();
+    if (m_state->canvasFBO)
+        m_state->canvasFBO->Unbind();
 }
 
 int32_t CMfcglView::GetCaptionHeight() const

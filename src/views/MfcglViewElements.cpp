@@ -6,6 +6,7 @@
 // places those of one embedded object or of the templates whose text changed.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -48,9 +49,9 @@ void CMfcglView::PlaceEmbeddedNodes(CWindow2D* window, bool announce)
     window->CollectEmbeddedNodes(announce ? 2 : 0, nodes);
     CSceneGraph* scene = SceneOf(*window, GetCurrentScene());
     if (!nodes.Nodes().empty() && scene) {
-        if (announce && m_pDocument && !m_pDocument->IsLoadingFlagSet()) {
+        if (announce && m_state->document && !m_state->document->IsLoadingFlagSet()) {
             if (CNode* events = scene->GetEventsNode())
-                m_pDocument->UpdateViews(this, events, orvia::hint::kStructureChanged, 0);
+                m_state->document->UpdateViews(this, events, orvia::hint::kStructureChanged, 0);
         }
         PlaceNodesOfWindow(*window, nodes, announce);
     }
@@ -88,11 +89,11 @@ void CMfcglView::PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, bool an
 void CMfcglView::OnAnimateElements()
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return;
     std::vector<CWindow2D*> windows;
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
-         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = m_state->document->GetNextTimelineNode(node, scene)) {
         if (CWindow2D* window = TextWindowOf(node))
             windows.push_back(window);
     }

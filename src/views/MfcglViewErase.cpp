@@ -5,6 +5,7 @@
 // that undo brings back exactly what was there.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoList.h"
@@ -33,7 +34,7 @@ int32_t CMfcglView::EraseWindowBackground(CWindow2D* window)
     if (!window)
         window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
     CNode* node = window ? NodeHolding(GetCurrentScene(), *window) : nullptr;
-    if (!node || !m_pDocument)
+    if (!node || !m_state->document)
         return 0;
     const CPelmar2dCGWnd& engine = window->LegacyWindow();
     struct Place
@@ -52,7 +53,7 @@ int32_t CMfcglView::EraseWindowBackground(CWindow2D* window)
         auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetWindow, node, place.kind, place.object,
                                       CUndoSetBkg::kKindNone, nullptr, {});
         event->Finish();
-        m_pDocument->GetUndoList().Add(event);
+        m_state->document->GetUndoList().Add(event);
         ++events;
     }
     if (events > 0)

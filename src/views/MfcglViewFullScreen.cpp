@@ -5,6 +5,7 @@
 // a capture and undo it after.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -44,7 +45,7 @@ void CMfcglView::OnMakeFullScreen()
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
     CNode* node = window ? window->GetOwnerNode() : nullptr;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (IsTextEditLocked() || !window || !node || !buffer || !m_pDocument)
+    if (IsTextEditLocked() || !window || !node || !buffer || !m_state->document)
         return;
     CSceneGraph* scene = node->GetScene();
     const bool recording = orvia::IsMacroRecording();
@@ -81,9 +82,9 @@ void CMfcglView::OnMakeFullScreen()
     engine.Resize(full);
 
     if (CUndoEvent* event = GetPendingUndo(0); event && event->Finish())
-        m_pDocument->GetUndoList().Add(TakePendingUndo(0).release());
+        m_state->document->GetUndoList().Add(TakePendingUndo(0).release());
     SetPendingUndo(0, nullptr);
-    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
     if (recording && scene)
         scene->SetMacroRecording(true);
     InvalidateWhole();

@@ -4,6 +4,7 @@
 // press or release over a manipulator or motion-path handle shows the arrow.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
@@ -30,9 +31,9 @@ constexpr int32_t kLastGuideId = 407;
 
 void CMfcglView::UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint)
 {
-    m_mouse.multipleNodes = false;
+    m_state->mouse.multipleNodes = false;
     const int32_t handle = HoverHandleAt(flags, point);
-    m_mouse.mode = orvia::views::MouseModeOfHandle(handle, m_nTransformTool);
+    m_state->mouse.mode = orvia::views::MouseModeOfHandle(handle, m_state->transformTool);
     // Off the edited object's handles, the manipulator's axis under the
     // pointer lights up.
     if (handle < 0 && UpdateHoverHandle(flags, point))
@@ -68,20 +69,20 @@ int32_t CMfcglView::HoverHandleAt(uint32_t flags, const QPoint& point)
 void CMfcglView::ShowModeCursor()
 {
     // The arrow is the view's own pointer: none set.
-    if (orvia::views::CursorOfMouseMode(m_mouse.mode) == Qt::ArrowCursor)
+    if (orvia::views::CursorOfMouseMode(m_state->mouse.mode) == Qt::ArrowCursor)
         unsetCursor();
     else
-        setCursor(orvia::views::CursorForMouseMode(m_mouse.mode));
+        setCursor(orvia::views::CursorForMouseMode(m_state->mouse.mode));
 }
 
 bool CMfcglView::CheckHandleCursor(uint32_t flags)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return false;
-    CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene);
+    CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene);
     if (!node)
-        node = m_pDocument->GetSelectedNode(scene);
+        node = m_state->document->GetSelectedNode(scene);
     node = node ? GetTopLevelNode(node, flags) : nullptr;
     if (!node)
         return false;
@@ -97,13 +98,13 @@ bool CMfcglView::CheckHandleCursor(uint32_t flags)
 bool CMfcglView::UpdateHoverHandle(uint32_t flags, const QPoint& point)
 {
     CSceneGraph* scene = GetCurrentScene();
-    CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = selected ? selected->GetPrimitive() : nullptr;
     if (!primitive)
         return false;
     int32_t axes = kNoManipulatorAxis;
     // The handles are the selected object's (a text window has none).
-    if (!GetActiveTextWindow(false) && !m_mouse.marquee && EnsureContextCurrent() &&
+    if (!GetActiveTextWindow(false) && !m_state->mouse.marquee && EnsureContextCurrent() &&
         CollectHits(point.x(), point.y(), kHoverPickSide, kHoverPickSide) > 0) {
         int32_t handle = -1;
         PeekHits(GetTopLevelNode(selected, flags), flags, &handle);

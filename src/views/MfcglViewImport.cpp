@@ -4,6 +4,7 @@
 // named, keyed at the current frame, recorded for undo and selected.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "models3d/primitive/PicturePrimitive.h"
@@ -47,7 +48,7 @@ bool ImportWindowTakesPictures(const CWindow2D& window)
 CNode* CMfcglView::AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!object || !scene || !m_pDocument)
+    if (!object || !scene || !m_state->document)
         return nullptr;
     CNode* node =
         CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kImportAtCurrentFrame, kImportDefaultEnd);
@@ -57,7 +58,7 @@ CNode* CMfcglView::AddImportedNode(std::unique_ptr<CPrimitive> object, const QSt
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
     if (added) {
-        m_pDocument->SelectNode(node, true, false, false, scene);
+        m_state->document->SelectNode(node, true, false, false, scene);
         UpdateEndFrame();
         InvalidateWhole();
     }
@@ -68,12 +69,12 @@ CNode* CMfcglView::AddImportedNode(std::unique_ptr<CPrimitive> object, const QSt
 C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& name)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!scene || !m_pDocument || path.isEmpty())
+    if (!scene || !m_state->document || path.isEmpty())
         return nullptr;
     if (m_pContext)
         EnsureContextCurrent();
     // The selected text window may take the picture as an element.
-    CNode* selected = m_pDocument->GetSelectedNode(scene);
+    CNode* selected = m_state->document->GetSelectedNode(scene);
     auto* window = selected ? dynamic_cast<CWindow2D*>(selected->GetPrimitive()) : nullptr;
     const bool neverEmbedded = name.compare(QLatin1String(kImportNeverEmbedded), Qt::CaseInsensitive) == 0;
     bool embed = window && !neverEmbedded && ImportWindowTakesPictures(*window) && window->IsVisible() &&

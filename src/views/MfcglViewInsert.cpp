@@ -6,6 +6,7 @@
 // recorded before the insert runs.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "document/ports/InputState.h"
@@ -140,7 +141,7 @@ CMfcglView::TextWindowPlacement CMfcglView::ComputeTextWindowPlacement(int32_t a
 bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* node, bool keepSelection)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !m_pDocument || !window || !scene || !node || !m_pContext)
+    if (!buffer || !m_state->document || !window || !scene || !node || !m_pContext)
         return false;
     // The window is sized in canvas pixels: the canvas standard's raster.
     const CS canvas = GetCanvasCS();
@@ -191,7 +192,7 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
     ScreenToInsertPoint(x, y);
 
     const int32_t current = GetCurrentFrame();
-    double xPosition = m_insertPoint[0];
+    double xPosition = m_state->insertPoint[0];
     if (CTransformation* defaults = node->FindTransformation(QStringLiteral("Default"));
         defaults && defaults->HasKeyTrack(attr::XPosition)) {
         if (CAnimationState* state = node->GetAnimationState(current, 0))
@@ -201,7 +202,7 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
     const double halfHeight = 0.5 * windowHeight;
     const double quaternions = scene->UsesQuaternions() ? 1.0 : 0.0;
     const std::pair<int32_t, double> keys[] = {
-        {attr::XPosition, xPosition},         {attr::YPosition, m_insertPoint[1]},
+        {attr::XPosition, xPosition},         {attr::YPosition, m_state->insertPoint[1]},
         {attr::ZPosition, kInsertDepth},      {attr::XScale, 1.0},
         {attr::YScale, 1.0},                  {attr::ZScale, 1.0},
         {attr::XRotation, 0.0},               {attr::YRotation, 0.0},
@@ -220,17 +221,17 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
         node->AddRef();
         const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
         if (added && !keepSelection)
-            m_pDocument->RecordNodeAdded(node);
+            m_state->document->RecordNodeAdded(node);
         node->Release();
         if (!added)
             return false;
     }
     if (!keepSelection)
         UpdateEndFrame();
-    CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", m_insertPoint[0],
-                            m_insertPoint[1], x, y, windowWidth, windowHeight);
+    CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", m_state->insertPoint[0],
+                            m_state->insertPoint[1], x, y, windowWidth, windowHeight);
     if (!keepSelection)
-        m_pDocument->SelectNode(node, true, false, false, scene);
+        m_state->document->SelectNode(node, true, false, false, scene);
     return true;
 }
 
@@ -240,7 +241,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
         return nullptr;
     CSceneGraph* scene = GetCurrentScene();
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_pDocument || !buffer || !scene)
+    if (!m_state->document || !buffer || !scene)
         return nullptr;
     if (scene->IsRunning(false, false) || scene->UsesFieldRendering())
         return nullptr;
@@ -253,7 +254,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     const bool temporary = effects || font;
     const int32_t counter = IsInsertTimerKind(kind) ? kInsertTimerCounter : kind;
     const QString suffix = temporary ? QStringLiteral(" Temp")
-                                     : QStringLiteral(" %1").arg(m_pDocument->NextObjectNumber(counter));
+                                     : QStringLiteral(" %1").arg(m_state->document->NextObjectNumber(counter));
     if (!m_pContext)
         return nullptr;
     const bool wasCurrent = IsContextCurrent();
@@ -277,11 +278,11 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     if (const std::optional<bool> legacy = orvia::views::LegacyModeOfVersionText(InsertWriterVersion(*scene)))
         window->SetScalingMode(*legacy ? kLegacyScalingMode : kPlainScalingMode);
     CPelmar2dCGWnd& engine = window->LegacyWindow();
-    engine.SetEffectData(effects ? *effects : m_pDocument->GetCurrentTextEffects());
+    engine.SetEffectData(effects ? *effects : m_state->document->GetCurrentTextEffects());
     if (font)
         engine.SetFontData(*font);
-    else if (m_pDocument->GetCurrentTextFont().lfFaceName[0] != '\0')
-        engine.SetFontData(m_pDocument->GetCurrentTextFont());
+    else if (m_state->document->GetCurrentTextFont().lfFaceName[0] != '\0')
+        engine.SetFontData(m_state->document->GetCurrentTextFont());
     engine.SetGlobalTabSpacing(InsertTabSpacing());
 
     const int32_t current = GetCurrentFrame();
@@ -314,12 +315,12 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
 bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemplate* active, int32_t kind)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!owned || !m_pDocument || !scene)
+    if (!owned || !m_state->document || !scene)
         return false;
     if (IsCanvasPlaybackRunning())
         StopPlay(true);
-    const QString name = QStringLiteral("3D Template %1").arg(m_pDocument->NextTemplateNumber());
-    CNode* node = CreateNode(owned.get(), name, m_insertPoint[0], m_insertPoint[1], 1.0, 1.0, false,
+    const QString name = QStringLiteral("3D Template %1").arg(m_state->document->NextTemplateNumber());
+    CNode* node = CreateNode(owned.get(), name, m_state->insertPoint[0], m_state->insertPoint[1], 1.0, 1.0, false,
                              kInsertAtCurrentFrame, kInsertDefaultEnd);
     if (!node)
         return false;
@@ -327,7 +328,7 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
     if (added) {
-        m_pDocument->RecordNodeAdded(node);
+        m_state->document->RecordNodeAdded(node);
         // The template takes the characters its own set-up makes until it
         // is the selection.
         SetTemplateOverride(active);
@@ -337,7 +338,7 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
         if (orvia::IsMacroRecording())
             orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.InsertObject(%1)\r\n").arg(QLatin1String(type)));
         UpdateEndFrame();
-        m_pDocument->SelectNode(node, true, false, false, scene);
+        m_state->document->SelectNode(node, true, false, false, scene);
         SetTemplateBarTarget();
         SetTemplateOverride(nullptr);
         InvalidateWhole();

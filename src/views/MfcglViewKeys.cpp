@@ -6,6 +6,7 @@
 // keyboard's translation mode.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
@@ -226,18 +227,18 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
 {
     const uint32_t key = VirtualKeyOf(*event);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    m_keyModifiers = (modifiers & Qt::ShiftModifier ? kMouseShift : 0u) |
+    m_state->keyModifiers = (modifiers & Qt::ShiftModifier ? kMouseShift : 0u) |
                      (modifiers & Qt::ControlModifier ? kMouseControl : 0u) |
                      (modifiers & Qt::AltModifier ? kMouseAlt : 0u);
-    m_bAltGr = modifiers & Qt::GroupSwitchModifier;
+    m_state->altGr = modifiers & Qt::GroupSwitchModifier;
     if (event->key() == Qt::Key_Escape && IsFrameBufferPlaying()) {
         OnCommand(orvia::cmd::ID_STOP_ANIMATION);
         event->accept();
         return;
     }
-    const bool control = (m_keyModifiers & kMouseControl) && !IsAltGrTyping();
-    const bool alt = m_keyModifiers & kMouseAlt;
-    const bool shift = m_keyModifiers & kMouseShift;
+    const bool control = (m_state->keyModifiers & kMouseControl) && !IsAltGrTyping();
+    const bool alt = m_state->keyModifiers & kMouseAlt;
+    const bool shift = m_state->keyModifiers & kMouseShift;
     if (const uint32_t command = ShiftPageCommand(key, control, alt, shift)) {
         OnCommand(command);
         event->accept();
@@ -250,29 +251,29 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
     }
     const uint32_t repeat = 1;
     const uint32_t flags = (modifiers & Qt::KeypadModifier) && key == kVkReturn ? kKeyExtended : 0u;
-    m_text.keyState = static_cast<int32_t>(key);
+    m_state->textEntry.keyState = static_cast<int32_t>(key);
     // A Backspace goes to the character handling as a Unicode character.
     if (key == kVkBack) {
-        m_lastKeyMessage = kMessageUniChar;
+        m_state->lastKeyMessage = kMessageUniChar;
         OnUniChar(kVkBack, repeat | (flags >> 16));
         event->accept();
         return;
     }
-    m_lastKeyMessage = kMessageKeyDown;
+    m_state->lastKeyMessage = kMessageKeyDown;
     // The characters the key types, as the system translated it; none
     // while Ctrl makes the key a command.
     QString typed = event->text();
     if (control && key != kVkReturn)
         typed.clear();
-    if ((m_nTranslateMode == kTranslateOff || (m_nTranslateMode & kTranslatePending)) && key != kVkTab) {
-        m_text.translatedCount = 0;
+    if ((m_state->translateMode == kTranslateOff || (m_state->translateMode & kTranslatePending)) && key != kVkTab) {
+        m_state->textEntry.translatedCount = 0;
         for (const QChar unit : typed) {
-            if (m_text.translatedCount >= orvia::views::CanvasTextEntryState::kTranslatedCapacity)
+            if (m_state->textEntry.translatedCount >= orvia::views::CanvasTextEntryState::kTranslatedCapacity)
                 break;
-            m_text.translated[static_cast<size_t>(m_text.translatedCount++)] = unit.unicode();
+            m_state->textEntry.translated[static_cast<size_t>(m_state->textEntry.translatedCount++)] = unit.unicode();
         }
-        if (m_text.translatedCount > 0)
-            m_nTranslateMode = kTranslatePending;
+        if (m_state->textEntry.translatedCount > 0)
+            m_state->translateMode = kTranslatePending;
     }
     if (key != 0)
         OnKeyDown(key, repeat, flags);
@@ -283,7 +284,7 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
         return;
     }
     for (const QChar unit : typed) {
-        m_lastKeyMessage = kMessageChar;
+        m_state->lastKeyMessage = kMessageChar;
         OnChar(unit.unicode(), repeat, flags);
     }
     event->accept();
@@ -301,16 +302,16 @@ void CMfcglView::inputMethodEvent(QInputMethodEvent* event)
     // The composition's result is typed character by character, as a
     // translated key's characters are.
     const QString result = event->commitString();
-    const int32_t mode = m_nTranslateMode;
+    const int32_t mode = m_state->translateMode;
     for (const QChar unit : result) {
-        m_nTranslateMode = kTranslatePending;
-        m_text.translated[0] = unit.unicode();
-        m_text.translatedCount = 1;
-        m_lastKeyMessage = kMessageChar;
+        m_state->translateMode = kTranslatePending;
+        m_state->textEntry.translated[0] = unit.unicode();
+        m_state->textEntry.translatedCount = 1;
+        m_state->lastKeyMessage = kMessageChar;
         OnChar(unit.unicode(), 1, 0);
     }
-    m_nTranslateMode = mode;
-    m_text.translatedCount = 0;
+    m_state->translateMode = mode;
+    m_state->textEntry.translatedCount = 0;
     event->accept();
 }
 
@@ -325,7 +326,7 @@ bool CMfcglView::IsAltGrTyping() const
 {
     // With "RIGHT SIDE MODIFIER KEYS" 0, Ctrl held with the right Alt key
     // (AltGr) types characters instead of making commands.
-    if (!(m_keyModifiers & kMouseControl) || !m_bAltGr)
+    if (!(m_state->keyModifiers & kMouseControl) || !m_state->altGr)
         return false;
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     return preferences && !preferences->IsOn(orvia::PrefInt::RightSideModifierKeys);
@@ -335,27 +336,27 @@ bool CMfcglView::IsAltGrTyping() const
 
 void CMfcglView::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags)
 {
-    const bool shift = m_keyModifiers & kMouseShift;
-    const bool control = (m_keyModifiers & kMouseControl) && !IsAltGrTyping();
+    const bool shift = m_state->keyModifiers & kMouseShift;
+    const bool control = (m_state->keyModifiers & kMouseControl) && !IsAltGrTyping();
     // Ctrl+= maps the next character, Ctrl+- switches mapping on and off.
     if (control && (key == kVkOemPlus || key == kVkOemMinus)) {
         if (key == kVkOemPlus)
             SetKeyboardTranslation(kTranslateOnce);
         else
-            SetKeyboardTranslation(m_nTranslateMode == kTranslateOn ? kTranslateOff : kTranslateOn);
+            SetKeyboardTranslation(m_state->translateMode == kTranslateOn ? kTranslateOff : kTranslateOn);
         return;
     }
     if (key == kVkTab) {
         // A translated character waiting is dropped.
-        if (m_nTranslateMode & kTranslatePending)
-            m_nTranslateMode = kTranslateOff;
+        if (m_state->translateMode & kTranslatePending)
+            m_state->translateMode = kTranslateOff;
         SelectNextTemplateField(nullptr, shift);
         DrawNow();
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
-    const bool several = m_pDocument && scene && m_pDocument->GetNextTimelineNode(m_pDocument->GetSelectedNode(scene),
+    const bool several = m_state->document && scene && m_state->document->GetNextTimelineNode(m_state->document->GetSelectedNode(scene),
                                                                                    scene) != nullptr;
     if (window && !(IsArrowKey(key) && several)) {
         KeyDownInTextWindow(*window, key, repeat, flags);
@@ -370,12 +371,12 @@ void CMfcglView::KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t r
 {
     // The keypad's Enter is the read of a typed message number (OnChar).
     if (key == kVkReturn && (flags & kKeyExtended)) {
-        if (m_nTranslateMode & kTranslatePending)
-            m_nTranslateMode = kTranslateOff;
+        if (m_state->translateMode & kTranslatePending)
+            m_state->translateMode = kTranslateOff;
         return;
     }
-    const bool shift = m_keyModifiers & kMouseShift;
-    const bool control = (m_keyModifiers & kMouseControl) && !IsAltGrTyping();
+    const bool shift = m_state->keyModifiers & kMouseShift;
+    const bool control = (m_state->keyModifiers & kMouseControl) && !IsAltGrTyping();
     CPelmar2dCGWnd& engine = window.LegacyWindow();
     const uint64_t recordsBefore = engine.DLObject().UndoList().PushCount();
     EnsureContextCurrent();
@@ -386,14 +387,14 @@ void CMfcglView::KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t r
         window.MarkContentChanged();
     // Ctrl+Home outside template fields: the next Tab starts at the first field.
     if (key == kVkHome && control && !engine.DLObject().InTemplate())
-        m_text.templateField = -1;
+        m_state->textEntry.templateField = -1;
     // Delete, and the arrows while the row-shift lock moves rows, are edits:
     // each engine record one step of the history.
     constexpr int32_t kEditShiftRow = 33;
     RecordEngineEdits(window, recordsBefore, key == kVkDelete ? CUndoEditText::kEditDeleteCharacter : kEditShiftRow,
                       key == kVkDelete ? CUndoEditText::kEditDeleteCharacter : kEditShiftRow);
-    if (acted && key == kVkDelete && m_pDocument)
-        m_pDocument->SetModified(true);
+    if (acted && key == kVkDelete && m_state->document)
+        m_state->document->SetModified(true);
     // Outside template fields the template bar has nothing to show.
     if (!engine.DLObject().InTemplate()) {
         if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
@@ -407,7 +408,7 @@ void CMfcglView::KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t r
 void CMfcglView::StepSelectedObjects(uint32_t key, bool shift, bool control)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene || !IsArrowKey(key))
+    if (!m_state->document || !scene || !IsArrowKey(key))
         return;
     // One pixel a key, or the grid's spacing and one while the axis snaps;
     // Shift makes it a super shift.
@@ -432,12 +433,12 @@ void CMfcglView::StepSelectedObjects(uint32_t key, bool shift, bool control)
     const uint32_t modifiers = (control ? kMouseControl : 0u) | kMouseShift;
     EnsureContextCurrent();
     std::vector<CNode*> nodes;
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
-         node = m_pDocument->GetNextTimelineNode(node, scene))
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = m_state->document->GetNextTimelineNode(node, scene))
         nodes.push_back(node);
     const int32_t frame = GetCurrentFrame();
     for (CNode* node : nodes) {
-        switch (m_nTransformTool) {
+        switch (m_state->transformTool) {
         case orvia::views::kModeRotate:
             RotateNodeBy(modifiers, dx, dy, node);
             break;
@@ -449,24 +450,24 @@ void CMfcglView::StepSelectedObjects(uint32_t key, bool shift, bool control)
             break;
         default: {
             auto event = std::make_unique<CUndoModKF>(node, frame);
-            m_bKeyStep = true;
+            m_state->keyStep = true;
             MoveNodeByDelta(modifiers, dx, dy, node);
-            m_bKeyStep = false;
+            m_state->keyStep = false;
             ResetSnapRemainders();
             if (event->Finish())
-                m_pDocument->GetUndoList().Add(event.release());
+                m_state->document->GetUndoList().Add(event.release());
             break;
         }
         }
     }
     ReleaseContext(false);
     InvalidateWhole();
-    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, m_pDocument->GetSelectedNode(scene));
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, m_state->document->GetSelectedNode(scene));
 }
 
 void CMfcglView::SetKeyboardTranslation(int32_t mode)
 {
-    m_nTranslateMode = mode;
+    m_state->translateMode = mode;
     if (orvia::views::ITextEntryFrame* frame = EntryFrame())
         frame->EnableTranslationPane(mode != kTranslateOff);
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.TranslationMode %1\r\n")
@@ -479,26 +480,26 @@ void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
 {
     // The keypad's Enter reads the message whose number was typed.
     if (character == kVkReturn && (flags & kKeyExtended)) {
-        if (m_nTranslateMode & kTranslatePending)
-            m_nTranslateMode = kTranslateOff;
+        if (m_state->translateMode & kTranslatePending)
+            m_state->translateMode = kTranslateOff;
         if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
             orvia::PostMessage(frame->Receiver(), orvia::msg::UWM_READ_MESSAGE, 0, 0);
         return;
     }
-    if (m_nTranslateMode & kTranslatePending) {
+    if (m_state->translateMode & kTranslatePending) {
         // A character of the key's own translation: one above 0xFF is marked.
         if (character > 0xFF)
             flags |= kCharTranslated;
-        if (--m_text.translatedCount <= 0) {
-            m_text.translatedCount = 0;
-            m_nTranslateMode = kTranslateOff;
+        if (--m_state->textEntry.translatedCount <= 0) {
+            m_state->textEntry.translatedCount = 0;
+            m_state->translateMode = kTranslateOff;
         }
-    } else if (m_nTranslateMode != kTranslateOff) {
+    } else if (m_state->translateMode != kTranslateOff) {
         const uint32_t mapped = orvia::MapLegacyChar(static_cast<char16_t>(character));
         if (mapped != character)
             flags |= kCharTranslated;
         character = mapped;
-        if (m_nTranslateMode == kTranslateOnce)
+        if (m_state->translateMode == kTranslateOnce)
             SetKeyboardTranslation(kTranslateOff);
     }
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
@@ -527,8 +528,8 @@ bool CMfcglView::TypeIntoTemplate(char16_t key)
     const bool typed = templates->TypeIntoTemplate(*active, key);
     ReleaseContext(false);
     if (typed) {
-        if (m_pDocument)
-            m_pDocument->SetModified(true);
+        if (m_state->document)
+            m_state->document->SetModified(true);
         InvalidateWhole();
     }
     return true;
@@ -567,7 +568,7 @@ void CMfcglView::OnKeyUp(uint32_t key)
             OnSortTextRows(nullptr);
         break;
     }
-    m_text.keyState = 0;
+    m_state->textEntry.keyState = 0;
 }
 
 void CMfcglView::InsertSpaceAtCaret()
@@ -577,9 +578,9 @@ void CMfcglView::InsertSpaceAtCaret()
     if (overwrite)
         frame->SetInsertMode(true);
     OnChar(kVkSpace, 1, 0);
-    const uint32_t modifiers = std::exchange(m_keyModifiers, 0u);
+    const uint32_t modifiers = std::exchange(m_state->keyModifiers, 0u);
     OnKeyDown(kVkLeft, 1, 0);
-    m_keyModifiers = modifiers;
+    m_state->keyModifiers = modifiers;
     if (overwrite) {
         frame->SetInsertMode(false);
         if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))

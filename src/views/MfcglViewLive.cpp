@@ -3,6 +3,7 @@
 // each draw of the canvas renders the message to the output as well.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -32,13 +33,13 @@ void CMfcglView::PrepareLiveFrame()
 
 void CMfcglView::ToggleLiveRendering()
 {
-    m_bLiveRendering = !m_bLiveRendering;
+    m_state->liveRendering = !m_state->liveRendering;
     CLogger::Instance().Log(3, "Main", "%s",
-                            m_bLiveRendering ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
+                            m_state->liveRendering ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     // A started output with an output mode of its own refreshes itself.
     if (!buffer || !buffer->HasOutputMode() || !buffer->IsRunning()) {
-        if (m_bLiveRendering && buffer && buffer->SupportsRenderToOutput())
+        if (m_state->liveRendering && buffer && buffer->SupportsRenderToOutput())
             RenderLiveFrame(*this, *buffer);
         else if (buffer)
             // The output shows again what it holds itself.
@@ -46,14 +47,14 @@ void CMfcglView::ToggleLiveRendering()
         // The text is drawn afresh: the font cache's express mode is off.
         ROVUFontCache::M_bExpressCache.store(false);
     }
-    orvia::cmd::RecordToggle(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT, m_bLiveRendering);
+    orvia::cmd::RecordToggle(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT, m_state->liveRendering);
     InvalidateWhole();
 }
 
 bool CMfcglView::UpdateLiveOutput()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !m_bLiveRendering || m_bPlayState || buffer->IsCanvasPlayActive())
+    if (!buffer || !m_state->liveRendering || m_state->playState || buffer->IsCanvasPlayActive())
         return false;
     if (!buffer->SupportsRenderToOutput())
         return false;
@@ -62,7 +63,7 @@ bool CMfcglView::UpdateLiveOutput()
         return false;
     if (!RenderLiveFrame(*this, *buffer))
         return false;
-    ++m_liveOutputCount;
+    ++m_state->liveOutputCount;
     if (orvia::CMainFrame* main = orvia::Service<orvia::CMainFrame>())
         main->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
     return true;

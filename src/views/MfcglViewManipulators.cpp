@@ -6,6 +6,7 @@
 // selection pass for a press to grab.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
@@ -94,7 +95,7 @@ bool CMfcglView::WriteManipulatorStep(const ManipulatorStep& step, const std::ar
         step.target == step.node ? step.state : step.target->GetAnimationState(step.frame, 0, false);
     if (!targetState)
         return false;
-    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
     for (size_t axis = 0; axis < 3; ++axis) {
         if (!changed[axis])
             continue;
@@ -107,7 +108,7 @@ bool CMfcglView::WriteManipulatorStep(const ManipulatorStep& step, const std::ar
         else
             step.target->SetKeyFrame(attributes[axis], step.frame, value, -1, 1, nullptr, false);
     }
-    m_bEdited = true;
+    m_state->edited = true;
     return true;
 }
 
@@ -152,7 +153,7 @@ bool CMfcglView::ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, C
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
     const Triple before = ReadTriple(*step.state, kCentreAttributes);
     Triple after = before;
-    if (m_nCoordinateSpace != kObjectAxes) {
+    if (m_state->coordinateSpace != kObjectAxes) {
         // The centre follows the pointer at the depth it stands at: the
         // scene step between the window point and the point moved by the step.
         const double world[3] = {step.state->GetAttribute(orvia::attr::XPosition, true) + before[0],
@@ -179,7 +180,7 @@ bool CMfcglView::ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, C
         }
     }
     std::array<bool, 3> changed{};
-    if (m_nCoordinateSpace != kObjectAxes) {
+    if (m_state->coordinateSpace != kObjectAxes) {
         for (size_t axis = 0; axis < 3; ++axis)
             changed[axis] = (step.mask & kAxisBits[axis]) && after[axis] != before[axis];
     } else {
@@ -210,12 +211,12 @@ bool IsTextWindowObject(CPrimitive& primitive)
 
 bool CMfcglView::MakeHandleRequest(bool selecting, HandleRequest* request)
 {
-    if (!m_pAxisLabels)
-        m_pAxisLabels = std::make_unique<orvia::views::CAxisLabelFont>();
-    request->handleSet = std::clamp(m_nTransformTool, 0, kLastHandleTool);
-    request->matrix = selecting ? m_pickSizeMatrix.data() : nullptr;
-    request->labelListBase = m_pAxisLabels->Base();
-    request->options = static_cast<uint32_t>(m_nManipulatorOptions);
+    if (!m_state->axisLabels)
+        m_state->axisLabels = std::make_unique<orvia::views::CAxisLabelFont>();
+    request->handleSet = std::clamp(m_state->transformTool, 0, kLastHandleTool);
+    request->matrix = selecting ? m_state->pickSizeMatrix.data() : nullptr;
+    request->labelListBase = m_state->axisLabels->Base();
+    request->options = static_cast<uint32_t>(m_state->manipulatorOptions);
     // No lists: the labels would call another's.
     return request->labelListBase != 0;
 }
@@ -223,11 +224,11 @@ bool CMfcglView::MakeHandleRequest(bool selecting, HandleRequest* request)
 void CMfcglView::DrawManipulatorHandles(bool selecting)
 {
     CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     // A marquee's pick takes what it encloses, never a handle.
-    if (!primitive || IsTextWindowObject(*primitive) || m_mouse.marquee || m_nTransformTool < 0 ||
-        m_nTransformTool > kLastHandleTool)
+    if (!primitive || IsTextWindowObject(*primitive) || m_state->mouse.marquee || m_state->transformTool < 0 ||
+        m_state->transformTool > kLastHandleTool)
         return;
     CAnimationState* state = node->GetAnimationState(GetCurrentFrame(), kCurrentField, false);
     HandleRequest request;
@@ -243,13 +244,13 @@ void CMfcglView::DrawTimelineOutlines(bool selecting)
 {
     CSceneGraph* scene = GetCurrentScene();
     HandleRequest request;
-    if (!m_pDocument || !scene || m_mouse.marquee || !MakeHandleRequest(selecting, &request))
+    if (!m_state->document || !scene || m_state->mouse.marquee || !MakeHandleRequest(selecting, &request))
         return;
     // Each timeline object's outline (an auto-spacing group's with the
     // guides its area is sized by, a 3D template's in its own transform);
     // the objects say themselves whether the outlines are shown.
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
-         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = m_state->document->GetNextTimelineNode(node, scene)) {
         if (CPrimitive* primitive = node->GetPrimitive())
             primitive->DrawOutline(&request, nullptr);
     }

@@ -3,6 +3,7 @@
 // by sending the view a message (views/CanvasViewMessages.h).
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -71,16 +72,16 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
     case orvia::msg::UWM_VIEW_CREATE_CARET:
         return OnCreateCaret(wParam, lParam);
     case orvia::msg::UWM_VIEW_STORE_SELECTION:
-        m_mouse.storedSelection = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+        m_state->mouse.storedSelection = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
         return 0;
     case orvia::msg::UWM_VIEW_GRID_SPACING: {
         const GridSpacingRequest* request = orvia::PayloadValue<GridSpacingRequest>(payload);
         if (!request)
             return 0;
         if (request->horizontal)
-            *request->horizontal = m_gridHorizontal > 0 ? m_gridHorizontal : -1;
+            *request->horizontal = m_state->gridHorizontal > 0 ? m_state->gridHorizontal : -1;
         if (request->vertical)
-            *request->vertical = m_gridVertical > 0 ? m_gridVertical : -1;
+            *request->vertical = m_state->gridVertical > 0 ? m_state->gridVertical : -1;
         return 1;
     }
     case orvia::msg::UWM_VIEW_CREATE_PRIMITIVE:
@@ -93,13 +94,13 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
             orvia::PendingSubsystem("Movies", "creating a media object");
         return 0;
     case orvia::msg::UWM_VIEW_SET_MESSAGE_NUMBER:
-        if (m_pDocument)
-            m_pDocument->SetMessageNumber(static_cast<int32_t>(lParam));
+        if (m_state->document)
+            m_state->document->SetMessageNumber(static_cast<int32_t>(lParam));
         return 0;
     case orvia::msg::UWM_VIEW_LIVE_RENDERING:
         if (wParam == kLiveRead) {
             if (const LiveRenderingQuery* query = orvia::PayloadValue<LiveRenderingQuery>(payload); query && query->on)
-                *query->on = m_bLiveRendering;
+                *query->on = m_state->liveRendering;
         } else if (wParam == kLiveSet) {
             SetLiveRendering(lParam != 0);
         }
@@ -109,10 +110,10 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
     case orvia::msg::UWM_VIEW_SELECT_NODE: {
         const NodeRequest* request = orvia::PayloadValue<NodeRequest>(payload);
         CSceneGraph* scene = GetCurrentScene();
-        if (!request || !request->node || !scene || !m_pDocument || !scene->ContainsNode(request->node))
+        if (!request || !request->node || !scene || !m_state->document || !scene->ContainsNode(request->node))
             return 0;
-        m_pDocument->SetSelectedNode(request->node, scene);
-        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), request->node);
+        m_state->document->SetSelectedNode(request->node, scene);
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), request->node);
         return 1;
     }
     case orvia::msg::UWM_SORT_TEXT_ROWS: {

@@ -5,6 +5,7 @@
 // shows the selected object's path.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -126,7 +127,7 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
     gl->End();
     DrawPathHandles(path, picking);
     gl->PopAttrib();
-    m_motionPathsDrawn.fetch_add(1);
+    m_state->motionPathsDrawn.fetch_add(1);
 }
 
 void CMfcglView::DrawPathHandles(const C3DMotionPath& path, bool picking)
@@ -333,13 +334,13 @@ bool CMfcglView::DragPathHandle(uint32_t flags, double dx, double dy, CNode* nod
         // Editing the path with no handle grabbed moves nothing.
         return true;
     }
-    m_bEdited = true;
+    m_state->edited = true;
     return true;
 }
 
 void CMfcglView::OnShowPath()
 {
-    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
         return;
@@ -358,6 +359,6 @@ void CMfcglView::OnShowPath()
     primitive->AdoptMotionPath(std::move(path));
     primitive->SetShowMotionPath(true);
     for (const int32_t attribute : kPathPositionAxes)
-        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
     InvalidateWhole();
 }

@@ -5,6 +5,7 @@
 // marquee whose release selects what it encloses.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -128,16 +129,16 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         const QPoint viewPoint = event->position().toPoint();
         // A press on a handle of the selection frame drags that handle.
         const int32_t handle = HitSelectionFrame(viewPoint);
-        m_mouse.draggingFrameHandle = handle >= 0 && handle < 8;
-        m_dragFrom = viewPoint;
-        if (!m_mouse.draggingFrameHandle)
+        m_state->mouse.draggingFrameHandle = handle >= 0 && handle < 8;
+        m_state->dragFrom = viewPoint;
+        if (!m_state->mouse.draggingFrameHandle)
             OnLButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
     } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint(),
                       event->globalPosition().toPoint());
     } else if (event->button() == Qt::MiddleButton) {
         // The pan starts where the middle button went down.
-        m_dragFrom = event->position().toPoint();
+        m_state->dragFrom = event->position().toPoint();
     }
     CFBView::mousePressEvent(event);
 }
@@ -146,9 +147,9 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
 {
     NoteMouse(*event);
     if (event->button() == Qt::LeftButton) {
-        if (!m_mouse.draggingFrameHandle)
+        if (!m_state->mouse.draggingFrameHandle)
             OnLButtonUp(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
-        m_mouse.draggingFrameHandle = false;
+        m_state->mouse.draggingFrameHandle = false;
     } else if (event->button() == Qt::MiddleButton) {
         unsetCursor();
     }
@@ -159,7 +160,7 @@ void CMfcglView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click is a press first.
     mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && !m_mouse.draggingFrameHandle)
+    if (event->button() == Qt::LeftButton && !m_state->mouse.draggingFrameHandle)
         OnLButtonDblClk(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
 }
 
@@ -171,17 +172,17 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
         const QPoint canvasPoint = ViewToCanvas(event->position()).toPoint();
         if (!OfferHoverToPlugins(FlagsOf(*event), canvasPoint))
             UpdateHover(FlagsOf(*event), canvasPoint, at);
-    } else if ((event->buttons() & Qt::LeftButton) && m_mouse.draggingFrameHandle) {
+    } else if ((event->buttons() & Qt::LeftButton) && m_state->mouse.draggingFrameHandle) {
         // A grabbed handle follows the pointer: the step since the last point.
-        const QPoint step = at - m_dragFrom;
+        const QPoint step = at - m_state->dragFrom;
         if (!step.isNull())
-            DragSelectionHandle(DragKindOfHandle(m_nHandleMode), FlagsOf(*event), step.x(), step.y());
+            DragSelectionHandle(DragKindOfHandle(m_state->handleMode), FlagsOf(*event), step.x(), step.y());
     } else if (event->buttons() & Qt::LeftButton) {
         OnMouseDrag(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
     } else if (event->buttons() & Qt::MiddleButton) {
-        PanByMouse(m_dragFrom, at);
+        PanByMouse(m_state->dragFrom, at);
     }
-    m_dragFrom = at;
+    m_state->dragFrom = at;
     CFBView::mouseMoveEvent(event);
 }
 
@@ -215,21 +216,21 @@ void CMfcglView::OnLButtonDblClk(uint32_t flags, const QPoint& point)
     SelectAtPoint(flags, point);
     // The group that holds the clicked object.
     CSceneGraph* scene = GetCurrentScene();
-    CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     CNode* parent = selected ? selected->GetParent() : nullptr;
     if (parent && parent != selected)
-        m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, parent);
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, parent);
 }
 
 void CMfcglView::SelectAtPoint(uint32_t flags, const QPoint& point)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return;
     CNode* node = scene->GetNodeById(PickObjectAt(point.x(), point.y(), flags));
     if (!node)
         return;
-    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Select %1\r\n")
                                .arg(orvia::VBScriptString(QString::fromStdString(node->GetName()))));
 }
@@ -246,16 +247,16 @@ bool CMfcglView::OfferHoverToPlugins(uint32_t flags, const QPoint& point)
 
 void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
 {
-    m_mouse.marquee = false;
+    m_state->mouse.marquee = false;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !buffer || !scene || IsFrameBufferBusy())
+    if (!m_state->document || !buffer || !scene || IsFrameBufferBusy())
         return;
     setFocus();
-    m_mouse.last = point;
-    m_mouse.viewAnglePoint = point;
-    m_mouse.newNode = nullptr;
-    m_bEdited = false;
+    m_state->mouse.last = point;
+    m_state->mouse.viewAnglePoint = point;
+    m_state->mouse.newNode = nullptr;
+    m_state->edited = false;
     ResetSnapRemainders();
     // The plug-ins see the press first; a colour picker waiting for a colour
     // off the screen takes the point's.
@@ -264,10 +265,10 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         return;
     if (PickScreenColor(point))
         return;
-    CNode* selected = m_pDocument->GetSelectedNode(scene);
-    if (m_nTransformTool == kToolCenter) {
+    CNode* selected = m_state->document->GetSelectedNode(scene);
+    if (m_state->transformTool == kToolCenter) {
         DragCenter(flags, 0, 0, selected);
-        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, orvia::attr::XCenter),
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, orvia::attr::XCenter),
                                     selected);
         InvalidateWhole();
         return;
@@ -288,9 +289,9 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     // Editing hot spots, every press draws the rectangle of one.
     if (const auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
         hotSpots && hotSpots->IsEditingHotSpots()) {
-        m_mouse.marquee = true;
-        m_mouse.marqueeStart = point;
-        m_mouse.marqueeEnd = point;
+        m_state->mouse.marquee = true;
+        m_state->mouse.marqueeStart = point;
+        m_state->mouse.marqueeEnd = point;
         return;
     }
     // Shift on a glyph of the 3D template under edit picks the glyph into
@@ -320,9 +321,9 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         return;
     }
     if (result == kHitNothing) {
-        m_mouse.marquee = true;
-        m_mouse.marqueeStart = point;
-        m_mouse.marqueeEnd = point;
+        m_state->mouse.marquee = true;
+        m_state->mouse.marqueeStart = point;
+        m_state->mouse.marqueeEnd = point;
         result = kSceneNodeId;
     }
     CNode* node = scene->GetNodeById(result);
@@ -333,17 +334,17 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     if (node) {
         CPrimitive* primitive = node->GetPrimitive();
         const bool severalSelected = scene->IsNodeInTimeline(node) && !node->GetParent() &&
-                                     (m_pDocument->GetNextTimelineNode(nullptr, scene) != node ||
-                                      m_pDocument->GetNextTimelineNode(node, scene) != nullptr);
+                                     (m_state->document->GetNextTimelineNode(nullptr, scene) != node ||
+                                      m_state->document->GetNextTimelineNode(node, scene) != nullptr);
         const bool newlyPicked =
             node != selected || (primitive && primitive->GetMotionPathEditing()) || severalSelected;
         if (!(flags & kMouseShift) && (newlyPicked || (flags & kMouseControl))) {
-            m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+            m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
             orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Select %1\r\n")
                                        .arg(orvia::VBScriptString(QString::fromStdString(node->GetName()))));
         }
         if (primitive && primitive->GetHandleMode() != kNoManipulatorAxis)
-            m_mouse.newNode = node;
+            m_state->mouse.newNode = node;
     }
     // The 3D cursor at the press.
     SetCursorFromPoint(point);
@@ -353,11 +354,11 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     const bool undoable = primitive && primitive->GetTypeId() != orvia::ptype::GlobalLight &&
                           primitive->GetRenderPassMask() != orvia::ptype::kMaskCamera;
     const C3DMotionPath* editedPath = GetEditedPath(node);
-    if (undoable && !m_mouse.marquee && editedPath && editedPath->GetSelectedKind() != C3DMotionPath::HandleKind::None &&
+    if (undoable && !m_state->mouse.marquee && editedPath && editedPath->GetSelectedKind() != C3DMotionPath::HandleKind::None &&
         editedPath->GetOwner()) {
         // A path's handle: its key points and handles as they were.
         SetPendingUndo(0, std::make_unique<CUndoModMotionPath>(editedPath->GetOwner()->GetOwnerNode()));
-    } else if (undoable && !m_mouse.marquee) {
+    } else if (undoable && !m_state->mouse.marquee) {
         CNode* target = GetDragTarget(node, flags);
         const int32_t frame = GetCurrentFrame();
         if (IsTextWindow(target->GetPrimitive()))
@@ -391,12 +392,12 @@ bool CMfcglView::PickTemplateGlyph()
     C3DTemplate* active = GetActiveTemplate();
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
     CSceneGraph* scene = GetCurrentScene();
-    if (!active || !templates || !scene || !m_pHitBuffer)
+    if (!active || !templates || !scene || !m_state->hitBuffer)
         return false;
     // The nearest glyph node of the template among the names under the press.
     CNode* glyph = nullptr;
     uint32_t nearest = 0;
-    for (const auto& record : m_pHitBuffer->Records()) {
+    for (const auto& record : m_state->hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
             if (name <= kNameObjectBase || name >= kNameManipulatorFirst)
                 continue;
@@ -418,11 +419,11 @@ bool CMfcglView::PickTemplateGlyph()
 int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return kHitNothing;
-    CNode* candidate = m_pDocument->GetNextTimelineNode(nullptr, scene);
+    CNode* candidate = m_state->document->GetNextTimelineNode(nullptr, scene);
     if (!candidate)
-        candidate = m_pDocument->GetSelectedNode(scene);
+        candidate = m_state->document->GetSelectedNode(scene);
     if (!candidate)
         return kHitNothing;
     auto* window = dynamic_cast<CWindow2D*>(candidate->GetPrimitive());
@@ -445,8 +446,8 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
     // A press on an auto-spacing group's guide grabs it.
     GrabSpacingGuide(handle, candidate);
     // The grabbed manipulator handle is every timeline node's axis mask.
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
-         node = m_pDocument->GetNextTimelineNode(node, scene))
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = m_state->document->GetNextTimelineNode(node, scene))
         ApplyHandleCode(handle, node);
     return result;
 }
@@ -454,18 +455,18 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
 int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene || !m_pHitBuffer)
+    if (!m_state->document || !scene || !m_state->hitBuffer)
         return kHitNothing;
     // Walking through the objects lets a path's grabbed handle go, and its
     // handles hide until a key point is grabbed again.
-    if (CNode* start = m_pDocument->GetNextTimelineNode(nullptr, scene)) {
+    if (CNode* start = m_state->document->GetNextTimelineNode(nullptr, scene)) {
         if (C3DMotionPath* path = start->GetPrimitive() ? start->GetPrimitive()->GetMotionPath(true) : nullptr)
             path->SetShowHandles(false);
         SelectPathHandle(-1, start);
     }
     // The objects under the point, in id order: the pick walks through them.
     std::set<int32_t> ids;
-    for (const auto& record : m_pHitBuffer->Records()) {
+    for (const auto& record : m_state->hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
             if (name > kNameTextWindowBase && name < kNameObjectBase)
                 ids.insert(static_cast<int32_t>(name - kNameTextWindowBase));
@@ -486,7 +487,7 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     }
     if (ids.empty())
         return kHitNothing;
-    const CNode* selected = m_pDocument->GetSelectedNode(scene);
+    const CNode* selected = m_state->document->GetSelectedNode(scene);
     const int32_t current = selected ? selected->GetId() : -1;
     int32_t result = *ids.begin();
     if (advance) {
@@ -532,14 +533,14 @@ int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, i
     CSceneGraph* scene = GetCurrentScene();
     if (!scene || !node || !window)
         return kHitNothing;
-    CNode* selected = m_pDocument ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* selected = m_state->document ? m_state->document->GetSelectedNode(scene) : nullptr;
     if (!selected) {
         if (auto* bars = orvia::Service<orvia::views::IPropertyBar>();
             bars && bars->IsBarShown(*this, orvia::views::EditingBar::TemplateBar))
             bars->HideBar(*this, orvia::views::EditingBar::TemplateBar);
     }
     int32_t result = node->GetId();
-    if (m_nTransformTool != kToolMove)
+    if (m_state->transformTool != kToolMove)
         return result;
     const bool alreadySelected = selected && selected->GetPrimitive() == window;
     // The text lies in the box the window shows in on the canvas (its
@@ -567,9 +568,9 @@ int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, i
     }
     // In a window of template fields the template bar shows the field the
     // click went into; elsewhere it hides.
-    m_text.templateFieldShown = window->GetRegionCount() > 1 && RefreshTemplateBar(window);
+    m_state->textEntry.templateFieldShown = window->GetRegionCount() > 1 && RefreshTemplateBar(window);
     if (auto* bars = orvia::Service<orvia::views::IPropertyBar>()) {
-        const auto hidden = m_text.templateFieldShown ? orvia::views::EditingBar::Object2DDialog
+        const auto hidden = m_state->textEntry.templateFieldShown ? orvia::views::EditingBar::Object2DDialog
                                                       : orvia::views::EditingBar::TemplateBar;
         if (bars->IsBarShown(*this, hidden))
             bars->HideBar(*this, hidden);
@@ -591,23 +592,23 @@ CNode* CMfcglView::GetDragTarget(CNode* node, uint32_t flags) const
 
 void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
 {
-    if (m_mouse.marquee) {
-        m_mouse.marqueeEnd = point;
+    if (m_state->mouse.marquee) {
+        m_state->mouse.marqueeEnd = point;
         InvalidateWhole();
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene || IsFrameBufferBusy())
+    if (!m_state->document || !scene || IsFrameBufferBusy())
         return;
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
         plugins && plugins->OnMouseMove(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y())) {
-        m_mouse.last = point;
+        m_state->mouse.last = point;
         return;
     }
     // Pixel steps since the last point, up counted positive.
-    const auto dx = static_cast<int32_t>(std::lround(point.x() - m_mouse.last.x()));
-    const auto dy = static_cast<int32_t>(std::lround(m_mouse.last.y() - point.y()));
-    m_mouse.last = point;
+    const auto dx = static_cast<int32_t>(std::lround(point.x() - m_state->mouse.last.x()));
+    const auto dy = static_cast<int32_t>(std::lround(m_state->mouse.last.y() - point.y()));
+    m_state->mouse.last = point;
     if (dx == 0 && dy == 0)
         return;
     // A text window whose frame handle is grabbed sizes itself.
@@ -622,16 +623,16 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         return;
     }
     // A resize by a handle that no frame or guide took changes nothing.
-    if (orvia::views::IsResizeMode(m_mouse.mode))
+    if (orvia::views::IsResizeMode(m_state->mouse.mode))
         return;
     std::vector<CNode*> nodes;
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
-         node = m_pDocument->GetNextTimelineNode(node, scene))
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = m_state->document->GetNextTimelineNode(node, scene))
         nodes.push_back(node);
-    m_mouse.multipleNodes = nodes.size() > 1;
+    m_state->mouse.multipleNodes = nodes.size() > 1;
     const int32_t frame = GetCurrentFrame();
     for (CNode* node : nodes) {
-        switch (m_mouse.mode) {
+        switch (m_state->mouse.mode) {
         case kToolMove:
         case orvia::views::kModeMoveHandle:
             MoveNodeByDelta(flags, dx, dy, node);
@@ -657,22 +658,22 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
 
 QRect CMfcglView::GetMarqueeRect() const
 {
-    return QRect(m_mouse.marqueeStart, m_mouse.marqueeEnd).normalized();
+    return QRect(m_state->mouse.marqueeStart, m_state->mouse.marqueeEnd).normalized();
 }
 
 // A white band with a dotted black line over it, in view pixels.
 void CMfcglView::PaintMarquee(QPainter& painter)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_mouse.marquee || !buffer || m_rcCanvas.isEmpty())
+    if (!m_state->mouse.marquee || !buffer || m_state->canvasRect.isEmpty())
         return;
     const QSize canvas = CanvasSizeOf(*buffer);
     if (canvas.isEmpty())
         return;
     const QRect band = GetMarqueeRect();
     const auto toView = [&](const QPoint& point) {
-        return QPoint(m_rcCanvas.left() + point.x() * m_rcCanvas.width() / canvas.width(),
-                      m_rcCanvas.top() + point.y() * m_rcCanvas.height() / canvas.height());
+        return QPoint(m_state->canvasRect.left() + point.x() * m_state->canvasRect.width() / canvas.width(),
+                      m_state->canvasRect.top() + point.y() * m_state->canvasRect.height() / canvas.height());
     };
     const QRect shown(toView(band.topLeft()), toView(band.bottomRight()));
     painter.setBrush(Qt::NoBrush);
@@ -690,55 +691,55 @@ bool CMfcglView::DefineHotSpotFromMarquee()
         return false;
     // The viewport the canvas is shown in: the current view angle's.
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
-    hotSpots->DefineHotSpot(m_mouse.marqueeStart, m_mouse.marqueeEnd, angle.Width(), angle.Height());
+    hotSpots->DefineHotSpot(m_state->mouse.marqueeStart, m_state->mouse.marqueeEnd, angle.Width(), angle.Height());
     return true;
 }
 
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
 {
-    if (m_mouse.marquee && DefineHotSpotFromMarquee()) {
-        m_mouse.marquee = false;
+    if (m_state->mouse.marquee && DefineHotSpotFromMarquee()) {
+        m_state->mouse.marquee = false;
         InvalidateWhole();
         return;
     }
-    if (m_mouse.marquee) {
+    if (m_state->mouse.marquee) {
         const QRect band = GetMarqueeRect();
         if (EnsureContextCurrent()) {
             CollectHits(band.left() + band.width() / 2, band.top() + band.height() / 2, band.width(), band.height());
             SelectFromPickHits();
         }
-        m_mouse.marquee = false;
+        m_state->mouse.marquee = false;
         InvalidateWhole();
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene || IsFrameBufferBusy())
+    if (!m_state->document || !scene || IsFrameBufferBusy())
         return;
-    CNode* selected = m_pDocument->GetSelectedNode(scene);
+    CNode* selected = m_state->document->GetSelectedNode(scene);
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
         plugins && plugins->OnMouseUp(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
         return;
-    m_mouse.releaseFlags = flags;
+    m_state->mouse.releaseFlags = flags;
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
-    m_mouse.multipleNodes = false;
+    m_state->mouse.multipleNodes = false;
     ReleaseSpacingGuide();
     if (!selected)
         return;
-    for (const int32_t attribute : AttributesOfTool(m_nTransformTool, scene->UsesQuaternions()))
-        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), selected);
+    for (const int32_t attribute : AttributesOfTool(m_state->transformTool, scene->UsesQuaternions()))
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), selected);
     // A drag that changed something is one step of the history; an armed
     // event without a change stays until the next press drops it.
     if (CUndoEvent* armed = GetPendingUndo(0); armed && armed->Finish())
-        m_pDocument->GetUndoList().Add(TakePendingUndo(0).release());
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
-         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+        m_state->document->GetUndoList().Add(TakePendingUndo(0).release());
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = m_state->document->GetNextTimelineNode(node, scene)) {
         if (CPrimitive* primitive = node->GetPrimitive())
             primitive->SetHandleMode(kNoManipulatorAxis);
     }
-    m_mouse.pickedAxis = -1;
+    m_state->mouse.pickedAxis = -1;
     SetCursorFromPoint(point);
     // The pointer of what lies under the release point now.
     if (EnsureContextCurrent()) {

@@ -5,6 +5,7 @@
 // global keyframes mode. Also the manipulator's move and the page shifts.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
@@ -109,14 +110,14 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
                                              targetState->GetAttribute(orvia::attr::YPosition, true),
                                              targetState->GetAttribute(orvia::attr::ZPosition, true)};
     const std::array<double, 3> reference = {old[0], old[1], z0};
-    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
     for (size_t axis = 0; axis < 3; ++axis) {
         // The new value is rounded to 4 places: an axis the step did not
         // move must not change by the rounding of its old value.
         if (RoundToDecimals(moved[axis], kDecimals) == RoundToDecimals(reference[axis], kDecimals))
             continue;
         // A picked axis limits the move to it.
-        if (m_mouse.pickedAxis > 0 && static_cast<size_t>(m_mouse.pickedAxis - 1) != axis)
+        if (m_state->mouse.pickedAxis > 0 && static_cast<size_t>(m_state->mouse.pickedAxis - 1) != axis)
             continue;
         const double value = target == node ? moved[axis] : targetOld[axis] + (moved[axis] - reference[axis]);
         if (global)
@@ -127,7 +128,7 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
     // A shown path goes through the moved keys.
     if (C3DMotionPath* path = primitive->GetMotionPath(true))
         RebuildPath(*path);
-    m_bEdited = true;
+    m_state->edited = true;
 }
 
 bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive)
@@ -162,7 +163,7 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
             moved[2] = dy / sy + old[2];
     }
     std::array<bool, 3> changed{};
-    if (m_nCoordinateSpace != kObjectAxes) {
+    if (m_state->coordinateSpace != kObjectAxes) {
         changed = {(mask & kAxisX) && moved[0] != old[0], (mask & kAxisY) && moved[1] != old[1],
                    (mask & kAxisZ) && moved[2] != old[2]};
     } else {
@@ -176,7 +177,7 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
     CAnimationState* targetState = target == node ? state : target->GetAnimationState(frame, 0, false);
     if (!targetState)
         return false;
-    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
     for (size_t axis = 0; axis < 3; ++axis) {
         if (!changed[axis])
             continue;
@@ -190,7 +191,7 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
     }
     if (C3DMotionPath* path = primitive->GetMotionPath(true))
         RebuildPath(*path);
-    m_bEdited = true;
+    m_state->edited = true;
     return true;
 }
 
@@ -217,10 +218,10 @@ void CMfcglView::SnapNodeToGrid(CNode* node)
         return;
     MoveNodeByDelta(kMouseLeft, stepX, stepY, node);
     ResetSnapRemainders();
-    if (!m_pDocument)
+    if (!m_state->document)
         return;
     for (const int32_t attribute : kMovedPositionAxes)
-        m_pDocument->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
 }
 
 bool CMfcglView::NudgeTemplate(int32_t code)
@@ -242,7 +243,7 @@ bool CMfcglView::ShiftPage(bool vertical, int32_t step)
 {
     CSceneGraph* scene = GetCurrentScene();
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_pDocument || !scene || !buffer)
+    if (!m_state->document || !scene || !buffer)
         return false;
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     const bool wholePage = !preferences || preferences->IsOn(orvia::PrefInt::ShiftPage);
@@ -259,7 +260,7 @@ bool CMfcglView::ShiftPage(bool vertical, int32_t step)
         }
     }
     const int32_t frame = GetCurrentFrame();
-    m_bEdited = false;
+    m_state->edited = false;
     for (CNode* node : nodes) {
         CPrimitive* primitive = node->GetPrimitive();
         if (!primitive)
@@ -271,12 +272,12 @@ bool CMfcglView::ShiftPage(bool vertical, int32_t step)
         auto event = std::make_unique<CUndoModKF>(node, frame);
         // The node itself moves (Shift), not its group.
         MoveNodeByDelta(kMouseShift, vertical ? 0.0 : step, vertical ? step : 0.0, node);
-        m_pDocument->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
         if (event->Finish())
-            m_pDocument->GetUndoList().Add(event.release());
+            m_state->document->GetUndoList().Add(event.release());
     }
     ResetSnapRemainders();
-    if (m_bEdited)
+    if (m_state->edited)
         InvalidateWhole();
     return true;
 }

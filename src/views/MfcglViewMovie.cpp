@@ -5,6 +5,7 @@
 // the values.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "media/movie/MoviePrimitive.h"
@@ -46,7 +47,7 @@ bool CMfcglView::OnInsertMedia()
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
     CSceneGraph* scene = GetCurrentScene();
-    if (!properties || !scene || !m_pDocument)
+    if (!properties || !scene || !m_state->document)
         return false;
     if (IsCanvasPlaybackRunning())
         StopPlay(true);
@@ -72,7 +73,7 @@ bool CMfcglView::OnInsertMedia()
     if (added) {
         // The node lasts as long as the clip plays at the output's rate.
         inserted->RefitTimeline();
-        m_pDocument->SelectNode(node, true, false, false, scene);
+        m_state->document->SelectNode(node, true, false, false, scene);
         InvalidateWhole();
     }
     node->Release();
@@ -83,7 +84,7 @@ bool CMfcglView::OnShowMediaProperties()
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
     CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     auto* movie = node ? dynamic_cast<orvia::CMoviePrimitive*>(node->GetPrimitive()) : nullptr;
     if (!properties || !movie)
         return false;

@@ -6,6 +6,7 @@
 // outputs.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -37,13 +38,13 @@ bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
-    if (!picture || picture->IsEmpty() || !scene || !m_pDocument || !EnsureContextCurrent())
+    if (!picture || picture->IsEmpty() || !scene || !m_state->document || !EnsureContextCurrent())
         return false;
     auto image = std::make_unique<CPageGrabImage>();
     // The image takes the picture (and owns it) at the picture's extent.
     if (!image->SetImageFromDib(kTextureAttribute, 0, picture.release()))
         return false;
-    if (CNode* selected = m_pDocument->GetSelectedNode(scene)) {
+    if (CNode* selected = m_state->document->GetSelectedNode(scene)) {
         std::unique_ptr<CPrimitive> previous(selected->SetPrimitive(image.release()));
         InvalidateWhole();
         return true;
@@ -54,7 +55,7 @@ bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
     const orvia::CViewAngle& camera = buffer->GetViewAngle(0);
     if (!ScreenToInsertPoint(camera.Width() / 2.0, camera.Height() / 2.0))
         return false;
-    CNode* node = CreateNode(image.release(), QStringLiteral("Full Page"), m_insertPoint[0], m_insertPoint[1], 1.0,
+    CNode* node = CreateNode(image.release(), QStringLiteral("Full Page"), m_state->insertPoint[0], m_state->insertPoint[1], 1.0,
                              1.0, false, 0, -1);
     if (!node)
         return false;

@@ -3,6 +3,7 @@
 // positions in the current view angle (with the alignment grid's snap).
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "core/preferences/Preferences.h"
 #include "document/TimelineDoc.h"
@@ -98,39 +99,39 @@ bool CMfcglView::IsPathHandleName(uint32_t name)
 QPointF CMfcglView::ViewToCanvas(const QPointF& point) const
 {
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || m_rcCanvas.isEmpty())
+    if (!buffer || m_state->canvasRect.isEmpty())
         return point;
     const QSize canvas = CanvasSizeOf(*const_cast<orvia::CFrameBuffer*>(buffer));
-    return {(point.x() - m_rcCanvas.left()) * canvas.width() / m_rcCanvas.width(),
-            (point.y() - m_rcCanvas.top()) * canvas.height() / m_rcCanvas.height()};
+    return {(point.x() - m_state->canvasRect.left()) * canvas.width() / m_state->canvasRect.width(),
+            (point.y() - m_state->canvasRect.top()) * canvas.height() / m_state->canvasRect.height()};
 }
 
 void CMfcglView::ResetSnapRemainders()
 {
-    m_mouse.snapRemainderX = 0;
-    m_mouse.snapRemainderY = 0;
+    m_state->mouse.snapRemainderX = 0;
+    m_state->mouse.snapRemainderY = 0;
 }
 
 orvia::views::CPickHitBuffer& CMfcglView::EnsureHitBuffer()
 {
-    if (!m_pHitBuffer)
-        m_pHitBuffer = std::make_unique<orvia::views::CPickHitBuffer>();
-    return *m_pHitBuffer;
+    if (!m_state->hitBuffer)
+        m_state->hitBuffer = std::make_unique<orvia::views::CPickHitBuffer>();
+    return *m_state->hitBuffer;
 }
 
 void CMfcglView::KeepPickSizeMatrix(orvia::CFrameBuffer& buffer)
 {
     const orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
     const auto& projection = angle.GetProjection();
-    for (size_t i = 0; i < m_pickSizeMatrix.size(); ++i)
-        m_pickSizeMatrix[i] = static_cast<float>(projection[i]);
+    for (size_t i = 0; i < m_state->pickSizeMatrix.size(); ++i)
+        m_state->pickSizeMatrix[i] = static_cast<float>(projection[i]);
 }
 
 void CMfcglView::DrawForSelection(int32_t frame)
 {
     (void)frame; // the buffer draws its current frame
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_pDocument || !buffer)
+    if (!m_state->document || !buffer)
         return;
     try {
         buffer->RenderSelection(0, nullptr, false);
@@ -219,7 +220,7 @@ int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
         KeepPickSizeMatrix(*buffer);
         SelectInto(hits, [this] { DrawForSelection(0); });
     }
-    const CNode* selected = m_pDocument->GetSelectedNode(scene);
+    const CNode* selected = m_state->document->GetSelectedNode(scene);
     const int32_t current = selected ? selected->GetId() : -1;
     int32_t lowest = -1;
     int32_t nextAbove = -1;
@@ -258,14 +259,14 @@ int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t hei
         height = kClickPickSide;
     SetCameraPickRegion(*scene, x, y, width, height);
     // The canvas colour is not drawn while picking.
-    const uint32_t canvasColor = m_canvasColor;
+    const uint32_t canvasColor = m_state->canvasColor;
     int32_t count = 0;
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
         const ViewAngleMatrices shown(*buffer);
         KeepPickSizeMatrix(*buffer);
         count = SelectInto(hits, [this] { DrawForSelection(0); });
     }
-    m_canvasColor = canvasColor;
+    m_state->canvasColor = canvasColor;
     // The camera's region of a single click again, for the next draw.
     SetCameraPickRegion(*scene, x, y, kClickPickSide, kClickPickSide);
     return count;
@@ -352,7 +353,7 @@ int32_t CMfcglView::PeekHits(CNode* node, uint32_t flags, int32_t* handle)
 
 int32_t CMfcglView::DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orvia::views::ISurfacePage* surfaces)
 {
-    if (!node || !m_pHitBuffer || m_pHitBuffer->GetHitCount() <= 0)
+    if (!node || !m_state->hitBuffer || m_state->hitBuffer->GetHitCount() <= 0)
         return -1;
     const int32_t nodeId = node->GetId();
     CPrimitive* primitive = node->GetPrimitive();
@@ -372,7 +373,7 @@ int32_t CMfcglView::DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orv
     bool textWindowHit = false;
     bool objectHit = false;
     bool ended = false;
-    for (const auto& record : m_pHitBuffer->Records()) {
+    for (const auto& record : m_state->hitBuffer->Records()) {
         // Past the record that hit the node's own object (whose names, its
         // guides and handles, all count), only manipulator handles, its
         // sub-elements, sub-objects and surfaces count still: the handles are
@@ -472,7 +473,7 @@ bool CMfcglView::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimatio
         return false;
     GridSnap grid = ReadGridSnap();
     // A key's step is a whole grid step already.
-    if (m_bKeyStep)
+    if (m_state->keyStep)
         grid.snapX = grid.snapY = false;
     double width = 0.0;
     double height = 0.0;
@@ -483,8 +484,8 @@ bool CMfcglView::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimatio
             height = rect.height();
         }
     }
-    window[0] = SnapAxis(window[0], width, dx, grid.snapX, grid.spacingX, &m_mouse.snapRemainderX);
-    window[1] = SnapAxis(window[1], height, dy, grid.snapY, grid.spacingY, &m_mouse.snapRemainderY);
+    window[0] = SnapAxis(window[0], width, dx, grid.snapX, grid.spacingX, &m_state->mouse.snapRemainderX);
+    window[1] = SnapAxis(window[1], height, dy, grid.snapY, grid.spacingY, &m_state->mouse.snapRemainderY);
     double moved[3] = {0.0, 0.0, 0.0};
     if (!angle.Unproject(*gl, window, moved))
         return false;

@@ -6,6 +6,7 @@
 // every output.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
@@ -73,7 +74,7 @@ bool CMfcglView::ScreenToInsertPoint(double x, double y)
     double scene[3] = {0.0, 0.0, 0.0};
     if (!camera.Unproject(*gl, window, scene) || !std::isfinite(scene[0]) || !std::isfinite(scene[1]))
         return false;
-    m_insertPoint = {scene[0], scene[1], kInsertDepth};
+    m_state->insertPoint = {scene[0], scene[1], kInsertDepth};
     return true;
 }
 
@@ -135,7 +136,7 @@ CNode* CMfcglView::CreateNode(CPrimitive* primitive, const QString& name, double
             colour = kWhite;
         KeyFirstFrame(*node, keyFrame, {{attr::RGBADiffuse, static_cast<double>(colour)}});
     }
-    if (interactive && m_pDocument)
-        m_pDocument->RecordNodeAdded(node);
+    if (interactive && m_state->document)
+        m_state->document->RecordNodeAdded(node);
     return node;
 }

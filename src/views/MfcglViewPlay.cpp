@@ -4,6 +4,7 @@
 // the end of a play.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
@@ -63,7 +64,7 @@ void RecordPlayedCommand(uint32_t command)
 void CMfcglView::OnPlay()
 {
     PlayModifiers keys = PlayModifiersNow();
-    if (m_forcedOutputPlay != 0)
+    if (m_state->forcedOutputPlay != 0)
         keys.control = true;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     UpdateEndFrame();
@@ -77,7 +78,7 @@ void CMfcglView::OnPlay()
             buffer->SetCueFrame(0);
     };
     const char* mode = kPlayPreview;
-    if (!m_bLiveRendering && !keys.control) {
+    if (!m_state->liveRendering && !keys.control) {
         if (keys.alt && keys.shift) {
             resetCue();
             PlayOutput(1, -1, false);
@@ -89,7 +90,7 @@ void CMfcglView::OnPlay()
         PlayOutput(1, -1, keys.shift);
         mode = kPlayOutput;
     }
-    m_forcedOutputPlay = 0;
+    m_state->forcedOutputPlay = 0;
     if (orvia::IsMacroRecording())
         orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Play %1, %2\r\n")
                                    .arg(QString::fromLatin1(mode), QString::fromLatin1(kPlayWait)));
@@ -109,7 +110,7 @@ void CMfcglView::OnPlayFromCurrentFrame()
 
 void CMfcglView::OnSetPreloadFrame()
 {
-    CSceneGraph* scene = m_pDocument ? GetCurrentScene() : nullptr;
+    CSceneGraph* scene = m_state->document ? GetCurrentScene() : nullptr;
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
     orvia::views::IPreloadTimeDialog* dialog = orvia::Service<orvia::views::IPreloadTimeDialog>();
     if (!scene || !buffer || !dialog)
@@ -132,12 +133,12 @@ bool CMfcglView::PlayOutput(int32_t useConfirm, int32_t argument, bool all)
         return false;
     bool played = false;
     if (all) {
-        auto* manager = m_pDocument ? dynamic_cast<orvia::CFrameBufferMgr*>(m_pDocument->GetFrameBufferMgr()) : nullptr;
+        auto* manager = m_state->document ? dynamic_cast<orvia::CFrameBufferMgr*>(m_state->document->GetFrameBufferMgr()) : nullptr;
         played = manager && manager->PlayAllOutputs();
     } else {
         played = buffer->Play(useConfirm != 0, argument);
     }
-    ++m_outputPlays;
+    ++m_state->outputPlays;
     UpdateTransportState();
     setFocus();
     return played;
@@ -175,8 +176,8 @@ void CMfcglView::OnGoToEnd()
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
     GoToFrame(buffer ? buffer->GetEndFrame() : 0);
     // The frame's transport bar shows the end and moves the time there too.
-    if (m_canvasFrame)
-        m_canvasFrame->OnFrameCommand(orvia::cmd::ID_GO_TO_END);
+    if (m_state->canvasFrame)
+        m_state->canvasFrame->OnFrameCommand(orvia::cmd::ID_GO_TO_END);
     RecordPlayedCommand(orvia::cmd::ID_GO_TO_END);
 }
 

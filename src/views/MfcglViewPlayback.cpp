@@ -4,6 +4,7 @@
 // object), the messages a playback posts, and the attachment to the buffers.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include <QTimer>
 
@@ -43,13 +44,13 @@ void CMfcglView::AttachAsCanvasView()
     if (!buffer || buffer->GetCanvasView() == this)
         return;
     buffer->SetCanvasView(this);
-    if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_pDocument->GetFrameBufferMgr()))
+    if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_state->document->GetFrameBufferMgr()))
         manager->SetDocumentCanvasView(this);
 }
 
 void CMfcglView::DetachCanvasViews()
 {
-    orvia::IFrameBufferManager* manager = m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
+    orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
     if (!manager)
         return;
     for (int32_t number = 0; number < manager->GetCount(); ++number) {
@@ -75,20 +76,20 @@ bool CMfcglView::StartCanvasPlayback()
     // The play thread draws with the view's context: this thread lets go of it.
     if (m_pContext->IsCurrent())
         m_pContext->DoneCurrent();
-    m_playingEvent.Reset();
+    m_state->playingEvent.Reset();
     if (!buffer->StartPlayThread()) {
-        m_playingEvent.Set();
+        m_state->playingEvent.Set();
         return false;
     }
     UpdateTransportState();
-    if (m_viewTimer)
-        m_viewTimer->start();
+    if (m_state->viewTimer)
+        m_state->viewTimer->start();
     return true;
 }
 
 bool CMfcglView::IsCanvasPlaybackRunning(int32_t number) const
 {
-    orvia::IFrameBufferManager* manager = m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
+    orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
     if (!manager)
         return false;
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(
@@ -110,7 +111,7 @@ void CMfcglView::StopPlay(bool force)
     // scene's templates are prepared for editing again.
     buffer->SuspendPlayThread();
     UpdatePositionText();
-    m_playingEvent.Set();
+    m_state->playingEvent.Set();
     UpdateEndFrame();
     // The canvas stays on the frame the play reached.
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
@@ -128,7 +129,7 @@ void CMfcglView::AbortPlay(bool force)
 
 intptr_t CMfcglView::OnCanvasPlay(int32_t number, bool started)
 {
-    orvia::IFrameBufferManager* manager = m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
+    orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
     auto* buffer = manager ? dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
     // While a manager of the buffer plays a message of its own (the main one
     // at a start, the overlay one at an end) that play owns the buffer.
@@ -158,9 +159,9 @@ intptr_t CMfcglView::OnCanvasPlay(int32_t number, bool started)
         UpdateTransportState();
         return 0;
     }
-    const bool live = m_bLiveRendering;
+    const bool live = m_state->liveRendering;
     StopPlay(false);
-    m_bLiveRendering = live;
+    m_state->liveRendering = live;
     return 0;
 }
 
@@ -194,7 +195,7 @@ void CMfcglView::PresentFrame(int32_t frame)
     (void)frame;
     if (!PresentCanvasFBO())
         return;
-    m_playedFrames.fetch_add(1);
+    m_state->playedFrames.fetch_add(1);
     Invalidate();
 }
 
@@ -212,11 +213,11 @@ void CMfcglView::PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lPa
 
 void CMfcglView::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam)
 {
-    m_lastPlayMessage = message;
+    m_state->lastPlayMessage = message;
     if (message == orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) {
-        m_playingEvent.Set();
-        if (m_viewTimer)
-            m_viewTimer->stop();
+        m_state->playingEvent.Set();
+        if (m_state->viewTimer)
+            m_state->viewTimer->stop();
         OnPlayDone();
         InvalidateWhole();
     } else if (message == orvia::msg::UWM_CANVAS_PLAY) {

@@ -6,6 +6,7 @@
 // step as its port says for "none".
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
@@ -39,15 +40,15 @@ using orvia::views::EditingBar;
 QWidget* CMfcglView::SetClockTimerDlg(bool create)
 {
     orvia::views::IClockTimerDialog* dialogs = orvia::Service<orvia::views::IClockTimerDialog>();
-    m_pClockTimerDlg = dialogs ? dialogs->ClockTimerDialog(create) : nullptr;
-    return m_pClockTimerDlg;
+    m_state->clockTimerDlg = dialogs ? dialogs->ClockTimerDialog(create) : nullptr;
+    return m_state->clockTimerDlg;
 }
 
 C3DTemplate* CMfcglView::GetActiveTemplate() const
 {
-    if (m_pTemplateOverride)
-        return m_pTemplateOverride;
-    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    if (m_state->templateOverride)
+        return m_state->templateOverride;
+    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
     return node && templates ? templates->TemplateOfNode(*node) : nullptr;
 }
@@ -67,7 +68,7 @@ bool CMfcglView::TemplateHitAt(const QPoint& point)
 int32_t CMfcglView::SetTemplateBarTarget()
 {
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
-    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     if (!node) {
         if (bars && bars->IsBarShown(*this, EditingBar::Template3DBar))
             bars->HideBar(*this, EditingBar::Template3DBar);
@@ -83,7 +84,7 @@ bool CMfcglView::SelectTemplateWindow(CNode* window, bool keepBars)
     // keepBars: the callers' word on leaving the bars as they are; no
     // caller's meaning of it is known here, so it changes nothing.
     static_cast<void>(keepBars);
-    if (!window || !m_pDocument || window == m_pDocument->GetSelectedNode())
+    if (!window || !m_state->document || window == m_state->document->GetSelectedNode())
         return false;
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>()) {
         bars->RefreshTemplateBar(*this);
@@ -216,8 +217,8 @@ void CMfcglView::ShowColorDialog(int32_t mode)
 void CMfcglView::RefreshSceneView()
 {
     orvia::views::ISceneView* sceneView = orvia::Service<orvia::views::ISceneView>();
-    if (m_pDocument && sceneView && sceneView->IsShown(*m_pDocument))
-        sceneView->Refresh(*m_pDocument);
+    if (m_state->document && sceneView && sceneView->IsShown(*m_state->document))
+        sceneView->Refresh(*m_state->document);
 }
 
 void CMfcglView::NotifyPlaylistPlayState(bool first, bool second)

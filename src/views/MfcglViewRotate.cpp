@@ -4,6 +4,7 @@
 // scenes turn their orientation instead of the three angles.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
@@ -92,7 +93,7 @@ void CMfcglView::RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* nod
     if (!buffer || !node->GetAnimationState(GetCurrentFrame(), 0, false))
         return;
     // Ctrl, or an object held to Z, turns Z alone by the vertical step.
-    const int32_t locked = m_mouse.pickedAxis;
+    const int32_t locked = m_state->mouse.pickedAxis;
     Turn turn{0.0, 0.0, 0.0};
     if ((flags & kMouseControl) || locked == kPickedZ)
         turn[2] = dy;
@@ -136,7 +137,7 @@ void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<dou
     CAnimationState* state = target ? target->GetAnimationState(frame, 0, false) : nullptr;
     if (!scene || !state)
         return;
-    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
     const auto write = [&](int32_t attribute, double value) {
         if (global)
             target->OffsetAttributeKeys(attribute, frame, value, false, false);
@@ -151,7 +152,7 @@ void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<dou
             if ((allowed & kAxisBits[axis]) && turn[axis] != 0.0)
                 write(kEulerAxes[axis], before[axis] + turn[axis]);
         }
-        m_bEdited = true;
+        m_state->edited = true;
         return;
     }
     using namespace orvia::attr;
@@ -172,9 +173,9 @@ void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<dou
     Quaternion next{state->GetAttribute(QuaternionRotationX, true), state->GetAttribute(QuaternionRotationY, true),
                     state->GetAttribute(QuaternionRotationZ, true), state->GetAttribute(QuaternionRotationW, true)};
     for (const Quaternion& increment : increments) {
-        if (m_nCoordinateSpace == kLocalSpace)
+        if (m_state->coordinateSpace == kLocalSpace)
             next = Multiply(next, increment);
-        else if (m_nCoordinateSpace == kViewSpace)
+        else if (m_state->coordinateSpace == kViewSpace)
             next = Multiply(increment, next);
     }
     if (const double length = std::sqrt(next.x * next.x + next.y * next.y + next.z * next.z + next.w * next.w);
@@ -188,5 +189,5 @@ void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<dou
     write(QuaternionRotationW, next.w);
     write(QuaternionSpins, spins);
     write(QuaternionRotation, static_cast<double>(rotationWord | 1));
-    m_bEdited = true;
+    m_state->edited = true;
 }

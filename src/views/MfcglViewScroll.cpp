@@ -3,6 +3,7 @@
 // scroll actions go back to the bar with the system's scroll codes.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "text/window/GDIScroll.h"
 
@@ -44,7 +45,7 @@ int32_t ScrollCode(int action)
 
 void CMfcglView::UpdateScrollBar(CGDIScroll& bar)
 {
-    QScrollBar*& widget = m_scrollBars[&bar];
+    QScrollBar*& widget = m_state->scrollBars[&bar];
     if (!widget) {
         widget = new QScrollBar(bar.IsVertical() ? Qt::Vertical : Qt::Horizontal, this);
         // Over the bar, and while a button presses it, the standard arrow
@@ -52,7 +53,7 @@ void CMfcglView::UpdateScrollBar(CGDIScroll& bar)
         widget->setCursor(Qt::ArrowCursor);
         CGDIScroll* target = &bar;
         connect(widget, &QAbstractSlider::actionTriggered, widget, [this, target, widget](int action) {
-            if (m_scrollBars.count(target) == 0 || action == QAbstractSlider::SliderNoAction)
+            if (m_state->scrollBars.count(target) == 0 || action == QAbstractSlider::SliderNoAction)
                 return;
             const int32_t code = ScrollCode(action);
             const int32_t position = widget->sliderPosition();
@@ -74,25 +75,25 @@ void CMfcglView::UpdateScrollBar(CGDIScroll& bar)
 
 void CMfcglView::RemoveScrollBar(CGDIScroll& bar)
 {
-    const auto found = m_scrollBars.find(&bar);
-    if (found == m_scrollBars.end())
+    const auto found = m_state->scrollBars.find(&bar);
+    if (found == m_state->scrollBars.end())
         return;
     QScrollBar* widget = found->second;
-    m_scrollBars.erase(found);
+    m_state->scrollBars.erase(found);
     delete widget;
 }
 
 QScrollBar* CMfcglView::ScrollBarFor(const CGDIScroll& bar) const
 {
-    const auto found = m_scrollBars.find(const_cast<CGDIScroll*>(&bar));
-    return found == m_scrollBars.end() ? nullptr : found->second;
+    const auto found = m_state->scrollBars.find(const_cast<CGDIScroll*>(&bar));
+    return found == m_state->scrollBars.end() ? nullptr : found->second;
 }
 
 void CMfcglView::DetachScrollBars()
 {
-    for (auto& [bar, widget] : m_scrollBars) {
+    for (auto& [bar, widget] : m_state->scrollBars) {
         bar->Detach();
         delete widget;
     }
-    m_scrollBars.clear();
+    m_state->scrollBars.clear();
 }

@@ -3,6 +3,7 @@
 // angle's matrices and drawn in the editing overlay.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
@@ -112,18 +113,18 @@ bool CMfcglView::AddSelectedChildren(CNode* parent, const orvia::CViewAngle& ang
 
 bool CMfcglView::ComputeSelectionFrame()
 {
-    m_bSelectionFrameShown = false;
+    m_state->selectionFrameShown = false;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !buffer || !scene || !EnsureContextCurrent())
+    if (!m_state->document || !buffer || !scene || !EnsureContextCurrent())
         return false;
     const int32_t index = std::clamp(static_cast<int32_t>(buffer->GetCurrentViewAngle()), 0, 3);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(index);
     const int32_t frame = buffer->GetCurrentFrame();
     QRectF bounds;
     bool found = false;
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr); node;
-         node = m_pDocument->GetNextTimelineNode(node)) {
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr); node;
+         node = m_state->document->GetNextTimelineNode(node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (node->GetChildCount() > 0) {
             found = AddSelectedChildren(node, angle, frame, &bounds);
@@ -142,36 +143,36 @@ bool CMfcglView::ComputeSelectionFrame()
         if (found)
             bounds = bounds.isNull() ? rect : bounds.united(rect);
     }
-    m_rcViewSelection[static_cast<size_t>(index)] = bounds.isNull() ? QRect() : WholePixels(bounds);
-    m_bSelectionFrameShown = found && !bounds.isNull();
-    return m_bSelectionFrameShown;
+    m_state->selectionFrames[static_cast<size_t>(index)] = bounds.isNull() ? QRect() : WholePixels(bounds);
+    m_state->selectionFrameShown = found && !bounds.isNull();
+    return m_state->selectionFrameShown;
 }
 
 QRect CMfcglView::GetSelectionFrame(int32_t angle) const
 {
     if (angle < 0 || angle > 3)
         return {};
-    return m_rcViewSelection[static_cast<size_t>(angle)];
+    return m_state->selectionFrames[static_cast<size_t>(angle)];
 }
 
 QRect CMfcglView::SelectionFrameInView() const
 {
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_bSelectionFrameShown || !buffer || m_rcCanvas.isEmpty())
+    if (!m_state->selectionFrameShown || !buffer || m_state->canvasRect.isEmpty())
         return {};
     const int32_t index = std::clamp(static_cast<int32_t>(buffer->GetCurrentViewAngle()), 0, 3);
-    const QRect frame = m_rcViewSelection[static_cast<size_t>(index)];
-    const int canvasWidth = m_lastFrame.isNull() ? GetViewSize().width() : m_lastFrame.width();
-    const int canvasHeight = m_lastFrame.isNull() ? GetViewSize().height() : m_lastFrame.height();
+    const QRect frame = m_state->selectionFrames[static_cast<size_t>(index)];
+    const int canvasWidth = m_state->lastFrame.isNull() ? GetViewSize().width() : m_state->lastFrame.width();
+    const int canvasHeight = m_state->lastFrame.isNull() ? GetViewSize().height() : m_state->lastFrame.height();
     if (canvasWidth <= 0 || canvasHeight <= 0)
         return {};
     // Canvas pixels (y upward) to the canvas rectangle of the view (y downward).
-    const double sx = static_cast<double>(m_rcCanvas.width()) / canvasWidth;
-    const double sy = static_cast<double>(m_rcCanvas.height()) / canvasHeight;
-    const int left = m_rcCanvas.left() + static_cast<int>(std::lround(frame.left() * sx));
-    const int right = m_rcCanvas.left() + static_cast<int>(std::lround((frame.left() + frame.width()) * sx));
-    const int top = m_rcCanvas.top() + static_cast<int>(std::lround((canvasHeight - frame.top() - frame.height()) * sy));
-    const int bottom = m_rcCanvas.top() + static_cast<int>(std::lround((canvasHeight - frame.top()) * sy));
+    const double sx = static_cast<double>(m_state->canvasRect.width()) / canvasWidth;
+    const double sy = static_cast<double>(m_state->canvasRect.height()) / canvasHeight;
+    const int left = m_state->canvasRect.left() + static_cast<int>(std::lround(frame.left() * sx));
+    const int right = m_state->canvasRect.left() + static_cast<int>(std::lround((frame.left() + frame.width()) * sx));
+    const int top = m_state->canvasRect.top() + static_cast<int>(std::lround((canvasHeight - frame.top() - frame.height()) * sy));
+    const int bottom = m_state->canvasRect.top() + static_cast<int>(std::lround((canvasHeight - frame.top()) * sy));
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
@@ -207,7 +208,7 @@ int32_t CMfcglView::SelectionHandleAt(const QPoint& point) const
 int32_t CMfcglView::HitSelectionFrame(const QPoint& point)
 {
     const int32_t handle = SelectionHandleAt(point);
-    m_nHandleMode = handle < 0 ? kNoHandle : handle;
+    m_state->handleMode = handle < 0 ? kNoHandle : handle;
     return handle;
 }
 
@@ -263,28 +264,28 @@ int32_t CMfcglView::DragKindOfHandle(int32_t handle)
 
 void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, int32_t dy)
 {
-    if (!m_bSelectionFrameShown) {
-        m_nHandleMode = kNoHandle;
+    if (!m_state->selectionFrameShown) {
+        m_state->handleMode = kNoHandle;
         return;
     }
-    if (!m_pDocument)
+    if (!m_state->document)
         return;
     const int32_t frame = GetCurrentFrame();
     const auto eachSelected = [this](const std::function<void(CNode*)>& step) {
-        for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr); node;
-             node = m_pDocument->GetNextTimelineNode(node))
+        for (CNode* node = m_state->document->GetNextTimelineNode(nullptr); node;
+             node = m_state->document->GetNextTimelineNode(node))
             step(node);
     };
     switch (kind) {
     case kDragScaleMirrored:
         // The left edge mirrors the vertical delta, the others the horizontal one.
-        if (m_nHandleMode == 7)
+        if (m_state->handleMode == 7)
             dy = -dy;
         else
             dx = -dx;
         [[fallthrough]];
     case kDragScaleBoth:
-        if (kind == kDragScaleBoth && m_nHandleMode == 7) {
+        if (kind == kDragScaleBoth && m_state->handleMode == 7) {
             dx = -dx;
             dy = -dy;
         }
@@ -301,13 +302,13 @@ void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, i
         break;
     case kDragScaleVertical:
         dx = 0;
-        if (m_nHandleMode == 5)
+        if (m_state->handleMode == 5)
             dy = -dy;
         eachSelected([&](CNode* node) { DragScale(flags, dx, dy, node, frame); });
         break;
     case kDragScaleProportional:
         // The left-hand corners grow the other way.
-        if (m_nHandleMode == 0 || m_nHandleMode == 6)
+        if (m_state->handleMode == 0 || m_state->handleMode == 6)
             dx = -dx;
         if (dx != 0) {
             eachSelected([&](CNode* node) {
@@ -338,12 +339,12 @@ void CMfcglView::WriteScales(CNode* node, CNode* target, int32_t frame, const do
     CAnimationState* targetState = target == node ? nullptr : target->GetAnimationState(frame, 0, false);
     if (target != node && !targetState)
         return;
-    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
     for (int axis = 0; axis < 3; ++axis) {
         if (after[axis] == before[axis])
             continue;
         // A picked axis limits the scale to it.
-        if (m_mouse.pickedAxis > 0 && m_mouse.pickedAxis - 1 != axis)
+        if (m_state->mouse.pickedAxis > 0 && m_state->mouse.pickedAxis - 1 != axis)
             continue;
         const double value = target == node ? after[axis]
                                             : targetState->GetAttribute(kAxes[axis], true) + after[axis] - before[axis];
@@ -352,7 +353,7 @@ void CMfcglView::WriteScales(CNode* node, CNode* target, int32_t frame, const do
         else
             target->SetKeyFrame(kAxes[axis], frame, value, -1, 1, nullptr, false);
     }
-    m_bEdited = true;
+    m_state->edited = true;
     InvalidateWhole();
 }
 

@@ -3,6 +3,7 @@
 // guides, and the marquee's hits turned into the selection.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -73,7 +74,7 @@ void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
     else if (angle.GetKind() == orvia::CViewAngle::kLeft)
         newWorld[0] = oldWorld[0];
     CNode* target = GetDragTarget(node, flags);
-    const bool global = m_pDocument && m_pDocument->IsGlobalKeyframes();
+    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
     const auto write = [&](int32_t attribute, double value) {
         if (global)
             target->OffsetAttributeKeys(attribute, frame, value, false, false);
@@ -91,7 +92,7 @@ void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
         for (size_t axis = 0; axis < 3; ++axis)
             write(kCentreAxes[axis], newWorld[axis]);
     }
-    m_bEdited = true;
+    m_state->edited = true;
 }
 
 void CMfcglView::DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy)
@@ -105,22 +106,22 @@ void CMfcglView::DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy)
     if (!window || window->IsPositionLocked() || !node || !node->GetAnimationState(frame, 0, false))
         return;
     if (window->ResizeByHandle(dx, dy, frame))
-        m_bEdited = true;
+        m_state->edited = true;
 }
 
 int32_t CMfcglView::SelectFromPickHits()
 {
-    if (!m_pHitBuffer)
+    if (!m_state->hitBuffer)
         return -1;
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return 0;
     // Each hit joins the selection instead of replacing it.
-    const bool toggle = m_pDocument->GetSelectionToggle();
-    m_pDocument->SetSelectionToggle(true);
-    m_pDocument->ClearTimelineSelection(scene);
+    const bool toggle = m_state->document->GetSelectionToggle();
+    m_state->document->SetSelectionToggle(true);
+    m_state->document->ClearTimelineSelection(scene);
     int32_t counted = 0;
-    for (const auto& record : m_pHitBuffer->Records()) {
+    for (const auto& record : m_state->hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
             if (name < kNameObjectBase || name >= kNameManipulatorFirst)
                 continue;
@@ -132,7 +133,7 @@ int32_t CMfcglView::SelectFromPickHits()
                 node = parent;
             if (!node || scene->IsNodeInTimeline(node))
                 continue;
-            m_pDocument->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+            m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
             ++counted;
         }
     }
@@ -140,7 +141,7 @@ int32_t CMfcglView::SelectFromPickHits()
         if (CNode* sceneNode = scene->GetNodeById(kSceneNodeId))
             scene->AddTimelineNode(sceneNode);
     }
-    m_pDocument->SetSelectionToggle(toggle);
+    m_state->document->SetSelectionToggle(toggle);
     return counted;
 }
 
@@ -157,7 +158,7 @@ constexpr int32_t kNoGuideHandle = 408;
 CAutoSpacingPrimitive* CMfcglView::GetSelectedSpacingGroup() const
 {
     CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     return node ? dynamic_cast<CAutoSpacingPrimitive*>(node->GetPrimitive()) : nullptr;
 }
 
@@ -194,6 +195,6 @@ void CMfcglView::DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy)
     if (!EnsureContextCurrent())
         return;
     group->DragRegionHandle(dx, dy);
-    m_pDocument->UpdateAllViews(nullptr, orvia::hint::kTransformChanged, group->GetOwnerNode());
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kTransformChanged, group->GetOwnerNode());
     DrawNow();
 }

@@ -5,6 +5,7 @@
 // drawn elsewhere and the mouse tools' scratch record.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
@@ -97,7 +98,7 @@ int32_t CMfcglView::SetHandleModeIf(CPrimitive* primitive, uint32_t flags, int32
 bool CMfcglView::IsSelected3DCharacter() const
 {
     constexpr int32_t k3DCharacter = 1;
-    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     const CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     return primitive && primitive->GetTypeId() == k3DCharacter;
 }
@@ -153,7 +154,7 @@ int32_t CMfcglView::ClientYToScreen(int32_t y) const
 
 orvia::IFrameBufferManager* CMfcglView::GetFrameBufferMgr() const
 {
-    return m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
+    return m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
 }
 
 bool CMfcglView::IsMultiView() const
@@ -185,17 +186,17 @@ void CMfcglView::DrawPixels(const uint8_t* rgba, int32_t width, int32_t height)
     QImage shown = block.scaled(std::max(1, this->width()), std::max(1, this->height()), Qt::IgnoreAspectRatio,
                                 Qt::SmoothTransformation);
     {
-        std::lock_guard lock(m_frameLock);
-        m_lastFrame = shown.convertToFormat(QImage::Format_RGB32);
+        std::lock_guard lock(m_state->frameLock);
+        m_state->lastFrame = shown.convertToFormat(QImage::Format_RGB32);
     }
     update();
 }
 
 void CMfcglView::PostStatusText(const QString& text)
 {
-    if (!m_bStatusOutput)
+    if (!m_state->statusOutput)
         return;
-    ++m_postedStatus;
+    ++m_state->postedStatus;
     // Posted, as the mouse tools' readings are: the pane changes once the
     // event loop turns.
     QPointer<CMfcglView> self(this);
@@ -253,9 +254,9 @@ void CMfcglView::UpdateTransportState()
         else if (!scene->IsStatic(true))
             state = kAnimation;
     }
-    m_transportState = state;
-    if (m_canvasFrame)
-        m_canvasFrame->SetTransportState(state);
+    m_state->transportState = state;
+    if (m_state->canvasFrame)
+        m_state->canvasFrame->SetTransportState(state);
 }
 
 // ---- the canvas's current frame ----
@@ -296,7 +297,7 @@ void CMfcglView::OnViewTimer()
 
 bool CMfcglView::IsViewTimerRunning() const
 {
-    return m_viewTimer && m_viewTimer->isActive();
+    return m_state->viewTimer && m_state->viewTimer->isActive();
 }
 
 // ---- undo events of edits in progress ----
@@ -304,30 +305,30 @@ bool CMfcglView::IsViewTimerRunning() const
 void CMfcglView::SetPendingUndo(int32_t slot, std::unique_ptr<CUndoEvent> event)
 {
     if (slot >= 0 && slot < kPendingUndoSlots)
-        m_pPendingUndo[static_cast<size_t>(slot)] = std::move(event);
+        m_state->pendingUndo[static_cast<size_t>(slot)] = std::move(event);
 }
 
 CUndoEvent* CMfcglView::GetPendingUndo(int32_t slot) const
 {
-    return slot >= 0 && slot < kPendingUndoSlots ? m_pPendingUndo[static_cast<size_t>(slot)].get() : nullptr;
+    return slot >= 0 && slot < kPendingUndoSlots ? m_state->pendingUndo[static_cast<size_t>(slot)].get() : nullptr;
 }
 
 std::unique_ptr<CUndoEvent> CMfcglView::TakePendingUndo(int32_t slot)
 {
     if (slot < 0 || slot >= kPendingUndoSlots)
         return nullptr;
-    return std::move(m_pPendingUndo[static_cast<size_t>(slot)]);
+    return std::move(m_state->pendingUndo[static_cast<size_t>(slot)]);
 }
 
 void CMfcglView::DeletePendingUndoEvents()
 {
-    for (auto& event : m_pPendingUndo)
+    for (auto& event : m_state->pendingUndo)
         event.reset();
 }
 
 int32_t CMfcglView::CountTextRegions()
 {
-    m_nTextRegions = 0;
+    m_state->textRegions = 0;
     const CSceneGraph* scene = GetCurrentScene();
     if (!scene)
         return 0;
@@ -342,7 +343,7 @@ int32_t CMfcglView::CountTextRegions()
     for (CNode* node = scene->GetNextNodeInSet(nullptr, &transform); node;
          node = scene->GetNextNodeInSet(node, &transform))
         ++count;
-    m_nTextRegions = count;
+    m_state->textRegions = count;
     return count;
 }
 
@@ -360,7 +361,7 @@ void CMfcglView::FlushMessages()
 std::vector<uint16_t>& CMfcglView::EnsureScratchBuffer()
 {
     constexpr size_t kScratchWords = 512;
-    if (!m_scratchWords || m_scratchWords->size() != kScratchWords)
-        m_scratchWords = std::make_unique<std::vector<uint16_t>>(kScratchWords, 0);
-    return *m_scratchWords;
+    if (!m_state->scratchWords || m_state->scratchWords->size() != kScratchWords)
+        m_state->scratchWords = std::make_unique<std::vector<uint16_t>>(kScratchWords, 0);
+    return *m_state->scratchWords;
 }

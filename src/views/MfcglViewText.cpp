@@ -5,6 +5,7 @@
 // edit, and the position text of the caret for the status bar.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoEditText.h"
@@ -100,11 +101,11 @@ void CMfcglView::RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int
 {
     CPelmar2dCGDLObject& dl = window.LegacyWindow().DLObject();
     const int32_t records = static_cast<int32_t>(dl.UndoList().PushCount() - pushedBefore);
-    if (records <= 0 || !m_pDocument)
+    if (records <= 0 || !m_state->document)
         return;
     CNode* node = TextWindowNode(window);
     if (!node)
-        node = m_pDocument->GetSelectedNode();
+        node = m_state->document->GetSelectedNode();
     const int32_t templateIndex =
         dl.InTemplate() && dl.ActiveTemplate() ? window.FindTemplateIndex(dl.ActiveTemplate()->Element()) : -1;
     // One event for each engine record: Undo steps each back alone.
@@ -118,10 +119,10 @@ void CMfcglView::RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int
         event->SetEditCode(record == 0 ? firstCode : laterCode);
         event->SetText(text);
         event->UpdateName();
-        m_pDocument->GetUndoList().Add(event);
+        m_state->document->GetUndoList().Add(event);
     }
     // The message changed: a later close or read asks to save it.
-    m_pDocument->SetModified(true);
+    m_state->document->SetModified(true);
 }
 
 bool CMfcglView::RecordWindowEdit(CWindow2D* window, int32_t editCode, const QString& text)
@@ -138,7 +139,7 @@ bool CMfcglView::RecordWindowEdit(CWindow2D* window, int32_t editCode, const QSt
 void CMfcglView::TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint32_t repeat, uint32_t flags)
 {
     // Clocks, timers and spline windows take no typing.
-    if (!window || !window->IsTextEditable() || !m_pDocument)
+    if (!window || !window->IsTextEditable() || !m_state->document)
         return;
     CPelmar2dCGWnd& engine = window->LegacyWindow();
     const orvia::views::ITextEntryFrame* frame = orvia::Service<orvia::views::ITextEntryFrame>();
@@ -154,7 +155,7 @@ void CMfcglView::TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint3
         ReleaseContext(false);
         if (typed) {
             window->MarkContentChanged();
-            m_pDocument->SetModified(true);
+            m_state->document->SetModified(true);
         }
         const QString text = character >= 0x20 && character != kDelete ? QString(QChar(char16_t(character)))
                                                                         : QString();
@@ -170,7 +171,7 @@ void CMfcglView::TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint3
 
 void CMfcglView::ActivateTextWindow(CWindow2D* window, bool keepSelection)
 {
-    if (!window || !m_pDocument)
+    if (!window || !m_state->document)
         return;
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
     CNode* node = TextWindowNode(*window);
@@ -185,10 +186,10 @@ void CMfcglView::ActivateTextWindow(CWindow2D* window, bool keepSelection)
     } else if (RefreshTemplateBar(window) && bars) {
         bars->HideBar(*this, orvia::views::EditingBar::Template3DBar);
     }
-    if (!keepSelection && node && m_pDocument->GetSelectedNode() != node) {
-        m_text.textWindowActive = true;
-        m_pDocument->SetSelectedNode(node);
-        m_pDocument->SetCurrentNode(node);
+    if (!keepSelection && node && m_state->document->GetSelectedNode() != node) {
+        m_state->textEntry.textWindowActive = true;
+        m_state->document->SetSelectedNode(node);
+        m_state->document->SetCurrentNode(node);
     }
     if (bars && node)
         bars->SetTemplateBarTarget(*this, *node);
@@ -198,13 +199,13 @@ void CMfcglView::ActivateTextWindow(CWindow2D* window, bool keepSelection)
 CLegacyRowBased* CMfcglView::SelectNextTemplateField(CLegacyRowBased* field, bool backwards)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return nullptr;
     CSceneGraph::TemplateList fields;
     int32_t count = 0;
     scene->CollectTemplates(fields, &count, CSceneGraph::kSkipTemplatesWithoutId);
-    backwards = backwards || (m_keyModifiers & kMouseShift);
-    int32_t& position = m_text.templateField;
+    backwards = backwards || (m_state->keyModifiers & kMouseShift);
+    int32_t& position = m_state->textEntry.templateField;
     if (field) {
         position = static_cast<int32_t>(fields.size());
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -215,14 +216,14 @@ CLegacyRowBased* CMfcglView::SelectNextTemplateField(CLegacyRowBased* field, boo
         }
     } else if (backwards) {
         if (--position < 0)
-            position = m_text.templateFieldCount - 1;
-    } else if (++position >= m_text.templateFieldCount) {
+            position = m_state->textEntry.templateFieldCount - 1;
+    } else if (++position >= m_state->textEntry.templateFieldCount) {
         position = 0;
     }
     // Fields added or taken away since the last step start the order again.
-    if (count != m_text.templateFieldCount) {
+    if (count != m_state->textEntry.templateFieldCount) {
         position = 0;
-        m_text.templateFieldCount = count;
+        m_state->textEntry.templateFieldCount = count;
     }
     if (position < 0 || static_cast<int32_t>(fields.size()) <= position)
         position = 0;
@@ -237,7 +238,7 @@ CLegacyRowBased* CMfcglView::SelectNextTemplateField(CLegacyRowBased* field, boo
                 continue;
             if (orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>())
                 SetTemplateOverride(templates->TemplateOfNode(*node));
-            m_pDocument->SetSelectedNode(node);
+            m_state->document->SetSelectedNode(node);
         }
         InvalidateWhole();
         return nullptr;
@@ -262,16 +263,16 @@ bool CMfcglView::SetCurrentTemplateField(const void* field)
 {
     CSceneGraph* scene = GetCurrentScene();
     if (!field)
-        m_text.templateField = 0;
+        m_state->textEntry.templateField = 0;
     if (!scene)
         return false;
     CSceneGraph::TemplateList fields;
-    m_text.templateFieldCount = 0;
-    scene->CollectTemplates(fields, &m_text.templateFieldCount, 0);
+    m_state->textEntry.templateFieldCount = 0;
+    scene->CollectTemplates(fields, &m_state->textEntry.templateFieldCount, 0);
     for (size_t i = 0; i < fields.size(); ++i) {
         const bool isTemplate = !fields[i].textTemplate && fields[i].owner == field;
         if (isTemplate || (field && fields[i].textTemplate == field)) {
-            m_text.templateField = static_cast<int32_t>(i);
+            m_state->textEntry.templateField = static_cast<int32_t>(i);
             return true;
         }
     }
@@ -281,7 +282,7 @@ bool CMfcglView::SetCurrentTemplateField(const void* field)
 void CMfcglView::SelectNextTextWindow(bool backwards)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return;
     struct WindowEntry
     {
@@ -289,9 +290,9 @@ void CMfcglView::SelectNextTextWindow(bool backwards)
         int32_t firstField;
     };
     std::vector<WindowEntry> windows;
-    const CNode* selected = m_pDocument->GetSelectedNode(scene);
+    const CNode* selected = m_state->document->GetSelectedNode(scene);
     int32_t fieldCount = 0;
-    int32_t& index = m_text.textWindowIndex;
+    int32_t& index = m_state->textEntry.textWindowIndex;
     for (CNode* node = GetSceneNode(nullptr); node; node = GetSceneNode(node)) {
         auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
         if (!window)
@@ -308,17 +309,17 @@ void CMfcglView::SelectNextTextWindow(bool backwards)
     } else if (++index >= count) {
         index = 0;
     }
-    if (count != m_text.textWindowCount) {
+    if (count != m_state->textEntry.textWindowCount) {
         index = 0;
-        m_text.textWindowCount = count;
+        m_state->textEntry.textWindowCount = count;
     }
     if (index < 0 || index >= count)
         index = 0;
     if (windows.empty())
         return;
     const WindowEntry& entry = windows[static_cast<size_t>(index)];
-    m_text.templateField = entry.firstField;
-    m_text.templateFieldCount = fieldCount;
+    m_state->textEntry.templateField = entry.firstField;
+    m_state->textEntry.templateFieldCount = fieldCount;
     ActivateTextWindow(entry.window, false);
 }
 
@@ -335,7 +336,7 @@ bool CMfcglView::RefreshTemplateBar(CWindow2D* window)
         bars->LoadTemplateRecord(*this, record, pair.horizontal, pair.pageCentre);
     }
     // Without a place in the order yet, the caret's field gives it.
-    if (m_text.templateFieldCount == 0 && m_text.templateField == 0) {
+    if (m_state->textEntry.templateFieldCount == 0 && m_state->textEntry.templateField == 0) {
         CLegacyRowBased* active = window->LegacyWindow().GetLegacyPtr();
         if (!active)
             return false;
@@ -444,11 +445,11 @@ void CMfcglView::ShowPositionText(const QRect& client, CWindow2D* window)
     QString text;
     if (!window) {
         CSceneGraph* scene = GetCurrentScene();
-        const CNode* selected = m_pDocument && scene ? m_pDocument->GetSelectedNode(scene) : nullptr;
+        const CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
         const QString name = selected ? QString::fromStdString(selected->GetName()) : QString();
         text = QStringLiteral("X: %1  Y: %2 Obj: %3")
-                   .arg(m_mouse.cursor.scene[0], -7, 'f', 3)
-                   .arg(m_mouse.cursor.scene[1], -7, 'f', 3)
+                   .arg(m_state->mouse.cursor.scene[0], -7, 'f', 3)
+                   .arg(m_state->mouse.cursor.scene[1], -7, 'f', 3)
                    .arg(name);
     } else {
         const CS canvas = GetCanvasCS();
@@ -459,8 +460,8 @@ void CMfcglView::ShowPositionText(const QRect& client, CWindow2D* window)
         int32_t x = 0;
         int32_t y = 0;
         if (!window->IsTextEditable()) {
-            x = canvas.width * m_lastMouse.x / right;
-            y = canvas.height * m_lastMouse.y / bottom;
+            x = canvas.width * m_state->lastMouse.x / right;
+            y = canvas.height * m_state->lastMouse.y / bottom;
         } else {
             // The caret's view point in canvas pixels.
             orvia::engine2d::Point32 caret = dl._GetCaret();
@@ -492,12 +493,12 @@ void CMfcglView::SetInputLanguageFont(uint16_t languageId)
 {
     // The languages with an ANSI code page take the default character set
     // and no face of their own; the others the face of their script.
-    orvia::engine2d::SetFaceName(m_text.entryFont, QString());
-    m_text.entryFont.lfCharSet = 1;
+    orvia::engine2d::SetFaceName(m_state->textEntry.entryFont, QString());
+    m_state->textEntry.entryFont.lfCharSet = 1;
     const uint16_t primary = languageId & 0x3FF;
     for (const ScriptFace& script : kScriptFaces) {
         if (script.language == primary)
-            orvia::engine2d::SetFaceName(m_text.entryFont, QString::fromLatin1(script.face));
+            orvia::engine2d::SetFaceName(m_state->textEntry.entryFont, QString::fromLatin1(script.face));
     }
-    m_text.entryFontPending = true;
+    m_state->textEntry.entryFontPending = true;
 }

@@ -7,6 +7,7 @@
 // while a macro is recorded, the command's line.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -197,7 +198,7 @@ bool CMfcglView::ShiftTemplateRow(uint32_t command)
     // The row-shift lock takes the lines after the caret's along. Nothing
     // is recorded: the template's line offset keeps the shift.
     EnsureContextCurrent();
-    const bool moved = templates->ShiftTemplateRow(*active, TemplateShiftDirection(command), m_text.rowShiftLocked);
+    const bool moved = templates->ShiftTemplateRow(*active, TemplateShiftDirection(command), m_state->textEntry.rowShiftLocked);
     ReleaseContext(false);
     if (moved)
         InvalidateWhole();
@@ -296,8 +297,8 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
             if (window)
                 window->LegacyWindow().DLObject().PickupColorFontProperties();
             RecordTextCommand(command);
-            if (m_pDocument)
-                m_pDocument->UpdateAllViews(nullptr, orvia::hint::kFontChosen, nullptr);
+            if (m_state->document)
+                m_state->document->UpdateAllViews(nullptr, orvia::hint::kFontChosen, nullptr);
         }
         return true;
     case ID_RENUMBER_TEMPLATES:
@@ -314,11 +315,11 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
         InvalidateWhole();
         return true;
     case ID_ROW_SHIFT_LOCK:
-        m_text.rowShiftLocked = !m_text.rowShiftLocked;
-        CPelmar2dCGWnd::M_bRowShiftLock = m_text.rowShiftLocked;
+        m_state->textEntry.rowShiftLocked = !m_state->textEntry.rowShiftLocked;
+        CPelmar2dCGWnd::M_bRowShiftLock = m_state->textEntry.rowShiftLocked;
         if (auto* frame = orvia::Service<orvia::views::ITextEntryFrame>())
-            frame->EnableLockPane(m_text.rowShiftLocked);
-        orvia::cmd::RecordToggle(command, m_text.rowShiftLocked);
+            frame->EnableLockPane(m_state->textEntry.rowShiftLocked);
+        orvia::cmd::RecordToggle(command, m_state->textEntry.rowShiftLocked);
         return true;
     case ID_SWAP_ROW_UP:
     case ID_SWAP_ROW_DOWN:
@@ -379,10 +380,10 @@ std::vector<CNode*> CMfcglView::SelectedTextWindows() const
 {
     std::vector<CNode*> windows;
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_pDocument || !scene)
+    if (!m_state->document || !scene)
         return windows;
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr, scene); node;
-         node = m_pDocument->GetNextTimelineNode(node, scene)) {
+    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = m_state->document->GetNextTimelineNode(node, scene)) {
         if (dynamic_cast<CWindow2D*>(node->GetPrimitive()))
             windows.push_back(node);
     }
@@ -392,7 +393,7 @@ std::vector<CNode*> CMfcglView::SelectedTextWindows() const
 void CMfcglView::AlignSelection(uint32_t command)
 {
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true));
-    if (!window || !m_pDocument)
+    if (!window || !m_state->document)
         return;
     CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
     if (dl.IsTemplatesSelected()) {
@@ -481,7 +482,7 @@ void KeyPosition(CTimelineDoc& document, CNode* node, int32_t attribute, double 
 
 void CMfcglView::AlignTop()
 {
-    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     double value = 0.0;
     double edge = 0.0;
     if (!MeasureWindowEdge(reference, true, &value, &edge))
@@ -493,14 +494,14 @@ void CMfcglView::AlignTop()
         if (node == reference || !MeasureWindowEdge(node, true, &own, &ownEdge))
             continue;
         // The window's top goes where the reference's is.
-        KeyPosition(*m_pDocument, node, orvia::attr::YPosition, value + (edge - value) - (ownEdge - own), frame);
+        KeyPosition(*m_state->document, node, orvia::attr::YPosition, value + (edge - value) - (ownEdge - own), frame);
     }
     ReleaseContext(false);
 }
 
 void CMfcglView::AlignRight()
 {
-    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     double value = 0.0;
     double edge = 0.0;
     if (!MeasureWindowEdge(reference, false, &value, &edge))
@@ -511,40 +512,40 @@ void CMfcglView::AlignRight()
         double ownEdge = 0.0;
         if (node == reference || !MeasureWindowEdge(node, false, &own, &ownEdge))
             continue;
-        KeyPosition(*m_pDocument, node, orvia::attr::XPosition, value + (edge - value) - (ownEdge - own), frame);
+        KeyPosition(*m_state->document, node, orvia::attr::XPosition, value + (edge - value) - (ownEdge - own), frame);
     }
     ReleaseContext(false);
 }
 
 void CMfcglView::AlignBottom()
 {
-    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     CAnimationState* state = reference ? reference->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
     if (!state)
         return;
     const double value = state->GetAttribute(orvia::attr::YPosition, true);
     for (CNode* node : SelectedTextWindows()) {
         if (node != reference)
-            KeyPosition(*m_pDocument, node, orvia::attr::YPosition, value, GetCurrentFrame());
+            KeyPosition(*m_state->document, node, orvia::attr::YPosition, value, GetCurrentFrame());
     }
 }
 
 void CMfcglView::AlignLeft()
 {
-    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     CAnimationState* state = reference ? reference->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
     if (!state)
         return;
     const double value = state->GetAttribute(orvia::attr::XPosition, true);
     for (CNode* node : SelectedTextWindows()) {
         if (node != reference)
-            KeyPosition(*m_pDocument, node, orvia::attr::XPosition, value, GetCurrentFrame());
+            KeyPosition(*m_state->document, node, orvia::attr::XPosition, value, GetCurrentFrame());
     }
 }
 
 void CMfcglView::MakeSameWidth()
 {
-    CNode* reference = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     double w = 0.0;
     double h = 0.0;
     if (!MeasureWindowSize(reference, &w, &h))
@@ -588,7 +589,7 @@ bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
     // row's selected tab; none: the row itself.
     int32_t tab = engine.GetRowTab();
     if (atContextPoint) {
-        orvia::engine2d::Point32 point{m_mouse.contextPoint.x(), m_mouse.contextPoint.y()};
+        orvia::engine2d::Point32 point{m_state->mouse.contextPoint.x(), m_state->mouse.contextPoint.y()};
         engine.MyScreenToClient(point);
         tab = engine.SelectRowTab(point, false) - 1;
     }
@@ -625,8 +626,8 @@ bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
     if (!changed)
         return false;
     window.MarkContentChanged();
-    if (m_pDocument)
-        m_pDocument->SetModified(true);
+    if (m_state->document)
+        m_state->document->SetModified(true);
     RecordEngineEdits(window, before, editCode, editCode);
     InvalidateWhole();
     return true;
@@ -645,9 +646,9 @@ int32_t CMfcglView::RenumberTemplates()
             window->MarkContentChanged();
         }
     }
-    m_text.templateFieldCount = next;
-    if (m_pDocument)
-        m_pDocument->SetModified(true);
+    m_state->textEntry.templateFieldCount = next;
+    if (m_state->document)
+        m_state->document->SetModified(true);
     RecordTextCommand(ID_RENUMBER_TEMPLATES);
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
         ActivateTextWindow(window, false);

@@ -4,6 +4,7 @@
 // caret.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "mainframe/MainFrame.h"
 #include "platform/services/ServiceSlot.h"

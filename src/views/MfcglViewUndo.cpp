@@ -6,6 +6,7 @@
 // made anew, the canvas drawn again).
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoEditText.h"
@@ -42,20 +43,20 @@ CNode* NodeOfWindow(const CSceneGraph* scene, const CWindow2D& window)
 
 bool CMfcglView::RecordTextUndo(CWindow2D* window, int32_t editCode, const QString& text)
 {
-    if (!window || !m_pDocument)
+    if (!window || !m_state->document)
         return false;
     // The event belongs to the window's own node, so that its undo steps the
     // engine of the window that was edited.
     CNode* node = NodeOfWindow(GetCurrentScene(), *window);
     if (!node)
-        node = m_pDocument->GetSelectedNode();
-    return RecordTextEdit(m_pDocument->GetUndoList(), node, *window, editCode, text) != nullptr;
+        node = m_state->document->GetSelectedNode();
+    return RecordTextEdit(m_state->document->GetUndoList(), node, *window, editCode, text) != nullptr;
 }
 
 bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, int32_t kind)
 {
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
-    if (!window || !m_pDocument)
+    if (!window || !m_state->document)
         return false;
     CPelmar2dCGWnd& engine = window->LegacyWindow();
     const bool image = kind == CUndoSetBkg::kKindImage;
@@ -73,7 +74,7 @@ bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, i
         else
             active->SetBackground(kind, object, active->BackgroundImage());
         window->MarkContentChanged();
-        m_pDocument->SetModified(true);
+        m_state->document->SetModified(true);
         update();
         return true;
     }
@@ -94,24 +95,24 @@ bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, i
     auto* event =
         new CUndoSetBkg(CUndoSetBkg::kTargetWindow, node, oldKind, old, newKind, std::move(background), name);
     event->Finish();
-    m_pDocument->GetUndoList().Add(event);
+    m_state->document->GetUndoList().Add(event);
     update();
     return true;
 }
 
 bool CMfcglView::DeleteBackground()
 {
-    if (!m_pDocument)
+    if (!m_state->document)
         return false;
     bool deleted = false;
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
     if (window) {
         deleted = window->HasBackground() && SetBackgroundWithUndo(nullptr, CUndoSetBkg::kKindNone);
-    } else if (m_pDocument->GetBackgroundPrimitive()) {
-        if (m_pDocument->GetBackgroundKind() == CTimelineDoc::kBackgroundImage)
-            m_pDocument->SetBackground(nullptr, false);
+    } else if (m_state->document->GetBackgroundPrimitive()) {
+        if (m_state->document->GetBackgroundKind() == CTimelineDoc::kBackgroundImage)
+            m_state->document->SetBackground(nullptr, false);
         else
-            m_pDocument->ReplaceBackground(nullptr, false);
+            m_state->document->ReplaceBackground(nullptr, false);
         deleted = true;
         update();
     }
@@ -122,7 +123,7 @@ bool CMfcglView::DeleteBackground()
 int32_t CMfcglView::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font)
 {
     CSceneGraph* scene = GetCurrentScene();
-    if (!scene || !m_pDocument)
+    if (!scene || !m_state->document)
         return 0;
     int32_t changed = 0;
     for (CPrimitive* primitive = scene->GetNextTextWindow(nullptr, true); primitive;
@@ -140,18 +141,18 @@ int32_t CMfcglView::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFON
         RecordTextUndo(window, CUndoEditText::kEditChangeFont);
     }
     if (changed > 0)
-        m_pDocument->SetModified(true);
+        m_state->document->SetModified(true);
     return changed;
 }
 
 void CMfcglView::ActivateTextWindow(CWindow2D& window)
 {
-    if (!m_pDocument)
+    if (!m_state->document)
         return;
     CNode* node = NodeOfWindow(GetCurrentScene(), window);
-    if (node && m_pDocument->GetSelectedNode() != node) {
-        m_pDocument->SetSelectedNode(node);
-        m_pDocument->SetCurrentNode(node);
+    if (node && m_state->document->GetSelectedNode() != node) {
+        m_state->document->SetSelectedNode(node);
+        m_state->document->SetCurrentNode(node);
     }
     // An undone or redone edit leaves the window selected: the next click
     // into its text types again.
@@ -178,7 +179,7 @@ void CMfcglView::RepaintCanvas()
 bool CMfcglView::ApplyColorDialogBackground()
 {
     const orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
-    if (!picker || !m_pDocument)
+    if (!picker || !m_state->document)
         return false;
     std::unique_ptr<CBackground> background;
     int32_t kind = CBackground::kKindSolid;
@@ -200,7 +201,7 @@ bool CMfcglView::ApplyColorDialogBackground()
     if (GetActiveTextWindow(false))
         applied = SetBackgroundWithUndo(std::move(background), kind);
     else
-        m_pDocument->ReplaceBackground(std::move(background), false);
+        m_state->document->ReplaceBackground(std::move(background), false);
     if (!wasCurrent)
         ReleaseContext(true);
     InvalidateWhole();

@@ -47,6 +47,7 @@
 #include "ui/accel/KeyboardEdit.h"
 #include "ui/accel/KeyboardValue.h"
 #include "platform/registry/RegistryStore.h"
+#include "views/CanvasBackgroundSettings.h"
 #include "views/MfcglView.h"
 
 #include "support/LogCapture.h"

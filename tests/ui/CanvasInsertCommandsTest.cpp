@@ -31,6 +31,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
+#include "views/CanvasMouseState.h"
 #include "views/MfcglView.h"
 #include "views/ports/Templates3D.h"
 

@@ -49,6 +49,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "views/CanvasTextEntryState.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
 #include "views/ports/RowTabDialogs.h"

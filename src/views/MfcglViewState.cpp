@@ -1,0 +1,437 @@
+// CMfcglView's small state: the flags, counters, sizes and links the view
+// keeps between its paints, presses and commands, read and set by the main
+// frame, the frame buffers and the view's own files.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "output/compositor/FrameBufferObject.h"
+#include "document/undo/UndoEvent.h"
+#include "views/AxisLabelFont.h"
+
+CMfcglView::Data::Data(CMfcglView& view, CTimelineDoc* viewDocument) : owner(view), document(viewDocument)
+{
+}
+
+CMfcglView::Data::~Data() = default;
+
+CTimelineDoc* CMfcglView::GetDocument() const
+{
+    return m_state->document;
+}
+
+void CMfcglView::SetMixDisplayOptions(bool first, bool second)
+{
+    m_state->mixDisplayOptions = {first, second};
+}
+
+std::pair<bool, bool> CMfcglView::GetMixDisplayOptions() const
+{
+    return m_state->mixDisplayOptions;
+}
+
+bool CMfcglView::GetPlayState() const
+{
+    return m_state->playState;
+}
+
+void CMfcglView::SetTextEditLocked(bool locked)
+{
+    m_state->textEditLocked = locked;
+}
+
+bool CMfcglView::IsTextEditLocked() const
+{
+    return m_state->textEditLocked;
+}
+
+double CMfcglView::GetFrameRate() const
+{
+    return m_state->frameRate;
+}
+
+bool CMfcglView::IsDrawn() const
+{
+    return m_state->drawn;
+}
+
+int32_t CMfcglView::GetRenderCount() const
+{
+    return m_state->renderCount;
+}
+
+int32_t CMfcglView::GetRedrawLockCount() const
+{
+    return m_state->redrawLock;
+}
+
+int32_t CMfcglView::GetInvalidateCount() const
+{
+    return m_state->invalidateCount.load();
+}
+
+const std::array<double, 3>& CMfcglView::GetInsertPoint() const
+{
+    return m_state->insertPoint;
+}
+
+bool CMfcglView::IsLiveRendering() const
+{
+    return m_state->liveRendering;
+}
+
+void CMfcglView::SetLiveRendering(bool on)
+{
+    m_state->liveRendering = on;
+}
+
+void CMfcglView::SetViewFrameRate(double framesPerSecond)
+{
+    m_state->frameRate = framesPerSecond;
+}
+
+bool CMfcglView::GetHoldFlag() const
+{
+    return m_state->holdFlag;
+}
+
+void CMfcglView::SetHoldFlag(bool on)
+{
+    m_state->holdFlag = on;
+}
+
+void CMfcglView::SetPendingFrameBuffer(bool flag, int32_t number)
+{
+    m_state->pendingFrameBufferFlag = flag;
+    m_state->pendingFrameBuffer = number;
+}
+
+bool CMfcglView::GetPendingFrameBufferFlag() const
+{
+    return m_state->pendingFrameBufferFlag;
+}
+
+int32_t CMfcglView::GetPendingFrameBuffer() const
+{
+    return m_state->pendingFrameBuffer;
+}
+
+int32_t CMfcglView::GetLiveOutputCount() const
+{
+    return m_state->liveOutputCount;
+}
+
+orvia::CFrameBufferObject* CMfcglView::GetCanvasFBO() const
+{
+    return m_state->canvasFBO.get();
+}
+
+uint32_t CMfcglView::GetCanvasFBOFlags() const
+{
+    return m_state->canvasFBOFlags;
+}
+
+int32_t CMfcglView::GetCanvasFBOBuildCount() const
+{
+    return m_state->canvasFBOBuilds;
+}
+
+orvia::CFrameBufferObject* CMfcglView::GetScratchFBO() const
+{
+    return m_state->scratchFBO.get();
+}
+
+uint32_t CMfcglView::GetScratchFBOFlags() const
+{
+    return m_state->scratchFBOFlags;
+}
+
+int32_t CMfcglView::GetScratchFBOBuildCount() const
+{
+    return m_state->scratchFBOBuilds;
+}
+
+int32_t CMfcglView::GetTextRegionCount() const
+{
+    return m_state->textRegions;
+}
+
+void CMfcglView::SetStatusOutput(bool on)
+{
+    m_state->statusOutput = on;
+}
+
+bool CMfcglView::GetStatusOutput() const
+{
+    return m_state->statusOutput;
+}
+
+int32_t CMfcglView::GetPostedStatusCount() const
+{
+    return m_state->postedStatus;
+}
+
+void CMfcglView::ReleaseScratchBuffer()
+{
+    m_state->scratchWords.reset();
+}
+
+int32_t CMfcglView::GetTransportState() const
+{
+    return m_state->transportState;
+}
+
+void CMfcglView::SetCanvasFrame(orvia::views::ICanvasFrame* frame)
+{
+    m_state->canvasFrame = frame;
+}
+
+orvia::views::ICanvasFrame* CMfcglView::GetCanvasFrame() const
+{
+    return m_state->canvasFrame;
+}
+
+QWidget* CMfcglView::GetClockTimerDlg() const
+{
+    return m_state->clockTimerDlg;
+}
+
+void CMfcglView::SetTemplateOverride(C3DTemplate* active)
+{
+    m_state->templateOverride = active;
+}
+
+uint32_t CMfcglView::GetLastKeyMessage() const
+{
+    return m_state->lastKeyMessage;
+}
+
+const orvia::views::CanvasTextEntryState& CMfcglView::TextEntry() const
+{
+    return m_state->textEntry;
+}
+
+int32_t CMfcglView::GetTransformTool() const
+{
+    return m_state->transformTool;
+}
+
+int32_t CMfcglView::GetMouseMode() const
+{
+    return m_state->mouse.mode;
+}
+
+int32_t CMfcglView::GetCoordinateSpace() const
+{
+    return m_state->coordinateSpace;
+}
+
+int32_t CMfcglView::GetManipulatorOptions() const
+{
+    return m_state->manipulatorOptions;
+}
+
+QRect CMfcglView::GetCanvasRect() const
+{
+    return m_state->canvasRect;
+}
+
+void CMfcglView::SetCanvasColor(uint32_t rgb)
+{
+    m_state->canvasColor = rgb;
+}
+
+orvia::CCanvasBackgroundSettings& CMfcglView::ViewBackground()
+{
+    return m_state->viewBackground;
+}
+
+int32_t CMfcglView::GetTranslateMode() const
+{
+    return m_state->translateMode;
+}
+
+void CMfcglView::SetTranslateMode(int32_t mode)
+{
+    m_state->translateMode = mode;
+}
+
+QSize CMfcglView::GetBasicModeCanvasSize() const
+{
+    return m_state->basicModeCanvas;
+}
+
+void CMfcglView::SetBasicModeCanvasSize(const QSize& size)
+{
+    m_state->basicModeCanvas = size;
+}
+
+QSize CMfcglView::GetBasicModeClientSize() const
+{
+    return m_state->basicModeClient;
+}
+
+void CMfcglView::SetBasicModeClientSize(const QSize& size)
+{
+    m_state->basicModeClient = size;
+}
+
+uint32_t CMfcglView::GetLastCommand() const
+{
+    return m_state->lastCommand;
+}
+
+int32_t CMfcglView::GetCommandCount() const
+{
+    return m_state->commandCount;
+}
+
+bool CMfcglView::GetShowTextFrames() const
+{
+    return m_state->showTextFrames;
+}
+
+int32_t CMfcglView::GetHorizontalGrid() const
+{
+    return m_state->gridHorizontal;
+}
+
+int32_t CMfcglView::GetVerticalGrid() const
+{
+    return m_state->gridVertical;
+}
+
+bool CMfcglView::IsSelectionFrameShown() const
+{
+    return m_state->selectionFrameShown;
+}
+
+int32_t CMfcglView::GetHandleMode() const
+{
+    return m_state->handleMode;
+}
+
+bool CMfcglView::IsEdited() const
+{
+    return m_state->edited;
+}
+
+int32_t CMfcglView::GetPlayedFrameCount() const
+{
+    return m_state->playedFrames.load();
+}
+
+uint32_t CMfcglView::GetLastPlayMessage() const
+{
+    return m_state->lastPlayMessage;
+}
+
+void CMfcglView::SetCaptureId(int32_t id)
+{
+    m_state->captureId.store(id);
+}
+
+orvia::ThreadEvent& CMfcglView::GetPlayingEvent()
+{
+    return m_state->playingEvent;
+}
+
+void CMfcglView::SetForcedOutputPlay(bool on)
+{
+    m_state->forcedOutputPlay = on ? 1u : 0u;
+}
+
+int32_t CMfcglView::GetOutputPlayCount() const
+{
+    return m_state->outputPlays;
+}
+
+int32_t CMfcglView::GetCaptureId() const
+{
+    return m_state->captureId.load();
+}
+
+bool CMfcglView::AreOutlinesShown() const
+{
+    return m_state->showOutlines.load();
+}
+
+void CMfcglView::SetOutlinesShown(bool on)
+{
+    m_state->showOutlines.store(on);
+}
+
+bool CMfcglView::IsOutlineSuppressed() const
+{
+    return m_state->suppressOutlines.load();
+}
+
+void CMfcglView::SetOutlineSuppressed(bool on)
+{
+    m_state->suppressOutlines.store(on);
+}
+
+int32_t CMfcglView::GetMotionPathsDrawn() const
+{
+    return m_state->motionPathsDrawn.load();
+}
+
+orvia::engine2d::Point32 CMfcglView::GetLastMousePoint() const
+{
+    return m_state->lastMouse;
+}
+
+uint32_t CMfcglView::GetMouseButtonFlags() const
+{
+    return m_state->mouseButtons;
+}
+
+const orvia::views::CPickHitBuffer* CMfcglView::GetHitBuffer() const
+{
+    return m_state->hitBuffer.get();
+}
+
+QPoint CMfcglView::GetSnapRemainders() const
+{
+    return {m_state->mouse.snapRemainderX, m_state->mouse.snapRemainderY};
+}
+
+int32_t CMfcglView::GetPickedAxis() const
+{
+    return m_state->mouse.pickedAxis;
+}
+
+void CMfcglView::SetPickedAxis(int32_t axis)
+{
+    m_state->mouse.pickedAxis = axis;
+}
+
+bool CMfcglView::IsMarqueeActive() const
+{
+    return m_state->mouse.marquee;
+}
+
+const orvia::views::Cursor3D& CMfcglView::GetCursor() const
+{
+    return m_state->mouse.cursor;
+}
+
+const QString& CMfcglView::GetPositionText() const
+{
+    return m_state->positionText;
+}
+
+int32_t CMfcglView::GetTextFramesDrawn() const
+{
+    return m_state->textFramesDrawn;
+}
+
+orvia::ReceiverRef CMfcglView::GetMessageReceiver() const
+{
+    return m_state->receiver.Ref();
+}
+
+CNode* CMfcglView::GetStoredSelection() const
+{
+    return m_state->mouse.storedSelection;
+}
