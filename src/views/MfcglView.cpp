@@ -57,9 +57,9 @@ CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent
 
 CMfcglView::~CMfcglView()
 {
-    LeaveTimeViews();
-    DetachCanvasViews();
-    DetachScrollBars();
+    m_state->LeaveTimeViews();
+    m_state->DetachCanvasViews();
+    m_state->DetachScrollBars();
     if (m_state->document && m_state->joined)
         m_state->document->RemoveView(this);
     // The edits still in progress end with the view.
@@ -119,19 +119,19 @@ bool CMfcglView::OnCreate()
     return true;
 }
 
-void CMfcglView::LeaveTimeViews()
+void CMfcglView::Data::LeaveTimeViews()
 {
-    if (!m_state->inTimeViews)
+    if (!inTimeViews)
         return;
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
-        time->RemoveViewTimer(this);
-    m_state->inTimeViews = false;
+        time->RemoveViewTimer(&owner);
+    inTimeViews = false;
 }
 
 void CMfcglView::DetachDocument()
 {
-    LeaveTimeViews();
-    DetachCanvasViews();
+    m_state->LeaveTimeViews();
+    m_state->DetachCanvasViews();
     if (m_state->document && m_state->joined)
         m_state->document->RemoveView(this);
     m_state->joined = false;
@@ -165,7 +165,7 @@ void CMfcglView::SetCurrentFrame(int32_t frame)
     // The buffer moves to the frame; its transport is not attached again.
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
         buffer->SetCurrentFrame(frame);
-        InvalidateWhole();
+        m_state->InvalidateWhole();
     }
 }
 
@@ -231,7 +231,7 @@ void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
         if (held.frameRate != standard.frameRate)
             frame->SetFrameRateValue(standard.frameRate);
     }
-    LayOutCanvasRect();
+    m_state->LayOutCanvasRect();
 }
 
 // ---- render context ----
@@ -309,16 +309,16 @@ int32_t CMfcglView::LockRedraw(bool lock)
     if (lock)
         return ++m_state->redrawLock;
     if (--m_state->redrawLock < 1) {
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         m_state->redrawLock = 0;
     }
     return m_state->redrawLock;
 }
 
-void CMfcglView::InvalidateWhole()
+void CMfcglView::Data::InvalidateWhole()
 {
-    m_state->invalidateCount.fetch_add(1);
-    update();
+    invalidateCount.fetch_add(1);
+    owner.update();
 }
 
 // ---- editing state ----
@@ -330,13 +330,13 @@ void CMfcglView::SetTransformTool(int32_t tool)
     if (tool == m_state->transformTool)
         return;
     m_state->transformTool = tool;
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 void CMfcglView::SetCoordinateSpace(int32_t space)
 {
     m_state->coordinateSpace = space;
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 // ---- IDocumentView ----
@@ -344,10 +344,10 @@ void CMfcglView::SetCoordinateSpace(int32_t space)
 void CMfcglView::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object)
 {
     (void)sender;
-    NoteCameraChange(hint, object);
+    m_state->NoteCameraChange(hint, object);
     // A change of the document may give the scene animation or take it away.
     UpdateTransportState();
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 // ---- ITextWindowView ----
@@ -355,13 +355,13 @@ void CMfcglView::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* obj
 void CMfcglView::Invalidate()
 {
     if (orvia::UiThread::IsUiThread()) {
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     QPointer<CMfcglView> self(this);
     QMetaObject::invokeMethod(this, [self] {
         if (self)
-            self->InvalidateWhole();
+            self->m_state->InvalidateWhole();
     }, Qt::QueuedConnection);
 }
 
@@ -372,7 +372,7 @@ void CMfcglView::ApplyViewAngle(bool apply)
     // read them back, are pushed for the scope: what is measured or dragged
     // in it is placed as the canvas shows it.
     if (orvia::UiThread::IsUiThread()) {
-        ApplyCameraViewAngle(apply);
+        m_state->ApplyCameraViewAngle(apply);
         return;
     }
     // Another thread (an output's play thread letting a text window's blocks
@@ -388,26 +388,26 @@ void CMfcglView::ApplyViewAngle(bool apply)
         m_state->viewAngleContexts.Restore();
 }
 
-void CMfcglView::ApplyCameraViewAngle(bool apply)
+void CMfcglView::Data::ApplyCameraViewAngle(bool apply)
 {
     constexpr int32_t kCameraViewAngle = 0;
     if (apply) {
-        const bool current = EnsureContextCurrent();
+        const bool current = owner.EnsureContextCurrent();
         CGL* gl = current ? GL(ContextTypeCurrent) : nullptr;
-        orvia::CFrameBuffer* buffer = gl ? GetFrameBuffer() : nullptr;
+        orvia::CFrameBuffer* buffer = gl ? owner.GetFrameBuffer() : nullptr;
         if (buffer)
             buffer->GetViewAngle(kCameraViewAngle).Apply(*gl, true);
-        m_state->appliedViewAngles.push_back(buffer != nullptr);
+        appliedViewAngles.push_back(buffer != nullptr);
         return;
     }
-    if (!m_state->appliedViewAngles.empty()) {
-        const bool applied = m_state->appliedViewAngles.back();
-        m_state->appliedViewAngles.pop_back();
+    if (!appliedViewAngles.empty()) {
+        const bool applied = appliedViewAngles.back();
+        appliedViewAngles.pop_back();
         CGL* gl = GL(ContextTypeCurrent);
-        if (applied && gl && m_pContext && m_pContext->IsCurrent())
+        if (applied && gl && owner.m_pContext && owner.m_pContext->IsCurrent())
             orvia::CViewAngle::Release(*gl);
     }
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
 }
 
 orvia::engine2d::Rect32 CMfcglView::GetClientRect() const
@@ -423,12 +423,12 @@ bool CMfcglView::HasEditingFocus() const
     return !focus || focus == this || focus == window();
 }
 
-void CMfcglView::NoteMouse(const QMouseEvent& event)
+void CMfcglView::Data::NoteMouse(const QMouseEvent& event)
 {
-    m_state->lastMouse = {static_cast<int32_t>(event.position().x()), static_cast<int32_t>(event.position().y())};
-    m_state->mouseButtons = (event.buttons() & Qt::LeftButton) ? 0x1u : 0u;
+    lastMouse = {static_cast<int32_t>(event.position().x()), static_cast<int32_t>(event.position().y())};
+    mouseButtons = (event.buttons() & Qt::LeftButton) ? 0x1u : 0u;
     if (event.buttons() & Qt::RightButton)
-        m_state->mouseButtons |= 0x2u;
+        mouseButtons |= 0x2u;
 }
 
 // The mouse events are the view's left-button tools (MfcglViewMouse.cpp),
@@ -452,7 +452,7 @@ void CMfcglView::OnCommand(uint32_t command)
         row->run(*this, command);
         return;
     }
-    if (OnTextWindowCommand(command))
+    if (m_state->OnTextWindowCommand(command))
         return;
     // A named command the view does not take may be a plug-in's; the rest
     // goes on to its document (records, erases, channel choices, message
@@ -490,5 +490,5 @@ void CMfcglView::OnTransferToOutput()
 void CMfcglView::OnToggleWindowFrames()
 {
     m_state->showTextFrames = !m_state->showTextFrames;
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }

@@ -234,13 +234,6 @@ public:
     };
     static TextWindowPlacement ComputeTextWindowPlacement(int32_t availableWidth, int32_t availableHeight,
                                                           bool safeTitle, double widthPercent);
-    // Sizes a new window (its node not in a scene yet) by
-    // ComputeTextWindowPlacement on the canvas raster, keys its node at the
-    // current frame with its lower left corner at the safe area's left (or
-    // centred on the canvas), adds a new node to the scene with its undo
-    // event and, unless `keepSelection`, selects it. False without a frame
-    // buffer, document, window, scene, node or render context.
-    bool PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* node, bool keepSelection);
     // The tool-bar inserts: each records its script statement while a macro
     // is recorded, then inserts its kind; with Ctrl held the text, crawl,
     // roll and type-on commands insert a 3D text template instead and
@@ -281,10 +274,6 @@ public:
     // opened first (the data source dialog), the failure of that open
     // (E_ABORT for Cancel; nothing is placed then).
     orvia::HRESULT InsertDataObject(bool openSource = false);
-    // A picture card on a new node "Video Object", sized to span the view
-    // (the current viewport at the card's depth) with its target made at
-    // the output's video size; false without a scene or node.
-    bool InsertVideoObject();
     // "Import Graphic", "Import a 3D Object from file" (recorded): the file
     // the operator picks is imported. "Create a data object": the operator
     // chooses its source, then it is placed.
@@ -311,8 +300,6 @@ public:
     bool GetHoldFlag() const override;
     void SetHoldFlag(bool on) override;
     void SetPendingFrameBuffer(bool flag, int32_t number) override;
-    bool GetPendingFrameBufferFlag() const;
-    int32_t GetPendingFrameBuffer() const;
     // Switches LIVE mode ("Enabling LIVE rendering mode" / "Disabling LIVE
     // rendering mode" on "Main") and, unless the output is started and
     // refreshes itself, shows the change there: switched on, an output that
@@ -328,9 +315,6 @@ public:
     bool UpdateLiveOutput();
     // How often the LIVE step put a frame on the output.
     int32_t GetLiveOutputCount() const;
-    // Before a frame of the canvas goes to the output: the view is its
-    // buffer's canvas view and the message's background copy is current.
-    void PrepareLiveFrame();
 
     // ---- canvas frame-buffer objects ----
     // Makes (or keeps) the view's canvas object: reused when not forced, of
@@ -351,10 +335,6 @@ public:
     orvia::CFrameBufferObject* GetScratchFBO() const;
     uint32_t GetScratchFBOFlags() const;
     int32_t GetScratchFBOBuildCount() const;
-    // Binds the canvas object and clears it.
-    bool BeginCanvasFBO();
-    // Reads the frame back and unbinds the object.
-    bool PresentCanvasFBO();
 
     // ---- support operations (MfcglViewSupport.cpp) ----
     // The node itself when it is null or `flags` holds Shift (0x4); else its
@@ -407,7 +387,6 @@ public:
     // status output is on. The number of texts handed on.
     void PostStatusText(const QString& text);
     void SetStatusOutput(bool on);
-    bool GetStatusOutput() const;
     int32_t GetPostedStatusCount() const;
     // The view drawn into another paint device (an image, a printer's
     // page) as its paint draws it on the screen.
@@ -466,12 +445,6 @@ public:
     // Hides the 3D template bar, the 2D object dialog and the 3D object
     // dialog where they are shown.
     void CloseTemplateBars();
-    // A press on an object: the 2D object dialog, the 3D object dialog and
-    // the 3D template bar each edit it when it is of their kind (shown
-    // when hidden and the application shows that dialog on a click),
-    // otherwise let go of what they edit and hide; the 2D template bar
-    // hides unless the object is a text window. Null lets every one go.
-    void AttachDialogsTo(CPrimitive* primitive);
     // Every text window (each change a text edit event in the history) and
     // every 3D template of the current scene that uses the font of `effects`
     // takes `font`; how many changed (0 without a scene).
@@ -490,8 +463,6 @@ public:
     // "Show Media Properties" on the selected movie object: its values go to
     // the object on OK. False without a selected movie or when cancelled.
     bool OnShowMediaProperties();
-    // The output the movie dialog checks against: the current buffer's rate.
-    orvia::views::MovieOutput MovieOutputOf() const;
     // The colour-select dialog for colour codes: mode 0 sets its flag first,
     // mode 1 clears it; then it is shown, or made when it has no window.
     void ShowColorDialog(int32_t mode);
@@ -531,11 +502,6 @@ public:
     // history (SetBackgroundWithUndo), or, without a text window, the
     // canvas background. False without the dialog, a ramp or a change.
     bool ApplyColorDialogBackground();
-    // The 2D part of ReplaceFontInScene: every text window of the current
-    // scene's active transform gives its characters and templates of the
-    // font of `effects` the new font, each window's change a text edit
-    // event. How many characters and templates changed.
-    int32_t ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font);
     // "Delete Background" (ID_DELETE_BACKGROUND): the edited text window's background
     // when it has one, else the canvas background, through the history;
     // recorded as the selection's "Delete Background". False when there
@@ -574,89 +540,38 @@ public:
     // posts the typed message number's read to the main
     // frame instead.
     void OnChar(uint32_t character, uint32_t repeat, uint32_t flags);
-    // A key typed into the 3D template under edit when no text window is
-    // edited (a character, Backspace 8, Enter 13, Delete 127); false when no
-    // template takes it.
-    bool TypeIntoTemplate(char16_t key);
     // A code point: beyond U+FFFF as its two UTF-16 units; U+FFFF (the
     // probe) does nothing. Always true.
     bool OnUniChar(uint32_t codePoint, uint32_t flags);
-    // A key let go: after a key that is not a letter or digit (nor Tab,
-    // Enter, Backspace or a modifier) the edited window's rows are sorted.
-    void OnKeyUp(uint32_t key);
-    // Alt+F3: a space before the caret, typed in insert mode.
-    void InsertSpaceAtCaret();
     // The message number the last key reached the view by.
     uint32_t GetLastKeyMessage() const;
     const orvia::views::CanvasTextEntryState& TextEntry() const;
 
     // ---- typing into text windows (MfcglViewText.cpp) ----
-    // One typed character (or Escape) in the edited window: the main
-    // frame's insert state first, then the engine, each engine undo record
-    // one text edit event (a new row makes two), the position text and the
-    // window's length after. Nothing for clocks, timers and spline windows.
-    void TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint32_t repeat, uint32_t flags);
     // Makes the window the edited one: the template bar follows its field
     // (or hides outside template mode), and, unless `keepSelection`, its
     // node becomes the selected one with the edited mark on the window.
     void ActivateTextWindow(CWindow2D* window, bool keepSelection);
-    // Steps through the scene's template fields (backwards with Shift
-    // held), or with `field` only moves the position to that field; the
-    // field entered, or null.
-    CLegacyRowBased* SelectNextTemplateField(CLegacyRowBased* field, bool backwards);
-    // The position of a field (a row of a text window, or a 3D template);
-    // false when the scene has no such field.
-    bool SetCurrentTemplateField(const void* field);
-    // Steps through the scene's text windows.
-    void SelectNextTextWindow(bool backwards);
     // The template bar shows the field under the window's caret; false
     // when the caret is in no field.
     bool RefreshTemplateBar(CWindow2D* window);
-    // The window's rows sorted again after an edit (null: the edited
-    // window, after a key release); false without one.
-    bool OnSortTextRows(CWindow2D* window);
     // UWM_REFRESH_TEXT_EDITING: the template bar reads again (with `sync` the field
     // order follows the caret's field).
     intptr_t OnRefreshTemplateBar(bool sync);
-    // "&Template Properties" (ID_TEMPLATE_PROPERTIES): shows or hides the template bar.
-    void OnTemplateProperties();
     // The position text of the edited window (or, without one, of the 3D
     // cursor) for the status bar's pane 0.
     void ShowPositionText(const QRect& client, CWindow2D* window);
     // The text-entry font for a keyboard layout's language: the face name
     // of the scripts without an ANSI code page, else none.
     void SetInputLanguageFont(uint16_t languageId);
-    // An edit of the window through its engine as one text edit event, then
-    // the position text; false when the engine recorded nothing.
-    bool RecordWindowEdit(CWindow2D* window, int32_t editCode, const QString& text = {});
 
     // ---- text-window commands (MfcglViewTextCommands.cpp) ----
-    // The row, tab, justification, shift, swap, select-all, word-wrap,
-    // lock and window-stepping commands; false for an id that is not one.
-    bool OnTextWindowCommand(uint32_t command);
     // A row shift on the 3D template under edit; false without one (the
     // command is then the document's).
     bool ShiftTemplateRow(uint32_t command);
     // Whether the id is one of those commands (the main window keeps their
     // buttons, menu items and keys live).
     static bool HandlesTextWindowCommand(uint32_t command);
-    // The caret row's priorities swap with the neighbour's (up, else
-    // down; the other way when that fails); true when rows changed places.
-    bool SwapRowPriority(bool up);
-    // The alignment commands: templates inside the edited window when it
-    // has templates selected, else the selected text windows.
-    void AlignSelection(uint32_t command);
-    void AlignTop();
-    void AlignBottom();
-    void AlignLeft();
-    void AlignRight();
-    void MakeSameWidth();
-    // "Display Row or Row-Tab Properties" (at the point the context menu
-    // was opened at) and Element Properties (the row's selected tab): the
-    // tab's dialog for a tab, else the caret row's; a confirmed change
-    // justifies the row or aligns it on the tab again, marks the message
-    // changed and files what the engine recorded. False when nothing changed.
-    bool EditRowOrTabProperties(CWindow2D& window, bool atContextPoint);
     // "Re&number Templates": the template fields of the current scene's
     // text windows numbered again from 0 in node order; the field count
     // answered (-1 without a scene). 3D templates keep their numbers.
@@ -670,7 +585,6 @@ public:
     void SetTransformTool(int32_t tool);
     int32_t GetCoordinateSpace() const;
     void SetCoordinateSpace(int32_t space);
-    int32_t GetManipulatorOptions() const;
     // The canvas rectangle inside the view (its size is the view size).
     QRect GetCanvasRect() const;
     // Colour of the canvas behind the scene (0xRRGGBB) while the view's own
@@ -738,14 +652,6 @@ public:
     bool IsGridShown() const;
 
     // ---- selection frame ----
-    // Frames the current scene's selected objects in the current view angle:
-    // the union of their window rectangles (canvas pixels, y upward), kept
-    // per view angle. A group counts its selected children; a selected
-    // object that cannot be measured (no extents) or a selected node whose
-    // object reports itself unselected leaves the frame hidden. True when
-    // the frame is shown (the overlay then draws it with its eight handles).
-    // Needs the view's render context; the view's paint calls it.
-    bool ComputeSelectionFrame();
     bool IsSelectionFrameShown() const;
     // The frame of a view angle (0 to 3) in canvas pixels with y upward:
     // left, bottom, width, height (empty before a frame was computed).
@@ -761,8 +667,6 @@ public:
     // Hit test of the shown frame at a view point: a handle (0 to 7), 8
     // inside the frame, or -1 outside (the handle mode then becomes 9).
     int32_t HitSelectionFrame(const QPoint& point);
-    // The same test without taking the handle (the pointer's hover).
-    int32_t SelectionHandleAt(const QPoint& point) const;
     int32_t GetHandleMode() const;
     // Drag kinds of a grabbed handle (deltas in view pixels, y downward):
     // 4 scales both axes in proportion (a side edge), 5 the same mirrored,
@@ -791,45 +695,15 @@ public:
     // Whether the canvas playback runs on frame buffer `number` (-1: the
     // current one); false without that buffer.
     bool IsCanvasPlaybackRunning(int32_t number = -1) const;
-    // Ends the current frame buffer's canvas playback and puts the buffer,
-    // the scene and the transport back into an editable state: the play
-    // flag cleared, the play thread stopped (after its frame), the position
-    // text refreshed, the "Playing Event" signalled, the end frame and the
-    // canvas time brought up to date. Without a playback it only refreshes
-    // the transport; force also ends a play thread still finishing its last
-    // frame after its play flag went down.
-    void StopPlay(bool force);
-    // The buffer's play is aborted first (its prompts answered), then StopPlay.
-    void AbortPlay(bool force);
-    // The numbered buffer's canvas playback started or ended (UWM_CANVAS_PLAY
-    // from its play thread, or sent to the view); 0.
-    intptr_t OnCanvasPlay(int32_t number, bool started);
 
     // ---- the caret and the cursor depth (MfcglViewCaret.cpp) ----
-    // A plug-in's caret (UWM_VIEW_CREATE_CARET): `size` carries its width
-    // and height, `position` its x and y (view pixels), each in the signed
-    // low and high 16-bit halves. Only while the view (or its input-method
-    // window) has the keyboard focus or both caret-event settings are on:
-    // the caret becomes the view's (the input method composes there) and,
-    // with the settings on and subscribers connected, its size and position
-    // go to them with the client size ("Firing CreateCaret to server (%d
-    // connections)", "PluginEvent"); 1, else 0.
-    intptr_t OnCreateCaret(uintptr_t size, intptr_t position);
     // The caret events to every subscriber's sink (events 3 and 4 of the
     // view's event interface, four 32-bit arguments each); the last sink's
     // answer, E_NOTIMPL without one.
     orvia::HRESULT FireCaretEvent3(int32_t caretWidth, int32_t caretHeight, int32_t clientWidth, int32_t clientHeight);
-    orvia::HRESULT FireCaretEvent4(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
-    // After a camera change (NoteCameraChange): the 3D cursor stands at the
-    // insert depth again (with `refresh` the camera is read at the current
-    // frame first), its window point follows, and the document's views hear
-    // of it; true. Without a pending change false.
-    bool ResetCursorDepth(bool refresh);
     // Frames shown by canvas playbacks, and the last message a playback posted.
     int32_t GetPlayedFrameCount() const;
     uint32_t GetLastPlayMessage() const;
-    // The id of the frame capture the playback reports to (0: none).
-    void SetCaptureId(int32_t id);
     // Attaches the view to the current frame buffer as its canvas view.
     void AttachAsCanvasView();
     // "Playing Event": clear while a canvas playback started by the view
@@ -874,15 +748,6 @@ public:
     // -4 (the previous, next event from the output's frame), -6 (the last
     // event); false for any other index or without a scene.
     bool GoToMark(int32_t index);
-    // A frame another window sends the view (UWM_SET_CURRENT_FRAME): the
-    // buffer moves there, and its transport with it while the output plays.
-    intptr_t OnSetFrame(int32_t frame);
-    // The end of a play on the buffer: the transport state follows.
-    intptr_t OnPlayDone();
-    // The buffer's end frame becomes the current scene's animation length
-    // (0 without a scene while the buffer does not play; unchanged while the
-    // scene runs), and the transport state follows.
-    void UpdateEndFrame();
 
     // ---- IOutputCanvasView ----
     bool MakeCurrent(bool on) override;
@@ -907,12 +772,6 @@ public:
     // drawn into each canvas frame while the overlay is on
     // (MfcglViewBackground.cpp).
     bool DrawCanvasOverlay(int32_t width, int32_t height) override;
-    void RefreshCanvasBackground();
-    // The canvas the cameras show (the canvas buffer's raster, else the
-    // buffer's own) and where the buffer's current camera shows it, as
-    // shares of the buffer's raster (top from the top).
-    CS CanvasOfRaster(const orvia::CFrameBuffer* buffer) const;
-    QRectF CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const;
 
     // ---- ICanvasEditorView (MfcglViewEditor.cpp) ----
     // The objects' outlines: the view's switch (off until the operator
@@ -920,7 +779,6 @@ public:
     bool AreOutlinesShown() const override;
     void SetOutlinesShown(bool on);
     bool IsOutlineSuppressed() const override;
-    void SetOutlineSuppressed(bool on);
     // The document's selected object.
     const CPrimitive* GetCurrentObject() const override;
     const CSceneGraph* GetDocumentScene() const override;
@@ -945,7 +803,6 @@ public:
     // The view is repainted. A timer of the view ticks every 40 ms from
     // the start of a playback to its end.
     void OnViewTimer();
-    bool IsViewTimerRunning() const;
 
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
@@ -1026,13 +883,6 @@ public:
     static constexpr double kGroupDepthOffset = 2.0;
     // The node a press on empty canvas stands for.
     static constexpr int32_t kSceneNodeId = 1;
-    // Draws the current frame buffer's scene in selection mode (its names
-    // pushed); nothing without a document or frame buffer; a failure of
-    // the scene is caught and what was drawn counts.
-    void DrawForSelection(int32_t frame);
-    // Keeps the buffer's current view angle's projection, as shown, for
-    // the axis handles' size while a pick draws.
-    void KeepPickSizeMatrix(orvia::CFrameBuffer& buffer);
     // The node id of the object under a point, or -1: the selected object
     // when it is hit, else the lowest id; with Alt the next id above the
     // selected one (wrapping to the lowest), so that repeated Alt-clicks
@@ -1041,7 +891,6 @@ public:
     // Fills the view's hit buffer with the hits in a rectangle around a
     // point (a side of 0 or less is 4); the number of hit records.
     int32_t CollectHits(int32_t x, int32_t y, int32_t width, int32_t height);
-    orvia::views::CPickHitBuffer& EnsureHitBuffer();
     const orvia::views::CPickHitBuffer* GetHitBuffer() const;
     // Decodes the hit buffer for the (selected) node: the id hit (a text
     // window's or an object's), or -1; a handle's name goes to `handle`:
@@ -1049,45 +898,8 @@ public:
     // It also records what the pick selected of the node: its sub-element,
     // sub-object (moving an Alt walk on) and surface.
     int32_t ClassifyHits(CNode* node, uint32_t flags, int32_t* handle);
-    // The same decoding, leaving the node's sub-element, sub-object (and an
-    // Alt walk through them) and the surface page as they were: for the
-    // pointer's hover and its shape, which must not change what is picked.
-    int32_t PeekHits(CNode* node, uint32_t flags, int32_t* handle);
-    // The decoding both share: the surface page (null for none) is told
-    // the surface picked.
-    int32_t DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orvia::views::ISurfacePage* surfaces);
-    // A pick's sub-objects of the node: the index the node had, whether
-    // one was selected, Alt's walk and the index the pick settles on.
-    struct SubObjectPick
-    {
-        int32_t previous = -1;
-        bool wasSelected = false;
-        bool cycling = false;
-        int32_t candidate = -1;
-    };
-    // One sub-object name under the point: selected on the node; true when
-    // the scan ends with it.
-    static bool PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick);
-    // A manipulator handle's name while `result` is the id decoded so far.
-    static bool IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId);
-    // One of the names a shown motion path's handles load.
-    static bool IsPathHandleName(uint32_t name);
-    // The scene position the node reaches dragged by (dx, dy) canvas pixels
-    // (dy up) in the current view angle, grid snap applied; false without a
-    // frame buffer or when the point does not project.
-    bool ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimationState* state, std::array<double, 3>* out);
-    // Canvas pixels per scene unit at a depth, in x and y (1, 1 without a
-    // frame buffer; 0, 0 when the point does not project).
-    void GetPixelSize(double depth, double* sx, double* sy);
-    // The handle under a point: the selected text window's edge or corner
-    // code (the window keeps which handle it is), or -1.
-    int32_t HandleAtPoint(const QPoint& point);
-    // A point of the view widget in canvas pixels.
-    QPointF ViewToCanvas(const QPointF& point) const;
     // The grid snap's carried remainders (x, y pixels).
     QPoint GetSnapRemainders() const;
-    void ResetSnapRemainders();
-    int32_t GetPickedAxis() const;
     void SetPickedAxis(int32_t axis);
 
     // ---- the left button (MfcglViewMouse.cpp) ----
@@ -1099,28 +911,11 @@ public:
     // The release: a marquee selects what it encloses; otherwise the
     // drag's undo event joins the history when the drag changed something.
     void OnLButtonUp(uint32_t flags, const QPoint& point);
-    // The double click (after its press): the edited text window's engine
-    // takes it; otherwise the object under the point is selected, and then
-    // the group that holds it.
-    void OnLButtonDblClk(uint32_t flags, const QPoint& point);
-    // Selects the object under a point (PickObjectAt), recording the macro
-    // line of the selection.
-    void SelectAtPoint(uint32_t flags, const QPoint& point);
     // A move with the left button held drags the selected objects by the
     // tool (move, rotate, scale, centre); a rubber band follows the point.
     void OnMouseDrag(uint32_t flags, const QPoint& point);
-    // A move with no button held goes to the plug-ins first; true when one
-    // took it (the view's hover then does nothing).
-    bool OfferHoverToPlugins(uint32_t flags, const QPoint& point);
 
     // ---- the right button (MfcglViewContextMenu.cpp) ----
-    // The press at a canvas point: the plug-ins see it first; otherwise the
-    // point is kept and the selected object's menu opens at the screen point.
-    void OnRButtonDown(uint32_t flags, const QPoint& point, const QPoint& screenPoint);
-    // The selected object's context menu: the custom-property namespaces of
-    // its class, each running its editor for the object when chosen. Nothing
-    // opens when no namespace applies.
-    void ShowObjectMenu(CPrimitive& primitive, const QPoint& screenPoint);
     // Hit tests: a node id, -1 nothing, -2 the selected text window took
     // the click.
     static constexpr int32_t kHitNothing = -1;
@@ -1129,97 +924,33 @@ public:
     // hit nearest goes to the template's selection; false when no such
     // glyph was hit or the template did not take it.
     bool PickTemplateGlyph();
-    int32_t HitTestObjects(int32_t x, int32_t y, uint32_t flags);
-    // A press while the colour picker waits for a colour off the screen:
-    // the picker takes the colour shown at the point; false when it does
-    // not wait (or the frame buffer plays).
-    bool PickScreenColor(const QPoint& point);
-    int32_t CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance);
-    int32_t ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags);
-    // A text window takes a click at a point in its frame (or within its
-    // frame's margin) while it shows at the view's frame and text editing
-    // is not locked.
-    bool TakesClicksAt(const CNode& node, int32_t x, int32_t y) const;
-    // The text window over a point (the last drawn when several are), or
-    // null: text windows are found by their frames, not by selection names.
-    CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
     bool IsMarqueeActive() const;
-    // A marquee's release while hot spots are edited hands the dialog its
-    // corners (true); false when no hot spots are edited.
-    bool DefineHotSpotFromMarquee();
 
     // ---- the 3D cursor (MfcglViewCursor.cpp) ----
-    // The cursor's scene point from its window point (toScene), or back;
-    // false without a frame buffer, a context or a mapping.
-    bool SyncCursor(bool toScene);
     // Places the cursor at a canvas point (nothing while the buffer plays);
     // off the canvas the position text shows no position.
     void SetCursorFromPoint(const QPoint& point);
-    // The position text: the cursor's scene x and y with the selected
-    // object's name, or the canvas pixel under the mouse while a text
-    // window is edited.
-    void UpdatePositionText();
     const orvia::views::Cursor3D& GetCursor() const;
     const QString& GetPositionText() const;
     QRect GetMarqueeRect() const;
-    // The node whose keys a drag of `node` changes: the node itself with
-    // Shift, else its top-most ancestor.
-    CNode* GetDragTarget(CNode* node, uint32_t flags) const;
     // ---- rotation by pixels (MfcglViewRotate.cpp) ----
     // Rotates the node (its drag target) by pixels, one degree a pixel, by
     // the current view angle's kind; quaternion scenes turn their
     // orientation instead. A grabbed manipulator handle keeps the turn to
     // its axes; a picked axis holds it to that axis.
     void RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
-    // The turn along the grabbed manipulator handle's axes (the primitive's
-    // axis mask; null takes the node's own primitive); false when no handle
-    // is grabbed.
-    bool RotateNodeOnAxes(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
 
     // ---- moving by pixel steps (MfcglViewMove.cpp) ----
     // Every positional move of an object: a drag step, an arrow key, a
     // page shift, a grid snap. A locked object shows the lock text and
     // keeps its keys.
     void MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* node);
-    // The manipulator's move along the grabbed handle's axes; false when
-    // no handle is grabbed (the free move runs then).
-    bool ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive);
-    // The manipulator's scale and centre drags along the grabbed handle's
-    // axes (dy up); false when no handle is grabbed or the node has no state
-    // at the frame (the free drag runs then). A group scales by the node's
-    // change and takes its centre as it is.
-    bool ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
-    bool ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
-    // The selected object's axis handles (the block of the current tool:
-    // cones to move, spheres to rotate, cubes to scale), under the object's
-    // own name so that a press on one grabs its axes. Drawn over the canvas
-    // frame and in each selection pass; nothing for a text window (its
-    // frame has handles of its own), during a marquee or without a
-    // selected object.
-    void DrawManipulatorHandles(bool selecting);
-    // The timeline objects' outlines (with an auto-spacing group's guides),
-    // in each selection pass as well; nothing during a marquee.
-    void DrawTimelineOutlines(bool selecting);
-    // The outlines and the handles as the canvas frame shows them: in the
-    // current view angle's viewport and projection, after the scene.
-    void DrawEditorOverlay(orvia::CFrameBuffer& buffer);
     // ---- the selected text window's editing frame (MfcglViewEditFrame.cpp) ----
     // What the frame shows: the frame alone, or with the engine's caret
     // and selection while the window is the one typed into.
     static constexpr int32_t kTextFrameEdited = 1;
     static constexpr int32_t kTextFrameShown = 2;
-    // The selected node's text window while it is on the canvas at the
-    // view's frame and text frames are shown (not in the four-view layout).
-    CWindow2D* GetFramedTextWindow() const;
-    int32_t TextFrameSelectMode(const CWindow2D& window) const;
-    // Over the scene in the current view angle's viewport: the framed
-    // window's handles, caption, field markers, caret and selection. False
-    // when no window is framed.
-    bool DrawTextEditFrame(orvia::CFrameBuffer& buffer);
     int32_t GetTextFramesDrawn() const;
-    // What the handles are drawn as (the current tool's set, the label
-    // font); false when the label font cannot be made.
-    bool MakeHandleRequest(bool selecting, HandleRequest* request);
     // ---- motion paths (MfcglViewMotionPath.cpp) ----
     // Pick names of a shown path's handles, one block each: its key points,
     // tangent handles and secondary tangent handles by their index.
@@ -1231,51 +962,13 @@ public:
     // it through the node's position keys the first time (none without
     // keys to go through).
     void OnShowPath();
-    // A pick's handle code of one of the node's path handles selects that
-    // handle and starts editing the path (true); any other code lets the
-    // path's handle go and ends its editing (false).
-    bool SelectPathHandle(int32_t code, CNode* node);
-    // The path the node's drags edit (its own or an ancestor's), or null
-    // when its editing is off.
-    static C3DMotionPath* GetEditedPath(CNode* node);
-    // A drag step of the edited path's grabbed handle: true when the path
-    // is being edited (a step with no handle grabbed moves nothing).
-    bool DragPathHandle(uint32_t flags, double dx, double dy, CNode* node);
-    // The grabbed key point moves and is keyed at its frame (with Shift the
-    // whole path moves and every key point is keyed); a tangent handle
-    // moves and turns the neighbouring one unless that side is broken; a
-    // secondary handle slides along its line. Ctrl moves the depth.
-    void DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
-    void DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
-    void DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     // The shift-page keys on a 3D template under edit (no editable text
     // window): the template nudges by `code`; false when no template takes
     // the key (the page shifts then).
     bool NudgeTemplate(int32_t code);
-    // Moves every object of the page (or the timeline nodes) by a step, one
-    // undo event each; false without a scene.
-    bool ShiftPage(bool vertical, int32_t step);
     void OnShiftPageCommand(uint32_t command);
-
-    // ---- selection drags (MfcglViewSelectionDrags.cpp) ----
-    // The centre of rotation dragged by pixels.
-    void DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
-    // The selected text window resized by the frame handle it grabbed.
-    void DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy);
-    // The selected auto-spacing group's area sized by the guide a press
-    // grabbed (dy up); nothing in the four-view layout, for another object
-    // or a locked group.
-    void DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy);
-    // A pick's handle code of one of the group's guides grabs that guide;
-    // any other code lets it go.
-    void GrabSpacingGuide(int32_t code, CNode* node);
-    bool IsSpacingGuideGrabbed() const;
-    void ReleaseSpacingGuide();
-    // The hits of the last pick become the selection; the number of nodes
-    // newly selected, -1 without a hit buffer.
-    int32_t SelectFromPickHits();
 
     // ---- command names and plug-in commands (MfcglViewCommandNames.cpp) ----
     // A command the view does not handle goes to the plug-ins by its name;
@@ -1288,13 +981,8 @@ public:
     bool HandleCommand(uint32_t id) override;
 
     // ---- private messages (MfcglViewMessages.cpp) ----
-    // A message sent to the view by code that must not touch it directly;
-    // its answer. Unknown numbers answer 0.
-    intptr_t OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
-                              orvia::MessagePayload* payload);
     // Where those messages are sent (the user-interface thread's receiver).
     orvia::ReceiverRef GetMessageReceiver() const;
-    CNode* GetStoredSelection() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -1315,12 +1003,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    // A text-window command: the 3D template of `templateKind` with Ctrl
-    // held (-1: none), else the statement and the insert.
-    bool InsertTextCommand(int32_t kind, int32_t templateKind);
-    // An imported object on a new node of the current scene at the current
-    // frame, selected; null (the object gone) when it could not be added.
-    CNode* AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name);
+    // ---- the handlers the command table names (MfcglViewCommands.cpp) ----
     // Update handlers: Play is checked while the buffer plays; inserts are
     // enabled while a scene is shown that does not run.
     void OnUpdatePlay(orvia::cmd::CommandState& state);
@@ -1328,11 +1011,6 @@ private:
     void OnUpdatePreviewData(orvia::cmd::CommandState& state);
     // The squeezeback designer is enabled while a buffer supports squeezeback.
     void OnUpdateSqueezeBackDesigner(orvia::cmd::CommandState& state);
-    // The document's change `hint` that moves the camera the 3D cursor is
-    // seen through (a scene left or arrived, the stereo view, an edited
-    // camera) puts the cursor's depth reset in hand; the insert point goes
-    // back to the insert depth (to the origin for a scene that arrived).
-    void NoteCameraChange(uint32_t hint, void* object);
     // ---- animated elements of text windows (MfcglViewElements.cpp) ----
     // "Animate Elements": each selected text window's characters become
     // nodes of their own, keyed by its advanced text effects (on), or go
@@ -1348,54 +1026,7 @@ private:
     // window's elements are animated and effects apply to its caret.
     void OnAdvancedTextEffects();
     void OnUpdateAdvancedTextEffects(orvia::cmd::CommandState& state);
-    // Puts a window's embedded nodes into the window's scene (announcing:
-    // they join it; those already in it keep their place) or takes them
-    // out. They are the window's: no undo steps, the selection stays.
-    void PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, bool announce);
-public:
-    // Places all embedded nodes of the window in its scene: announcing,
-    // they are built and keyed for playout and join the scene; otherwise
-    // the window takes its elements back and the nodes leave it.
-    void PlaceEmbeddedNodes(CWindow2D* window, bool announce);
-    // Places again, while the window's elements are animated, the nodes of
-    // one embedded object (`object`), or without one the nodes of the
-    // templates whose text changed; nothing while they are not.
-    void RefreshEmbeddedNodes(CWindow2D* window, const CPrimitive* object);
-private:
-    // ---- keyboard entry's steps (MfcglViewKeys.cpp) ----
-    // Ctrl with AltGr types characters ("RIGHT SIDE MODIFIER KEYS" 0).
-    bool IsAltGrTyping() const;
-    // A key in the edited text window: its engine moves the caret or
-    // deletes; Delete is one text edit event.
-    void KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t repeat, uint32_t flags);
-    // The arrow keys' step of the selected objects by the current tool.
-    void StepSelectedObjects(uint32_t key, bool shift, bool control);
-    // The translation mode with its pane and its macro line.
-    void SetKeyboardTranslation(int32_t mode);
-    // ---- text-window steps (MfcglViewText.cpp, MfcglViewTextCommands.cpp) ----
-    // The node of the current scene that holds the window.
-    CNode* TextWindowNode(const CWindow2D& window) const;
-    // One text edit event for each record the window's engine made since
-    // its push count was `pushedBefore` (the first with `firstCode`, the
-    // others with `laterCode`); the message counts as changed.
-    void RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int32_t firstCode, int32_t laterCode,
-                           const QString& text = {});
-    // The text of the window's node as a macro recording's selection names it.
-    void RecordTextCommand(uint32_t command);
-    // Scene Y of a window's top edge and X of its right edge (with its
-    // position); false without a state at the frame.
-    bool MeasureWindowEdge(CNode* node, bool top, double* position, double* edge);
-    // The window's on-screen width and height.
-    bool MeasureWindowSize(CNode* node, double* width, double* height) const;
-    void ResizeWindowTo(CNode* node, double width, double height);
-    // The selected text windows (the edited one first).
-    std::vector<CNode*> SelectedTextWindows() const;
-
-private:
-    // The user-interface thread's side of ApplyViewAngle: the view's context
-    // with the camera view's matrices pushed, and both given back.
-    void ApplyCameraViewAngle(bool apply);
-    // ---- the handlers the command table names (MfcglView.cpp) ----
+    // The command table's handlers of MfcglView.cpp.
     void OnTransferToNextOutput();
     void OnPreviewOnPairedOutput();
     // "Transfer scene to output": the canvas message goes to air on the
@@ -1405,99 +1036,7 @@ private:
     // "Make Full Screen": the selected text window over the whole canvas
     // (MfcglViewFullScreen.cpp); nothing while text editing is locked.
     void OnMakeFullScreen();
-    void DeleteKeyInTextWindow(CWindow2D& window);
-    // The buffer is drawing for itself (its play or canvas playback).
-    bool IsFrameBufferBusy() const;
-    void InvalidateWhole();
-    void LayOutCanvasRect();
-    void PaintOverlay(class QPainter& painter);
-    void PaintGrid(class QPainter& painter);
-    void PaintSelectionFrame(class QPainter& painter);
-    // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
-    void PaintMarquee(class QPainter& painter);
-    void ShowHandleCursor(const QPoint& point);
-    // The hover (no button): the handle of the edited object under a point
-    // (canvas pixels) chooses the mouse mode, else the chosen tool does;
-    // the pointer shows the mode (a selection-frame handle its own sizing
-    // arrow). The view point is the same point in view pixels.
-    void UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint);
-    // The handle id of the edited object under a point: a text window's
-    // (300 + its handle; the window remembers which, else -1) or an
-    // auto-spacing group's guide (400 to 407), or -1.
-    int32_t HoverHandleAt(uint32_t flags, const QPoint& point);
-    // The selected object's manipulator axes under a point (canvas pixels)
-    // light up (its highlighted axes: the handle's axis mask, -1 off every
-    // handle); true when what is lit changed.
-    bool UpdateHoverHandle(uint32_t flags, const QPoint& point);
-    // The pointer of the current mouse mode.
-    void ShowModeCursor();
-    // Over a manipulator or motion-path handle in the hits last collected
-    // (for the node the mouse works on: its outermost group unless Shift is
-    // held) the pointer becomes the arrow: true. False elsewhere, the
-    // pointer unchanged. What is picked does not change.
-    bool CheckHandleCursor(uint32_t flags);
-    // The middle button's drag from one view point to the next pans the
-    // current view angle.
-    void PanByMouse(const QPoint& from, const QPoint& to);
-    // Writes a turn (degrees per axis) of the allowed axes (bits 1 X, 2 Y,
-    // 4 Z) to the node's drag target, as keys or, in global keyframes mode,
-    // by shifting its keys; `separateTurns` applies each axis's turn on its
-    // own in a quaternion scene instead of their product.
-    void WriteRotation(uint32_t flags, CNode* node, const std::array<double, 3>& turn, uint32_t allowed,
-                       bool separateTurns);
-    void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
-    void DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame);
-    // True (after the status text) for an object locked against edits.
-    static bool RefuseLockedScale(CPrimitive* primitive);
-    void WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3]);
-    // The window rectangle of one selected object in the view angle's
-    // matrices (y upward); false when it cannot be measured.
-    bool ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect);
-    // Grows `frame` by the selected children of `parent`; false when a
-    // child is not selected or cannot be measured.
-    bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
-    void NoteMouse(const class QMouseEvent& event);
-    // One manipulator drag step: the node (null when the step does not
-    // run), its primitive and state at the frame, the grabbed axes and the
-    // node whose keys change (MfcglViewManipulators.cpp).
-    struct ManipulatorStep
-    {
-        CNode* node = nullptr;
-        CNode* target = nullptr;
-        CPrimitive* primitive = nullptr;
-        CAnimationState* state = nullptr;
-        uint32_t mask = 0;
-        int32_t frame = 0;
-    };
-    ManipulatorStep BeginManipulatorStep(uint32_t flags, CNode* node, CPrimitive* primitive);
-    static std::array<double, 3> ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, double dx, double dy);
-    // Keys the changed axes on the step's target (by key, or the whole track
-    // in global keyframes mode); `relative` moves a group by the node's change.
-    bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
-                              const std::array<double, 3>& before, const std::array<double, 3>& after,
-                              const std::array<bool, 3>& changed, bool relative);
-    CAutoSpacingPrimitive* GetSelectedSpacingGroup() const;
-    // The path's key points (and, while it is edited, its handles) under
-    // their pick names.
-    void DrawPathHandles(const C3DMotionPath& path, bool picking);
-    // Where a path handle at `from` goes by a drag step; false when the
-    // step cannot be mapped. Ctrl moves the depth, in the top and left views
-    // the scene's y or x with `depthByView`.
-    bool PathHandleStep(CNode* node, const std::array<float, 3>& from, int32_t dx, int32_t dy, uint32_t flags,
-                        bool depthByView, std::array<float, 3>* to);
-    // The path follows its node's position keys again.
-    static void RebuildPath(C3DMotionPath& path);
     void ShowPositionText(const QString& text);
-    void DetachScrollBars();
-    // Leaves the canvas's time views (once).
-    void LeaveTimeViews();
-    // Lets go of every frame buffer of the document that shows this view
-    // (a running playback ends first) and tells the manager.
-    void DetachCanvasViews();
-    // A playback's message arrived on the user-interface thread.
-    void OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam);
-    // The canvas object's size for the buffer's current view angle.
-    static QSize CanvasSizeOf(orvia::CFrameBuffer& buffer);
 
     struct Data;
     std::unique_ptr<Data> m_state; // made with the view, kept for its whole life

@@ -59,12 +59,12 @@ int CMfcglView::ApplyBackgroundSettings()
     return applied;
 }
 
-CS CMfcglView::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
+CS CMfcglView::Data::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
 {
     // The cameras of the outputs show the canvas buffer's raster (number 0,
     // sized to the main frame's canvas); without one the buffer's own
     // raster is the canvas.
-    const orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
+    const orvia::IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
     if (const auto* canvasBuffer = manager ? dynamic_cast<const orvia::CFrameBuffer*>(manager->GetFrameBuffer(0))
                                            : nullptr)
         buffer = canvasBuffer;
@@ -74,7 +74,7 @@ CS CMfcglView::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
     return own;
 }
 
-QRectF CMfcglView::CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const
+QRectF CMfcglView::Data::CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const
 {
     // The four-view layout draws each angle in its own quarter; the parallel
     // views show no canvas rectangle of their own: both keep the whole.
@@ -96,37 +96,37 @@ QRectF CMfcglView::CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const
     return QRectF((1.0 - width) / 2.0, 0.0, width, 1.0);
 }
 
-void CMfcglView::RefreshCanvasBackground()
+void CMfcglView::Data::RefreshCanvasBackground()
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
     std::shared_ptr<CBackground> copy;
-    if (scene && m_state->document) {
+    if (scene && document) {
         const auto* stored
-            = dynamic_cast<const orvia::CStoredBackground*>(m_state->document->GetMessageEntry(scene).background.get());
+            = dynamic_cast<const orvia::CStoredBackground*>(document->GetMessageEntry(scene).background.get());
         if (stored)
             copy = CopyOf(*stored);
     }
     // The canvas where the buffer's camera shows it and the main frame's
     // safe area inside it, as shares of the buffer's raster for frames of
     // any size.
-    const QRectF canvasShare = buffer ? CanvasShareOfRaster(*buffer) : QRectF(0.0, 0.0, 1.0, 1.0);
+    const QRectF rasterCanvas = buffer ? CanvasShareOfRaster(*buffer) : QRectF(0.0, 0.0, 1.0, 1.0);
     QRectF share(0.1, 0.1, 0.8, 0.8);
     const CS canvas = CanvasOfRaster(buffer);
     if (canvas.width > 0 && canvas.height > 0) {
-        const QRect safe = GetSafeAreaRect(QRect(0, 0, canvas.width, canvas.height));
+        const QRect safe = owner.GetSafeAreaRect(QRect(0, 0, canvas.width, canvas.height));
         const double w = canvas.width;
         const double h = canvas.height;
         share = QRectF(safe.left() / w, safe.top() / h, safe.width() / w, safe.height() / h);
     }
-    share = QRectF(canvasShare.left() + share.left() * canvasShare.width(),
-                   canvasShare.top() + share.top() * canvasShare.height(), share.width() * canvasShare.width(),
-                   share.height() * canvasShare.height());
-    std::lock_guard lock(m_state->backgroundLock);
-    m_state->canvasBackground = std::move(copy);
-    m_state->backgroundScene = scene;
-    m_state->canvasShare = canvasShare;
-    m_state->safeAreaShare = share;
+    share = QRectF(rasterCanvas.left() + share.left() * rasterCanvas.width(),
+                   rasterCanvas.top() + share.top() * rasterCanvas.height(), share.width() * rasterCanvas.width(),
+                   share.height() * rasterCanvas.height());
+    std::lock_guard lock(backgroundLock);
+    canvasBackground = std::move(copy);
+    backgroundScene = scene;
+    canvasShare = rasterCanvas;
+    safeAreaShare = share;
 }
 
 bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height)

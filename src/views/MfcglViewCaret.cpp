@@ -61,23 +61,23 @@ bool IsCursorCameraNode(const void* object)
 
 } // namespace
 
-intptr_t CMfcglView::OnCreateCaret(uintptr_t size, intptr_t position)
+intptr_t CMfcglView::Data::OnCreateCaret(uintptr_t size, intptr_t position)
 {
     const orvia::views::ICanvasEventClients* clients = orvia::Service<orvia::views::ICanvasEventClients>();
     const bool caretEvents = clients && clients->CaretEventsOn();
-    if (!HasKeyboardFocus() && !caretEvents)
+    if (!owner.HasKeyboardFocus() && !caretEvents)
         return 0;
     const auto where = static_cast<uintptr_t>(position);
-    m_state->caretRect = QRect(CaretLowHalf(where), CaretHighHalf(where), CaretLowHalf(size), CaretHighHalf(size));
+    caretRect = QRect(CaretLowHalf(where), CaretHighHalf(where), CaretLowHalf(size), CaretHighHalf(size));
     // The input method's composition window stands at the caret.
-    if (hasFocus())
+    if (owner.hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     const std::vector<orvia::CDispatchObject*> sinks = clients ? clients->Sinks() : std::vector<orvia::CDispatchObject*>{};
-    if (!rect().isEmpty() && caretEvents && !sinks.empty()) {
+    if (!owner.rect().isEmpty() && caretEvents && !sinks.empty()) {
         CLogger::Instance().Log(1, "PluginEvent", "Firing CreateCaret to server (%d connections)",
                                 static_cast<int32_t>(sinks.size()));
-        FireCaretEvent3(m_state->caretRect.width(), m_state->caretRect.height(), width(), height());
-        FireCaretEvent4(m_state->caretRect.x(), m_state->caretRect.y(), width(), height());
+        owner.FireCaretEvent3(caretRect.width(), caretRect.height(), owner.width(), owner.height());
+        FireCaretEvent4(caretRect.x(), caretRect.y(), owner.width(), owner.height());
     }
     return 1;
 }
@@ -88,7 +88,7 @@ orvia::HRESULT CMfcglView::FireCaretEvent3(int32_t caretWidth, int32_t caretHeig
     return FireCaretToSinks(kCaretSizeEvent, {caretWidth, caretHeight, clientWidth, clientHeight});
 }
 
-orvia::HRESULT CMfcglView::FireCaretEvent4(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight)
+orvia::HRESULT CMfcglView::Data::FireCaretEvent4(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight)
 {
     return FireCaretToSinks(kCaretPositionEvent, {x, y, clientWidth, clientHeight});
 }
@@ -100,47 +100,47 @@ QVariant CMfcglView::inputMethodQuery(Qt::InputMethodQuery query) const
     return CFBView::inputMethodQuery(query);
 }
 
-void CMfcglView::NoteCameraChange(uint32_t hint, void* object)
+void CMfcglView::Data::NoteCameraChange(uint32_t hint, void* object)
 {
     switch (orvia::hint::Code(hint)) {
     case orvia::hint::kStereoChanged:
     case orvia::hint::kUpdatesSuspended:
         // The insert point keeps its x and y.
-        m_state->insertPoint[2] = kInsertDepth;
-        m_state->cursorResetPending = true;
+        insertPoint[2] = kInsertDepth;
+        cursorResetPending = true;
         break;
     case orvia::hint::kUpdatesResumed:
-        m_state->insertPoint = {0.0, 0.0, kInsertDepth};
-        m_state->cursorResetPending = true;
+        insertPoint = {0.0, 0.0, kInsertDepth};
+        cursorResetPending = true;
         break;
     case orvia::hint::kChannelPicked:
     case orvia::hint::kAttributeChanged:
         // Only an edit of a camera moves what the cursor is seen through.
         if (object)
-            m_state->cursorResetPending = IsCursorCameraNode(object);
+            cursorResetPending = IsCursorCameraNode(object);
         break;
     default:
         break;
     }
 }
 
-bool CMfcglView::ResetCursorDepth(bool refresh)
+bool CMfcglView::Data::ResetCursorDepth(bool refresh)
 {
-    if (!m_state->cursorResetPending)
+    if (!cursorResetPending)
         return false;
-    orvia::views::Cursor3D& cursor = m_state->mouse.cursor;
+    orvia::views::Cursor3D& cursor = mouse.cursor;
     cursor.scene[2] = kInsertDepth;
     // The window depth is taken anew from the placement depth.
     cursor.hasDepth = false;
-    m_state->cursorResetPending = false;
-    if (refresh && EnsureContextCurrent()) {
+    cursorResetPending = false;
+    if (refresh && owner.EnsureContextCurrent()) {
         // One drawing reads the view angles' matrices of the scene's
         // camera at the current frame.
-        RenderView(false);
+        owner.RenderView(false);
         cursor.scene[2] = kInsertDepth;
     }
     SyncCursor(false);
-    if (m_state->document)
-        m_state->document->UpdateAllViews(this, orvia::hint::kRefresh, nullptr);
+    if (document)
+        document->UpdateAllViews(&owner, orvia::hint::kRefresh, nullptr);
     return true;
 }

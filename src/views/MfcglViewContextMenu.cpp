@@ -16,29 +16,29 @@
 #include <QAction>
 #include <QMenu>
 
-void CMfcglView::OnRButtonDown(uint32_t flags, const QPoint& point, const QPoint& screenPoint)
+void CMfcglView::Data::OnRButtonDown(uint32_t flags, const QPoint& point, const QPoint& screenPoint)
 {
     // The menu's commands act at the point the button went down.
-    m_state->mouse.contextPoint = point;
+    mouse.contextPoint = point;
     if (IsFrameBufferBusy())
         return;
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
         plugins && plugins->OnMouseDown(orvia::views::IPluginMouseEvents::kRightButton, flags, point.x(), point.y()))
         return;
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    CNode* node = document && scene ? document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (primitive)
         ShowObjectMenu(*primitive, screenPoint);
 }
 
-void CMfcglView::ShowObjectMenu(CPrimitive& primitive, const QPoint& screenPoint)
+void CMfcglView::Data::ShowObjectMenu(CPrimitive& primitive, const QPoint& screenPoint)
 {
     auto* properties = orvia::Service<orvia::views::IObjectPropertyMenu>();
     if (!properties)
         return;
     const int32_t classId = primitive.GetTypeId();
-    QMenu menu(this);
+    QMenu menu(&owner);
     properties->BuildContextMenu(menu, classId, true);
     if (menu.isEmpty())
         return;
@@ -48,5 +48,5 @@ void CMfcglView::ShowObjectMenu(CPrimitive& primitive, const QPoint& screenPoint
     bool isCommand = false;
     const int32_t commandId = chosen->data().toInt(&isCommand);
     if (isCommand)
-        properties->RunEditorCommand(primitive, commandId, classId, this);
+        properties->RunEditorCommand(primitive, commandId, classId, &owner);
 }

@@ -23,17 +23,17 @@ const QString kNoPosition = QStringLiteral("X:  Y:  Z:  ");
 
 } // namespace
 
-bool CMfcglView::SyncCursor(bool toScene)
+bool CMfcglView::Data::SyncCursor(bool toScene)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !EnsureContextCurrent())
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!buffer || !owner.EnsureContextCurrent())
         return false;
     CGL* gl = GL(ContextTypeCurrent);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
     const double height = CanvasSizeOf(*buffer).height();
     if (!gl)
         return false;
-    orvia::views::Cursor3D& cursor = m_state->mouse.cursor;
+    orvia::views::Cursor3D& cursor = mouse.cursor;
     if (!cursor.hasDepth) {
         // The cursor stands at the depth new objects are placed at.
         const double placement[3] = {0.0, 0.0, kInsertDepth};
@@ -64,9 +64,9 @@ bool CMfcglView::SyncCursor(bool toScene)
 void CMfcglView::SetCursorFromPoint(const QPoint& point)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || IsFrameBufferBusy())
+    if (!buffer || m_state->IsFrameBufferBusy())
         return;
-    const QSize canvas = CanvasSizeOf(*buffer);
+    const QSize canvas = m_state->CanvasSizeOf(*buffer);
     if (point.x() < 0 || point.y() < 0 || point.x() >= canvas.width() || point.y() >= canvas.height()) {
         ShowPositionText(kNoPosition);
         return;
@@ -77,26 +77,26 @@ void CMfcglView::SetCursorFromPoint(const QPoint& point)
     cursor.window[0] = point.x();
     cursor.window[1] = point.y();
     cursor.placed = true;
-    SyncCursor(true);
+    m_state->SyncCursor(true);
 }
 
-void CMfcglView::UpdatePositionText()
+void CMfcglView::Data::UpdatePositionText()
 {
-    if (m_state->redrawLock >= 1 || IsFrameBufferBusy())
+    if (redrawLock >= 1 || IsFrameBufferBusy())
         return;
     // While a text window is edited, the canvas pixel under the mouse.
-    if (GetActiveTextWindow(false)) {
-        ShowPositionText(QStringLiteral("X:%1  Y:%2 ")
-                             .arg(static_cast<int32_t>(m_state->mouse.last.x()))
-                             .arg(static_cast<int32_t>(m_state->mouse.last.y())));
+    if (owner.GetActiveTextWindow(false)) {
+        owner.ShowPositionText(QStringLiteral("X:%1  Y:%2 ")
+                             .arg(static_cast<int32_t>(mouse.last.x()))
+                             .arg(static_cast<int32_t>(mouse.last.y())));
         return;
     }
-    CSceneGraph* scene = GetCurrentScene();
-    const CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    const CNode* selected = document && scene ? document->GetSelectedNode(scene) : nullptr;
     const QString name = selected ? QString::fromStdString(selected->GetName()) : QString();
-    ShowPositionText(QStringLiteral("X: %1  Y: %2 Obj: %3")
-                         .arg(m_state->mouse.cursor.scene[0], -7, 'f', 3)
-                         .arg(m_state->mouse.cursor.scene[1], -7, 'f', 3)
+    owner.ShowPositionText(QStringLiteral("X: %1  Y: %2 Obj: %3")
+                         .arg(mouse.cursor.scene[0], -7, 'f', 3)
+                         .arg(mouse.cursor.scene[1], -7, 'f', 3)
                          .arg(name));
 }
 

@@ -43,7 +43,7 @@ bool CMfcglView::OnDeleteKey()
     if (!m_state->document)
         return false;
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
-        DeleteKeyInTextWindow(*window);
+        m_state->DeleteKeyInTextWindow(*window);
         return true;
     }
     // Without a text window the key moves none of the selected nodes (its
@@ -57,7 +57,7 @@ bool CMfcglView::OnDeleteKey()
 // The text window's own Delete key, as the key pressed in the view: the
 // character after the caret, or the selected text, leaves the window as one
 // step of the history, and the message counts as changed.
-void CMfcglView::DeleteKeyInTextWindow(CWindow2D& window)
+void CMfcglView::Data::DeleteKeyInTextWindow(CWindow2D& window)
 {
     KeyDownInTextWindow(window, kDeleteKeyCode, 0, 0);
 }

@@ -260,11 +260,11 @@ bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
     return done();
 }
 
-bool CMfcglView::BeginCanvasFBO()
+bool CMfcglView::Data::BeginCanvasFBO()
 {
-    if (!m_state->canvasFBO || !m_state->canvasFBO->Bind())
+    if (!canvasFBO || !canvasFBO->Bind())
         return false;
-    glViewport(0, 0, m_state->canvasFBO->Width(), m_state->canvasFBO->Height());
+    glViewport(0, 0, canvasFBO->Width(), canvasFBO->Height());
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     return true;
@@ -274,36 +274,36 @@ bool CMfcglView::BeginCanvasFBO()
 // image's 32-bit RGB in memory) into a block kept from frame to frame, and
 // turned top-down row by row into the image that is not shown now; the two
 // images then change places.
-bool CMfcglView::PresentCanvasFBO()
+bool CMfcglView::Data::PresentCanvasFBO()
 {
-    if (!m_state->canvasFBO)
+    if (!canvasFBO)
         return false;
-    const int32_t width = m_state->canvasFBO->Width();
-    const int32_t height = m_state->canvasFBO->Height();
+    const int32_t width = canvasFBO->Width();
+    const int32_t height = canvasFBO->Height();
     if (width <= 0 || height <= 0) {
-        m_state->canvasFBO->Unbind();
+        canvasFBO->Unbind();
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    m_state->readBack.resize(rowBytes * static_cast<size_t>(height));
+    readBack.resize(rowBytes * static_cast<size_t>(height));
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    const bool read = m_state->canvasFBO->ReadPixels(0, 0, width, height, GL_BGRA, m_state->readBack.data());
+    const bool read = canvasFBO->ReadPixels(0, 0, width, height, GL_BGRA, readBack.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    m_state->canvasFBO->Unbind();
+    canvasFBO->Unbind();
     if (!read)
         return false;
-    if (m_state->spareFrame.width() != width || m_state->spareFrame.height() != height)
-        m_state->spareFrame = QImage(width, height, QImage::Format_RGB32);
+    if (spareFrame.width() != width || spareFrame.height() != height)
+        spareFrame = QImage(width, height, QImage::Format_RGB32);
     // bits() copies only while a paint still holds this image.
-    uchar* target = m_state->spareFrame.bits();
-    const auto stride = static_cast<size_t>(m_state->spareFrame.bytesPerLine());
+    uchar* target = spareFrame.bits();
+    const auto stride = static_cast<size_t>(spareFrame.bytesPerLine());
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(target + static_cast<size_t>(y) * stride,
-                    m_state->readBack.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
-    std::lock_guard lock(m_state->frameLock);
-    std::swap(m_state->lastFrame, m_state->spareFrame);
+                    readBack.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
+    std::lock_guard lock(frameLock);
+    std::swap(lastFrame, spareFrame);
     return true;
 }
 
@@ -313,7 +313,7 @@ QImage CMfcglView::GetLastFrame() const
     return m_state->lastFrame;
 }
 
-QSize CMfcglView::CanvasSizeOf(orvia::CFrameBuffer& buffer)
+QSize CMfcglView::Data::CanvasSizeOf(orvia::CFrameBuffer& buffer)
 {
     orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
     QSize size(angle.Width(), angle.Height());
@@ -322,9 +322,9 @@ QSize CMfcglView::CanvasSizeOf(orvia::CFrameBuffer& buffer)
     return size;
 }
 
-bool CMfcglView::IsFrameBufferBusy() const
+bool CMfcglView::Data::IsFrameBufferBusy() const
 {
-    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    const orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     return buffer && (buffer->IsRunning() || buffer->IsPlaying());
 }
 
@@ -335,7 +335,7 @@ void CMfcglView::RenderView(bool playFrame)
     if (!buffer || !m_pContext || !EnsureContextCurrent())
         return;
     AttachAsCanvasView();
-    if (!CreateCanvasFBO(CanvasSizeOf(*buffer), false, 0) || !BeginCanvasFBO())
+    if (!CreateCanvasFBO(m_state->CanvasSizeOf(*buffer), false, 0) || !m_state->BeginCanvasFBO())
         return;
     const uint32_t c = m_state->viewBackground.IsShown() ? m_state->viewBackground.Rgb() : m_state->canvasColor;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
@@ -347,16 +347,17 @@ void CMfcglView::RenderView(bool playFrame)
     // The buffer draws its canvas frame: the current view angle's viewport
     // and projection, the message's background, the scene at the buffer's
     // current frame.
-    RefreshCanvasBackground();
+    m_state->RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
     // The selected text window's frame, with its caret while it is edited.
-    DrawTextEditFrame(*buffer);
+    m_state->DrawTextEditFrame(*buffer);
     // The outlines and the selected object's axis handles over the scene,
     // where a press grabs them.
-    DrawEditorOverlay(*buffer);
-    if (m_pDocument)
-        DrawITVElements(m_pDocument->GetITVElementList(), size(), m_rcCanvas, CanvasSizeOf(*buffer));
-    if (!PresentCanvasFBO())
+    m_state->DrawEditorOverlay(*buffer);
+    if (m_state->document)
+        DrawITVElements(m_state->document->GetITVElementList(), size(), m_state->canvasRect,
+                        m_state->CanvasSizeOf(*buffer));
+    if (!m_state->PresentCanvasFBO())
         return;
     ++m_state->renderCount;
     // The buffer's mirrors (its preview clone) read its canvas picture
@@ -370,19 +371,19 @@ void CMfcglView::DrawNow()
     repaint();
 }
 
-void CMfcglView::LayOutCanvasRect()
+void CMfcglView::Data::LayOutCanvasRect()
 {
-    QSize canvas = GetViewSize();
+    QSize canvas = owner.GetViewSize();
     if (canvas.isEmpty())
-        canvas = size();
-    canvas.scale(size(), Qt::KeepAspectRatio);
-    m_state->canvasRect = QRect(QPoint((width() - canvas.width()) / 2, (height() - canvas.height()) / 2), canvas);
+        canvas = owner.size();
+    canvas.scale(owner.size(), Qt::KeepAspectRatio);
+    canvasRect = QRect(QPoint((owner.width() - canvas.width()) / 2, (owner.height() - canvas.height()) / 2), canvas);
 }
 
 void CMfcglView::resizeEvent(QResizeEvent* event)
 {
     CFBView::resizeEvent(event);
-    LayOutCanvasRect();
+    m_state->LayOutCanvasRect();
 }
 
 void CMfcglView::paintEvent(QPaintEvent* event)
@@ -390,14 +391,14 @@ void CMfcglView::paintEvent(QPaintEvent* event)
     // While a long load turns the loop, the message it reads is half read:
     // the view shows its last frame and neither draws nor hands anything to
     // a LIVE output; the next paint after the load draws again.
-    const bool busy = IsFrameBufferBusy() || orvia::LongLoadScope::IsTurning();
+    const bool busy = m_state->IsFrameBufferBusy() || orvia::LongLoadScope::IsTurning();
     // The LIVE step comes first: the output shows the frame the canvas is
     // about to show.
     if (!busy)
         UpdateLiveOutput();
     if (!busy && event->rect().isValid() && !event->rect().isEmpty()) {
         RenderView(false);
-        ComputeSelectionFrame();
+        m_state->ComputeSelectionFrame();
     } else {
         m_state->selectionFrameShown = false;
     }
@@ -411,7 +412,7 @@ void CMfcglView::paintEvent(QPaintEvent* event)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(m_state->canvasRect, frame);
     }
-    PaintOverlay(painter);
+    m_state->PaintOverlay(painter);
     m_state->drawn = true;
 }
 
@@ -419,7 +420,7 @@ void CMfcglView::SetGrid(int32_t horizontalSpacing, int32_t verticalSpacing)
 {
     m_state->gridHorizontal = std::max(horizontalSpacing, 0);
     m_state->gridVertical = std::max(verticalSpacing, 0);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 namespace {
@@ -469,22 +470,22 @@ bool CMfcglView::IsGridShown() const
 
 // The grid: one-pixel lines in (0.3, 0.3, 0.2), vertical lines every
 // horizontal spacing and horizontal lines every vertical spacing.
-void CMfcglView::PaintGrid(QPainter& painter)
+void CMfcglView::Data::PaintGrid(QPainter& painter)
 {
-    if (!IsGridShown())
+    if (!owner.IsGridShown())
         return;
     painter.setPen(QPen(QColor(77, 77, 51), 1));
-    for (int x : GridLinesX())
-        painter.drawLine(x, m_state->canvasRect.top(), x, m_state->canvasRect.bottom());
-    for (int y : GridLinesY())
-        painter.drawLine(m_state->canvasRect.left(), y, m_state->canvasRect.right(), y);
+    for (int x : owner.GridLinesX())
+        painter.drawLine(x, canvasRect.top(), x, canvasRect.bottom());
+    for (int y : owner.GridLinesY())
+        painter.drawLine(canvasRect.left(), y, canvasRect.right(), y);
 }
 
 // The editing overlay: the grid, the canvas border, the title-safe area
 // (80 % of the canvas, centred) and the selection frame.
-void CMfcglView::PaintOverlay(QPainter& painter)
+void CMfcglView::Data::PaintOverlay(QPainter& painter)
 {
-    if (!m_state->overlayEnabled || !GetFrameBuffer() || m_state->canvasRect.isEmpty())
+    if (!overlayEnabled || !owner.GetFrameBuffer() || canvasRect.isEmpty())
         return;
     // The canvas frame and safe-title area are in the frame itself
     // (DrawCanvasOverlay); the grid and the selection frame are the view's.

@@ -18,31 +18,31 @@
 
 #include "platform/egl/GLHeaders.h"
 
-CWindow2D* CMfcglView::GetFramedTextWindow() const
+CWindow2D* CMfcglView::Data::GetFramedTextWindow() const
 {
-    if (!m_state->document || !m_state->showTextFrames || IsMultiView())
+    if (!document || !showTextFrames || owner.IsMultiView())
         return nullptr;
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    CNode* node = scene ? document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
         return nullptr;
     // Only while the window is on the canvas at the view's frame.
-    if (node->GetActiveTransformation() && !node->IsFrameInRange(GetCurrentFrame()))
+    if (node->GetActiveTransformation() && !node->IsFrameInRange(owner.GetCurrentFrame()))
         return nullptr;
     return dynamic_cast<CWindow2D*>(primitive);
 }
 
-int32_t CMfcglView::TextFrameSelectMode(const CWindow2D& window) const
+int32_t CMfcglView::Data::TextFrameSelectMode(const CWindow2D& window) const
 {
     // The window typed into shows its caret and selection; a locked view,
     // or a window that takes no typing, shows its frame alone.
-    if (m_state->textEditLocked || !window.IsTextEditable())
+    if (textEditLocked || !window.IsTextEditable())
         return kTextFrameShown;
     return kTextFrameEdited;
 }
 
-bool CMfcglView::DrawTextEditFrame(orvia::CFrameBuffer& buffer)
+bool CMfcglView::Data::DrawTextEditFrame(orvia::CFrameBuffer& buffer)
 {
     CWindow2D* window = GetFramedTextWindow();
     if (!window)
@@ -64,6 +64,6 @@ bool CMfcglView::DrawTextEditFrame(orvia::CFrameBuffer& buffer)
     window->SetEditDecorationsShown(true);
     window->SetEditFrame(&name, 0, TextFrameSelectMode(*window));
     glPopAttrib();
-    ++m_state->textFramesDrawn;
+    ++textFramesDrawn;
     return true;
 }

@@ -38,47 +38,47 @@ CSceneGraph* SceneOf(CWindow2D& window, CSceneGraph* current)
 
 } // namespace
 
-void CMfcglView::PlaceEmbeddedNodes(CWindow2D* window, bool announce)
+void CMfcglView::Data::PlaceEmbeddedNodes(CWindow2D* window, bool announce)
 {
     if (!window)
         return;
-    const bool wasCurrent = IsContextCurrent();
-    if (!wasCurrent && m_pContext)
-        EnsureContextCurrent();
+    const bool wasCurrent = owner.IsContextCurrent();
+    if (!wasCurrent && owner.m_pContext)
+        owner.EnsureContextCurrent();
     CNodeList nodes;
     window->CollectEmbeddedNodes(announce ? 2 : 0, nodes);
-    CSceneGraph* scene = SceneOf(*window, GetCurrentScene());
+    CSceneGraph* scene = SceneOf(*window, owner.GetCurrentScene());
     if (!nodes.Nodes().empty() && scene) {
-        if (announce && m_state->document && !m_state->document->IsLoadingFlagSet()) {
+        if (announce && document && !document->IsLoadingFlagSet()) {
             if (CNode* events = scene->GetEventsNode())
-                m_state->document->UpdateViews(this, events, orvia::hint::kStructureChanged, 0);
+                document->UpdateViews(&owner, events, orvia::hint::kStructureChanged, 0);
         }
         PlaceNodesOfWindow(*window, nodes, announce);
     }
-    if (!wasCurrent && IsContextCurrent())
-        ReleaseContext(true);
+    if (!wasCurrent && owner.IsContextCurrent())
+        owner.ReleaseContext(true);
 }
 
-void CMfcglView::RefreshEmbeddedNodes(CWindow2D* window, const CPrimitive* object)
+void CMfcglView::Data::RefreshEmbeddedNodes(CWindow2D* window, const CPrimitive* object)
 {
     if (!window || !window->UsesAdvancedEffects())
         return;
-    const bool wasCurrent = IsContextCurrent();
-    if (!wasCurrent && m_pContext)
-        EnsureContextCurrent();
+    const bool wasCurrent = owner.IsContextCurrent();
+    if (!wasCurrent && owner.m_pContext)
+        owner.EnsureContextCurrent();
     CNodeList nodes;
     if (object)
         window->CollectEmbeddedNodesOf(object, nodes);
     else
         window->CollectChangedEmbeddedNodes(nodes);
     PlaceNodesOfWindow(*window, nodes, true);
-    if (!wasCurrent && IsContextCurrent())
-        ReleaseContext(true);
+    if (!wasCurrent && owner.IsContextCurrent())
+        owner.ReleaseContext(true);
 }
 
-void CMfcglView::PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, bool announce)
+void CMfcglView::Data::PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, bool announce)
 {
-    CSceneGraph* scene = SceneOf(window, GetCurrentScene());
+    CSceneGraph* scene = SceneOf(window, owner.GetCurrentScene());
     if (!scene || nodes.Nodes().empty())
         return;
     // The characters draw themselves at their places in the window's text:
@@ -106,7 +106,7 @@ void CMfcglView::OnAnimateElements()
         // Building the element nodes draws glyphs: it needs the view's context.
         if (on && (!m_pContext || !EnsureContextCurrent()))
             return;
-        PlaceEmbeddedNodes(window, on);
+        m_state->PlaceEmbeddedNodes(window, on);
         ReleaseContext(true);
         lastOn = on;
         last = window;

@@ -45,7 +45,7 @@ void CMfcglView::OnMakeFullScreen()
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
     CNode* node = window ? window->GetOwnerNode() : nullptr;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (IsTextEditLocked() || !window || !node || !buffer || !m_state->document)
+    if (m_state->textEditLocked || !window || !node || !buffer || !m_state->document)
         return;
     CSceneGraph* scene = node->GetScene();
     const bool recording = orvia::IsMacroRecording();
@@ -87,5 +87,5 @@ void CMfcglView::OnMakeFullScreen()
     m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
     if (recording && scene)
         scene->SetMacroRecording(true);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }

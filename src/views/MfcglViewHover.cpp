@@ -29,11 +29,11 @@ constexpr int32_t kLastGuideId = 407;
 
 } // namespace
 
-void CMfcglView::UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint)
+void CMfcglView::Data::UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint)
 {
-    m_state->mouse.multipleNodes = false;
+    mouse.multipleNodes = false;
     const int32_t handle = HoverHandleAt(flags, point);
-    m_state->mouse.mode = orvia::views::MouseModeOfHandle(handle, m_state->transformTool);
+    mouse.mode = orvia::views::MouseModeOfHandle(handle, transformTool);
     // Off the edited object's handles, the manipulator's axis under the
     // pointer lights up.
     if (handle < 0 && UpdateHoverHandle(flags, point))
@@ -46,9 +46,9 @@ void CMfcglView::UpdateHover(uint32_t flags, const QPoint& point, const QPoint& 
         ShowModeCursor();
 }
 
-int32_t CMfcglView::HoverHandleAt(uint32_t flags, const QPoint& point)
+int32_t CMfcglView::Data::HoverHandleAt(uint32_t flags, const QPoint& point)
 {
-    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)); window && window->GetOwnerNode()) {
+    if (auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false)); window && window->GetOwnerNode()) {
         // The window remembers the handle under the pointer, none elsewhere
         // (a turned window's frame does not size).
         window->SetRowHandleMode(kNoManipulatorAxis);
@@ -58,32 +58,33 @@ int32_t CMfcglView::HoverHandleAt(uint32_t flags, const QPoint& point)
         return -1;
     }
     CAutoSpacingPrimitive* group = GetSelectedSpacingGroup();
-    CNode* owner = group ? group->GetOwnerNode() : nullptr;
-    if (!owner || !EnsureContextCurrent() || CollectHits(point.x(), point.y(), kHoverPickSide, kHoverPickSide) <= 0)
+    CNode* groupNode = group ? group->GetOwnerNode() : nullptr;
+    if (!groupNode || !owner.EnsureContextCurrent() ||
+        owner.CollectHits(point.x(), point.y(), kHoverPickSide, kHoverPickSide) <= 0)
         return -1;
     int32_t handle = -1;
-    PeekHits(owner, flags, &handle);
+    PeekHits(groupNode, flags, &handle);
     return handle >= kFirstGuideId && handle <= kLastGuideId ? handle : -1;
 }
 
-void CMfcglView::ShowModeCursor()
+void CMfcglView::Data::ShowModeCursor()
 {
     // The arrow is the view's own pointer: none set.
-    if (orvia::views::CursorOfMouseMode(m_state->mouse.mode) == Qt::ArrowCursor)
-        unsetCursor();
+    if (orvia::views::CursorOfMouseMode(mouse.mode) == Qt::ArrowCursor)
+        owner.unsetCursor();
     else
-        setCursor(orvia::views::CursorForMouseMode(m_state->mouse.mode));
+        owner.setCursor(orvia::views::CursorForMouseMode(mouse.mode));
 }
 
-bool CMfcglView::CheckHandleCursor(uint32_t flags)
+bool CMfcglView::Data::CheckHandleCursor(uint32_t flags)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene)
         return false;
-    CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene);
+    CNode* node = document->GetNextTimelineNode(nullptr, scene);
     if (!node)
-        node = m_state->document->GetSelectedNode(scene);
-    node = node ? GetTopLevelNode(node, flags) : nullptr;
+        node = document->GetSelectedNode(scene);
+    node = node ? owner.GetTopLevelNode(node, flags) : nullptr;
     if (!node)
         return false;
     // A handle counts even where the arm reaches past the object's body.
@@ -91,24 +92,24 @@ bool CMfcglView::CheckHandleCursor(uint32_t flags)
     PeekHits(node, flags, &handle);
     if (handle < static_cast<int32_t>(kNameManipulatorFirst))
         return false;
-    unsetCursor();
+    owner.unsetCursor();
     return true;
 }
 
-bool CMfcglView::UpdateHoverHandle(uint32_t flags, const QPoint& point)
+bool CMfcglView::Data::UpdateHoverHandle(uint32_t flags, const QPoint& point)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    CNode* selected = document && scene ? document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = selected ? selected->GetPrimitive() : nullptr;
     if (!primitive)
         return false;
     int32_t axes = kNoManipulatorAxis;
     // The handles are the selected object's (a text window has none).
-    if (!GetActiveTextWindow(false) && !m_state->mouse.marquee && EnsureContextCurrent() &&
-        CollectHits(point.x(), point.y(), kHoverPickSide, kHoverPickSide) > 0) {
+    if (!owner.GetActiveTextWindow(false) && !mouse.marquee && owner.EnsureContextCurrent() &&
+        owner.CollectHits(point.x(), point.y(), kHoverPickSide, kHoverPickSide) > 0) {
         int32_t handle = -1;
-        PeekHits(GetTopLevelNode(selected, flags), flags, &handle);
-        axes = HandleModeOfCode(handle);
+        PeekHits(owner.GetTopLevelNode(selected, flags), flags, &handle);
+        axes = owner.HandleModeOfCode(handle);
     }
     if (primitive->GetHighlightedAxes() == axes)
         return false;

@@ -45,20 +45,20 @@ bool ImportWindowTakesPictures(const CWindow2D& window)
 
 } // namespace
 
-CNode* CMfcglView::AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name)
+CNode* CMfcglView::Data::AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!object || !scene || !m_state->document)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!object || !scene || !document)
         return nullptr;
     CNode* node =
-        CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kImportAtCurrentFrame, kImportDefaultEnd);
+        owner.CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kImportAtCurrentFrame, kImportDefaultEnd);
     if (!node)
         return nullptr;
     object.release(); // the node's now
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
     if (added) {
-        m_state->document->SelectNode(node, true, false, false, scene);
+        document->SelectNode(node, true, false, false, scene);
         UpdateEndFrame();
         InvalidateWhole();
     }
@@ -110,8 +110,8 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
         RecordTextUndo(window, 0);
         window->MarkContentChanged();
         // In a window whose characters animate, the picture gets its node too.
-        RefreshEmbeddedNodes(window, raw);
-        InvalidateWhole();
+        m_state->RefreshEmbeddedNodes(window, raw);
+        m_state->InvalidateWhole();
         return raw;
     }
     // A node named after the file (the part after its last backslash or
@@ -123,7 +123,7 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
     }
     if (orvia::IsMacroRecording())
         orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name \"%1\"").arg(nodeName));
-    return AddImportedNode(std::move(image), nodeName) ? raw : nullptr;
+    return m_state->AddImportedNode(std::move(image), nodeName) ? raw : nullptr;
 }
 
 bool CMfcglView::PasteGraphic()
@@ -137,7 +137,7 @@ bool CMfcglView::PasteGraphic()
         orvia::PromptService::Instance().Prompt(request);
         return false;
     }
-    return AddImportedNode(std::move(image), QStringLiteral("Graphic")) != nullptr;
+    return m_state->AddImportedNode(std::move(image), QStringLiteral("Graphic")) != nullptr;
 }
 
 orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
@@ -162,7 +162,7 @@ orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
         if (!scene->FindNodeW(name, nullptr))
             break;
     }
-    if (!AddImportedNode(std::move(object), name))
+    if (!m_state->AddImportedNode(std::move(object), name))
         return orvia::E_FAIL;
     // The targets are the scene's elements, so they are collected once the
     // object is in the scene; its configuration is kept with it from then on.
@@ -173,13 +173,13 @@ orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
     return orvia::S_OK;
 }
 
-bool CMfcglView::InsertVideoObject()
+bool CMfcglView::Data::InsertVideoObject()
 {
-    if (!GetCurrentScene())
+    if (!owner.GetCurrentScene())
         return false;
-    const bool wasCurrent = IsContextCurrent();
-    if (m_pContext)
-        EnsureContextCurrent();
+    const bool wasCurrent = owner.IsContextCurrent();
+    if (owner.m_pContext)
+        owner.EnsureContextCurrent();
     // Built with its square, material and vertex buffer in the view's
     // context, then sized in it to the view it is inserted in.
     auto card = std::make_unique<CPicturePrimitive>(true);
@@ -190,14 +190,14 @@ bool CMfcglView::InsertVideoObject()
         raw->ResizeTarget();
         InvalidateWhole();
     }
-    if (!wasCurrent && IsContextCurrent())
-        ReleaseContext(true);
+    if (!wasCurrent && owner.IsContextCurrent())
+        owner.ReleaseContext(true);
     return added;
 }
 
 void CMfcglView::OnInsertVideoObject()
 {
-    InsertVideoObject();
+    m_state->InsertVideoObject();
 }
 
 void CMfcglView::OnImportGraphic()
@@ -236,7 +236,7 @@ void CMfcglView::OnPreviewData()
     if (m_pContext)
         EnsureContextCurrent();
     scene->PreviewDataObjects(true);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 void CMfcglView::OnUpdatePreviewData(orvia::cmd::CommandState& state)

@@ -138,15 +138,15 @@ CMfcglView::TextWindowPlacement CMfcglView::ComputeTextWindowPlacement(int32_t a
     return placement;
 }
 
-bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* node, bool keepSelection)
+bool CMfcglView::Data::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* node, bool keepSelection)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !m_state->document || !window || !scene || !node || !m_pContext)
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!buffer || !document || !window || !scene || !node || !owner.m_pContext)
         return false;
     // The window is sized in canvas pixels: the canvas standard's raster.
-    const CS canvas = GetCanvasCS();
-    const int32_t availableWidth = canvas.width > 1 ? canvas.width : width();
-    const int32_t availableHeight = canvas.height > 1 ? canvas.height : height();
+    const CS canvas = owner.GetCanvasCS();
+    const int32_t availableWidth = canvas.width > 1 ? canvas.width : owner.width();
+    const int32_t availableHeight = canvas.height > 1 ? canvas.height : owner.height();
     const double aspect = canvas.aspectDenominator != 0 ? canvas.GetPixelAspect() : 1.0;
     // A camera that changed since the last placement is read again first.
     ResetCursorDepth(true);
@@ -156,11 +156,11 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
     const bool safeTitle = frame && frame->IsSafeTitleEnabled();
     if (safeTitle && area.widthPercent <= 0.0f) {
         // The safe area as the view shows it, then read again.
-        GetSafeAreaRect(QRect(0, 0, availableWidth, availableHeight));
+        owner.GetSafeAreaRect(QRect(0, 0, availableWidth, availableHeight));
         area = frame->GetSafeTitleArea();
     }
     const TextWindowPlacement placement =
-        ComputeTextWindowPlacement(availableWidth, availableHeight, safeTitle, area.widthPercent);
+        owner.ComputeTextWindowPlacement(availableWidth, availableHeight, safeTitle, area.widthPercent);
     const bool newWindow = node->GetScene() == nullptr;
     if (newWindow) {
         window->SetWindowRect({0, 0, placement.width, placement.height});
@@ -189,10 +189,10 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
         x = left * aspect;
         y = top + 0.5 * height + 0.5 * windowHeight;
     }
-    ScreenToInsertPoint(x, y);
+    owner.ScreenToInsertPoint(x, y);
 
-    const int32_t current = GetCurrentFrame();
-    double xPosition = m_state->insertPoint[0];
+    const int32_t current = owner.GetCurrentFrame();
+    double xPosition = insertPoint[0];
     if (CTransformation* defaults = node->FindTransformation(QStringLiteral("Default"));
         defaults && defaults->HasKeyTrack(attr::XPosition)) {
         if (CAnimationState* state = node->GetAnimationState(current, 0))
@@ -202,7 +202,7 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
     const double halfHeight = 0.5 * windowHeight;
     const double quaternions = scene->UsesQuaternions() ? 1.0 : 0.0;
     const std::pair<int32_t, double> keys[] = {
-        {attr::XPosition, xPosition},         {attr::YPosition, m_state->insertPoint[1]},
+        {attr::XPosition, xPosition},         {attr::YPosition, insertPoint[1]},
         {attr::ZPosition, kInsertDepth},      {attr::XScale, 1.0},
         {attr::YScale, 1.0},                  {attr::ZScale, 1.0},
         {attr::XRotation, 0.0},               {attr::YRotation, 0.0},
@@ -215,23 +215,23 @@ bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* n
     for (const auto& [id, value] : keys)
         node->SetKeyFrame(id, current, value, -1, 1, nullptr, false);
 
-    if (IsCanvasPlaybackRunning())
+    if (owner.IsCanvasPlaybackRunning())
         StopPlay(true);
     if (newWindow) {
         node->AddRef();
         const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
         if (added && !keepSelection)
-            m_state->document->RecordNodeAdded(node);
+            document->RecordNodeAdded(node);
         node->Release();
         if (!added)
             return false;
     }
     if (!keepSelection)
         UpdateEndFrame();
-    CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", m_state->insertPoint[0],
-                            m_state->insertPoint[1], x, y, windowWidth, windowHeight);
+    CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", insertPoint[0],
+                            insertPoint[1], x, y, windowWidth, windowHeight);
     if (!keepSelection)
-        m_state->document->SelectNode(node, true, false, false, scene);
+        document->SelectNode(node, true, false, false, scene);
     return true;
 }
 
@@ -258,7 +258,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     if (!m_pContext)
         return nullptr;
     const bool wasCurrent = IsContextCurrent();
-    ResetCursorDepth(true);
+    m_state->ResetCursorDepth(true);
     EnsureContextCurrent();
 
     std::unique_ptr<CWindow2D> window;
@@ -295,7 +295,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
         node->SetKeyFrame(attr::EffectPct, current, kInsertEffectStart, -1, 1, nullptr, false);
         node->SetKeyFrame(attr::EffectPct, node->GetEndFrame(), kInsertEffectEnd, -1, 1, nullptr, false);
     }
-    if (!PlaceTextWindow(raw, scene, node, temporary)) {
+    if (!m_state->PlaceTextWindow(raw, scene, node, temporary)) {
         node->Release();
         if (!wasCurrent)
             ReleaseContext(true);
@@ -308,7 +308,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     if (!wasCurrent)
         ReleaseContext(true);
     if (!temporary)
-        InvalidateWhole();
+        m_state->InvalidateWhole();
     return raw;
 }
 
@@ -318,7 +318,7 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
     if (!owned || !m_state->document || !scene)
         return false;
     if (IsCanvasPlaybackRunning())
-        StopPlay(true);
+        m_state->StopPlay(true);
     const QString name = QStringLiteral("3D Template %1").arg(m_state->document->NextTemplateNumber());
     CNode* node = CreateNode(owned.get(), name, m_state->insertPoint[0], m_state->insertPoint[1], 1.0, 1.0, false,
                              kInsertAtCurrentFrame, kInsertDefaultEnd);
@@ -337,46 +337,46 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
             : kTemplateScriptNames[0];
         if (orvia::IsMacroRecording())
             orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.InsertObject(%1)\r\n").arg(QLatin1String(type)));
-        UpdateEndFrame();
+        m_state->UpdateEndFrame();
         m_state->document->SelectNode(node, true, false, false, scene);
         SetTemplateBarTarget();
         SetTemplateOverride(nullptr);
-        InvalidateWhole();
+        m_state->InvalidateWhole();
     }
     node->Release();
     return added;
 }
 
-bool CMfcglView::InsertTextCommand(int32_t kind, int32_t templateKind)
+bool CMfcglView::Data::InsertTextCommand(int32_t kind, int32_t templateKind)
 {
     if (templateKind >= 0 && InsertControlDown()) {
         // Ctrl: a 3D text template of the kind instead, recorded as such.
         orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
-        CSceneGraph* scene = GetCurrentScene();
-        return templates && scene && templates->InsertTemplate(*this, *scene, templateKind);
+        CSceneGraph* scene = owner.GetCurrentScene();
+        return templates && scene && templates->InsertTemplate(owner, *scene, templateKind);
     }
     RecordInsertStatement(kind);
-    return InsertObject(kind, nullptr, nullptr, 0) != nullptr;
+    return owner.InsertObject(kind, nullptr, nullptr, 0) != nullptr;
 }
 
 void CMfcglView::OnInsertTextWindow()
 {
-    InsertTextCommand(CWindow2D::kText, kTemplateOfText);
+    m_state->InsertTextCommand(CWindow2D::kText, kTemplateOfText);
 }
 
 void CMfcglView::OnInsertCrawl()
 {
-    InsertTextCommand(CWindow2D::kCrawl, kTemplateOfCrawl);
+    m_state->InsertTextCommand(CWindow2D::kCrawl, kTemplateOfCrawl);
 }
 
 void CMfcglView::OnInsertRoll()
 {
-    InsertTextCommand(CWindow2D::kRoll, kTemplateOfRoll);
+    m_state->InsertTextCommand(CWindow2D::kRoll, kTemplateOfRoll);
 }
 
 void CMfcglView::OnInsertTypeOn()
 {
-    InsertTextCommand(CWindow2D::kTypeOn, kTemplateOfTypeOn);
+    m_state->InsertTextCommand(CWindow2D::kTypeOn, kTemplateOfTypeOn);
 }
 
 void CMfcglView::OnInsertSplineWindow()
@@ -387,13 +387,13 @@ void CMfcglView::OnInsertSplineWindow()
 void CMfcglView::OnInsertClock()
 {
     SetClockTimerDlg(true);
-    InsertTextCommand(CWindow2D::kClock, -1);
+    m_state->InsertTextCommand(CWindow2D::kClock, -1);
     setFocus();
 }
 
 void CMfcglView::OnInsertTimer()
 {
     SetClockTimerDlg(true);
-    InsertTextCommand(CWindow2D::kTimerUp, -1);
+    m_state->InsertTextCommand(CWindow2D::kTimerUp, -1);
     setFocus();
 }

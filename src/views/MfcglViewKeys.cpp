@@ -236,7 +236,7 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const bool control = (m_state->keyModifiers & kMouseControl) && !IsAltGrTyping();
+    const bool control = (m_state->keyModifiers & kMouseControl) && !m_state->IsAltGrTyping();
     const bool alt = m_state->keyModifiers & kMouseAlt;
     const bool shift = m_state->keyModifiers & kMouseShift;
     if (const uint32_t command = ShiftPageCommand(key, control, alt, shift)) {
@@ -293,7 +293,7 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
 void CMfcglView::keyReleaseEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
-        OnKeyUp(VirtualKeyOf(*event));
+        m_state->OnKeyUp(VirtualKeyOf(*event));
     event->accept();
 }
 
@@ -322,11 +322,11 @@ void CMfcglView::focusInEvent(QFocusEvent* event)
     ShowPositionText(rect(), dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)));
 }
 
-bool CMfcglView::IsAltGrTyping() const
+bool CMfcglView::Data::IsAltGrTyping() const
 {
     // With "RIGHT SIDE MODIFIER KEYS" 0, Ctrl held with the right Alt key
     // (AltGr) types characters instead of making commands.
-    if (!(m_state->keyModifiers & kMouseControl) || !m_state->altGr)
+    if (!(keyModifiers & kMouseControl) || !altGr)
         return false;
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     return preferences && !preferences->IsOn(orvia::PrefInt::RightSideModifierKeys);
@@ -337,20 +337,20 @@ bool CMfcglView::IsAltGrTyping() const
 void CMfcglView::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags)
 {
     const bool shift = m_state->keyModifiers & kMouseShift;
-    const bool control = (m_state->keyModifiers & kMouseControl) && !IsAltGrTyping();
+    const bool control = (m_state->keyModifiers & kMouseControl) && !m_state->IsAltGrTyping();
     // Ctrl+= maps the next character, Ctrl+- switches mapping on and off.
     if (control && (key == kVkOemPlus || key == kVkOemMinus)) {
         if (key == kVkOemPlus)
-            SetKeyboardTranslation(kTranslateOnce);
+            m_state->SetKeyboardTranslation(kTranslateOnce);
         else
-            SetKeyboardTranslation(m_state->translateMode == kTranslateOn ? kTranslateOff : kTranslateOn);
+            m_state->SetKeyboardTranslation(m_state->translateMode == kTranslateOn ? kTranslateOff : kTranslateOn);
         return;
     }
     if (key == kVkTab) {
         // A translated character waiting is dropped.
         if (m_state->translateMode & kTranslatePending)
             m_state->translateMode = kTranslateOff;
-        SelectNextTemplateField(nullptr, shift);
+        m_state->SelectNextTemplateField(nullptr, shift);
         DrawNow();
         return;
     }
@@ -359,56 +359,56 @@ void CMfcglView::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags)
     const bool several = m_state->document && scene && m_state->document->GetNextTimelineNode(m_state->document->GetSelectedNode(scene),
                                                                                    scene) != nullptr;
     if (window && !(IsArrowKey(key) && several)) {
-        KeyDownInTextWindow(*window, key, repeat, flags);
+        m_state->KeyDownInTextWindow(*window, key, repeat, flags);
         return;
     }
-    if (key == kVkDelete && !window && TypeIntoTemplate(0x7F))
+    if (key == kVkDelete && !window && m_state->TypeIntoTemplate(0x7F))
         return;
-    StepSelectedObjects(key, shift, control);
+    m_state->StepSelectedObjects(key, shift, control);
 }
 
-void CMfcglView::KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t repeat, uint32_t flags)
+void CMfcglView::Data::KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t repeat, uint32_t flags)
 {
     // The keypad's Enter is the read of a typed message number (OnChar).
     if (key == kVkReturn && (flags & kKeyExtended)) {
-        if (m_state->translateMode & kTranslatePending)
-            m_state->translateMode = kTranslateOff;
+        if (translateMode & kTranslatePending)
+            translateMode = kTranslateOff;
         return;
     }
-    const bool shift = m_state->keyModifiers & kMouseShift;
-    const bool control = (m_state->keyModifiers & kMouseControl) && !IsAltGrTyping();
+    const bool shift = keyModifiers & kMouseShift;
+    const bool control = (keyModifiers & kMouseControl) && !IsAltGrTyping();
     CPelmar2dCGWnd& engine = window.LegacyWindow();
     const uint64_t recordsBefore = engine.DLObject().UndoList().PushCount();
-    EnsureContextCurrent();
+    owner.EnsureContextCurrent();
     engine.SetKeyState(shift, control);
     const bool acted = key != kVkEscape && engine.OnKeyDown(key, repeat, flags);
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
     if (acted)
         window.MarkContentChanged();
     // Ctrl+Home outside template fields: the next Tab starts at the first field.
     if (key == kVkHome && control && !engine.DLObject().InTemplate())
-        m_state->textEntry.templateField = -1;
+        textEntry.templateField = -1;
     // Delete, and the arrows while the row-shift lock moves rows, are edits:
     // each engine record one step of the history.
     constexpr int32_t kEditShiftRow = 33;
     RecordEngineEdits(window, recordsBefore, key == kVkDelete ? CUndoEditText::kEditDeleteCharacter : kEditShiftRow,
                       key == kVkDelete ? CUndoEditText::kEditDeleteCharacter : kEditShiftRow);
-    if (acted && key == kVkDelete && m_state->document)
-        m_state->document->SetModified(true);
+    if (acted && key == kVkDelete && document)
+        document->SetModified(true);
     // Outside template fields the template bar has nothing to show.
     if (!engine.DLObject().InTemplate()) {
         if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
-            bars && bars->IsBarShown(*this, orvia::views::EditingBar::TemplateBar))
-            bars->HideBar(*this, orvia::views::EditingBar::TemplateBar);
+            bars && bars->IsBarShown(owner, orvia::views::EditingBar::TemplateBar))
+            bars->HideBar(owner, orvia::views::EditingBar::TemplateBar);
     }
-    ShowPositionText(rect(), &window);
-    update();
+    owner.ShowPositionText(owner.rect(), &window);
+    owner.update();
 }
 
-void CMfcglView::StepSelectedObjects(uint32_t key, bool shift, bool control)
+void CMfcglView::Data::StepSelectedObjects(uint32_t key, bool shift, bool control)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene || !IsArrowKey(key))
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene || !IsArrowKey(key))
         return;
     // One pixel a key, or the grid's spacing and one while the axis snaps;
     // Shift makes it a super shift.
@@ -431,16 +431,16 @@ void CMfcglView::StepSelectedObjects(uint32_t key, bool shift, bool control)
         dy = key == kVkUp ? s : -s;
     // Keys move the selected nodes themselves, never their groups.
     const uint32_t modifiers = (control ? kMouseControl : 0u) | kMouseShift;
-    EnsureContextCurrent();
+    owner.EnsureContextCurrent();
     std::vector<CNode*> nodes;
-    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
-         node = m_state->document->GetNextTimelineNode(node, scene))
+    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
+         node = document->GetNextTimelineNode(node, scene))
         nodes.push_back(node);
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     for (CNode* node : nodes) {
-        switch (m_state->transformTool) {
+        switch (transformTool) {
         case orvia::views::kModeRotate:
-            RotateNodeBy(modifiers, dx, dy, node);
+            owner.RotateNodeBy(modifiers, dx, dy, node);
             break;
         case orvia::views::kModeScale:
             DragScale(modifiers, dx, dy, node, frame);
@@ -450,24 +450,24 @@ void CMfcglView::StepSelectedObjects(uint32_t key, bool shift, bool control)
             break;
         default: {
             auto event = std::make_unique<CUndoModKF>(node, frame);
-            m_state->keyStep = true;
-            MoveNodeByDelta(modifiers, dx, dy, node);
-            m_state->keyStep = false;
+            keyStep = true;
+            owner.MoveNodeByDelta(modifiers, dx, dy, node);
+            keyStep = false;
             ResetSnapRemainders();
             if (event->Finish())
-                m_state->document->GetUndoList().Add(event.release());
+                document->GetUndoList().Add(event.release());
             break;
         }
         }
     }
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
     InvalidateWhole();
-    m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, m_state->document->GetSelectedNode(scene));
+    document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, document->GetSelectedNode(scene));
 }
 
-void CMfcglView::SetKeyboardTranslation(int32_t mode)
+void CMfcglView::Data::SetKeyboardTranslation(int32_t mode)
 {
-    m_state->translateMode = mode;
+    translateMode = mode;
     if (orvia::views::ITextEntryFrame* frame = EntryFrame())
         frame->EnableTranslationPane(mode != kTranslateOff);
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.TranslationMode %1\r\n")
@@ -500,15 +500,15 @@ void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
             flags |= kCharTranslated;
         character = mapped;
         if (m_state->translateMode == kTranslateOnce)
-            SetKeyboardTranslation(kTranslateOff);
+            m_state->SetKeyboardTranslation(kTranslateOff);
     }
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
-        TypeIntoTextWindow(window, character, repeat, flags);
+        m_state->TypeIntoTextWindow(window, character, repeat, flags);
         return;
     }
     // The DEL character is the Delete key's, which OnKeyDown types.
     constexpr uint32_t kDeleteCharacter = 0x7F;
-    if (character != kDeleteCharacter && character <= 0xFFFF && TypeIntoTemplate(static_cast<char16_t>(character)))
+    if (character != kDeleteCharacter && character <= 0xFFFF && m_state->TypeIntoTemplate(static_cast<char16_t>(character)))
         return;
     if (!GetActiveTemplate()) {
         if (orvia::IFrameWindow* frame = orvia::Service<orvia::IFrameWindow>())
@@ -516,20 +516,20 @@ void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
     }
 }
 
-bool CMfcglView::TypeIntoTemplate(char16_t key)
+bool CMfcglView::Data::TypeIntoTemplate(char16_t key)
 {
-    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)); window && window->IsTextEditable())
+    if (auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false)); window && window->IsTextEditable())
         return false;
-    C3DTemplate* active = GetActiveTemplate();
+    C3DTemplate* active = owner.GetActiveTemplate();
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
     if (!active || !templates)
         return false;
-    EnsureContextCurrent();
+    owner.EnsureContextCurrent();
     const bool typed = templates->TypeIntoTemplate(*active, key);
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
     if (typed) {
-        if (m_state->document)
-            m_state->document->SetModified(true);
+        if (document)
+            document->SetModified(true);
         InvalidateWhole();
     }
     return true;
@@ -552,7 +552,7 @@ bool CMfcglView::OnUniChar(uint32_t codePoint, uint32_t flags)
     return true;
 }
 
-void CMfcglView::OnKeyUp(uint32_t key)
+void CMfcglView::Data::OnKeyUp(uint32_t key)
 {
     switch (key) {
     case kVkBack:
@@ -568,22 +568,22 @@ void CMfcglView::OnKeyUp(uint32_t key)
             OnSortTextRows(nullptr);
         break;
     }
-    m_state->textEntry.keyState = 0;
+    textEntry.keyState = 0;
 }
 
-void CMfcglView::InsertSpaceAtCaret()
+void CMfcglView::Data::InsertSpaceAtCaret()
 {
     orvia::views::ITextEntryFrame* frame = EntryFrame();
     const bool overwrite = frame && !frame->IsInsertMode();
     if (overwrite)
         frame->SetInsertMode(true);
-    OnChar(kVkSpace, 1, 0);
-    const uint32_t modifiers = std::exchange(m_state->keyModifiers, 0u);
-    OnKeyDown(kVkLeft, 1, 0);
-    m_state->keyModifiers = modifiers;
+    owner.OnChar(kVkSpace, 1, 0);
+    const uint32_t modifiers = std::exchange(keyModifiers, 0u);
+    owner.OnKeyDown(kVkLeft, 1, 0);
+    keyModifiers = modifiers;
     if (overwrite) {
         frame->SetInsertMode(false);
-        if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
+        if (auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false)))
             window->LegacyWindow().SetInsOvr(false);
     }
 }

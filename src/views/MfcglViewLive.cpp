@@ -12,22 +12,16 @@
 #include "document/commands/CommandRecording.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 
-namespace {
-
-// The frame renders on the view's context with the view as the buffer's
-// canvas view and the message's background as the canvas shows it.
-bool RenderLiveFrame(CMfcglView& view, orvia::CFrameBuffer& buffer)
+bool CMfcglView::Data::RenderLiveFrame(orvia::CFrameBuffer& buffer)
 {
-    if (view.GetContext() && view.EnsureContextCurrent())
-        view.PrepareLiveFrame();
+    if (owner.GetContext() && owner.EnsureContextCurrent())
+        PrepareLiveFrame();
     return buffer.RenderToOutput();
 }
 
-} // namespace
-
-void CMfcglView::PrepareLiveFrame()
+void CMfcglView::Data::PrepareLiveFrame()
 {
-    AttachAsCanvasView();
+    owner.AttachAsCanvasView();
     RefreshCanvasBackground();
 }
 
@@ -40,7 +34,7 @@ void CMfcglView::ToggleLiveRendering()
     // A started output with an output mode of its own refreshes itself.
     if (!buffer || !buffer->HasOutputMode() || !buffer->IsRunning()) {
         if (m_state->liveRendering && buffer && buffer->SupportsRenderToOutput())
-            RenderLiveFrame(*this, *buffer);
+            m_state->RenderLiveFrame(*buffer);
         else if (buffer)
             // The output shows again what it holds itself.
             buffer->RedrawOutput(false);
@@ -48,7 +42,7 @@ void CMfcglView::ToggleLiveRendering()
         ROVUFontCache::M_bExpressCache.store(false);
     }
     orvia::cmd::RecordToggle(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT, m_state->liveRendering);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 bool CMfcglView::UpdateLiveOutput()
@@ -61,7 +55,7 @@ bool CMfcglView::UpdateLiveOutput()
     const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     if (frame && frame->IsReadingIntoFrameBuffer())
         return false;
-    if (!RenderLiveFrame(*this, *buffer))
+    if (!m_state->RenderLiveFrame(*buffer))
         return false;
     ++m_state->liveOutputCount;
     if (orvia::CMainFrame* main = orvia::Service<orvia::CMainFrame>())

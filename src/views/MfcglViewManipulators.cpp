@@ -50,7 +50,7 @@ Triple ReadTriple(CAnimationState& state, const std::array<int32_t, 3>& attribut
 
 } // namespace
 
-CMfcglView::ManipulatorStep CMfcglView::BeginManipulatorStep(uint32_t flags, CNode* node, CPrimitive* primitive)
+CMfcglView::Data::ManipulatorStep CMfcglView::Data::BeginManipulatorStep(uint32_t flags, CNode* node, CPrimitive* primitive)
 {
     ManipulatorStep step;
     if (!node)
@@ -58,7 +58,7 @@ CMfcglView::ManipulatorStep CMfcglView::BeginManipulatorStep(uint32_t flags, CNo
     step.primitive = primitive ? primitive : node->GetPrimitive();
     if (!step.primitive || step.primitive->GetHandleMode() == kNoManipulatorAxis)
         return step;
-    step.frame = GetCurrentFrame();
+    step.frame = owner.GetCurrentFrame();
     step.state = node->GetAnimationState(step.frame, 0, false);
     if (!step.state)
         return step;
@@ -68,7 +68,7 @@ CMfcglView::ManipulatorStep CMfcglView::BeginManipulatorStep(uint32_t flags, CNo
     return step;
 }
 
-Triple CMfcglView::ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, double dx, double dy)
+Triple CMfcglView::Data::ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, double dx, double dy)
 {
     // Each grabbed axis of the object, scaled per pixel; the YZ plane takes
     // Z from the horizontal step. Single precision, as the axes are kept.
@@ -87,7 +87,7 @@ Triple CMfcglView::ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, 
     return {offset[0], offset[1], offset[2]};
 }
 
-bool CMfcglView::WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
+bool CMfcglView::Data::WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
                                       const Triple& before, const Triple& after, const std::array<bool, 3>& changed,
                                       bool relative)
 {
@@ -95,7 +95,7 @@ bool CMfcglView::WriteManipulatorStep(const ManipulatorStep& step, const std::ar
         step.target == step.node ? step.state : step.target->GetAnimationState(step.frame, 0, false);
     if (!targetState)
         return false;
-    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
+    const bool global = document && document->IsGlobalKeyframes();
     for (size_t axis = 0; axis < 3; ++axis) {
         if (!changed[axis])
             continue;
@@ -108,11 +108,11 @@ bool CMfcglView::WriteManipulatorStep(const ManipulatorStep& step, const std::ar
         else
             step.target->SetKeyFrame(attributes[axis], step.frame, value, -1, 1, nullptr, false);
     }
-    m_state->edited = true;
+    edited = true;
     return true;
 }
 
-bool CMfcglView::ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
+bool CMfcglView::Data::ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
 {
     const ManipulatorStep step = BeginManipulatorStep(flags, node, primitive);
     if (!step.node)
@@ -143,17 +143,17 @@ bool CMfcglView::ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode*
     return WriteManipulatorStep(step, kScaleAttributes, before, after, changed, true);
 }
 
-bool CMfcglView::ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
+bool CMfcglView::Data::ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
 {
     const ManipulatorStep step = BeginManipulatorStep(flags, node, primitive);
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!step.node || !buffer || !EnsureContextCurrent())
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!step.node || !buffer || !owner.EnsureContextCurrent())
         return false;
     CGL* gl = GL(ContextTypeCurrent);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
     const Triple before = ReadTriple(*step.state, kCentreAttributes);
     Triple after = before;
-    if (m_state->coordinateSpace != kObjectAxes) {
+    if (coordinateSpace != kObjectAxes) {
         // The centre follows the pointer at the depth it stands at: the
         // scene step between the window point and the point moved by the step.
         const double world[3] = {step.state->GetAttribute(orvia::attr::XPosition, true) + before[0],
@@ -180,7 +180,7 @@ bool CMfcglView::ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, C
         }
     }
     std::array<bool, 3> changed{};
-    if (m_state->coordinateSpace != kObjectAxes) {
+    if (coordinateSpace != kObjectAxes) {
         for (size_t axis = 0; axis < 3; ++axis)
             changed[axis] = (step.mask & kAxisBits[axis]) && after[axis] != before[axis];
     } else {
@@ -209,28 +209,28 @@ bool IsTextWindowObject(CPrimitive& primitive)
 
 } // namespace
 
-bool CMfcglView::MakeHandleRequest(bool selecting, HandleRequest* request)
+bool CMfcglView::Data::MakeHandleRequest(bool selecting, HandleRequest* request)
 {
-    if (!m_state->axisLabels)
-        m_state->axisLabels = std::make_unique<orvia::views::CAxisLabelFont>();
-    request->handleSet = std::clamp(m_state->transformTool, 0, kLastHandleTool);
-    request->matrix = selecting ? m_state->pickSizeMatrix.data() : nullptr;
-    request->labelListBase = m_state->axisLabels->Base();
-    request->options = static_cast<uint32_t>(m_state->manipulatorOptions);
+    if (!axisLabels)
+        axisLabels = std::make_unique<orvia::views::CAxisLabelFont>();
+    request->handleSet = std::clamp(transformTool, 0, kLastHandleTool);
+    request->matrix = selecting ? pickSizeMatrix.data() : nullptr;
+    request->labelListBase = axisLabels->Base();
+    request->options = static_cast<uint32_t>(manipulatorOptions);
     // No lists: the labels would call another's.
     return request->labelListBase != 0;
 }
 
-void CMfcglView::DrawManipulatorHandles(bool selecting)
+void CMfcglView::Data::DrawManipulatorHandles(bool selecting)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    CNode* node = document && scene ? document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     // A marquee's pick takes what it encloses, never a handle.
-    if (!primitive || IsTextWindowObject(*primitive) || m_state->mouse.marquee || m_state->transformTool < 0 ||
-        m_state->transformTool > kLastHandleTool)
+    if (!primitive || IsTextWindowObject(*primitive) || mouse.marquee || transformTool < 0 ||
+        transformTool > kLastHandleTool)
         return;
-    CAnimationState* state = node->GetAnimationState(GetCurrentFrame(), kCurrentField, false);
+    CAnimationState* state = node->GetAnimationState(owner.GetCurrentFrame(), kCurrentField, false);
     HandleRequest request;
     if (!state || !MakeHandleRequest(selecting, &request))
         return;
@@ -240,23 +240,23 @@ void CMfcglView::DrawManipulatorHandles(bool selecting)
     glPopName();
 }
 
-void CMfcglView::DrawTimelineOutlines(bool selecting)
+void CMfcglView::Data::DrawTimelineOutlines(bool selecting)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = owner.GetCurrentScene();
     HandleRequest request;
-    if (!m_state->document || !scene || m_state->mouse.marquee || !MakeHandleRequest(selecting, &request))
+    if (!document || !scene || mouse.marquee || !MakeHandleRequest(selecting, &request))
         return;
     // Each timeline object's outline (an auto-spacing group's with the
     // guides its area is sized by, a 3D template's in its own transform);
     // the objects say themselves whether the outlines are shown.
-    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
-         node = m_state->document->GetNextTimelineNode(node, scene)) {
+    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
+         node = document->GetNextTimelineNode(node, scene)) {
         if (CPrimitive* primitive = node->GetPrimitive())
             primitive->DrawOutline(&request, nullptr);
     }
 }
 
-void CMfcglView::DrawEditorOverlay(orvia::CFrameBuffer& buffer)
+void CMfcglView::Data::DrawEditorOverlay(orvia::CFrameBuffer& buffer)
 {
     // Over the scene as the current view angle shows it: its viewport and
     // its projection (the marks load the camera's view themselves).

@@ -58,7 +58,7 @@ constexpr WaitingMessage kWaiting[] = {
 
 } // namespace
 
-intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                       orvia::MessagePayload* payload)
 {
     using namespace orvia::views;
@@ -72,16 +72,16 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
     case orvia::msg::UWM_VIEW_CREATE_CARET:
         return OnCreateCaret(wParam, lParam);
     case orvia::msg::UWM_VIEW_STORE_SELECTION:
-        m_state->mouse.storedSelection = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+        mouse.storedSelection = document ? document->GetSelectedNode() : nullptr;
         return 0;
     case orvia::msg::UWM_VIEW_GRID_SPACING: {
         const GridSpacingRequest* request = orvia::PayloadValue<GridSpacingRequest>(payload);
         if (!request)
             return 0;
         if (request->horizontal)
-            *request->horizontal = m_state->gridHorizontal > 0 ? m_state->gridHorizontal : -1;
+            *request->horizontal = gridHorizontal > 0 ? gridHorizontal : -1;
         if (request->vertical)
-            *request->vertical = m_state->gridVertical > 0 ? m_state->gridVertical : -1;
+            *request->vertical = gridVertical > 0 ? gridVertical : -1;
         return 1;
     }
     case orvia::msg::UWM_VIEW_CREATE_PRIMITIVE:
@@ -94,26 +94,26 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
             orvia::PendingSubsystem("Movies", "creating a media object");
         return 0;
     case orvia::msg::UWM_VIEW_SET_MESSAGE_NUMBER:
-        if (m_state->document)
-            m_state->document->SetMessageNumber(static_cast<int32_t>(lParam));
+        if (document)
+            document->SetMessageNumber(static_cast<int32_t>(lParam));
         return 0;
     case orvia::msg::UWM_VIEW_LIVE_RENDERING:
         if (wParam == kLiveRead) {
             if (const LiveRenderingQuery* query = orvia::PayloadValue<LiveRenderingQuery>(payload); query && query->on)
-                *query->on = m_state->liveRendering;
+                *query->on = liveRendering;
         } else if (wParam == kLiveSet) {
-            SetLiveRendering(lParam != 0);
+            owner.SetLiveRendering(lParam != 0);
         }
         return 0;
     case orvia::msg::UWM_VIEW_BACKGROUND_SIZE:
         return lParam != 0 ? kBackgroundRecordSize : 0;
     case orvia::msg::UWM_VIEW_SELECT_NODE: {
         const NodeRequest* request = orvia::PayloadValue<NodeRequest>(payload);
-        CSceneGraph* scene = GetCurrentScene();
-        if (!request || !request->node || !scene || !m_state->document || !scene->ContainsNode(request->node))
+        CSceneGraph* scene = owner.GetCurrentScene();
+        if (!request || !request->node || !scene || !document || !scene->ContainsNode(request->node))
             return 0;
-        m_state->document->SetSelectedNode(request->node, scene);
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), request->node);
+        document->SetSelectedNode(request->node, scene);
+        document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), request->node);
         return 1;
     }
     case orvia::msg::UWM_SORT_TEXT_ROWS: {
@@ -125,13 +125,13 @@ intptr_t CMfcglView::OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr
         return OnSortTextRows(window) ? 1 : 0;
     }
     case orvia::msg::UWM_REFRESH_TEXT_EDITING:
-        return OnRefreshTemplateBar(wParam != 0);
+        return owner.OnRefreshTemplateBar(wParam != 0);
     case orvia::msg::UWM_VIEW_RELEASE_CHARACTERS: {
         CCharacterNodeRelease* release = orvia::PayloadValue<CCharacterNodeRelease>(payload);
         if (!release)
             return 0;
         // The nodes' GL objects go with them: a context must be current.
-        MakeCurrent();
+        owner.MakeCurrent();
         return release->Carry();
     }
     default:

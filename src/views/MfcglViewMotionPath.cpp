@@ -82,14 +82,14 @@ void DrawPoint(CGL& gl, const Point& at, float size)
 
 } // namespace
 
-void CMfcglView::RebuildPath(C3DMotionPath& path)
+void CMfcglView::Data::RebuildPath(C3DMotionPath& path)
 {
     CNode* owner = OwnerNodeOf(path);
     if (const CTransformation* transformation = owner ? owner->GetActiveTransformation() : nullptr)
         path.Build(*transformation);
 }
 
-C3DMotionPath* CMfcglView::GetEditedPath(CNode* node)
+C3DMotionPath* CMfcglView::Data::GetEditedPath(CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     return primitive && primitive->GetMotionPathEditing() ? primitive->GetMotionPath(true) : nullptr;
@@ -106,7 +106,7 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
     // A path read from a message knows its segments, not yet its key points.
     auto& path = const_cast<C3DMotionPath&>(shown);
     if (!path.HasKeyPoints())
-        RebuildPath(path);
+        m_state->RebuildPath(path);
     CGL* gl = GL(ContextTypeCurrent);
     GLint renderMode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
@@ -125,12 +125,12 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
             gl->Vertex3f(at[0], at[1], at[2]);
     }
     gl->End();
-    DrawPathHandles(path, picking);
+    m_state->DrawPathHandles(path, picking);
     gl->PopAttrib();
     m_state->motionPathsDrawn.fetch_add(1);
 }
 
-void CMfcglView::DrawPathHandles(const C3DMotionPath& path, bool picking)
+void CMfcglView::Data::DrawPathHandles(const C3DMotionPath& path, bool picking)
 {
     CGL* gl = GL(ContextTypeCurrent);
     const CPrimitive* owner = path.GetOwner();
@@ -168,7 +168,7 @@ void CMfcglView::DrawPathHandles(const C3DMotionPath& path, bool picking)
     glPopName();
 }
 
-bool CMfcglView::SelectPathHandle(int32_t code, CNode* node)
+bool CMfcglView::Data::SelectPathHandle(int32_t code, CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     C3DMotionPath* path = primitive ? primitive->GetMotionPath(true) : nullptr;
@@ -199,10 +199,10 @@ bool CMfcglView::SelectPathHandle(int32_t code, CNode* node)
     return selected;
 }
 
-bool CMfcglView::PathHandleStep(CNode* node, const Point& from, int32_t dx, int32_t dy, uint32_t flags,
+bool CMfcglView::Data::PathHandleStep(CNode* node, const Point& from, int32_t dx, int32_t dy, uint32_t flags,
                                 bool depthByView, Point* to)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     if (!node || !buffer)
         return false;
     *to = from;
@@ -241,7 +241,7 @@ bool CMfcglView::PathHandleStep(CNode* node, const Point& from, int32_t dx, int3
     return true;
 }
 
-void CMfcglView::DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
+void CMfcglView::Data::DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
 {
     C3DMotionPath* path = GetEditedPath(node);
     const std::optional<Point> at = path ? path->GetSelectedHandle() : std::nullopt;
@@ -285,7 +285,7 @@ void CMfcglView::DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t fla
     owner->GetAnimationState(frame, 0, false);
 }
 
-void CMfcglView::DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
+void CMfcglView::Data::DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
 {
     C3DMotionPath* path = GetEditedPath(node);
     const std::optional<Point> at = path ? path->GetSelectedHandle() : std::nullopt;
@@ -299,7 +299,7 @@ void CMfcglView::DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t f
     RebuildPath(*path);
 }
 
-void CMfcglView::DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
+void CMfcglView::Data::DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags)
 {
     C3DMotionPath* path = GetEditedPath(node);
     const std::optional<Point> at = path ? path->GetSelectedHandle() : std::nullopt;
@@ -312,7 +312,7 @@ void CMfcglView::DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, ui
     RebuildPath(*path);
 }
 
-bool CMfcglView::DragPathHandle(uint32_t flags, double dx, double dy, CNode* node)
+bool CMfcglView::Data::DragPathHandle(uint32_t flags, double dx, double dy, CNode* node)
 {
     C3DMotionPath* path = GetEditedPath(node);
     if (!path)
@@ -334,7 +334,7 @@ bool CMfcglView::DragPathHandle(uint32_t flags, double dx, double dy, CNode* nod
         // Editing the path with no handle grabbed moves nothing.
         return true;
     }
-    m_state->edited = true;
+    edited = true;
     return true;
 }
 
@@ -347,7 +347,7 @@ void CMfcglView::OnShowPath()
     if (C3DMotionPath* path = primitive->GetMotionPath(true)) {
         CPrimitive* shown = path->GetOwner() ? path->GetOwner() : primitive;
         shown->SetShowMotionPath(!shown->GetShowMotionPath());
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     // The first time: a path through the node's position keys, kept when
@@ -360,5 +360,5 @@ void CMfcglView::OnShowPath()
     primitive->SetShowMotionPath(true);
     for (const int32_t attribute : kPathPositionAxes)
         m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }

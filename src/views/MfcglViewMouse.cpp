@@ -124,7 +124,7 @@ std::vector<int32_t> AttributesOfTool(int32_t tool, bool quaternions)
 
 void CMfcglView::mousePressEvent(QMouseEvent* event)
 {
-    NoteMouse(*event);
+    m_state->NoteMouse(*event);
     if (event->button() == Qt::LeftButton) {
         const QPoint viewPoint = event->position().toPoint();
         // A press on a handle of the selection frame drags that handle.
@@ -132,9 +132,9 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         m_state->mouse.draggingFrameHandle = handle >= 0 && handle < 8;
         m_state->dragFrom = viewPoint;
         if (!m_state->mouse.draggingFrameHandle)
-            OnLButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+            OnLButtonDown(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());
     } else if (event->button() == Qt::RightButton) {
-        OnRButtonDown(FlagsOf(*event), ViewToCanvas(event->position()).toPoint(),
+        m_state->OnRButtonDown(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint(),
                       event->globalPosition().toPoint());
     } else if (event->button() == Qt::MiddleButton) {
         // The pan starts where the middle button went down.
@@ -145,10 +145,10 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
 
 void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
 {
-    NoteMouse(*event);
+    m_state->NoteMouse(*event);
     if (event->button() == Qt::LeftButton) {
         if (!m_state->mouse.draggingFrameHandle)
-            OnLButtonUp(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+            OnLButtonUp(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());
         m_state->mouse.draggingFrameHandle = false;
     } else if (event->button() == Qt::MiddleButton) {
         unsetCursor();
@@ -161,26 +161,26 @@ void CMfcglView::mouseDoubleClickEvent(QMouseEvent* event)
     // The second press of a double click is a press first.
     mousePressEvent(event);
     if (event->button() == Qt::LeftButton && !m_state->mouse.draggingFrameHandle)
-        OnLButtonDblClk(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+        m_state->OnLButtonDblClk(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());
 }
 
 void CMfcglView::mouseMoveEvent(QMouseEvent* event)
 {
-    NoteMouse(*event);
+    m_state->NoteMouse(*event);
     const QPoint at = event->position().toPoint();
     if (event->buttons() == Qt::NoButton) {
-        const QPoint canvasPoint = ViewToCanvas(event->position()).toPoint();
-        if (!OfferHoverToPlugins(FlagsOf(*event), canvasPoint))
-            UpdateHover(FlagsOf(*event), canvasPoint, at);
+        const QPoint canvasPoint = m_state->ViewToCanvas(event->position()).toPoint();
+        if (!m_state->OfferHoverToPlugins(FlagsOf(*event), canvasPoint))
+            m_state->UpdateHover(FlagsOf(*event), canvasPoint, at);
     } else if ((event->buttons() & Qt::LeftButton) && m_state->mouse.draggingFrameHandle) {
         // A grabbed handle follows the pointer: the step since the last point.
         const QPoint step = at - m_state->dragFrom;
         if (!step.isNull())
             DragSelectionHandle(DragKindOfHandle(m_state->handleMode), FlagsOf(*event), step.x(), step.y());
     } else if (event->buttons() & Qt::LeftButton) {
-        OnMouseDrag(FlagsOf(*event), ViewToCanvas(event->position()).toPoint());
+        OnMouseDrag(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());
     } else if (event->buttons() & Qt::MiddleButton) {
-        PanByMouse(m_state->dragFrom, at);
+        m_state->PanByMouse(m_state->dragFrom, at);
     }
     m_state->dragFrom = at;
     CFBView::mouseMoveEvent(event);
@@ -188,12 +188,12 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
 
 // ---- the middle button's pan ----
 
-void CMfcglView::PanByMouse(const QPoint& from, const QPoint& to)
+void CMfcglView::Data::PanByMouse(const QPoint& from, const QPoint& to)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     if (!buffer)
         return;
-    setCursor(Qt::ClosedHandCursor);
+    owner.setCursor(Qt::ClosedHandCursor);
     // A tenth of a unit a pixel: the view follows the mouse across and up.
     constexpr float kPanPerPixel = 0.1f;
     orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
@@ -205,42 +205,42 @@ void CMfcglView::PanByMouse(const QPoint& from, const QPoint& to)
 
 // ---- the double click ----
 
-void CMfcglView::OnLButtonDblClk(uint32_t flags, const QPoint& point)
+void CMfcglView::Data::OnLButtonDblClk(uint32_t flags, const QPoint& point)
 {
     // The edited text window's engine takes it (a word is selected).
-    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true))) {
+    if (auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(true))) {
         if (!window->HasEmbeddedNodes())
             window->LegacyWindow().OnLButtonDblClk(flags, {point.x(), point.y()});
         return;
     }
     SelectAtPoint(flags, point);
     // The group that holds the clicked object.
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    CNode* selected = document && scene ? document->GetSelectedNode(scene) : nullptr;
     CNode* parent = selected ? selected->GetParent() : nullptr;
     if (parent && parent != selected)
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, parent);
+        document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, parent);
 }
 
-void CMfcglView::SelectAtPoint(uint32_t flags, const QPoint& point)
+void CMfcglView::Data::SelectAtPoint(uint32_t flags, const QPoint& point)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene)
         return;
-    CNode* node = scene->GetNodeById(PickObjectAt(point.x(), point.y(), flags));
+    CNode* node = scene->GetNodeById(owner.PickObjectAt(point.x(), point.y(), flags));
     if (!node)
         return;
-    m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Select %1\r\n")
                                .arg(orvia::VBScriptString(QString::fromStdString(node->GetName()))));
 }
 
 // ---- the press ----
 
-bool CMfcglView::OfferHoverToPlugins(uint32_t flags, const QPoint& point)
+bool CMfcglView::Data::OfferHoverToPlugins(uint32_t flags, const QPoint& point)
 {
     auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
-    if (!plugins || !GetFrameBuffer())
+    if (!plugins || !owner.GetFrameBuffer())
         return false;
     return plugins->OnMouseMove(orvia::views::IPluginMouseEvents::kNoButton, flags, point.x(), point.y());
 }
@@ -250,27 +250,27 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     m_state->mouse.marquee = false;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !buffer || !scene || IsFrameBufferBusy())
+    if (!m_state->document || !buffer || !scene || m_state->IsFrameBufferBusy())
         return;
     setFocus();
     m_state->mouse.last = point;
     m_state->mouse.viewAnglePoint = point;
     m_state->mouse.newNode = nullptr;
     m_state->edited = false;
-    ResetSnapRemainders();
+    m_state->ResetSnapRemainders();
     // The plug-ins see the press first; a colour picker waiting for a colour
     // off the screen takes the point's.
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
         plugins && plugins->OnMouseDown(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
         return;
-    if (PickScreenColor(point))
+    if (m_state->PickScreenColor(point))
         return;
     CNode* selected = m_state->document->GetSelectedNode(scene);
     if (m_state->transformTool == kToolCenter) {
-        DragCenter(flags, 0, 0, selected);
+        m_state->DragCenter(flags, 0, 0, selected);
         m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, orvia::attr::XCenter),
                                     selected);
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     if (!EnsureContextCurrent())
@@ -279,7 +279,7 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     // window: the drag steps go to its frame, the undo event to its node.
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->SetRowHandleMode(kNoManipulatorAxis);
-        if (HandleAtPoint(point) >= 0 && window->GetOwnerNode()) {
+        if (m_state->HandleAtPoint(point) >= 0 && window->GetOwnerNode()) {
             SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(window->GetOwnerNode(), GetCurrentFrame()));
             return;
         }
@@ -299,25 +299,25 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     // they animate one by one; otherwise the template's name stands for
     // them and the press is the template's).
     if ((flags & kMouseShift) && PickTemplateGlyph()) {
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     int32_t result = kHitNothing;
     if (selected && (flags & kMouseAlt)) {
         CPrimitive* primitive = selected->GetPrimitive();
-        result = primitive && primitive->GetMotionPathEditing() ? HitTestObjects(point.x(), point.y(), flags)
-                                                                : CycleHitTest(point.x(), point.y(), flags, true);
+        result = primitive && primitive->GetMotionPathEditing() ? m_state->HitTestObjects(point.x(), point.y(), flags)
+                                                                : m_state->CycleHitTest(point.x(), point.y(), flags, true);
     } else {
-        result = HitTestObjects(point.x(), point.y(), flags);
+        result = m_state->HitTestObjects(point.x(), point.y(), flags);
         if (result == kHitNothing)
-            result = CycleHitTest(point.x(), point.y(), flags, false);
+            result = m_state->CycleHitTest(point.x(), point.y(), flags, false);
     }
-    CheckHandleCursor(flags);
+    m_state->CheckHandleCursor(flags);
     if (result == kHitTextEditing) {
         // The selected text window took the click (its caret moved).
         SetCursorFromPoint(point);
         CloseTemplateBars();
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     if (result == kHitNothing) {
@@ -353,31 +353,31 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     const bool undoable = primitive && primitive->GetTypeId() != orvia::ptype::GlobalLight &&
                           primitive->GetRenderPassMask() != orvia::ptype::kMaskCamera;
-    const C3DMotionPath* editedPath = GetEditedPath(node);
+    const C3DMotionPath* editedPath = m_state->GetEditedPath(node);
     if (undoable && !m_state->mouse.marquee && editedPath && editedPath->GetSelectedKind() != C3DMotionPath::HandleKind::None &&
         editedPath->GetOwner()) {
         // A path's handle: its key points and handles as they were.
         SetPendingUndo(0, std::make_unique<CUndoModMotionPath>(editedPath->GetOwner()->GetOwnerNode()));
     } else if (undoable && !m_state->mouse.marquee) {
-        CNode* target = GetDragTarget(node, flags);
+        CNode* target = m_state->GetDragTarget(node, flags);
         const int32_t frame = GetCurrentFrame();
         if (IsTextWindow(target->GetPrimitive()))
             SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(target, frame));
         else
             SetPendingUndo(0, std::make_unique<CUndoModKF>(target, frame));
         // The object dialogs follow the clicked object.
-        AttachDialogsTo(primitive);
+        m_state->AttachDialogsTo(primitive);
     }
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
-bool CMfcglView::PickScreenColor(const QPoint& point)
+bool CMfcglView::Data::PickScreenColor(const QPoint& point)
 {
     auto* picker = orvia::Service<orvia::views::IColorPicker>();
     if (!picker || !picker->IsPickingScreenColor() || IsFrameBufferBusy())
         return false;
     // The colour shown at the point: the canvas frame the view shows.
-    const QImage frame = GetLastFrame();
+    const QImage frame = owner.GetLastFrame();
     if (frame.valid(point)) {
         const QRgb pixel = frame.pixel(point);
         const auto colorRef = static_cast<uint32_t>(qRed(pixel)) | (static_cast<uint32_t>(qGreen(pixel)) << 8) |
@@ -416,14 +416,14 @@ bool CMfcglView::PickTemplateGlyph()
     return glyph && templates->PickTemplateGlyph(*active, *glyph);
 }
 
-int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
+int32_t CMfcglView::Data::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene)
         return kHitNothing;
-    CNode* candidate = m_state->document->GetNextTimelineNode(nullptr, scene);
+    CNode* candidate = document->GetNextTimelineNode(nullptr, scene);
     if (!candidate)
-        candidate = m_state->document->GetSelectedNode(scene);
+        candidate = document->GetSelectedNode(scene);
     if (!candidate)
         return kHitNothing;
     auto* window = dynamic_cast<CWindow2D*>(candidate->GetPrimitive());
@@ -436,7 +436,7 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
     if (const CPrimitive* owner = candidate->GetPrimitive(); IsTemplate(owner) && !SelectsCharactersOneByOne(*owner))
         return kHitNothing;
     int32_t handle = -1;
-    const int32_t result = ClassifyHits(candidate, flags, &handle);
+    const int32_t result = owner.ClassifyHits(candidate, flags, &handle);
     if (result < 0)
         return kHitNothing;
     if (result == candidate->GetId() && window && IsTextWindow(window))
@@ -446,27 +446,27 @@ int32_t CMfcglView::HitTestObjects(int32_t x, int32_t y, uint32_t flags)
     // A press on an auto-spacing group's guide grabs it.
     GrabSpacingGuide(handle, candidate);
     // The grabbed manipulator handle is every timeline node's axis mask.
-    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
-         node = m_state->document->GetNextTimelineNode(node, scene))
-        ApplyHandleCode(handle, node);
+    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
+         node = document->GetNextTimelineNode(node, scene))
+        owner.ApplyHandleCode(handle, node);
     return result;
 }
 
-int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance)
+int32_t CMfcglView::Data::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene || !m_state->hitBuffer)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene || !hitBuffer)
         return kHitNothing;
     // Walking through the objects lets a path's grabbed handle go, and its
     // handles hide until a key point is grabbed again.
-    if (CNode* start = m_state->document->GetNextTimelineNode(nullptr, scene)) {
+    if (CNode* start = document->GetNextTimelineNode(nullptr, scene)) {
         if (C3DMotionPath* path = start->GetPrimitive() ? start->GetPrimitive()->GetMotionPath(true) : nullptr)
             path->SetShowHandles(false);
         SelectPathHandle(-1, start);
     }
     // The objects under the point, in id order: the pick walks through them.
     std::set<int32_t> ids;
-    for (const auto& record : m_state->hitBuffer->Records()) {
+    for (const auto& record : hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
             if (name > kNameTextWindowBase && name < kNameObjectBase)
                 ids.insert(static_cast<int32_t>(name - kNameTextWindowBase));
@@ -487,7 +487,7 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     }
     if (ids.empty())
         return kHitNothing;
-    const CNode* selected = m_state->document->GetSelectedNode(scene);
+    const CNode* selected = document->GetSelectedNode(scene);
     const int32_t current = selected ? selected->GetId() : -1;
     int32_t result = *ids.begin();
     if (advance) {
@@ -502,21 +502,21 @@ int32_t CMfcglView::CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool adva
     return result;
 }
 
-bool CMfcglView::TakesClicksAt(const CNode& node, int32_t x, int32_t y) const
+bool CMfcglView::Data::TakesClicksAt(const CNode& node, int32_t x, int32_t y) const
 {
     auto* window = dynamic_cast<CWindow2D*>(node.GetPrimitive());
-    if (!window || !IsTextWindow(window) || IsTextEditLocked() || !window->IsVisible())
+    if (!window || !IsTextWindow(window) || owner.IsTextEditLocked() || !window->IsVisible())
         return false;
     // Only while the window is on the canvas at the view's frame.
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     if (node.GetActiveTransformation() && (frame < node.GetStartFrame() || frame > node.GetEndFrame()))
         return false;
     return window->HitTestFrame({x, y});
 }
 
-CNode* CMfcglView::TextWindowAtPoint(int32_t x, int32_t y) const
+CNode* CMfcglView::Data::TextWindowAtPoint(int32_t x, int32_t y) const
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = owner.GetCurrentScene();
     if (!scene)
         return nullptr;
     // The last in node order is drawn last, over the others.
@@ -528,19 +528,19 @@ CNode* CMfcglView::TextWindowAtPoint(int32_t x, int32_t y) const
     return over;
 }
 
-int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags)
+int32_t CMfcglView::Data::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = owner.GetCurrentScene();
     if (!scene || !node || !window)
         return kHitNothing;
-    CNode* selected = m_state->document ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CNode* selected = document ? document->GetSelectedNode(scene) : nullptr;
     if (!selected) {
         if (auto* bars = orvia::Service<orvia::views::IPropertyBar>();
-            bars && bars->IsBarShown(*this, orvia::views::EditingBar::TemplateBar))
-            bars->HideBar(*this, orvia::views::EditingBar::TemplateBar);
+            bars && bars->IsBarShown(owner, orvia::views::EditingBar::TemplateBar))
+            bars->HideBar(owner, orvia::views::EditingBar::TemplateBar);
     }
     int32_t result = node->GetId();
-    if (m_state->transformTool != kToolMove)
+    if (transformTool != kToolMove)
         return result;
     const bool alreadySelected = selected && selected->GetPrimitive() == window;
     // The text lies in the box the window shows in on the canvas (its
@@ -552,35 +552,35 @@ int32_t CMfcglView::ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, i
     if (!alreadySelected)
         window->SetEditState(CWindow2D::kEditStateSelected);
     if (inText) {
-        if (alreadySelected && !IsTextEditLocked())
+        if (alreadySelected && !owner.IsTextEditLocked())
             window->SetEditState(CWindow2D::kEditStateTyping);
-        if (window->IsTextEditable() && !IsTextEditLocked()) {
+        if (window->IsTextEditable() && !owner.IsTextEditLocked()) {
             CPelmar2dCGWnd& engine = window->LegacyWindow();
             const auto* entry = orvia::Service<orvia::views::ITextEntryFrame>();
             engine.SetInsOvr(!entry || entry->IsInsertMode());
             // The text engine places the caret; a click into the selected
             // window keeps the selection.
             engine.PelOnLButtonDown(flags, {x, y}, nullptr, !alreadySelected);
-            RecordTextUndo(window, kEditCaretPlaced);
+            owner.RecordTextUndo(window, kEditCaretPlaced);
         }
         if (alreadySelected)
             result = kHitTextEditing;
     }
     // In a window of template fields the template bar shows the field the
     // click went into; elsewhere it hides.
-    m_state->textEntry.templateFieldShown = window->GetRegionCount() > 1 && RefreshTemplateBar(window);
+    textEntry.templateFieldShown = window->GetRegionCount() > 1 && owner.RefreshTemplateBar(window);
     if (auto* bars = orvia::Service<orvia::views::IPropertyBar>()) {
-        const auto hidden = m_state->textEntry.templateFieldShown ? orvia::views::EditingBar::Object2DDialog
+        const auto hidden = textEntry.templateFieldShown ? orvia::views::EditingBar::Object2DDialog
                                                       : orvia::views::EditingBar::TemplateBar;
-        if (bars->IsBarShown(*this, hidden))
-            bars->HideBar(*this, hidden);
+        if (bars->IsBarShown(owner, hidden))
+            bars->HideBar(owner, hidden);
     }
     return result;
 }
 
-CNode* CMfcglView::GetDragTarget(CNode* node, uint32_t flags) const
+CNode* CMfcglView::Data::GetDragTarget(CNode* node, uint32_t flags) const
 {
-    CNode* target = GetTopLevelNode(node, flags);
+    CNode* target = owner.GetTopLevelNode(node, flags);
     // A template whose characters are picked one by one lets them move alone.
     if (const CPrimitive* owner = target ? target->GetPrimitive() : nullptr;
         IsTemplate(owner) && target != node && SelectsCharactersOneByOne(*owner))
@@ -594,11 +594,11 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
 {
     if (m_state->mouse.marquee) {
         m_state->mouse.marqueeEnd = point;
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene || IsFrameBufferBusy())
+    if (!m_state->document || !scene || m_state->IsFrameBufferBusy())
         return;
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
         plugins && plugins->OnMouseMove(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y())) {
@@ -613,13 +613,13 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         return;
     // A text window whose frame handle is grabbed sizes itself.
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)); window && window->GetRowHandleMode() >= 0) {
-        DragTextWindowFrame(flags, dx, dy);
-        InvalidateWhole();
+        m_state->DragTextWindowFrame(flags, dx, dy);
+        m_state->InvalidateWhole();
         return;
     }
     // A grabbed guide of an auto-spacing group sizes the group's area.
-    if (IsSpacingGuideGrabbed()) {
-        DragAutoSpacingRegion(flags, dx, dy);
+    if (m_state->IsSpacingGuideGrabbed()) {
+        m_state->DragAutoSpacingRegion(flags, dx, dy);
         return;
     }
     // A resize by a handle that no frame or guide took changes nothing.
@@ -642,16 +642,16 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
             break;
         case kToolScale:
             // The free scale takes its vertical step downward.
-            DragScale(flags, dx, -dy, node, frame);
+            m_state->DragScale(flags, dx, -dy, node, frame);
             break;
         case kToolCenter:
-            DragCenter(flags, dx, dy, node);
+            m_state->DragCenter(flags, dx, dy, node);
             break;
         default:
             break;
         }
     }
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 // ---- the release ----
@@ -662,18 +662,18 @@ QRect CMfcglView::GetMarqueeRect() const
 }
 
 // A white band with a dotted black line over it, in view pixels.
-void CMfcglView::PaintMarquee(QPainter& painter)
+void CMfcglView::Data::PaintMarquee(QPainter& painter)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_state->mouse.marquee || !buffer || m_state->canvasRect.isEmpty())
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!mouse.marquee || !buffer || canvasRect.isEmpty())
         return;
     const QSize canvas = CanvasSizeOf(*buffer);
     if (canvas.isEmpty())
         return;
-    const QRect band = GetMarqueeRect();
+    const QRect band = owner.GetMarqueeRect();
     const auto toView = [&](const QPoint& point) {
-        return QPoint(m_state->canvasRect.left() + point.x() * m_state->canvasRect.width() / canvas.width(),
-                      m_state->canvasRect.top() + point.y() * m_state->canvasRect.height() / canvas.height());
+        return QPoint(canvasRect.left() + point.x() * canvasRect.width() / canvas.width(),
+                      canvasRect.top() + point.y() * canvasRect.height() / canvas.height());
     };
     const QRect shown(toView(band.topLeft()), toView(band.bottomRight()));
     painter.setBrush(Qt::NoBrush);
@@ -683,37 +683,37 @@ void CMfcglView::PaintMarquee(QPainter& painter)
     painter.drawRect(shown);
 }
 
-bool CMfcglView::DefineHotSpotFromMarquee()
+bool CMfcglView::Data::DefineHotSpotFromMarquee()
 {
     auto* hotSpots = orvia::Service<orvia::views::IHotSpotMarquee>();
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     if (!hotSpots || !hotSpots->IsEditingHotSpots() || !buffer)
         return false;
     // The viewport the canvas is shown in: the current view angle's.
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
-    hotSpots->DefineHotSpot(m_state->mouse.marqueeStart, m_state->mouse.marqueeEnd, angle.Width(), angle.Height());
+    hotSpots->DefineHotSpot(mouse.marqueeStart, mouse.marqueeEnd, angle.Width(), angle.Height());
     return true;
 }
 
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
 {
-    if (m_state->mouse.marquee && DefineHotSpotFromMarquee()) {
+    if (m_state->mouse.marquee && m_state->DefineHotSpotFromMarquee()) {
         m_state->mouse.marquee = false;
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     if (m_state->mouse.marquee) {
         const QRect band = GetMarqueeRect();
         if (EnsureContextCurrent()) {
             CollectHits(band.left() + band.width() / 2, band.top() + band.height() / 2, band.width(), band.height());
-            SelectFromPickHits();
+            m_state->SelectFromPickHits();
         }
         m_state->mouse.marquee = false;
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene || IsFrameBufferBusy())
+    if (!m_state->document || !scene || m_state->IsFrameBufferBusy())
         return;
     CNode* selected = m_state->document->GetSelectedNode(scene);
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
@@ -725,7 +725,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         window->SetRowHandleMode(kNoManipulatorAxis);
     }
     m_state->mouse.multipleNodes = false;
-    ReleaseSpacingGuide();
+    m_state->ReleaseSpacingGuide();
     if (!selected)
         return;
     for (const int32_t attribute : AttributesOfTool(m_state->transformTool, scene->UsesQuaternions()))
@@ -744,8 +744,8 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
     // The pointer of what lies under the release point now.
     if (EnsureContextCurrent()) {
         CollectHits(point.x(), point.y(), kPressPickSide, kPressPickSide);
-        if (!CheckHandleCursor(flags))
-            ShowModeCursor();
+        if (!m_state->CheckHandleCursor(flags))
+            m_state->ShowModeCursor();
     }
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }

@@ -62,10 +62,10 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
         ShowLockText("Position");
         return;
     }
-    if (ManipulatorMove(flags, dx, dy, node, primitive))
+    if (m_state->ManipulatorMove(flags, dx, dy, node, primitive))
         return;
     // While its motion path is edited, a drag moves the path's grabbed handle.
-    if (DragPathHandle(flags, dx, dy, node))
+    if (m_state->DragPathHandle(flags, dx, dy, node))
         return;
     const int32_t frame = GetCurrentFrame();
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
@@ -78,7 +78,7 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
     std::array<double, 3> moved = old;
     double z0 = old[2];
     if (!(flags & kMouseControl)) {
-        if (!ScreenDeltaToScene(dx, dy, node, state, &moved))
+        if (!m_state->ScreenDeltaToScene(dx, dy, node, state, &moved))
             return;
         for (double& value : moved)
             value = RoundToDecimals(value, kDecimals);
@@ -88,7 +88,7 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
             z0 = old[2] - kGroupDepthOffset;
         double sx = 0.0;
         double sy = 0.0;
-        GetPixelSize(-1.0, &sx, &sy);
+        m_state->GetPixelSize(-1.0, &sx, &sy);
         if (sy == 0.0)
             return;
         moved[2] = dy / sy + old[2];
@@ -102,7 +102,7 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
             moved[2] = z0;
         }
     }
-    CNode* target = GetDragTarget(node, flags);
+    CNode* target = m_state->GetDragTarget(node, flags);
     CAnimationState* targetState = target == node ? state : target->GetAnimationState(frame, 0, false);
     if (!targetState)
         return;
@@ -127,11 +127,11 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
     }
     // A shown path goes through the moved keys.
     if (C3DMotionPath* path = primitive->GetMotionPath(true))
-        RebuildPath(*path);
+        m_state->RebuildPath(*path);
     m_state->edited = true;
 }
 
-bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive)
+bool CMfcglView::Data::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive)
 {
     if (!node)
         return false;
@@ -140,7 +140,7 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
     if (!primitive || !(flags & (kMouseLeft | kMouseRight)) || primitive->GetHandleMode() == kNoManipulatorAxis)
         return false;
     const auto mask = static_cast<uint32_t>(primitive->GetHandleMode());
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!state)
         return false;
@@ -163,7 +163,7 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
             moved[2] = dy / sy + old[2];
     }
     std::array<bool, 3> changed{};
-    if (m_state->coordinateSpace != kObjectAxes) {
+    if (coordinateSpace != kObjectAxes) {
         changed = {(mask & kAxisX) && moved[0] != old[0], (mask & kAxisY) && moved[1] != old[1],
                    (mask & kAxisZ) && moved[2] != old[2]};
     } else {
@@ -177,7 +177,7 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
     CAnimationState* targetState = target == node ? state : target->GetAnimationState(frame, 0, false);
     if (!targetState)
         return false;
-    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
+    const bool global = document && document->IsGlobalKeyframes();
     for (size_t axis = 0; axis < 3; ++axis) {
         if (!changed[axis])
             continue;
@@ -191,7 +191,7 @@ bool CMfcglView::ManipulatorMove(uint32_t flags, double dx, double dy, CNode* no
     }
     if (C3DMotionPath* path = primitive->GetMotionPath(true))
         RebuildPath(*path);
-    m_state->edited = true;
+    edited = true;
     return true;
 }
 
@@ -212,12 +212,12 @@ void CMfcglView::SnapNodeToGrid(CNode* node)
     // The steps are taken once to load the snap's remainder with a whole
     // spacing; the move then gathers more than a spacing and brings the
     // node's edge onto the grid.
-    ResetSnapRemainders();
+    m_state->ResetSnapRemainders();
     std::array<double, 3> primed{};
-    if (!ScreenDeltaToScene(stepX, stepY, node, state, &primed))
+    if (!m_state->ScreenDeltaToScene(stepX, stepY, node, state, &primed))
         return;
     MoveNodeByDelta(kMouseLeft, stepX, stepY, node);
-    ResetSnapRemainders();
+    m_state->ResetSnapRemainders();
     if (!m_state->document)
         return;
     for (const int32_t attribute : kMovedPositionAxes)
@@ -235,15 +235,15 @@ bool CMfcglView::NudgeTemplate(int32_t code)
     const bool moved = templates->NudgeTemplate(*active, code);
     ReleaseContext(false);
     if (moved)
-        InvalidateWhole();
+        m_state->InvalidateWhole();
     return true;
 }
 
-bool CMfcglView::ShiftPage(bool vertical, int32_t step)
+bool CMfcglView::Data::ShiftPage(bool vertical, int32_t step)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_state->document || !scene || !buffer)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!document || !scene || !buffer)
         return false;
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     const bool wholePage = !preferences || preferences->IsOn(orvia::PrefInt::ShiftPage);
@@ -259,8 +259,8 @@ bool CMfcglView::ShiftPage(bool vertical, int32_t step)
                 nodes.push_back(node);
         }
     }
-    const int32_t frame = GetCurrentFrame();
-    m_state->edited = false;
+    const int32_t frame = owner.GetCurrentFrame();
+    edited = false;
     for (CNode* node : nodes) {
         CPrimitive* primitive = node->GetPrimitive();
         if (!primitive)
@@ -271,13 +271,13 @@ bool CMfcglView::ShiftPage(bool vertical, int32_t step)
             continue;
         auto event = std::make_unique<CUndoModKF>(node, frame);
         // The node itself moves (Shift), not its group.
-        MoveNodeByDelta(kMouseShift, vertical ? 0.0 : step, vertical ? step : 0.0, node);
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+        owner.MoveNodeByDelta(kMouseShift, vertical ? 0.0 : step, vertical ? step : 0.0, node);
+        document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
         if (event->Finish())
-            m_state->document->GetUndoList().Add(event.release());
+            document->GetUndoList().Add(event.release());
     }
     ResetSnapRemainders();
-    if (m_state->edited)
+    if (edited)
         InvalidateWhole();
     return true;
 }
@@ -307,7 +307,7 @@ void CMfcglView::OnShiftPageCommand(uint32_t command)
         // selected characters instead of the page.
         if (NudgeTemplate(shift.templateNudge))
             return;
-        if (ShiftPage(shift.vertical, shift.step))
+        if (m_state->ShiftPage(shift.vertical, shift.step))
             RecordCommand(command);
         return;
     }

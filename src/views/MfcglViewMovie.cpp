@@ -33,10 +33,10 @@ void ShowMovieLoadFailure(const QString& file)
 
 } // namespace
 
-orvia::views::MovieOutput CMfcglView::MovieOutputOf() const
+orvia::views::MovieOutput CMfcglView::Data::MovieOutputOf() const
 {
     orvia::views::MovieOutput output;
-    if (const orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+    if (const orvia::CFrameBuffer* buffer = owner.GetFrameBuffer()) {
         if (buffer->GetFrameRate() > 0.0)
             output.frameRate = buffer->GetFrameRate();
     }
@@ -50,7 +50,7 @@ bool CMfcglView::OnInsertMedia()
     if (!properties || !scene || !m_state->document)
         return false;
     if (IsCanvasPlaybackRunning())
-        StopPlay(true);
+        m_state->StopPlay(true);
     const QString file = properties->ChooseMovieFile(this);
     if (file.isEmpty())
         return false;
@@ -61,7 +61,7 @@ bool CMfcglView::OnInsertMedia()
         ShowMovieLoadFailure(file);
         return false;
     }
-    if (!properties->EditMovie(*movie, MovieOutputOf(), this))
+    if (!properties->EditMovie(*movie, m_state->MovieOutputOf(), this))
         return false;
     const QString name = QStringLiteral("Media--") + movie->GetMovieName();
     CNode* node = CreateNode(movie.get(), name, 0.0, 0.0, 1.0, 1.0, true, kMovieAtCurrentFrame, kMovieDefaultEnd);
@@ -74,7 +74,7 @@ bool CMfcglView::OnInsertMedia()
         // The node lasts as long as the clip plays at the output's rate.
         inserted->RefitTimeline();
         m_state->document->SelectNode(node, true, false, false, scene);
-        InvalidateWhole();
+        m_state->InvalidateWhole();
     }
     node->Release();
     return added;
@@ -89,9 +89,9 @@ bool CMfcglView::OnShowMediaProperties()
     if (!properties || !movie)
         return false;
     if (IsCanvasPlaybackRunning())
-        StopPlay(true);
-    if (!properties->EditMovie(*movie, MovieOutputOf(), this))
+        m_state->StopPlay(true);
+    if (!properties->EditMovie(*movie, m_state->MovieOutputOf(), this))
         return false;
-    InvalidateWhole();
+    m_state->InvalidateWhole();
     return true;
 }

@@ -46,7 +46,7 @@ bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
         return false;
     if (CNode* selected = m_state->document->GetSelectedNode(scene)) {
         std::unique_ptr<CPrimitive> previous(selected->SetPrimitive(image.release()));
-        InvalidateWhole();
+        m_state->InvalidateWhole();
         return true;
     }
     buffer->SetCurrentFrame(0);
@@ -64,6 +64,6 @@ bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
     node->Release();
     if (!added)
         return false;
-    InvalidateWhole();
+    m_state->InvalidateWhole();
     return true;
 }

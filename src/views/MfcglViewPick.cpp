@@ -84,54 +84,54 @@ double SnapAxis(double window, double size, double delta, bool snap, int32_t spa
 
 } // namespace
 
-bool CMfcglView::IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId)
+bool CMfcglView::Data::IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId)
 {
     // Names from the sub-object range are the node's sub-objects once the
     // node itself is the result; before that they are handles as well.
     return name >= kNameManipulatorFirst && (name < kNameSubObjectFirst || result != nodeId);
 }
 
-bool CMfcglView::IsPathHandleName(uint32_t name)
+bool CMfcglView::Data::IsPathHandleName(uint32_t name)
 {
     return name >= kNamePathKeyPoint && name < kNamePathSecondary + kNamePathBlock;
 }
 
-QPointF CMfcglView::ViewToCanvas(const QPointF& point) const
+QPointF CMfcglView::Data::ViewToCanvas(const QPointF& point) const
 {
-    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || m_state->canvasRect.isEmpty())
+    const orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!buffer || canvasRect.isEmpty())
         return point;
     const QSize canvas = CanvasSizeOf(*const_cast<orvia::CFrameBuffer*>(buffer));
-    return {(point.x() - m_state->canvasRect.left()) * canvas.width() / m_state->canvasRect.width(),
-            (point.y() - m_state->canvasRect.top()) * canvas.height() / m_state->canvasRect.height()};
+    return {(point.x() - canvasRect.left()) * canvas.width() / canvasRect.width(),
+            (point.y() - canvasRect.top()) * canvas.height() / canvasRect.height()};
 }
 
-void CMfcglView::ResetSnapRemainders()
+void CMfcglView::Data::ResetSnapRemainders()
 {
-    m_state->mouse.snapRemainderX = 0;
-    m_state->mouse.snapRemainderY = 0;
+    mouse.snapRemainderX = 0;
+    mouse.snapRemainderY = 0;
 }
 
-orvia::views::CPickHitBuffer& CMfcglView::EnsureHitBuffer()
+orvia::views::CPickHitBuffer& CMfcglView::Data::EnsureHitBuffer()
 {
-    if (!m_state->hitBuffer)
-        m_state->hitBuffer = std::make_unique<orvia::views::CPickHitBuffer>();
-    return *m_state->hitBuffer;
+    if (!hitBuffer)
+        hitBuffer = std::make_unique<orvia::views::CPickHitBuffer>();
+    return *hitBuffer;
 }
 
-void CMfcglView::KeepPickSizeMatrix(orvia::CFrameBuffer& buffer)
+void CMfcglView::Data::KeepPickSizeMatrix(orvia::CFrameBuffer& buffer)
 {
     const orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
     const auto& projection = angle.GetProjection();
-    for (size_t i = 0; i < m_state->pickSizeMatrix.size(); ++i)
-        m_state->pickSizeMatrix[i] = static_cast<float>(projection[i]);
+    for (size_t i = 0; i < pickSizeMatrix.size(); ++i)
+        pickSizeMatrix[i] = static_cast<float>(projection[i]);
 }
 
-void CMfcglView::DrawForSelection(int32_t frame)
+void CMfcglView::Data::DrawForSelection(int32_t frame)
 {
     (void)frame; // the buffer draws its current frame
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!m_state->document || !buffer)
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!document || !buffer)
         return;
     try {
         buffer->RenderSelection(0, nullptr, false);
@@ -217,8 +217,8 @@ int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
     orvia::views::CPickHitBuffer hits;
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
         const ViewAngleMatrices shown(*buffer);
-        KeepPickSizeMatrix(*buffer);
-        SelectInto(hits, [this] { DrawForSelection(0); });
+        m_state->KeepPickSizeMatrix(*buffer);
+        SelectInto(hits, [this] { m_state->DrawForSelection(0); });
     }
     const CNode* selected = m_state->document->GetSelectedNode(scene);
     const int32_t current = selected ? selected->GetId() : -1;
@@ -248,7 +248,7 @@ int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
 
 int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    orvia::views::CPickHitBuffer& hits = EnsureHitBuffer();
+    orvia::views::CPickHitBuffer& hits = m_state->EnsureHitBuffer();
     hits.Clear();
     CSceneGraph* scene = GetCurrentScene();
     if (!scene || !EnsureContextCurrent())
@@ -263,8 +263,8 @@ int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t hei
     int32_t count = 0;
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
         const ViewAngleMatrices shown(*buffer);
-        KeepPickSizeMatrix(*buffer);
-        count = SelectInto(hits, [this] { DrawForSelection(0); });
+        m_state->KeepPickSizeMatrix(*buffer);
+        count = SelectInto(hits, [this] { m_state->DrawForSelection(0); });
     }
     m_state->canvasColor = canvasColor;
     // The camera's region of a single click again, for the next draw.
@@ -305,7 +305,7 @@ constexpr double kFarthestHit = 999999.0;
 
 } // namespace
 
-bool CMfcglView::PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick)
+bool CMfcglView::Data::PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick)
 {
     const auto subObject = static_cast<int32_t>(index);
     if (CPrimitive* primitive = node.GetPrimitive())
@@ -330,10 +330,10 @@ bool CMfcglView::PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick)
 
 int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
 {
-    return DecodeHits(node, flags, handle, orvia::Service<orvia::views::ISurfacePage>());
+    return m_state->DecodeHits(node, flags, handle, orvia::Service<orvia::views::ISurfacePage>());
 }
 
-int32_t CMfcglView::PeekHits(CNode* node, uint32_t flags, int32_t* handle)
+int32_t CMfcglView::Data::PeekHits(CNode* node, uint32_t flags, int32_t* handle)
 {
     if (!node)
         return -1;
@@ -351,9 +351,9 @@ int32_t CMfcglView::PeekHits(CNode* node, uint32_t flags, int32_t* handle)
     return result;
 }
 
-int32_t CMfcglView::DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orvia::views::ISurfacePage* surfaces)
+int32_t CMfcglView::Data::DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orvia::views::ISurfacePage* surfaces)
 {
-    if (!node || !m_state->hitBuffer || m_state->hitBuffer->GetHitCount() <= 0)
+    if (!node || !hitBuffer || hitBuffer->GetHitCount() <= 0)
         return -1;
     const int32_t nodeId = node->GetId();
     CPrimitive* primitive = node->GetPrimitive();
@@ -373,7 +373,7 @@ int32_t CMfcglView::DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orv
     bool textWindowHit = false;
     bool objectHit = false;
     bool ended = false;
-    for (const auto& record : m_state->hitBuffer->Records()) {
+    for (const auto& record : hitBuffer->Records()) {
         // Past the record that hit the node's own object (whose names, its
         // guides and handles, all count), only manipulator handles, its
         // sub-elements, sub-objects and surfaces count still: the handles are
@@ -448,12 +448,12 @@ int32_t CMfcglView::DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orv
     return result;
 }
 
-bool CMfcglView::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimationState* state,
+bool CMfcglView::Data::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimationState* state,
                                     std::array<double, 3>* out)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
-    if (!buffer || !state || !primitive || !out || !EnsureContextCurrent())
+    if (!buffer || !state || !primitive || !out || !owner.EnsureContextCurrent())
         return false;
     CGL* gl = GL(ContextTypeCurrent);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
@@ -473,19 +473,19 @@ bool CMfcglView::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimatio
         return false;
     GridSnap grid = ReadGridSnap();
     // A key's step is a whole grid step already.
-    if (m_state->keyStep)
+    if (keyStep)
         grid.snapX = grid.snapY = false;
     double width = 0.0;
     double height = 0.0;
     if (grid.snapX || grid.snapY) {
         QRectF rect;
-        if (ObjectScreenRect(node, angle, GetCurrentFrame(), &rect)) {
+        if (ObjectScreenRect(node, angle, owner.GetCurrentFrame(), &rect)) {
             width = rect.width();
             height = rect.height();
         }
     }
-    window[0] = SnapAxis(window[0], width, dx, grid.snapX, grid.spacingX, &m_state->mouse.snapRemainderX);
-    window[1] = SnapAxis(window[1], height, dy, grid.snapY, grid.spacingY, &m_state->mouse.snapRemainderY);
+    window[0] = SnapAxis(window[0], width, dx, grid.snapX, grid.spacingX, &mouse.snapRemainderX);
+    window[1] = SnapAxis(window[1], height, dy, grid.snapY, grid.spacingY, &mouse.snapRemainderY);
     double moved[3] = {0.0, 0.0, 0.0};
     if (!angle.Unproject(*gl, window, moved))
         return false;
@@ -501,12 +501,12 @@ bool CMfcglView::ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimatio
     return true;
 }
 
-void CMfcglView::GetPixelSize(double depth, double* sx, double* sy)
+void CMfcglView::Data::GetPixelSize(double depth, double* sx, double* sy)
 {
     *sx = 1.0;
     *sy = 1.0;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !EnsureContextCurrent())
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!buffer || !owner.EnsureContextCurrent())
         return;
     CGL* gl = GL(ContextTypeCurrent);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
@@ -524,12 +524,12 @@ void CMfcglView::GetPixelSize(double depth, double* sx, double* sy)
     *sy = std::abs(b[1] - a[1]);
 }
 
-int32_t CMfcglView::HandleAtPoint(const QPoint& point)
+int32_t CMfcglView::Data::HandleAtPoint(const QPoint& point)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false));
     if (!window)
         return -1;
-    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    const orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     const int32_t height = buffer ? CanvasSizeOf(*const_cast<orvia::CFrameBuffer*>(buffer)).height() : 0;
     // The window's handle regions count y up from the bottom.
     return window->HitTestHandles(point.x(), height - point.y());

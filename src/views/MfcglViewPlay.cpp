@@ -67,7 +67,7 @@ void CMfcglView::OnPlay()
     if (m_state->forcedOutputPlay != 0)
         keys.control = true;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    UpdateEndFrame();
+    m_state->UpdateEndFrame();
     // Play starts where its message starts (Play From Current Frame asks
     // for the current frame for its one play).
     if (buffer)
@@ -157,7 +157,7 @@ void CMfcglView::OnStop()
         if (!IsCanvasPlaybackRunning() && buffer->IsPlaying())
             buffer->Stop(false);
     }
-    AbortPlay(true);
+    m_state->AbortPlay(true);
 }
 
 void CMfcglView::GoToFrame(int32_t frame)
@@ -168,7 +168,7 @@ void CMfcglView::GoToFrame(int32_t frame)
     buffer->SetCurrentFrame(frame);
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
         time->SetAnimationLength(this, frame, false, nullptr);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 void CMfcglView::OnGoToEnd()
@@ -221,13 +221,13 @@ bool CMfcglView::GoToMark(int32_t index)
     return true;
 }
 
-intptr_t CMfcglView::OnSetFrame(int32_t frame)
+intptr_t CMfcglView::Data::OnSetFrame(int32_t frame)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     if (!buffer)
         return 1;
     // The output plays (not the canvas): its transport follows the frame.
-    const bool outputPlaying = buffer->IsPlaying() && !IsCanvasPlaybackRunning();
+    const bool outputPlaying = buffer->IsPlaying() && !owner.IsCanvasPlaybackRunning();
     // Not re-attaching the transport: a transport that follows the
     // buffer's frames takes the change as a jump.
     buffer->SetCurrentFrame(frame, false);
@@ -237,12 +237,12 @@ intptr_t CMfcglView::OnSetFrame(int32_t frame)
     return 1;
 }
 
-void CMfcglView::UpdateEndFrame()
+void CMfcglView::Data::UpdateEndFrame()
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     if (!buffer)
         return;
-    const CSceneGraph* scene = GetCurrentScene();
+    const CSceneGraph* scene = owner.GetCurrentScene();
     if (!scene) {
         if (!buffer->IsPlaying())
             buffer->SetEndFrame(0);
@@ -251,11 +251,11 @@ void CMfcglView::UpdateEndFrame()
     if (scene->IsRunning(false, false))
         return;
     buffer->SetEndFrame(scene->GetMaxEndFrame());
-    UpdateTransportState();
+    owner.UpdateTransportState();
 }
 
-intptr_t CMfcglView::OnPlayDone()
+intptr_t CMfcglView::Data::OnPlayDone()
 {
-    UpdateTransportState();
+    owner.UpdateTransportState();
     return 0;
 }

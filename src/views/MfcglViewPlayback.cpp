@@ -48,14 +48,14 @@ void CMfcglView::AttachAsCanvasView()
         manager->SetDocumentCanvasView(this);
 }
 
-void CMfcglView::DetachCanvasViews()
+void CMfcglView::Data::DetachCanvasViews()
 {
-    orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
+    orvia::IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
     if (!manager)
         return;
     for (int32_t number = 0; number < manager->GetCount(); ++number) {
         auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(number));
-        if (!buffer || buffer->GetCanvasView() != this)
+        if (!buffer || buffer->GetCanvasView() != &owner)
             continue;
         // A playback draws with this view: it ends before the view goes.
         if (buffer->IsCanvasPlayActive() || buffer->IsCanvasThreadBusy())
@@ -72,7 +72,7 @@ bool CMfcglView::StartCanvasPlayback()
     if (!buffer || !m_pContext || buffer->IsCanvasPlayActive())
         return false;
     AttachAsCanvasView();
-    RefreshCanvasBackground();
+    m_state->RefreshCanvasBackground();
     // The play thread draws with the view's context: this thread lets go of it.
     if (m_pContext->IsCurrent())
         m_pContext->DoneCurrent();
@@ -97,39 +97,39 @@ bool CMfcglView::IsCanvasPlaybackRunning(int32_t number) const
     return buffer && buffer->IsCanvasPlayActive();
 }
 
-void CMfcglView::StopPlay(bool force)
+void CMfcglView::Data::StopPlay(bool force)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     const bool playing =
         buffer && (buffer->IsCanvasPlayActive() || buffer->IsPlaying() || (force && buffer->IsCanvasThreadBusy()));
     if (!playing) {
         // Nothing plays: the play state stays as it is.
-        UpdateTransportState();
+        owner.UpdateTransportState();
         return;
     }
     // The play flag goes down and the play thread ends after its frame; the
     // scene's templates are prepared for editing again.
     buffer->SuspendPlayThread();
     UpdatePositionText();
-    m_state->playingEvent.Set();
+    playingEvent.Set();
     UpdateEndFrame();
     // The canvas stays on the frame the play reached.
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
-        time->SetAnimationLength(this, buffer->GetCurrentFrame(), false, nullptr);
-    UpdateTransportState();
+        time->SetAnimationLength(&owner, buffer->GetCurrentFrame(), false, nullptr);
+    owner.UpdateTransportState();
     InvalidateWhole();
 }
 
-void CMfcglView::AbortPlay(bool force)
+void CMfcglView::Data::AbortPlay(bool force)
 {
-    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+    if (orvia::CFrameBuffer* buffer = owner.GetFrameBuffer())
         buffer->AbortPlay(kAbortPlayArgument);
     StopPlay(force);
 }
 
-intptr_t CMfcglView::OnCanvasPlay(int32_t number, bool started)
+intptr_t CMfcglView::Data::OnCanvasPlay(int32_t number, bool started)
 {
-    orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
+    orvia::IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
     auto* buffer = manager ? dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
     // While a manager of the buffer plays a message of its own (the main one
     // at a start, the overlay one at an end) that play owns the buffer.
@@ -141,9 +141,9 @@ intptr_t CMfcglView::OnCanvasPlay(int32_t number, bool started)
         // the view's context (the view does not draw meanwhile), and its
         // playback prepares the scene's templates itself.
         UpdateEndFrame();
-        if (const orvia::CFrameBuffer* current = GetFrameBuffer()) {
+        if (const orvia::CFrameBuffer* current = owner.GetFrameBuffer()) {
             if (CCurrentTime* time = orvia::Service<CCurrentTime>())
-                time->SetAnimationLength(this, current->GetCurrentFrame(), false, nullptr);
+                time->SetAnimationLength(&owner, current->GetCurrentFrame(), false, nullptr);
         }
         return 0;
     }
@@ -156,12 +156,12 @@ intptr_t CMfcglView::OnCanvasPlay(int32_t number, bool started)
     }
     if (buffer && !buffer->IsCanvasPlayActive() && buffer->IsPlaying()) {
         // An output play's end: its own play thread finishes it.
-        UpdateTransportState();
+        owner.UpdateTransportState();
         return 0;
     }
-    const bool live = m_state->liveRendering;
+    const bool live = liveRendering;
     StopPlay(false);
-    m_state->liveRendering = live;
+    liveRendering = live;
     return 0;
 }
 
@@ -185,15 +185,15 @@ bool CMfcglView::MakeCurrent(bool on)
 void CMfcglView::BeginFrame()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !CreateCanvasFBO(CanvasSizeOf(*buffer), false, 0))
+    if (!buffer || !CreateCanvasFBO(m_state->CanvasSizeOf(*buffer), false, 0))
         return;
-    BeginCanvasFBO();
+    m_state->BeginCanvasFBO();
 }
 
 void CMfcglView::PresentFrame(int32_t frame)
 {
     (void)frame;
-    if (!PresentCanvasFBO())
+    if (!m_state->PresentCanvasFBO())
         return;
     m_state->playedFrames.fetch_add(1);
     Invalidate();
@@ -206,18 +206,18 @@ void CMfcglView::PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lPa
         this,
         [self, message, wParam, lParam] {
             if (self)
-                self->OnPlayMessage(message, wParam, lParam);
+                self->m_state->OnPlayMessage(message, wParam, lParam);
         },
         Qt::QueuedConnection);
 }
 
-void CMfcglView::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam)
+void CMfcglView::Data::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam)
 {
-    m_state->lastPlayMessage = message;
+    lastPlayMessage = message;
     if (message == orvia::msg::UWM_FRAMEBUFFER_VIEW_UPDATE) {
-        m_state->playingEvent.Set();
-        if (m_state->viewTimer)
-            m_state->viewTimer->stop();
+        playingEvent.Set();
+        if (viewTimer)
+            viewTimer->stop();
         OnPlayDone();
         InvalidateWhole();
     } else if (message == orvia::msg::UWM_CANVAS_PLAY) {

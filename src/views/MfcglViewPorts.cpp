@@ -120,7 +120,7 @@ bool DialogEditsKind(EditingBar dialog, int32_t typeId)
 
 } // namespace
 
-void CMfcglView::AttachDialogsTo(CPrimitive* primitive)
+void CMfcglView::Data::AttachDialogsTo(CPrimitive* primitive)
 {
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
     if (!bars)
@@ -128,18 +128,18 @@ void CMfcglView::AttachDialogsTo(CPrimitive* primitive)
     const int32_t typeId = primitive ? primitive->GetTypeId() : -1;
     for (const EditingBar dialog : {EditingBar::Object2DDialog, EditingBar::Object3DDialog, EditingBar::Template3DBar}) {
         if (primitive && DialogEditsKind(dialog, typeId)) {
-            bars->SetDialogTarget(*this, dialog, primitive);
-            if (!bars->IsBarShown(*this, dialog) && bars->ShowsOnClick(dialog))
-                bars->ShowBar(*this, dialog);
+            bars->SetDialogTarget(owner, dialog, primitive);
+            if (!bars->IsBarShown(owner, dialog) && bars->ShowsOnClick(dialog))
+                bars->ShowBar(owner, dialog);
             continue;
         }
-        bars->SetDialogTarget(*this, dialog, nullptr);
-        if (bars->IsBarShown(*this, dialog))
-            bars->HideBar(*this, dialog);
+        bars->SetDialogTarget(owner, dialog, nullptr);
+        if (bars->IsBarShown(owner, dialog))
+            bars->HideBar(owner, dialog);
     }
     // The 2D template bar edits the fields of text windows only.
-    if (typeId != orvia::ptype::TextWindow && bars->IsBarShown(*this, EditingBar::TemplateBar))
-        bars->HideBar(*this, EditingBar::TemplateBar);
+    if (typeId != orvia::ptype::TextWindow && bars->IsBarShown(owner, EditingBar::TemplateBar))
+        bars->HideBar(owner, EditingBar::TemplateBar);
 }
 
 void CMfcglView::CloseTemplateBars()
@@ -155,7 +155,7 @@ void CMfcglView::CloseTemplateBars()
 
 int32_t CMfcglView::ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font)
 {
-    const int32_t inWindows = ReplaceFontInTextWindows(effects, font);
+    const int32_t inWindows = m_state->ReplaceFontInTextWindows(effects, font);
     CSceneGraph* scene = GetCurrentScene();
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
     return inWindows + (scene && templates ? templates->ReplaceFont(*scene, effects, font) : 0);
@@ -193,7 +193,7 @@ bool CMfcglView::Import3DObject(const QString& file)
     if (added) {
         // A placed object goes onto the alignment grid when it snaps.
         SnapNodeToGrid(node);
-        InvalidateWhole();
+        m_state->InvalidateWhole();
     }
     node->Release();
     return added;
@@ -252,7 +252,7 @@ intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t 
     // The template bar's refresh and the re-sort of a window's rows are the
     // view's own, as when they are sent to it.
     if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING || message == orvia::msg::UWM_SORT_TEXT_ROWS)
-        return OnPrivateMessage(message, wParam, lParam, payload.get());
+        return m_state->OnPrivateMessage(message, wParam, lParam, payload.get());
     orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();
     if (!handlers) {
         CLogger::Instance().Log(1, "Main", "Canvas view message WM_USER+%d has no handler here",

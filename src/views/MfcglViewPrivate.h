@@ -1,7 +1,9 @@
 #pragma once
 
-// CMfcglView::Data: the canvas view's state, reached through the view's one
-// pointer (m_state), made with the view and kept for its whole life. Only the
+// CMfcglView::Data: the canvas view's state and the steps only the view's own
+// files take (grouped by the file that defines each), reached through the
+// view's one pointer (m_state), made with the view and kept for its whole
+// life. The steps reach the view's public side through `owner`. Only the
 // files of src/views/ include it.
 //
 // Fields go in reverse order of declaration after the view's destructor has
@@ -45,6 +47,522 @@ struct CMfcglView::Data
     Data& operator=(const Data&) = delete;
 
     CMfcglView& owner;
+
+    // ---- what the steps below pass between them ----
+    // A pick's sub-objects of the node: the index the node had, whether
+    // one was selected, Alt's walk and the index the pick settles on.
+    struct SubObjectPick
+    {
+        int32_t previous = -1;
+        bool wasSelected = false;
+        bool cycling = false;
+        int32_t candidate = -1;
+    };
+    // One manipulator drag step: the node (null when the step does not
+    // run), its primitive and state at the frame, the grabbed axes and the
+    // node whose keys change (MfcglViewManipulators.cpp).
+    struct ManipulatorStep
+    {
+        CNode* node = nullptr;
+        CNode* target = nullptr;
+        CPrimitive* primitive = nullptr;
+        CAnimationState* state = nullptr;
+        uint32_t mask = 0;
+        int32_t frame = 0;
+    };
+
+    // ---- MfcglViewInsert.cpp ----
+    // Sizes a new window (its node not in a scene yet) by
+    // ComputeTextWindowPlacement on the canvas raster, keys its node at the
+    // current frame with its lower left corner at the safe area's left (or
+    // centred on the canvas), adds a new node to the scene with its undo
+    // event and, unless `keepSelection`, selects it. False without a frame
+    // buffer, document, window, scene, node or render context.
+    bool PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CNode* node, bool keepSelection);
+    // A text-window command: the 3D template of `templateKind` with Ctrl
+    // held (-1: none), else the statement and the insert.
+    bool InsertTextCommand(int32_t kind, int32_t templateKind);
+
+    // ---- MfcglViewImport.cpp ----
+    // A picture card on a new node "Video Object", sized to span the view
+    // (the current viewport at the card's depth) with its target made at
+    // the output's video size; false without a scene or node.
+    bool InsertVideoObject();
+    // An imported object on a new node of the current scene at the current
+    // frame, selected; null (the object gone) when it could not be added.
+    CNode* AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name);
+
+    // ---- MfcglViewLive.cpp ----
+    // Before a frame of the canvas goes to the output: the view is its
+    // buffer's canvas view and the message's background copy is current.
+    void PrepareLiveFrame();
+    // The frame renders on the view's context with the view as the buffer's
+    // canvas view and the message's background as the canvas shows it.
+    bool RenderLiveFrame(orvia::CFrameBuffer& buffer);
+
+    // ---- MfcglViewDraw.cpp ----
+    // Binds the canvas object and clears it.
+    bool BeginCanvasFBO();
+    // Reads the frame back and unbinds the object.
+    bool PresentCanvasFBO();
+    // The buffer is drawing for itself (its play or canvas playback).
+    bool IsFrameBufferBusy() const;
+    void LayOutCanvasRect();
+    void PaintOverlay(class QPainter& painter);
+    void PaintGrid(class QPainter& painter);
+    // The canvas object's size for the buffer's current view angle.
+    static QSize CanvasSizeOf(orvia::CFrameBuffer& buffer);
+
+    // ---- MfcglViewPorts.cpp ----
+    // A press on an object: the 2D object dialog, the 3D object dialog and
+    // the 3D template bar each edit it when it is of their kind (shown
+    // when hidden and the application shows that dialog on a click),
+    // otherwise let go of what they edit and hide; the 2D template bar
+    // hides unless the object is a text window. Null lets every one go.
+    void AttachDialogsTo(CPrimitive* primitive);
+
+    // ---- MfcglViewMovie.cpp ----
+    // The output the movie dialog checks against: the current buffer's rate.
+    orvia::views::MovieOutput MovieOutputOf() const;
+
+    // ---- MfcglViewUndo.cpp ----
+    // The 2D part of ReplaceFontInScene: every text window of the current
+    // scene's active transform gives its characters and templates of the
+    // font of `effects` the new font, each window's change a text edit
+    // event. How many characters and templates changed.
+    int32_t ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font);
+
+    // ---- MfcglViewKeys.cpp ----
+    // A key typed into the 3D template under edit when no text window is
+    // edited (a character, Backspace 8, Enter 13, Delete 127); false when no
+    // template takes it.
+    bool TypeIntoTemplate(char16_t key);
+    // A key let go: after a key that is not a letter or digit (nor Tab,
+    // Enter, Backspace or a modifier) the edited window's rows are sorted.
+    void OnKeyUp(uint32_t key);
+    // Alt+F3: a space before the caret, typed in insert mode.
+    void InsertSpaceAtCaret();
+    // Ctrl with AltGr types characters ("RIGHT SIDE MODIFIER KEYS" 0).
+    bool IsAltGrTyping() const;
+    // A key in the edited text window: its engine moves the caret or
+    // deletes; Delete is one text edit event.
+    void KeyDownInTextWindow(CWindow2D& window, uint32_t key, uint32_t repeat, uint32_t flags);
+    // The arrow keys' step of the selected objects by the current tool.
+    void StepSelectedObjects(uint32_t key, bool shift, bool control);
+    // The translation mode with its pane and its macro line.
+    void SetKeyboardTranslation(int32_t mode);
+
+    // ---- MfcglViewText.cpp ----
+    // One typed character (or Escape) in the edited window: the main
+    // frame's insert state first, then the engine, each engine undo record
+    // one text edit event (a new row makes two), the position text and the
+    // window's length after. Nothing for clocks, timers and spline windows.
+    void TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint32_t repeat, uint32_t flags);
+    // Steps through the scene's template fields (backwards with Shift
+    // held), or with `field` only moves the position to that field; the
+    // field entered, or null.
+    CLegacyRowBased* SelectNextTemplateField(CLegacyRowBased* field, bool backwards);
+    // The position of a field (a row of a text window, or a 3D template);
+    // false when the scene has no such field.
+    bool SetCurrentTemplateField(const void* field);
+    // Steps through the scene's text windows.
+    void SelectNextTextWindow(bool backwards);
+    // The window's rows sorted again after an edit (null: the edited
+    // window, after a key release); false without one.
+    bool OnSortTextRows(CWindow2D* window);
+    // "&Template Properties" (ID_TEMPLATE_PROPERTIES): shows or hides the template bar.
+    void OnTemplateProperties();
+    // An edit of the window through its engine as one text edit event, then
+    // the position text; false when the engine recorded nothing.
+    bool RecordWindowEdit(CWindow2D* window, int32_t editCode, const QString& text = {});
+    // The node of the current scene that holds the window.
+    CNode* TextWindowNode(const CWindow2D& window) const;
+    // One text edit event for each record the window's engine made since
+    // its push count was `pushedBefore` (the first with `firstCode`, the
+    // others with `laterCode`); the message counts as changed.
+    void RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int32_t firstCode, int32_t laterCode,
+                           const QString& text = {});
+
+    // ---- MfcglViewTextCommands.cpp ----
+    // The row, tab, justification, shift, swap, select-all, word-wrap,
+    // lock and window-stepping commands; false for an id that is not one.
+    bool OnTextWindowCommand(uint32_t command);
+    // The caret row's priorities swap with the neighbour's (up, else
+    // down; the other way when that fails); true when rows changed places.
+    bool SwapRowPriority(bool up);
+    // The alignment commands: templates inside the edited window when it
+    // has templates selected, else the selected text windows.
+    void AlignSelection(uint32_t command);
+    void AlignTop();
+    void AlignBottom();
+    void AlignLeft();
+    void AlignRight();
+    void MakeSameWidth();
+    // "Display Row or Row-Tab Properties" (at the point the context menu
+    // was opened at) and Element Properties (the row's selected tab): the
+    // tab's dialog for a tab, else the caret row's; a confirmed change
+    // justifies the row or aligns it on the tab again, marks the message
+    // changed and files what the engine recorded. False when nothing changed.
+    bool EditRowOrTabProperties(CWindow2D& window, bool atContextPoint);
+    // The text of the window's node as a macro recording's selection names it.
+    void RecordTextCommand(uint32_t command);
+    // Scene Y of a window's top edge and X of its right edge (with its
+    // position); false without a state at the frame.
+    bool MeasureWindowEdge(CNode* node, bool top, double* position, double* edge);
+    // The window's on-screen width and height.
+    bool MeasureWindowSize(CNode* node, double* width, double* height) const;
+    void ResizeWindowTo(CNode* node, double width, double height);
+    // The selected text windows (the edited one first).
+    std::vector<CNode*> SelectedTextWindows() const;
+
+    // ---- MfcglViewSelection.cpp ----
+    // Frames the current scene's selected objects in the current view angle:
+    // the union of their window rectangles (canvas pixels, y upward), kept
+    // per view angle. A group counts its selected children; a selected
+    // object that cannot be measured (no extents) or a selected node whose
+    // object reports itself unselected leaves the frame hidden. True when
+    // the frame is shown (the overlay then draws it with its eight handles).
+    // Needs the view's render context; the view's paint calls it.
+    bool ComputeSelectionFrame();
+    // The same test without taking the handle (the pointer's hover).
+    int32_t SelectionHandleAt(const QPoint& point) const;
+    void PaintSelectionFrame(class QPainter& painter);
+    void ShowHandleCursor(const QPoint& point);
+    void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
+    void DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame);
+    // True (after the status text) for an object locked against edits.
+    static bool RefuseLockedScale(CPrimitive* primitive);
+    void WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3]);
+    // The window rectangle of one selected object in the view angle's
+    // matrices (y upward); false when it cannot be measured.
+    bool ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect);
+    // Grows `frame` by the selected children of `parent`; false when a
+    // child is not selected or cannot be measured.
+    bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
+
+    // ---- MfcglViewPlayback.cpp ----
+    // Ends the current frame buffer's canvas playback and puts the buffer,
+    // the scene and the transport back into an editable state: the play
+    // flag cleared, the play thread stopped (after its frame), the position
+    // text refreshed, the "Playing Event" signalled, the end frame and the
+    // canvas time brought up to date. Without a playback it only refreshes
+    // the transport; force also ends a play thread still finishing its last
+    // frame after its play flag went down.
+    void StopPlay(bool force);
+    // The buffer's play is aborted first (its prompts answered), then StopPlay.
+    void AbortPlay(bool force);
+    // The numbered buffer's canvas playback started or ended (UWM_CANVAS_PLAY
+    // from its play thread, or sent to the view); 0.
+    intptr_t OnCanvasPlay(int32_t number, bool started);
+    // Lets go of every frame buffer of the document that shows this view
+    // (a running playback ends first) and tells the manager.
+    void DetachCanvasViews();
+    // A playback's message arrived on the user-interface thread.
+    void OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam);
+
+    // ---- MfcglViewCaret.cpp ----
+    // A plug-in's caret (UWM_VIEW_CREATE_CARET): `size` carries its width
+    // and height, `position` its x and y (view pixels), each in the signed
+    // low and high 16-bit halves. Only while the view (or its input-method
+    // window) has the keyboard focus or both caret-event settings are on:
+    // the caret becomes the view's (the input method composes there) and,
+    // with the settings on and subscribers connected, its size and position
+    // go to them with the client size ("Firing CreateCaret to server (%d
+    // connections)", "PluginEvent"); 1, else 0.
+    intptr_t OnCreateCaret(uintptr_t size, intptr_t position);
+    orvia::HRESULT FireCaretEvent4(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight);
+    // After a camera change (NoteCameraChange): the 3D cursor stands at the
+    // insert depth again (with `refresh` the camera is read at the current
+    // frame first), its window point follows, and the document's views hear
+    // of it; true. Without a pending change false.
+    bool ResetCursorDepth(bool refresh);
+    // The document's change `hint` that moves the camera the 3D cursor is
+    // seen through (a scene left or arrived, the stereo view, an edited
+    // camera) puts the cursor's depth reset in hand; the insert point goes
+    // back to the insert depth (to the origin for a scene that arrived).
+    void NoteCameraChange(uint32_t hint, void* object);
+
+    // ---- MfcglViewPlay.cpp ----
+    // A frame another window sends the view (UWM_SET_CURRENT_FRAME): the
+    // buffer moves there, and its transport with it while the output plays.
+    intptr_t OnSetFrame(int32_t frame);
+    // The end of a play on the buffer: the transport state follows.
+    intptr_t OnPlayDone();
+    // The buffer's end frame becomes the current scene's animation length
+    // (0 without a scene while the buffer does not play; unchanged while the
+    // scene runs), and the transport state follows.
+    void UpdateEndFrame();
+
+    // ---- MfcglViewBackground.cpp ----
+    void RefreshCanvasBackground();
+    // The canvas the cameras show (the canvas buffer's raster, else the
+    // buffer's own) and where the buffer's current camera shows it, as
+    // shares of the buffer's raster (top from the top).
+    CS CanvasOfRaster(const orvia::CFrameBuffer* buffer) const;
+    QRectF CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const;
+
+    // ---- MfcglViewSupport.cpp ----
+    bool IsViewTimerRunning() const;
+
+    // ---- MfcglViewPick.cpp ----
+    // Draws the current frame buffer's scene in selection mode (its names
+    // pushed); nothing without a document or frame buffer; a failure of
+    // the scene is caught and what was drawn counts.
+    void DrawForSelection(int32_t frame);
+    // Keeps the buffer's current view angle's projection, as shown, for
+    // the axis handles' size while a pick draws.
+    void KeepPickSizeMatrix(orvia::CFrameBuffer& buffer);
+    orvia::views::CPickHitBuffer& EnsureHitBuffer();
+    // The same decoding, leaving the node's sub-element, sub-object (and an
+    // Alt walk through them) and the surface page as they were: for the
+    // pointer's hover and its shape, which must not change what is picked.
+    int32_t PeekHits(CNode* node, uint32_t flags, int32_t* handle);
+    // The decoding both share: the surface page (null for none) is told
+    // the surface picked.
+    int32_t DecodeHits(CNode* node, uint32_t flags, int32_t* handle, orvia::views::ISurfacePage* surfaces);
+    // One sub-object name under the point: selected on the node; true when
+    // the scan ends with it.
+    static bool PickSubObject(CNode& node, uint32_t index, SubObjectPick& pick);
+    // A manipulator handle's name while `result` is the id decoded so far.
+    static bool IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId);
+    // One of the names a shown motion path's handles load.
+    static bool IsPathHandleName(uint32_t name);
+    // The scene position the node reaches dragged by (dx, dy) canvas pixels
+    // (dy up) in the current view angle, grid snap applied; false without a
+    // frame buffer or when the point does not project.
+    bool ScreenDeltaToScene(double dx, double dy, CNode* node, CAnimationState* state, std::array<double, 3>* out);
+    // Canvas pixels per scene unit at a depth, in x and y (1, 1 without a
+    // frame buffer; 0, 0 when the point does not project).
+    void GetPixelSize(double depth, double* sx, double* sy);
+    // The handle under a point: the selected text window's edge or corner
+    // code (the window keeps which handle it is), or -1.
+    int32_t HandleAtPoint(const QPoint& point);
+    // A point of the view widget in canvas pixels.
+    QPointF ViewToCanvas(const QPointF& point) const;
+    void ResetSnapRemainders();
+
+    // ---- MfcglViewMouse.cpp ----
+    // The double click (after its press): the edited text window's engine
+    // takes it; otherwise the object under the point is selected, and then
+    // the group that holds it.
+    void OnLButtonDblClk(uint32_t flags, const QPoint& point);
+    // Selects the object under a point (PickObjectAt), recording the macro
+    // line of the selection.
+    void SelectAtPoint(uint32_t flags, const QPoint& point);
+    // A move with no button held goes to the plug-ins first; true when one
+    // took it (the view's hover then does nothing).
+    bool OfferHoverToPlugins(uint32_t flags, const QPoint& point);
+    int32_t HitTestObjects(int32_t x, int32_t y, uint32_t flags);
+    // A press while the colour picker waits for a colour off the screen:
+    // the picker takes the colour shown at the point; false when it does
+    // not wait (or the frame buffer plays).
+    bool PickScreenColor(const QPoint& point);
+    int32_t CycleHitTest(int32_t x, int32_t y, uint32_t flags, bool advance);
+    int32_t ClickTextWindow(CNode* node, CWindow2D* window, int32_t x, int32_t y, uint32_t flags);
+    // A text window takes a click at a point in its frame (or within its
+    // frame's margin) while it shows at the view's frame and text editing
+    // is not locked.
+    bool TakesClicksAt(const CNode& node, int32_t x, int32_t y) const;
+    // The text window over a point (the last drawn when several are), or
+    // null: text windows are found by their frames, not by selection names.
+    CNode* TextWindowAtPoint(int32_t x, int32_t y) const;
+    // A marquee's release while hot spots are edited hands the dialog its
+    // corners (true); false when no hot spots are edited.
+    bool DefineHotSpotFromMarquee();
+    // The node whose keys a drag of `node` changes: the node itself with
+    // Shift, else its top-most ancestor.
+    CNode* GetDragTarget(CNode* node, uint32_t flags) const;
+    // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
+    void PaintMarquee(class QPainter& painter);
+    // The middle button's drag from one view point to the next pans the
+    // current view angle.
+    void PanByMouse(const QPoint& from, const QPoint& to);
+
+    // ---- MfcglViewContextMenu.cpp ----
+    // The press at a canvas point: the plug-ins see it first; otherwise the
+    // point is kept and the selected object's menu opens at the screen point.
+    void OnRButtonDown(uint32_t flags, const QPoint& point, const QPoint& screenPoint);
+    // The selected object's context menu: the custom-property namespaces of
+    // its class, each running its editor for the object when chosen. Nothing
+    // opens when no namespace applies.
+    void ShowObjectMenu(CPrimitive& primitive, const QPoint& screenPoint);
+
+    // ---- MfcglViewCursor.cpp ----
+    // The cursor's scene point from its window point (toScene), or back;
+    // false without a frame buffer, a context or a mapping.
+    bool SyncCursor(bool toScene);
+    // The position text: the cursor's scene x and y with the selected
+    // object's name, or the canvas pixel under the mouse while a text
+    // window is edited.
+    void UpdatePositionText();
+
+    // ---- MfcglViewRotate.cpp ----
+    // The turn along the grabbed manipulator handle's axes (the primitive's
+    // axis mask; null takes the node's own primitive); false when no handle
+    // is grabbed.
+    bool RotateNodeOnAxes(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
+    // Writes a turn (degrees per axis) of the allowed axes (bits 1 X, 2 Y,
+    // 4 Z) to the node's drag target, as keys or, in global keyframes mode,
+    // by shifting its keys; `separateTurns` applies each axis's turn on its
+    // own in a quaternion scene instead of their product.
+    void WriteRotation(uint32_t flags, CNode* node, const std::array<double, 3>& turn, uint32_t allowed,
+                       bool separateTurns);
+
+    // ---- MfcglViewMove.cpp ----
+    // The manipulator's move along the grabbed handle's axes; false when
+    // no handle is grabbed (the free move runs then).
+    bool ManipulatorMove(uint32_t flags, double dx, double dy, CNode* node, CPrimitive* primitive);
+    // Moves every object of the page (or the timeline nodes) by a step, one
+    // undo event each; false without a scene.
+    bool ShiftPage(bool vertical, int32_t step);
+
+    // ---- MfcglViewManipulators.cpp ----
+    // The manipulator's scale and centre drags along the grabbed handle's
+    // axes (dy up); false when no handle is grabbed or the node has no state
+    // at the frame (the free drag runs then). A group scales by the node's
+    // change and takes its centre as it is.
+    bool ManipulatorScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
+    bool ManipulatorMoveCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive);
+    // The selected object's axis handles (the block of the current tool:
+    // cones to move, spheres to rotate, cubes to scale), under the object's
+    // own name so that a press on one grabs its axes. Drawn over the canvas
+    // frame and in each selection pass; nothing for a text window (its
+    // frame has handles of its own), during a marquee or without a
+    // selected object.
+    void DrawManipulatorHandles(bool selecting);
+    // The timeline objects' outlines (with an auto-spacing group's guides),
+    // in each selection pass as well; nothing during a marquee.
+    void DrawTimelineOutlines(bool selecting);
+    // The outlines and the handles as the canvas frame shows them: in the
+    // current view angle's viewport and projection, after the scene.
+    void DrawEditorOverlay(orvia::CFrameBuffer& buffer);
+    // What the handles are drawn as (the current tool's set, the label
+    // font); false when the label font cannot be made.
+    bool MakeHandleRequest(bool selecting, HandleRequest* request);
+    ManipulatorStep BeginManipulatorStep(uint32_t flags, CNode* node, CPrimitive* primitive);
+    static std::array<double, 3> ObjectAxisOffset(const CPrimitive& primitive, uint32_t mask, double dx, double dy);
+    // Keys the changed axes on the step's target (by key, or the whole track
+    // in global keyframes mode); `relative` moves a group by the node's change.
+    bool WriteManipulatorStep(const ManipulatorStep& step, const std::array<int32_t, 3>& attributes,
+                              const std::array<double, 3>& before, const std::array<double, 3>& after,
+                              const std::array<bool, 3>& changed, bool relative);
+
+    // ---- MfcglViewEditFrame.cpp ----
+    // The selected node's text window while it is on the canvas at the
+    // view's frame and text frames are shown (not in the four-view layout).
+    CWindow2D* GetFramedTextWindow() const;
+    int32_t TextFrameSelectMode(const CWindow2D& window) const;
+    // Over the scene in the current view angle's viewport: the framed
+    // window's handles, caption, field markers, caret and selection. False
+    // when no window is framed.
+    bool DrawTextEditFrame(orvia::CFrameBuffer& buffer);
+
+    // ---- MfcglViewMotionPath.cpp ----
+    // A pick's handle code of one of the node's path handles selects that
+    // handle and starts editing the path (true); any other code lets the
+    // path's handle go and ends its editing (false).
+    bool SelectPathHandle(int32_t code, CNode* node);
+    // The path the node's drags edit (its own or an ancestor's), or null
+    // when its editing is off.
+    static C3DMotionPath* GetEditedPath(CNode* node);
+    // A drag step of the edited path's grabbed handle: true when the path
+    // is being edited (a step with no handle grabbed moves nothing).
+    bool DragPathHandle(uint32_t flags, double dx, double dy, CNode* node);
+    // The grabbed key point moves and is keyed at its frame (with Shift the
+    // whole path moves and every key point is keyed); a tangent handle
+    // moves and turns the neighbouring one unless that side is broken; a
+    // secondary handle slides along its line. Ctrl moves the depth.
+    void DragPathPoint(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
+    void DragPathTangent(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
+    void DragPathSecondaryHandle(CNode* node, int32_t dx, int32_t dy, uint32_t flags);
+    // The path's key points (and, while it is edited, its handles) under
+    // their pick names.
+    void DrawPathHandles(const C3DMotionPath& path, bool picking);
+    // Where a path handle at `from` goes by a drag step; false when the
+    // step cannot be mapped. Ctrl moves the depth, in the top and left views
+    // the scene's y or x with `depthByView`.
+    bool PathHandleStep(CNode* node, const std::array<float, 3>& from, int32_t dx, int32_t dy, uint32_t flags,
+                        bool depthByView, std::array<float, 3>* to);
+    // The path follows its node's position keys again.
+    static void RebuildPath(C3DMotionPath& path);
+
+    // ---- MfcglViewSelectionDrags.cpp ----
+    // The centre of rotation dragged by pixels.
+    void DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
+    // The selected text window resized by the frame handle it grabbed.
+    void DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy);
+    // The selected auto-spacing group's area sized by the guide a press
+    // grabbed (dy up); nothing in the four-view layout, for another object
+    // or a locked group.
+    void DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy);
+    // A pick's handle code of one of the group's guides grabs that guide;
+    // any other code lets it go.
+    void GrabSpacingGuide(int32_t code, CNode* node);
+    bool IsSpacingGuideGrabbed() const;
+    void ReleaseSpacingGuide();
+    // The hits of the last pick become the selection; the number of nodes
+    // newly selected, -1 without a hit buffer.
+    int32_t SelectFromPickHits();
+    CAutoSpacingPrimitive* GetSelectedSpacingGroup() const;
+
+    // ---- MfcglViewMessages.cpp ----
+    // A message sent to the view by code that must not touch it directly;
+    // its answer. Unknown numbers answer 0.
+    intptr_t OnPrivateMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                              orvia::MessagePayload* payload);
+
+    // ---- MfcglViewElements.cpp ----
+    // Puts a window's embedded nodes into the window's scene (announcing:
+    // they join it; those already in it keep their place) or takes them
+    // out. They are the window's: no undo steps, the selection stays.
+    void PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, bool announce);
+    // Places all embedded nodes of the window in its scene: announcing,
+    // they are built and keyed for playout and join the scene; otherwise
+    // the window takes its elements back and the nodes leave it.
+    void PlaceEmbeddedNodes(CWindow2D* window, bool announce);
+    // Places again, while the window's elements are animated, the nodes of
+    // one embedded object (`object`), or without one the nodes of the
+    // templates whose text changed; nothing while they are not.
+    void RefreshEmbeddedNodes(CWindow2D* window, const CPrimitive* object);
+
+    // ---- MfcglView.cpp ----
+    // The user-interface thread's side of ApplyViewAngle: the view's context
+    // with the camera view's matrices pushed, and both given back.
+    void ApplyCameraViewAngle(bool apply);
+    void InvalidateWhole();
+    void NoteMouse(const class QMouseEvent& event);
+    // Leaves the canvas's time views (once).
+    void LeaveTimeViews();
+
+    // ---- MfcglViewDeleteKey.cpp ----
+    void DeleteKeyInTextWindow(CWindow2D& window);
+
+    // ---- MfcglViewHover.cpp ----
+    // The hover (no button): the handle of the edited object under a point
+    // (canvas pixels) chooses the mouse mode, else the chosen tool does;
+    // the pointer shows the mode (a selection-frame handle its own sizing
+    // arrow). The view point is the same point in view pixels.
+    void UpdateHover(uint32_t flags, const QPoint& point, const QPoint& viewPoint);
+    // The handle id of the edited object under a point: a text window's
+    // (300 + its handle; the window remembers which, else -1) or an
+    // auto-spacing group's guide (400 to 407), or -1.
+    int32_t HoverHandleAt(uint32_t flags, const QPoint& point);
+    // The selected object's manipulator axes under a point (canvas pixels)
+    // light up (its highlighted axes: the handle's axis mask, -1 off every
+    // handle); true when what is lit changed.
+    bool UpdateHoverHandle(uint32_t flags, const QPoint& point);
+    // The pointer of the current mouse mode.
+    void ShowModeCursor();
+    // Over a manipulator or motion-path handle in the hits last collected
+    // (for the node the mouse works on: its outermost group unless Shift is
+    // held) the pointer becomes the arrow: true. False elsewhere, the
+    // pointer unchanged. What is picked does not change.
+    bool CheckHandleCursor(uint32_t flags);
+
+    // ---- MfcglViewScroll.cpp ----
+    void DetachScrollBars();
+
+    // ---- state ----
     CTimelineDoc* document; // null once the view has left it (DetachDocument)
     std::unique_ptr<orvia::CFrameBufferObject> canvasFBO;
     uint32_t canvasFBOFlags = 0;
@@ -158,6 +676,6 @@ struct CMfcglView::Data
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,
                                            std::unique_ptr<orvia::MessagePayload> payload) {
-        return owner.OnPrivateMessage(message, wParam, lParam, payload.get());
+        return OnPrivateMessage(message, wParam, lParam, payload.get());
     }};
 };

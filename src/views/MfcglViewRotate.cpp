@@ -87,7 +87,7 @@ void CMfcglView::RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* nod
                 QStringLiteral("Rotation is locked for this object.  Enable via right click menu."));
         return;
     }
-    if (RotateNodeOnAxes(flags, dx, dy, node, primitive))
+    if (m_state->RotateNodeOnAxes(flags, dx, dy, node, primitive))
         return;
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     if (!buffer || !node->GetAnimationState(GetCurrentFrame(), 0, false))
@@ -101,17 +101,17 @@ void CMfcglView::RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* nod
         turn = ViewTurn(buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind(), dx, dy);
     // An object held to one axis turns on that axis only.
     const uint32_t allowed = locked > 0 && locked <= 3 ? kAxisBits[locked - 1] : kAllAxes;
-    WriteRotation(flags, node, turn, allowed, false);
+    m_state->WriteRotation(flags, node, turn, allowed, false);
 }
 
-bool CMfcglView::RotateNodeOnAxes(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
+bool CMfcglView::Data::RotateNodeOnAxes(uint32_t flags, int32_t dx, int32_t dy, CNode* node, CPrimitive* primitive)
 {
     if (!primitive && node)
         primitive = node->GetPrimitive();
     if (!primitive || primitive->GetHandleMode() == kNoManipulatorAxis)
         return false;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !node->GetAnimationState(GetCurrentFrame(), 0, false))
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (!buffer || !node->GetAnimationState(owner.GetCurrentFrame(), 0, false))
         return false;
     const auto mask = static_cast<uint32_t>(primitive->GetHandleMode()) & kAllAxes;
     Turn turn = ViewTurn(buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind(), dx, dy);
@@ -128,16 +128,16 @@ bool CMfcglView::RotateNodeOnAxes(uint32_t flags, int32_t dx, int32_t dy, CNode*
     return true;
 }
 
-void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<double, 3>& turn, uint32_t allowed,
+void CMfcglView::Data::WriteRotation(uint32_t flags, CNode* node, const std::array<double, 3>& turn, uint32_t allowed,
                                bool separateTurns)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    const int32_t frame = GetCurrentFrame();
+    CSceneGraph* scene = owner.GetCurrentScene();
+    const int32_t frame = owner.GetCurrentFrame();
     CNode* target = GetDragTarget(node, flags);
     CAnimationState* state = target ? target->GetAnimationState(frame, 0, false) : nullptr;
     if (!scene || !state)
         return;
-    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
+    const bool global = document && document->IsGlobalKeyframes();
     const auto write = [&](int32_t attribute, double value) {
         if (global)
             target->OffsetAttributeKeys(attribute, frame, value, false, false);
@@ -152,7 +152,7 @@ void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<dou
             if ((allowed & kAxisBits[axis]) && turn[axis] != 0.0)
                 write(kEulerAxes[axis], before[axis] + turn[axis]);
         }
-        m_state->edited = true;
+        edited = true;
         return;
     }
     using namespace orvia::attr;
@@ -173,9 +173,9 @@ void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<dou
     Quaternion next{state->GetAttribute(QuaternionRotationX, true), state->GetAttribute(QuaternionRotationY, true),
                     state->GetAttribute(QuaternionRotationZ, true), state->GetAttribute(QuaternionRotationW, true)};
     for (const Quaternion& increment : increments) {
-        if (m_state->coordinateSpace == kLocalSpace)
+        if (coordinateSpace == kLocalSpace)
             next = Multiply(next, increment);
-        else if (m_state->coordinateSpace == kViewSpace)
+        else if (coordinateSpace == kViewSpace)
             next = Multiply(increment, next);
     }
     if (const double length = std::sqrt(next.x * next.x + next.y * next.y + next.z * next.z + next.w * next.w);
@@ -189,5 +189,5 @@ void CMfcglView::WriteRotation(uint32_t flags, CNode* node, const std::array<dou
     write(QuaternionRotationW, next.w);
     write(QuaternionSpins, spins);
     write(QuaternionRotation, static_cast<double>(rotationWord | 1));
-    m_state->edited = true;
+    edited = true;
 }

@@ -89,11 +89,11 @@ QScrollBar* CMfcglView::ScrollBarFor(const CGDIScroll& bar) const
     return found == m_state->scrollBars.end() ? nullptr : found->second;
 }
 
-void CMfcglView::DetachScrollBars()
+void CMfcglView::Data::DetachScrollBars()
 {
-    for (auto& [bar, widget] : m_state->scrollBars) {
+    for (auto& [bar, widget] : scrollBars) {
         bar->Detach();
         delete widget;
     }
-    m_state->scrollBars.clear();
+    scrollBars.clear();
 }

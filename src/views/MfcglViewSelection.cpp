@@ -51,7 +51,7 @@ QRect WholePixels(const QRectF& frame)
 
 } // namespace
 
-bool CMfcglView::ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect)
+bool CMfcglView::Data::ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     CGL* gl = GL(ContextTypeCurrent);
@@ -95,7 +95,7 @@ bool CMfcglView::ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, i
     return true;
 }
 
-bool CMfcglView::AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds)
+bool CMfcglView::Data::AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds)
 {
     bool found = false;
     for (CNode* child = parent->GetNextChild(nullptr); child; child = parent->GetNextChild(child)) {
@@ -111,20 +111,20 @@ bool CMfcglView::AddSelectedChildren(CNode* parent, const orvia::CViewAngle& ang
     return found;
 }
 
-bool CMfcglView::ComputeSelectionFrame()
+bool CMfcglView::Data::ComputeSelectionFrame()
 {
-    m_state->selectionFrameShown = false;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !buffer || !scene || !EnsureContextCurrent())
+    selectionFrameShown = false;
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !buffer || !scene || !owner.EnsureContextCurrent())
         return false;
     const int32_t index = std::clamp(static_cast<int32_t>(buffer->GetCurrentViewAngle()), 0, 3);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(index);
     const int32_t frame = buffer->GetCurrentFrame();
     QRectF bounds;
     bool found = false;
-    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr); node;
-         node = m_state->document->GetNextTimelineNode(node)) {
+    for (CNode* node = document->GetNextTimelineNode(nullptr); node;
+         node = document->GetNextTimelineNode(node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (node->GetChildCount() > 0) {
             found = AddSelectedChildren(node, angle, frame, &bounds);
@@ -143,9 +143,9 @@ bool CMfcglView::ComputeSelectionFrame()
         if (found)
             bounds = bounds.isNull() ? rect : bounds.united(rect);
     }
-    m_state->selectionFrames[static_cast<size_t>(index)] = bounds.isNull() ? QRect() : WholePixels(bounds);
-    m_state->selectionFrameShown = found && !bounds.isNull();
-    return m_state->selectionFrameShown;
+    selectionFrames[static_cast<size_t>(index)] = bounds.isNull() ? QRect() : WholePixels(bounds);
+    selectionFrameShown = found && !bounds.isNull();
+    return selectionFrameShown;
 }
 
 QRect CMfcglView::GetSelectionFrame(int32_t angle) const
@@ -193,43 +193,43 @@ std::vector<QRect> CMfcglView::SelectionHandleRects() const
     return handles;
 }
 
-int32_t CMfcglView::SelectionHandleAt(const QPoint& point) const
+int32_t CMfcglView::Data::SelectionHandleAt(const QPoint& point) const
 {
-    const std::vector<QRect> handles = SelectionHandleRects();
+    const std::vector<QRect> handles = owner.SelectionHandleRects();
     for (size_t i = 0; i < handles.size(); ++i) {
         if (handles[i].contains(point))
             return static_cast<int32_t>(i);
     }
-    if (!handles.empty() && SelectionFrameInView().contains(point))
+    if (!handles.empty() && owner.SelectionFrameInView().contains(point))
         return kInsideFrame;
     return -1;
 }
 
 int32_t CMfcglView::HitSelectionFrame(const QPoint& point)
 {
-    const int32_t handle = SelectionHandleAt(point);
+    const int32_t handle = m_state->SelectionHandleAt(point);
     m_state->handleMode = handle < 0 ? kNoHandle : handle;
     return handle;
 }
 
 // Over a handle the pointer shows the direction the handle sizes in.
-void CMfcglView::ShowHandleCursor(const QPoint& point)
+void CMfcglView::Data::ShowHandleCursor(const QPoint& point)
 {
     static constexpr Qt::CursorShape kShapes[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
                                                    Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                    Qt::SizeBDiagCursor, Qt::SizeHorCursor};
     const int32_t handle = SelectionHandleAt(point);
     if (handle >= 0 && handle < 8)
-        setCursor(kShapes[handle]);
+        owner.setCursor(kShapes[handle]);
     else
-        unsetCursor();
+        owner.unsetCursor();
 }
 
 // The frame in opaque white with a dotted black line over it, then the
 // eight handles as filled blue squares.
-void CMfcglView::PaintSelectionFrame(QPainter& painter)
+void CMfcglView::Data::PaintSelectionFrame(QPainter& painter)
 {
-    const QRect frame = SelectionFrameInView();
+    const QRect frame = owner.SelectionFrameInView();
     if (frame.isNull())
         return;
     painter.setBrush(Qt::NoBrush);
@@ -237,7 +237,7 @@ void CMfcglView::PaintSelectionFrame(QPainter& painter)
     painter.drawRect(frame);
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.drawRect(frame);
-    for (const QRect& handle : SelectionHandleRects())
+    for (const QRect& handle : owner.SelectionHandleRects())
         painter.fillRect(handle, Qt::blue);
 }
 
@@ -295,7 +295,7 @@ void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, i
             const bool proportional = primitive && primitive->GetBoolProperty30();
             if (primitive)
                 primitive->SetBoolProperty(30, 0, true);
-            DragScale(flags, dx, dy, node, frame);
+            m_state->DragScale(flags, dx, dy, node, frame);
             if (primitive)
                 primitive->SetBoolProperty(30, 0, proportional);
         });
@@ -304,7 +304,7 @@ void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, i
         dx = 0;
         if (m_state->handleMode == 5)
             dy = -dy;
-        eachSelected([&](CNode* node) { DragScale(flags, dx, dy, node, frame); });
+        eachSelected([&](CNode* node) { m_state->DragScale(flags, dx, dy, node, frame); });
         break;
     case kDragScaleProportional:
         // The left-hand corners grow the other way.
@@ -313,7 +313,7 @@ void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, i
         if (dx != 0) {
             eachSelected([&](CNode* node) {
                 if (node->GetPrimitive())
-                    ScaleInProportion(node, flags, dx, frame);
+                    m_state->ScaleInProportion(node, flags, dx, frame);
             });
         }
         break;
@@ -322,7 +322,7 @@ void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, i
     }
 }
 
-bool CMfcglView::RefuseLockedScale(CPrimitive* primitive)
+bool CMfcglView::Data::RefuseLockedScale(CPrimitive* primitive)
 {
     if (!primitive->IsPositionLocked())
         return false;
@@ -333,18 +333,18 @@ bool CMfcglView::RefuseLockedScale(CPrimitive* primitive)
 
 // The scale keys of a drag: the node's own when it is the target, else the
 // target's value moved by the node's change. Only changed axes are written.
-void CMfcglView::WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3])
+void CMfcglView::Data::WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3])
 {
     static constexpr int32_t kAxes[3] = {orvia::attr::XScale, orvia::attr::YScale, orvia::attr::ZScale};
     CAnimationState* targetState = target == node ? nullptr : target->GetAnimationState(frame, 0, false);
     if (target != node && !targetState)
         return;
-    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
+    const bool global = document && document->IsGlobalKeyframes();
     for (int axis = 0; axis < 3; ++axis) {
         if (after[axis] == before[axis])
             continue;
         // A picked axis limits the scale to it.
-        if (m_state->mouse.pickedAxis > 0 && m_state->mouse.pickedAxis - 1 != axis)
+        if (mouse.pickedAxis > 0 && mouse.pickedAxis - 1 != axis)
             continue;
         const double value = target == node ? after[axis]
                                             : targetState->GetAttribute(kAxes[axis], true) + after[axis] - before[axis];
@@ -353,7 +353,7 @@ void CMfcglView::WriteScales(CNode* node, CNode* target, int32_t frame, const do
         else
             target->SetKeyFrame(kAxes[axis], frame, value, -1, 1, nullptr, false);
     }
-    m_state->edited = true;
+    edited = true;
     InvalidateWhole();
 }
 
@@ -361,7 +361,7 @@ void CMfcglView::WriteScales(CNode* node, CNode* target, int32_t frame, const do
 // (the node itself with Shift held): 0.007 a pixel; X by the horizontal and
 // Y against the vertical delta, Z alone with Ctrl; in proportion the larger
 // delta leads and the other axes gain the same amount.
-void CMfcglView::DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame)
+void CMfcglView::Data::DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if ((dx == 0 && dy == 0) || !primitive || RefuseLockedScale(primitive))
@@ -402,7 +402,7 @@ void CMfcglView::DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, 
 
 // X grows by 0.007 a pixel (not with Ctrl held); with proportional scaling
 // (the object's property 30) Y and Z grow by the amount that keeps X : Y.
-void CMfcglView::ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame)
+void CMfcglView::Data::ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame)
 {
     CPrimitive* primitive = node->GetPrimitive();
     if (RefuseLockedScale(primitive))

@@ -32,7 +32,7 @@ constexpr std::array<int32_t, 3> kCentredPositionAxes = {orvia::attr::XPosition,
 
 } // namespace
 
-void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
+void CMfcglView::Data::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
@@ -45,12 +45,12 @@ void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
     }
     if (ManipulatorMoveCenter(flags, dx, dy, node, primitive))
         return;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if ((dx == 0 && dy == 0) || !buffer || !EnsureContextCurrent())
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if ((dx == 0 && dy == 0) || !buffer || !owner.EnsureContextCurrent())
         return;
     CGL* gl = GL(ContextTypeCurrent);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!gl || !state)
         return;
@@ -74,7 +74,7 @@ void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
     else if (angle.GetKind() == orvia::CViewAngle::kLeft)
         newWorld[0] = oldWorld[0];
     CNode* target = GetDragTarget(node, flags);
-    const bool global = m_state->document && m_state->document->IsGlobalKeyframes();
+    const bool global = document && document->IsGlobalKeyframes();
     const auto write = [&](int32_t attribute, double value) {
         if (global)
             target->OffsetAttributeKeys(attribute, frame, value, false, false);
@@ -92,36 +92,36 @@ void CMfcglView::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
         for (size_t axis = 0; axis < 3; ++axis)
             write(kCentreAxes[axis], newWorld[axis]);
     }
-    m_state->edited = true;
+    edited = true;
 }
 
-void CMfcglView::DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy)
+void CMfcglView::Data::DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy)
 {
     (void)flags;
-    if ((dx == 0 && dy == 0) || IsTextEditLocked())
+    if ((dx == 0 && dy == 0) || owner.IsTextEditLocked())
         return;
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false));
     CNode* node = window ? window->GetOwnerNode() : nullptr;
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     if (!window || window->IsPositionLocked() || !node || !node->GetAnimationState(frame, 0, false))
         return;
     if (window->ResizeByHandle(dx, dy, frame))
-        m_state->edited = true;
+        edited = true;
 }
 
-int32_t CMfcglView::SelectFromPickHits()
+int32_t CMfcglView::Data::SelectFromPickHits()
 {
-    if (!m_state->hitBuffer)
+    if (!hitBuffer)
         return -1;
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene)
         return 0;
     // Each hit joins the selection instead of replacing it.
-    const bool toggle = m_state->document->GetSelectionToggle();
-    m_state->document->SetSelectionToggle(true);
-    m_state->document->ClearTimelineSelection(scene);
+    const bool toggle = document->GetSelectionToggle();
+    document->SetSelectionToggle(true);
+    document->ClearTimelineSelection(scene);
     int32_t counted = 0;
-    for (const auto& record : m_state->hitBuffer->Records()) {
+    for (const auto& record : hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
             if (name < kNameObjectBase || name >= kNameManipulatorFirst)
                 continue;
@@ -133,7 +133,7 @@ int32_t CMfcglView::SelectFromPickHits()
                 node = parent;
             if (!node || scene->IsNodeInTimeline(node))
                 continue;
-            m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+            document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
             ++counted;
         }
     }
@@ -141,7 +141,7 @@ int32_t CMfcglView::SelectFromPickHits()
         if (CNode* sceneNode = scene->GetNodeById(kSceneNodeId))
             scene->AddTimelineNode(sceneNode);
     }
-    m_state->document->SetSelectionToggle(toggle);
+    document->SetSelectionToggle(toggle);
     return counted;
 }
 
@@ -155,14 +155,14 @@ constexpr int32_t kNoGuideHandle = 408;
 
 } // namespace
 
-CAutoSpacingPrimitive* CMfcglView::GetSelectedSpacingGroup() const
+CAutoSpacingPrimitive* CMfcglView::Data::GetSelectedSpacingGroup() const
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    CNode* node = document && scene ? document->GetSelectedNode(scene) : nullptr;
     return node ? dynamic_cast<CAutoSpacingPrimitive*>(node->GetPrimitive()) : nullptr;
 }
 
-void CMfcglView::GrabSpacingGuide(int32_t code, CNode* node)
+void CMfcglView::Data::GrabSpacingGuide(int32_t code, CNode* node)
 {
     auto* group = node ? dynamic_cast<CAutoSpacingPrimitive*>(node->GetPrimitive()) : nullptr;
     if (!group)
@@ -171,30 +171,30 @@ void CMfcglView::GrabSpacingGuide(int32_t code, CNode* node)
     group->SetDragHandle(guide ? code : kNoGuideHandle);
 }
 
-bool CMfcglView::IsSpacingGuideGrabbed() const
+bool CMfcglView::Data::IsSpacingGuideGrabbed() const
 {
     const CAutoSpacingPrimitive* group = GetSelectedSpacingGroup();
     return group && group->GetDragHandle() != kNoGuideHandle;
 }
 
-void CMfcglView::ReleaseSpacingGuide()
+void CMfcglView::Data::ReleaseSpacingGuide()
 {
     if (CAutoSpacingPrimitive* group = GetSelectedSpacingGroup())
         group->SetDragHandle(kNoGuideHandle);
 }
 
-void CMfcglView::DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy)
+void CMfcglView::Data::DragAutoSpacingRegion(uint32_t flags, int32_t dx, int32_t dy)
 {
     (void)flags;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     CAutoSpacingPrimitive* group = GetSelectedSpacingGroup();
     if (!buffer || buffer->GetFourViewMode() || !group || group->IsPositionLocked())
         return;
     // The steps are canvas pixels already (the view maps its points onto
     // the canvas before the tools see them), as the area is kept.
-    if (!EnsureContextCurrent())
+    if (!owner.EnsureContextCurrent())
         return;
     group->DragRegionHandle(dx, dy);
-    m_state->document->UpdateAllViews(nullptr, orvia::hint::kTransformChanged, group->GetOwnerNode());
-    DrawNow();
+    document->UpdateAllViews(nullptr, orvia::hint::kTransformChanged, group->GetOwnerNode());
+    owner.DrawNow();
 }

@@ -106,16 +106,6 @@ void CMfcglView::SetPendingFrameBuffer(bool flag, int32_t number)
     m_state->pendingFrameBuffer = number;
 }
 
-bool CMfcglView::GetPendingFrameBufferFlag() const
-{
-    return m_state->pendingFrameBufferFlag;
-}
-
-int32_t CMfcglView::GetPendingFrameBuffer() const
-{
-    return m_state->pendingFrameBuffer;
-}
-
 int32_t CMfcglView::GetLiveOutputCount() const
 {
     return m_state->liveOutputCount;
@@ -159,11 +149,6 @@ int32_t CMfcglView::GetTextRegionCount() const
 void CMfcglView::SetStatusOutput(bool on)
 {
     m_state->statusOutput = on;
-}
-
-bool CMfcglView::GetStatusOutput() const
-{
-    return m_state->statusOutput;
 }
 
 int32_t CMfcglView::GetPostedStatusCount() const
@@ -224,11 +209,6 @@ int32_t CMfcglView::GetMouseMode() const
 int32_t CMfcglView::GetCoordinateSpace() const
 {
     return m_state->coordinateSpace;
-}
-
-int32_t CMfcglView::GetManipulatorOptions() const
-{
-    return m_state->manipulatorOptions;
 }
 
 QRect CMfcglView::GetCanvasRect() const
@@ -326,11 +306,6 @@ uint32_t CMfcglView::GetLastPlayMessage() const
     return m_state->lastPlayMessage;
 }
 
-void CMfcglView::SetCaptureId(int32_t id)
-{
-    m_state->captureId.store(id);
-}
-
 orvia::ThreadEvent& CMfcglView::GetPlayingEvent()
 {
     return m_state->playingEvent;
@@ -366,11 +341,6 @@ bool CMfcglView::IsOutlineSuppressed() const
     return m_state->suppressOutlines.load();
 }
 
-void CMfcglView::SetOutlineSuppressed(bool on)
-{
-    m_state->suppressOutlines.store(on);
-}
-
 int32_t CMfcglView::GetMotionPathsDrawn() const
 {
     return m_state->motionPathsDrawn.load();
@@ -394,11 +364,6 @@ const orvia::views::CPickHitBuffer* CMfcglView::GetHitBuffer() const
 QPoint CMfcglView::GetSnapRemainders() const
 {
     return {m_state->mouse.snapRemainderX, m_state->mouse.snapRemainderY};
-}
-
-int32_t CMfcglView::GetPickedAxis() const
-{
-    return m_state->mouse.pickedAxis;
 }
 
 void CMfcglView::SetPickedAxis(int32_t axis)
@@ -429,9 +394,4 @@ int32_t CMfcglView::GetTextFramesDrawn() const
 orvia::ReceiverRef CMfcglView::GetMessageReceiver() const
 {
     return m_state->receiver.Ref();
-}
-
-CNode* CMfcglView::GetStoredSelection() const
-{
-    return m_state->mouse.storedSelection;
 }

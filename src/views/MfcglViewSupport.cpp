@@ -173,7 +173,7 @@ void CMfcglView::SetMultiView(bool on)
         for (size_t angle = 0; angle < kMultiViewKinds.size(); ++angle)
             buffer->GetViewAngle(static_cast<int32_t>(angle)).SetKind(kMultiViewKinds[angle]);
     }
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
 // ---- pixels and texts ----
@@ -286,18 +286,18 @@ void CMfcglView::OnViewTimer()
     if (buffer && (playing || IsCanvasPlaybackRunning()) && shown > end) {
         // The request ends this play; the buffer's next play starts clear of it.
         buffer->SetStopRequested(true);
-        StopPlay(false);
+        m_state->StopPlay(false);
     }
-    InvalidateWhole();
+    m_state->InvalidateWhole();
     if (playing) {
         if (CCurrentTime* time = orvia::Service<CCurrentTime>())
             time->SetAnimationLength(this, shown, true, nullptr);
     }
 }
 
-bool CMfcglView::IsViewTimerRunning() const
+bool CMfcglView::Data::IsViewTimerRunning() const
 {
-    return m_state->viewTimer && m_state->viewTimer->isActive();
+    return viewTimer && viewTimer->isActive();
 }
 
 // ---- undo events of edits in progress ----

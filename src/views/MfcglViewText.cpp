@@ -86,9 +86,9 @@ constexpr ScriptFace kScriptFaces[] = {
 
 } // namespace
 
-CNode* CMfcglView::TextWindowNode(const CWindow2D& window) const
+CNode* CMfcglView::Data::TextWindowNode(const CWindow2D& window) const
 {
-    const CSceneGraph* scene = GetCurrentScene();
+    const CSceneGraph* scene = owner.GetCurrentScene();
     for (CNode* node = scene ? scene->GetNextNode(nullptr) : nullptr; node; node = scene->GetNextNode(node)) {
         if (node->GetPrimitive() == &window)
             return node;
@@ -96,16 +96,16 @@ CNode* CMfcglView::TextWindowNode(const CWindow2D& window) const
     return nullptr;
 }
 
-void CMfcglView::RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int32_t firstCode, int32_t laterCode,
+void CMfcglView::Data::RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int32_t firstCode, int32_t laterCode,
                                    const QString& text)
 {
     CPelmar2dCGDLObject& dl = window.LegacyWindow().DLObject();
     const int32_t records = static_cast<int32_t>(dl.UndoList().PushCount() - pushedBefore);
-    if (records <= 0 || !m_state->document)
+    if (records <= 0 || !document)
         return;
     CNode* node = TextWindowNode(window);
     if (!node)
-        node = m_state->document->GetSelectedNode();
+        node = document->GetSelectedNode();
     const int32_t templateIndex =
         dl.InTemplate() && dl.ActiveTemplate() ? window.FindTemplateIndex(dl.ActiveTemplate()->Element()) : -1;
     // One event for each engine record: Undo steps each back alone.
@@ -119,52 +119,52 @@ void CMfcglView::RecordEngineEdits(CWindow2D& window, uint64_t pushedBefore, int
         event->SetEditCode(record == 0 ? firstCode : laterCode);
         event->SetText(text);
         event->UpdateName();
-        m_state->document->GetUndoList().Add(event);
+        document->GetUndoList().Add(event);
     }
     // The message changed: a later close or read asks to save it.
-    m_state->document->SetModified(true);
+    document->SetModified(true);
 }
 
-bool CMfcglView::RecordWindowEdit(CWindow2D* window, int32_t editCode, const QString& text)
+bool CMfcglView::Data::RecordWindowEdit(CWindow2D* window, int32_t editCode, const QString& text)
 {
-    const bool recorded = RecordTextUndo(window, editCode, text);
+    const bool recorded = owner.RecordTextUndo(window, editCode, text);
     if (window)
         window->MarkContentChanged();
-    ShowPositionText(rect(), window);
+    owner.ShowPositionText(owner.rect(), window);
     return recorded;
 }
 
 // ---- typing ----
 
-void CMfcglView::TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint32_t repeat, uint32_t flags)
+void CMfcglView::Data::TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint32_t repeat, uint32_t flags)
 {
     // Clocks, timers and spline windows take no typing.
-    if (!window || !window->IsTextEditable() || !m_state->document)
+    if (!window || !window->IsTextEditable() || !document)
         return;
     CPelmar2dCGWnd& engine = window->LegacyWindow();
     const orvia::views::ITextEntryFrame* frame = orvia::Service<orvia::views::ITextEntryFrame>();
     engine.SetInsOvr(!frame || frame->IsInsertMode());
     if (character != kEscape) {
         // A selection the mouse is still dragging out ends with the key.
-        if (engine.SelectionMode() == 1 && !IsMultiView())
+        if (engine.SelectionMode() == 1 && !owner.IsMultiView())
             engine.SetSelectionMode(0);
         CPelmar2dCGDLObject& dl = engine.DLObject();
         const uint64_t before = dl.UndoList().PushCount();
-        EnsureContextCurrent();
+        owner.EnsureContextCurrent();
         const bool typed = engine.OnChar2DCG(character, repeat, flags);
-        ReleaseContext(false);
+        owner.ReleaseContext(false);
         if (typed) {
             window->MarkContentChanged();
-            m_state->document->SetModified(true);
+            document->SetModified(true);
         }
         const QString text = character >= 0x20 && character != kDelete ? QString(QChar(char16_t(character)))
                                                                         : QString();
         RecordEngineEdits(*window, before, EditCodeOf(character, 0), EditCodeOf(character, 1), text);
     }
-    ShowPositionText(rect(), window);
+    owner.ShowPositionText(owner.rect(), window);
     // Crawls, rolls and type-ons take the length their text needs.
     window->FitLengthToRate();
-    update();
+    owner.update();
 }
 
 // ---- the edited window ----
@@ -174,7 +174,7 @@ void CMfcglView::ActivateTextWindow(CWindow2D* window, bool keepSelection)
     if (!window || !m_state->document)
         return;
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
-    CNode* node = TextWindowNode(*window);
+    CNode* node = m_state->TextWindowNode(*window);
     CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
     const bool templateMode = window->GetRegionCount() > 1;
     if (!templateMode) {
@@ -193,19 +193,19 @@ void CMfcglView::ActivateTextWindow(CWindow2D* window, bool keepSelection)
     }
     if (bars && node)
         bars->SetTemplateBarTarget(*this, *node);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
 }
 
-CLegacyRowBased* CMfcglView::SelectNextTemplateField(CLegacyRowBased* field, bool backwards)
+CLegacyRowBased* CMfcglView::Data::SelectNextTemplateField(CLegacyRowBased* field, bool backwards)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene)
         return nullptr;
     CSceneGraph::TemplateList fields;
     int32_t count = 0;
     scene->CollectTemplates(fields, &count, CSceneGraph::kSkipTemplatesWithoutId);
-    backwards = backwards || (m_state->keyModifiers & kMouseShift);
-    int32_t& position = m_state->textEntry.templateField;
+    backwards = backwards || (keyModifiers & kMouseShift);
+    int32_t& position = textEntry.templateField;
     if (field) {
         position = static_cast<int32_t>(fields.size());
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -216,14 +216,14 @@ CLegacyRowBased* CMfcglView::SelectNextTemplateField(CLegacyRowBased* field, boo
         }
     } else if (backwards) {
         if (--position < 0)
-            position = m_state->textEntry.templateFieldCount - 1;
-    } else if (++position >= m_state->textEntry.templateFieldCount) {
+            position = textEntry.templateFieldCount - 1;
+    } else if (++position >= textEntry.templateFieldCount) {
         position = 0;
     }
     // Fields added or taken away since the last step start the order again.
-    if (count != m_state->textEntry.templateFieldCount) {
+    if (count != textEntry.templateFieldCount) {
         position = 0;
-        m_state->textEntry.templateFieldCount = count;
+        textEntry.templateFieldCount = count;
     }
     if (position < 0 || static_cast<int32_t>(fields.size()) <= position)
         position = 0;
@@ -237,18 +237,18 @@ CLegacyRowBased* CMfcglView::SelectNextTemplateField(CLegacyRowBased* field, boo
             if (node->GetPrimitive() != entry.owner)
                 continue;
             if (orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>())
-                SetTemplateOverride(templates->TemplateOfNode(*node));
-            m_state->document->SetSelectedNode(node);
+                owner.SetTemplateOverride(templates->TemplateOfNode(*node));
+            document->SetSelectedNode(node);
         }
         InvalidateWhole();
         return nullptr;
     }
-    ActivateTextWindow(window, false);
+    owner.ActivateTextWindow(window, false);
     auto* rowBased = static_cast<CLegacyRowBased*>(entry.textTemplate);
     if (rowBased) {
         CPelmar2dCGWnd& engine = window->LegacyWindow();
         engine.DLObject().SetNextLegacyFld(rowBased);
-        RefreshTemplateBar(window);
+        owner.RefreshTemplateBar(window);
         rowBased->HomeCursor();
         if (window->GetKind() == CWindow2D::kRoll)
             engine.AdjustRollScrollPosition();
@@ -259,30 +259,30 @@ CLegacyRowBased* CMfcglView::SelectNextTemplateField(CLegacyRowBased* field, boo
     return rowBased;
 }
 
-bool CMfcglView::SetCurrentTemplateField(const void* field)
+bool CMfcglView::Data::SetCurrentTemplateField(const void* field)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = owner.GetCurrentScene();
     if (!field)
-        m_state->textEntry.templateField = 0;
+        textEntry.templateField = 0;
     if (!scene)
         return false;
     CSceneGraph::TemplateList fields;
-    m_state->textEntry.templateFieldCount = 0;
-    scene->CollectTemplates(fields, &m_state->textEntry.templateFieldCount, 0);
+    textEntry.templateFieldCount = 0;
+    scene->CollectTemplates(fields, &textEntry.templateFieldCount, 0);
     for (size_t i = 0; i < fields.size(); ++i) {
         const bool isTemplate = !fields[i].textTemplate && fields[i].owner == field;
         if (isTemplate || (field && fields[i].textTemplate == field)) {
-            m_state->textEntry.templateField = static_cast<int32_t>(i);
+            textEntry.templateField = static_cast<int32_t>(i);
             return true;
         }
     }
     return false;
 }
 
-void CMfcglView::SelectNextTextWindow(bool backwards)
+void CMfcglView::Data::SelectNextTextWindow(bool backwards)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene)
         return;
     struct WindowEntry
     {
@@ -290,10 +290,10 @@ void CMfcglView::SelectNextTextWindow(bool backwards)
         int32_t firstField;
     };
     std::vector<WindowEntry> windows;
-    const CNode* selected = m_state->document->GetSelectedNode(scene);
+    const CNode* selected = document->GetSelectedNode(scene);
     int32_t fieldCount = 0;
-    int32_t& index = m_state->textEntry.textWindowIndex;
-    for (CNode* node = GetSceneNode(nullptr); node; node = GetSceneNode(node)) {
+    int32_t& index = textEntry.textWindowIndex;
+    for (CNode* node = owner.GetSceneNode(nullptr); node; node = owner.GetSceneNode(node)) {
         auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
         if (!window)
             continue;
@@ -309,18 +309,18 @@ void CMfcglView::SelectNextTextWindow(bool backwards)
     } else if (++index >= count) {
         index = 0;
     }
-    if (count != m_state->textEntry.textWindowCount) {
+    if (count != textEntry.textWindowCount) {
         index = 0;
-        m_state->textEntry.textWindowCount = count;
+        textEntry.textWindowCount = count;
     }
     if (index < 0 || index >= count)
         index = 0;
     if (windows.empty())
         return;
     const WindowEntry& entry = windows[static_cast<size_t>(index)];
-    m_state->textEntry.templateField = entry.firstField;
-    m_state->textEntry.templateFieldCount = fieldCount;
-    ActivateTextWindow(entry.window, false);
+    textEntry.templateField = entry.firstField;
+    textEntry.templateFieldCount = fieldCount;
+    owner.ActivateTextWindow(entry.window, false);
 }
 
 bool CMfcglView::RefreshTemplateBar(CWindow2D* window)
@@ -340,7 +340,7 @@ bool CMfcglView::RefreshTemplateBar(CWindow2D* window)
         CLegacyRowBased* active = window->LegacyWindow().GetLegacyPtr();
         if (!active)
             return false;
-        SetCurrentTemplateField(active);
+        m_state->SetCurrentTemplateField(active);
     }
     if (!bars)
         return true;
@@ -351,25 +351,25 @@ bool CMfcglView::RefreshTemplateBar(CWindow2D* window)
     return true;
 }
 
-bool CMfcglView::OnSortTextRows(CWindow2D* window)
+bool CMfcglView::Data::OnSortTextRows(CWindow2D* window)
 {
     const bool named = window != nullptr;
     if (!window)
-        window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+        window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false));
     if (!window)
         return false;
     CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
-    if (named && m_pContext) {
+    if (named && owner.m_pContext) {
         // A squeeze dialog's step: the window's rows are laid out again.
-        const bool wasCurrent = IsContextCurrent();
-        EnsureContextCurrent();
+        const bool wasCurrent = owner.IsContextCurrent();
+        owner.EnsureContextCurrent();
         dl.Relayout();
         window->MarkContentChanged();
         if (!wasCurrent)
-            ReleaseContext(true);
+            owner.ReleaseContext(true);
         return true;
     }
-    if (!HasKeyboardFocus() || IsFrameBufferPlaying())
+    if (!owner.HasKeyboardFocus() || owner.IsFrameBufferPlaying())
         return false;
     CMyDisplayData& data = window->LegacyWindow().DisplayData();
     if (data.ElementList().CheckSort(data))
@@ -385,20 +385,20 @@ intptr_t CMfcglView::OnRefreshTemplateBar(bool sync)
         return 0;
     const bool refreshed = RefreshTemplateBar(window);
     if (refreshed && sync)
-        SelectNextTemplateField(window->LegacyWindow().GetLegacyPtr(), false);
+        m_state->SelectNextTemplateField(window->LegacyWindow().GetLegacyPtr(), false);
     return refreshed ? 1 : 0;
 }
 
-void CMfcglView::OnTemplateProperties()
+void CMfcglView::Data::OnTemplateProperties()
 {
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
     if (!bars)
         return;
-    if (bars->IsBarShown(*this, orvia::views::EditingBar::TemplateBar)) {
-        bars->HideBar(*this, orvia::views::EditingBar::TemplateBar);
+    if (bars->IsBarShown(owner, orvia::views::EditingBar::TemplateBar)) {
+        bars->HideBar(owner, orvia::views::EditingBar::TemplateBar);
         return;
     }
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false));
     if (!window)
         return;
     CPelmar2dCGWnd& engine = window->LegacyWindow();
@@ -406,9 +406,9 @@ void CMfcglView::OnTemplateProperties()
         if (!engine.GetLegacyPtr())
             engine.NextLegacyFld();
         engine.DLObject().InTemplate(true);
-        RefreshTemplateBar(window);
+        owner.RefreshTemplateBar(window);
     }
-    bars->ShowBar(*this, orvia::views::EditingBar::TemplateBar);
+    bars->ShowBar(owner, orvia::views::EditingBar::TemplateBar);
 }
 
 // ---- position text ----

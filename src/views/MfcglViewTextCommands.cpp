@@ -201,7 +201,7 @@ bool CMfcglView::ShiftTemplateRow(uint32_t command)
     const bool moved = templates->ShiftTemplateRow(*active, TemplateShiftDirection(command), m_state->textEntry.rowShiftLocked);
     ReleaseContext(false);
     if (moved)
-        InvalidateWhole();
+        m_state->InvalidateWhole();
     return true;
 }
 
@@ -215,25 +215,25 @@ bool CMfcglView::HandlesTextWindowCommand(uint32_t command)
                std::end(kOtherTextCommands);
 }
 
-void CMfcglView::RecordTextCommand(uint32_t command)
+void CMfcglView::Data::RecordTextCommand(uint32_t command)
 {
     orvia::cmd::RecordCommand(command);
 }
 
-bool CMfcglView::OnTextWindowCommand(uint32_t command)
+bool CMfcglView::Data::OnTextWindowCommand(uint32_t command)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false));
     for (const RowCommand& row : kRowCommands) {
         if (row.command != command)
             continue;
         if (!window || !window->IsTextEditable()) {
             // A 3D template under edit shifts its own rows; without either
             // the shared ids are the document's.
-            return IsRowShift(command) ? ShiftTemplateRow(command) : true;
+            return IsRowShift(command) ? owner.ShiftTemplateRow(command) : true;
         }
-        EnsureContextCurrent();
+        owner.EnsureContextCurrent();
         const bool done = row.operation(window->LegacyWindow());
-        ReleaseContext(false);
+        owner.ReleaseContext(false);
         if (row.gating && !done)
             return true;
         RecordTextCommand(command);
@@ -241,7 +241,7 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
         if (command == ID_CTRL_TAB) {
             orvia::engine2d::Point32 caret = window->LegacyWindow().DLObject()._GetCaret();
             window->LegacyWindow().MyClientToScreen(caret);
-            SetCursorFromPoint(QPoint(caret.x, caret.y));
+            owner.SetCursorFromPoint(QPoint(caret.x, caret.y));
         }
         InvalidateWhole();
         return true;
@@ -286,23 +286,23 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
             else
                 engine.SelectRowTab({0, 0}, true);
             RecordTextCommand(command);
-            ShowPositionText(rect(), window);
+            owner.ShowPositionText(owner.rect(), window);
             InvalidateWhole();
         }
         return true;
     case ID_PICKUP_COLOR_FONT:
         // The caret character's font and colours become the ones Apply
         // gives; a 3D template under edit takes its own without this.
-        if (window || GetActiveTemplate()) {
+        if (window || owner.GetActiveTemplate()) {
             if (window)
                 window->LegacyWindow().DLObject().PickupColorFontProperties();
             RecordTextCommand(command);
-            if (m_state->document)
-                m_state->document->UpdateAllViews(nullptr, orvia::hint::kFontChosen, nullptr);
+            if (document)
+                document->UpdateAllViews(nullptr, orvia::hint::kFontChosen, nullptr);
         }
         return true;
     case ID_RENUMBER_TEMPLATES:
-        RenumberTemplates();
+        owner.RenumberTemplates();
         return true;
     case ID_ROW_TAB_PROPERTIES:
     case ID_ELEMENT_PROPERTIES:
@@ -315,11 +315,11 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
         InvalidateWhole();
         return true;
     case ID_ROW_SHIFT_LOCK:
-        m_state->textEntry.rowShiftLocked = !m_state->textEntry.rowShiftLocked;
-        CPelmar2dCGWnd::M_bRowShiftLock = m_state->textEntry.rowShiftLocked;
+        textEntry.rowShiftLocked = !textEntry.rowShiftLocked;
+        CPelmar2dCGWnd::M_bRowShiftLock = textEntry.rowShiftLocked;
         if (auto* frame = orvia::Service<orvia::views::ITextEntryFrame>())
-            frame->EnableLockPane(m_state->textEntry.rowShiftLocked);
-        orvia::cmd::RecordToggle(command, m_state->textEntry.rowShiftLocked);
+            frame->EnableLockPane(textEntry.rowShiftLocked);
+        orvia::cmd::RecordToggle(command, textEntry.rowShiftLocked);
         return true;
     case ID_SWAP_ROW_UP:
     case ID_SWAP_ROW_DOWN:
@@ -356,9 +356,9 @@ bool CMfcglView::OnTextWindowCommand(uint32_t command)
     }
 }
 
-bool CMfcglView::SwapRowPriority(bool up)
+bool CMfcglView::Data::SwapRowPriority(bool up)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false));
     if (!window)
         return false;
     CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
@@ -376,24 +376,24 @@ bool CMfcglView::SwapRowPriority(bool up)
 
 // ---- alignment ----
 
-std::vector<CNode*> CMfcglView::SelectedTextWindows() const
+std::vector<CNode*> CMfcglView::Data::SelectedTextWindows() const
 {
     std::vector<CNode*> windows;
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene)
         return windows;
-    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
-         node = m_state->document->GetNextTimelineNode(node, scene)) {
+    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
+         node = document->GetNextTimelineNode(node, scene)) {
         if (dynamic_cast<CWindow2D*>(node->GetPrimitive()))
             windows.push_back(node);
     }
     return windows;
 }
 
-void CMfcglView::AlignSelection(uint32_t command)
+void CMfcglView::Data::AlignSelection(uint32_t command)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true));
-    if (!window || !m_state->document)
+    auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(true));
+    if (!window || !document)
         return;
     CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
     if (dl.IsTemplatesSelected()) {
@@ -424,12 +424,12 @@ void CMfcglView::AlignSelection(uint32_t command)
     InvalidateWhole();
 }
 
-bool CMfcglView::MeasureWindowEdge(CNode* node, bool top, double* position, double* edge)
+bool CMfcglView::Data::MeasureWindowEdge(CNode* node, bool top, double* position, double* edge)
 {
     auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    CAnimationState* state = window ? node->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
-    if (!state || !buffer || !EnsureContextCurrent())
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    CAnimationState* state = window ? node->GetAnimationState(owner.GetCurrentFrame(), 0, false) : nullptr;
+    if (!state || !buffer || !owner.EnsureContextCurrent())
         return false;
     CGL* gl = GL(ContextTypeCurrent);
     const orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
@@ -440,12 +440,12 @@ bool CMfcglView::MeasureWindowEdge(CNode* node, bool top, double* position, doub
     if (!gl || !angle.Project(*gl, scene, point))
         return false;
     // The window's size in canvas pixels, scaled to the view.
-    const CS canvas = GetCanvasCS();
+    const CS canvas = owner.GetCanvasCS();
     const orvia::engine2d::Rect32& frame = window->GetWindowRect();
     if (top)
-        point[1] += frame.Height() * (canvas.height > 0 ? static_cast<double>(height()) / canvas.height : 1.0);
+        point[1] += frame.Height() * (canvas.height > 0 ? static_cast<double>(owner.height()) / canvas.height : 1.0);
     else
-        point[0] += frame.Width() * (canvas.width > 0 ? static_cast<double>(width()) / canvas.width : 1.0);
+        point[0] += frame.Width() * (canvas.width > 0 ? static_cast<double>(owner.width()) / canvas.width : 1.0);
     double moved[3] = {0.0, 0.0, 0.0};
     if (!angle.Unproject(*gl, point, moved))
         return false;
@@ -454,15 +454,15 @@ bool CMfcglView::MeasureWindowEdge(CNode* node, bool top, double* position, doub
     return true;
 }
 
-bool CMfcglView::MeasureWindowSize(CNode* node, double* w, double* h) const
+bool CMfcglView::Data::MeasureWindowSize(CNode* node, double* w, double* h) const
 {
     auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
     if (!window)
         return false;
-    const CS canvas = GetCanvasCS();
+    const CS canvas = owner.GetCanvasCS();
     const orvia::engine2d::Rect32& frame = window->GetWindowRect();
-    *w = frame.Width() * (canvas.width > 0 ? static_cast<double>(width()) / canvas.width : 1.0);
-    *h = frame.Height() * (canvas.height > 0 ? static_cast<double>(height()) / canvas.height : 1.0);
+    *w = frame.Width() * (canvas.width > 0 ? static_cast<double>(owner.width()) / canvas.width : 1.0);
+    *h = frame.Height() * (canvas.height > 0 ? static_cast<double>(owner.height()) / canvas.height : 1.0);
     return true;
 }
 
@@ -480,72 +480,72 @@ void KeyPosition(CTimelineDoc& document, CNode* node, int32_t attribute, double 
 
 } // namespace
 
-void CMfcglView::AlignTop()
+void CMfcglView::Data::AlignTop()
 {
-    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    CNode* reference = document ? document->GetSelectedNode() : nullptr;
     double value = 0.0;
     double edge = 0.0;
     if (!MeasureWindowEdge(reference, true, &value, &edge))
         return;
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     for (CNode* node : SelectedTextWindows()) {
         double own = 0.0;
         double ownEdge = 0.0;
         if (node == reference || !MeasureWindowEdge(node, true, &own, &ownEdge))
             continue;
         // The window's top goes where the reference's is.
-        KeyPosition(*m_state->document, node, orvia::attr::YPosition, value + (edge - value) - (ownEdge - own), frame);
+        KeyPosition(*document, node, orvia::attr::YPosition, value + (edge - value) - (ownEdge - own), frame);
     }
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
 }
 
-void CMfcglView::AlignRight()
+void CMfcglView::Data::AlignRight()
 {
-    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    CNode* reference = document ? document->GetSelectedNode() : nullptr;
     double value = 0.0;
     double edge = 0.0;
     if (!MeasureWindowEdge(reference, false, &value, &edge))
         return;
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     for (CNode* node : SelectedTextWindows()) {
         double own = 0.0;
         double ownEdge = 0.0;
         if (node == reference || !MeasureWindowEdge(node, false, &own, &ownEdge))
             continue;
-        KeyPosition(*m_state->document, node, orvia::attr::XPosition, value + (edge - value) - (ownEdge - own), frame);
+        KeyPosition(*document, node, orvia::attr::XPosition, value + (edge - value) - (ownEdge - own), frame);
     }
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
 }
 
-void CMfcglView::AlignBottom()
+void CMfcglView::Data::AlignBottom()
 {
-    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
-    CAnimationState* state = reference ? reference->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
+    CNode* reference = document ? document->GetSelectedNode() : nullptr;
+    CAnimationState* state = reference ? reference->GetAnimationState(owner.GetCurrentFrame(), 0, false) : nullptr;
     if (!state)
         return;
     const double value = state->GetAttribute(orvia::attr::YPosition, true);
     for (CNode* node : SelectedTextWindows()) {
         if (node != reference)
-            KeyPosition(*m_state->document, node, orvia::attr::YPosition, value, GetCurrentFrame());
+            KeyPosition(*document, node, orvia::attr::YPosition, value, owner.GetCurrentFrame());
     }
 }
 
-void CMfcglView::AlignLeft()
+void CMfcglView::Data::AlignLeft()
 {
-    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
-    CAnimationState* state = reference ? reference->GetAnimationState(GetCurrentFrame(), 0, false) : nullptr;
+    CNode* reference = document ? document->GetSelectedNode() : nullptr;
+    CAnimationState* state = reference ? reference->GetAnimationState(owner.GetCurrentFrame(), 0, false) : nullptr;
     if (!state)
         return;
     const double value = state->GetAttribute(orvia::attr::XPosition, true);
     for (CNode* node : SelectedTextWindows()) {
         if (node != reference)
-            KeyPosition(*m_state->document, node, orvia::attr::XPosition, value, GetCurrentFrame());
+            KeyPosition(*document, node, orvia::attr::XPosition, value, owner.GetCurrentFrame());
     }
 }
 
-void CMfcglView::MakeSameWidth()
+void CMfcglView::Data::MakeSameWidth()
 {
-    CNode* reference = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    CNode* reference = document ? document->GetSelectedNode() : nullptr;
     double w = 0.0;
     double h = 0.0;
     if (!MeasureWindowSize(reference, &w, &h))
@@ -556,12 +556,12 @@ void CMfcglView::MakeSameWidth()
     }
 }
 
-void CMfcglView::ResizeWindowTo(CNode* node, double w, double h)
+void CMfcglView::Data::ResizeWindowTo(CNode* node, double w, double h)
 {
     auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
     double own = 0.0;
     double ownHeight = 0.0;
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = owner.GetCurrentFrame();
     if (!window || !node->GetAnimationState(frame, 0, false) || !MeasureWindowSize(node, &own, &ownHeight))
         return;
     const auto dx = static_cast<int32_t>(w - own);
@@ -572,16 +572,16 @@ void CMfcglView::ResizeWindowTo(CNode* node, double w, double h)
     constexpr int32_t kBottomRightHandle = 4;
     const int32_t handle = window->GetRowHandleMode();
     window->SetRowHandleMode(kBottomRightHandle);
-    EnsureContextCurrent();
+    owner.EnsureContextCurrent();
     window->ResizeByHandle(dx, -dy, frame);
     window->SetRowHandleMode(handle);
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
 }
 
-bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
+bool CMfcglView::Data::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
 {
     auto* dialogs = orvia::Service<orvia::views::IRowTabDialogs>();
-    if (!dialogs || IsTextEditLocked())
+    if (!dialogs || owner.IsTextEditLocked())
         return false;
     CPelmar2dCGWnd& engine = window.LegacyWindow();
     CPelmar2dCGDLObject& dl = engine.DLObject();
@@ -589,7 +589,7 @@ bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
     // row's selected tab; none: the row itself.
     int32_t tab = engine.GetRowTab();
     if (atContextPoint) {
-        orvia::engine2d::Point32 point{m_state->mouse.contextPoint.x(), m_state->mouse.contextPoint.y()};
+        orvia::engine2d::Point32 point{mouse.contextPoint.x(), mouse.contextPoint.y()};
         engine.MyScreenToClient(point);
         tab = engine.SelectRowTab(point, false) - 1;
     }
@@ -597,7 +597,7 @@ bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
     if (!row)
         return false;
     const uint64_t before = dl.UndoList().PushCount();
-    EnsureContextCurrent();
+    owner.EnsureContextCurrent();
     // The row as it was: a confirmed change is one step of the history.
     dl.CreateUndoModel();
     bool changed = false;
@@ -622,12 +622,12 @@ bool CMfcglView::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
         dl.BuildUndoEntry(editCode);
     else
         dl.DestroyUndoModel();
-    ReleaseContext(false);
+    owner.ReleaseContext(false);
     if (!changed)
         return false;
     window.MarkContentChanged();
-    if (m_state->document)
-        m_state->document->SetModified(true);
+    if (document)
+        document->SetModified(true);
     RecordEngineEdits(window, before, editCode, editCode);
     InvalidateWhole();
     return true;
@@ -649,10 +649,10 @@ int32_t CMfcglView::RenumberTemplates()
     m_state->textEntry.templateFieldCount = next;
     if (m_state->document)
         m_state->document->SetModified(true);
-    RecordTextCommand(ID_RENUMBER_TEMPLATES);
+    m_state->RecordTextCommand(ID_RENUMBER_TEMPLATES);
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
         ActivateTextWindow(window, false);
     SetTemplateBarTarget();
-    InvalidateWhole();
+    m_state->InvalidateWhole();
     return next;
 }

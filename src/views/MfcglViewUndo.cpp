@@ -120,10 +120,10 @@ bool CMfcglView::DeleteBackground()
     return deleted;
 }
 
-int32_t CMfcglView::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font)
+int32_t CMfcglView::Data::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!scene || !m_state->document)
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!scene || !document)
         return 0;
     int32_t changed = 0;
     for (CPrimitive* primitive = scene->GetNextTextWindow(nullptr, true); primitive;
@@ -138,10 +138,10 @@ int32_t CMfcglView::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFON
         window->MarkContentChanged();
         // Templates in the new font moved: their character nodes are keyed anew.
         RefreshEmbeddedNodes(window, nullptr);
-        RecordTextUndo(window, CUndoEditText::kEditChangeFont);
+        owner.RecordTextUndo(window, CUndoEditText::kEditChangeFont);
     }
     if (changed > 0)
-        m_state->document->SetModified(true);
+        document->SetModified(true);
     return changed;
 }
 
@@ -204,6 +204,6 @@ bool CMfcglView::ApplyColorDialogBackground()
         m_state->document->ReplaceBackground(std::move(background), false);
     if (!wasCurrent)
         ReleaseContext(true);
-    InvalidateWhole();
+    m_state->InvalidateWhole();
     return applied;
 }
