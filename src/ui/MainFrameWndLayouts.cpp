@@ -8,7 +8,6 @@
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
-#include "views/MfcglView.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>

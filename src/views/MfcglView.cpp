@@ -91,6 +91,8 @@ CMfcglView::~CMfcglView()
         boards->ReleaseView(*this);
 }
 
+// The window's creation: the render context, then the view joins its
+// document's views. False when there is no render context.
 bool CMfcglView::OnCreate()
 {
     if (!CreateContext())
@@ -128,6 +130,8 @@ void CMfcglView::Data::LeaveTimeViews()
     inTimeViews = false;
 }
 
+// Leaves the document (and lets go of the frame buffer) before the
+// document closes; the view then shows nothing new.
 void CMfcglView::DetachDocument()
 {
     m_state->LeaveTimeViews();
@@ -183,6 +187,9 @@ void CMfcglView::SetPlayState(bool on)
         m_state->playState = on;
 }
 
+// The selected node's text window (render-pass category 16); null while
+// text editing is locked, without a selection or for another kind. Text
+// windows have no read-only state yet: every one counts as editable.
 CPrimitive* CMfcglView::GetActiveTextWindow(bool editableOnly) const
 {
     if (m_state->textEditLocked || !m_state->document)
@@ -213,6 +220,8 @@ CS CMfcglView::GetCanvasCS() const
     return CS(0, 0, 1, 1, 0, 0, 29.97f);
 }
 
+// Applies the standard to the view and gives the main frame its size,
+// pixel aspect and rate; the rate is kept as the view's.
 void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
 {
     CFBView::SetCanvasCS(standard, redraw, resizeFrame);
@@ -272,6 +281,8 @@ void CMfcglView::OnModifiedChanged(bool modified)
     }
 }
 
+// The canvas frame the view sits in (the first window around it that is
+// a document frame); null while it sits in none.
 orvia::IDocumentFrame* CMfcglView::GetParentFrame() const
 {
     for (QWidget* frame = parentWidget(); frame; frame = frame->parentWidget()) {
@@ -281,6 +292,8 @@ orvia::IDocumentFrame* CMfcglView::GetParentFrame() const
     return nullptr;
 }
 
+// Lets go of the view's context when it is current on this thread (a
+// message box lends it out while it is up); true when it was.
 bool CMfcglView::LendContext()
 {
     if (!m_pContext || !m_pContext->IsCurrent())
@@ -304,6 +317,8 @@ void CMfcglView::ReleaseContext(bool force)
 
 // ---- redraw lock ----
 
+// Nesting count of redraw locks: true adds one, false takes one away and,
+// when none is left, repaints the whole view; never below 0.
 int32_t CMfcglView::LockRedraw(bool lock)
 {
     if (lock)
@@ -444,6 +459,9 @@ CMfcglView* GetActiveMfcglView()
 
 // The command table is MfcglViewCommands.cpp.
 
+// A command the main frame forwarded: the view's own, else the canvas
+// document's; what neither answers is logged as not handled by this
+// view yet. Every command is counted.
 void CMfcglView::OnCommand(uint32_t command)
 {
     m_state->lastCommand = command;
@@ -476,6 +494,8 @@ void CMfcglView::OnPreviewOnPairedOutput()
         m_state->document->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
 }
 
+// "Transfer scene to output": the canvas message goes to air on the
+// current frame buffer, and its output view shows it.
 void CMfcglView::OnTransferToOutput()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();

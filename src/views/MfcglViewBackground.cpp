@@ -129,6 +129,11 @@ void CMfcglView::Data::RefreshCanvasBackground()
     safeAreaShare = share;
 }
 
+// The canvas background of the message the view shows (a solid colour
+// or a ramp, as its message file keeps it), taken from the document on
+// the user-interface thread before each draw and each playback
+// (RefreshCanvasBackground) and drawn from that copy on any thread
+// (MfcglViewBackground.cpp).
 bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height)
 {
     std::shared_ptr<CBackground> background;
@@ -143,6 +148,11 @@ bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, i
     return true;
 }
 
+// The canvas frame (a solid line around the canvas where the buffer's
+// camera shows it) and its safe-title area (a dotted rectangle: the main
+// frame's safe area, by default a tenth of each side inside the canvas),
+// drawn into each canvas frame while the overlay is on
+// (MfcglViewBackground.cpp).
 bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
 {
     if (!m_state->overlayEnabled.load() || width <= 0 || height <= 0)

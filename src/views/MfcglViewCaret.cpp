@@ -82,6 +82,9 @@ intptr_t CMfcglView::Data::OnCreateCaret(uintptr_t size, intptr_t position)
     return 1;
 }
 
+// The caret events to every subscriber's sink (events 3 and 4 of the
+// view's event interface, four 32-bit arguments each); the last sink's
+// answer, E_NOTIMPL without one.
 orvia::HRESULT CMfcglView::FireCaretEvent3(int32_t caretWidth, int32_t caretHeight, int32_t clientWidth,
                                            int32_t clientHeight)
 {

@@ -15,6 +15,8 @@
 
 #include <string>
 
+// A command the view does not handle goes to the plug-ins by its name;
+// true when one took it. False for a command without a name.
 bool CMfcglView::RouteCommandToPlugins(uint32_t command)
 {
     const std::string_view name = orvia::cmd::CommandActionName(command);
@@ -28,6 +30,8 @@ bool CMfcglView::RouteCommandToPlugins(uint32_t command)
     return true;
 }
 
+// Records the command into the macro being recorded: 0 while none is,
+// else the recorder's answer (kNoActionName for an unnamed command).
 uint32_t CMfcglView::RecordCommand(uint32_t command)
 {
     if (!orvia::IsMacroRecording())

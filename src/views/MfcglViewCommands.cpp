@@ -91,6 +91,8 @@ bool CMfcglView::HandlesCommand(uint32_t command)
     return CommandMap::Find(CommandRows(), command) != nullptr || HandlesTextWindowCommand(command);
 }
 
+// The state of a command's button or menu item (MfcglViewCommands.cpp):
+// false when the view has no update handler for it.
 bool CMfcglView::OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& state)
 {
     const CommandMap::UpdateRow* row = CommandMap::Find(UpdateRows(), command);
@@ -100,6 +102,8 @@ bool CMfcglView::OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& sta
     return true;
 }
 
+// Update handlers: Play is checked while the buffer plays; inserts are
+// enabled while a scene is shown that does not run.
 void CMfcglView::OnUpdatePlay(orvia::cmd::CommandState& state)
 {
     // Checked while the buffer plays.
@@ -107,6 +111,7 @@ void CMfcglView::OnUpdatePlay(orvia::cmd::CommandState& state)
     state.checked = IsFrameBufferPlaying() || IsCanvasPlaybackRunning();
 }
 
+// The squeezeback designer is enabled while a buffer supports squeezeback.
 void CMfcglView::OnUpdateSqueezeBackDesigner(orvia::cmd::CommandState& state)
 {
     // Only a buffer of the board family that squeezes video back has a designer.

@@ -61,6 +61,8 @@ bool CMfcglView::Data::SyncCursor(bool toScene)
     return true;
 }
 
+// Places the cursor at a canvas point (nothing while the buffer plays);
+// off the canvas the position text shows no position.
 void CMfcglView::SetCursorFromPoint(const QPoint& point)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();

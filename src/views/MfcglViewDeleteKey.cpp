@@ -38,6 +38,9 @@ bool CMfcglView::HasKeyboardFocus() const
     return false;
 }
 
+// The Delete key pressed in the view (MfcglViewDeleteKey.cpp): in the
+// selected text window it deletes there; otherwise it moves nothing and
+// the selection is announced again. Always taken (false without a document).
 bool CMfcglView::OnDeleteKey()
 {
     if (!m_state->document)

@@ -187,6 +187,10 @@ constexpr uint32_t kCanvasFormatBits = 0x202;
 
 } // namespace
 
+// Makes (or keeps) the view's canvas object: reused when not forced, of
+// the same size and (flags 0 or) the same flags; otherwise rebuilt. It is
+// built only when the view's context was current on entry (the call makes
+// it current). False without frame-buffer objects.
 bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
 {
     const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
@@ -216,6 +220,11 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
     return m_state->canvasFBO != nullptr;
 }
 
+// The scratch object of pixel captures and exports, made (or kept) as the
+// canvas object is, never the frame buffer's: flags 0 take the context's
+// depth, stencil and samples (the current buffer's antialiasing samples
+// when it is on, at most "MAX_FSAA_SAMPLES"); a context made current for
+// the call is let go of again.
 bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
 {
     const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
@@ -328,6 +337,8 @@ bool CMfcglView::Data::IsFrameBufferBusy() const
     return buffer && (buffer->IsRunning() || buffer->IsPlaying());
 }
 
+// Renders the current frame buffer's scene into the canvas object and
+// keeps the frame; nothing without a frame buffer or context.
 void CMfcglView::RenderView(bool playFrame)
 {
     (void)playFrame;
@@ -444,6 +455,9 @@ std::vector<int> GridLines(int32_t spacing, int start, int length, int canvasLen
 
 } // namespace
 
+// The grid lines inside the canvas rectangle: x positions of the
+// vertical lines and y positions of the horizontal ones, in view pixels,
+// at multiples of the spacing from the canvas origin.
 std::vector<int> CMfcglView::GridLinesX() const
 {
     const QImage frame = GetLastFrame();
@@ -458,6 +472,8 @@ std::vector<int> CMfcglView::GridLinesY() const
     return GridLines(m_state->gridVertical, m_state->canvasRect.top(), m_state->canvasRect.height(), canvasHeight);
 }
 
+// The grid shows with one view angle, and in the four-angle layout
+// while the camera angle is the current one.
 bool CMfcglView::IsGridShown() const
 {
     // In the four-angle layout only while the camera angle is the current one.

@@ -47,6 +47,10 @@ bool CMfcglView::IsDocumentTimelineNode(const CNode* node) const
 
 // ---- what text windows hand the view ----
 
+// What text windows hand the view from other threads: an object to
+// delete, deleted on the user-interface thread with the view's context
+// current, and an event their text reached, fired to the plug-ins there
+// (MfcglViewEditor.cpp). Both are taken (true).
 bool CMfcglView::PostDeletePrimitive(std::unique_ptr<CPrimitive>& primitive)
 {
     if (!primitive)
@@ -72,6 +76,8 @@ bool CMfcglView::PostFrameEvent(int32_t event)
     return true;
 }
 
+// The view's canvas object takes a just-loaded window's measuring
+// render: bound on the calling thread (false without one), and let go.
 bool CMfcglView::BindFrameBufferObject()
 {
     return m_state->canvasFBO && m_state->canvasFBO->Bind();
@@ -83,6 +89,8 @@ void CMfcglView::UnbindFrameBufferObject()
         m_state->canvasFBO->Unbind();
 }
 
+// The style's caption height, and whether the program's active window
+// has the title (without regard to case).
 int32_t CMfcglView::GetCaptionHeight() const
 {
     return style()->pixelMetric(QStyle::PM_TitleBarHeight);

@@ -86,6 +86,10 @@ void CMfcglView::Data::PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, b
     scene->ApplyNodeList(nodes, !announce, false);
 }
 
+// "Animate Elements": each selected text window's characters become
+// nodes of their own, keyed by its advanced text effects (on), or go
+// back to the window's own drawing (off). Enabled while an editable
+// text window is active, ticked while its elements are animated.
 void CMfcglView::OnAnimateElements()
 {
     CSceneGraph* scene = GetCurrentScene();

@@ -29,6 +29,9 @@ CNode* NodeHolding(const CSceneGraph* scene, const CWindow2D& window)
 
 } // namespace
 
+// The window's (null: the active text window's) background image and
+// colour background cleared, each with a background undo event in the
+// document's history (MfcglViewErase.cpp); how many events.
 int32_t CMfcglView::EraseWindowBackground(CWindow2D* window)
 {
     if (!window)

@@ -40,6 +40,8 @@ orvia::engine2d::Rect32 FullCanvasRect(const CS& canvas, const CWindow2D& window
 
 } // namespace
 
+// "Make Full Screen": the selected text window over the whole canvas
+// (MfcglViewFullScreen.cpp); nothing while text editing is locked.
 void CMfcglView::OnMakeFullScreen()
 {
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));

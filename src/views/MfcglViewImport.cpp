@@ -66,6 +66,13 @@ CNode* CMfcglView::Data::AddImportedNode(std::unique_ptr<CPrimitive> object, con
     return added ? node : nullptr;
 }
 
+// A graphic file through the image readers: embedded as an element into
+// the selected text window when it takes pictures (not clocks, timers
+// or spline windows; never a picture named "TVObject"), after the
+// question "Embed image in ..." while "CONFIRM_EMBEDDED_IMAGES" is 1
+// (No adds it to the scene, Cancel nothing); otherwise on a new node
+// named `name`, or after the file. The image object, or null when
+// nothing was added (a file that does not load says nothing here).
 C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& name)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -126,6 +133,9 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
     return m_state->AddImportedNode(std::move(image), nodeName) ? raw : nullptr;
 }
 
+// A picture from the clipboard on a new node "Graphic"; a clipboard
+// without a readable picture says "Format not supported; Could not
+// create object!" and adds nothing.
 bool CMfcglView::PasteGraphic()
 {
     if (m_pContext)
@@ -140,6 +150,12 @@ bool CMfcglView::PasteGraphic()
     return m_state->AddImportedNode(std::move(image), QStringLiteral("Graphic")) != nullptr;
 }
 
+// A data object on a new node named "Data Object <n>", the first n
+// from 1 that no node of the scene bears, its targets collected from the
+// scene and its On Update command on; S_OK, E_FAIL without a scene or
+// node, or, when openSource asks for its data source to be chosen and
+// opened first (the data source dialog), the failure of that open
+// (E_ABORT for Cancel; nothing is placed then).
 orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -200,6 +216,9 @@ void CMfcglView::OnInsertVideoObject()
     m_state->InsertVideoObject();
 }
 
+// "Import Graphic", "Import a 3D Object from file" (recorded): the file
+// the operator picks is imported. "Create a data object": the operator
+// chooses its source, then it is placed.
 void CMfcglView::OnImportGraphic()
 {
     orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
@@ -228,6 +247,9 @@ void CMfcglView::OnInsertDataObject()
         CLogger::Instance().Log(7, "Main", "Data object not inserted: its data source did not open");
 }
 
+// "Preview Data": every data object of the current scene shows its
+// first record (with the view's context current), then the view is
+// drawn again. Enabled while the scene holds a data object.
 void CMfcglView::OnPreviewData()
 {
     CSceneGraph* scene = GetCurrentScene();

@@ -235,6 +235,16 @@ bool CMfcglView::Data::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CN
     return true;
 }
 
+// A text window of `kind` (CWindow2D::Kind) on a new node of the current
+// scene, named by its kind and the document's next number of the kind
+// ("2D Text 1"; timers counting up and down share one count), or
+// " Temp" when effect or font data is given (then the history and the
+// selection are left alone). Crawls, rolls and type-ons run their
+// effect from 0 at the current frame to 100 at the node's end. The
+// window is placed by PlaceTextWindow and selected. Null, nothing
+// added, without a frame buffer, scene or render context, while the
+// scene runs or renders fields, and for a ninth timer (the message box
+// says so).
 CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const LOGFONTA* font, uint32_t flags)
 {
     if (!CWindow2D::IsValidKind(kind))
@@ -312,6 +322,13 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     return raw;
 }
 
+// A new 3D text template (made by the 3D text subsystem for `kind`: 0
+// text, 1 crawl, 2 roll, 3 type-on) goes on a node "3D Template N" (the
+// document's next template number) keyed at the insert point, into the
+// current scene with its undo event; it is selected, the 3D template bar
+// follows it and a macro being recorded gets its statement. False, the
+// template deleted, without a document or scene. `active` is the same
+// object as the template it edits.
 bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemplate* active, int32_t kind)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -359,6 +376,10 @@ bool CMfcglView::Data::InsertTextCommand(int32_t kind, int32_t templateKind)
     return owner.InsertObject(kind, nullptr, nullptr, 0) != nullptr;
 }
 
+// The tool-bar inserts: each records its script statement while a macro
+// is recorded, then inserts its kind; with Ctrl held the text, crawl,
+// roll and type-on commands insert a 3D text template instead and
+// record nothing. Clock and timer bring up the clock/timer dialog.
 void CMfcglView::OnInsertTextWindow()
 {
     m_state->InsertTextCommand(CWindow2D::kText, kTemplateOfText);

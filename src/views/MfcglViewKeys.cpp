@@ -223,6 +223,8 @@ orvia::views::ITextEntryFrame* EntryFrame()
 
 // ---- Qt's events ----
 
+// Escape stops the frame buffer's play; Delete is the view's Delete key
+// (OnDeleteKey); other keys go on.
 void CMfcglView::keyPressEvent(QKeyEvent* event)
 {
     const uint32_t key = VirtualKeyOf(*event);
@@ -315,6 +317,8 @@ void CMfcglView::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
+// The focus: the text-entry font follows the keyboard's input language,
+// and the position text is shown again.
 void CMfcglView::focusInEvent(QFocusEvent* event)
 {
     CFBView::focusInEvent(event);
@@ -334,6 +338,8 @@ bool CMfcglView::Data::IsAltGrTyping() const
 
 // ---- the key-down handler ----
 
+// A key pressed: typed into the edited text window, a step of the
+// selected objects, the translation mode's keys, the context menu key.
 void CMfcglView::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags)
 {
     const bool shift = m_state->keyModifiers & kMouseShift;
@@ -476,6 +482,10 @@ void CMfcglView::Data::SetKeyboardTranslation(int32_t mode)
 
 // ---- the character handlers ----
 
+// A character: into the edited text window (TypeIntoTextWindow), else
+// into the 3D template under edit (TypeIntoTemplate); the keypad's Enter
+// posts the typed message number's read to the main
+// frame instead.
 void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
 {
     // The keypad's Enter reads the message whose number was typed.
@@ -535,6 +545,8 @@ bool CMfcglView::Data::TypeIntoTemplate(char16_t key)
     return true;
 }
 
+// A code point: beyond U+FFFF as its two UTF-16 units; U+FFFF (the
+// probe) does nothing. Always true.
 bool CMfcglView::OnUniChar(uint32_t codePoint, uint32_t flags)
 {
     constexpr uint32_t kProbe = 0xFFFF;

@@ -25,6 +25,12 @@ void CMfcglView::Data::PrepareLiveFrame()
     RefreshCanvasBackground();
 }
 
+// Switches LIVE mode ("Enabling LIVE rendering mode" / "Disabling LIVE
+// rendering mode" on "Main") and, unless the output is started and
+// refreshes itself, shows the change there: switched on, an output that
+// takes rendered stills shows the canvas message; otherwise the output
+// shows again what it holds. A macro being recorded gets the toggle
+// line of "Zarn Render".
 void CMfcglView::ToggleLiveRendering()
 {
     m_state->liveRendering = !m_state->liveRendering;
@@ -45,6 +51,11 @@ void CMfcglView::ToggleLiveRendering()
     m_state->InvalidateWhole();
 }
 
+// The LIVE step of a draw: the canvas message rendered to the output of
+// the current frame buffer and its view updated, while LIVE is on, the
+// buffer takes rendered stills, neither the canvas nor the view plays
+// and the main frame reads no message into a buffer. True when the
+// output took the frame.
 bool CMfcglView::UpdateLiveOutput()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();

@@ -95,6 +95,9 @@ C3DMotionPath* CMfcglView::Data::GetEditedPath(CNode* node)
     return primitive && primitive->GetMotionPathEditing() ? primitive->GetMotionPath(true) : nullptr;
 }
 
+// The node's path in the current model-view space: a line through its
+// positions at every frame from its start to its end, with a square at
+// each end; its key frames are marked. The number of paths drawn.
 void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
 {
     // The positions are read, not changed; the node's reads are not const.
@@ -338,6 +341,9 @@ bool CMfcglView::Data::DragPathHandle(uint32_t flags, double dx, double dy, CNod
     return true;
 }
 
+// "Show Path": shows or hides the selected object's motion path, making
+// it through the node's position keys the first time (none without
+// keys to go through).
 void CMfcglView::OnShowPath()
 {
     CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;

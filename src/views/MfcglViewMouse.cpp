@@ -245,6 +245,10 @@ bool CMfcglView::Data::OfferHoverToPlugins(uint32_t flags, const QPoint& point)
     return plugins->OnMouseMove(orvia::views::IPluginMouseEvents::kNoButton, flags, point.x(), point.y());
 }
 
+// The press: selects the object under the point (recording the macro
+// line of the selection), arms the drag's undo event in pending slot 0
+// and starts a marquee on empty canvas; a press in the selected text
+// window places its caret.
 void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
 {
     m_state->mouse.marquee = false;
@@ -387,6 +391,9 @@ bool CMfcglView::Data::PickScreenColor(const QPoint& point)
     return true;
 }
 
+// The glyph node of the 3D template under edit that the last pick
+// hit nearest goes to the template's selection; false when no such
+// glyph was hit or the template did not take it.
 bool CMfcglView::PickTemplateGlyph()
 {
     C3DTemplate* active = GetActiveTemplate();
@@ -590,6 +597,8 @@ CNode* CMfcglView::Data::GetDragTarget(CNode* node, uint32_t flags) const
 
 // ---- the drag ----
 
+// A move with the left button held drags the selected objects by the
+// tool (move, rotate, scale, centre); a rubber band follows the point.
 void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
 {
     if (m_state->mouse.marquee) {
@@ -695,6 +704,8 @@ bool CMfcglView::Data::DefineHotSpotFromMarquee()
     return true;
 }
 
+// The release: a marquee selects what it encloses; otherwise the
+// drag's undo event joins the history when the drag changed something.
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
 {
     if (m_state->mouse.marquee && m_state->DefineHotSpotFromMarquee()) {

@@ -53,6 +53,9 @@ constexpr std::array<int32_t, 3> kMovedPositionAxes = {orvia::attr::XPosition, o
 
 } // namespace
 
+// Every positional move of an object: a drag step, an arrow key, a
+// page shift, a grid snap. A locked object shows the lock text and
+// keeps its keys.
 void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
@@ -224,6 +227,9 @@ void CMfcglView::SnapNodeToGrid(CNode* node)
         m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
 }
 
+// The shift-page keys on a 3D template under edit (no editable text
+// window): the template nudges by `code`; false when no template takes
+// the key (the page shifts then).
 bool CMfcglView::NudgeTemplate(int32_t code)
 {
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));

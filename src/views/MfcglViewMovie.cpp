@@ -43,6 +43,10 @@ orvia::views::MovieOutput CMfcglView::Data::MovieOutputOf() const
     return output;
 }
 
+// "Create a media playback object": the operator picks a movie file and
+// its "Media Properties"; the movie object goes on a new node of the
+// current scene ("Media--" and the movie's name), which becomes the
+// selection. False when cancelled or nothing was added.
 bool CMfcglView::OnInsertMedia()
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
@@ -80,6 +84,8 @@ bool CMfcglView::OnInsertMedia()
     return added;
 }
 
+// "Show Media Properties" on the selected movie object: its values go to
+// the object on OK. False without a selected movie or when cancelled.
 bool CMfcglView::OnShowMediaProperties()
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();

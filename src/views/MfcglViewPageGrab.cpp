@@ -34,6 +34,10 @@ public:
 
 } // namespace
 
+// The buffer's page grab: the selected object of the canvas message
+// takes the still as a new image object (type 21), or a node "Full
+// Page" holding one is added at frame 0 (MfcglViewPageGrab.cpp). False
+// without a picture, a scene or the view's render context.
 bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();

@@ -207,6 +207,10 @@ private:
 
 } // namespace
 
+// The node id of the object under a point, or -1: the selected object
+// when it is hit, else the lowest id; with Alt the next id above the
+// selected one (wrapping to the lowest), so that repeated Alt-clicks
+// walk through stacked objects.
 int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -246,6 +250,8 @@ int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
     return currentHit ? current : lowest;
 }
 
+// Fills the view's hit buffer with the hits in a rectangle around a
+// point (a side of 0 or less is 4); the number of hit records.
 int32_t CMfcglView::CollectHits(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     orvia::views::CPickHitBuffer& hits = m_state->EnsureHitBuffer();
@@ -328,6 +334,11 @@ bool CMfcglView::Data::PickSubObject(CNode& node, uint32_t index, SubObjectPick&
     return false;
 }
 
+// Decodes the hit buffer for the (selected) node: the id hit (a text
+// window's or an object's), or -1; a handle's name goes to `handle`:
+// one of the node's manipulator handles wins over the node's body.
+// It also records what the pick selected of the node: its sub-element,
+// sub-object (moving an Alt walk on) and surface.
 int32_t CMfcglView::ClassifyHits(CNode* node, uint32_t flags, int32_t* handle)
 {
     return m_state->DecodeHits(node, flags, handle, orvia::Service<orvia::views::ISurfacePage>());

@@ -48,6 +48,11 @@ void KeyFirstFrame(CNode& node, int32_t frame, std::initializer_list<std::pair<i
 
 } // namespace
 
+// The insert point of a canvas point (`x`, `y` pixels of the current
+// frame buffer's camera view, from its top-left): the scene point at the
+// insert depth that the camera view (view angle 0, drawn first when
+// another angle is current) shows there. False, the insert point
+// unchanged, without a frame buffer, context or an invertible view.
 bool CMfcglView::ScreenToInsertPoint(double x, double y)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -78,6 +83,17 @@ bool CMfcglView::ScreenToInsertPoint(double x, double y)
     return true;
 }
 
+// A new node for the primitive, keyed at its first frame: XPosition `x`,
+// YPosition `y` (scene units), ZPosition the insert depth, the given X
+// and Y scales, Z scale 1, rotations, centres and transparency 0, the
+// identity quaternion (QuaternionRotation 1 when interactive and the
+// scene turns by quaternions) and, where the object has one, its colour
+// (white when it gives none). Timing: a flipbook starts at the current
+// frame and runs its images (half of them when it halves its length), a
+// MultiFX page starts at 0, any other object at `start` (-1: the current
+// frame) and ends at `end` when it is not -1. Interactive: the node
+// joins the undo history. The node is not added to a scene; null for a
+// null primitive.
 CNode* CMfcglView::CreateNode(CPrimitive* primitive, const QString& name, double x, double y, double xScale,
                               double yScale, bool interactive, int32_t start, int32_t end)
 {

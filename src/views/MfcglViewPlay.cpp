@@ -61,6 +61,10 @@ void RecordPlayedCommand(uint32_t command)
 
 } // namespace
 
+// "Play": the canvas message plays in this view; Alt+Shift plays the
+// output too; with Ctrl held (or asked through SetForcedOutputPlay) or
+// in LIVE mode the output plays alone (all outputs with Shift). A macro
+// being recorded gets "ActiveCanvas.Scene.Play <mode>, PlayWait".
 void CMfcglView::OnPlay()
 {
     PlayModifiers keys = PlayModifiersNow();
@@ -96,6 +100,8 @@ void CMfcglView::OnPlay()
                                    .arg(QString::fromLatin1(mode), QString::fromLatin1(kPlayWait)));
 }
 
+// "Play From Current Frame": the current buffer's output plays from the
+// canvas's current frame instead of its start; recorded by its name.
 void CMfcglView::OnPlayFromCurrentFrame()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -108,6 +114,10 @@ void CMfcglView::OnPlayFromCurrentFrame()
     RecordPlayedCommand(orvia::cmd::ID_PLAY_FROM_CURRENT_FRAME);
 }
 
+// "Set the Preload frame for Streaming Animation on the KOR": with a
+// scene and a frame buffer, the preload time dialog shows the scene's
+// preload at the buffer's rate beside the buffer's least preload; on OK
+// the scene keeps the new value (values below 1 are ignored).
 void CMfcglView::OnSetPreloadFrame()
 {
     CSceneGraph* scene = m_state->document ? GetCurrentScene() : nullptr;
@@ -120,12 +130,16 @@ void CMfcglView::OnSetPreloadFrame()
         scene->SetPreload(preload);
 }
 
+// "Enter Zarn KOR Video Squeeze Back Designer.": the board family's
+// designer, modally, where its device is.
 void CMfcglView::OnSqueezeBackDesigner()
 {
     if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
         boards->RunSqueezebackDesigner(*this);
 }
 
+// The current buffer's output play (`all`: every output's); the
+// transport state follows. Whether a play started.
 bool CMfcglView::PlayOutput(int32_t useConfirm, int32_t argument, bool all)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -144,6 +158,8 @@ bool CMfcglView::PlayOutput(int32_t useConfirm, int32_t argument, bool all)
     return played;
 }
 
+// "Stop Animation": an output board's play ends with its play thread;
+// otherwise the buffer is asked to cancel and the canvas playback ends.
 void CMfcglView::OnStop()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -181,6 +197,9 @@ void CMfcglView::OnGoToEnd()
     RecordPlayedCommand(orvia::cmd::ID_GO_TO_END);
 }
 
+// The next (previous) key over all nodes, of the timeline nodes with
+// Alt, or the next (previous) event with Ctrl; nothing at the end frame
+// (at frame 0).
 void CMfcglView::OnNextKey()
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -210,6 +229,9 @@ void CMfcglView::OnPreviousKey()
     RecordPlayedCommand(orvia::cmd::ID_PREV_KEY_FRAME);
 }
 
+// To a mark of the scene: an index from 0, or -1 (the first frame), -3,
+// -4 (the previous, next event from the output's frame), -6 (the last
+// event); false for any other index or without a scene.
 bool CMfcglView::GoToMark(int32_t index)
 {
     CSceneGraph* scene = GetCurrentScene();

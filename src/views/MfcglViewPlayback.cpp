@@ -66,6 +66,9 @@ void CMfcglView::Data::DetachCanvasViews()
         owner->SetDocumentCanvasView(nullptr);
 }
 
+// Plays the current frame buffer's canvas message in this view from its
+// current frame; false without a frame buffer or render context, or
+// while a playback runs.
 bool CMfcglView::StartCanvasPlayback()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -87,6 +90,8 @@ bool CMfcglView::StartCanvasPlayback()
     return true;
 }
 
+// Whether the canvas playback runs on frame buffer `number` (-1: the
+// current one); false without that buffer.
 bool CMfcglView::IsCanvasPlaybackRunning(int32_t number) const
 {
     orvia::IFrameBufferManager* manager = m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;

@@ -37,6 +37,8 @@
 using orvia::views::EditingBar;
 
 
+// The clock/timer dialog of the process (made first when `create`),
+// kept as the view's and answered; null without one.
 QWidget* CMfcglView::SetClockTimerDlg(bool create)
 {
     orvia::views::IClockTimerDialog* dialogs = orvia::Service<orvia::views::IClockTimerDialog>();
@@ -44,6 +46,8 @@ QWidget* CMfcglView::SetClockTimerDlg(bool create)
     return m_state->clockTimerDlg;
 }
 
+// The template under edit: the one set explicitly, else the template of
+// the selected node; null without either.
 C3DTemplate* CMfcglView::GetActiveTemplate() const
 {
     if (m_state->templateOverride)
@@ -53,6 +57,10 @@ C3DTemplate* CMfcglView::GetActiveTemplate() const
     return node && templates ? templates->TemplateOfNode(*node) : nullptr;
 }
 
+// A click at a view point (y from the top) on the active template, for
+// its text areas: handed on with y from the bottom of the current view
+// angle's viewport. False without a template, a frame buffer or while
+// the four angles show.
 bool CMfcglView::TemplateHitAt(const QPoint& point)
 {
     C3DTemplate* active = GetActiveTemplate();
@@ -65,6 +73,8 @@ bool CMfcglView::TemplateHitAt(const QPoint& point)
     return templates->HitTextArea(*active, point.x(), viewport[3] - point.y());
 }
 
+// With a selected node the 3D template bar shows it (0); otherwise the
+// 3D template bar is hidden and the answer is -1.
 int32_t CMfcglView::SetTemplateBarTarget()
 {
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
@@ -79,6 +89,11 @@ int32_t CMfcglView::SetTemplateBarTarget()
     return 0;
 }
 
+// A text window of another node than the selected one becomes the
+// edited window: the template bar reads again, the 3D template bar is
+// hidden while the template properties are shown, the window becomes
+// the template bar's target and the 3D bar follows the selection. False
+// (nothing done) for a null window or the selected node itself.
 bool CMfcglView::SelectTemplateWindow(CNode* window, bool keepBars)
 {
     // keepBars: the callers' word on leaving the bars as they are; no
@@ -142,6 +157,8 @@ void CMfcglView::Data::AttachDialogsTo(CPrimitive* primitive)
         bars->HideBar(owner, EditingBar::TemplateBar);
 }
 
+// Hides the 3D template bar, the 2D object dialog and the 3D object
+// dialog where they are shown.
 void CMfcglView::CloseTemplateBars()
 {
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
@@ -153,6 +170,9 @@ void CMfcglView::CloseTemplateBars()
     }
 }
 
+// Every text window (each change a text edit event in the history) and
+// every 3D template of the current scene that uses the font of `effects`
+// takes `font`; how many changed (0 without a scene).
 int32_t CMfcglView::ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font)
 {
     const int32_t inWindows = m_state->ReplaceFontInTextWindows(effects, font);
@@ -161,6 +181,10 @@ int32_t CMfcglView::ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& fo
     return inWindows + (scene && templates ? templates->ReplaceFont(*scene, effects, font) : 0);
 }
 
+// Loads a 3D object file with the view's context current into a new
+// node of the current scene, named after the file without its folder
+// and extension; on failure the message box says "Failed to import 3D
+// Object <file>". Whether a node was made.
 bool CMfcglView::Import3DObject(const QString& file)
 {
     orvia::views::I3DObjectImport* importer = orvia::Service<orvia::views::I3DObjectImport>();
@@ -199,6 +223,8 @@ bool CMfcglView::Import3DObject(const QString& file)
     return added;
 }
 
+// The colour-select dialog for colour codes: mode 0 sets its flag first,
+// mode 1 clears it; then it is shown, or made when it has no window.
 void CMfcglView::ShowColorDialog(int32_t mode)
 {
     orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
@@ -221,6 +247,9 @@ void CMfcglView::RefreshSceneView()
         sceneView->Refresh(*m_state->document);
 }
 
+// The first open playlist shows the play state of the first and the
+// second frame buffer (3 both, 2 the first, 1 the second, 0 neither)
+// while the main frame exists.
 void CMfcglView::NotifyPlaylistPlayState(bool first, bool second)
 {
     if (!orvia::Service<orvia::CMainFrame>())
@@ -229,6 +258,8 @@ void CMfcglView::NotifyPlaylistPlayState(bool first, bool second)
         playlists->SetFirstPlaylistPlayState((first ? 2 : 0) + (second ? 1 : 0));
 }
 
+// The property bar shows its template page; the view's frame is
+// activated and the view takes the keyboard focus.
 void CMfcglView::ShowPropertyPage()
 {
     if (orvia::views::IPropertyBar* bar = orvia::Service<orvia::views::IPropertyBar>())
@@ -246,6 +277,11 @@ void CMfcglView::ResetTextEditFocus()
         page->ResetPendingInput();
 }
 
+// A message the main frame passed on (the text windows' squeeze steps
+// and row sort, the template bar's values, template and media updates;
+// views/ports/ForwardedViewMessages.h): handed to its handler with the
+// view's render context current, and the handler's result answered; 0
+// without the handlers, with a line on "Main".
 intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                    std::unique_ptr<orvia::MessagePayload> payload)
 {

@@ -76,6 +76,10 @@ Turn ViewTurn(int32_t kind, int32_t dx, int32_t dy)
 
 } // namespace
 
+// Rotates the node (its drag target) by pixels, one degree a pixel, by
+// the current view angle's kind; quaternion scenes turn their
+// orientation instead. A grabbed manipulator handle keeps the turn to
+// its axes; a picked axis holds it to that axis.
 void CMfcglView::RotateNodeBy(uint32_t flags, int32_t dx, int32_t dy, CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;

@@ -148,6 +148,8 @@ bool CMfcglView::Data::ComputeSelectionFrame()
     return selectionFrameShown;
 }
 
+// The frame of a view angle (0 to 3) in canvas pixels with y upward:
+// left, bottom, width, height (empty before a frame was computed).
 QRect CMfcglView::GetSelectionFrame(int32_t angle) const
 {
     if (angle < 0 || angle > 3)
@@ -155,6 +157,8 @@ QRect CMfcglView::GetSelectionFrame(int32_t angle) const
     return m_state->selectionFrames[static_cast<size_t>(angle)];
 }
 
+// The frame of the current view angle in view pixels (y downward);
+// empty while no frame is shown.
 QRect CMfcglView::SelectionFrameInView() const
 {
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -176,6 +180,10 @@ QRect CMfcglView::SelectionFrameInView() const
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The eight 6 x 6 handles of the shown frame in view pixels, clockwise
+// from the top-left corner: 0 top-left, 1 top, 2 top-right, 3 right,
+// 4 bottom-right, 5 bottom, 6 bottom-left, 7 left. None while no frame
+// is shown.
 std::vector<QRect> CMfcglView::SelectionHandleRects() const
 {
     const QRect frame = SelectionFrameInView();
@@ -205,6 +213,8 @@ int32_t CMfcglView::Data::SelectionHandleAt(const QPoint& point) const
     return -1;
 }
 
+// Hit test of the shown frame at a view point: a handle (0 to 7), 8
+// inside the frame, or -1 outside (the handle mode then becomes 9).
 int32_t CMfcglView::HitSelectionFrame(const QPoint& point)
 {
     const int32_t handle = m_state->SelectionHandleAt(point);
@@ -243,6 +253,8 @@ void CMfcglView::Data::PaintSelectionFrame(QPainter& painter)
 
 // ---- handle drags ----
 
+// The drag kind of a handle: corners scale in proportion, edges by the
+// manipulators' scale drag (vertical for the top and bottom edges).
 int32_t CMfcglView::DragKindOfHandle(int32_t handle)
 {
     switch (handle) {

@@ -20,6 +20,8 @@ CTimelineDoc* CMfcglView::GetDocument() const
     return m_state->document;
 }
 
+// The two display options an SD mix carries with its mix, set while it
+// loads or plays a field.
 void CMfcglView::SetMixDisplayOptions(bool first, bool second)
 {
     m_state->mixDisplayOptions = {first, second};
@@ -65,6 +67,8 @@ int32_t CMfcglView::GetRedrawLockCount() const
     return m_state->redrawLock;
 }
 
+// How often the view was invalidated as a whole (the last unlock, LIVE
+// changes, document notifications).
 int32_t CMfcglView::GetInvalidateCount() const
 {
     return m_state->invalidateCount.load();
@@ -75,6 +79,8 @@ const std::array<double, 3>& CMfcglView::GetInsertPoint() const
     return m_state->insertPoint;
 }
 
+// In LIVE mode the canvas edits the scene on output: every draw of the
+// canvas renders its message to the current frame buffer's output too.
 bool CMfcglView::IsLiveRendering() const
 {
     return m_state->liveRendering;
@@ -90,6 +96,8 @@ void CMfcglView::SetViewFrameRate(double framesPerSecond)
     m_state->frameRate = framesPerSecond;
 }
 
+// The hold flag and the pending-frame-buffer marker the frame-buffer
+// manager keeps on the view around a selection.
 bool CMfcglView::GetHoldFlag() const
 {
     return m_state->holdFlag;
@@ -201,6 +209,8 @@ int32_t CMfcglView::GetTransformTool() const
     return m_state->transformTool;
 }
 
+// What a left-button drag does now (the chosen tool unless the hover
+// changed it; see CanvasMouseModes.h).
 int32_t CMfcglView::GetMouseMode() const
 {
     return m_state->mouse.mode;
@@ -216,16 +226,22 @@ QRect CMfcglView::GetCanvasRect() const
     return m_state->canvasRect;
 }
 
+// Colour of the canvas behind the scene (0xRRGGBB) while the view's own
+// background is not shown.
 void CMfcglView::SetCanvasColor(uint32_t rgb)
 {
     m_state->canvasColor = rgb;
 }
 
+// The view's own background (colour, checkerboard, shown), read from
+// the preferences with the canvas settings (MfcglViewBackground.cpp).
 orvia::CCanvasBackgroundSettings& CMfcglView::ViewBackground()
 {
     return m_state->viewBackground;
 }
 
+// The keyboard's translation mode: 0 off, 1 typed keys map to the
+// legacy character set, 2 for the next character only.
 int32_t CMfcglView::GetTranslateMode() const
 {
     return m_state->translateMode;
@@ -236,6 +252,9 @@ void CMfcglView::SetTranslateMode(int32_t mode)
     m_state->translateMode = mode;
 }
 
+// The canvas format of basic mode (restored when advanced mode ends)
+// and the client area the view asks of its frame; empty until a client
+// sets them.
 QSize CMfcglView::GetBasicModeCanvasSize() const
 {
     return m_state->basicModeCanvas;
@@ -306,6 +325,8 @@ uint32_t CMfcglView::GetLastPlayMessage() const
     return m_state->lastPlayMessage;
 }
 
+// "Playing Event": clear while a canvas playback started by the view
+// runs, set again when its end reaches the view (any thread may wait).
 orvia::ThreadEvent& CMfcglView::GetPlayingEvent()
 {
     return m_state->playingEvent;
@@ -326,6 +347,8 @@ int32_t CMfcglView::GetCaptureId() const
     return m_state->captureId.load();
 }
 
+// The objects' outlines: the view's switch (off until the operator
+// turns it on), and a suppression while the view draws for itself.
 bool CMfcglView::AreOutlinesShown() const
 {
     return m_state->showOutlines.load();

@@ -49,6 +49,8 @@ constexpr std::array<int32_t, 4> kMultiViewKinds = {4, 1, 0, 3};
 
 // ---- nodes and handles ----
 
+// The node itself when it is null or `flags` holds Shift (0x4); else its
+// top-most ancestor (the drag tools act on whole groups).
 CNode* CMfcglView::GetTopLevelNode(CNode* node, uint32_t flags)
 {
     constexpr uint32_t kShift = 0x4;
@@ -69,11 +71,16 @@ int32_t CMfcglView::HandleModeOfCode(int32_t code)
     return -1;
 }
 
+// The pick names of the manipulators' axis handles (800002 to 800028 in
+// four sets) and the axis mask each stands for: 1 X, 2 Y, 4 Z, 5, 6 and
+// 3 the plane handles; -1 for any other name.
 bool CMfcglView::IsHandleCode(int32_t code)
 {
     return HandleModeOfCode(code) != -1;
 }
 
+// Gives the node's object the axis mask of a handle's pick name (-1 for
+// another name); true when its mask changed.
 bool CMfcglView::ApplyHandleCode(int32_t code, CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
@@ -85,6 +92,8 @@ bool CMfcglView::ApplyHandleCode(int32_t code, CNode* node)
     return changed;
 }
 
+// Sets the object's mask to `mode` when `flags` holds a bit outside 0x7B;
+// the mask before.
 int32_t CMfcglView::SetHandleModeIf(CPrimitive* primitive, uint32_t flags, int32_t mode)
 {
     if (!primitive)
@@ -103,6 +112,8 @@ bool CMfcglView::IsSelected3DCharacter() const
     return primitive && primitive->GetTypeId() == k3DCharacter;
 }
 
+// The node of the current scene's active transform after `after` (the
+// first for null), or null.
 CNode* CMfcglView::GetSceneNode(const CNode* after) const
 {
     const CSceneGraph* scene = GetCurrentScene();
@@ -157,6 +168,8 @@ orvia::IFrameBufferManager* CMfcglView::GetFrameBufferMgr() const
     return m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
 }
 
+// The current frame buffer shows its four view angles at once; setting
+// four gives the angles the kinds camera, top, front and left.
 bool CMfcglView::IsMultiView() const
 {
     const orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -192,6 +205,9 @@ void CMfcglView::DrawPixels(const uint8_t* rgba, int32_t width, int32_t height)
     update();
 }
 
+// The position pane's text from the view (its mouse tools' readings):
+// handed to the main frame's window on its thread while the view's
+// status output is on. The number of texts handed on.
 void CMfcglView::PostStatusText(const QString& text)
 {
     if (!m_state->statusOutput)
@@ -208,6 +224,10 @@ void CMfcglView::PostStatusText(const QString& text)
     }, Qt::QueuedConnection);
 }
 
+// The safe area inside `client` (y from the top): the main frame's safe
+// area (canvas pixels) scaled from its canvas to the rectangle; without
+// one, the rectangle less a tenth of each side, which then becomes the
+// main frame's safe area (80 % by 80 % of its canvas).
 QRect CMfcglView::GetSafeAreaRect(const QRect& client)
 {
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
@@ -240,6 +260,9 @@ QRect CMfcglView::GetSafeAreaRect(const QRect& client)
 
 // ---- transport ----
 
+// The transport of the view's frame: 2 while the current frame buffer
+// plays, 1 when its scene has animation (it is not static), else 0; the
+// frame's bar is told through the frame.
 void CMfcglView::UpdateTransportState()
 {
     constexpr int32_t kNoAnimation = 0;
@@ -277,6 +300,12 @@ void CMfcglView::PostCurrentFrame(bool tracking, int32_t frame)
     }, Qt::QueuedConnection);
 }
 
+// The view's timer tick while a play runs: the frame shown (the cue
+// frame while the buffer plays, else its current one) past the
+// buffer's end asks the buffer to stop and ends the view's playback;
+// while the buffer plays the frame becomes the canvas's current frame.
+// The view is repainted. A timer of the view ticks every 40 ms from
+// the start of a playback to its end.
 void CMfcglView::OnViewTimer()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -326,6 +355,10 @@ void CMfcglView::DeletePendingUndoEvents()
         event.reset();
 }
 
+// The text regions of the current scene, kept as the view's count and
+// answered: for each node of the active transform its text window's
+// regions beyond the first (its templates), plus one for each node of
+// the scene's render set under that transform. 0 without a scene.
 int32_t CMfcglView::CountTextRegions()
 {
     m_state->textRegions = 0;
@@ -347,6 +380,8 @@ int32_t CMfcglView::CountTextRegions()
     return count;
 }
 
+// The view drawn into another paint device (an image, a printer's
+// page) as its paint draws it on the screen.
 void CMfcglView::PaintInto(QPaintDevice& device)
 {
     render(&device);
@@ -358,6 +393,8 @@ void CMfcglView::FlushMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The mouse tools' scratch record: 512 words, made on first use and made
+// again when its size is no longer 512; let go of by the release.
 std::vector<uint16_t>& CMfcglView::EnsureScratchBuffer()
 {
     constexpr size_t kScratchWords = 512;

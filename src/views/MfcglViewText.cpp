@@ -323,6 +323,8 @@ void CMfcglView::Data::SelectNextTextWindow(bool backwards)
     owner.ActivateTextWindow(entry.window, false);
 }
 
+// The template bar shows the field under the window's caret; false
+// when the caret is in no field.
 bool CMfcglView::RefreshTemplateBar(CWindow2D* window)
 {
     tagTemplate0 record;
@@ -378,6 +380,8 @@ bool CMfcglView::Data::OnSortTextRows(CWindow2D* window)
     return true;
 }
 
+// UWM_REFRESH_TEXT_EDITING: the template bar reads again (with `sync` the field
+// order follows the caret's field).
 intptr_t CMfcglView::OnRefreshTemplateBar(bool sync)
 {
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
@@ -489,6 +493,8 @@ void CMfcglView::ShowPositionText(const QRect& client, CWindow2D* window)
     PostStatusText(text);
 }
 
+// The text-entry font for a keyboard layout's language: the face name
+// of the scripts without an ANSI code page, else none.
 void CMfcglView::SetInputLanguageFont(uint16_t languageId)
 {
     // The languages with an ANSI code page take the default character set

@@ -189,6 +189,8 @@ constexpr uint32_t kOtherTextCommands[] = {
 
 } // namespace
 
+// A row shift on the 3D template under edit; false without one (the
+// command is then the document's).
 bool CMfcglView::ShiftTemplateRow(uint32_t command)
 {
     C3DTemplate* active = GetActiveTemplate();
@@ -205,6 +207,8 @@ bool CMfcglView::ShiftTemplateRow(uint32_t command)
     return true;
 }
 
+// Whether the id is one of those commands (the main window keeps their
+// buttons, menu items and keys live).
 bool CMfcglView::HandlesTextWindowCommand(uint32_t command)
 {
     return std::any_of(std::begin(kRowCommands), std::end(kRowCommands),
@@ -633,6 +637,9 @@ bool CMfcglView::Data::EditRowOrTabProperties(CWindow2D& window, bool atContextP
     return true;
 }
 
+// "Re&number Templates": the template fields of the current scene's
+// text windows numbered again from 0 in node order; the field count
+// answered (-1 without a scene). 3D templates keep their numbers.
 int32_t CMfcglView::RenumberTemplates()
 {
     CSceneGraph* scene = GetCurrentScene();

@@ -48,6 +48,12 @@ CWindow2D::TextFXBlock FreshBlock()
 
 } // namespace
 
+// "Advanced Text Effects...": the effect dialog for the edited text
+// window, else the 3D template under edit (nothing without either),
+// given the "EFFECTS" asset folder and the frame rate; after OK the
+// transport state is refreshed and the view redrawn. Enabled while
+// either is under edit outside restricted editing; ticked while the
+// window's elements are animated and effects apply to its caret.
 void CMfcglView::OnAdvancedTextEffects()
 {
     CPrimitive* target = GetActiveTextWindow(true);

@@ -41,6 +41,9 @@ CNode* NodeOfWindow(const CSceneGraph* scene, const CWindow2D& window)
 
 } // namespace
 
+// When the window's last engine operation added an undo record: a text
+// edit event for the window's node with the edit code (and the text
+// added) in the document's history. False when nothing was recorded.
 bool CMfcglView::RecordTextUndo(CWindow2D* window, int32_t editCode, const QString& text)
 {
     if (!window || !m_state->document)
@@ -53,6 +56,11 @@ bool CMfcglView::RecordTextUndo(CWindow2D* window, int32_t editCode, const QStri
     return RecordTextEdit(m_state->document->GetUndoList(), node, *window, editCode, text) != nullptr;
 }
 
+// The selected text window's background becomes `background` of `kind`
+// (4 an image, 2 or 3 a colour background object, 0 with null: the
+// background shown is cleared): outside template mode as a background
+// undo event in the history; in template mode the active template's
+// background. False without a selected text window or with nothing to clear.
 bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, int32_t kind)
 {
     auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
@@ -100,6 +108,10 @@ bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, i
     return true;
 }
 
+// "Delete Background" (ID_DELETE_BACKGROUND): the edited text window's background
+// when it has one, else the canvas background, through the history;
+// recorded as the selection's "Delete Background". False when there
+// was nothing to delete.
 bool CMfcglView::DeleteBackground()
 {
     if (!m_state->document)
@@ -176,6 +188,11 @@ void CMfcglView::RepaintCanvas()
     update();
 }
 
+// The colour-select dialog was confirmed: its solid colour (opacity
+// 255 - transparency x 255 / 100, the percent held to 0 to 100) or its
+// ramp becomes the selected text window's background through the
+// history (SetBackgroundWithUndo), or, without a text window, the
+// canvas background. False without the dialog, a ramp or a change.
 bool CMfcglView::ApplyColorDialogBackground()
 {
     const orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();

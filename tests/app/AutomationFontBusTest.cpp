@@ -10,7 +10,6 @@
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
-#include "views/MfcglView.h"
 #include "support/LogCapture.h"
 #include "AutomationBusClient.h"
 
