@@ -47,6 +47,7 @@
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
 #include "views/FBView.h"
+#include "views/MfcglViewFwd.h"
 
 #include <QImage>
 #include <QRect>
@@ -667,7 +668,3 @@ private:
     struct Data;
     std::unique_ptr<Data> m_state; // made with the view, kept for its whole life
 };
-
-// The canvas view of the application's canvas document; null when no canvas
-// document is open or it has no canvas view.
-CMfcglView* GetActiveMfcglView();

@@ -17,7 +17,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
-#include "views/MfcglView.h"
+#include "views/MfcglViewFwd.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 #include "plugins/itv/ITVTimelineAdd.h"
 #include "plugins/itv/ITVTransADlg.h"
 #include "plugins/itv/ITVTransBDlg.h"
-#include "views/MfcglView.h"
+#include "views/MfcglViewFwd.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
