@@ -341,13 +341,16 @@ void CAutomationServer::ServeServer(const QDBusMessage& message, const QDBusConn
 {
     const ServerAnswer answer =
         AnswerServerCall(message.interface(), message.member(), message.arguments(), message.service());
-    connection.send(answer.IsError() ? message.createErrorReply(answer.errorName, answer.errorText)
-                                     : message.createReply(answer.values));
     // A single-use server has had its client: the next one starts another
-    // program. This client keeps calling the unique name that answered it.
+    // program. The name goes before the answer does, so that a call the
+    // client makes once it has its object cannot reach this program through
+    // the name any more. This client keeps calling the unique name that
+    // answered it.
     const bool madeRoot = !answer.IsError() && message.member() == QLatin1String("CreateObject");
     if (madeRoot && m_singleUse && m_holdsName)
         GiveUpServiceName();
+    connection.send(answer.IsError() ? message.createErrorReply(answer.errorName, answer.errorText)
+                                     : message.createReply(answer.values));
 }
 
 CAutomationServer::ServerAnswer CAutomationServer::AnswerServerCall(const QString& interface, const QString& member,

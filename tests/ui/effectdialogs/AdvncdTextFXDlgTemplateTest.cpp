@@ -42,6 +42,10 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
+        // The Clear prompt is answered by this fixture's presenter: a suite
+        // run before it in the same program may have left prompts headless.
+        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
+        orvia::PromptService::Instance().SetHeadless(false);
         m_template = new C3DTemplate;
         m_node = new CNode(m_template, &m_scene, true);
         ASSERT_GE(m_scene.AddLink(m_node, nullptr, -1, true), 0);
@@ -54,6 +58,7 @@ protected:
     void TearDown() override
     {
         orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
         m_scene.Clear(CSceneGraph::kClearAll);
         CCharacterPrimitive::ClearDefaultFontData();
     }
@@ -76,6 +81,7 @@ protected:
     CSceneGraph m_scene{false};
     C3DTemplate* m_template = nullptr;
     CNode* m_node = nullptr;
+    bool m_wasHeadless = false;
     CTextEffectMaker m_maker;
     orvia::ScopedService<orvia::ITextEffectMaker> m_installed{&m_maker};
 };
