@@ -208,7 +208,15 @@ public:
     int32_t GetLoopTo() const { return m_settings.loopTo; }
     void SetRange(int32_t in, int32_t out, int32_t loopTo);
     int32_t GetFrameCount() const { return m_frameCount; }
-    int32_t GetRangeLength() const { return m_settings.outPoint - m_settings.inPoint; }
+    // Out point less in point; the points come from message files, so the
+    // difference is taken wide and held to the range of the answer.
+    int32_t GetRangeLength() const
+    {
+        const int64_t length = int64_t{m_settings.outPoint} - int64_t{m_settings.inPoint};
+        if (length > INT32_MAX)
+            return INT32_MAX;
+        return length < INT32_MIN ? INT32_MIN : static_cast<int32_t>(length);
+    }
     bool GetExtractAudio() const { return m_settings.extractAudio; }
     void SetExtractAudio(bool on) { m_settings.extractAudio = on; }
     bool GetAudioOption2() const { return m_settings.audioOption2; }
