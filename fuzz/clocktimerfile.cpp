@@ -73,6 +73,15 @@ uint16_t Word(const uint8_t* at)
 
 } // namespace
 
+// The canvas document's text styles look their faces up through fontconfig,
+// which keeps its configuration for the life of the process; the leak
+// checker is told to pass over what the library itself holds, and nothing
+// else.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();

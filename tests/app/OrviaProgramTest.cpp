@@ -554,7 +554,11 @@ TEST(OrviaProgram, AFrameNotifyOfAMessageReadOverTelnetReachesTheClient)
     std::string notice = "*U\\@" + file + "\\Events\\E7\\\\";
     orvia::vexlan::AppendChecksum(notice);
     notice += "\r\n";
-    const std::string replies = Command(client, "Y\\5\xF8\\\\\r", notice);
+    std::string replies = Command(client, "Y\\5\xF8\\\\\r", notice);
+    // The read's acknowledgement and the notice come from two threads: the
+    // play may reach the event's frame before the read is answered.
+    if (replies.find("*\r\n") == std::string::npos)
+        replies += ReadUntil(client, "*\r\n");
     close(client);
     kill(child.pid, SIGTERM);
     EXPECT_EQ(WaitExit(child.pid), 0);
