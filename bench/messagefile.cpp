@@ -6,13 +6,13 @@
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageNumbers.h"
 #include "document/transformevents/TransformEventsFactory.h"
-#include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/document/OneSceneFrameBuffers.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,28 +26,9 @@
 
 namespace {
 
-class OneScene : public orvia::IFrameBufferManager
-{
-public:
-    explicit OneScene(CSceneGraph* scene) : m_scene(scene) {}
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-private:
-    CSceneGraph* m_scene;
-};
-
 struct Canvas
 {
-    explicit Canvas(int nodes) : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<OneScene>(scene.get()))
+    explicit Canvas(int nodes) : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<orvia::test::OneSceneFrameBuffers>(scene.get()))
     {
         for (int i = 0; i < nodes; ++i) {
             auto* node = new CNode(new CPrimitive(false), nullptr, true);

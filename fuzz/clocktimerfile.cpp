@@ -15,11 +15,11 @@
 #include "core/lock/LockSettings.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/document/OneSceneFrameBuffers.h"
 #include "ui/ClockTimerControl.h"
 
 #include <cstdint>
@@ -36,30 +36,10 @@ orvia::CDocumentStreamSections g_clockFileSections;
 constexpr size_t kClockFileHeader = 4;
 constexpr size_t kClockFileCounters = 12;
 
-// The channels of a canvas: one, showing one scene.
-class ClockFileCanvasScenes : public orvia::IFrameBufferManager
-{
-public:
-    explicit ClockFileCanvasScenes(CSceneGraph* scene) : m_scene(scene) {}
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-private:
-    CSceneGraph* m_scene;
-};
-
 struct ClockFileCanvas
 {
     ClockFileCanvas()
-        : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<ClockFileCanvasScenes>(scene.get()))
+        : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<orvia::test::OneSceneFrameBuffers>(scene.get()))
     {
     }
     std::unique_ptr<CSceneGraph> scene;

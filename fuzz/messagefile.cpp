@@ -21,7 +21,6 @@
 #include "core/lock/LockSettings.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/FileException.h"
@@ -30,6 +29,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/document/OneSceneFrameBuffers.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,29 +42,9 @@ namespace {
 
 orvia::CDocumentStreamSections g_sections;
 
-// The channels of a canvas: one, showing one scene.
-class OneScene : public orvia::IFrameBufferManager
-{
-public:
-    explicit OneScene(CSceneGraph* scene) : m_scene(scene) {}
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-private:
-    CSceneGraph* m_scene;
-};
-
 struct Canvas
 {
-    Canvas() : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<OneScene>(scene.get())) {}
+    Canvas() : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<orvia::test::OneSceneFrameBuffers>(scene.get())) {}
     std::unique_ptr<CSceneGraph> scene;
     CTimelineDoc doc;
 };

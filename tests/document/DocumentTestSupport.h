@@ -7,7 +7,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
 #include "document/undo/UndoEvent.h"
-#include "output/FrameBufferManager.h"
+#include "support/document/OneSceneFrameBuffers.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <QString>
@@ -40,28 +40,6 @@ private:
     std::string m_label;
 };
 
-// The channels of a canvas: one, showing `scene` (on `buffer` when given).
-class OneSceneFrameBuffers : public IFrameBufferManager
-{
-public:
-    explicit OneSceneFrameBuffers(CSceneGraph* scene, ISceneOutput* buffer = nullptr) : m_scene(scene), m_buffer(buffer)
-    {
-    }
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    ISceneOutput* GetFrameBuffer(int32_t number) const override { return number == 0 ? m_buffer : nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-private:
-    CSceneGraph* m_scene;
-    ISceneOutput* m_buffer;
-};
 
 // A view that notes every notification.
 class NotedView : public IDocumentView
