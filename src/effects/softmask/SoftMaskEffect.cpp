@@ -26,24 +26,40 @@ namespace {
 // Interpolation codes of the keys: continuous parameters ramp, switches step.
 constexpr int32_t kLinearKey = -1;
 constexpr int32_t kSoftMaskTextWindowType = 11;
+constexpr int32_t kSoftMaskTemplateType = 24;
 // The composite's depth range without a scene camera.
 constexpr double kSoftMaskDefaultNear = 0.01;
 constexpr double kSoftMaskDefaultFar = 1000.0;
 
+// The multisample words a target draws into the mask's frame-buffer object
+// with: multisampling on for an object, left off for a text window (its glyph
+// quads are cut out by the alpha test), and a 3D template's characters, which
+// follow their template's word, leave the context's multisampling as it is.
+constexpr int32_t kSoftMaskObjectMultisample = 0;
+constexpr int32_t kSoftMaskTextWindowMultisample = 2;
+constexpr int32_t kSoftMaskTemplateMultisample = 3;
+
 // A target's settings while the mask draws it, given back as they were:
-// with Force Optimal Depth it tests and writes depth; it draws although
-// its normal pass is withdrawn, with its own drawing on.
+// with Force Optimal Depth it tests and writes depth; its multisample word
+// as above; it draws although its normal pass is withdrawn, with its own
+// drawing on.
 class CSoftMaskTargetOverrides
 {
 public:
     CSoftMaskTargetOverrides(CPrimitive& primitive, bool optimalDepth)
         : m_primitive(primitive), m_optimalDepth(optimalDepth), m_depthTest(primitive.GetDepthTest()),
-          m_depthWrite(primitive.GetDepthWrite()), m_drawObject(primitive.GetDrawObject())
+          m_depthWrite(primitive.GetDepthWrite()), m_drawObject(primitive.GetDrawObject()),
+          m_multisample(primitive.GetMultisampleMode())
     {
         if (m_optimalDepth) {
             m_primitive.SetDepthTest(true);
             m_primitive.SetDepthWrite(true);
         }
+        const int32_t type = primitive.GetTypeId();
+        m_primitive.SetMultisampleMode(type == kSoftMaskTextWindowType ? kSoftMaskTextWindowMultisample
+                                                                       : kSoftMaskObjectMultisample);
+        if (type == kSoftMaskTemplateType)
+            m_primitive.SetMultisampleMode(kSoftMaskTemplateMultisample);
         m_primitive.SetDrawObject(true);
         m_primitive.SetSuppressionOverride(true);
     }
@@ -51,6 +67,7 @@ public:
     {
         m_primitive.SetSuppressionOverride(false);
         m_primitive.SetDrawObject(m_drawObject);
+        m_primitive.SetMultisampleMode(m_multisample);
         if (m_optimalDepth) {
             m_primitive.SetDepthTest(m_depthTest);
             m_primitive.SetDepthWrite(m_depthWrite);
@@ -65,6 +82,7 @@ private:
     const bool m_depthTest;
     const bool m_depthWrite;
     const bool m_drawObject;
+    const int32_t m_multisample;
 };
 constexpr int32_t kStepKey = 2;
 // The effect-pass words of a withdrawn target: with render pass 16 its own

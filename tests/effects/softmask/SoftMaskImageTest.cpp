@@ -36,13 +36,16 @@ constexpr int kMaskSize = 64;
 class BandPrimitive : public orvia::test::TestPrimitive
 {
 public:
-    BandPrimitive(float left, float right, std::array<float, 3> colour)
-        : TestPrimitive(orvia::ptype::Image2D), m_left(left), m_right(right), m_colour(colour)
+    BandPrimitive(float left, float right, std::array<float, 3> colour, int32_t type = orvia::ptype::Image2D)
+        : TestPrimitive(type), m_left(left), m_right(right), m_colour(colour)
     {
     }
     void Render(CAnimationState*, const int32_t*, int32_t) override
     {
         ++draws;
+        multisampleSeen = GetMultisampleMode();
+        drawObjectSeen = GetDrawObject();
+        alphaTestSeen = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
         glDisable(GL_TEXTURE_2D);
         glColor4f(m_colour[0], m_colour[1], m_colour[2], 1.0f);
         glBegin(GL_QUADS);
@@ -53,6 +56,9 @@ public:
         glEnd();
     }
     int draws = 0;
+    int32_t multisampleSeen = -1;
+    bool drawObjectSeen = false;
+    bool alphaTestSeen = false;
 
 private:
     float m_left;
@@ -211,6 +217,48 @@ TEST_F(SoftMaskImages, UnderTheScenesCameraTheCompositeUsesItsPlanes)
     EXPECT_TRUE(bands[0]->GetDepthTest());
     for (BandPrimitive* band : bands) {
         EXPECT_EQ(band->GetPassSuppression(), 1u);
+    }
+}
+
+// Each object the mask draws does so with its multisample word set by its
+// kind (an object 0, a text window 2 with the alpha test on, a 3D template
+// 3) and its own drawing on, and has its word back after the frame.
+TEST_F(SoftMaskImages, TargetsDrawWithTheirKindsSettingsAndGetThemBack)
+{
+    // The fixture's group stays unmasked; a second group holds one target
+    // of each kind under its own mask.
+    auto* masked = new orvia::test::TestPrimitive(0);
+    auto* maskedNode = new CNode(masked, &scene, true);
+    ASSERT_GE(scene.AddLink(maskedNode, nullptr, -1, true), 0);
+    struct Case
+    {
+        int32_t type;
+        int32_t multisample;
+        bool alphaTest;
+        BandPrimitive* target;
+    };
+    Case cases[] = {{orvia::ptype::Image2D, 0, false, nullptr},
+                    {orvia::ptype::TextWindow, 2, true, nullptr},
+                    {orvia::ptype::Template3D, 3, false, nullptr}};
+    for (Case& c : cases) {
+        c.target = new BandPrimitive(-1.0f, 1.0f, {1, 1, 1}, c.type);
+        c.target->SetMultisampleMode(1);
+        ASSERT_GE(scene.AddLink(new CNode(c.target, &scene, true), maskedNode, -1, true), 0);
+    }
+    std::unique_ptr<orvia::IObjectEffect> made(masked->CreateObjectEffect(orvia::effects::kSoftMask));
+    ASSERT_NE(dynamic_cast<CSoftMaskEffect*>(made.get()), nullptr);
+    ASSERT_TRUE(made->Initialize());
+    masked->AddEffect(std::move(made));
+
+    Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_GT(c.target->draws, 0);
+        EXPECT_EQ(c.target->multisampleSeen, c.multisample);
+        EXPECT_TRUE(c.target->drawObjectSeen);
+        EXPECT_EQ(c.target->alphaTestSeen, c.alphaTest);
+        EXPECT_EQ(c.target->GetMultisampleMode(), 1);
+        EXPECT_EQ(c.target->GetPassSuppression(), 1u);
     }
 }
 
