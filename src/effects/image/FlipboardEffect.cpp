@@ -3,6 +3,7 @@
 #include "effects/image/FieldArrays.h"
 #include "effects/image/FlipboardGeometry.h"
 #include "effects/image/FlipboardParams.h"
+#include "effects/image/FlipboardSources.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
@@ -96,12 +97,42 @@ void CFlipboardEffect::UploadBackPicture()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+CNode* CFlipboardEffect::BackSourceNode() const
+{
+    const CFlipboardParams& params = FlipParams(Params());
+    CPrimitive* owner = GetOwner();
+    const CSceneGraph* scene = owner ? owner->GetSceneGraph() : nullptr;
+    return scene && !params.m_strBackSource.isEmpty() ? scene->FindNodeW(params.m_strBackSource, nullptr) : nullptr;
+}
+
+bool CFlipboardEffect::Refresh()
+{
+    auto& params = static_cast<CFlipboardParams&>(Params());
+    if (params.m_nBackImage == CFlipboardParams::kBackObject && params.m_bBackFromObject) {
+        CNode* node = BackSourceNode();
+        if (!node)
+            return false;
+        // A text window is drawn again now; a 2D image's texture is read
+        // at the build.
+        if (image::IsFlipboardTextWindow(*node)) {
+            if (image::GrabFlipboardTextWindow(*node, params))
+                Reset();
+            else
+                CLogger::Instance().Log(3, "Effects", "The Flipboard's back object \"%s\" could not be drawn; its last picture stays",
+                                        qPrintable(params.m_strBackSource));
+        }
+    }
+    return CImageEffect::Refresh();
+}
+
 bool CFlipboardEffect::GrabBackFromObject()
 {
     auto& params = static_cast<CFlipboardParams&>(Params());
     CPrimitive* owner = GetOwner();
-    const CSceneGraph* scene = owner ? owner->GetSceneGraph() : nullptr;
-    CNode* node = scene ? scene->FindNodeW(params.m_strBackSource, nullptr) : nullptr;
+    CNode* node = BackSourceNode();
+    // A text window's picture was taken when it was chosen or refreshed.
+    if (node && image::IsFlipboardTextWindow(*node))
+        return true;
     auto* source = node ? dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
     uint32_t texture = 0;
     if (!source || source == owner || (source->GetTextureId(&texture), texture == 0))

@@ -5,8 +5,9 @@
 // when a front sweeping from a corner, an edge or the centre reaches it (or
 // all at once), through at most 180 degrees. The backs of the tiles show
 // nothing (they are culled) or the record's back picture: a graphic's
-// pixels stored with it, or the picture of another 2D image of the scene,
-// taken again from that image's texture at every build. Each field is
+// pixels stored with it, the picture of another 2D image of the scene,
+// taken again from that image's texture at every build, or a text window's
+// picture drawn when it is chosen and at every Refresh. Each field is
 // one glDrawArrays of the front quads and, with a back picture, one of the
 // back quads.
 
@@ -28,6 +29,11 @@ public:
     // Lays the tiles out anew (new axes and rates; no start steps yet) for a
     // picture of width x height with texture extent texS x texT.
     bool CreatePieces(double width, double height, double texS, double texT);
+    // With an object on the backs: a text window is drawn again into the
+    // back picture (the fields are prepared anew); false, nothing rebuilt,
+    // when the scene has no object of the source's name. Then the image
+    // effects' refresh.
+    bool Refresh() override;
 
 protected:
     bool PrepareLayout(const ImageInfo& info, int32_t firstIndex, int32_t lastIndex) override;
@@ -39,6 +45,7 @@ private:
     // The picture of the scene's image named as the source into the
     // record; false (the old picture kept) without such an image.
     bool GrabBackFromObject();
+    CNode* BackSourceNode() const;
     void DeleteBackTexture();
 
     std::vector<image::CEffectPiece> m_front;

@@ -6,6 +6,7 @@
 #include "effects/image/FlipboardParams.h"
 #include "effects/image/FlipboardSources.h"
 #include "effects/image/ImageEffect.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 #include "ui/effectdialogs/EaseControls.h"
 #include "ui/controls/TimeCode.h"
@@ -501,8 +502,13 @@ bool CImageEffectDlg::ChooseBackObject()
     layout->addWidget(buttons);
     if (RunDialog(m_runner, list) != QDialog::Accepted || !items->currentItem())
         return false;
-    // The object's picture is taken when the effect is prepared.
-    flip->m_strBackSource = items->currentItem()->text();
+    const QString chosen = items->currentItem()->text();
+    CNode* node = scene->FindNodeW(chosen, nullptr);
+    // A text window is drawn now; a 2D image's picture is taken when the
+    // effect is prepared.
+    if (node && image::IsFlipboardTextWindow(*node))
+        return image::GrabFlipboardTextWindow(*node, *flip);
+    flip->m_strBackSource = chosen;
     return true;
 }
 
