@@ -49,8 +49,10 @@ namespace {
 constexpr uint32_t kEffectsArgument = 25;
 // The attribute that carries an image effect's progress.
 constexpr int32_t kEffectPercentAttribute = 17;
-// The frame rate the image-effect dialog shows lengths in without a frame-buffer manager.
-constexpr float kFallbackFrameRate = 30.0f;
+// The frame rate the image-effect dialogs show lengths in without a
+// frame-buffer manager: the main frame's own default, as every effect
+// dialog shows them without one.
+constexpr float kFallbackFrameRate = 29.97f;
 // Image-effect kinds without a settings dialog.
 constexpr int32_t kStaticImageEffect = 1;
 constexpr int32_t kUnusedImageEffect = 20;

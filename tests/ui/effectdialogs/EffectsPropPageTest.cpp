@@ -381,7 +381,9 @@ TEST_F(EffectsPage, AnImageEffectReplacesTheImagesOwnShowsItsDialogAndGoes)
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->GetKind(), 9);
     EXPECT_EQ(Lines(*page.ActiveList()), QStringList{"Zoom"});
-    EXPECT_NE(dynamic_cast<orvia::ui::CImageEffectDlg*>(page.ImageEffectDialog()), nullptr);
+    auto* hosted = dynamic_cast<orvia::ui::CImageEffectDlg*>(page.ImageEffectDialog());
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_FLOAT_EQ(hosted->LengthField()->GetFrameRate(), 29.97f) << "the outputs' rate";
     EXPECT_TRUE(page.PrevKeyButton()->isVisibleTo(&page));
 
     // A second image effect takes the first one's place.
@@ -403,6 +405,23 @@ TEST_F(EffectsPage, AnImageEffectReplacesTheImagesOwnShowsItsDialogAndGoes)
     EXPECT_EQ(image->GetImageEffect(), nullptr);
     EXPECT_EQ(page.ImageEffectDialog(), nullptr);
     EXPECT_EQ(Lines(*page.ActiveList()), QStringList{"Soft Mask"});
+}
+
+// A page without a document shows lengths at the main frame's own default
+// rate, as every effect dialog does without one.
+TEST_F(EffectsPage, WithoutADocumentLengthsShowAt2997)
+{
+    auto* image = new C2DObjectPrimitive;
+    auto* node = new CNode(image, nullptr, true);
+    node->AddRef();
+    nodes.push_back(node);
+    ASSERT_TRUE(node->ResizeTransformation(100.0f, 0, 0));
+    image->SetImageEffect(orvia::CImageEffect::CreateEffect(9));
+    CEffectsPropPage page(nullptr);
+    page.SetSelectedObject(image);
+    auto* hosted = dynamic_cast<orvia::ui::CImageEffectDlg*>(page.ImageEffectDialog());
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_FLOAT_EQ(hosted->LengthField()->GetFrameRate(), 29.97f);
 }
 
 // "Static Settings..." shows only while a Static is selected; it opens
