@@ -187,6 +187,10 @@ int32_t CClockTimerControl::ReadClockTimerArchive(CArchive& ar, CTimelineDoc& do
         }
         if (mark != kClockTimerMark)
             return -1;
+        // The clocks join the scene between two of its frames on air.
+        SceneLock::Guard guard(scene->GetSceneLock());
+        if (!guard)
+            return -1;
         scene->SerializeScene(ar, &document, true, false, true, CSceneGraph::kImportKeepNames);
         ar.Close();
     } catch (const CException&) {

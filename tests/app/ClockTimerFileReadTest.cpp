@@ -24,6 +24,7 @@
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLock.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
 
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -206,6 +208,25 @@ TEST(ClockTimerFileRead, ATelnetReadByNumberLoadsTheFilesClocksAndNumbers)
         EXPECT_EQ(ClocksOf(*scene), clocks);
         EXPECT_EQ(document->GetObjectNumber(3), kFileClockNumber);
         EXPECT_EQ(document->GetObjectNumber(4), kFileTimerNumber);
+        // While the scene is being drawn (its lock held) no clock of a read
+        // joins it: the whole read waits for the end of the frame.
+        {
+            std::atomic<bool> held{false};
+            std::atomic<int32_t> clocksInFrame{-1};
+            const int32_t inScene = ClocksOf(*scene);
+            std::thread drawing([&] {
+                orvia::SceneLock::Guard guard(scene->GetSceneLock());
+                held = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                clocksInFrame = ClocksOf(*scene);
+            });
+            while (!held)
+                std::this_thread::yield();
+            EXPECT_EQ(readers->ReadFile(orvia::filekind::kClockTimer, file123), 0);
+            drawing.join();
+            EXPECT_EQ(clocksInFrame.load(), inScene) << "the clocks joined the scene in the middle of a frame";
+            EXPECT_EQ(ClocksOf(*scene), inScene + 2);
+        }
         // A short file, and a kind without a reader yet.
         const std::filesystem::path shortFile = folder / "00000125.orv";
         WriteClockFile(shortFile, {0x02, 0x00, 0x00, 0x12, 0x05});
