@@ -3,12 +3,15 @@
 // playing on FB1, an automation client's empty message data clears the
 // output as a read from elsewhere clears it (code 28: the play stops, the
 // message's name is forgotten), logs what it cleared, and the given GUID
-// becomes the canvas's.
+// becomes the canvas's; with another message of another GUID current on
+// the canvas a new message is appended for the data that follows.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/paths/PathService.h"
 #include "platform/services/ServiceSlot.h"
@@ -102,6 +105,36 @@ TEST(EmptyMessageData, ClearsThePlayingOutputWithCode28)
         EXPECT_EQ(log.Count("KOVA", "SetMessageData rcvd no data, clearing scene GUID="), 1u);
         EXPECT_EQ(log.Count("KOVA", " of 1 present"), 1u) << "the canvas of FB1 held one message";
         EXPECT_EQ(log.Count("KOVA", "Appending new scene"), 0u) << "one message was present";
+
+        // With a second message of another GUID current on the canvas, read
+        // from its file, the data that follows gets a new message of its own
+        // beside it.
+        orvia::CSceneManager* canvas = fb1->GetCanvasSceneManager();
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_NE(fb1->AddScene(), nullptr);
+        document->SetMessageGUID(QStringLiteral("{ON-AIR}"));
+        ASSERT_GE(canvas->GetPlayMapSize(), 2);
+        ASSERT_EQ(fb1->GetCurrentItem()->GetGuidText(), QStringLiteral("{ON-AIR}"));
+        const QString onAir = QString::number(fb1->GetCurrentItem()->GetId());
+        // It was read from its file (the canvas keeps messages it has files of).
+        fb1->GetCurrentItem()->SetFilePath(QString::fromStdString((folder / "00000002.orv").string()));
+        const QDBusMessage again = Invoke(client, created.service(), root, "SetMessageData", 1,
+                                          {QByteArray(), QStringLiteral("{THIRD}")});
+        ASSERT_EQ(again.type(), QDBusMessage::ReplyMessage) << again.errorMessage().toStdString();
+        EXPECT_EQ(log.Count("KOVA", "Appending new scene; existing scene has non-empty GUID {ON-AIR}"), 1u);
+        ASSERT_NE(canvas->FindItemById(onAir), nullptr) << "the other message stays";
+        ASSERT_NE(fb1->GetCurrentItem(), nullptr);
+        const QString appended = QString::number(fb1->GetCurrentItem()->GetId());
+        EXPECT_NE(appended, onAir);
+        EXPECT_EQ(fb1->GetCurrentItem()->GetGuidText(), QStringLiteral("{THIRD}"));
+        EXPECT_EQ(canvas->FindItemById(onAir)->GetGuidText(), QStringLiteral("{ON-AIR}"));
+
+        // The same GUID again: nothing is appended.
+        const QDBusMessage same = Invoke(client, created.service(), root, "SetMessageData", 1,
+                                         {QByteArray(), QStringLiteral("{THIRD}")});
+        ASSERT_EQ(same.type(), QDBusMessage::ReplyMessage) << same.errorMessage().toStdString();
+        EXPECT_EQ(log.Count("KOVA", "Appending new scene"), 1u);
+        EXPECT_EQ(QString::number(fb1->GetCurrentItem()->GetId()), appended);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("empty-data-client"));
     EXPECT_EQ(app.ExitInstance(), 0);
