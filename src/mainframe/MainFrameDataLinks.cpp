@@ -12,6 +12,7 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/DataLinkConnection.h"
+#include "mainframe/ports/BrowserFrame.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/MainFramePlugins.h"
 #include "mainframe/ports/ObjectMediaUpdates.h"
@@ -33,6 +34,8 @@
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
 
@@ -60,6 +63,20 @@ int32_t AskFileProblem(const QString& text, const QString& caption = QString())
 QString TextureFolderOf(const QString& path)
 {
     return CMovieMgr::IsMovieFileExtension(path) ? QStringLiteral("MOVIES") : QStringLiteral("IMAGES");
+}
+
+// The asset browser, when one is open, is told the bitmap font of a text
+// region that took a linked value.
+void TellDataLinkRegionFont(const CLegacyRowBased& region)
+{
+    IBrowserFrame* browser = Service<IBrowserFrame>();
+    if (!browser)
+        return;
+    LOGFONTA font{};
+    EFFPAR effects;
+    region.TextFont(font, effects);
+    if (const BitmapFontRecord* bitmap = effects.GetBitmapFontPointer())
+        browser->ShowMessageFont(bitmap->FontName());
 }
 
 } // namespace
@@ -210,9 +227,9 @@ int32_t CMainFrame::UpdatePrimitiveDataLinks(CPrimitive& primitive, const QStrin
 
 int32_t CMainFrame::UpdateTextRegionLinks(CWindow2D& window)
 {
-    // The regions after the window's first.
-    CLegacyRowBased* region = window.GetNextTemplate(nullptr, nullptr, 0, nullptr);
-    while (region && (region = window.GetNextTemplate(region, nullptr, 0, nullptr))) {
+    // The regions after the window's own text: its templates, from the first.
+    for (CLegacyRowBased* region = window.GetNextTemplate(nullptr, nullptr, 0, nullptr); region;
+         region = window.GetNextTemplate(region, nullptr, 0, nullptr)) {
         if (!region->HasDataLink())
             continue;
         window.LegacyWindow().SetUpAutoFollow(region);
@@ -222,11 +239,14 @@ int32_t CMainFrame::UpdateTextRegionLinks(CWindow2D& window)
                                            static_cast<uint32_t>(region->LinkWord()), &text);
         if (read < 0)
             return read;
-        if (read == CDataLinkConnection::kRead)
-            window.SetTemplateText(region, text, 0);
+        if (read != CDataLinkConnection::kRead)
+            continue;
+        TellDataLinkRegionFont(*region);
+        window.SetTemplateText(region, text, 0);
     }
     return 0;
 }
+
 
 int32_t CMainFrame::UpdateMovieLink(CMoviePrimitive& movie)
 {

@@ -31,6 +31,14 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/template/Template3D.h"
+#include "mainframe/ports/BrowserFrame.h"
+#include "platform/services/ServiceSlot.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "output/OutputTextWindowHost.h"
+#include "text/window/Window2D.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +262,69 @@ TEST_F(DataLinkUpdateTest, TheCommandGivesMeshesTheirTexturesAndKeysTheirValues)
     EXPECT_EQ(log.Count("Automation", "DBLink Update to 'Textured' : " + m_logo), 1u);
     EXPECT_EQ(log.Count("Automation", "DBLink keyframe found at f0 of Second->"), 1u);
     EXPECT_EQ(log.Count("Automation", "Querying \"" + m_csv + "\" for record 2 of table \"\", field \"Score\""), 1u);
+}
+
+// The asset browser as the update tells it a region's bitmap font.
+class RecordingBrowser : public orvia::IBrowserFrame
+{
+public:
+    void SyncStylesToCanvas(bool) override {}
+    intptr_t ShowMessageFont(const QString& bitmapFontName) override
+    {
+        fonts << bitmapFontName;
+        return 1;
+    }
+    QStringList fonts;
+};
+
+CLegacyRowBased* AddLinkedRegion(CWindow2D& window, int32_t number, const std::string& csv, int32_t record)
+{
+    tagTemplate0 settings;
+    settings.placement = {10, 20 + 50 * number, 210, 60 + 50 * number};
+    settings.number = number;
+    settings.text = QStringLiteral("Field");
+    if (!window.LegacyWindow().DLObject().AddLegacy2D(&settings))
+        return nullptr;
+    CLegacyRowBased* region = window.GetLegacyRowsByNumber(number);
+    if (region) {
+        region->SetLinkTexts(csv, std::string(), "Team");
+        region->SetLinkRecord(record);
+        region->SetLinkWord(static_cast<int32_t>(kEnabled));
+    }
+    return region;
+}
+
+// The command fills every linked text region of a text window with its
+// record's value (the first region included) and tells an open asset
+// browser the bitmap font of a region that has one.
+TEST_F(DataLinkUpdateTest, TextRegionsTakeTheirRecordsAndTellTheBrowserTheirBitmapFont)
+{
+    orvia::COutputTextWindowHost host;
+    orvia::ScopedService<orvia::ITextWindowHost> hostService{&host};
+    RecordingBrowser browser;
+    orvia::ScopedService<orvia::IBrowserFrame> browserService{&browser};
+    auto* window = new CWindow2D(CWindow2D::kText);
+    AddNode(window, "Scores");
+    CLegacyRowBased* first = AddLinkedRegion(*window, 1, m_csv, 1);
+    CLegacyRowBased* second = AddLinkedRegion(*window, 2, m_csv, 2);
+    CLegacyRowBased* unlinked = AddLinkedRegion(*window, 3, m_csv, 1);
+    ASSERT_TRUE(first && second && unlinked);
+    unlinked->SetLinkWord(0);
+    LOGFONTA font{};
+    EFFPAR effects;
+    second->TextFont(font, effects);
+    auto bitmap = std::make_shared<BitmapFontRecord>();
+    bitmap->FontName(QStringLiteral("Scoreboard"));
+    effects.SetBitmapFontPointer(bitmap);
+    second->SetColorFontProperties(font, effects);
+
+    PromptCollector prompts;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    EXPECT_EQ(prompts.Count(), 0u);
+    EXPECT_EQ(first->GetUnicodeText(), QStringLiteral("Reds"));
+    EXPECT_EQ(second->GetUnicodeText(), QStringLiteral("Blues"));
+    EXPECT_EQ(unlinked->GetUnicodeText(), QStringLiteral("Field"));
+    EXPECT_EQ(browser.fonts, QStringList{QStringLiteral("Scoreboard")});
 }
 
 TEST_F(DataLinkUpdateTest, TheWindowMessageUpdatesTheSceneItNames)
