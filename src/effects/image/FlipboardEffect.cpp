@@ -118,7 +118,8 @@ bool CFlipboardEffect::Refresh()
             if (image::GrabFlipboardTextWindow(*node, params))
                 Reset();
             else
-                CLogger::Instance().Log(3, "Effects", "The Flipboard's back object \"%s\" could not be drawn; its last picture stays",
+                CLogger::Instance().Log(3, "Effects",
+                                        "The Flipboard's back object \"%s\" could not be drawn; its last picture stays",
                                         qPrintable(params.m_strBackSource));
         }
     }

@@ -19,14 +19,14 @@ namespace {
 
 const QString kEffectImagePrefix = QStringLiteral("ImgEffect.");
 
-bool IsUnderTemplate3D(const CNode& node)
+bool IsFlipboardGrabTemplateChild(const CNode& node)
 {
     const CNode* parent = node.GetParent();
     const CPrimitive* primitive = parent ? parent->GetPrimitive() : nullptr;
     return primitive && primitive->GetTypeId() == ptype::Template3D;
 }
 
-bool IsAncestorOf(const CNode& candidate, const CNode& node)
+bool IsFlipboardGrabAncestor(const CNode& candidate, const CNode& node)
 {
     for (const CNode* up = node.GetParent(); up; up = up->GetParent()) {
         if (up == &candidate)
@@ -44,7 +44,8 @@ public:
     {
         for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
             CPrimitive* primitive = node->GetPrimitive();
-            if (!primitive || node == &window || IsAncestorOf(*node, window) || IsUnderTemplate3D(*node))
+            if (!primitive || node == &window || IsFlipboardGrabAncestor(*node, window) ||
+                IsFlipboardGrabTemplateChild(*node))
                 continue;
             m_saved.emplace_back(primitive, primitive->GetVisibleFlag());
             primitive->SetVisibleFlag(false);

@@ -213,7 +213,9 @@ TEST_F(FlipboardTextWindowBack, TheChosenWindowIsDrawnAloneIntoTheBackPicture)
     for (int32_t y = 0; y < back.height; ++y) {
         for (int32_t x = 0; x < back.width; ++x) {
             // Rows from the bottom in the record, from the top in the image.
-            const uint8_t* p = &back.pixels[(static_cast<size_t>(back.height - 1 - y) * back.width + x) * 4];
+            const size_t row = static_cast<size_t>(back.height - 1 - y);
+            const size_t at = (row * static_cast<size_t>(back.width) + static_cast<size_t>(x)) * 4;
+            const uint8_t* p = &back.pixels[at];
             picture.SetPixelRGBA(x, y,
                                  (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
         }
