@@ -4,6 +4,7 @@
 #include "output/compositor/CapturedPicture.h"
 #include "output/compositor/ObjectCapture.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -120,6 +121,12 @@ bool GrabFlipboardTextWindow(CNode& node, CFlipboardParams& params)
     auto* buffer = scene ? dynamic_cast<CFrameBuffer*>(scene->GetFrameBuffer()) : nullptr;
     if (!buffer || !window || !IsFlipboardTextWindow(node))
         return false;
+    // A scene that plays is not hidden node by node under its output.
+    if (scene->IsRunning()) {
+        CLogger::Instance().Log(3, "Effects", "The Flipboard's back object \"%s\" is not drawn while its scene plays",
+                                node.GetName().c_str());
+        return false;
+    }
     CapturedPicture picture;
     {
         CObjectCapture capture(*buffer);

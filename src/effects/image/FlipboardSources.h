@@ -33,8 +33,8 @@ QStringList FlipboardObjectSources(const CSceneGraph& scene);
 // template aside) and shown again after, the window in object-texture mode;
 // the picture (rows from the bottom, R, G, B, A) becomes the back picture
 // of `params` with the node's name as its source. The context current
-// before is current again after. False, `params` untouched, without a
-// frame buffer, a context or a picture.
+// before is current again after. False, `params` untouched, while the
+// scene plays, and without a frame buffer, a context or a picture.
 bool GrabFlipboardTextWindow(CNode& node, CFlipboardParams& params);
 
 } // namespace image

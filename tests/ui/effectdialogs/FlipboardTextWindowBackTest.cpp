@@ -49,6 +49,8 @@
 namespace {
 
 const CS kFlipCanvas(320, 180, 1, 1, 0, 0, 25.0f);
+// The play-state bit of a scene that plays.
+constexpr uint32_t kRunningScene = 0x4;
 
 // A red box, 160 x 90 canvas pixels from its node's position.
 class RedBox : public orvia::test::TestPrimitive
@@ -236,6 +238,18 @@ TEST_F(FlipboardTextWindowBack, TheChosenWindowIsDrawnAloneIntoTheBackPicture)
     ASSERT_TRUE(params.HasValidPicture());
     EXPECT_NE(params.m_pBackPicture->pixels, before);
     EXPECT_TRUE(box->GetVisibleFlag());
+
+    // While the scene plays the window is not drawn again (its output would
+    // show the scene hidden): the last picture stays.
+    const uint32_t state = Scene().GetPlayStateWord();
+    Scene().SetPlayStateWord(state | kRunningScene);
+    const std::vector<uint8_t> grabbed = params.m_pBackPicture->pixels;
+    window->SetVisibleFlag(false);
+    EXPECT_TRUE(effect->Refresh());
+    EXPECT_EQ(params.m_pBackPicture->pixels, grabbed);
+    EXPECT_TRUE(box->GetVisibleFlag());
+    Scene().SetPlayStateWord(state);
+    window->SetVisibleFlag(true);
 
     // Without an object of the source's name nothing is refreshed.
     Scene().RemoveNode(title, true, false);
