@@ -153,17 +153,20 @@ bool CPreferences::IsCustomAssetPath(AssetKind kind) const
     return (m_pathUsage >> index & 1u) != 0 && !m_assetPaths[index].trimmed().isEmpty();
 }
 
-QString CPreferences::GetAssetPath(AssetKind kind) const
+QString CPreferences::GetPath(int index, bool force) const
 {
-    const PathService& paths = PathService::Instance();
-    const int index = static_cast<int>(kind);
-    if (IsCustomAssetPath(kind)) {
-        const std::string local = paths.ToLocal(m_assetPaths[index].trimmed());
-        if (!local.empty() && local.front() == '/')
-            return QString::fromStdString(local);
-        return QDir::cleanPath(DocumentsFolder() + QLatin1Char('/') + QString::fromStdString(local));
-    }
-    return DocumentsFolder() + QLatin1Char('/') + ValueName(kAssetKinds[index].folder);
+    if (index < 0 || index >= kAssetKindCount)
+        return QString();
+    const AssetKind kind = static_cast<AssetKind>(index);
+    if (!force && !IsCustomAssetPath(kind))
+        return kind == AssetKind::Messages ? DocumentsFolder() : GetPath(0, false);
+    const QString stored = m_assetPaths[index].trimmed();
+    if (stored.isEmpty())
+        return QString();
+    const std::string local = PathService::Instance().ToLocal(stored);
+    if (!local.empty() && local.front() == '/')
+        return QString::fromStdString(local);
+    return QDir::cleanPath(DocumentsFolder() + QLatin1Char('/') + QString::fromStdString(local));
 }
 
 bool CPreferences::AssetKindFromName(const QString& name, AssetKind* kind)

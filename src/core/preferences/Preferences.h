@@ -120,9 +120,14 @@ public:
     // Whether the kind's configured folder is used (its usage bit is set and
     // a folder is stored).
     bool IsCustomAssetPath(AssetKind kind) const;
-    // The local folder of a kind: the configured folder when it is used,
-    // else the kind's folder below the data folder. Without a trailing "/".
-    QString GetAssetPath(AssetKind kind) const;
+    // The local folder of asset type `index` (AssetKind order), without a
+    // trailing "/": the stored folder when `force` is set or the type's folder
+    // is used; otherwise a type without a folder of its own takes the folder
+    // of "Messages" (not forced), and "Messages" itself the documents (data)
+    // folder. An index outside 0 to 8 gives the empty text.
+    QString GetPath(int index, bool force) const;
+    // GetPath of a kind, not forced.
+    QString GetAssetPath(AssetKind kind) const { return GetPath(static_cast<int>(kind), false); }
     // The kind of an upper- or mixed-case name ("MESSAGES", "3D Objects"); false for an unknown one.
     static bool AssetKindFromName(const QString& name, AssetKind* kind);
     static const char* AssetKindValueName(AssetKind kind);

@@ -1,5 +1,6 @@
 #include "core/preferences/Preferences.h"
 
+#include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/TempDir.h"
 
@@ -275,6 +276,52 @@ TEST_F(PreferencesTest, MissingAssetFoldersClearTheirUsageBit)
     EXPECT_TRUE(prefs.IsCustomAssetPath(AssetKind::Images));
     EXPECT_FALSE(prefs.IsCustomAssetPath(AssetKind::Templates));
     EXPECT_EQ(prefs.GetAssetPath(AssetKind::Images), QStringLiteral("/srv/images"));
+}
+
+TEST_F(PreferencesTest, GetPathFallsBackToTheMessagesFolderUnlessForced)
+{
+    CPreferences prefs;
+    prefs.SetStoredAssetPath(AssetKind::Messages, QStringLiteral("/srv/messages"));
+    prefs.SetStoredAssetPath(AssetKind::Templates, QStringLiteral("/srv/templates"));
+    prefs.SetStoredAssetPath(AssetKind::Images, QStringLiteral("/srv/images"));
+    prefs.SetPathUsage(0x1FD);
+    const QString documents = QString::fromStdString(PathService::Instance().DataFolder());
+
+    // Templates have no bit by default: the messages folder, or their own when forced.
+    EXPECT_EQ(prefs.GetPath(1, false), QStringLiteral("/srv/messages"));
+    EXPECT_EQ(prefs.GetPath(1, true), QStringLiteral("/srv/templates"));
+    EXPECT_EQ(prefs.GetPath(2, false), QStringLiteral("/srv/images"));
+    // Messages without their bit: the documents folder; every other kind follows.
+    prefs.SetPathUsage(0);
+    EXPECT_EQ(prefs.GetPath(0, false), documents);
+    EXPECT_EQ(prefs.GetPath(2, false), documents);
+    EXPECT_EQ(prefs.GetPath(0, true), QStringLiteral("/srv/messages"));
+    EXPECT_EQ(prefs.GetPath(9, true), QString());
+    EXPECT_EQ(prefs.GetPath(-1, false), QString());
+}
+
+TEST_F(PreferencesTest, AKeyWithoutTemplatesLooksForTemplatesInTheMessagesFolder)
+{
+    SetText("MESSAGES", QStringLiteral("/srv/messages"));
+    SetText("TEMPLATES", QStringLiteral("/srv/templates"));
+    store.DeleteValue(kKey, QStringLiteral("TEMPLATES"));
+    SetDword("PREF_PATH_USAGE", 0x1FF);
+    const CPreferences prefs = Loaded();
+    EXPECT_FALSE(prefs.IsCustomAssetPath(AssetKind::Templates));
+    EXPECT_EQ(prefs.GetAssetPath(AssetKind::Templates), QStringLiteral("/srv/messages"));
+}
+
+TEST_F(PreferencesTest, ALongFolderIsStoredAndReadBackWhole)
+{
+    const QString folder = QStringLiteral("/srv/") + QString(195, QLatin1Char('f'));
+    ASSERT_EQ(folder.size(), 200);
+    CPreferences written;
+    written.SetStoredAssetPath(AssetKind::Images, folder);
+    written.WritePaths(store);
+    CPreferences read;
+    read.ReadPaths(store);
+    EXPECT_EQ(read.StoredAssetPath(AssetKind::Images), folder);
+    EXPECT_EQ(read.GetPath(2, false), folder);
 }
 
 TEST_F(PreferencesTest, StoreAndLoadReproduceEveryFieldButTransferSwap)
