@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <Magick++.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -116,6 +118,92 @@ bool CDib::Read(const QString& path)
         return false;
     m_name = path;
     return true;
+}
+
+bool CDib::CreateDibFromMagick(const Magick::Image& image)
+{
+    const auto width = static_cast<int64_t>(image.columns());
+    const auto height = static_cast<int64_t>(image.rows());
+    if (width < 1 || height < 1 || !orvia::ImageFileReader::WithinLimits(width, height) ||
+        !Create(static_cast<int32_t>(width), static_cast<int32_t>(height), 32))
+        return false;
+    std::vector<uint8_t> topDown(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    try {
+        Magick::Image copy = image;
+        if (!copy.matte()) {
+            copy.matte(true);
+        }
+        copy.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA", Magick::CharPixel,
+                   topDown.data());
+    } catch (const std::exception& error) {
+        orvia::ImageFileReader::SetLastError(error.what());
+        Create(0, 0, 0);
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int32_t y = 0; y < m_height; ++y)
+        std::memcpy(Row(m_height - 1 - y), topDown.data() + rowBytes * static_cast<size_t>(y), rowBytes);
+    return true;
+}
+
+bool CDib::CreateDibFromFile(const QString& path, int32_t width, int32_t height)
+{
+    Magick::Image image;
+    if (!ReadImageFile(path, &image))
+        return false;
+    const size_t columns = width > 0 ? static_cast<size_t>(width) : image.columns();
+    const size_t rows = height > 0 ? static_cast<size_t>(height) : image.rows();
+    if (!orvia::ImageFileReader::WithinLimits(static_cast<int64_t>(columns), static_cast<int64_t>(rows)))
+        return false;
+    try {
+        if (columns != image.columns() || rows != image.rows()) {
+            Magick::Geometry size(columns, rows);
+            size.aspect(true);
+            image.resize(size);
+        }
+    } catch (const std::exception& error) {
+        orvia::ImageFileReader::SetLastError(error.what());
+        return false;
+    }
+    if (!CreateDibFromMagick(image))
+        return false;
+    m_name = path;
+    return true;
+}
+
+bool CDib::ReadImageFile(const QString& path, Magick::Image* image)
+{
+    orvia::ImageReadResult result;
+    return orvia::ImageFileReader::ReadImage(path.toStdString(), image, &result);
+}
+
+bool CDib::DibSize(const QString& path, int32_t* width, int32_t* height, int32_t* depth)
+{
+    int32_t columns = 0;
+    int32_t rows = 0;
+    bool alpha = false;
+    bool read = orvia::ImageFileReader::Ping(path.toStdString(), &columns, &rows);
+    if (read) {
+        try {
+            Magick::Image header;
+            header.subImage(0);
+            header.subRange(1);
+            header.ping(path.toStdString());
+            alpha = header.matte();
+        } catch (const Magick::Warning&) {
+            // The size is known; a warning on the header leaves the picture opaque.
+        } catch (const std::exception& error) {
+            orvia::ImageFileReader::SetLastError(error.what());
+            read = false;
+        }
+    }
+    if (width)
+        *width = read ? columns : 0;
+    if (height)
+        *height = read ? rows : 0;
+    if (depth)
+        *depth = read ? (alpha ? 32 : 24) : 0;
+    return read;
 }
 
 uint32_t CDib::PixelARGB(int32_t x, int32_t y) const

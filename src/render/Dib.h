@@ -17,6 +17,9 @@
 namespace orvia {
 class PooledImage;
 }
+namespace Magick {
+class Image;
+}
 
 class CDib
 {
@@ -40,6 +43,21 @@ public:
     // (m_bMergeLayers: a layered file's layers flattened, else its composite).
     // False, with M_sLastImageMagickErr() saying why, when it cannot be read.
     bool Read(const QString& path);
+    // A 32-bit bitmap of an ImageMagick image (its alpha kept; an image
+    // without alpha is opaque). False, the bitmap empty, for an image without
+    // pixels or above the size limits.
+    bool CreateDibFromMagick(const Magick::Image& image);
+    // A 32-bit bitmap of a picture file scaled to width x height (a side of 0
+    // keeps the picture's side); false, with M_sLastImageMagickErr() saying
+    // why, when the file cannot be read.
+    bool CreateDibFromFile(const QString& path, int32_t width, int32_t height);
+    // Reads the first picture of a file into *image; false (and *image
+    // empty) when it cannot be read, with M_sLastImageMagickErr() saying why.
+    static bool ReadImageFile(const QString& path, Magick::Image* image);
+    // The size of a picture file from its header, and the bits per pixel of
+    // the bitmap it gives: 32 with an alpha channel, else 24. False with all
+    // three 0 when the file is no picture this reader takes.
+    static bool DibSize(const QString& path, int32_t* width, int32_t* height, int32_t* depth);
     // A 32-bit bitmap of a pooled picture (its width x height part).
     bool CreateFromPooled(const orvia::PooledImage& image);
     // A width x height 32-bit bitmap of the ramp of twelve anchors in the

@@ -369,6 +369,27 @@ std::shared_ptr<PooledImage> ImageFileReader::Read(const std::string& path, bool
     return outcome.Ok() ? pooled : nullptr;
 }
 
+bool ImageFileReader::ReadImage(const std::string& path, Magick::Image* image, ImageReadResult* result)
+{
+    Initialize();
+    ImageReadResult outcome = CheckFile(path);
+    if (outcome.Ok())
+        outcome = PingFirst(path, nullptr, nullptr);
+    Magick::Image read;
+    if (outcome.Ok()) {
+        read.subImage(0);
+        read.subRange(1);
+        outcome = Guarded(
+            path, [&] { read.read(path); }, [&] { return read.columns() > 0 && read.rows() > 0; });
+    }
+    if (outcome.Ok())
+        outcome = CheckSize(static_cast<int64_t>(read.columns()), static_cast<int64_t>(read.rows()), path);
+    if (image)
+        *image = outcome.Ok() ? read : Magick::Image();
+    Report(result, outcome);
+    return outcome.Ok();
+}
+
 bool ImageFileReader::ReadLayers(const std::string& path, std::vector<std::shared_ptr<PooledImage>>* layers,
                                  ImageReadResult* result)
 {

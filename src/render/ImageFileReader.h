@@ -33,6 +33,10 @@
 #include <string>
 #include <vector>
 
+namespace Magick {
+class Image;
+}
+
 namespace orvia {
 
 enum class ImageReadStatus
@@ -78,6 +82,9 @@ public:
     static bool Ping(const std::string& path, int32_t* width, int32_t* height, ImageReadResult* result = nullptr);
     // A picture from encoded bytes (a file's contents); null with the reason.
     static std::shared_ptr<PooledImage> Decode(const void* data, size_t size, ImageReadResult* result);
+    // The first picture of a file as an ImageMagick image (its header checked
+    // against the limits first); false with the reason, `image` then empty.
+    static bool ReadImage(const std::string& path, Magick::Image* image, ImageReadResult* result);
 
     // Size limits of every read (process-wide; tests lower them).
     static void SetLimits(int32_t maxSide, int64_t maxPixels);
