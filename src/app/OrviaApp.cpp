@@ -64,6 +64,8 @@
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "models3d/primitive/MeshTextureLayers.h"
+#include "ui/dialogs/StretchCenterService.h"
+#include "ui/dialogs/StringEntryService.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"

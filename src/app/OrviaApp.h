@@ -48,6 +48,8 @@ class CAccelMapDlg;
 class CGlyphPageStore;
 class CAddEventDialogService;
 class CHardwareConfigurationSheet;
+class CStringEntryService;
+class CStretchCenterService;
 class CObjectEffectFactory;
 class CTextEffectMaker;
 class CPlaybackEventCodec;
@@ -60,6 +62,7 @@ class CMainFrameWnd;
 class CMfcglView;
 class CQtInputState;
 class QMdiSubWindow;
+class QWidget;
 class CTimelineDoc;
 class CTransformEventsFactory;
 
@@ -276,6 +279,10 @@ public:
     // wrappers answer -1024 while it is missing.
     void LoadMetadataBrowser();
     void UnloadMetadataLibrary() { m_metadata.Unload(); }
+    // The general dialogs other parts open: the one-line text entry and the
+    // canvas view's stretch-or-centre popup, over `parent` (the main
+    // window); withdrawn (null) before the main window goes.
+    void InstallGeneralDialogs(QWidget* parent);
     orvia::CMetadataLibrary& Metadata() { return m_metadata; }
 
     // ---- the automation client and the canvas document's close (OrviaAppClose.cpp) ----
@@ -534,6 +541,9 @@ private:
     std::unique_ptr<CAddEventDialogService> m_addEventDialog;
     // The "Hardware Configuration" sheet (its "Setup GPI" page) on the main window.
     std::unique_ptr<CHardwareConfigurationSheet> m_hardwareSheet;
+    // The one-line text entry and the stretch-or-centre popup (OrviaAppServices.cpp).
+    std::unique_ptr<CStringEntryService> m_stringEntry;
+    std::unique_ptr<CStretchCenterService> m_stretchCenter;
     // The font bar's maker, the main window's creation asks it for its bar.
     std::unique_ptr<orvia::ui::CFontDlgBarMaker> m_fontBars;
     // The File Open dialog.

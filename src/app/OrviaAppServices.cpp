@@ -1,6 +1,6 @@
 // Services of the application object that other parts call: the process-heap
-// and resource-count reports for memory diagnosis, the touch screens' lift-off setting and the
-// metadata browser library.
+// and resource-count reports for memory diagnosis, the touch screens' lift-off setting, the
+// metadata browser library and the general dialogs (text entry, stretch-or-centre popup).
 
 #include "app/OrviaApp.h"
 
@@ -9,7 +9,10 @@
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "ui/TouchRouter.h"
+#include "ui/dialogs/StretchCenterService.h"
+#include "ui/dialogs/StringEntryService.h"
 
 #include <ctime>
 #include <filesystem>
@@ -85,4 +88,19 @@ void COrviaApp::LoadMetadataBrowser()
     if (!path.empty() && path.back() != '/')
         path += '/';
     m_metadata.Load(path + orvia::CMetadataLibrary::kFileName);
+}
+
+void COrviaApp::InstallGeneralDialogs(QWidget* parent)
+{
+    if (!parent) {
+        orvia::InstallService<orvia::IStringEntryDialog>(nullptr);
+        orvia::InstallService<orvia::views::IStretchCenterDialog>(nullptr);
+        m_stringEntry.reset();
+        m_stretchCenter.reset();
+        return;
+    }
+    m_stringEntry = std::make_unique<CStringEntryService>(parent);
+    m_stretchCenter = std::make_unique<CStretchCenterService>();
+    orvia::InstallService<orvia::IStringEntryDialog>(m_stringEntry.get());
+    orvia::InstallService<orvia::views::IStretchCenterDialog>(m_stretchCenter.get());
 }

@@ -98,6 +98,7 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/AdvancedModeClose.h"
 #include "ui/ports/ItvEventWindows.h"
@@ -351,6 +352,14 @@ bool COrviaApp::CheckOtherInstance()
 // editing-system mode.
 void COrviaApp::OpenSplash()
 {
+    // After the splash, a text goes to the main window's status line in
+    // green while the window is shown and not minimised, else to the log.
+    m_splash.SetAfterSplash([this](const QString& text) {
+        if (!m_mainFrame || !m_mainFrame->isVisible() || m_mainFrame->isMinimized())
+            return false;
+        m_mainFrame->SetStatusText(text, orvia::ui::kColorGreen);
+        return true;
+    });
     // A window with a display; the texts go to the log and the standard
     // output headless.
     if (!m_automated || m_editingSystemMode)

@@ -110,6 +110,7 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::views::IRowTabDialogs>(m_rowTabDialogs.get());
     m_preloadDialog = std::make_unique<orvia::CPreloadTimeDialog>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IPreloadTimeDialog>(m_preloadDialog.get());
+    InstallGeneralDialogs(m_mainFrame.get());
     m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
     m_addEventDialog = std::make_unique<CAddEventDialogService>(m_mainFrame.get());
@@ -452,6 +453,7 @@ void COrviaApp::ReleaseMainFrame()
         m_rowTabDialogs.reset();
         orvia::InstallService<orvia::views::IPreloadTimeDialog>(nullptr);
         m_preloadDialog.reset();
+        InstallGeneralDialogs(nullptr);
         orvia::InstallService<orvia::IPreferencePages>(nullptr);
         m_preferencePages.reset();
         orvia::InstallService<orvia::IAddEventDialog>(nullptr);

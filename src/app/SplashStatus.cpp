@@ -9,13 +9,22 @@ namespace orvia {
 
 SplashStatus::SplashStatus() = default;
 
-SplashStatus::~SplashStatus() = default;
+SplashStatus::~SplashStatus()
+{
+    delete m_window.data();
+}
+
+CSplashDlg* SplashStatus::Window() const
+{
+    return m_window.data();
+}
 
 void SplashStatus::Open(bool window)
 {
     m_open = true;
+    m_windowed = window;
     if (window && !m_window) {
-        m_window = std::make_unique<CSplashDlg>();
+        m_window = new CSplashDlg();
         m_window->show();
     }
 }
@@ -23,13 +32,19 @@ void SplashStatus::Open(bool window)
 void SplashStatus::Close()
 {
     m_open = false;
-    m_window.reset();
+    delete m_window.data();
+    m_window = nullptr;
 }
 
 void SplashStatus::Show(const char* text)
 {
-    if (!m_open)
+    if (!text)
         return;
+    // A splash window that closed itself (its time-out) is a closed splash.
+    if (!m_open || (m_windowed && !m_window)) {
+        ShowAfterSplash(text);
+        return;
+    }
     m_shown.emplace_back(text);
     CLogger::Instance().Log(1, "SplashScreen", "Splash: %s", text);
     if (m_window) {
@@ -39,6 +54,13 @@ void SplashStatus::Show(const char* text)
     }
     std::printf("%s\n", text);
     std::fflush(stdout);
+}
+
+void SplashStatus::ShowAfterSplash(const char* text)
+{
+    if (text[0] != '\0' && m_afterSplash && m_afterSplash(QString::fromUtf8(text)))
+        return;
+    CLogger::Instance().Log(1, "SplashScreen", "%s", text);
 }
 
 } // namespace orvia

@@ -1,13 +1,20 @@
 #pragma once
 
-// SplashStatus: the status line of the start-up splash. The texts go to the
-// splash while it is open and nowhere once it is closed (or when the program
-// runs automated, without a splash). With a display the splash is a window
-// (CSplashDlg) that shows each text in its status line; every text is also
-// written to the log (level 1, channel "SplashScreen"), and, without the
-// window (headless), to the standard output, in order.
+// SplashStatus: the status line of start-up. While the splash is open the
+// texts go to it: with a display to the splash window (CSplashDlg), which
+// shows each one in its status line; headless to the standard output. Each
+// is logged as "Splash: <text>" (level 1, channel "SplashScreen").
+//
+// Once the splash is closed (or when the program runs automated and never
+// opened it), a text that is not empty goes to the main window's status line
+// in green when the main window is shown and not minimised (the after-splash
+// route the application gives, which logs it on "StatusText"); every other
+// text is only logged on "SplashScreen" as it is.
 
-#include <memory>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,10 @@ namespace orvia {
 class SplashStatus
 {
 public:
+    // Shows a text on the main window's status line; false when the main
+    // window is missing, hidden or minimised.
+    using AfterSplash = std::function<bool(const QString& text)>;
+
     SplashStatus();
     ~SplashStatus();
     SplashStatus(const SplashStatus&) = delete;
@@ -29,18 +40,23 @@ public:
     void Close();
     bool IsOpen() const { return m_open; }
     void Show(const char* text);
-    // The texts shown so far, in order.
+    void SetAfterSplash(AfterSplash route) { m_afterSplash = std::move(route); }
+    // The texts the splash showed so far, in order.
     const std::vector<std::string>& Shown() const { return m_shown; }
     // The splash window (null when there is none).
-    CSplashDlg* Window() const { return m_window.get(); }
+    CSplashDlg* Window() const;
     // How many texts the splash window showed.
     int WindowTextCount() const { return m_windowTexts; }
 
 private:
+    void ShowAfterSplash(const char* text);
+
     std::vector<std::string> m_shown;
-    std::unique_ptr<CSplashDlg> m_window;
+    QPointer<CSplashDlg> m_window;
+    AfterSplash m_afterSplash;
     int m_windowTexts = 0;
     bool m_open = false;
+    bool m_windowed = false;
 };
 
 } // namespace orvia

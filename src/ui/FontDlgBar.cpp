@@ -4,13 +4,13 @@
 #include "document/ports/MacroEngine.h"
 #include "mainframe/MainFrame.h"
 #include "platform/dispatch/DispatchObject.h"
+#include "text/fonts/FontFaceList.h"
 #include "platform/dispatch/MethodFrame.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/effectparams/PaletteRegistry.h"
 #include "ui/SwatchCbox.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -159,7 +159,7 @@ void CFontDlgBar::RefreshFonts()
     const QString shown = m_fontBox->currentText();
     const QSignalBlocker quiet(m_fontBox);
     m_fontBox->clear();
-    m_fontBox->addItems(QFontDatabase::families());
+    m_fontBox->addItems(orvia::FontFaceNames());
     const int kept = m_fontBox->findText(shown);
     if (kept >= 0)
         m_fontBox->setCurrentIndex(kept);

@@ -207,6 +207,16 @@ public:
     // ---- imports (MfcglViewImport.cpp) ----
     C2DObjectPrimitive* ImportImage(const QString& path, const QString& name);
     bool PasteGraphic() override;
+    // ---- the background from a dropped picture (MfcglViewDrop.cpp) ----
+    // The picture becomes the canvas background, stretched to fit
+    // (placement 0, pixel aspect 1.0) or centred (1); recorded as a macro
+    // line. 1 when it was made, else 0.
+    int ImportBackground(const QString& path, int32_t placement, bool asSequence);
+    // The stretch-or-centre popup's answer for the picture the view kept
+    // from an Alt-drop; 0.
+    int OnStretchCenterChosen(int32_t placement, bool asSequence);
+    // The picture an Alt-drop kept for the popup (empty after the answer).
+    const QString& DroppedGraphic() const;
     orvia::HRESULT InsertDataObject(bool openSource = false);
     void OnImportGraphic();
     void OnImport3DObject();
@@ -645,6 +655,8 @@ protected:
     // The caret's rectangle for the input method's composition window.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // ---- the handlers the command table names (MfcglViewCommands.cpp, MfcglViewElements.cpp,

@@ -672,6 +672,7 @@ struct CMfcglView::Data
     // drag's grid snap leaves it alone.
     bool keyStep = false;
     QString positionText; // as the status bar was last given it
+    QString droppedGraphic; // an Alt-dropped picture waiting for the stretch-or-centre popup
     std::unique_ptr<orvia::views::CPickHitBuffer> hitBuffer;
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,

@@ -1,0 +1,6 @@
+#include "ui/controls/RecordButton.h"
+
+CRecordButton::CRecordButton(QWidget* parent) : CImageButton(parent)
+{
+    setCheckable(true);
+}
