@@ -3,6 +3,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/egl/EglDisplay.h"
 #include "platform/paths/PathService.h"
+#include "ui/controls/HyperLink.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -44,6 +45,16 @@ CMoreInfo::CMoreInfo(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     for (const auto& [label, value] : m_rows) {
+        if (label.endsWith(QStringLiteral(" folder")) && !value.isEmpty()) {
+            // A folder opens in the desktop's file manager when clicked.
+            auto* link = new CHyperLink(this);
+            link->setText(value);
+            link->SetFitToText(false);
+            link->SetUnderlineMode(CHyperLink::kUnderlineHover);
+            link->SetLink(value);
+            form->addRow(label + QStringLiteral(":"), link);
+            continue;
+        }
         auto* field = new QLabel(value, this);
         field->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(label + QStringLiteral(":"), field);

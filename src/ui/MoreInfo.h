@@ -4,7 +4,8 @@
 // call asks for: the program and its version, the Qt it runs on, the
 // platform, the OpenGL renderer of the engine's context, the process id, and
 // the folders the program keeps its settings, data, logs and temporary files
-// in. The rows are made when the dialog is; nothing is editable.
+// in, each a link that opens the folder on the desktop. The rows are made
+// when the dialog is; nothing is editable.
 // User-interface thread only.
 
 #include <QDialog>

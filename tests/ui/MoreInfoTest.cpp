@@ -9,9 +9,12 @@
 #include "platform/prompt/PromptService.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/controls/HyperLink.h"
 
 #include "support/LogCapture.h"
 #include "support/WidgetApplication.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,19 @@ TEST(MoreInfo, TheRowsNameTheProgramTheProcessAndItsFolders)
     const QStringList lines = dialog.ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), static_cast<qsizetype>(dialog.Rows().size()));
     EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Program: Orvia ")));
+    // Each folder is a link to itself.
+    int links = 0;
+    bool settingsLinked = false;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        const auto* link = dynamic_cast<const CHyperLink*>(label);
+        if (!link)
+            continue;
+        ++links;
+        EXPECT_EQ(link->GetLink().toStdString(), link->text().toStdString());
+        settingsLinked = settingsLinked || link->GetLink() == dialog.Value(QStringLiteral("Settings folder"));
+    }
+    EXPECT_EQ(links, 5) << "the five folders";
+    EXPECT_TRUE(settingsLinked);
 }
 
 TEST(MoreInfo, TheCommandLogsTheRowsWhenPromptsAreSuppressed)
