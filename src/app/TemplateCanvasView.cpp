@@ -57,6 +57,11 @@ bool CTemplateCanvasView::ShowsScene(const CSceneGraph* scene) const
     return scene && m_view.GetCurrentScene() == scene;
 }
 
+const C3DTemplate* CTemplateCanvasView::TemplateUnderEdit() const
+{
+    return m_view.GetActiveTemplate();
+}
+
 bool CTemplateCanvasView::ReleaseCharacters(C3DTemplate* owner, const std::vector<CCharacterPrimitive*>& characters,
                                             bool wait)
 {

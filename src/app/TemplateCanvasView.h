@@ -24,6 +24,7 @@ public:
     bool MakeCurrent() override;
     void ReleaseContext() override;
     bool ShowsScene(const CSceneGraph* scene) const override;
+    const C3DTemplate* TemplateUnderEdit() const override;
     bool ReleaseCharacters(C3DTemplate* owner, const std::vector<CCharacterPrimitive*>& characters,
                            bool wait) override;
 

@@ -25,6 +25,7 @@
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasMouseModes.h"
@@ -298,6 +299,22 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         m_state->mouse.marqueeEnd = point;
         return;
     }
+    // A press on the text frame or the frame tab of the 3D template under
+    // edit grabs that piece; the template stays what is typed into, its
+    // selection set kept while the press selects it again.
+    m_state->mouse.templateFramePiece = TemplateFramePieceHit();
+    C3DTemplate* framed = m_state->mouse.templateFramePiece >= 0 ? GetActiveTemplate() : nullptr;
+    if (framed)
+        framed->SetKeepSelection(true);
+    const struct FrameSelectionKept
+    {
+        C3DTemplate* active;
+        ~FrameSelectionKept()
+        {
+            if (active)
+                active->SetKeepSelection(false);
+        }
+    } frameSelectionKept{framed};
     // Shift on a glyph of the 3D template under edit picks the glyph into
     // the template's selection (glyphs draw under names of their own while
     // they animate one by one; otherwise the template's name stands for
@@ -421,6 +438,42 @@ bool CMfcglView::PickTemplateGlyph()
         }
     }
     return glyph && templates->PickTemplateGlyph(*active, *glyph);
+}
+
+int32_t CMfcglView::TemplateFramePieceHit() const
+{
+    C3DTemplate* active = GetActiveTemplate();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!active || !templates || !scene || !m_state->hitBuffer)
+        return -1;
+    // A record whose names hold the template's object name followed by a
+    // frame piece's or the tab's name; the nearest one wins.
+    int32_t piece = -1;
+    uint32_t nearest = 0;
+    for (const auto& record : m_state->hitBuffer->Records()) {
+        for (size_t i = 0; i + 1 < record.names.size(); ++i) {
+            const uint32_t name = record.names[i];
+            const uint32_t inner = record.names[i + 1];
+            const bool framePiece = (inner >= C3DTemplate::kFramePieceBottomLeft && inner <= C3DTemplate::kFramePieceLeft)
+                || inner == C3DTemplate::kFrameTabName;
+            if (name <= kNameObjectBase || name >= kNameManipulatorFirst || !framePiece)
+                continue;
+            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - kNameObjectBase));
+            if (!node || templates->TemplateOfNode(*node) != active)
+                continue;
+            if (piece < 0 || record.minDepth < nearest) {
+                piece = static_cast<int32_t>(inner);
+                nearest = record.minDepth;
+            }
+        }
+    }
+    return piece;
+}
+
+int32_t CMfcglView::GetGrabbedTemplateFramePiece() const
+{
+    return m_state->mouse.templateFramePiece;
 }
 
 int32_t CMfcglView::Data::HitTestObjects(int32_t x, int32_t y, uint32_t flags)

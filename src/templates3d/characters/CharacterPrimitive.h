@@ -276,9 +276,40 @@ public:
     // 22 the layer's texture file, 37 the surface's name ("All" for 0).
     bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
     // The face texture (a movie file as a movie layer) and the first edge's
-    // texture on the sides, as the text effects name them (not ramps);
+    // texture on the sides, as the text effects name them, a Bevels texture
+    // from the application's defaults, then the ramps (ApplyEffectRamps);
     // needs a current GL context; whether a texture was taken.
     bool ApplyEffectTextures(const EFFPAR& effects);
+
+    // ---- colour ramps (CharacterRamps.cpp) ----
+    // 32: a ramp picture (a CDib, not taken) becomes the layer's texture
+    // (type 4, named by its gradated name).
+    bool SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference) override;
+    // 33: the layer's ramp (a CharacterRampBlock, or the 192 anchor bytes
+    // alone); a get with surface 0 answers true and reads nothing. 34: the
+    // application's default ramp of surface 1 (0: also 3), 2 (its switch
+    // turns on) or 3.
+    bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, const void* data, uint32_t size) override;
+    bool GetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, void* data, uint32_t* size) override;
+    // The face and sides ramps of an effect record (the sides from its first
+    // edge), the Bevels ramp from the application's defaults; without a
+    // record every ramp from the defaults. A ramp rendered from a record
+    // becomes the default of its surface; the record's switches become the
+    // default switches of the face and sides. Whether a surface changed.
+    bool ApplyEffectRamps(const EFFPAR* record);
+    // The surface (1 to 3) shows the ramp: a scene glyph renders its ramp
+    // texture, a format character (never drawn) keeps the ramp as its
+    // layer's type 4 and anchors. Whether the surface took it.
+    bool ShowRamp(int32_t surfaceNumber, const AnchorRamp& anchors, uint32_t anchorCount);
+    // Whether the surface already shows exactly this ramp.
+    bool ShowsRamp(int32_t surfaceNumber, const AnchorRamp& anchors, uint32_t anchorCount) const;
+    // A ramp on the surface goes (its texture removed, its type 0); whether
+    // there was one.
+    bool RemoveRamp(int32_t surfaceNumber);
+    // Boolean property 34: the default ramp switch of surface 1 to 3, or of
+    // all three for 0; the getter reads surface 1 for 0.
+    bool SetRampDefaultSwitch(int32_t surface, bool on);
+    bool GetRampDefaultSwitch(int32_t surface) const;
 
     // ---- object textures (IObjectTextureSurfaceRole) ----
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;

@@ -40,6 +40,7 @@ enum CharacterPropertyId : int32_t {
     kPropMeshCount = 25,
     kPropCurveSmoothness = 28,
     kPropRebuildable = 29,
+    kPropRampDefaults = 34,
     kPropReflection = 35,
     kPropProjection = 36,
     kPropSurfaceName = 37,
@@ -326,6 +327,8 @@ bool CCharacterPrimitive::SetSurfaceBool(int32_t property, int32_t surface, int3
         m_bRebuildable = value;
         return true;
     }
+    if (property == kPropRampDefaults)
+        return SetRampDefaultSwitch(surface, value);
     const auto [first, last] = PropertySurfaces(surface == kAllSurfaces && property == kPropExtendToAll ? 1 : surface);
     bool handled = false;
     for (int32_t s = first; s <= last; ++s) {
@@ -356,6 +359,10 @@ bool CCharacterPrimitive::GetSurfaceBool(int32_t property, int32_t surface, int3
         return false;
     if (property == kPropRebuildable) {
         *value = m_bRebuildable;
+        return true;
+    }
+    if (property == kPropRampDefaults) {
+        *value = GetRampDefaultSwitch(surface);
         return true;
     }
     const int32_t s = PropertySurface(surface);
@@ -410,6 +417,7 @@ bool CCharacterPrimitive::ApplyEffectTextures(const EFFPAR& effects)
         const QString name = QString::fromStdString(effects.EdgeTextureName(kFirstEdge));
         taken |= !name.isEmpty() && AssignTexture(kSides, name, nullptr, kNamedSource, 0, 0, nullptr, true) == 1;
     }
+    taken |= ApplyEffectRamps(&effects);
     if (taken)
         DeleteDisplayList();
     return taken;

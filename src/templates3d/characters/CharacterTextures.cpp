@@ -602,7 +602,8 @@ int32_t CCharacterPrimitive::AssignTexture(int32_t surfaceIndex, const QString& 
             layer->insetV = layer->extentY / (2.0f * m_pMovie->Height());
         }
     } else if (pixels) {
-        layer->textureType = SurfaceLayer::kPicture;
+        // A ramp picture stays a ramp layer; any other is a picture.
+        layer->textureType = (textureFlags & SurfaceLayer::kRampLayer) ? SurfaceLayer::kRamp : SurfaceLayer::kPicture;
         if (image->IsRamp()) {
             layer->ramp = image->Anchors();
             layer->anchorCount = static_cast<uint32_t>(layer->ramp.size());

@@ -53,6 +53,8 @@ public:
     virtual void ReleaseContext() = 0;
     // Whether the view shows the scene (its current frame buffer's).
     virtual bool ShowsScene(const CSceneGraph* scene) const = 0;
+    // The template the view edits (its template under edit), null when none.
+    virtual const C3DTemplate* TemplateUnderEdit() const = 0;
     // Hands the characters a template let go of to the view, which takes
     // their nodes out of the scene on its own thread; the template's node
     // and theirs stay alive until then. With `wait` the caller waits until

@@ -750,6 +750,29 @@ public:
     // roll under edit keeps its caret in the frame); the base leaves its
     // matrix and attributes pushed for a template, and this pops them.
     bool DrawOutline(const HandleRequest* request, CGL* target) override;
+    // GL names of the edit overlay's pieces, under the template's object
+    // name (node id + 200000): the text frame's corners and edges, the tab.
+    static constexpr uint32_t kFramePieceBottomLeft = 400;
+    static constexpr uint32_t kFramePieceBottom = 401;
+    static constexpr uint32_t kFramePieceBottomRight = 402;
+    static constexpr uint32_t kFramePieceRight = 403;
+    static constexpr uint32_t kFramePieceTopRight = 404;
+    static constexpr uint32_t kFramePieceTop = 405;
+    static constexpr uint32_t kFramePieceTopLeft = 406;
+    static constexpr uint32_t kFramePieceLeft = 407;
+    static constexpr uint32_t kFrameTabName = 500;
+    // The overlay's parts, in the template's own space: the I-beam caret
+    // (inverting what lies under it), a red box around each run of the
+    // selection at depth -2, the blue text frame (Crawl and Roll without
+    // JustifyClip, else once the frame is laid out), the grey frame tab
+    // (opaque only on the template under edit).
+    void DrawCaret(CGL& gl) const;
+    void DrawSelectionBoxes(CGL& gl) const;
+    void DrawTextFrame(CGL& gl) const;
+    void DrawFrameTab(CGL& gl);
+    bool ShowsTextFrame() const;
+    // 1.0 for the template the canvas view edits, else 0.0.
+    double GetFrameTabAlpha() const;
     // For a crawl or roll whose frame is laid out with JustifyClip: moves
     // the scroll offset so that the caret point (the pivot at the offset)
     // stays inside the frame (taken at the fit scales), with a margin of the
@@ -1297,6 +1320,9 @@ private:
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
     void CopyCharacterStyle(CCharacterPrimitive& source, CCharacterPrimitive& target, bool copyColours);
+    // The ramp of a surface (1 to 3) when the target does not show it yet.
+    static void CopyRampWhenDifferent(const CCharacterPrimitive& source, CCharacterPrimitive& target,
+                                      int32_t surfaceNumber);
     // The content of an update's file, when the file may be read (logged
     // when not).
     bool ReadUpdateFile(const QString& path, QByteArray* text) const;
@@ -1409,6 +1435,9 @@ private:
     std::unique_ptr<orvia::CFrameBufferObject, ObjectTextureRelease> m_objectTexture;
     int32_t m_nDisplayIndex = 0;   // 1 while the selection outline is drawn (SetOutlineDrawing)
     double CaretViewMargin(int32_t character, bool firstLine) const;
+    const CFontData* CaretDrawFont() const;
+    bool SelectionLineBaseline(int32_t line, double* baseline) const;
+    void DrawFittedGuides(CGL& gl, float z) const;
     bool IsChildOfTemplate(const CNode* node) const;
     // The glyph nodes an effect keys: characters that are not blank, in child order.
     std::vector<CNode*> CollectTextEffectNodes() const;

@@ -71,9 +71,14 @@ void C3DTemplate::SyncCharacterStyle(CCharacterPrimitive* glyph, bool toGlyph)
     if (!m_bHasDefaultChar) {
         if (toGlyph)
             return;   // nothing learnt yet: the glyph keeps its own look
+        // The first look learnt: the glyph first takes the application's
+        // default ramps, and so does the caret character.
+        glyph->ApplyEffectRamps(nullptr);
         m_bHasDefaultChar = true;
-        if (m_pCaretChar && m_pCaretChar.get() != glyph && !m_bHasCaretChar)
+        if (m_pCaretChar && m_pCaretChar.get() != glyph && !m_bHasCaretChar) {
+            m_pCaretChar->ApplyEffectRamps(nullptr);
             m_bHasCaretChar = true;
+        }
         copyColours = m_text->rtfDepth == 0;
     }
     CCharacterPrimitive& source = toGlyph ? *m_pDefaultChar : *glyph;
@@ -109,6 +114,8 @@ void C3DTemplate::CopyCharacterStyle(CCharacterPrimitive& source, CCharacterPrim
                 target.SetSurfaceDouble(kStyleRemoveTexture, number, layer, 0.0);
                 target.SetSurfaceInt(kStyleTextureType, number, layer, type);
             }
+            if (type == orvia::SurfaceLayer::kRamp && layer == 0)
+                CopyRampWhenDifferent(source, target, number);
             for (int32_t id : {kStyleShininess})
                 CopyWhenDifferent<double>(getDouble, setDouble, id, number, layer);
             for (int32_t id : {kStyleReflection, kStyleProjected, kStyleExtendToAll, kStyleFlipH, kStyleFlipV})
@@ -127,16 +134,29 @@ void C3DTemplate::CopyCharacterStyle(CCharacterPrimitive& source, CCharacterPrim
         target.RebuildGeometry();
 }
 
+void C3DTemplate::CopyRampWhenDifferent(const CCharacterPrimitive& source, CCharacterPrimitive& target,
+                                        int32_t surfaceNumber)
+{
+    const orvia::SurfaceLayer* from = source.Surfaces().Surface(surfaceNumber - 1);
+    if (!from || target.ShowsRamp(surfaceNumber, from->ramp, from->anchorCount))
+        return;
+    // A glyph renders its ramp texture again; a format character keeps the
+    // anchors (ShowRamp knows which it is).
+    target.ShowRamp(surfaceNumber, from->ramp, from->anchorCount);
+}
+
 void C3DTemplate::ApplyEffectParamsToCaretChar(const EFFPAR& effects, bool apply)
 {
     m_effpar = effects;
     if (!apply || !m_pCaretChar)
         return;
     constexpr int32_t kFaceNumber = 1;
+    constexpr int32_t kBevelsNumber = 2;
     constexpr int32_t kSidesNumber = 3;
     m_pCaretChar->SetSurfaceDouble(kStyleColour, kFaceNumber, 0, static_cast<double>(effects.faceColor));
     m_pCaretChar->SetSurfaceDouble(kStyleColour, kSidesNumber, 0, static_cast<double>(effects.edgeColor[0]));
-    if (!effects.FaceTextureInUse() && !effects.EdgeTextureInUse(0))
+    if (!effects.FaceTextureInUse() && !effects.EdgeTextureInUse(0) && !effects.faceHasRamp && !effects.edgeHasRamp[0]
+        && !m_pCaretChar->GetRampDefaultSwitch(kBevelsNumber))
         return;
     // The textures need a GL context: the canvas view's when none is current.
     orvia::ITemplateCanvasView* view = orvia::HasCurrentContext() ? nullptr : orvia::Service<orvia::ITemplateCanvasView>();

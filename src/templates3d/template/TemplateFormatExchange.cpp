@@ -1,18 +1,21 @@
 // C3DTemplate: the format of the selection as the editing tools exchange it:
-// the font of the selected characters and the colours and file textures of
-// their three surfaces, read into an effect record and applied back from
-// one; the template's edge effects travel beside it as an edge list
-// (TemplateEdgeExchange.cpp).
+// the font of the selected characters and the colours, file textures and
+// colour ramps of their three surfaces, read into an effect record and
+// applied back from one; the template's edge effects travel beside it as an
+// edge list (TemplateEdgeExchange.cpp).
 
 #include "templates3d/template/Template3D.h"
 
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterRampBlock.h"
 #include "templates3d/characters/CharacterSurfaces.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -27,23 +30,47 @@ constexpr int32_t kOtherSurfaces[] = {2, 3};
 constexpr int32_t kSurfaceTextureKind = 14;
 constexpr int32_t kSurfaceTextureFile = 22;
 constexpr int32_t kSurfaceRemoveTexture = 21;
+constexpr int32_t kSurfaceRamp = 33;
 // The source word of a texture file named by an effect record.
 constexpr uint32_t kRecordTextureSource = 4;
 
 // One surface's texture as the record keeps it: its switch, its ramp
-// switch and its file name (the face, or other surface 0 or 1).
+// switch, its ramp (anchors, count, drawing case) and its file name (the
+// face, or other surface 0 or 1).
 struct RecordTexture
 {
     uint8_t* textureOn;
     int32_t* rampOn;
+    AnchorInformation* ramp;
+    int32_t* rampCount;
+    int32_t* drawingCase;
     int32_t slot;   // -1 the face
 };
 
 RecordTexture TextureOf(EFFPAR& record, int32_t slot)
 {
     if (slot < 0)
-        return {&record.faceHasTexture, &record.faceHasRamp, slot};
-    return {&record.edgeHasTexture[slot], &record.edgeHasRamp[slot], slot};
+        return {&record.faceHasTexture, &record.faceHasRamp, record.faceRamp, &record.faceRampCount,
+                &record.faceDrawingCase, slot};
+    return {&record.edgeHasTexture[slot], &record.edgeHasRamp[slot], record.edgeRamp[slot],
+            &record.edgeRampCount[slot], &record.edgeDrawingCase[slot], slot};
+}
+
+// The surface's ramp into the record when it shows one; whether it did.
+bool ReadSurfaceRamp(CPrimitive& source, int32_t surface, const RecordTexture& texture)
+{
+    QString name;
+    CharacterRampBlock ramp;
+    uint32_t size = sizeof ramp;
+    if (!source.GetSurfaceStringW(kSurfaceTextureFile, surface, 0, &name) || name.isEmpty()
+        || !source.GetSurfaceBlock(kSurfaceRamp, surface, 0, &ramp, &size) || size != sizeof ramp)
+        return false;
+    std::memcpy(texture.ramp, ramp.anchors.data(), sizeof(AnchorRamp));
+    *texture.rampCount = static_cast<int32_t>(ramp.anchorCount);
+    *texture.drawingCase = ROVUColorGradient::DrawingCase(ramp.anchors.data());
+    *texture.rampOn = 1;
+    *texture.textureOn = 1;
+    return true;
 }
 
 std::string TextureNameOf(const EFFPAR& record, int32_t slot)
@@ -63,10 +90,13 @@ void ReadSurfaceTexture(CPrimitive& source, int32_t surface, EFFPAR& record, int
     const RecordTexture texture = TextureOf(record, slot);
     int32_t kind = orvia::SurfaceLayer::kNoTexture;
     QString file;
-    const bool isFile = source.GetSurfaceInt(kSurfaceTextureKind, surface, 0, &kind)
-        && (kind == orvia::SurfaceLayer::kImageFile || kind == orvia::SurfaceLayer::kMovieFile)
+    const bool known = source.GetSurfaceInt(kSurfaceTextureKind, surface, 0, &kind);
+    if (known && kind == orvia::SurfaceLayer::kRamp && ReadSurfaceRamp(source, surface, texture))
+        return;
+    const bool isFile = known && (kind == orvia::SurfaceLayer::kImageFile || kind == orvia::SurfaceLayer::kMovieFile)
         && source.GetSurfaceStringW(kSurfaceTextureFile, surface, 0, &file) && !file.isEmpty();
     *texture.textureOn = isFile ? 1 : 0;
+    *texture.rampOn = 0;
     if (!isFile)
         return;
     *texture.rampOn = 0;
@@ -81,11 +111,22 @@ void ReadSurfaceTexture(CPrimitive& source, int32_t surface, EFFPAR& record, int
 bool ApplySurfaceTexture(CPrimitive& target, int32_t surface, const EFFPAR& record, int32_t slot)
 {
     bool changed = false;
+    auto* character = dynamic_cast<CCharacterPrimitive*>(&target);
+    // A ramp goes first (a format character keeps one without a texture).
+    if (character)
+        changed = character->RemoveRamp(surface);
     if (target.SetSurfaceDouble(kSurfaceRemoveTexture, surface, 0, 0.0)) {
         target.SetSurfaceInt(kSurfaceTextureKind, surface, 0, orvia::SurfaceLayer::kNoTexture);
         changed = true;
     }
-    auto* character = dynamic_cast<CCharacterPrimitive*>(&target);
+    // A ramp switched on is drawn whatever the texture switch says, as in 2D text.
+    const bool rampOn = slot < 0 ? record.faceHasRamp != 0 : record.edgeHasRamp[slot] != 0;
+    if (character && rampOn) {
+        AnchorRamp anchors;
+        std::memcpy(anchors.data(), slot < 0 ? record.faceRamp : record.edgeRamp[slot], sizeof anchors);
+        const int32_t count = slot < 0 ? record.faceRampCount : record.edgeRampCount[slot];
+        return character->ShowRamp(surface, anchors, count > 0 ? static_cast<uint32_t>(count) : 0) || changed;
+    }
     const std::string name = TextureNameOf(record, slot);
     if (!character || !TextureInUse(record, slot) || name.empty())
         return changed;

@@ -249,7 +249,10 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
         if (c->GetLine() != m_text->editedLine)
             m_text->editedLine = -1;
         if (auto* made = dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive())) {
-            SyncCharacterStyle(made, true);
+            // The first glyph typed into a template that has not learnt a
+            // look yet gives it its look (with the application's default
+            // ramps); every later glyph takes that look.
+            SyncCharacterStyle(made, m_bHasDefaultChar || made->IsBlankGlyph());
             TakeExtrusion(*made);
             if (!ApplyGlyphScale(*made))
                 m_text->unsizedGlyphs = true;

@@ -5,6 +5,10 @@
 
 #include "templates3d/template/Template3D.h"
 
+#include "gl/CGL.h"
+#include "platform/egl/GLHeaders.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
 #include "core/lock/ScopedReadLock.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -12,11 +16,16 @@
 #include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
+#include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>
 
 namespace {
+
+// The red boxes around the selected runs: their line and their depth.
+constexpr float kSelectionBoxLineWidth = 1.5f;
+constexpr double kSelectionBoxDepth = -2.0;
 
 // The character a node's primitive is, else null.
 CCharacterPrimitive* SelectionCharacterOf(CNode* node)
@@ -308,4 +317,92 @@ void C3DTemplate::PlaceCaretAtTextStart()
     const bool vertical = m_pPara && m_pPara->IsVertical();
     SetCenter(vertical ? m_vCenter[0] : 0.0, vertical ? 0.0 : m_vCenter[1], m_vCenter[2]);
     m_text->caretLine = 0;
+}
+
+bool C3DTemplate::SelectionLineBaseline(int32_t line, double* baseline) const
+{
+    // The line's first glyph node stands on the baseline at its start frame.
+    const CRichTextLine* l = m_pPara ? m_pPara->GetLine(line) : nullptr;
+    if (!l)
+        return false;
+    for (int32_t index = l->GetFirstCharIndex(); index < l->GetFirstCharIndex() + l->GetCharCount(); ++index) {
+        const CRichTextChar* c = m_pPara->GetChar(index);
+        const CRichTextGlyph* glyph = c ? m_pPara->GetGlyph(c->GetFirstGlyph()) : nullptr;
+        CNode* node = glyph ? glyph->GetNode() : nullptr;
+        CAnimationState* state = node ? node->GetAnimationState(node->GetStartFrame(), 0, true) : nullptr;
+        if (!state)
+            continue;
+        const auto across = IsVerticalText() ? orvia::attr::XPosition : orvia::attr::YPosition;
+        *baseline = state->GetAttribute(static_cast<int32_t>(across), false);
+        return true;
+    }
+    return false;
+}
+
+void C3DTemplate::DrawSelectionBoxes(CGL& gl) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (!m_pPara)
+        return;
+    const int32_t count = m_pPara->GetCharCount();
+    int32_t start = 0, end = 0;
+    m_pPara->GetSelection(&start, &end);
+    if (end == count + 1)
+        --end;
+    start = std::clamp(start, 0, count);
+    end = std::clamp(end, start, count);
+    if (start >= end)
+        return;
+    const bool vertical = IsVerticalText();
+    gl.LineWidth(kSelectionBoxLineWidth);
+    gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+    const float z = static_cast<float>(kSelectionBoxDepth);
+    const auto vertex = [&](double along, double across) {
+        if (vertical)
+            gl.Vertex3f(static_cast<float>(across), static_cast<float>(along), z);
+        else
+            gl.Vertex3f(static_cast<float>(along), static_cast<float>(across), z);
+    };
+    bool open = false;
+    double low = 0.0, high = 0.0;
+    for (int32_t index = start; index < end; ++index) {
+        const CRichTextChar* c = m_pPara->GetChar(index);
+        if (!c)
+            continue;
+        double extents[4] = {};
+        if (!c->IsLineBreak() && GetCharExtents(index, extents)) {
+            // Along the line: x (left, right), or y (top, bottom) downwards.
+            const double from = vertical ? std::min(extents[2], extents[3]) : extents[0];
+            const double to = vertical ? std::max(extents[2], extents[3]) : extents[1];
+            low = open ? std::min(low, from) : from;
+            high = open ? std::max(high, to) : to;
+            open = true;
+        }
+        // A box closes at the end of a run and at the last selected character.
+        const CRichTextChar* next = index + 1 < end ? m_pPara->GetChar(index + 1) : nullptr;
+        const CRichTextGlyph* glyph = m_pPara->GetGlyph(c->GetFirstGlyph());
+        const CRichTextGlyph* nextGlyph = next ? m_pPara->GetGlyph(next->GetFirstGlyph()) : nullptr;
+        const bool closes = !next || next->GetLine() != c->GetLine() || !glyph || !nextGlyph
+            || glyph->GetRun() != nextGlyph->GetRun();
+        if (!closes || !open)
+            continue;
+        open = false;
+        double height = 0.0, ascent = 0.0, descent = 0.0, internalLeading = 0.0, externalLeading = 0.0;
+        double baseline = 0.0;
+        if (!GetLineMetricsByRuns(c->GetLine(), &height, &ascent, &descent, &internalLeading, &externalLeading)
+            || !SelectionLineBaseline(c->GetLine(), &baseline))
+            continue;
+        const double bottom = baseline - descent;
+        const double top = baseline + height;
+        gl.Begin(GL_LINES);
+        vertex(low, bottom);
+        vertex(high, bottom);
+        vertex(high, bottom);
+        vertex(high, top);
+        vertex(high, top);
+        vertex(low, top);
+        vertex(low, top);
+        vertex(low, bottom);
+        gl.End();
+    }
 }

@@ -189,13 +189,16 @@ void C3DTemplate::SetSelected(bool value)
     const bool was = m_text->selectedForTyping;
     CPrimitive::SetSelected(value);
     m_text->selectedForTyping = value;
-    // Selected anew: the first key erases. The document tells a node it is
-    // no longer selected also just before it selects it again, so the
-    // selection set stays as it is here.
-    if (!value)
+    // Selected anew: the first key erases. No longer typed into: the
+    // selection set empties unless it is kept (the canvas view keeps it
+    // while a press on the template's frame or tab selects the template
+    // again).
+    if (!value) {
         m_text->autoErasePending = false;
-    else if (!was)
+        ClearSelection();
+    } else if (!was) {
         m_text->autoErasePending = true;
+    }
 }
 
 bool C3DTemplate::IsAutoErasePending() const

@@ -103,6 +103,7 @@ public:
     bool MakeCurrent() override { return true; }
     void ReleaseContext() override {}
     bool ShowsScene(const CSceneGraph*) const override { return false; }
+    const C3DTemplate* TemplateUnderEdit() const override { return nullptr; }
     bool ReleaseCharacters(C3DTemplate*, const std::vector<CCharacterPrimitive*>&, bool) override { return false; }
 
     std::vector<TemplateCharRequest> requests;
