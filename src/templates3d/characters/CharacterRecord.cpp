@@ -7,6 +7,7 @@
 // reads versions up to 12.
 
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 
 #include "core/types/FontData.h"
 #include "platform/archive/Archive.h"
@@ -390,7 +391,8 @@ void CCharacterPrimitive::LoadSurfaces(CArchive& ar, uint32_t version, uint32_t 
             if (to->textureType == SurfaceLayer::kRamp && version >= kExtensionVersion) {
                 TexData record;
                 QString name;
-                if (CTextureManager::Instance().GetRampTexture(&record, &name, nullptr, to->ramp.data(), kDrawCorners)) {
+                if (CTextureManager::Instance().GetRampTexture(&record, &name, nullptr, to->ramp.data(),
+                                                                ROVUColorGradient::DrawingCase(to->ramp.data()))) {
                     to->fileName = name;
                     to->texture = record.TextureName();
                     to->hasTexture = to->texture != 0;

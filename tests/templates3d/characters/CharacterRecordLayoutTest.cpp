@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace orvia::test {
@@ -25,6 +26,8 @@ struct StoredLayer
     uint32_t generation = 0;
     uint32_t extensionLength = 20;
     uint32_t layerId = 0;
+    AnchorRamp ramp{};        // a ramp layer's anchors and their count
+    uint32_t anchorCount = 0;
 };
 
 // The documented layout of a layer record, for a record of `version`.
@@ -45,6 +48,10 @@ void WriteLayer(CArchive& ar, uint32_t version, const StoredLayer& layer)
     ar << std::string() << std::string() << uint32_t{0} << std::string() << uint32_t{0};
     if (version >= 6)
         ar << layer.wrap << layer.generation;
+    if (version >= 9 && layer.type == SurfaceLayer::kRamp) {
+        ar.Write(layer.ramp.data(), sizeof(layer.ramp));
+        ar << layer.anchorCount;
+    }
     if (version >= 9) {
         ar << layer.extensionLength << layer.layerId;
         const uint8_t guid[16] = {};
@@ -141,6 +148,41 @@ TEST(CharacterRecordLayout, VersionTwelveIsStoredFieldByFieldWithATaggedGlyphRef
     ASSERT_EQ(stored.size(), expected.size());
     const auto differs = std::mismatch(stored.begin(), stored.end(), expected.begin());
     EXPECT_EQ(differs.first, stored.end()) << "first difference at byte " << (differs.first - stored.begin());
+}
+
+TEST(CharacterRecordLayout, ARampLayerStoresItsAnchorsAndCountAndReadsThemBack)
+{
+    auto character = FormatCharacter();
+    SurfaceLayer* face = character->Surfaces().Surface(0);
+    face->textureType = SurfaceLayer::kRamp;
+    face->fileName = QStringLiteral("ramp-red-blue");
+    for (int corner = 0; corner < kAnchorCount; corner += 3) {
+        AnchorInformation& anchor = face->ramp[static_cast<size_t>(corner)];
+        anchor.SetColor(corner < 6 ? 0x0000FFu : 0xFF0000u);
+        anchor.alpha = 200 + corner;
+        anchor.position = 0.25f * static_cast<float>(corner / 3);
+        anchor.inUse = 1;
+    }
+    face->anchorCount = 4;
+    const RecordBytes stored = StoreRecord([&](CArchive& ar) { character->Serialize(ar); });
+
+    StoredLayer storedFace;
+    storedFace.type = SurfaceLayer::kRamp;
+    storedFace.name = face->fileName;
+    storedFace.ramp = face->ramp;
+    storedFace.anchorCount = 4;
+    const RecordBytes expected =
+        WriteCharacter(*character, 12, -1, storedFace, character->CharacterObject().GetScale(), 0, {1, 0});
+    ASSERT_EQ(stored.size(), expected.size());
+    const auto differs = std::mismatch(stored.begin(), stored.end(), expected.begin());
+    EXPECT_EQ(differs.first, stored.end()) << "first difference at byte " << (differs.first - stored.begin());
+
+    auto loaded = FormatCharacter();
+    LoadRecord(stored, [&](CArchive& ar) { loaded->Serialize(ar); });
+    const SurfaceLayer* back = loaded->Surfaces().Surface(0);
+    EXPECT_EQ(back->textureType, SurfaceLayer::kRamp);
+    EXPECT_EQ(back->anchorCount, 4u);
+    EXPECT_EQ(std::memcmp(back->ramp.data(), face->ramp.data(), sizeof(AnchorRamp)), 0);
 }
 
 TEST(CharacterRecordLayout, OlderVersionsLoadWithTheirOwnFields)
