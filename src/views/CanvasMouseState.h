@@ -45,9 +45,6 @@ struct CanvasMouseState
     // The press grabbed a handle of the selection frame (0 to 7) and the
     // moves drag it.
     bool draggingFrameHandle = false;
-    // The piece of the edited 3D template's text frame (400 to 407) or its
-    // frame tab (500) that the press grabbed; -1 none.
-    int32_t templateFramePiece = -1;
     // A rubber band between the press point and the moving corner.
     bool marquee = false;
     QPoint marqueeStart;

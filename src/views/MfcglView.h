@@ -602,8 +602,6 @@ public:
     // The piece of the text frame (400 to 407) or the frame tab (500) of
     // the 3D template under edit that the last pick hit nearest, or -1.
     int32_t TemplateFramePieceHit() const;
-    // The piece the last press grabbed (as TemplateFramePieceHit), or -1.
-    int32_t GetGrabbedTemplateFramePiece() const;
     bool IsMarqueeActive() const;
 
     // ---- the 3D cursor (MfcglViewCursor.cpp) ----

@@ -300,10 +300,9 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         return;
     }
     // A press on the text frame or the frame tab of the 3D template under
-    // edit grabs that piece; the template stays what is typed into, its
-    // selection set kept while the press selects it again.
-    m_state->mouse.templateFramePiece = TemplateFramePieceHit();
-    C3DTemplate* framed = m_state->mouse.templateFramePiece >= 0 ? GetActiveTemplate() : nullptr;
+    // edit: the template stays what is typed into, its selection set kept
+    // while the press selects it again.
+    C3DTemplate* framed = TemplateFramePieceHit() >= 0 ? GetActiveTemplate() : nullptr;
     if (framed)
         framed->SetKeepSelection(true);
     const struct FrameSelectionKept
@@ -469,11 +468,6 @@ int32_t CMfcglView::TemplateFramePieceHit() const
         }
     }
     return piece;
-}
-
-int32_t CMfcglView::GetGrabbedTemplateFramePiece() const
-{
-    return m_state->mouse.templateFramePiece;
 }
 
 int32_t CMfcglView::Data::HitTestObjects(int32_t x, int32_t y, uint32_t flags)

@@ -1,7 +1,7 @@
 // The edit overlay of a 3D template in the canvas view, through the
 // program: while the template is typed into, the view's paint shows its
 // caret, the red boxes of its selection, the blue text frame and the frame
-// tab; a press on the frame's top edge grabs piece 405 and one on the tab
+// tab; a press on the frame's top edge picks piece 405 and one on the tab
 // 500; the tab of a template not under edit is clear; and a kept selection
 // survives the template's deselection.
 
@@ -151,7 +151,7 @@ TEST(TemplateEditOverlay, TheViewShowsTheCaretSelectionFrameAndTabAndAPressFinds
     };
     for (const auto& p : presses) {
         view->OnLButtonDown(CMfcglView::kMouseLeft, p.at);
-        EXPECT_EQ(view->GetGrabbedTemplateFramePiece(), p.piece) << p.at.x() << "," << p.at.y();
+        EXPECT_EQ(view->TemplateFramePieceHit(), p.piece) << "the press's pick, at " << p.at.x() << "," << p.at.y();
         view->OnLButtonUp(CMfcglView::kMouseLeft, p.at);
         EXPECT_EQ(view->GetActiveTemplate(), headline);
         EXPECT_EQ(headline->SelectedNodes().Size(), 3u) << "the press keeps the selection";
