@@ -14,6 +14,8 @@
 // font cache, extents, the edge ring), CharacterDraw.cpp (the buffered draw,
 // the lit mesh draw, the draw by surface group), CharacterTextures.cpp
 // (texture layers: binding, opacity, assignment, pooling, release, movies),
+// CharacterRamps.cpp (colour ramps: the ramp picture, the layer's ramp, the
+// application's default ramps, the ramps of an effect record),
 // CharacterRecord.cpp (the stored record, docs/formats/character-3d.md).
 //
 // Geometry-pending: from the plain constructor until the character is

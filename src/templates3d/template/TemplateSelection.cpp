@@ -363,7 +363,7 @@ void C3DTemplate::DrawSelectionBoxes(CGL& gl) const
         else
             gl.Vertex3f(static_cast<float>(along), static_cast<float>(across), z);
     };
-    bool open = false;
+    bool boxOpen = false;
     double low = 0.0, high = 0.0;
     for (int32_t index = start; index < end; ++index) {
         const CRichTextChar* c = m_pPara->GetChar(index);
@@ -374,19 +374,19 @@ void C3DTemplate::DrawSelectionBoxes(CGL& gl) const
             // Along the line: x (left, right), or y (top, bottom) downwards.
             const double from = vertical ? std::min(extents[2], extents[3]) : extents[0];
             const double to = vertical ? std::max(extents[2], extents[3]) : extents[1];
-            low = open ? std::min(low, from) : from;
-            high = open ? std::max(high, to) : to;
-            open = true;
+            low = boxOpen ? std::min(low, from) : from;
+            high = boxOpen ? std::max(high, to) : to;
+            boxOpen = true;
         }
         // A box closes at the end of a run and at the last selected character.
-        const CRichTextChar* next = index + 1 < end ? m_pPara->GetChar(index + 1) : nullptr;
+        const CRichTextChar* following = index + 1 < end ? m_pPara->GetChar(index + 1) : nullptr;
         const CRichTextGlyph* glyph = m_pPara->GetGlyph(c->GetFirstGlyph());
-        const CRichTextGlyph* nextGlyph = next ? m_pPara->GetGlyph(next->GetFirstGlyph()) : nullptr;
-        const bool closes = !next || next->GetLine() != c->GetLine() || !glyph || !nextGlyph
+        const CRichTextGlyph* nextGlyph = following ? m_pPara->GetGlyph(following->GetFirstGlyph()) : nullptr;
+        const bool closes = !following || following->GetLine() != c->GetLine() || !glyph || !nextGlyph
             || glyph->GetRun() != nextGlyph->GetRun();
-        if (!closes || !open)
+        if (!closes || !boxOpen)
             continue;
-        open = false;
+        boxOpen = false;
         double height = 0.0, ascent = 0.0, descent = 0.0, internalLeading = 0.0, externalLeading = 0.0;
         double baseline = 0.0;
         if (!GetLineMetricsByRuns(c->GetLine(), &height, &ascent, &descent, &internalLeading, &externalLeading)
