@@ -249,10 +249,13 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
         if (c->GetLine() != m_text->editedLine)
             m_text->editedLine = -1;
         if (auto* made = dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive())) {
-            // The first glyph typed into a template that has not learnt a
-            // look yet gives it its look (with the application's default
-            // ramps); every later glyph takes that look.
-            SyncCharacterStyle(made, m_bHasDefaultChar || made->IsBlankGlyph());
+            // The first glyph typed into a template (the one the canvas
+            // edits) that has not learnt a look yet gives it its look, with
+            // the application's default ramps; every later glyph takes that
+            // look. A template read from a message keeps the look its glyphs
+            // were stored with.
+            const bool learn = !m_bHasDefaultChar && m_text->selectedForTyping && !made->IsBlankGlyph();
+            SyncCharacterStyle(made, !learn);
             TakeExtrusion(*made);
             if (!ApplyGlyphScale(*made))
                 m_text->unsizedGlyphs = true;
