@@ -228,8 +228,12 @@ void CPlayItem::CommitPending()
 {
     const uint32_t state = GetPendingState();
     // A cut effect (one output phase) starts counting its frames from 0.
-    const uint32_t phase = state & ~PlayState::kSticky;
-    if (phase != (GetPlayState() & ~PlayState::kSticky) && PlayState::IsEffectPhase(phase)) {
+    // The take of a message that comes on air while a transition renders
+    // asks for a re-arm with its phase: the phase, not the request, says
+    // whether a new effect starts (a message taken again keeps its item,
+    // whose counter still holds the last effect's end).
+    const uint32_t phase = PlayState::PhaseOf(state);
+    if (phase != PlayState::PhaseOf(GetPlayState()) && PlayState::IsEffectPhase(phase)) {
         m_effectFrame.store(0);
     }
     m_state.store(state, std::memory_order_release);

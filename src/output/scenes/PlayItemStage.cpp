@@ -38,8 +38,8 @@ CPlayItemStage::CPlayItemStage()
 void CPlayItemStage::Commit(ItemWords& words, uint32_t state)
 {
     // As CPlayItem::CommitPending: a new effect phase counts from frame 0.
-    const uint32_t phase = state & ~PlayState::kSticky;
-    if (phase != (words.state & ~PlayState::kSticky) && PlayState::IsEffectPhase(phase)) {
+    const uint32_t phase = PlayState::PhaseOf(state);
+    if (phase != PlayState::PhaseOf(words.state) && PlayState::IsEffectPhase(phase)) {
         words.effectFrame = 0;
     }
     words.state = state;

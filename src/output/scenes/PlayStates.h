@@ -61,7 +61,8 @@ inline constexpr uint32_t kOutputEffectIn = kEffectInThenPlay | kEffectInThenOnA
 // After its cut effect in an item with one of these is on air, else playing.
 inline constexpr uint32_t kOnAirAfterEffectIn = kOwnEffectIn | kEffectInThenOnAir;
 // The output phases that count the frames of a cut effect: a commit into
-// one of them starts the effect's frame counter from 0.
+// one of them (whatever modifiers come with it) starts the effect's frame
+// counter from 0.
 inline constexpr uint32_t kEffectPhases = kGoingOut | kEffectInThenPlay | kChosenEffectOut | kOwnEffectIn
                                           | kEffectInThenOnAir;
 
@@ -73,6 +74,16 @@ inline constexpr uint32_t kCanvasPlaying = kCanvasPhase | kOnAir;
 inline constexpr uint32_t kOutputStart = kOnAir | kSticky | kRearm;
 inline constexpr uint32_t kCanvasStart = kOnAir | kSticky;
 inline constexpr uint32_t kRestart = kOnAir | kRearm;
+
+// The bits a word may carry beside its phase: sticky and re-arm ask for
+// work at the commit and say nothing of where the item is.
+inline constexpr uint32_t kPhaseModifiers = kSticky | kRearm;
+
+// The phase of a word, without the modifiers.
+constexpr uint32_t PhaseOf(uint32_t word)
+{
+    return word & ~kPhaseModifiers;
+}
 
 // Exactly one of the effect phases.
 constexpr bool IsEffectPhase(uint32_t word)

@@ -200,3 +200,29 @@ TEST_F(PlayItemStageTest, ItemsWithoutASceneAreListedButNotCounted)
 }
 
 } // namespace
+
+// A message taken again keeps its play item, whose effect counter still
+// holds the last effect's end. A take while a transition renders commits
+// the effect phase with sticky and re-arm beside it; the effect starts from
+// its first frame all the same (it once went on from the old end and
+// ended after a frame).
+TEST_F(PlayItemStageTest, AnEffectCommittedWithStickyAndRearmCountsFromItsFirstFrame)
+{
+    struct
+    {
+        const char* name;
+        uint32_t state;
+    } const cases[] = {
+        {"plain", PlayState::kEffectInThenOnAir},
+        {"sticky", PlayState::kEffectInThenOnAir | PlayState::kSticky},
+        {"re-armed", PlayState::kEffectInThenOnAir | PlayState::kRearm},
+        {"sticky and re-armed", PlayState::kOwnEffectIn | PlayState::kSticky | PlayState::kRearm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CPlayItem> item = Item(PlayState::kOnAir, 61);
+        item->SetPlayState(PlayState::kReset, true);
+        item->SetPlayState(c.state, true);
+        EXPECT_EQ(item->GetEffectFrame(), 0);
+    }
+}
