@@ -1,6 +1,5 @@
 #include "media/ipc/RingBuffer.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace orvia {
@@ -11,10 +10,10 @@ HRESULT CRingBuffer::Create(uint32_t count, uint32_t flags)
         return E_INVALIDARG;
     std::lock_guard lock(m_lock);
     m_states.assign(count, kQueuedEmpty);
-    m_empty.clear();
-    m_full.clear();
+    m_empty.Reset(count);
+    m_full.Reset(count);
     for (uint32_t i = 0; i < count; ++i)
-        m_empty.push_back(static_cast<int32_t>(i));
+        m_empty.PushBack(static_cast<int32_t>(i));
     m_flags = flags;
     m_maxFull = (flags & kSingleFull) != 0 ? 1 : count;
     m_ringFullSignal = false;
@@ -28,8 +27,8 @@ void CRingBuffer::Destroy()
 {
     std::lock_guard lock(m_lock);
     m_states.clear();
-    m_empty.clear();
-    m_full.clear();
+    m_empty.Reset(0);
+    m_full.Reset(0);
     m_maxFull = 0;
     m_flags = 0;
     m_ringFullSignal = false;
@@ -68,10 +67,10 @@ bool CRingBuffer::WaitUntil(std::unique_lock<std::recursive_mutex>& lock, uint32
 int32_t CRingBuffer::GetEmpty(uint32_t timeoutMs)
 {
     std::unique_lock lock(m_lock);
-    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_empty.empty(); }))
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_empty.IsEmpty(); }))
         return -1;
-    const int32_t index = m_empty.front();
-    m_empty.pop_front();
+    const int32_t index = m_empty.Front();
+    m_empty.PopFront();
     m_states[static_cast<size_t>(index)] = kHeldEmpty;
     m_takenSignal = true;
     m_changed.notify_all();
@@ -86,15 +85,15 @@ int32_t CRingBuffer::PeekEmpty(uint32_t timeoutMs)
     if (!WaitUntil(lock, timeoutMs, [this] { return m_takenSignal; }))
         return m_aborted ? -1 : static_cast<int32_t>(E_ABORT);
     m_takenSignal = false;
-    if (!WaitUntil(lock, timeoutMs, [this] { return !m_empty.empty(); }))
+    if (!WaitUntil(lock, timeoutMs, [this] { return !m_empty.IsEmpty(); }))
         return -1;
-    return m_empty.front();
+    return m_empty.Front();
 }
 
 void CRingBuffer::QueueEmpty(int32_t index)
 {
     m_states[static_cast<size_t>(index)] = kQueuedEmpty;
-    m_empty.push_back(index);
+    m_empty.PushBack(index);
 }
 
 HRESULT CRingBuffer::PutEmpty(int32_t index)
@@ -115,10 +114,10 @@ HRESULT CRingBuffer::PutEmpty(int32_t index)
 int32_t CRingBuffer::GetFull(uint32_t timeoutMs)
 {
     std::unique_lock lock(m_lock);
-    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_full.empty(); }))
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_full.IsEmpty(); }))
         return -1;
-    const int32_t index = m_full.front();
-    m_full.pop_front();
+    const int32_t index = m_full.Front();
+    m_full.PopFront();
     m_states[static_cast<size_t>(index)] = kHeldFull;
     m_ringFullSignal = false;
     // A producer waiting for room in a single-full queue may go on.
@@ -129,9 +128,9 @@ int32_t CRingBuffer::GetFull(uint32_t timeoutMs)
 int32_t CRingBuffer::PeekFull(uint32_t timeoutMs)
 {
     std::unique_lock lock(m_lock);
-    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_full.empty(); }))
+    if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_full.IsEmpty(); }))
         return -1;
-    return m_full.front();
+    return m_full.Front();
 }
 
 HRESULT CRingBuffer::PutFull(int32_t index, uint32_t timeoutMs)
@@ -143,7 +142,7 @@ HRESULT CRingBuffer::PutFull(int32_t index, uint32_t timeoutMs)
         return E_INVALIDARG;
     if (m_states[static_cast<size_t>(index)] != kHeldEmpty)
         return S_FALSE;
-    const bool room = WaitUntil(lock, timeoutMs, [this] { return m_full.size() < m_maxFull; });
+    const bool room = WaitUntil(lock, timeoutMs, [this] { return m_full.GetCount() < m_maxFull; });
     if (m_aborted) {
         QueueEmpty(index);
         m_changed.notify_all();
@@ -153,8 +152,8 @@ HRESULT CRingBuffer::PutFull(int32_t index, uint32_t timeoutMs)
     if (!room || m_states[static_cast<size_t>(index)] != kHeldEmpty)
         return room ? S_FALSE : E_ABORT;
     m_states[static_cast<size_t>(index)] = kQueuedFull;
-    m_full.push_back(index);
-    if (m_full.size() >= m_maxFull)
+    m_full.PushBack(index);
+    if (m_full.GetCount() >= m_maxFull)
         m_ringFullSignal = true;
     m_changed.notify_all();
     return S_OK;
@@ -180,10 +179,10 @@ bool CRingBuffer::WaitFull(uint32_t timeoutMs)
 bool CRingBuffer::RotateEmptyTo(int32_t index)
 {
     std::lock_guard lock(m_lock);
-    const auto found = std::find(m_empty.begin(), m_empty.end(), index);
-    if (found == m_empty.end())
+    const int32_t position = m_empty.Find(index);
+    if (position < 0)
         return false;
-    std::rotate(m_empty.begin(), found, m_empty.end());
+    m_empty.RotateToFront(position);
     return true;
 }
 
@@ -200,19 +199,19 @@ bool CRingBuffer::DeferEmpty(int32_t index)
     std::lock_guard lock(m_lock);
     if (!RotateEmptyTo(index))
         return false;
-    m_empty.pop_front();
-    m_empty.push_back(index);
+    m_empty.PopFront();
+    m_empty.PushBack(index);
     return true;
 }
 
 int32_t CRingBuffer::Flush()
 {
     std::lock_guard lock(m_lock);
-    const auto drained = static_cast<int32_t>(m_full.size());
-    const int32_t first = drained > 0 ? m_full.front() : -1;
-    while (!m_full.empty()) {
-        QueueEmpty(m_full.front());
-        m_full.pop_front();
+    const auto drained = static_cast<int32_t>(m_full.GetCount());
+    const int32_t first = drained > 0 ? m_full.Front() : -1;
+    while (!m_full.IsEmpty()) {
+        QueueEmpty(m_full.Front());
+        m_full.PopFront();
     }
     for (size_t i = 0; i < m_states.size(); ++i) {
         if (m_states[i] == kHeldEmpty || m_states[i] == kHeldFull)
@@ -228,10 +227,10 @@ int32_t CRingBuffer::Flush()
 int32_t CRingBuffer::DiscardFull()
 {
     std::lock_guard lock(m_lock);
-    const auto drained = static_cast<int32_t>(m_full.size());
-    while (!m_full.empty()) {
-        QueueEmpty(m_full.front());
-        m_full.pop_front();
+    const auto drained = static_cast<int32_t>(m_full.GetCount());
+    while (!m_full.IsEmpty()) {
+        QueueEmpty(m_full.Front());
+        m_full.PopFront();
     }
     m_ringFullSignal = false;
     m_changed.notify_all();
@@ -241,13 +240,13 @@ int32_t CRingBuffer::DiscardFull()
 int32_t CRingBuffer::GetFullCount() const
 {
     std::lock_guard lock(m_lock);
-    return static_cast<int32_t>(m_full.size());
+    return static_cast<int32_t>(m_full.GetCount());
 }
 
 int32_t CRingBuffer::GetEmptyCount() const
 {
     std::lock_guard lock(m_lock);
-    return static_cast<int32_t>(m_empty.size());
+    return static_cast<int32_t>(m_empty.GetCount());
 }
 
 CRingBuffer::SlotState CRingBuffer::GetSlotState(int32_t index) const
@@ -267,8 +266,8 @@ void CRingBuffer::Reset()
 {
     std::lock_guard lock(m_lock);
     m_aborted = false;
-    m_empty.clear();
-    m_full.clear();
+    m_empty.Clear();
+    m_full.Clear();
     for (size_t i = 0; i < m_states.size(); ++i)
         QueueEmpty(static_cast<int32_t>(i));
     m_ringFullSignal = false;

@@ -21,11 +21,11 @@
 // operations while they hold it. Waits happen on the lock's condition, so a
 // waiting thread never keeps others from the queues.
 
+#include "media/ipc/SlotQueue.h"
 #include "platform/dispatch/HResult.h"
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -125,8 +125,8 @@ private:
 
     std::condition_variable_any m_changed;
     std::vector<SlotState> m_states;
-    std::deque<int32_t> m_empty;
-    std::deque<int32_t> m_full;
+    CSlotQueue m_empty;
+    CSlotQueue m_full;
     uint32_t m_maxFull = 0;
     uint32_t m_flags = 0;
     bool m_ringFullSignal = false;

@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <optional>
+#include <string>
 
 namespace {
 
@@ -47,6 +47,84 @@ orvia::MapNodeRecycler<std::map<double, int32_t>>& CoplanarNodes()
     thread_local orvia::MapNodeRecycler<std::map<double, int32_t>> nodes;
     return nodes;
 }
+
+// A name as UTF-8 in `into`, which keeps its buffer from call to call: a
+// name logged every frame costs no allocation once the buffer holds it.
+void CopyRenderLogText(const QString& text, std::string& into)
+{
+    into.clear();
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        char32_t code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(static_cast<char16_t>(code), text.at(i + 1).unicode());
+            ++i;
+        }
+        if (code < 0x80) {
+            into.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            into.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            into.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            into.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            into.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            into.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            into.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            into.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            into.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            into.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+}
+
+// A name for one log line of the pass, in this thread's buffer (valid
+// until the next call on the thread).
+const char* RenderLogName(const QString& name)
+{
+    thread_local std::string buffer;
+    CopyRenderLogText(name, buffer);
+    return buffer.c_str();
+}
+
+// While the log is on, the calling thread's log timer is this thread's
+// pass timer, started for the pass (a mark of its own, so that a pass
+// nested in another, an object texture's in the frame's, gives the outer
+// pass its start back); the previous timer comes back at the end. The
+// timer is kept from frame to frame: its marks need no new memory.
+class RenderPassTiming
+{
+public:
+    explicit RenderPassTiming(bool on) : m_on(on)
+    {
+        if (!m_on) {
+            return;
+        }
+        CPrecisionTimer& timer = Timer();
+        m_previous = CLogger::SetThreadTimer(&timer);
+        timer.Start();
+    }
+    ~RenderPassTiming()
+    {
+        if (!m_on) {
+            return;
+        }
+        Timer().PopMark();
+        CLogger::SetThreadTimer(m_previous);
+    }
+    RenderPassTiming(const RenderPassTiming&) = delete;
+    RenderPassTiming& operator=(const RenderPassTiming&) = delete;
+
+private:
+    static CPrecisionTimer& Timer()
+    {
+        thread_local CPrecisionTimer timer;
+        return timer;
+    }
+
+    bool m_on;
+    CPrecisionTimer* m_previous = nullptr;
+};
 
 // The list a pass walks its draw order in: one per nesting depth of passes
 // on this thread (an object texture's pass runs inside the frame's), kept
@@ -651,16 +729,9 @@ bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t op
     // Outputs that render their current frame pass -1 for the field: the
     // whole frame.
     field = std::max(field, 0);
-    // The timer keeps its laps on the heap: it is made only when the log
-    // times the pass.
-    std::optional<CPrecisionTimer> timer;
-    const bool timing = CLogger::Instance().IsEnabled();
-    CPrecisionTimer* previousTimer = nullptr;
-    if (timing) {
-        timer.emplace();
-        previousTimer = CLogger::SetThreadTimer(&*timer);
-        timer->Start();
-    }
+    // While the log times the pass, its lines carry the time since the
+    // pass began (this thread's pass timer, kept from frame to frame).
+    const RenderPassTiming timing(CLogger::Instance().IsEnabled());
     bool result = true;
     try {
         orvia::SceneLock::Guard guard(m_sceneLock);
@@ -669,9 +740,6 @@ bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t op
     } catch (...) {
         CLogger::Instance().Log(15, "Main", "CSceneGraph::Render caught exception");
         result = true;
-    }
-    if (timing) {
-        CLogger::SetThreadTimer(previousTimer);
     }
     return result;
 }
@@ -739,13 +807,11 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
         }
         pass.triggerPass = pass.animating;
     }
-    // The name is only logged (made only with logging on: no copy per frame).
-    const std::string sceneName = CLogger::Instance().IsEnabled() ? m_messageName.toStdString() : std::string();
     if (!eventsOnly) {
         PrepareFrame(m_zmap, m_drawForward, frame);
     }
     if (pass.animating) {
-        CLogger::Instance().LogTimed("Scene", "Pre-Render Scene (%s)", sceneName.c_str());
+        CLogger::Instance().LogTimed("Scene", "Pre-Render Scene (%s)", RenderLogName(m_messageName));
     }
     pass.excludeEvents = pass.output && pass.output->ExcludesEvents();
 
@@ -775,7 +841,7 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     }
     const bool busy = IsPassBusy();
     if (pass.animating) {
-        CLogger::Instance().LogTimed("Scene", "Post-Render Scene (%s)", sceneName.c_str());
+        CLogger::Instance().LogTimed("Scene", "Post-Render Scene (%s)", RenderLogName(m_messageName));
     }
     if (pass.bookkeeping) {
         RefreshOverlayLayer();
@@ -796,7 +862,6 @@ void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node,
     }
     m_previousDrawNode = pass.previous;
     m_nextDrawNode = next;
-    const std::string name = node->GetName();
     if (CTransformation* t = node->GetActiveTransformation()) {
         const int32_t f = t->GetStart() + t->ResolveFrame(pass.frame);
         if (!pass.fastOrder) {
@@ -822,15 +887,19 @@ void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node,
         }
         const TextWindowCamera camera(window, pass.sceneCamera);
         if (pass.animating) {
-            CLogger::Instance().LogTimed("Scene", "Pre-Render Node (%s)", name.c_str());
+            CLogger::Instance().LogTimed("Scene", "Pre-Render Node (%s)", RenderLogName(node->GetNodeName()));
         }
         node->SetRenderFlag(pass.bookkeeping);
         m_currentNodeName = node->GetNodeName();
         if (node->RenderPrimitive(f, pass.field)) {
             m_lastDrawnName = m_currentNodeName;
             if (pass.animating) {
-                CLogger::Instance().LogTimed("Scene", "Render Node (%s) @ %s (%d:%d)", name.c_str(),
-                                             t->GetName().toStdString().c_str(), f, pass.field);
+                // Two names in one line: the second in a buffer of its own.
+                thread_local std::string transformationName;
+                CopyRenderLogText(t->GetName(), transformationName);
+                CLogger::Instance().LogTimed("Scene", "Render Node (%s) @ %s (%d:%d)",
+                                             RenderLogName(node->GetNodeName()), transformationName.c_str(), f,
+                                             pass.field);
             }
             if (pass.bookkeeping) {
                 RecordPassTriggers(pass, node, *t, f);
@@ -848,7 +917,7 @@ void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node,
     }
     pass.previous = node;
     if (pass.animating) {
-        CLogger::Instance().LogTimed("Scene", "Post-Render Node (%s)", name.c_str());
+        CLogger::Instance().LogTimed("Scene", "Post-Render Node (%s)", RenderLogName(node->GetNodeName()));
     }
     if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
         output->NotifyNodeRendered(node);

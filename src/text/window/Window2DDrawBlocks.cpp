@@ -200,6 +200,11 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
     // map's); the list is reused from frame to frame.
     std::vector<std::pair<int32_t, CTextBlock*>>& deferred = m_state->drawScratch.blocks;
     deferred.clear();
+    // Room for every block of the map at once: a crawl that brings more of
+    // its blocks into the picture frame by frame does not grow the list on
+    // air (only a new text, with more blocks, makes it larger).
+    if (deferred.capacity() < map.size())
+        deferred.reserve(map.size());
     const auto byKey = [](const std::pair<int32_t, CTextBlock*>& a, const std::pair<int32_t, CTextBlock*>& b) {
         return a.first < b.first;
     };
