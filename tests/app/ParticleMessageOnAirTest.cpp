@@ -1,12 +1,19 @@
 // A message holding a particle effect in the running program (headless):
-// a group carrying a particle system of 77 particles is saved as a message
-// file, and an automation client loads that file into FB1 and plays it.
-// Another reader of FB1's shared frames, as a downstream program reads
-// them, finds the particles lit on air.
+// on the canvas's first message (its camera and lights), a group low in
+// the middle of the picture carries a particle system of 77 particles,
+// keyed at frame 0 as the effects page keys a new one (the key gives it its
+// start frame). The message is saved as a message file; an automation
+// client loads that file into FB1 and plays it, and another reader of FB1's
+// shared frames, as a downstream program reads them, finds the particles
+// lit on air. (A particle system never keyed has no start frame and draws
+// nothing, and a scene without a camera places its emitter in pixels, at
+// the picture's corner: such a message shows an empty picture by what it
+// holds, not by its read or its draw.)
 
 #include "app/OrviaApp.h"
 #include "automation/root/OrviaObject.h"
 #include "document/TimelineDoc.h"
+#include "effects/particles/ParticleSettings.h"
 #include "effects/particles/ParticleSystem.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -19,7 +26,9 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/CanvasCamera.h"
 #include "support/TempDir.h"
+#include "scene/animation/AttributeIds.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +37,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,8 +51,12 @@ using orvia::Variant;
 
 constexpr int32_t kParticleKind = 2;
 constexpr int32_t kParticleCount = 77;
+// A channel above this is lit (the output's picture is black without them).
+constexpr uint8_t kLitLevel = 32;
+constexpr uint64_t kFramesWatched = 60;
+constexpr size_t kLitPixelsOfAPlume = 1000;
 
-// The most pixels with any key in one frame FB1 published while it lived.
+// The most lit pixels in one frame FB1 published while it lived.
 class LitPixelsOnAir
 {
 public:
@@ -83,8 +95,8 @@ private:
                 continue;
             }
             size_t lit = 0;
-            for (size_t i = 3; i < pixels.size(); i += 4)
-                lit += pixels[i] != 0 ? 1 : 0;
+            for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+                lit += (pixels[i] > kLitLevel || pixels[i + 1] > kLitLevel || pixels[i + 2] > kLitLevel) ? 1 : 0;
             if (lit > m_most)
                 m_most = lit;
             ++m_frames;
@@ -103,8 +115,6 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
     orvia::test::TempDir folder;
     const std::string messages = folder.file("messages");
     std::filesystem::create_directories(messages);
-    const std::string empty = messages + "/00000001.orv";
-    std::ofstream(empty, std::ios::binary).close();
     const std::string saved = messages + "/00000002.orv";
     CRegistryStore::Instance().SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"),
                                          QString::fromStdString(messages));
@@ -116,7 +126,6 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(app.OpenDocumentFileW(QString::fromStdString(empty), true), COrviaApp::OpenResult::Document);
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
     std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Group);
@@ -124,6 +133,11 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
     CPrimitive* group = made.release();
     auto* node = new CNode(group, scene, true);
     ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    // Low in the middle of the picture, in front of the canvas's camera.
+    const std::array<double, 3> at = orvia::test::SceneAtPixel(*scene, 960, 300);
+    node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false);
     orvia::IObjectEffect* effect = group->CreateObjectEffect(kParticleKind);
     ASSERT_NE(effect, nullptr);
     group->InsertObjectEffect(std::unique_ptr<orvia::IObjectEffect>(effect), -1);
@@ -131,6 +145,10 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
     ASSERT_NE(particles, nullptr);
     particles->SetCount(kParticleCount);
     ASSERT_TRUE(particles->ResetParticles(false));
+    // Keyed at the canvas's frame 0, as the effects page keys a new system:
+    // the key gives it its start frame.
+    particles->SetKey(orvia::effects::kParticleAll);
+    ASSERT_EQ(particles->GetStartFrame(), 0);
     ASSERT_TRUE(document->SaveMessage(QString::fromStdString(saved)));
 
     auto* root = new orvia::automation::COrviaObject();
@@ -149,14 +167,14 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
                                             &result),
                   orvia::S_OK);
         EXPECT_NE(result.Int64(), 0);
+        // The play of its 60 frames (its key's length).
         orvia::WaitPumping(
             [&] {
                 QCoreApplication::processEvents();
-                return onAir.Frames() >= 60;
+                return onAir.Frames() >= kFramesWatched;
             },
             20000);
-        std::fprintf(stderr, "FRAMES %d MOST %d\n", int(onAir.Frames()), int(onAir.Most()));
-        EXPECT_GT(onAir.Most(), 100u) << "the particles are lit on air";
+        EXPECT_GT(onAir.Most(), kLitPixelsOfAPlume) << "the particles are lit on air";
     }
     frameBuffer->Release();
     root->Release();
