@@ -201,7 +201,7 @@ TEST(FailingSceneOnAirStart, AMessageOnAirThatFailsTheNextTakeIsTakenOffAndTheOp
     // The next message's take readies what is on air first: that fails.
     templates->armed = true;
     FeedCommand(*processor, buffer, connection, "Y\\1\xF8\\\\\r");
-    ASSERT_TRUE(orvia::WaitPumping([&] { return log.Count("MessageBox", "A problem was found") > 0; }, 30000));
+    ASSERT_TRUE(orvia::WaitPumping([&] { return log.CountWritten("MessageBox", "A problem was found") > 0; }, 30000));
     templates->armed = false;
     EXPECT_EQ(fb1->GetErrorMessage(), QStringLiteral("Scene Exception Error B!"));
     EXPECT_EQ(log.Count("Main", "Scene Exception Error B!"), 1u);

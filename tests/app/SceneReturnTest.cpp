@@ -94,14 +94,14 @@ TEST(SceneReturn, AMessageBackOnTheCanvasIsItsCurrentOneAndAReleasedOneIsDeleted
         view.hints.clear();
         window->SendOutputMessage(0, orvia::msg::UWM_ITEM_BACK_TO_CANVAS, 0, other, QString());
         ASSERT_TRUE(orvia::WaitPumping(
-            [&] { return log.Count("OSG", "Scene returned to canvas from inactive FB0") == 1; }, 10000));
+            [&] { return log.CountWritten("OSG", "Scene returned to canvas from inactive FB0") == 1; }, 10000));
         EXPECT_EQ(std::count(view.hints.begin(), view.hints.end(), kReturnSuspendHint), 0);
 
         // Released by the output: deleted on this thread.
         auto* released = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
         std::thread releasingThread([&] { EXPECT_TRUE(window->TakeReleasedItem(1, released)); });
         releasingThread.join();
-        ASSERT_TRUE(orvia::WaitPumping([&] { return log.Count("OSG", "Deleting scene") == 1; }, 10000));
+        ASSERT_TRUE(orvia::WaitPumping([&] { return log.CountWritten("OSG", "Deleting scene") == 1; }, 10000));
         EXPECT_EQ(log.Count("Main", "caused exception"), 0u);
         document->RemoveView(&view);
     }

@@ -167,7 +167,7 @@ TEST_F(EvdevGpiTest, TheWatchHandsKeyPressesToTheManagersThreadAndEndsWithTheDev
     // The stream ends: the loss is logged and the watch stops on its own.
     CloseWriteEnd();
     ASSERT_TRUE(orvia::WaitPumping(
-        [&log] { return log.Count("Main", "The GPI device /dev/input/event-test can no longer be read") > 0; },
+        [&log] { return log.CountWritten("Main", "The GPI device /dev/input/event-test can no longer be read") > 0; },
         10000));
     m_watch->Stop();
     EXPECT_EQ(m_host.takes, 1);

@@ -36,6 +36,11 @@ std::vector<std::string> LogCapture::Lines(const std::string& channel)
 std::vector<std::pair<int, std::string>> LogCapture::LevelLines(const std::string& channel)
 {
     CLogLibrary::Instance().Shutdown();
+    return ReadLevelLines(channel);
+}
+
+std::vector<std::pair<int, std::string>> LogCapture::ReadLevelLines(const std::string& channel)
+{
     std::vector<std::pair<int, std::string>> lines;
     const std::filesystem::path folder = m_dir.path() + "/logs";
     if (!std::filesystem::exists(folder)) {
@@ -61,9 +66,18 @@ std::vector<std::pair<int, std::string>> LogCapture::LevelLines(const std::strin
 
 size_t LogCapture::Count(const std::string& channel, const std::string& text)
 {
-    const std::vector<std::string> lines = Lines(channel);
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
+    return CountContaining(LevelLines(channel), text);
+}
+
+size_t LogCapture::CountWritten(const std::string& channel, const std::string& text)
+{
+    return CountContaining(ReadLevelLines(channel), text);
+}
+
+size_t LogCapture::CountContaining(const std::vector<std::pair<int, std::string>>& lines, const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.second.find(text) != std::string::npos;
     }));
 }
 

@@ -25,8 +25,16 @@ public:
     std::vector<std::pair<int, std::string>> LevelLines(const std::string& channel);
     // How many of them contain `text`.
     size_t Count(const std::string& channel, const std::string& text);
+    // How many lines of `channel` that contain `text` are in the log's files
+    // already, without closing the log. For waiting on a line another thread
+    // writes: closing the log under a writer can drop its line, and the log's
+    // flusher brings every line to the file within a quarter second.
+    size_t CountWritten(const std::string& channel, const std::string& text);
 
 private:
+    std::vector<std::pair<int, std::string>> ReadLevelLines(const std::string& channel);
+    static size_t CountContaining(const std::vector<std::pair<int, std::string>>& lines, const std::string& text);
+
     TempDir m_dir;
 };
 
