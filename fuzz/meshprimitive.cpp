@@ -1,7 +1,8 @@
 // Fuzz target: the stored form of a Wavefront mesh primitive (its Serialize
 // loading after the base primitive record), as a message's node stream or
 // a ".3do" file holds it: geometry, materials with their texture layers and
-// snapshot images, groups, the depth-sort tree, the vertex buffer's record
+// snapshot images and the movie records of movie layers, groups, the
+// depth-sort tree, the movie settings prototype, the vertex buffer's record
 // and the database link.
 //
 // Input: the archive bytes of one record.

@@ -25,7 +25,11 @@ bool CMovieLayerSlots::OpenMovie(const MaterialLayer& layer, const QString& file
     std::unique_ptr<CMovieMgr> manager;
     {
         std::scoped_lock lock(m_slotsLock);
-        const CMovieMgr* copyFrom = settings ? Find(*settings) : nullptr;
+        // Without a layer to copy from, a manager already in the slot for
+        // the same file (one read from a message) gives its settings.
+        const CMovieMgr* copyFrom = settings ? Find(*settings) : Find(layer);
+        if (!settings && copyFrom && copyFrom->GetLocalPath().compare(file, Qt::CaseInsensitive) != 0)
+            copyFrom = nullptr;
         manager = std::make_unique<CMovieMgr>(true, layer.owner, copyFrom);
     }
     // The layer's texture coordinates span the whole texture: no
@@ -90,6 +94,30 @@ void CMovieLayerSlots::CloseMovie(const MaterialLayer& layer)
         closed = std::move(found->second);
         m_slots.erase(found);
     }
+}
+
+const CMovieMgr* CMovieLayerSlots::SlotMovie(const MaterialLayer& layer) const
+{
+    std::scoped_lock lock(m_slotsLock);
+    return Find(layer);
+}
+
+bool CMovieLayerSlots::AdoptMovie(const MaterialLayer& layer, std::unique_ptr<CMovieMgr> manager)
+{
+    if (!manager)
+        return false;
+    manager->SetExactSize(true);
+    const bool open = manager->GetGrabber() && manager->HasVideo();
+    if (open)
+        manager->SetRunningFrame(0);
+    std::unique_ptr<CMovieMgr> replaced;
+    {
+        std::scoped_lock lock(m_slotsLock);
+        std::unique_ptr<CMovieMgr>& slot = m_slots[&layer];
+        replaced = std::move(slot);
+        slot = std::move(manager);
+    }
+    return open;
 }
 
 } // namespace orvia

@@ -9,7 +9,9 @@
 // it is uploaded when the mesh asks for the texture, at most once a draw. A
 // movie with a matte movie beside it, or a 32-bit QuickTime movie, gives the
 // mesh the manager's composite of the frame (matte as alpha, alpha inverted
-// when asked) in place of the frame.
+// when asked) in place of the frame. A manager read from a message keeps its
+// slot even when its movie does not open, so that its settings are stored
+// again and a later open of the layer takes them.
 //
 // Opened and closed on the user-interface thread (loads, edits), drawn on
 // the thread that draws the scene: the slots are guarded by their lock, a
@@ -37,6 +39,8 @@ public:
     uint32_t FrameTexture(const MaterialLayer& layer) override;
     bool TakeFrame(const MaterialLayer& layer, int32_t frame) override;
     void CloseMovie(const MaterialLayer& layer) override;
+    const CMovieMgr* SlotMovie(const MaterialLayer& layer) const override;
+    bool AdoptMovie(const MaterialLayer& layer, std::unique_ptr<CMovieMgr> manager) override;
 
 private:
     // The layer's manager, or null; under m_slotsLock.

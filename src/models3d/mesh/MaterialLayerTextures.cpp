@@ -151,9 +151,10 @@ void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer, const LayerText
     if ((layer.pooled || texture != 0) && material >= 0 &&
         static_cast<size_t>(material) < model.texturedLayerCounts.size() && model.texturedLayerCounts[material] > 0)
         --model.texturedLayerCounts[material];
-    if (layer.movieOpen && scope.movies)
+    if ((layer.movieOpen || layer.movieHeld) && scope.movies)
         scope.movies->CloseMovie(layer);
     layer.movieOpen = false;
+    layer.movieHeld = false;
     layer.pooled = false;
     layer.targetTexture = false;
     layer.glTexture = 0;

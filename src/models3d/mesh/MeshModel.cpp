@@ -122,6 +122,7 @@ void CopyLayerSettings(MaterialLayer& target, const MaterialLayerFields& source)
     target.pooled = false;
     target.targetTexture = false;
     target.movieOpen = false;
+    target.movieHeld = false;
     target.textureInfo = 0;
 }
 

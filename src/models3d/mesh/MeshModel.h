@@ -91,6 +91,7 @@ struct MaterialLayerFields
     bool targetTexture = false;  // glTexture is an object-texture target's: the layer never deletes it
     std::shared_ptr<LayerImage> image;  // the layer's own image; layers sharing it share the pointer
     bool movieOpen = false;      // a movie is open in the layer's movie slot (kind Movie)
+    bool movieHeld = false;      // the slot holds a manager read from a message, open or not
     uint32_t textureInfo = 0;    // the texture pool's information word
     int32_t imageDepth = 0;      // bytes per pixel of an image older records embed
     bool nativeByteOrder = false;

@@ -12,9 +12,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace orvia {
 
+class CMovieMgr;
 struct MaterialLayer;
 
 class IMovieLayers
@@ -42,6 +44,14 @@ public:
     // false when it could not (no movie, no audio, or a media part that does
     // not extract).
     virtual bool ExtractAudio(const MaterialLayer& /*layer*/) { return false; }
+    // The manager of the layer's slot, for the mesh's stored form; null when
+    // the slot holds none. Read on the thread that stores the message.
+    virtual const CMovieMgr* SlotMovie(const MaterialLayer& /*layer*/) const { return nullptr; }
+    // Puts a manager read from a stored form into the layer's slot (in place
+    // of any it held); true when its movie is open. A manager whose movie
+    // did not open stays, so that its settings are stored again.
+    // Without slots of its own the manager is let go: false.
+    virtual bool AdoptMovie(const MaterialLayer& layer, std::unique_ptr<CMovieMgr> manager);
 };
 
 } // namespace orvia

@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "media/movie/MovieMgr.h"
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/mesh/ModelCompletion.h"
@@ -42,7 +43,28 @@ C3DObjectPrimitive::~C3DObjectPrimitive()
         // one, the pool and the GL objects go with the context.
         if (GL(ContextTypeCurrent))
             orvia::ReleaseModelLayerTextures(*m_model, TextureScope());
+        else
+            CloseMovieSlots();
     }
+}
+
+void C3DObjectPrimitive::CloseMovieSlots()
+{
+    orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
+    if (!movies || !m_model)
+        return;
+    for (const auto& material : m_model->materials)
+        for (orvia::MaterialLayer* layer = material.get(); layer; layer = layer->next.get())
+            if (layer->movieOpen || layer->movieHeld) {
+                movies->CloseMovie(*layer);
+                layer->movieOpen = false;
+                layer->movieHeld = false;
+            }
+}
+
+bool C3DObjectPrimitive::GetUpdateFlag() const
+{
+    return m_moviePrototype != nullptr || CPrimitive::GetUpdateFlag();
 }
 
 void C3DObjectPrimitive::ReleaseDrawing()

@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace orvia {
+class CMovieMgr;
 class MeshVertexBuffer;
 struct LayerTextureScope;
 }
@@ -58,6 +59,12 @@ public:
     // ---- the model ----
     orvia::MeshModel* GetModel() const { return m_model.get(); }
     bool IsLoaded() const { return m_loaded; }
+    // The movie settings prototype a message gave the primitive (its
+    // movies' playback settings); null for none.
+    const orvia::CMovieMgr* GetMoviePrototype() const { return m_moviePrototype.get(); }
+    // A primitive with a movie settings prototype shows a movie: it is
+    // evaluated every frame, its node never static.
+    bool GetUpdateFlag() const override;
     // Takes the model (its owner becomes this primitive); not yet loaded.
     void AttachModel(std::unique_ptr<orvia::MeshModel> model);
     // Gives up the model (and the buffer and tree drawn from it).
@@ -328,6 +335,9 @@ private:
 
     orvia::LayerTextureScope TextureScope() const;
     void ReleaseDrawing();
+    // Lets the movie slots of the model's layers go (no context to give
+    // their textures back with).
+    void CloseMovieSlots();
     void NoteDraw(CAnimationState* state, const int32_t* frame, int32_t field);
 
     void Store(CArchive& ar);
@@ -338,6 +348,11 @@ private:
     void LoadVertexBuffer(CArchive& ar, int32_t version, float smoothingBefore);
     void StoreLink(CArchive& ar) const;
     void LoadLink(CArchive& ar);
+    void StoreMoviePrototype(CArchive& ar);
+    void LoadMoviePrototype(CArchive& ar);
+    void StoreLayerMovie(CArchive& ar, const orvia::MaterialLayer& layer);
+    void LoadLayerMovie(CArchive& ar, orvia::MaterialLayer& layer, bool adopt);
+    void ResolveLayerPath(orvia::MaterialLayer& layer) const;
 
     void StoreMaterial(CArchive& ar, uint32_t index, MaterialStoreState& state);
     void StoreLayer(CArchive& ar, const orvia::MaterialLayer& layer, MaterialStoreState& state);
@@ -369,6 +384,7 @@ private:
     bool m_bufferWanted = false;  // loaded without a buffer: make one when first drawn
     orvia::DepthSortTree m_tree;
     std::unique_ptr<orvia::MeshVertexBuffer> m_vertexBuffer;
+    std::unique_ptr<orvia::CMovieMgr> m_moviePrototype;
     orvia::MeshRenderSettings m_settings;
     // The draw under way (read by the draw host's callbacks).
     CAnimationState* m_drawState = nullptr;

@@ -11,15 +11,20 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 
 #include "gl/GLSelect.h"
+#include "media/movie/MovieForObject.h"
+#include "media/movie/MovieMgr.h"
+#include "media/movie/MovieNameResolver.h"
 #include "models3d/mesh/LayerPicture.h"
 #include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshVertexBuffer.h"
 #include "models3d/mesh/ModelGeometry.h"
 #include "models3d/ports/MovieLayers.h"
 #include "models3d/primitive/ModelFileAccess.h"
+#include "objects2d/ports/ImageHost.h"
 #include "platform/archive/Archive.h"
 #include "render/3DObjectVBO.h"
 #include "render/Dib.h"
+#include "render/MissingImageList.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -33,6 +38,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/PluginTextures.h"
 
+#include <QFileInfo>
 #include <QUuid>
 
 #include <algorithm>
@@ -233,6 +239,9 @@ struct C3DObjectPrimitive::MaterialStoreState
     // Ramp pictures drawn again while reading, by the name of their ramp:
     // layers of one ramp share one picture.
     std::map<QString, std::shared_ptr<orvia::LayerImage>> ramps;
+    // Movies read go into the layers' slots; off for the temporary records
+    // of surplus materials, which live only while they are merged.
+    bool adoptMovies = true;
 };
 
 void C3DObjectPrimitive::Serialize(CArchive& ar)
@@ -266,7 +275,7 @@ void C3DObjectPrimitive::Store(CArchive& ar)
         m_tree.Write(ar);
         ar << m_triangleCount << m_sortedPolygonCount;
     }
-    ar << int32_t{0};  // no movie settings prototype: the movies keep their own settings
+    StoreMoviePrototype(ar);
     ar << static_cast<int32_t>(m_triangleStrip ? 1 : 0) << m_smoothingAngle;
     if (m_vertexBuffer) {
         m_vertexBuffer->Buffer().Serialize(ar);
@@ -278,6 +287,23 @@ void C3DObjectPrimitive::Store(CArchive& ar)
     ar << m_storedFormFlag << int32_t{0};  // no extension bytes
     StoreLink(ar);
     ar << m_narrowName;
+}
+
+void C3DObjectPrimitive::StoreMoviePrototype(CArchive& ar)
+{
+    ar << static_cast<int32_t>(m_moviePrototype ? 1 : 0);
+    if (m_moviePrototype)
+        orvia::LoadMovieForObject(ar, this, m_moviePrototype);
+}
+
+void C3DObjectPrimitive::StoreLayerMovie(CArchive& ar, const MaterialLayer& layer)
+{
+    const orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
+    const orvia::CMovieMgr* manager =
+        movies && (layer.movieOpen || layer.movieHeld) ? movies->SlotMovie(layer) : nullptr;
+    ar << static_cast<int32_t>(manager ? 1 : 0);
+    if (manager)
+        const_cast<orvia::CMovieMgr*>(manager)->Serialize(ar);
 }
 
 void C3DObjectPrimitive::StoreLink(CArchive& ar) const
@@ -458,8 +484,8 @@ void C3DObjectPrimitive::StoreLayer(CArchive& ar, const MaterialLayer& layer, Ma
             ar.Write(layer.rampAnchors, kRampAnchorBytes);
             ar << layer.rampGradientKind;
         }
-        ar << int32_t{0}   // the movie's record is the media subsystem's: none stored
-           << int32_t{0};  // no extension bytes
+        StoreLayerMovie(ar, layer);
+        ar << int32_t{0};  // no extension bytes
     }
     StoreGuid(ar, layer.identity);
     ar << layer.linkFlags;
@@ -499,6 +525,8 @@ void C3DObjectPrimitive::Load(CArchive& ar)
         // The stored materials take the place of the file's.
         if (GL(ContextTypeCurrent))
             orvia::ReleaseModelLayerTextures(*m_model, TextureScope());
+        else
+            CloseMovieSlots();
         m_model->SetupMaterials(fileMaterials);
     }
     if (version < kWithLinkFlags)
@@ -523,14 +551,8 @@ void C3DObjectPrimitive::Load(CArchive& ar)
         m_triangleCount = m_model ? m_model->TriangleCount() : 0;
         m_sortedPolygonCount = 0;
     }
-    if (version >= kWithMoviePrototype) {
-        int32_t prototype = 0;
-        ar >> prototype;
-        // The movie settings record is the media subsystem's; a message
-        // that carries one cannot be read on.
-        if (prototype == 1)
-            Refuse(ar, CArchiveException::badSchema);
-    }
+    if (version >= kWithMoviePrototype)
+        LoadMoviePrototype(ar);
     const uint32_t modelTriangles = m_model ? m_model->TriangleCount() : 0;
     if (modelTriangles != m_triangleCount) {
         ShowStop(QStringLiteral("Error loading .ORV file"), QStringLiteral("Error loading 3D object!"));
@@ -564,6 +586,35 @@ void C3DObjectPrimitive::Load(CArchive& ar)
         LoadLink(ar);
     if (version >= kWithNarrowName)
         ar >> m_narrowName;
+}
+
+void C3DObjectPrimitive::LoadMoviePrototype(CArchive& ar)
+{
+    int32_t present = 0;
+    ar >> present;
+    if (present != 1)
+        return;
+    orvia::LoadMovieForObject(ar, this, m_moviePrototype);
+    // The primitive shows a movie now: its node is evaluated every frame
+    // (a negative start frame only clears the static flag of an animated
+    // node's primitive).
+    if (CNode* owner = GetOwnerNode())
+        owner->SetStartFrame(-1, false);
+}
+
+void C3DObjectPrimitive::LoadLayerMovie(CArchive& ar, MaterialLayer& layer, bool adopt)
+{
+    int32_t present = 0;
+    ar >> present;
+    if (present != 1)
+        return;
+    std::unique_ptr<orvia::CMovieMgr> manager;
+    orvia::LoadMovieForObject(ar, this, manager, true);
+    orvia::IMovieLayers* movies = adopt ? orvia::Service<orvia::IMovieLayers>() : nullptr;
+    if (!movies)
+        return;
+    layer.movieHeld = true;
+    layer.movieOpen = movies->AdoptMovie(layer, std::move(manager));
 }
 
 void C3DObjectPrimitive::LoadLink(CArchive& ar)
@@ -699,6 +750,8 @@ void C3DObjectPrimitive::ReadTexturedLayer(CArchive& ar, MaterialLayer& layer, i
     ar >> file;
     if (!file.isEmpty())
         layer.textureFile = file;
+    if ((layer.kind == TextureLayerKind::File && m_embeddedTextures == 0) || layer.kind == TextureLayerKind::Movie)
+        ResolveLayerPath(layer);
     if (layer.firstTexturePath.isEmpty())
         layer.firstTexturePath = layer.textureFile;
     if (IsLiveTextureLayer(layer))
@@ -775,16 +828,35 @@ void C3DObjectPrimitive::ReadTexturedLayer(CArchive& ar, MaterialLayer& layer, i
         // A kind-7 layer's file may name a plug-in texture instance.
         if (layer.kind == TextureLayerKind::LiveFile)
             ResolvePluginLayer(layer);
-        int32_t movie = 0;
-        ar >> movie;
-        // A movie layer's record is the media subsystem's: it cannot be
-        // read past.
-        if (movie == 1)
-            Refuse(ar, CArchiveException::badSchema);
+        LoadLayerMovie(ar, layer, state.adoptMovies);
         int32_t extension = 0;
         ar >> extension;
         SkipBytes(ar, extension);
     }
+}
+
+// An image or movie file named by a message made elsewhere is looked for in
+// this system's media folders: the image folder of the message data, the
+// movie folders. A name found replaces the stored one; an image found
+// nowhere is listed with the message's missing images.
+void C3DObjectPrimitive::ResolveLayerPath(MaterialLayer& layer) const
+{
+    if (layer.textureFile.isEmpty())
+        return;
+    QString found;
+    if (layer.kind == TextureLayerKind::Movie) {
+        found = orvia::ResolveMovieName(layer.textureFile, orvia::CurrentMovieNameRules());
+    } else {
+        found = layer.textureFile;
+        if (!orvia::ImageHostResolvePath(found, QStringLiteral("IMAGES")))
+            found.clear();
+    }
+    if (!found.isEmpty() && QFileInfo::exists(found)) {
+        layer.textureFile = found;
+        return;
+    }
+    if (layer.kind != TextureLayerKind::Movie && !QFileInfo::exists(layer.textureFile))
+        CMissingImageList::Instance().Update(layer.textureFile, false);
 }
 
 void C3DObjectPrimitive::ReadOldLayerWords(CArchive& ar, MaterialLayer& layer, int32_t version)
@@ -834,6 +906,7 @@ void C3DObjectPrimitive::MergeSurplusMaterials(CArchive& ar, int32_t version, ui
                                                MaterialStoreState& state)
 {
     MaterialLayer* head = m_model->groups.empty() ? nullptr : m_model->GroupMaterial(*m_model->groups.front());
+    state.adoptMovies = false;
     for (uint32_t i = 0; i < surplus; ++i) {
         MaterialLayer stored;
         uint8_t countByte = 0;

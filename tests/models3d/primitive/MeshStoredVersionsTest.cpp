@@ -12,6 +12,10 @@
 #include "models3d/wavefront/ObjReader.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "render/3DObjectVBO.h"
+#include "media/movie/MovieMgr.h"
+#include "models3d/ports/MovieLayers.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/services/ServiceSlot.h"
 
 #include "support/TempDir.h"
 
@@ -19,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -42,7 +49,23 @@ void Text(RecordWriter& out, const std::string& text, bool wide)
         out.bytes.insert(out.bytes.end(), {static_cast<uint8_t>(c), 0});
 }
 
-Bytes OldRecord(int32_t v)
+// A movie manager's block (version 7): the wide path, the flags word, the
+// in, out and loop-to points.
+void MovieBlock(RecordWriter& out, const std::string& path, uint32_t flags, int32_t in, int32_t outPoint)
+{
+    out.I32(7);
+    Text(out, path, true);
+    out.I32(static_cast<int32_t>(flags)).I32(in).I32(outPoint).I32(0);
+}
+
+// Loop, playback settings valid, prefetch count valid (none).
+constexpr uint32_t kLoopingMovieFlags = 0x1 | 0x10 | 0x800000;
+constexpr int32_t kStoredInPoint = 3;
+constexpr int32_t kStoredOutPoint = 20;
+
+// `movies`: from version 23 the material is a movie layer whose movie
+// record is stored, and the primitive has a movie settings prototype.
+Bytes OldRecord(int32_t v, bool movies = false)
 {
     CWavefrontPrimitive base;
     RecordWriter out;
@@ -70,8 +93,8 @@ Bytes OldRecord(int32_t v)
         out.F32(0.5f);
     out.F32(40.0f);
     if (v >= 2) {
-        out.I32(1);
-        Text(out, "wood.png", v >= 27);
+        out.I32(movies ? 2 : 1);
+        Text(out, movies ? "\\clips\\loop.mov" : "wood.png", v >= 27);
         out.I32(0).I32(0);
         for (float f : {2.0f, 3.0f, 1.0f, 1.0f, 0.25f, 0.5f, 45.0f})
             out.F32(f);
@@ -93,8 +116,13 @@ Bytes OldRecord(int32_t v)
         }
         if (v >= 14)
             out.I32(static_cast<int32_t>(kGlClampWrap)).I32(0);
-        if (v >= 23)
+        if (v >= 23 && movies) {
+            out.I32(1);
+            MovieBlock(out, "\\clips\\loop.mov", kLoopingMovieFlags, kStoredInPoint, kStoredOutPoint);
+            out.I32(0);
+        } else if (v >= 23) {
             out.I32(0).I32(0);
+        }
     }
     if (v >= 25)
         for (int i = 0; i < 4; ++i)
@@ -119,8 +147,12 @@ Bytes OldRecord(int32_t v)
     const Bytes stored = orvia::test::stream::Store([&tree](CArchive& ar) { tree.Write(ar); });
     out.bytes.insert(out.bytes.end(), stored.begin(), stored.end());
     out.I32(1).I32(0);
-    if (v >= 8)
+    if (v >= 8 && movies) {
+        out.I32(1);
+        MovieBlock(out, "", kLoopingMovieFlags | 0x2, 0, -1);  // with ignore pauses
+    } else if (v >= 8) {
         out.I32(0);
+    }
     if (v >= 18)
         out.I32(0);
     if (v >= 16)
@@ -178,6 +210,106 @@ TEST(MeshStoredVersions, EveryVersionFromSixReadsItsLayout)
         EXPECT_STREQ(loaded.GetLinkInfo().table, v >= 24 ? "teams" : "");
         EXPECT_EQ(loaded.GetNarrowName(), v >= 26 ? "Teams" : "");
     }
+}
+
+// The movie slots of a program, as far as the stored form asks them: the
+// managers read from the record, by layer.
+class HeldMovies : public orvia::IMovieLayers
+{
+public:
+    bool OpenMovie(const orvia::MaterialLayer&, const QString&, const orvia::MaterialLayer*) override { return false; }
+    void AdvanceFrame(const orvia::MaterialLayer&) override {}
+    bool ReleaseTexture(const orvia::MaterialLayer&, uint32_t) override { return false; }
+    uint32_t FrameTexture(const orvia::MaterialLayer&) override { return 0; }
+    bool TakeFrame(const orvia::MaterialLayer&, int32_t) override { return false; }
+    void CloseMovie(const orvia::MaterialLayer& layer) override { held.erase(&layer); }
+    const orvia::CMovieMgr* SlotMovie(const orvia::MaterialLayer& layer) const override
+    {
+        const auto found = held.find(&layer);
+        return found == held.end() ? nullptr : found->second.get();
+    }
+    bool AdoptMovie(const orvia::MaterialLayer& layer, std::unique_ptr<orvia::CMovieMgr> manager) override
+    {
+        held[&layer] = std::move(manager);
+        return false;  // the record's file is not there: nothing opens
+    }
+    std::map<const orvia::MaterialLayer*, std::unique_ptr<orvia::CMovieMgr>> held;
+};
+
+// A movie layer's movie and the movie settings prototype are read with
+// their settings and stored again byte for byte; before version 23 the
+// layer has no movie record and the prototype row is the only one.
+TEST(MeshStoredVersions, MovieSettingsAreReadAndStoredAgain)
+{
+    orvia::PromptCollector prompts;
+    HeldMovies movies;
+    orvia::InstallService<orvia::IMovieLayers>(&movies);
+    {
+        CWavefrontPrimitive loaded;
+        const Bytes record = OldRecord(27, true);
+        ASSERT_EQ(LoadPrimitive(loaded, record), -1);
+        const orvia::MaterialLayer& layer = *loaded.GetModel()->materials[0];
+        EXPECT_EQ(layer.kind, orvia::TextureLayerKind::Movie);
+        EXPECT_TRUE(layer.movieHeld);
+        EXPECT_FALSE(layer.movieOpen);
+        const orvia::CMovieMgr* movie = movies.SlotMovie(layer);
+        ASSERT_NE(movie, nullptr);
+        EXPECT_TRUE(movie->GetLoop());
+        EXPECT_FALSE(movie->GetIgnorePauses());
+        EXPECT_EQ(movie->GetInPoint(), kStoredInPoint);
+        EXPECT_EQ(movie->GetOutPoint(), kStoredOutPoint);
+        EXPECT_EQ(movie->GetPath(), QStringLiteral("\\clips\\loop.mov"));
+        const orvia::CMovieMgr* prototype = loaded.GetMoviePrototype();
+        ASSERT_NE(prototype, nullptr);
+        EXPECT_TRUE(prototype->GetIgnorePauses());
+        EXPECT_TRUE(loaded.IsAnimated());
+
+        // Stored again: the layer's row (present, the block, no extension
+        // bytes) and the prototype's row, byte for byte.
+        const Bytes again = StorePrimitive(loaded);
+        RecordWriter layerRows;
+        layerRows.I32(1);
+        MovieBlock(layerRows, "\\clips\\loop.mov", kLoopingMovieFlags, kStoredInPoint, kStoredOutPoint);
+        layerRows.I32(0);
+        EXPECT_NE(std::search(again.begin(), again.end(), layerRows.bytes.begin(), layerRows.bytes.end()), again.end());
+        RecordWriter prototypeRows;
+        prototypeRows.I32(1);
+        MovieBlock(prototypeRows, "", kLoopingMovieFlags | 0x2, 0, -1);
+        EXPECT_NE(std::search(again.begin(), again.end(), prototypeRows.bytes.begin(), prototypeRows.bytes.end()),
+                  again.end());
+
+        // And read back to the same settings.
+        CWavefrontPrimitive reloaded;
+        ASSERT_EQ(LoadPrimitive(reloaded, again), -1);
+        const orvia::CMovieMgr* movieAgain = movies.SlotMovie(*reloaded.GetModel()->materials[0]);
+        ASSERT_NE(movieAgain, nullptr);
+        EXPECT_TRUE(movieAgain->GetLoop());
+        EXPECT_EQ(movieAgain->GetInPoint(), kStoredInPoint);
+        EXPECT_EQ(movieAgain->GetOutPoint(), kStoredOutPoint);
+        ASSERT_NE(reloaded.GetMoviePrototype(), nullptr);
+        EXPECT_TRUE(reloaded.GetMoviePrototype()->GetIgnorePauses());
+    }
+    EXPECT_TRUE(movies.held.empty()) << "the primitive lets its slots go";
+    {
+        CWavefrontPrimitive old;
+        ASSERT_EQ(LoadPrimitive(old, OldRecord(22, true)), -1);
+        EXPECT_NE(old.GetMoviePrototype(), nullptr);
+        EXPECT_FALSE(old.GetModel()->materials[0]->movieHeld);
+    }
+    orvia::InstallService<orvia::IMovieLayers>(nullptr);
+}
+
+// A movie block of a later version than the manager reads is refused.
+TEST(MeshStoredVersions, AMovieBlockOfALaterVersionIsRefused)
+{
+    orvia::PromptCollector prompts;
+    Bytes record = OldRecord(27, true);
+    const Bytes marker = {7, 0, 0, 0, 0xFF, 0xFE, 0xFF};
+    const auto at = std::search(record.begin(), record.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, record.end());
+    *at = 8;
+    CWavefrontPrimitive loaded;
+    EXPECT_EQ(LoadPrimitive(loaded, record), CArchiveException::badSchema);
 }
 
 // Version 27 of a quad with one textured material and a linked layer, its
