@@ -5,8 +5,11 @@
 // is counted in the video stream's frame ticks; MoviesTask draws the frame at
 // the movie's time into its GWorld, 32-bit GWorlds in ARGB order, 24-bit ones
 // in BGR order, rows padded to 4 bytes); offscreen worlds and handles are
-// plain memory. Export, compression, metadata, the compression dialog,
-// audio extraction, movie creation and editing, components and atom
+// plain memory. Whole-movie audio extraction runs over FFmpeg too
+// (FfQuickTimeLayerAudio.cpp): the movie's sound decoded whole and resampled
+// by libswresample to 48000 Hz signed 16-bit, handed out in the format the
+// caller set, which must be that one. Export, compression, metadata, the
+// compression dialog, movie creation and editing, components and atom
 // containers are not served (FfQuickTimeLayerUnserved.cpp): they answer
 // unimpErr (-4), or null or 0 where the call has no code, and set it as the
 // movies error.

@@ -1,11 +1,11 @@
 // The QuickTime calls this system's layer does not serve: export to files
 // and data references, movie creation and media edits, image compression
-// and the standard compression settings, components, atom containers,
-// metadata and whole-movie audio extraction. Their users (the QuickTime
-// movie object's exporter, audio and metadata readers, the compression
-// dialog) are not part of this system yet. Each answers unimpErr, as its
-// code or as the movies error, leaves its out-parameters as they were, and
-// gives null or 0 where it returns an object.
+// and the standard compression settings, components, atom containers and
+// metadata. Their users (the QuickTime movie object's exporter and metadata
+// readers, the compression dialog) are not part of this system yet. Each
+// answers unimpErr, as its code or as the movies error, leaves its
+// out-parameters as they were, and gives null or 0 where it returns an
+// object.
 
 #include "media/quicktime/FfQuickTimeLayer.h"
 
@@ -203,41 +203,6 @@ OSStatus CFfQuickTimeLayer::QTMetaDataGetItemValue(QTMetaDataRef, QTMetaDataItem
 void CFfQuickTimeLayer::QTMetaDataRelease(QTMetaDataRef)
 {
     Answer(unimpErr);
-}
-
-// ---- whole-movie audio extraction ---------------------------------------------
-
-OSStatus CFfQuickTimeLayer::MovieAudioExtractionBegin(Movie, uint32_t, MovieAudioExtractionRef*)
-{
-    return Answer(unimpErr);
-}
-
-OSStatus CFfQuickTimeLayer::MovieAudioExtractionEnd(MovieAudioExtractionRef)
-{
-    return Answer(unimpErr);
-}
-
-OSStatus CFfQuickTimeLayer::MovieAudioExtractionFillBuffer(MovieAudioExtractionRef, uint32_t*, void*, uint32_t*)
-{
-    return Answer(unimpErr);
-}
-
-OSStatus CFfQuickTimeLayer::MovieAudioExtractionGetProperty(MovieAudioExtractionRef, OSType, OSType, uint32_t, void*,
-                                                            uint32_t*)
-{
-    return Answer(unimpErr);
-}
-
-OSStatus CFfQuickTimeLayer::MovieAudioExtractionGetPropertyInfo(MovieAudioExtractionRef, OSType, OSType, OSType*,
-                                                                uint32_t*, uint32_t*)
-{
-    return Answer(unimpErr);
-}
-
-OSStatus CFfQuickTimeLayer::MovieAudioExtractionSetProperty(MovieAudioExtractionRef, OSType, OSType, uint32_t,
-                                                            const void*)
-{
-    return Answer(unimpErr);
 }
 
 } // namespace orvia::qt

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace orvia::qt {
 
@@ -11,6 +12,12 @@ namespace {
 constexpr uint32_t kPrefetchWaitMs = 16;
 constexpr int32_t kScratchSide = 100;
 constexpr int32_t kLowestDepth = 24;
+// The output format of audio extraction, and where a channel layout holds
+// its count of channel descriptions.
+constexpr uint32_t kExtractedBitsPerChannel = 16;
+constexpr uint32_t kExtractedBytesPerSample = 2;
+constexpr double kExtractedSampleRate = 48000.0;
+constexpr size_t kAudioChannelCountOffset = 8;
 
 // Holds the interface's section across a sequence of calls.
 class QuickTimeSequence
@@ -120,6 +127,7 @@ HRESULT CQtInProc::OpenFromPath(const std::u16string& path)
         m_world.MakeCurrent();
     int16_t resId = 0;
     const OSErr made = m_quickTime->NewMovieFromDataRef(&m_movie, newMovieActive, &resId, dataRef, dataRefType);
+    PrepareAudio();  // a movie without sound keeps the empty format
     m_quickTime->DisposeHandle(dataRef);
     m_world.Release();
     if (made != noErr) {
@@ -153,6 +161,8 @@ HRESULT CQtInProc::Close()
         m_movie = nullptr;
     }
     m_name.clear();
+    m_audioFormat = AudioStreamBasicDescription();
+    m_audioSampleCount = 0;
     m_ring.Destroy();
     return m_world.Release();
 }
@@ -301,22 +311,88 @@ HRESULT CQtInProc::GetCodecTag(uint32_t* tag)
 HRESULT CQtInProc::GetAudioChannels(uint32_t* channels)
 {
     if (channels)
-        *channels = 0;
+        *channels = m_audioFormat.mChannelsPerFrame;
     return S_OK;
 }
 
 HRESULT CQtInProc::GetAudioSampleRate(uint32_t* rate)
 {
     if (rate)
-        *rate = 0;
+        *rate = static_cast<uint32_t>(m_audioFormat.mSampleRate);
     return S_OK;
 }
 
 HRESULT CQtInProc::GetAudioSampleCount(uint32_t* count)
 {
     if (count)
-        *count = 0;
+        *count = m_audioSampleCount;
     return S_OK;
+}
+
+HRESULT CQtInProc::GetAudioBitsPerChannel(uint32_t* bits)
+{
+    if (bits)
+        *bits = m_audioFormat.mBitsPerChannel;
+    return S_OK;
+}
+
+HRESULT CQtInProc::PrepareAudio()
+{
+    if (!m_quickTime)
+        return E_POINTER;
+    MovieAudioExtractionRef extraction = nullptr;
+    m_quickTime->MovieAudioExtractionBegin(m_movie, 0, &extraction);
+    m_audioFormat = AudioStreamBasicDescription();
+    m_audioSampleCount = 0;
+    if (!extraction)
+        return E_FAIL;
+    // The channels: the number of channel descriptions of the layout.
+    uint32_t channels = 0;
+    uint32_t layoutBytes = 0;
+    if (m_quickTime->MovieAudioExtractionGetPropertyInfo(extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+                                                         kQTMovieAudioExtractionAudioPropertyID_AudioChannelLayout,
+                                                         nullptr, &layoutBytes, nullptr) == noErr &&
+        layoutBytes >= kAudioChannelLayoutHeaderBytes) {
+        std::vector<uint8_t> layout(layoutBytes, 0);
+        if (m_quickTime->MovieAudioExtractionGetProperty(extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+                                                         kQTMovieAudioExtractionAudioPropertyID_AudioChannelLayout,
+                                                         layoutBytes, layout.data(), nullptr) == noErr)
+            std::memcpy(&channels, layout.data() + kAudioChannelCountOffset, sizeof channels);
+    }
+    m_quickTime->MovieAudioExtractionGetProperty(extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+                                                 kQTMovieAudioExtractionAudioPropertyID_AudioStreamBasicDescription,
+                                                 sizeof m_audioFormat, &m_audioFormat, nullptr);
+    // Signed 16-bit packed PCM at 48000 Hz, in the movie's channels.
+    m_audioFormat.mFormatID = kAudioFormatLinearPCM;
+    m_audioFormat.mFormatFlags = kAudioFormatFlagIsSignedInteger | kAudioFormatFlagIsPacked;
+    m_audioFormat.mBitsPerChannel = kExtractedBitsPerChannel;
+    m_audioFormat.mChannelsPerFrame = channels;
+    m_audioFormat.mBytesPerFrame = channels * kExtractedBytesPerSample;
+    m_audioFormat.mBytesPerPacket = m_audioFormat.mBytesPerFrame;
+    m_audioFormat.mSampleRate = channels >= 1 ? kExtractedSampleRate : 0.0;
+    TimeRecord duration;
+    if (m_quickTime->MovieAudioExtractionGetProperty(extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+                                                     kQTMovieAudioExtractionMoviePropertyID_Duration,
+                                                     sizeof duration, &duration, nullptr) == noErr &&
+        duration.scale > 0)
+        m_audioSampleCount = duration.valueLow;
+    m_quickTime->MovieAudioExtractionSetProperty(extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+                                                 kQTMovieAudioExtractionAudioPropertyID_AudioStreamBasicDescription,
+                                                 sizeof m_audioFormat, &m_audioFormat);
+    m_quickTime->MovieAudioExtractionEnd(extraction);
+    return S_OK;
+}
+
+HRESULT CQtInProc::ApplyAudioFormat(MovieAudioExtractionRef extraction)
+{
+    if (!extraction)
+        return E_POINTER;
+    if (!m_quickTime)
+        return E_NOTIMPL;
+    const OSStatus set = m_quickTime->MovieAudioExtractionSetProperty(
+        extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+        kQTMovieAudioExtractionAudioPropertyID_AudioStreamBasicDescription, sizeof m_audioFormat, &m_audioFormat);
+    return set == noErr ? S_OK : IQuickTime::GetErrorHResult(static_cast<OSErr>(set));
 }
 
 HRESULT CQtInProc::ExtractAudio(CAudioBlock&)

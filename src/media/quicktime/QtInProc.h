@@ -13,9 +13,12 @@
 //
 // Every operation that needs QuickTime answers E_NOTIMPL until SetQuickTime;
 // QuickTime codes come back as HRESULTs (IQuickTime::GetErrorHResult). The
-// sound is not extracted here (ExtractAudio: S_FALSE): the movie's own
-// extraction waits for the QuickTime movie object, and until then the audio
-// getters answer 0.
+// sound is not extracted here (ExtractAudio: S_FALSE): its user extracts it
+// through its own extraction of the movie, in the output format PrepareAudio
+// chose (signed 16-bit PCM at 48000 Hz in the movie's channels; opening by a
+// wide path prepares it) and ApplyAudioFormat sets on that extraction. The
+// audio getters answer that format (all 0 before it is prepared, and for a
+// movie without sound).
 
 #include "media/decoders/AvRingBuffer.h"
 #include "media/decoders/AvService.h"
@@ -65,6 +68,14 @@ public:
     HRESULT GetAudioChannels(uint32_t* channels) override;
     HRESULT GetAudioSampleRate(uint32_t* rate) override;
     HRESULT GetAudioSampleCount(uint32_t* count) override;
+    HRESULT GetAudioBitsPerChannel(uint32_t* bits);
+    // Chooses the output format of the movie's audio extraction from the
+    // movie's channel layout, and reads its length in samples. E_POINTER
+    // without the interface, E_FAIL when the movie gives no extraction.
+    HRESULT PrepareAudio();
+    // Sets the chosen format on the caller's own extraction of the movie.
+    HRESULT ApplyAudioFormat(MovieAudioExtractionRef extraction);
+    Movie GetMovie() const { return m_movie; }
 
     bool IsRunning() const { return m_thread.joinable(); }
     bool IsStopRequested() const { return m_stopRequested.load(); }
@@ -100,6 +111,8 @@ private:
     CQtGWorldBuffer m_world;
     Movie m_movie = nullptr;
     std::string m_name;
+    AudioStreamBasicDescription m_audioFormat;
+    uint32_t m_audioSampleCount = 0;
     int32_t m_currentFrame = -1; // under the interface's lock
     std::atomic<int64_t> m_steps{0};
     CAvRingBuffer m_ring;

@@ -70,6 +70,61 @@ struct FSSpec
     char path[1024] = {};
 };
 
+// Whole-movie audio extraction: the property class and properties of an
+// extraction, the PCM format it hands out, the flag of the last buffer.
+constexpr OSType kQTPropertyClass_MovieAudioExtraction_Audio = FourCharCode("xaud");
+constexpr OSType kQTMovieAudioExtractionAudioPropertyID_AudioStreamBasicDescription = FourCharCode("asbd");
+constexpr OSType kQTMovieAudioExtractionAudioPropertyID_AudioChannelLayout = FourCharCode("clay");
+constexpr OSType kQTMovieAudioExtractionMoviePropertyID_Duration = FourCharCode("dura");
+constexpr OSType kAudioFormatLinearPCM = FourCharCode("lpcm");
+constexpr uint32_t kAudioFormatFlagIsSignedInteger = 0x4;
+constexpr uint32_t kAudioFormatFlagIsPacked = 0x8;
+constexpr uint32_t kQTMovieAudioExtractionComplete = 0x1;
+
+// A PCM stream's shape (40 bytes).
+struct AudioStreamBasicDescription
+{
+    double mSampleRate = 0.0;
+    uint32_t mFormatID = 0;
+    uint32_t mFormatFlags = 0;
+    uint32_t mBytesPerPacket = 0;
+    uint32_t mFramesPerPacket = 0;
+    uint32_t mBytesPerFrame = 0;
+    uint32_t mChannelsPerFrame = 0;
+    uint32_t mBitsPerChannel = 0;
+    uint32_t mReserved = 0;
+};
+static_assert(sizeof(AudioStreamBasicDescription) == 40);
+
+// A channel layout: its tag, bitmap and count of the channel descriptions
+// (20 bytes each) that follow it.
+constexpr uint32_t kAudioChannelLayoutHeaderBytes = 12;
+constexpr uint32_t kAudioChannelDescriptionBytes = 20;
+
+// A time record: a 64-bit value (low word first), its time scale, and the
+// time base (none here).
+struct TimeRecord
+{
+    uint32_t valueLow = 0;
+    int32_t valueHigh = 0;
+    TimeScale scale = 0;
+    uint32_t base = 0;
+};
+static_assert(sizeof(TimeRecord) == 16);
+
+// The buffers an extraction fills: interleaved samples in the first one.
+struct AudioBuffer
+{
+    uint32_t mNumberChannels = 0;
+    uint32_t mDataByteSize = 0;
+    void* mData = nullptr;
+};
+struct AudioBufferList
+{
+    uint32_t mNumberBuffers = 0;
+    AudioBuffer mBuffers[1];
+};
+
 // Records of the layer behind the interface.
 struct MovieRecord;
 struct TrackRecord;

@@ -9,6 +9,8 @@
 #include "media/decoders/grabbers/QtGrabber.h"
 #include "media/decoders/grabbers/VfwGrabber.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
+#include "media/decoders/AudioBlock.h"
+#include "media/movie/MovieMgr.h"
 
 #include "core/preferences/Preferences.h"
 #include "platform/registry/RegistryStore.h"
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -283,6 +287,40 @@ TEST(QtGrabber, OpensMovFilesThroughOurQuickTimeLayer)
 
     CQTGrabber missing(QStringLiteral("/no/such/clip.mov"));
     EXPECT_FALSE(missing.Open());
+}
+
+// A movie manager without FFmpeg opens a ".mov" through the QuickTime
+// grabber: a 44.1 kHz mono sound comes out of the layer's extraction as one
+// channel of 16-bit samples at 48000 Hz, one second long.
+TEST(QtGrabber, SoundComesThroughTheLayersExtractionAt48kHz)
+{
+    ASSERT_FALSE(IsFFmpegAvailable()) << "the test program does not start FFmpeg";
+    CMovieMgr manager(false, nullptr);
+    manager.SetFileName(QString::fromStdString(MovieClipPath(MovieClip::PngWithMono44k)));
+    ASSERT_TRUE(manager.LoadMovie(false, false, false));
+    ASSERT_TRUE(manager.IsQuickTime());
+    CGrabber& grabber = *manager.GetGrabber();
+    EXPECT_TRUE(grabber.HasAudio());
+    EXPECT_EQ(grabber.GetAudioChannels(), 1);
+    EXPECT_EQ(grabber.GetAudioSampleRate(), 48000);
+    ASSERT_EQ(grabber.ExtractAudio(), S_OK);
+    const CAudioBlock* block = grabber.GetAudioBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetChannels(), 1u);
+    EXPECT_EQ(block->GetSampleRate(), 48000u);
+    EXPECT_NEAR(static_cast<double>(block->GetFrames()), 48000.0, 480.0);
+    EXPECT_EQ(CAudioBlock::kBitsPerSample, 16u);
+    // A tone, not silence.
+    int32_t loudest = 0;
+    for (uint32_t i = 0; i < block->GetFrames(); ++i)
+        loudest = std::max<int32_t>(loudest, std::abs(block->GetSamples()[i]));
+    EXPECT_GT(loudest, 1000);
+
+    // A movie without sound has nothing to extract.
+    CQTGrabber silent(QString::fromStdString(MovieClipPath(MovieClip::ProresStandard)));
+    ASSERT_TRUE(silent.Open());
+    EXPECT_FALSE(silent.HasAudio());
+    EXPECT_EQ(silent.ExtractAudio(), E_FAIL);
 }
 
 // An output's audio buffer that records what it was handed.

@@ -102,7 +102,7 @@ TEST(QuickTimeGuard, CallsNotServedYetSayUnimplemented)
     EXPECT_EQ(quickTime.GetMoviesError(), unimpErr);
 }
 
-TEST(QuickTimeGuard, EveryExportCompressionMetadataAndExtractionCallAnswersUnimplemented)
+TEST(QuickTimeGuard, EveryExportCompressionAndMetadataCallAnswersUnimplemented)
 {
     CFfQuickTimeLayer layer;
     IQuickTimeAtomic quickTime(layer);
@@ -115,11 +115,9 @@ TEST(QuickTimeGuard, EveryExportCompressionMetadataAndExtractionCallAnswersUnimp
     Handle handle = nullptr;
     ComponentInstance component = nullptr;
     CodecNameSpecListPtr codecs = nullptr;
-    MovieAudioExtractionRef extraction = nullptr;
     QTMetaDataItem item = 0;
     QTAtom atom = 0;
     QTAtomID id = 0;
-    OSType type = 0;
     // Calls with a code of their own answer unimpErr; the others answer
     // null, 0 or nothing. Every one leaves unimpErr as the movies error.
     struct Case
@@ -172,18 +170,6 @@ TEST(QuickTimeGuard, EveryExportCompressionMetadataAndExtractionCallAnswersUnimp
         {"QTMetaDataGetItemValue", [&] { return quickTime.QTMetaDataGetItemValue(nullptr, 0, nullptr, 0, &count); },
          unimpErr},
         {"QTMetaDataRelease", [&] { quickTime.QTMetaDataRelease(nullptr); return int64_t(0); }, 0},
-        {"MovieAudioExtractionBegin", [&] { return quickTime.MovieAudioExtractionBegin(nullptr, 0, &extraction); },
-         unimpErr},
-        {"MovieAudioExtractionFillBuffer",
-         [&] { return quickTime.MovieAudioExtractionFillBuffer(extraction, &count, nullptr, &count); }, unimpErr},
-        {"MovieAudioExtractionGetProperty",
-         [&] { return quickTime.MovieAudioExtractionGetProperty(extraction, 0, 0, 0, nullptr, &count); }, unimpErr},
-        {"MovieAudioExtractionGetPropertyInfo",
-         [&] { return quickTime.MovieAudioExtractionGetPropertyInfo(extraction, 0, 0, &type, &count, &count); },
-         unimpErr},
-        {"MovieAudioExtractionSetProperty",
-         [&] { return quickTime.MovieAudioExtractionSetProperty(extraction, 0, 0, 0, nullptr); }, unimpErr},
-        {"MovieAudioExtractionEnd", [&] { return quickTime.MovieAudioExtractionEnd(extraction); }, unimpErr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +183,6 @@ TEST(QuickTimeGuard, EveryExportCompressionMetadataAndExtractionCallAnswersUnimp
     EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(component, nullptr);
     EXPECT_EQ(codecs, nullptr);
-    EXPECT_EQ(extraction, nullptr);
 }
 
 TEST(QuickTimeLayer, VersionRatiosStickyErrorsAndFileRecords)
@@ -413,6 +398,86 @@ TEST_F(QtDecoderTest, AWidePathOpensThroughADataReference)
     EXPECT_EQ(m_decoder.OpenFromPath(u""), orvia::E_INVALIDARG);
 }
 
+// The sound's output format: signed 16-bit at 48000 Hz in the movie's own
+// channels, whatever the movie's rate; a movie without sound has none.
+TEST_F(QtDecoderTest, OpeningByAWidePathPreparesTheSoundsFormat)
+{
+    struct Case
+    {
+        MovieClip clip;
+        uint32_t channels;
+        uint32_t rate;
+        uint32_t samples;
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {MovieClip::PngWithMono44k, 1, 48000, 48000, 16},
+        {MovieClip::QtrleArgbWithStereo48k, 2, 48000, 480000, 16},
+        {MovieClip::ProresStandard, 0, 0, 0, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(MovieClipPath(c.clip));
+        EXPECT_EQ(m_decoder.OpenFromPath(QString::fromStdString(MovieClipPath(c.clip)).toStdU16String()), orvia::S_OK);
+        uint32_t channels = 99;
+        uint32_t rate = 99;
+        uint32_t samples = 99;
+        uint32_t bits = 99;
+        EXPECT_EQ(m_decoder.GetAudioChannels(&channels), orvia::S_OK);
+        EXPECT_EQ(m_decoder.GetAudioSampleRate(&rate), orvia::S_OK);
+        EXPECT_EQ(m_decoder.GetAudioSampleCount(&samples), orvia::S_OK);
+        EXPECT_EQ(m_decoder.GetAudioBitsPerChannel(&bits), orvia::S_OK);
+        EXPECT_EQ(channels, c.channels);
+        EXPECT_EQ(rate, c.rate);
+        EXPECT_NEAR(static_cast<double>(samples), c.samples, c.samples / 100.0);
+        EXPECT_EQ(bits, c.bits);
+    }
+    m_decoder.Close();
+    uint32_t channels = 99;
+    EXPECT_EQ(m_decoder.GetAudioChannels(&channels), orvia::S_OK);
+    EXPECT_EQ(channels, 0u) << "closing forgets the format";
+}
+
+// An extraction of the layer answers its properties, takes only the format
+// it serves, and fills buffers until it says it is complete.
+TEST_F(QtDecoderTest, TheLayersExtractionHandsOutTheWholeSound)
+{
+    ASSERT_EQ(m_decoder.OpenFromPath(QString::fromStdString(MovieClipPath(MovieClip::PngWithMono44k)).toStdU16String()),
+              orvia::S_OK);
+    MovieAudioExtractionRef extraction = nullptr;
+    ASSERT_EQ(m_quickTime.MovieAudioExtractionBegin(m_decoder.GetMovie(), 0, &extraction), noErr);
+    ASSERT_NE(extraction, nullptr);
+    AudioStreamBasicDescription format;
+    ASSERT_EQ(m_quickTime.MovieAudioExtractionGetProperty(extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+                                                          kQTMovieAudioExtractionAudioPropertyID_AudioStreamBasicDescription,
+                                                          sizeof format, &format, nullptr),
+              noErr);
+    AudioStreamBasicDescription other = format;
+    other.mSampleRate = 44100.0;
+    EXPECT_EQ(m_quickTime.MovieAudioExtractionSetProperty(extraction, kQTPropertyClass_MovieAudioExtraction_Audio,
+                                                          kQTMovieAudioExtractionAudioPropertyID_AudioStreamBasicDescription,
+                                                          sizeof other, &other),
+              paramErr);
+    EXPECT_EQ(m_decoder.ApplyAudioFormat(extraction), orvia::S_OK);
+    EXPECT_EQ(m_decoder.ApplyAudioFormat(nullptr), orvia::E_POINTER);
+    std::vector<int16_t> chunk(1000);
+    uint64_t total = 0;
+    uint32_t flags = 0;
+    for (int guard = 0; guard < 1000 && !(flags & kQTMovieAudioExtractionComplete); ++guard) {
+        AudioBufferList buffers;
+        buffers.mNumberBuffers = 1;
+        buffers.mBuffers[0].mDataByteSize = static_cast<uint32_t>(chunk.size() * sizeof(int16_t));
+        buffers.mBuffers[0].mData = chunk.data();
+        uint32_t frames = static_cast<uint32_t>(chunk.size());
+        ASSERT_EQ(m_quickTime.MovieAudioExtractionFillBuffer(extraction, &frames, &buffers, &flags), noErr);
+        total += frames;
+    }
+    EXPECT_TRUE(flags & kQTMovieAudioExtractionComplete);
+    EXPECT_NEAR(static_cast<double>(total), 48000.0, 480.0);
+    EXPECT_EQ(m_quickTime.MovieAudioExtractionEnd(extraction), noErr);
+    EXPECT_EQ(m_quickTime.MovieAudioExtractionBegin(nullptr, 0, &extraction), paramErr);
+    EXPECT_EQ(m_quickTime.MovieAudioExtractionEnd(nullptr), paramErr);
+}
+
 TEST(QtDecoderWithoutQuickTime, EveryCallThatNeedsItSaysSo)
 {
     CQtInProc decoder;
@@ -422,6 +487,7 @@ TEST(QtDecoderWithoutQuickTime, EveryCallThatNeedsItSaysSo)
     EXPECT_EQ(decoder.GetFrameCount(&count), orvia::E_POINTER);
     void* pixels = nullptr;
     EXPECT_EQ(decoder.Fetch(0, &pixels), orvia::E_NOTIMPL);
+    EXPECT_EQ(decoder.PrepareAudio(), orvia::E_POINTER);
     CFfQuickTimeLayer layer;
     IQuickTimeAtomic quickTime(layer);
     decoder.SetQuickTime(&quickTime);

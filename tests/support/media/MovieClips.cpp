@@ -68,6 +68,9 @@ ClipRecipe RecipeOf(MovieClip clip)
         return {"mpeg4.mkv", with(PictureInput(60), {"-c:v", "mpeg4", "-g", "12"})};
     case MovieClip::AudioOnlyMono44k:
         return {"mono44k.mov", {"-f", "lavfi", "-i", kMonoTone, "-c:a", "pcm_s16le"}};
+    case MovieClip::PngWithMono44k:
+        return {"png-mono44k.mov", {"-f", "lavfi", "-i", kPicture, "-f", "lavfi", "-i", kMonoTone, "-t", "1", "-c:v",
+                                    "png", "-pix_fmt", "rgb24", "-c:a", "pcm_s16le"}};
     case MovieClip::RawStereo48k:
         // Input added by the folder: the first clip, whose samples these are.
         return {"stereo48k.raw", {"-vn", "-f", "s16le", "-c:a", "pcm_s16le"}};

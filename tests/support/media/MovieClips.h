@@ -19,6 +19,7 @@ enum class MovieClip
     ProresFlatTenSeconds,   // 300 frames of ProRes 4444 with opaque alpha in .mov, each one flat colour of its own
     Mpeg4Mkv,               // 60 frames of MPEG-4 part 2 in Matroska, no alpha
     AudioOnlyMono44k,       // 1 s (44100 samples) of 44.1 kHz mono 16-bit PCM, no picture
+    PngWithMono44k,         // 1 s of PNG RGB pictures in .mov with 1 s of 44.1 kHz mono 16-bit PCM
     RawStereo48k,           // the first clip's sound as ffmpeg decodes it, raw s16le samples
     LoudStereo25,           // 50 frames of PNG RGBA at 25 frames a second, 2 s of 48 kHz stereo at 3/4 of full scale
     RawLoudStereo25,        // that clip's sound as ffmpeg decodes it, raw s16le samples
