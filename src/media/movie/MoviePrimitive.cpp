@@ -128,10 +128,34 @@ bool CMoviePrimitive::AssignMovieToTexture(bool extractAudio)
     if (m_firstFile.isEmpty())
         m_firstFile = m_manager->GetPath();
     m_savedMovieRate = m_manager->GetFrameRate();
+    // The image's effect stays off while the picture under it changes.
+    IImageEffect* effect = m_image ? m_image->GetImageEffect() : nullptr;
+    const bool effectEnabled = effect && effect->IsEnabled();
+    if (effect)
+        effect->SetEnabled(false);
     EnsureImage();
     LayOutImage();
     m_textureReady = true;
+    CLogger::Instance().Log(1, kMovieLog, "Assigning movie \"%s\" to texid %d via 2dobj \"%s\"",
+                            m_manager->GetMovieName().toUtf8().constData(), static_cast<int>(m_manager->GetTexture()),
+                            MovieTextureName().toUtf8().constData());
+    if (effect) {
+        effect->SetPrimitive(m_image.get());
+        effect->SetEnabled(effectEnabled);
+        // A movie whose sound was taken again starts its effect over.
+        if (extractAudio)
+            effect->Refresh();
+    }
     return true;
+}
+
+QString CMoviePrimitive::MovieTextureName() const
+{
+    const CNode* node = GetOwnerNode();
+    const QString owner = node ? node->GetNodeName() : m_manager->GetMovieName();
+    return QStringLiteral("<MOVIEFILE> %1:%2")
+        .arg(owner)
+        .arg(QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(this), 0, 16));
 }
 
 bool CMoviePrimitive::SetMoviePath(const QString& path)

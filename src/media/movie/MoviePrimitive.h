@@ -57,7 +57,14 @@ public:
     // Loads now, or into a replacement while the object is live.
     bool SetMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio);
     bool LoadMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio);
+    // Opens the movie (decoded whole when it preloads, its sound extracted
+    // when asked) and lays the embedded image out for its frames; the
+    // image's effect is switched off meanwhile and on again after, and
+    // starts over when the sound was extracted. False when it does not open.
     bool AssignMovieToTexture(bool extractAudio);
+    // The name the movie's texture goes by: "<MOVIEFILE> <node>:<address>"
+    // (the movie's name without a node).
+    QString MovieTextureName() const;
     bool SetMoviePath(const QString& path);
     // A still image file shown in place of the movie: true when it loaded
     // (a file that does not load keeps what was shown). An empty path drops
