@@ -60,6 +60,7 @@ public:
     // stays as it was; the answer says whether it was set.
     bool Reset(bool flat, CGL* gl);
     float GetDistance() const { return m_distance; }
+    void SetDistance(float distance) { m_distance = distance; }
     double GetZoom() const { return m_zoom; }
     const std::array<double, 2>& GetPlacementOffsets() const { return m_placement; }
     void SetPlacementOffsets(double x, double y) { m_placement = {x, y}; }

@@ -32,7 +32,7 @@
 // the editor changes its settings on the user-interface thread.
 
 #include "models3d/cameras_lights/FrustumPlanes.h"
-#include "models3d/ports/OutputCameraView.h"
+#include "output/ports/OutputCameraView.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/primitive/Primitive.h"

@@ -20,6 +20,7 @@
 #include "output/compositor/FieldMask.h"
 #include "output/framebuffer/OutputFeatures.h"
 #include "output/framebuffer/OutputOptions.h"
+#include "output/ports/OutputCameraView.h"
 #include "output/ports/OverlayLayer.h"
 #include "platform/dispatch/HResult.h"
 #include "scene/ports/CanvasViewRoles.h"
@@ -88,7 +89,8 @@ class CFrameBuffer : public ISceneOutput,
                      public ICanvasViewOwner,
                      public IOutputOverlayLayer,
                      public IOutputMainFrameOptions,
-                     public IOutputTextureSources
+                     public IOutputTextureSources,
+                     public IOutputCameraView
 {
 public:
     // Bits of RenderOutputFrame's answer; flags of DeleteScene.
@@ -160,6 +162,15 @@ public:
     // Four records (camera, top, front, left); an index outside 0 to 3 gives the first.
     CViewAngle& GetViewAngle(int32_t index);
     uint32_t GetCurrentViewAngle() const; void SetCurrentViewAngle(uint32_t index);
+    // What a camera drawn here asks (FrameBufferCameraView.cpp): the current
+    // view angle's index and kind; the viewing distance of the current view
+    // angle when it is an editing view (not the camera view) and the buffer
+    // neither plays nor prepares a play; the eye word of a pass (one pass
+    // for both eyes: the buffer draws no stereo pair itself).
+    int32_t GetViewAngleIndex() const override;
+    int32_t GetViewAngleKind() const override;
+    bool GetEditingViewDistance(double* distance) const override;
+    uint32_t GetEyeFlags() const override;
 
     // ---- play state (FrameBufferState.cpp, FrameBufferPlayout.cpp) ----
     // Playing, a play pending, or a back-end drawing outside a play (RedrawOutput).

@@ -9,7 +9,7 @@
 #include "platform/archive/MemFile.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "models3d/ports/OutputCameraView.h"
+#include "output/ports/OutputCameraView.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/stream/StreamTestSupport.h"
 #include "support/scene/FakeSceneOutput.h"

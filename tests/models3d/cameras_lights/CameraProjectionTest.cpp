@@ -12,6 +12,8 @@
 #include "models3d/cameras_lights/ColladaPerspectiveCameraPrimitive.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
@@ -170,6 +172,48 @@ TEST_F(CameraProjection, OffScreenPassesProjectTheEyesTheSceneAsksFor)
         ExpectMatrixNear(camera->GetKeptProjectionMatrix(), k.expected);
     }
     orvia::SetCurrentContextType(ContextTypeWin);
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// The frame buffer a camera's scene plays on tells the camera what it
+// shows: in the camera view the camera hides its symbol and takes no
+// editing dolly; in the top view, not playing, the symbol shows and the eye
+// moves back by the view's distance along the line of sight.
+TEST_F(CameraProjection, TheFrameBufferTellsTheCameraWhichViewItShows)
+{
+    auto* camera = new CPerspectiveCameraPrimitive;
+    camera->SetEyeOffset(false);
+    CNode* node = Place(camera);
+    Key(node, attr::ZPosition, 1.0);
+    orvia::CFrameBuffer buffer(nullptr);
+    scene.SetDefaultFrameBuffer(&buffer);
+    const std::string dolly = "Translatef(0, 0, -5)";
+    auto viewCalls = [this] {
+        const std::vector<std::string> calls = m_gl.Calls();
+        const int from = IndexOf(calls, "MatrixMode(" + Hex(GL_MODELVIEW) + ")");
+        return from < 0 ? std::vector<std::string>{} : std::vector<std::string>(calls.begin() + from, calls.end());
+    };
+
+    buffer.GetViewAngle(0).SetDistance(5.0f);
+    EXPECT_FALSE(camera->IsVisible()) << "camera view: no symbol";
+    Enable(*camera, node);
+    EXPECT_EQ(IndexOf(viewCalls(), dolly), -1) << "the camera view looks through the camera as it stands";
+
+    buffer.SetCurrentViewAngle(1);
+    buffer.GetViewAngle(1).SetDistance(5.0f);
+    EXPECT_EQ(buffer.GetViewAngleKind(), orvia::CViewAngle::kTop);
+    EXPECT_TRUE(camera->IsVisible()) << "top view: the symbol shows";
+    Enable(*camera, node);
+    std::vector<std::string> view = viewCalls();
+    const int look = IndexOf(view, "LookAt(0, 0, 0, 0, 0, -1, 0, 1, 0)");
+    ASSERT_GE(look, 0);
+    EXPECT_GT(IndexOf(view, dolly), look);
+
+    buffer.SetPlaying(true);
+    Enable(*camera, node);
+    EXPECT_EQ(IndexOf(viewCalls(), dolly), -1) << "no dolly while the buffer plays";
+    buffer.SetPlaying(false);
+    EXPECT_EQ(buffer.GetEyeFlags(), CCameraPrimitive::kEyeMono);
     scene.SetDefaultFrameBuffer(nullptr);
 }
 

@@ -3,12 +3,13 @@
 // IOutputCameraView: what a camera asks of the output it is drawn into,
 // beyond the scene's output port: which view angle the output shows, the
 // viewing distance of its editing view, and which eyes an off-screen pass
-// draws. The output (a frame buffer) implements it beside its ISceneOutput;
-// the camera finds it with a dynamic_cast on the scene's output. Without it
-// the output shows the camera view, has no editing distance and draws both
-// eyes as one.
+// draws. The output implements it beside its ISceneOutput; the camera finds
+// it with a dynamic_cast on the scene's output. Without it the output shows
+// the camera view, has no editing distance and draws both eyes as one.
 //
-// Implemented by: the frame buffer (CFrameBuffer), not built yet
+// Implemented by: the frame buffer (CFrameBuffer,
+// src/output/framebuffer/FrameBufferCameraView.cpp), made at start-up with
+// the document's frame buffers.
 
 #include <cstdint>
 
