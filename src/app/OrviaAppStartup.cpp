@@ -110,6 +110,7 @@
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
+#include "media/playrange/PlayRangePixelRing.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/textfx/TextEffectMaker.h"
 #include "effects/cuts/CutEffectFactory.h"
@@ -496,6 +497,10 @@ void COrviaApp::RegisterKinds()
     // Typed edits of 3D templates go into the open canvas document's history.
     static orvia::CTemplateTextUndo templateUndo;
     orvia::InstallService<orvia::ITemplateTextUndo>(&templateUndo);
+    // The rings of play-range frames an editing system takes from a play
+    // item (the editing-system mode); the maker keeps no state.
+    static orvia::CPlayRangeRingMaker playRangeRings;
+    orvia::InstallService<orvia::IPlayRangeRingFactory>(&playRangeRings);
     m_movieLayers = std::make_unique<orvia::CMovieLayerSlots>();
     orvia::InstallService<orvia::IMovieLayers>(m_movieLayers.get());
     m_characterMovies = std::make_unique<orvia::CCharacterMovieSource>();

@@ -5,7 +5,7 @@
 #include "output/scenes/SceneManager.h"
 
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/ports/PlayRangeRing.h"
+#include "scene/ports/PlayRangeRing.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/log/Logger.h"

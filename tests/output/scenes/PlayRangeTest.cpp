@@ -2,7 +2,9 @@
 // slots, and the abort when the host empties nothing.
 
 #include "output/playout/PlayoutTestSupport.h"
-#include "output/ports/PlayRangeRing.h"
+#include "scene/ports/PlayRangeRing.h"
+#include "media/playrange/PlayRangePixelRing.h"
+#include "platform/services/ServiceSlot.h"
 
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
@@ -74,6 +76,39 @@ TEST(PlayRangeTest, ARingThatIsNeverEmptiedAbortsTheRange)
     EXPECT_TRUE(fb.IsCancelRequested());
     EXPECT_EQ(log.Count("OSG", "ABORTING PlayRange (frame 0); GetEmpty timed out"), 1u);
     EXPECT_EQ(log.Count("OSG", "PlayRange exiting"), 1u);
+}
+
+// The ring a play item makes through the factory the program installs (the
+// media's pixel ring, fifteen slots of the output's frame in mode 33): the
+// range fills it with its tags and the editing host takes the frames in the
+// same order and gives the slots back.
+TEST(PlayRangeTest, TheMediaRingTakesTheRangesFramesInOrder)
+{
+    orvia::CPlayRangeRingMaker maker;
+    orvia::InstallService<orvia::IPlayRangeRingFactory>(&maker);
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 100);
+    ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x200, true), 0);
+    fb.SetTransportMode(2);
+    orvia::IPlayRangeRingFactory* factory = orvia::Service<orvia::IPlayRangeRingFactory>();
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<orvia::IPlayRangeRing> made = factory->Make();
+    auto* ring = dynamic_cast<orvia::CPlayRangePixelRing*>(made.get());
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->Create(0, fb.GetHeight(), 4, 33, 15));
+    ASSERT_TRUE(ring->Create(fb.GetWidth(), fb.GetHeight(), 4, 33, 15));
+    EXPECT_EQ(ring->GetSlotCount(), 15);
+    EXPECT_EQ(ring->GetSlotSize(), size_t(fb.GetWidth()) * size_t(fb.GetHeight()) * 4);
+    EXPECT_EQ(fb.GetOutputSceneManager()->PlayRange(*ring, 3, 5), 4);
+    std::vector<uint32_t> tags;
+    uint32_t tag = 0;
+    while (uint8_t* slot = ring->GetFull(0, &tag)) {
+        tags.push_back(tag);
+        EXPECT_EQ(ring->PutEmpty(slot), orvia::S_OK);
+    }
+    const std::vector<uint32_t> expected = {0x20003, 0x10003, 0x20004, 0x10004};
+    EXPECT_EQ(tags, expected);
+    EXPECT_EQ(ring->PutEmpty(nullptr), orvia::E_INVALIDARG);
+    orvia::InstallService<orvia::IPlayRangeRingFactory>(nullptr);
 }
 
 class PlayRangeMapTest : public orvia::test::SceneTest
