@@ -20,6 +20,8 @@
 #include "FuzzSupport.h"
 #include "RecordRoundTrip.h"
 
+#include "media/decoders/grabbers/Grabber.h"
+#include "media/movie/MovieMgr.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
 #include "platform/archive/Archive.h"
@@ -28,6 +30,7 @@
 #include "platform/archive/MemFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -67,11 +70,19 @@ void Check(const CWavefrontPrimitive& primitive)
              model->MaterialCount());
 }
 
+// The movie files that movie records name are not opened: the records are
+// what is read here.
+std::unique_ptr<orvia::CGrabber> OpenNoMeshMovie(const QString&, const QString&)
+{
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();
+    orvia::CMovieMgr::SetGrabberMaker(&OpenNoMeshMovie);
     return 0;
 }
 
