@@ -12,6 +12,7 @@
 #include "models3d/wavefront/ObjReader.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "render/3DObjectVBO.h"
+#include "render/MissingImageList.h"
 #include "media/movie/MovieMgr.h"
 #include "models3d/ports/MovieLayers.h"
 #include "platform/archive/ArchiveException.h"
@@ -297,6 +298,24 @@ TEST(MeshStoredVersions, MovieSettingsAreReadAndStoredAgain)
         EXPECT_FALSE(old.GetModel()->materials[0]->movieHeld);
     }
     orvia::InstallService<orvia::IMovieLayers>(nullptr);
+}
+
+// An image file found nowhere is listed with the message's missing images;
+// a movie layer's file is not (its movie says so when it opens).
+TEST(MeshStoredVersions, AnImageLayerFoundNowhereIsListedMissing)
+{
+    orvia::PromptCollector prompts;
+    CMissingImageList& missing = CMissingImageList::Instance();
+    missing.Clear();
+    {
+        CWavefrontPrimitive movie;
+        ASSERT_EQ(LoadPrimitive(movie, OldRecord(27, true)), -1);
+        EXPECT_TRUE(missing.IsEmpty());
+    }
+    CWavefrontPrimitive image;
+    ASSERT_EQ(LoadPrimitive(image, OldRecord(27)), -1);
+    EXPECT_EQ(missing.Names(), QStringList{QStringLiteral("wood.png")});
+    missing.Clear();
 }
 
 // A movie block of a later version than the manager reads is refused.
