@@ -8,6 +8,7 @@
 // itself, up to the allocation function the code called, are left out).
 
 #include "support/AllocationCount.h"
+#include "support/FailingAllocation.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -133,6 +134,8 @@ void* AllocateOnce(std::size_t bytes, void* caller)
 
 void* Allocate(std::size_t bytes, void* caller)
 {
+    // A test may ask for this one to fail (support/FailingAllocation.h).
+    RefuseAllocationIfAsked();
     void* p = AllocateOnce(bytes, caller);
     if (!p)
         throw std::bad_alloc();

@@ -251,11 +251,14 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
 bool CSceneManager::MoveLocked(CPlayItem* item, int32_t priority)
 {
     try {
-        auto entry = FindLocked(item);
+        // The new entry is made before the old one goes: when it cannot be
+        // made the item is still filed, and is expelled as a failed item
+        // rather than lost between the two.
+        const auto entry = FindLocked(item);
+        InsertLocked(item, priority);
         if (entry != m_playMap.end()) {
             m_playMap.erase(entry);
         }
-        InsertLocked(item, priority);
         return true;
     } catch (...) {
         SceneExceptionError('Y', item, true);
@@ -350,7 +353,9 @@ bool CSceneManager::RemoveSceneNoWait(CPlayItem* item)
     } catch (...) {
         SceneExceptionError('M', item, true);
     }
-    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    if (!line.empty()) {
+        CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    }
     if (found) {
         item->SetSceneManager(nullptr);
     }

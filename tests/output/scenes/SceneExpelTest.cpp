@@ -17,6 +17,7 @@
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/FailingAllocation.h"
 #include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -97,14 +98,18 @@ public:
 
 // One row: what throws where, the site's letter, whether the item was in
 // the play map when it threw (only then is the operator told it was
-// deleted), and whether the operation went on to file it (an add goes on
-// from a length it could not measure).
+// deleted), whether the operation went on to file it (an add goes on from
+// a length it could not measure), whether the site names its item (a site
+// without one expels nothing and tells no one), and whether the throw is
+// an allocation refused (the only thing that fails in some sites).
 struct Site
 {
     const char* what;
     char letter;
     bool wasFiled;
     bool filedAfter;
+    bool namesItem;
+    bool outOfMemory;
     // Makes the failure happen on `fb` with `item` (and its object); false
     // when the operation reported it failed.
     std::function<bool(FailingBuffer& fb, CPlayItem* item, ThrowingObject& object)> fail;
@@ -113,32 +118,81 @@ struct Site
 TEST(SceneExpel, EachSiteReportsItsLetterAndExpelsItsItem)
 {
     const Site sites[] = {
-        {"the length measured on an add", 'L', false, true,
+        {"the length measured on an add", 'L', false, true, true, false,
          [](FailingBuffer& fb, CPlayItem* item, ThrowingObject& object) {
              object.where = ThrowingObject::Where::Length;
              return fb.GetOutputSceneManager()->AddScene(item, 0x2, true) >= 0;
          }},
-        {"the canvas selection of an add", 'S', false, false,
+        {"the canvas selection of an add", 'S', false, false, true, false,
          [](FailingBuffer& fb, CPlayItem* item, ThrowingObject&) {
              fb.failSelection = true;
              return fb.GetCanvasSceneManager()->AddScene(item, CSceneManager::kAddBackToCanvas, true) >= 0;
          }},
-        {"what is asked of a filed item", 'F', true, false,
+        {"what is asked of a filed item", 'F', true, false, true, false,
          [](FailingBuffer& fb, CPlayItem* item, ThrowingObject&) {
              CSceneManager& output = *fb.GetOutputSceneManager();
              EXPECT_GE(output.AddScene(item, 0x2, true), 0);
              return output.WithItemLocked(item, [](CPlayItem&) { throw std::runtime_error("asked"); });
          }},
-        {"the templates readied for a start", 'B', true, false,
+        {"the templates readied for a start", 'B', true, false, true, false,
          [](FailingBuffer& fb, CPlayItem* item, ThrowingObject& object) {
              CSceneManager& output = *fb.GetOutputSceneManager();
              EXPECT_GE(output.AddScene(item, 0x2, true), 0);
              object.where = ThrowingObject::Where::Templates;
              return output.StartOutput();
          }},
+        // Out of memory as the item is filed: it never reaches the play map.
+        {"the entry of an add to the play map", 'A', false, false, true, true,
+         [](FailingBuffer& fb, CPlayItem* item, ThrowingObject&) {
+             orvia::test::FailNextAllocation refused;
+             const bool added = fb.GetOutputSceneManager()->AddToPlayMap(item, nullptr);
+             EXPECT_TRUE(refused.Failed());
+             return added;
+         }},
+        // The item keeps its old entry until its new one is made: still
+        // filed when it fails, so it is expelled and the operator told.
+        {"the new entry of a priority change", 'Y', true, false, true, true,
+         [](FailingBuffer& fb, CPlayItem* item, ThrowingObject&) {
+             CSceneManager& output = *fb.GetOutputSceneManager();
+             EXPECT_GE(output.AddScene(item, 0x2, true), 0);
+             orvia::test::FailNextAllocation refused;
+             const bool moved = output.ChangeScenePriority(item, 7);
+             EXPECT_TRUE(refused.Failed());
+             return moved;
+         }},
+        // Out of the play map already when its log line fails: removed, the
+        // caller has it back, and nobody is told of a deletion.
+        {"the log line of a removal", 'M', false, false, true, true,
+         [](FailingBuffer& fb, CPlayItem* item, ThrowingObject&) {
+             CSceneManager& output = *fb.GetOutputSceneManager();
+             EXPECT_GE(output.AddScene(item, 0x2, true), 0);
+             {
+                 orvia::test::FailNextAllocation refused;
+                 output.RemoveScene(item);
+                 EXPECT_TRUE(refused.Failed());
+             }
+             EXPECT_EQ(item->GetSceneManager(), nullptr);
+             return false;
+         }},
+        // The list of what goes cannot be made: nothing is deleted, the
+        // item plays on, and no item is named.
+        {"the list of a deletion", 'D', true, true, false, true,
+         [](FailingBuffer& fb, CPlayItem* item, ThrowingObject&) {
+             CSceneManager& output = *fb.GetOutputSceneManager();
+             EXPECT_GE(output.AddScene(item, 0x2, true), 0);
+             orvia::test::FailNextAllocation refused;
+             output.DeleteItems(false, nullptr);
+             EXPECT_TRUE(refused.Failed());
+             return true;
+         }},
     };
+    bool notRun = false;
     for (const Site& site : sites) {
         SCOPED_TRACE(site.what);
+        if (site.outOfMemory && !orvia::test::CanFailAllocations()) {
+            notRun = true;
+            continue;
+        }
         orvia::test::LogCapture log;
         orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
         FailingBuffer fb;
@@ -159,9 +213,12 @@ TEST(SceneExpel, EachSiteReportsItsLetterAndExpelsItsItem)
         EXPECT_EQ(fb.SceneNotices(), 0u);
         EXPECT_EQ(prompts.Count(), 0u);
         orvia::PumpMessages();
-        EXPECT_EQ(fb.SceneNotices(), 1u);
-        ASSERT_EQ(prompts.Count(), site.wasFiled ? 1u : 0u);
-        if (site.wasFiled) {
+        EXPECT_EQ(fb.SceneNotices(), site.namesItem ? 1u : 0u);
+        ASSERT_EQ(prompts.Count(), site.wasFiled && site.namesItem ? 1u : 0u);
+        if (!site.namesItem) {
+            // Expels nothing: the item stays where it was.
+            EXPECT_EQ(holder->GetExpelledCount(), 0u);
+        } else if (site.wasFiled) {
             EXPECT_EQ(prompts.Records()[0].text, kExpelledText);
             // Kept by the manager, not deleted: its scene is still there.
             EXPECT_EQ(holder->GetExpelledCount(), 1u);
@@ -175,6 +232,8 @@ TEST(SceneExpel, EachSiteReportsItsLetterAndExpelsItsItem)
                 delete item;
         }
     }
+    if (notRun)
+        GTEST_SKIP() << "the out-of-memory rows need a build that can refuse an allocation (not a sanitized one)";
 }
 
 TEST(SceneExpel, ExpellingAnItemThatIsNotFiledFindsNothing)
