@@ -191,6 +191,8 @@ public:
     // Also handed to the primitive.
     void SetRenderFlag(bool flag);
     bool GetStaticFlag() const { return m_static.load(std::memory_order_acquire); }
+    // A primitive that starts to change by itself (a movie loaded) makes its node not static.
+    void ClearStaticFlag() { m_static.store(false, std::memory_order_release); }
     // The sub-object of a hierarchical object the editor's pick selected
     // (-1 none).
     int32_t GetSubObjectIndex() const { return m_subObjectIndex; }

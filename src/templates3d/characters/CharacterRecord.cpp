@@ -18,6 +18,7 @@
 #include "render/PixelBlock.h"
 #include "render/TexData.h"
 #include "render/TextureManager.h"
+#include "scene/node/Node.h"
 #include "templates3d/characters/CharacterObjectRecord.h"
 #include "templates3d/characters/GlyphSource.h"
 #include "scene/ports/PluginTextures.h"
@@ -495,6 +496,9 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
         movie->Serialize(ar);
         movie->SetMovieWord(orvia::record::Read<uint32_t>(ar));
         SetMovie(std::move(movie));
+        // A character that plays a movie changes every frame.
+        if (CNode* owner = GetOwnerNode())
+            owner->ClearStaticFlag();
     }
     if (version >= kBufferVersion && orvia::record::Read<uint32_t>(ar) == 1) {
         auto buffer = std::make_unique<C3DTextVBO>(this);

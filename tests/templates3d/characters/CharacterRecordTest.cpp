@@ -10,6 +10,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "templates3d/FakeCharacterMovie.h"
 #include "templates3d/RecordBytes.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/ports/PluginTextures.h"
 #include "templates3d/characters/CharacterObjectRecord.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
@@ -175,6 +177,30 @@ TEST_F(CharacterRecords, AMovieLoadsThroughTheMediaServiceOrTheRecordIsRefused)
     ASSERT_NE(loaded.GetMovie(), nullptr);
     EXPECT_EQ(loaded.GetMovie()->MovieWord(), 0x51u);
     EXPECT_EQ(static_cast<FakeCharacterMovie*>(loaded.GetMovie())->recordWord, 0x4D4F5649u);
+}
+
+// A character of a node: one that loads a movie changes every frame, so its
+// node is no longer static; one without keeps the node as it was.
+TEST_F(CharacterRecords, ALoadedMovieMakesItsNodeNotStatic)
+{
+    FakeMovieSource movies;
+    ScopedService<ICharacterMovieSource> installed(&movies);
+    for (const bool withMovie : {true, false}) {
+        SCOPED_TRACE(withMovie ? "with a movie" : "without");
+        auto source = Styled();
+        if (withMovie)
+            source->SetMovie(std::make_unique<FakeCharacterMovie>());
+        const RecordBytes stored = StoreRecord([&](CArchive& ar) { source->Serialize(ar); });
+        CSceneGraph scene(false);
+        auto* loaded = new CCharacterPrimitive(0, 1);
+        auto* node = new CNode(loaded, &scene, true);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(node->GetStaticFlag());
+        LoadRecord(stored, [&](CArchive& ar) { loaded->Serialize(ar); });
+        EXPECT_EQ(loaded->GetMovie() != nullptr, withMovie);
+        EXPECT_EQ(node->GetStaticFlag(), !withMovie);
+        scene.Clear(CSceneGraph::kClearAll);
+    }
 }
 
 // The media folders of a message moved to another machine.
