@@ -863,7 +863,9 @@ private:
     int32_t UpdateObject(CPrimitive& field, const RemoteTextUpdate& update);
 
     // Transfer steps (MainFrameTransfer.cpp).
-    void WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
+    // False when the output showed no frame of the take within the
+    // transfer's time limit.
+    bool WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
     // Read-next in LIVE mode: the scene on air is played out and waited for.
     void WaitForScenePlayedOut(CFrameBuffer& buffer, CSceneGraph& scene);
     void LogEvent24Ignored(int32_t number);

@@ -25,6 +25,7 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/paths/PathService.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
@@ -44,6 +45,19 @@ constexpr int32_t kRulesAfterRemoteUpdate = 1;
 // (every output beside a plain window).
 constexpr int32_t kLeastOutputKind = 2;
 constexpr int32_t kGreatestOutputKind = 256;
+// How long a take waits for the output's first frame of it (milliseconds)
+// unless "Transfer Wait Limit" in "Settings" says otherwise. An output
+// whose play thread makes no frame (a message held by a pause on a GPI
+// that never comes, a back-end that no longer finishes its frames) must
+// not keep the operator's window, and the remote client, waiting for good.
+constexpr int kDefaultTransferWaitMs = 10000;
+
+uint32_t TransferWaitLimitMs(const CRegistryStore& store)
+{
+    const int limit = store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Transfer Wait Limit"),
+                                          kDefaultTransferWaitMs);
+    return static_cast<uint32_t>(limit > 0 ? limit : kDefaultTransferWaitMs);
+}
 
 // The milliseconds since the last split, for the timing lines of a remote read.
 class StepTimer
@@ -77,12 +91,13 @@ QString CutEffectName(const IOutputCutEffect* effect, const QString& defaultType
 // A scene taken to an output keeps its running state for as long as it is on
 // air; the wait therefore ends when the scene has gone, has stopped running,
 // the output's play has ended, or the play has shown a frame since the take.
-void CMainFrame::WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore)
+bool CMainFrame::WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore)
 {
     const std::shared_ptr<LivenessToken> alive = scene->GetLivenessToken();
     CSceneManager* output = buffer.GetOutputSceneManager();
+    const uint32_t limitMs = TransferWaitLimitMs(m_store);
     try {
-        WaitPumping(
+        const bool ended = WaitPumping(
             [&] {
                 bool running = false;
                 alive->Access([&] { running = scene->IsRunning(false, true); });
@@ -90,10 +105,16 @@ void CMainFrame::WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64
                     return true;
                 return output && output->GetPlayedFrames() != framesBefore;
             },
-            kInfinite, 10);
+            limitMs, 10);
+        if (!ended) {
+            CLogger::Instance().Log(15, "Automation", "FB%d Transfer: the output showed no frame within %u ms",
+                                    buffer.GetNumber(), limitMs);
+            return false;
+        }
     } catch (const std::exception&) {
         CLogger::Instance().Log(7, "Automation", "FB%d Transfer Caused Exception", buffer.GetNumber());
     }
+    return true;
 }
 
 int32_t CMainFrame::OnTransfer(intptr_t lParam)
@@ -120,8 +141,8 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     CSceneManager* output = buffer->GetOutputSceneManager();
     const int64_t framesBefore = output ? output->GetPlayedFrames() : 0;
     view.TransferSceneToOutput();
-    WaitForSceneEnd(scene, *buffer, framesBefore);
-    CLogger::Instance().Log(1, "Automation", "FB%d Transfer Completed", buffer->GetNumber());
+    if (WaitForSceneEnd(scene, *buffer, framesBefore))
+        CLogger::Instance().Log(1, "Automation", "FB%d Transfer Completed", buffer->GetNumber());
     m_remoteBusy.store(false);
     return 1;
 }

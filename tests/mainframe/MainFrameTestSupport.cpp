@@ -14,7 +14,17 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <thread>
+
 namespace orvia::test {
+
+int32_t PlayingOutput::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+{
+    while (stalled.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return CFrameBuffer::RenderOutputFrame(frame, is720p, items);
+}
 
 TestFrameBuffers::TestFrameBuffers(int count)
 {

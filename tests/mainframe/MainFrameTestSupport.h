@@ -45,9 +45,13 @@ public:
     int32_t GetOutputKind() const override { return 8; }
     IOutputCutEffect* GetCutEffectIn() override { return effectIn.load(); }
     IOutputCutEffect* GetEffectOutFor(CPlayItem*) override { return effectOut.load(); }
+    // While `stalled` is set the play thread stops inside the next frame it
+    // makes (an output that no longer finishes its frames).
+    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
     // Read by the play thread as well.
     std::atomic<IOutputCutEffect*> effectIn{nullptr};
     std::atomic<IOutputCutEffect*> effectOut{nullptr};
+    std::atomic<bool> stalled{false};
 };
 
 // The channels of the test canvas: real frame buffers numbered from 0; FB1
