@@ -17,6 +17,7 @@
 #include "document/ports/FindReplace.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/ports/PluginProperties.h"
+#include "document/undo/UndoEvent.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -47,6 +48,10 @@ namespace {
 
 // The scene's clear before a read: every node goes, the registries reset.
 constexpr uint32_t kClearForEmptyFile = CSceneGraph::kClearAll | CSceneGraph::kClearDestroying;
+// A read forgets every step but the edits of flagged objects: the objects
+// the message brought are what the operator starts from, not additions
+// that Undo could take away again.
+constexpr int32_t kFilesReadClearMask = CUndoEvent::kCategoryOrdinary | CUndoEvent::kCategoryBackground;
 
 // The bytes of a message written into memory.
 std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& path)
@@ -206,6 +211,9 @@ bool CTimelineDoc::OpenRegisteredMessage(const QString& path, CSceneGraph* scene
     try {
         SetTargetEntry(scene);
         ReadMessageFile(path);
+        ResetUndoList(kFilesReadClearMask);
+        // The objects the read added are the message as stored.
+        SetModified(false, scene);
         // A search running in the find-and-replace window starts again on the new message.
         if (orvia::IFindReplace* find = orvia::Service<orvia::IFindReplace>())
             find->ResetSearch();
@@ -220,11 +228,13 @@ bool CTimelineDoc::OpenRegisteredMessage(const QString& path, CSceneGraph* scene
     } catch (const CException& error) {
         ReportFailedOpen(path, LoadErrorText(path, &error, false), scene, before, previousFile, previousName,
                          previousEntryFile, number);
+        ResetUndoList(kFilesReadClearMask);
         return false;
     } catch (const std::bad_alloc&) {
         // A file that asks for more memory than there is: refused like a damaged one.
         ReportFailedOpen(path, QStringLiteral("Not enough memory to open %1.").arg(GetFileTitle(path, false)), scene,
                          before, previousFile, previousName, previousEntryFile, number);
+        ResetUndoList(kFilesReadClearMask);
         return false;
     }
 }

@@ -132,7 +132,9 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         const int32_t handle = HitSelectionFrame(viewPoint);
         m_state->mouse.draggingFrameHandle = handle >= 0 && handle < 8;
         m_state->dragFrom = viewPoint;
-        if (!m_state->mouse.draggingFrameHandle)
+        if (m_state->mouse.draggingFrameHandle)
+            m_state->BeginHandleDrag(FlagsOf(*event), viewPoint);
+        else
             OnLButtonDown(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());
     } else if (event->button() == Qt::RightButton) {
         m_state->OnRButtonDown(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint(),
@@ -148,7 +150,9 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_state->NoteMouse(*event);
     if (event->button() == Qt::LeftButton) {
-        if (!m_state->mouse.draggingFrameHandle)
+        if (m_state->mouse.draggingFrameHandle)
+            m_state->EndHandleDrag();
+        else
             OnLButtonUp(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());
         m_state->mouse.draggingFrameHandle = false;
     } else if (event->button() == Qt::MiddleButton) {
@@ -174,9 +178,10 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
         if (!m_state->OfferHoverToPlugins(FlagsOf(*event), canvasPoint))
             m_state->UpdateHover(FlagsOf(*event), canvasPoint, at);
     } else if ((event->buttons() & Qt::LeftButton) && m_state->mouse.draggingFrameHandle) {
-        // A grabbed handle follows the pointer: the step since the last point.
+        // A grabbed handle follows the pointer; with a manipulator axis
+        // grabbed the frame scales by the step since the last point.
         const QPoint step = at - m_state->dragFrom;
-        if (!step.isNull())
+        if (!step.isNull() && !m_state->FollowHandle(FlagsOf(*event), at))
             DragSelectionHandle(DragKindOfHandle(m_state->handleMode), FlagsOf(*event), step.x(), step.y());
     } else if (event->buttons() & Qt::LeftButton) {
         OnMouseDrag(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());

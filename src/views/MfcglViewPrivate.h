@@ -233,6 +233,33 @@ struct CMfcglView::Data
     // True (after the status text) for an object locked against edits.
     static bool RefuseLockedScale(CPrimitive* primitive);
     void WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3]);
+
+    // ---- MfcglViewHandleDrag.cpp ----
+    // A grabbed handle of the selection frame follows the pointer: the edge
+    // (or corner) under it moves with the pointer and the opposite edge
+    // stays, each drag target scaled and moved from what it was at the
+    // press. The drag is one step of the history, filed by the release.
+    struct HandleDragTarget
+    {
+        CNode* target = nullptr; // held by the drag's undo event
+        std::array<double, 3> scale{};
+        std::array<double, 3> position{};
+    };
+    struct HandleDrag
+    {
+        int32_t handle = -1;
+        QPoint from;   // the press, view pixels
+        QRect frame;   // the selection frame at the press, view pixels
+        std::vector<HandleDragTarget> targets;
+        std::vector<std::unique_ptr<CUndoEvent>> undo;
+    };
+    void BeginHandleDrag(uint32_t flags, const QPoint& at);
+    // False when the drag is not one that follows the pointer (a grabbed
+    // manipulator axis keeps its own per-step scale).
+    bool FollowHandle(uint32_t flags, const QPoint& at);
+    void EndHandleDrag();
+    void WriteDragAttribute(CNode* target, int32_t attribute, int32_t frame, double value);
+    std::unique_ptr<HandleDrag> handleDrag;
     // The window rectangle of one selected object in the view angle's
     // matrices (y upward); false when it cannot be measured.
     bool ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect);

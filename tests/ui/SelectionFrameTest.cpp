@@ -1,9 +1,12 @@
 // The canvas view's selection frame, reached through the view's paint on the
 // document's canvas buffer: the frame around the selected objects' window
 // rectangles, its eight handles drawn in blue, the handle hit test, and the
-// cases that show no frame.
+// cases that show no frame; a grabbed handle follows the pointer.
 
 #include "EditorTestSupport.h"
+
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
 
 #include "gl/DualGL.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -225,91 +228,95 @@ TEST_F(SelectionFrame, SeveralSeparateObjectsShowOneFrameAroundThemAll)
     EXPECT_FALSE(second->GetPrimitive()->IsSelected());
 }
 
-TEST_F(SelectionFrame, ACornerDragScalesTheSelectedObject)
+// A press, one move and the release on the view, as the mouse gives them.
+void DragOnView(QWidget& view, const QPoint& from, const QPoint& by, Qt::KeyboardModifiers modifiers = {})
 {
-    CNode* node = AddObject(200, 100, 100, 100);
-    Select(node, false);
-    (void)m_view->grab();
-    ASSERT_TRUE(m_view->IsSelectionFrameShown());
-    const QPoint corner = m_view->SelectionHandleRects()[2].center();
-    const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons,
-                             Qt::KeyboardModifiers modifiers) {
-        QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)),
+    const auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
-        QApplication::sendEvent(m_view.get(), &event);
+        QApplication::sendEvent(&view, &event);
     };
-    const auto scale = [node](int32_t attribute) {
-        double value = 0.0;
-        EXPECT_TRUE(node->GetAttributeAt(attribute, &value, 0, 0));
-        return value;
-    };
-    // In proportion (the object's default): Y follows X, Z gains as much as Y.
-    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(m_view->GetHandleMode(), 2);
-    send(QEvent::MouseMove, corner + QPoint(10, 0), Qt::LeftButton, Qt::NoModifier);
-    EXPECT_NEAR(scale(orvia::attr::XScale), 1.07, 1e-9) << "0.007 a pixel";
-    EXPECT_NEAR(scale(orvia::attr::YScale), 1.07, 1e-9);
-    EXPECT_NEAR(scale(orvia::attr::ZScale), 1.07, 1e-9);
-    EXPECT_TRUE(m_view->IsEdited());
-    send(QEvent::MouseButtonRelease, corner + QPoint(10, 0), Qt::NoButton, Qt::NoModifier);
-
-    // Not in proportion: X alone, and with Ctrl held not even X.
-    ASSERT_TRUE(node->GetPrimitive()->SetBoolProperty(30, 0, false));
-    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::NoModifier);
-    send(QEvent::MouseMove, corner + QPoint(10, 0), Qt::LeftButton, Qt::NoModifier);
-    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
-    EXPECT_NEAR(scale(orvia::attr::YScale), 1.07, 1e-9);
-    send(QEvent::MouseMove, corner + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
-    send(QEvent::MouseButtonRelease, corner + QPoint(20, 0), Qt::NoButton, Qt::NoModifier);
-
-    // An object locked against edits keeps its scale.
-    node->GetPrimitive()->SetPositionLocked(true);
-    m_view->DragSelectionHandle(CMfcglView::kDragScaleProportional, 0x1, 30, 0);
-    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, from + by, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
 }
 
-TEST_F(SelectionFrame, EdgeDragsScaleAgainstTheirDirection)
+TEST_F(SelectionFrame, EachHandleFollowsThePointerAndTheOppositeEdgeStays)
 {
-    CNode* node = AddObject(200, 100, 100, 100);
-    ASSERT_TRUE(node->GetPrimitive()->SetBoolProperty(30, 0, false));
-    Select(node, false);
-    (void)m_view->grab();
-    ASSERT_TRUE(m_view->IsSelectionFrameShown());
-    const std::vector<QRect> handles = m_view->SelectionHandleRects();
-    const auto drag = [this](const QPoint& from, const QPoint& by) {
-        const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(m_view.get(), &event);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, from + by, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
-    };
-    const auto scale = [node](int32_t attribute) {
-        double value = 0.0;
-        EXPECT_TRUE(node->GetAttributeAt(attribute, &value, 0, 0));
-        return value;
-    };
     struct Case
     {
         int handle;
         QPoint by;
-        double x;
-        double y;
+        QRect frame; // in the view after the drag, from (200, 160) to (300, 260) before
     };
-    // Top edge up, bottom edge down: Y alone grows; a side edge scales both
-    // in proportion, the left one when moved to the left.
-    for (const Case& c : {Case{1, {0, -10}, 1.0, 1.07}, Case{5, {0, 10}, 1.0, 1.14},
-                          Case{3, {10, 0}, 1.07, 1.14 * 1.07}, Case{7, {-10, 0}, 1.14, 1.14 * 1.14}}) {
-        EXPECT_EQ(CMfcglView::DragKindOfHandle(c.handle),
-                  c.handle == 1 || c.handle == 5 ? CMfcglView::kDragScaleVertical : CMfcglView::kDragScaleBoth);
-        drag(handles[static_cast<size_t>(c.handle)].center(), c.by);
-        EXPECT_NEAR(scale(orvia::attr::XScale), c.x, 1e-9) << c.handle;
-        EXPECT_NEAR(scale(orvia::attr::YScale), c.y, 1e-9) << c.handle;
+    // 60 pixels out, and for the right edge 60 pixels in.
+    const Case cases[] = {
+        {0, {-60, -60}, QRect(QPoint(140, 100), QPoint(300, 260))},
+        {1, {0, -60}, QRect(QPoint(200, 100), QPoint(300, 260))},
+        {2, {60, -60}, QRect(QPoint(200, 100), QPoint(360, 260))},
+        {3, {60, 0}, QRect(QPoint(200, 160), QPoint(360, 260))},
+        {4, {60, 60}, QRect(QPoint(200, 160), QPoint(360, 320))},
+        {5, {0, 60}, QRect(QPoint(200, 160), QPoint(300, 320))},
+        {6, {-60, 60}, QRect(QPoint(140, 160), QPoint(300, 320))},
+        {7, {-60, 0}, QRect(QPoint(140, 160), QPoint(300, 260))},
+        {3, {-60, 0}, QRect(QPoint(200, 160), QPoint(240, 260))},
+    };
+    CUndoList& history = m_editor->Document().GetUndoList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "handle " << c.handle << " by " << c.by.x() << ", " << c.by.y());
+        CNode* node = AddObject(200, 100, 100, 100);
+        ASSERT_TRUE(node->GetPrimitive()->SetBoolProperty(30, 0, false));
+        Select(node, false);
+        (void)m_view->grab();
+        ASSERT_TRUE(m_view->IsSelectionFrameShown());
+        ASSERT_EQ(m_view->SelectionFrameInView(), QRect(QPoint(200, 160), QPoint(300, 260)));
+        const int steps = history.Count();
+        DragOnView(*m_view, m_view->SelectionHandleRects()[static_cast<size_t>(c.handle)].center(), c.by);
+        (void)m_view->grab();
+        const QRect frame = m_view->SelectionFrameInView();
+        EXPECT_NEAR(frame.left(), c.frame.left(), 1);
+        EXPECT_NEAR(frame.right(), c.frame.right(), 1);
+        EXPECT_NEAR(frame.top(), c.frame.top(), 1);
+        EXPECT_NEAR(frame.bottom(), c.frame.bottom(), 1);
+        EXPECT_EQ(history.Count(), steps + 1) << "the drag is one step of its own";
+        m_editor->Document().GetCurrentScene()->RemoveNode(node, true, false);
     }
-    EXPECT_FALSE(node->GetPrimitive()->GetBoolProperty30()) << "the object's own setting comes back";
+}
+
+TEST_F(SelectionFrame, ACornerOfAnObjectInProportionKeepsItsShapeAndALockedOneKeepsItsScale)
+{
+    CNode* node = AddObject(200, 100, 100, 100);
+    Select(node, false);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const auto scale = [node](int32_t attribute) {
+        double value = 0.0;
+        EXPECT_TRUE(node->GetAttributeAt(attribute, &value, 0, 0));
+        return value;
+    };
+    // In proportion (the object's default): the horizontal step leads, the
+    // lower left corner stays.
+    DragOnView(*m_view, m_view->SelectionHandleRects()[2].center(), QPoint(50, 0));
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.5, 0.02);
+    EXPECT_NEAR(scale(orvia::attr::YScale), 1.5, 0.02);
+    EXPECT_NEAR(scale(orvia::attr::ZScale), 1.5, 0.02);
+    EXPECT_TRUE(m_view->IsEdited());
+    (void)m_view->grab();
+    const QRect frame = m_view->SelectionFrameInView();
+    EXPECT_NEAR(frame.left(), 200, 1);
+    EXPECT_NEAR(frame.bottom(), 260, 1);
+    EXPECT_NEAR(frame.width(), 150, 1);
+    EXPECT_NEAR(frame.height(), 150, 1);
+
+    // An object locked against edits keeps its scale, by the mouse and by
+    // the per-step scale of a grabbed manipulator axis alike.
+    node->GetPrimitive()->SetPositionLocked(true);
+    const double locked = scale(orvia::attr::XScale);
+    DragOnView(*m_view, m_view->SelectionHandleRects()[3].center(), QPoint(30, 0));
+    EXPECT_NEAR(scale(orvia::attr::XScale), locked, 1e-9);
+    m_view->DragSelectionHandle(CMfcglView::kDragScaleProportional, 0x1, 30, 0);
+    EXPECT_NEAR(scale(orvia::attr::XScale), locked, 1e-9);
 }
 
 } // namespace

@@ -37,9 +37,7 @@ bool CUndoAlignSize::Apply(const std::vector<Recorded>& list)
         if (!window)
             continue;
         const orvia::engine2d::Rect32& rect = recorded.rect;
-        window->SetWindowRect(rect);
-        window->SetSize(rect.right - rect.left, rect.bottom - rect.top);
-        window->LegacyWindow().Resize(rect);
+        window->PlaceWindow(rect);
     }
     return true;
 }

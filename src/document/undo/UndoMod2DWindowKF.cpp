@@ -35,9 +35,7 @@ void CUndoMod2DWindowKF::WriteRect(const orvia::engine2d::Rect32& rect, bool ful
     if (!window)
         return;
     window->SetFullScreen(fullScreen);
-    window->SetWindowRect(rect);
-    window->SetSize(rect.right - rect.left, rect.bottom - rect.top);
-    window->LegacyWindow().Resize(rect);
+    window->PlaceWindow(rect);
 }
 
 bool CUndoMod2DWindowKF::Finish()

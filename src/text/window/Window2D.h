@@ -526,6 +526,10 @@ public:
     Rect32* GetWindowRect(Rect32* out) const;
     Rect32* GetTemplateFieldRect(Rect32* out, const int32_t* templateNumber);
     bool ResizeByHandle(int32_t dx, int32_t dy, int32_t frame);
+    // Puts the window at `rect` (canvas pixels) at its size, the text laid
+    // out again in the window's own pixels from its top-left corner (undo
+    // and redo of a move or resize, the alignment commands).
+    void PlaceWindow(const Rect32& rect);
     void SetRowHandleMode(int32_t mode);
     bool PickSelection(int32_t pickName, int32_t x, int32_t y);
     bool IsFieldSelected() const;

@@ -230,6 +230,17 @@ bool CWindow2D::Data::ShiftedPosition(CAnimationState& state, CGL& gl, double px
 // shifts all their keys. The window keeps at least 10 pixels a side.
 // False, with nothing changed, for a drag the handle does not take, or
 // without a node, its state at the frame, or a GL to project with.
+void CWindow2D::PlaceWindow(const Rect32& rect)
+{
+    const bool sameSize = rect.Width() == m_state->windowRect.Width() && rect.Height() == m_state->windowRect.Height();
+    m_state->windowRect = rect;
+    m_state->width = rect.Width();
+    m_state->height = rect.Height();
+    // A move keeps the layout as it is.
+    if (!sameSize)
+        m_state->engineWindow.Resize({0, 0, rect.Width(), rect.Height()});
+}
+
 bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
 {
     CNode* node = GetOwnerNode();
@@ -334,7 +345,9 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
     BuildHandleRegions();
     if ((m_state->kind == kCrawl && node->GetAnimationState(frame, 0)) || m_state->kind == kRoll)
         UpdateScrollBars(0.0, 0.0, true);
-    m_state->engineWindow.Resize(m_state->windowRect);
+    // The rows are laid out in the window's own pixels: the window's place
+    // on the canvas would push them out of it.
+    m_state->engineWindow.Resize({0, 0, m_state->windowRect.Width(), m_state->windowRect.Height()});
     if (m_state->parentView)
         m_state->parentView->Invalidate();
     return true;
