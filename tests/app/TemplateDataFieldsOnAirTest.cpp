@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <list>
 #include <string>
 
 namespace {
@@ -111,17 +112,20 @@ TEST(TemplateDataFieldsOnAir, TheReadmeExamplePutsEachValueInItsOwnField)
     ASSERT_NE(plate, nullptr);
     ASSERT_NE(nameLine, nullptr);
     ASSERT_NE(titleLine, nullptr);
-    std::string picture;
     auto* image = dynamic_cast<C2DObjectPrimitive*>(plate->GetPrimitive());
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(image->GetFileNameProperty(&picture));
+    std::list<std::string> pictures;
+    image->GetFileNames(pictures);
+    std::string picture;
+    for (const std::string& file : pictures)
+        picture += file + " ";
     EXPECT_NE(picture.find("orvia-plate.png"), std::string::npos) << "the plate keeps its picture: " << picture;
-    auto* name = dynamic_cast<CWindow2D*>(nameLine->GetPrimitive());
-    auto* title = dynamic_cast<CWindow2D*>(titleLine->GetPrimitive());
-    ASSERT_NE(name, nullptr);
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(RowsOfWindow(*name), QStringLiteral("Weather"));
-    EXPECT_EQ(RowsOfWindow(*title), QStringLiteral("Sunny and warm all week"));
+    auto* nameWindow = dynamic_cast<CWindow2D*>(nameLine->GetPrimitive());
+    auto* titleWindow = dynamic_cast<CWindow2D*>(titleLine->GetPrimitive());
+    ASSERT_NE(nameWindow, nullptr);
+    ASSERT_NE(titleWindow, nullptr);
+    EXPECT_EQ(RowsOfWindow(*nameWindow).toStdString(), "Weather");
+    EXPECT_EQ(RowsOfWindow(*titleWindow).toStdString(), "Sunny and warm all week");
 
     ::close(client);
     EXPECT_EQ(app.ExitInstance(), 0);
