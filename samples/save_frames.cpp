@@ -2,12 +2,14 @@
 // (its shared frames, read-only) as PNG stills with their key in the alpha
 // channel: "<prefix>%06d.png" with the frame number.
 //
-//   save_frames <frame buffer> <prefix> [stills] [seconds]
+//   save_frames <frame buffer> <prefix> [stills] [seconds] [quiet seconds]
 //
 // It waits up to `seconds` (default 20) for the frame buffer's frames to
 // appear and for `stills` frames (default 1) to be published, starting with
 // the frame on air when it opens, writes each as it is read and ends with
-// the count written. 0 when at least one still
+// the count written; with `quiet seconds` it ends as well once a still is
+// written and no new frame has come for that long (a still message holds
+// its one frame). 0 when at least one still
 // was written.
 
 #include "output/virtual/SharedFrameReader.h"
@@ -41,10 +43,12 @@ int main(int argc, char** argv)
     long frameBuffer = 0;
     long wanted = 1;
     long seconds = 20;
-    if (argc < 3 || argc > 5 || !ReadNumber(argv[1], 0, 99, &frameBuffer) ||
+    long quiet = 0;
+    if (argc < 3 || argc > 6 || !ReadNumber(argv[1], 0, 99, &frameBuffer) ||
         (argc > 3 && !ReadNumber(argv[3], 1, 100000, &wanted)) ||
-        (argc > 4 && !ReadNumber(argv[4], 1, 3600, &seconds))) {
-        std::fprintf(stderr, "usage: save_frames <frame buffer 0-99> <prefix> [stills 1-100000] [seconds 1-3600]\n");
+        (argc > 4 && !ReadNumber(argv[4], 1, 3600, &seconds)) || (argc > 5 && !ReadNumber(argv[5], 1, 3600, &quiet))) {
+        std::fprintf(stderr, "usage: save_frames <frame buffer 0-99> <prefix> [stills 1-100000] [seconds 1-3600] "
+                             "[quiet seconds 1-3600]\n");
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -62,7 +66,11 @@ int main(int argc, char** argv)
     orvia::CStillWriter stills(argv[2]);
     std::vector<uint8_t> pixels;
     int32_t frame = -1;
-    while (stills.GetWrittenCount() < wanted && Clock::now() < deadline) {
+    auto lastFrame = Clock::now();
+    const auto quietEnough = [&] {
+        return quiet > 0 && stills.GetWrittenCount() > 0 && Clock::now() - lastFrame >= std::chrono::seconds(quiet);
+    };
+    while (stills.GetWrittenCount() < wanted && Clock::now() < deadline && !quietEnough()) {
         switch (reader.ReadNext(&pixels, &frame)) {
         case orvia::CSharedFrameReader::Result::Frame: {
             const orvia::OutputFrame shown{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
@@ -72,6 +80,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             std::printf("%s\n", stills.PathOf(frame).c_str());
+            lastFrame = Clock::now();
             break;
         }
         case orvia::CSharedFrameReader::Result::Broken:
