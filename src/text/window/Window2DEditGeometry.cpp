@@ -345,9 +345,7 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
     BuildHandleRegions();
     if ((m_state->kind == kCrawl && node->GetAnimationState(frame, 0)) || m_state->kind == kRoll)
         UpdateScrollBars(0.0, 0.0, true);
-    // The rows are laid out in the window's own pixels: the window's place
-    // on the canvas would push them out of it.
-    m_state->engineWindow.Resize({0, 0, m_state->windowRect.Width(), m_state->windowRect.Height()});
+    m_state->engineWindow.Resize(m_state->windowRect);
     if (m_state->parentView)
         m_state->parentView->Invalidate();
     return true;
