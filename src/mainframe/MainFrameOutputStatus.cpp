@@ -17,4 +17,18 @@ void CMainFrameOutputStatus::OnOutputErased(int32_t number)
     m_frame.PostFBViewUpdate(buffer, CMainFrame::kFBViewCleared);
 }
 
+void CMainFrameOutputStatus::OnAllOutputsErased()
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    IFrameBufferManager* channels = document ? document->GetFrameBufferMgr() : nullptr;
+    if (!channels)
+        return;
+    // Buffer 0 is the canvas; the outputs are numbered from 1 (a buffer
+    // without a row of the bar is passed over there).
+    for (int32_t number = 0; number <= channels->GetCount(); ++number) {
+        if (auto* buffer = dynamic_cast<CFrameBuffer*>(channels->GetFrameBuffer(number)))
+            m_frame.PostFBViewUpdate(buffer, CMainFrame::kFBViewCleared);
+    }
+}
+
 } // namespace orvia

@@ -3,9 +3,10 @@
 // CMainFrameOutputStatus: the main frame as the canvas document's
 // orvia::IOutputStatus. An erased hardware output's line in the message
 // status bar shows the output cleared (PostFBViewUpdate with the cleared
-// kind, posted when the erase runs off the user-interface thread). After
-// every output was erased nothing more is refreshed here: the main window's
-// output buttons take their state from the idle update of its commands.
+// kind, posted when the erase runs off the user-interface thread); after
+// every output was erased (the editor's Erase with "Frame Buffers") every
+// line does, as after a remote take-off. The main window's output buttons
+// take their state from the idle update of its commands.
 
 #include "document/ports/OutputStatus.h"
 
@@ -19,7 +20,8 @@ public:
     explicit CMainFrameOutputStatus(CMainFrame& frame) : m_frame(frame) {}
 
     void OnOutputErased(int32_t number) override;
-    void OnAllOutputsErased() override {}
+    // Every frame buffer's row shows its output cleared.
+    void OnAllOutputsErased() override;
 
 private:
     CMainFrame& m_frame;

@@ -3,7 +3,8 @@
 // sized by a handle of the selection frame, the two edits undone with Ctrl+Z
 // and redone with Ctrl+Y. The read leaves nothing in the history that would
 // take the message's objects away again. A telnet read of a missing
-// message answers its error code without a modal dialog.
+// message answers its error code without a modal dialog, and an editor
+// take-off shows in the message status bar.
 
 #include "LoopbackTelnet.h"
 
@@ -24,7 +25,12 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
+#include "document/commands/CommandIds.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/DocumentDialogs.h"
+#include "ui/EraseSelectDlg.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MsgStatusDlgBar.h"
 #include "views/MfcglView.h"
 
 #include "support/LogCapture.h"
@@ -34,6 +40,9 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -311,6 +320,81 @@ TEST(EditorRemoteRead, AMissingMessageAnswersTheErrorCodeAndOpensNoModalDialog)
     EXPECT_GE(log.Count("MessageBox", "00000099"), 1u) << "the log says which message was missing";
     EXPECT_EQ(read(1), "*\r\n") << "the next read goes through";
     watch.stop();
+    ::close(client);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The operator takes message 1 off air in the editor: the Erase button with
+// "Frame Buffers" chosen in its dialog. The message status bar's output
+// column shows FB1 cleared, as after a remote take-off.
+TEST(EditorTakeOff, TheEraseOfTheFrameBuffersShowsTheOutputClearedInTheMessageStatusBar)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const orvia::test::TempDir dir;
+    const std::string messages = dir.file("messages");
+    std::filesystem::create_directories(messages);
+    std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
+                               messages + "/00000001.orv");
+    const uint16_t port = telnet::FreePort();
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMsgStatusDlgBar* status = window->GetMessageStatusBar();
+    ASSERT_NE(status, nullptr);
+    ASSERT_GE(status->GetRowCount(), 1);
+
+    int client = -1;
+    ASSERT_TRUE(telnet::WhileServing([&] {
+        client = telnet::ConnectTo(port);
+        if (client >= 0)
+            telnet::ReadFor(client, "\r\n\r\n", std::chrono::seconds(60));
+    }));
+    ASSERT_GE(client, 0) << "no telnet session on port " << port;
+    std::string reply;
+    EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, ReadKeys(1)); }));
+    EXPECT_EQ(reply, "*\r\n");
+    QApplication::processEvents();
+    const QString onAir = status->GetCellText(0, CMsgStatusDlgBar::kColumnOutput);
+    EXPECT_NE(onAir, QStringLiteral("<Cleared>")) << "message 1 is on air";
+
+    auto* dialogs = dynamic_cast<orvia::CDocumentDialogs*>(orvia::Service<orvia::IDocumentDialogs>());
+    QToolBar* tools = window->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR);
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_NE(tools, nullptr);
+    QAction* erase = nullptr;
+    for (QAction* action : tools->actions())
+        erase = action->data().toUInt() == orvia::cmd::ID_ERASE ? action : erase;
+    auto* button = erase ? qobject_cast<QToolButton*>(tools->widgetForAction(erase)) : nullptr;
+    ASSERT_NE(button, nullptr);
+    bool answered = false;
+    dialogs->SetEraseAnswer([&answered](CEraseSelectDlg& dialog) {
+        answered = true;
+        QRadioButton* frameBuffers = dialog.ModeButton(orvia::CEraseSelection::kFrameBuffers);
+        if (!frameBuffers->isEnabled())
+            return false;
+        frameBuffers->click();
+        return true;
+    });
+    button->click();
+    QApplication::processEvents();
+    dialogs->SetEraseAnswer(nullptr);
+    ASSERT_TRUE(answered) << "the Erase button opened its dialog";
+    EXPECT_EQ(status->GetCellText(0, CMsgStatusDlgBar::kColumnOutput), QStringLiteral("<Cleared>"))
+        << "was " << onAir.toStdString();
+
     ::close(client);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -106,10 +106,17 @@ TEST_F(OutputViewsTest, AnOutputTheDocumentErasesShowsAsClearedInItsRow)
     EXPECT_EQ(channels.erased, std::vector<int32_t>{1});
     ASSERT_EQ(view.changes.size(), 1u);
     EXPECT_EQ(view.changes[0], std::make_pair(1, CMainFrame::kFBViewCleared));
-    // Erasing every output leaves the rows to the outputs' own reports.
+    // Erasing every output (the editor's Erase with "Frame Buffers") shows
+    // every buffer's row cleared, the output's among them.
     ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ALL_OUTPUTS));
     EXPECT_EQ(channels.erased, (std::vector<int32_t>{1, -1}));
-    EXPECT_EQ(view.changes.size(), 1u);
+    ASSERT_GT(view.changes.size(), 1u);
+    bool outputCleared = false;
+    for (size_t i = 1; i < view.changes.size(); ++i) {
+        EXPECT_EQ(view.changes[i].second, CMainFrame::kFBViewCleared);
+        outputCleared = outputCleared || view.changes[i].first == 1;
+    }
+    EXPECT_TRUE(outputCleared);
 }
 
 } // namespace
