@@ -24,7 +24,6 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 

@@ -18,7 +18,6 @@
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 
 // The canvas view's part of a command, after the document's.

@@ -24,7 +24,6 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <QFile>

@@ -11,7 +11,6 @@
 #include "platform/registry/AtomicFile.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLErrors.h"
-#include "scene/graph/SceneGraph.h"
 #include "text/window/Window2D.h"
 
 #include <QFileInfo>

@@ -20,7 +20,6 @@
 #include "render/PixelBlock.h"
 #include "render/TextureFlags.h"
 #include "render/TextureManager.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <QFileInfo>

@@ -1,7 +1,6 @@
 #include "ui/CanvasBulletParts.h"
 
 #include "platform/log/Logger.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"

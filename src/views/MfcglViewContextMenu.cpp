@@ -7,7 +7,6 @@
 
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "views/ports/ObjectPropertyMenu.h"

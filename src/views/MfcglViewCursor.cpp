@@ -12,7 +12,6 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "views/ports/PositionStatus.h"
 

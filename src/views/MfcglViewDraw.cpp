@@ -20,7 +20,6 @@
 #include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/LongLoadTurns.h"
-#include "scene/graph/SceneGraph.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -11,7 +11,6 @@
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"

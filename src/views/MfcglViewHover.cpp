@@ -9,7 +9,6 @@
 #include "document/TimelineDoc.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "scene/primitive/Primitive.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasMouseModes.h"

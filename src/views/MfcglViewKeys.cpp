@@ -20,7 +20,6 @@
 #include "platform/messaging/WindowMessages.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/primitive/Primitive.h"

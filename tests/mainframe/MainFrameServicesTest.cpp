@@ -6,7 +6,6 @@
 
 #include "core/preferences/Preferences.h"
 #include "platform/registry/RegistryStore.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include "support/scene/SceneTestSupport.h"

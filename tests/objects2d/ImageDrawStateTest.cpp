@@ -11,7 +11,6 @@
 #include "gl/GLSelect.h"
 #include "platform/egl/GLHeaders.h"
 #include "render/PixelBlock.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <gtest/gtest.h>

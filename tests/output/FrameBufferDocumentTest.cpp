@@ -12,7 +12,6 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
-#include "scene/graph/SceneGraph.h"
 
 #include "support/LogCapture.h"
 

@@ -11,7 +11,6 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,6 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 #include "output/FrameBufferManager.h"
 #include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "platform/paths/PathService.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/RecordDialog.h"

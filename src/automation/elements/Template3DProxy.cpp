@@ -12,7 +12,6 @@
 #include "automation/ports/KeyboardLayouts.h"
 #include "automation/textproxies/Template3DTextProxy.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/Template3D.h"

@@ -7,7 +7,6 @@
 #include "automation/appproxies/RectProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "gl/CS.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"
 #include "templates3d/template/Template3D.h"
 

@@ -31,7 +31,6 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"

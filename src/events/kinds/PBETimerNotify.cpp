@@ -6,7 +6,6 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
-#include "scene/graph/SceneGraph.h"
 
 CPBETimerNotify::CPBETimerNotify(CTransformation* transformation)
     : CPlaybackEvent(orvia::events::kTimer, transformation)

@@ -11,7 +11,6 @@
 #include "platform/codepages/CodePage.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/SceneOutput.h"

@@ -7,7 +7,6 @@
 #include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <cmath>

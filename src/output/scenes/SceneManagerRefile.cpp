@@ -8,7 +8,6 @@
 #include "output/scenes/SceneManager.h"
 
 #include "output/scenes/PlayItem.h"
-#include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"
 

@@ -1,4 +1,5 @@
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedReadLock.h"
 #include "core/lock/ScopedWriteLock.h"
@@ -10,6 +11,7 @@
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/safety/LivenessToken.h"
 #include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
 #include "scene/ports/AutomationProxy.h"
 #include "scene/ports/OutputStatus.h"
 #include "scene/ports/CameraRole.h"
@@ -84,15 +86,21 @@ bool IsNamed(const QString* name)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-CSceneGraph::CSceneGraph(bool createDefaultContent, orvia::ISceneDocument* document)
-    : m_document(document),
-      m_liveness(orvia::LivenessToken::Make()),
-      m_serial(g_nextSceneSerial.fetch_add(1))
+CSceneGraph::Data::Data(CSceneGraph& scene, orvia::ISceneDocument* document, uint64_t serial)
+    : q(scene), m_document(document), m_liveness(orvia::LivenessToken::Make()), m_serial(serial)
 {
-    m_transformEvents = orvia::MakeTransformEvents(*this);
-    m_transitionRules = orvia::MakeTransitionRules(*this);
-    m_parameterList = MakeParameterList();
-    m_activeTransformName = GetTransformSetName();
+}
+
+CSceneGraph::Data::~Data() = default;
+
+// With `createDefaultContent` the scene starts with its camera and lights.
+CSceneGraph::CSceneGraph(bool createDefaultContent, orvia::ISceneDocument* document)
+    : d(std::make_unique<Data>(*this, document, g_nextSceneSerial.fetch_add(1)))
+{
+    d->m_transformEvents = orvia::MakeTransformEvents(*this);
+    d->m_transitionRules = orvia::MakeTransitionRules(*this);
+    d->m_parameterList = Data::MakeParameterList();
+    d->m_activeTransformName = GetTransformSetName();
     if (createDefaultContent) {
         CreateDefaultContent();
     }
@@ -100,32 +108,36 @@ CSceneGraph::CSceneGraph(bool createDefaultContent, orvia::ISceneDocument* docum
 
 CSceneGraph::~CSceneGraph()
 {
-    orvia::SceneLock::Guard guard(m_sceneLock);
+    orvia::SceneLock::Guard guard(d->m_sceneLock);
     try {
-        m_nodeVector.Clear();
-        m_liveness->Detach();
-        m_labels.Clear();
+        d->m_nodeVector.Clear();
+        d->m_liveness->Detach();
+        d->m_labels.Clear();
         Clear(kClearAll | kClearFlagged | kClearDestroying);
         SetProxy(nullptr);
     } catch (...) {
         orvia::LogCaughtSceneException("Main", "CSceneGraph destructor caught exception");
     }
-    std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == m_serial; });
-    ReleaseParameterList();
+    std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == d->m_serial; });
+    d->ReleaseParameterList();
 }
 
+// The queue of nodes let go of that leave the scene on the
+// user-interface thread (NodeReleaseQueue.h); made on first use. A clear
+// of the whole scene drains it first.
 CNodeReleaseQueue& CSceneGraph::GetNodeReleaseQueue()
 {
-    std::lock_guard<std::mutex> lock(m_releaseQueueLock);
-    if (!m_releaseQueue) {
-        m_releaseQueue = std::make_unique<CNodeReleaseQueue>(*this);
+    std::lock_guard<std::mutex> lock(d->m_releaseQueueLock);
+    if (!d->m_releaseQueue) {
+        d->m_releaseQueue = std::make_unique<CNodeReleaseQueue>(*this);
     }
-    return *m_releaseQueue;
+    return *d->m_releaseQueue;
 }
 
 // ---------------------------------------------------------------------------
 // Default content and defaults
 
+// The rendering mode new scenes take (-1 "Default" at start).
 void CSceneGraph::SetDefaultRenderingMode(int32_t mode)
 {
     g_defaultRenderingMode.store(mode);
@@ -136,12 +148,15 @@ int32_t CSceneGraph::GetDefaultRenderingMode()
     return g_defaultRenderingMode.load();
 }
 
+// Adds the camera "Camera", the "Global Light" and "Light 1" (hidden,
+// with default keys), as far as the primitive factory can make them,
+// then applies the new-scene defaults.
 void CSceneGraph::CreateDefaultContent()
 {
     const bool empty = NodeCount() == 0;
     if (empty) {
-        m_nextNodeId.store(0);
-        m_meshCount.store(0);
+        d->m_nextNodeId.store(0);
+        d->m_meshCount.store(0);
     }
     // A reference is held around each addition, so that a node the scene
     // refuses is freed here and one it takes keeps only the scene's reference.
@@ -168,35 +183,41 @@ void CSceneGraph::CreateDefaultContent()
         light1->GetPrimitive()->SetVisible(false, 1);
         light1->GetPrimitive()->AddDefaultKeys();
     }
-    m_pristine.store(empty);
+    d->m_pristine.store(empty);
     ApplyNewSceneDefaults();
 }
 
+// Render version 1, the process-wide rendering mode, masking mode 4,
+// two-pass blend mode 2, group priority, positive push-back and coplanar
+// fix on, the version-and-build text.
 void CSceneGraph::ApplyNewSceneDefaults()
 {
     // The members first, then the settings that carry them in the message
     // (written only when the scene has its global light).
-    SetRenderVersion(1);
+    d->SetRenderVersion(1);
     SetRenderingMode(GetDefaultRenderingMode());
     SetSceneSettingText(QStringLiteral("Masking Mode"), QStringLiteral("Orvia 8.1"));
     SetSceneSettingText(QStringLiteral("Legacy Mask"), QStringLiteral("Disabled"));
-    m_maskingMode.store(4);
+    d->m_maskingMode.store(4);
     SetTwoPassBlendMode(2, true);
     SetGroupPriority(true, true);
-    SetPositivePushBack(true, true);
+    d->SetPositivePushBack(true, true);
     SetCoplanarFix(true, true);
-    SetUsePolygonOffset(GetOrderFlag(4), true);
-    SetPreload(s_defaultPreload.load());
-    m_versionAndBuild = orvia::GetProgramVersionAndBuild();
-    SetSceneSettingText(QStringLiteral("_VersionAndBuild"), m_versionAndBuild);
+    d->SetUsePolygonOffset(GetOrderFlag(4), true);
+    SetPreload(Data::s_defaultPreload.load());
+    d->m_versionAndBuild = orvia::GetProgramVersionAndBuild();
+    SetSceneSettingText(QStringLiteral("_VersionAndBuild"), d->m_versionAndBuild);
     StoreParameterList();
 }
 
 CNode* CSceneGraph::GetLightNode(uint32_t index) const
 {
-    return index > kMaxLightIndex ? nullptr : FindIn(m_lightSlots, static_cast<int32_t>(index));
+    return index > kMaxLightIndex ? nullptr : d->FindIn(d->m_lightSlots, static_cast<int32_t>(index));
 }
 
+// The light node of an index (made when missing, not added): "Global
+// Light" for 0, "Light %d" for 1..7; null for 8 and up, when seven lights
+// are present already, or when the factory cannot make the light.
 CNode* CSceneGraph::GetOrCreateLight(uint32_t index)
 {
     if (index > kMaxLightIndex) {
@@ -224,43 +245,43 @@ CNode* CSceneGraph::GetOrCreateLight(uint32_t index)
 // ---------------------------------------------------------------------------
 // Registry helpers: one step under the registry's lock
 
-CNode* CSceneGraph::NextIn(const CNodeMap& map, const CNode* after) const
+CNode* CSceneGraph::Data::NextIn(const CNodeMap& map, const CNode* after) const
 {
     ScopedReadLock guard(map);
     return guard ? map.Next(after) : nullptr;
 }
 
-CNode* CSceneGraph::PrevIn(const CNodeMap& map, const CNode* before) const
+CNode* CSceneGraph::Data::PrevIn(const CNodeMap& map, const CNode* before) const
 {
     ScopedReadLock guard(map);
     return guard ? map.Prev(before) : nullptr;
 }
 
-CNode* CSceneGraph::FindIn(const CNodeMap& map, int32_t id) const
+CNode* CSceneGraph::Data::FindIn(const CNodeMap& map, int32_t id) const
 {
     ScopedReadLock guard(map);
     return guard ? map.Find(id) : nullptr;
 }
 
-bool CSceneGraph::HoldsIn(const CNodeMap& map, const CNode* node) const
+bool CSceneGraph::Data::HoldsIn(const CNodeMap& map, const CNode* node) const
 {
     ScopedReadLock guard(map);
     return guard && map.Holds(node);
 }
 
-bool CSceneGraph::InsertIn(CNodeMap& map, int32_t id, CNode* node)
+bool CSceneGraph::Data::InsertIn(CNodeMap& map, int32_t id, CNode* node)
 {
     ScopedWriteLock guard(map);
     return guard && map.Insert(id, node);
 }
 
-bool CSceneGraph::EraseNodeIn(CNodeMap& map, const CNode* node)
+bool CSceneGraph::Data::EraseNodeIn(CNodeMap& map, const CNode* node)
 {
     ScopedWriteLock guard(map);
     return guard && map.EraseNode(node);
 }
 
-void CSceneGraph::ClearMap(CNodeMap& map)
+void CSceneGraph::Data::ClearMap(CNodeMap& map)
 {
     ScopedWriteLock guard(map);
     if (guard) {
@@ -268,7 +289,7 @@ void CSceneGraph::ClearMap(CNodeMap& map)
     }
 }
 
-CNode* CSceneGraph::FindFirst(const std::function<bool(CNode&)>& visit, const CNode* after) const
+CNode* CSceneGraph::Data::FindFirst(const std::function<bool(CNode&)>& visit, const CNode* after) const
 {
     ScopedReadLock guard(m_nodes);
     if (!guard) {
@@ -288,6 +309,10 @@ CNode* CSceneGraph::FindFirst(const std::function<bool(CNode&)>& visit, const CN
 // ---------------------------------------------------------------------------
 // Membership: AddLink
 
+// The node's id in this scene, or -1 when it could not be added (no
+// primitive, an id clash at insertion, a light slot already taken). A node
+// already here keeps its id (and joins `parent` when given). A light
+// refused for its slot is released again (deleted when no one else holds it).
 int32_t CSceneGraph::AddLink(CNode* node, CNode* parent, int32_t id, bool registerTransforms)
 {
     if (!node || !node->GetPrimitive() || parent == node) {
@@ -306,21 +331,21 @@ int32_t CSceneGraph::AddLink(CNode* node, CNode* parent, int32_t id, bool regist
     }
     node->SetScene(this);
     node->SetParent(parent);
-    if (!InsertNewNode(node, newId)) {
+    if (!d->InsertNewNode(node, newId)) {
         return -1;
     }
     node->InvalidateStateCaches();
     UpdateObjectTextureNode(node, false);
     CPrimitive* primitive = node->GetPrimitive();
-    if (!RegisterByCategory(node, primitive)) {
+    if (!d->RegisterByCategory(node, primitive)) {
         // The light's slot is taken: the node goes again, and the scene's
         // reference with it.
-        EraseNodeIn(m_nodes, node);
+        d->EraseNodeIn(d->m_nodes, node);
         UpdateObjectTextureNode(node, true);
         if (CNode* holder = node->GetParent()) {
             holder->RemoveChild(node);
         }
-        m_nodeVector.Remove(node);
+        d->m_nodeVector.Remove(node);
         const bool survives = node->GetRefCount() > 1;
         if (survives) {
             node->SetScene(nullptr);
@@ -328,28 +353,32 @@ int32_t CSceneGraph::AddLink(CNode* node, CNode* parent, int32_t id, bool regist
         node->Release("CSceneGraph::AddLink");
         return -1;
     }
-    if (IsDrawnOnItsOwn(*node)) {
-        InsertIn(m_renderSet, newId, node);
+    if (Data::IsDrawnOnItsOwn(*node)) {
+        d->InsertIn(d->m_renderSet, newId, node);
     }
     if (registerTransforms) {
-        RegisterTransforms(node);
+        d->RegisterTransforms(node);
     }
-    m_pristine.store(false);
+    d->m_pristine.store(false);
     return newId;
 }
 
+// Gives the reference camera's node another camera (taken over), which
+// becomes the reference; returns the camera it held, now the caller's.
+// Null (nothing changed) when the node holds no reference camera of
+// this scene or the scene lock cannot be had.
 CPrimitive* CSceneGraph::ReplaceCamera(CNode* node, CPrimitive* camera)
 {
-    if (!node || !camera || node->GetScene() != this || !ContainsNode(node) || node->GetPrimitive() != m_camera.load()) {
+    if (!node || !camera || node->GetScene() != this || !ContainsNode(node) || node->GetPrimitive() != d->m_camera.load()) {
         return nullptr;
     }
-    orvia::SceneLock::Guard guard(m_sceneLock);
+    orvia::SceneLock::Guard guard(d->m_sceneLock);
     if (!guard) {
         return nullptr;
     }
     CPrimitive* previous = node->SetPrimitive(camera);
     camera->SetOwnerNode(node);
-    m_camera.store(camera);
+    d->m_camera.store(camera);
     // The output forgets the camera it tracks, which is about to go.
     if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
         output->ClearTrackedPrimitive();
@@ -357,7 +386,7 @@ CPrimitive* CSceneGraph::ReplaceCamera(CNode* node, CPrimitive* camera)
     return previous;
 }
 
-bool CSceneGraph::InsertNewNode(CNode* node, int32_t id)
+bool CSceneGraph::Data::InsertNewNode(CNode* node, int32_t id)
 {
     bool inserted = false;
     {
@@ -389,13 +418,13 @@ bool CSceneGraph::InsertNewNode(CNode* node, int32_t id)
     return true;
 }
 
-bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
+bool CSceneGraph::Data::RegisterByCategory(CNode* node, CPrimitive* primitive)
 {
     const int32_t type = primitive->GetTypeId();
     switch (primitive->GetRenderPassMask()) {
     case ptype::kMaskAnimatedElement:
         if (!m_document || !m_document->IsSerializing()) {
-            AddOrphan(node);
+            q.AddOrphan(node);
             primitive->OnMadeOrphan();
         }
         break;
@@ -453,14 +482,14 @@ bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
     return true;
 }
 
-void CSceneGraph::DecrementTextWindowCount()
+void CSceneGraph::Data::DecrementTextWindowCount()
 {
     int32_t count = m_textWindowCount.load();
     while (count > 0 && !m_textWindowCount.compare_exchange_weak(count, count - 1)) {
     }
 }
 
-bool CSceneGraph::IsDrawnOnItsOwn(const CNode& node)
+bool CSceneGraph::Data::IsDrawnOnItsOwn(const CNode& node)
 {
     // Characters of a template that draws them itself are not ordered.
     if (TypeOf(node) != ptype::Character3D) {
@@ -470,23 +499,23 @@ bool CSceneGraph::IsDrawnOnItsOwn(const CNode& node)
     return !owner || owner->StopsVisibilityPropagation();
 }
 
-void CSceneGraph::LinkCameraTarget(CPrimitive* target, const QString& name)
+void CSceneGraph::Data::LinkCameraTarget(CPrimitive* target, const QString& name)
 {
-    auto* camera = dynamic_cast<orvia::ICameraRole*>(GetCamera());
+    auto* camera = dynamic_cast<orvia::ICameraRole*>(q.GetCamera());
     if (camera && camera->GetTargetMode() == 1 && camera->GetTargetName() == name) {
         camera->LinkTarget(target);
     }
 }
 
-void CSceneGraph::UnlinkCameraTarget(CPrimitive* target)
+void CSceneGraph::Data::UnlinkCameraTarget(CPrimitive* target)
 {
     (void)target;
-    if (auto* camera = dynamic_cast<orvia::ICameraRole*>(GetCamera())) {
+    if (auto* camera = dynamic_cast<orvia::ICameraRole*>(q.GetCamera())) {
         camera->LinkTarget(nullptr);
     }
 }
 
-void CSceneGraph::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
+void CSceneGraph::Data::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
 {
     orvia::ITextWindowSceneRole* role = TextWindowOf(window);
     if (!role) {
@@ -499,10 +528,14 @@ void CSceneGraph::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
     // window's own setting, so that a loaded window keeps its effects.
     role->CollectEmbeddedNodes(!remove && role->UsesAdvancedEffects() ? 1 : 0, embedded);
     if (role->HasEmbeddedNodes() && !embedded.Nodes().empty()) {
-        ApplyNodeList(embedded, remove, false);
+        q.ApplyNodeList(embedded, remove, false);
     }
 }
 
+// Adds (AddLink under each node's present parent with its id; animated
+// elements also as orphans, their loaded id in the second-id map) or
+// removes (with children) the listed nodes. With `notify` the current
+// canvas document records additions for undo and announces each node.
 void CSceneGraph::ApplyNodeList(CNodeList& list, bool remove, bool notify)
 {
     orvia::ISceneDocument* document = notify ? orvia::Service<orvia::ISceneDocument>() : nullptr;
@@ -541,24 +574,24 @@ void CSceneGraph::ApplyNodeList(CNodeList& list, bool remove, bool notify)
         if (MaskOf(*node) == ptype::kMaskAnimatedElement) {
             AddOrphan(node);
             if (node->GetLoadedId() != -1) {
-                ScopedWriteLock guard(m_secondIds);
+                ScopedWriteLock guard(d->m_secondIds);
                 if (guard) {
-                    m_secondIds.Erase(node->GetLoadedId());
-                    m_secondIds.Insert(node->GetLoadedId(), node);
+                    d->m_secondIds.Erase(node->GetLoadedId());
+                    d->m_secondIds.Insert(node->GetLoadedId(), node);
                 }
             }
         }
     }
 }
 
-void CSceneGraph::RegisterTransforms(CNode* node)
+void CSceneGraph::Data::RegisterTransforms(CNode* node)
 {
     orvia::ITransformEvents& events = *m_transformEvents;
     QString name;
     while (node->GetNextTransformation(name)) {
         events.AddNode(name, node);
     }
-    const QString setName = GetTransformSetName();
+    const QString setName = q.GetTransformSetName();
     if (node->GetTransformationName() != setName && events.HasEvent(setName) && !events.EventHoldsNode(setName, node)) {
         node->AddTransformation(setName, false, nullptr, -1);
     }
@@ -567,14 +600,19 @@ void CSceneGraph::RegisterTransforms(CNode* node)
 // ---------------------------------------------------------------------------
 // Membership: RemoveNode
 
+// RemoveNode when the scene holds the node; otherwise the first node, or null.
 CNode* CSceneGraph::RemoveNodeChecked(CNode* node, bool removeChildren, bool keepAsOrphan)
 {
     if (ContainsNode(node)) {
         return RemoveNode(node, removeChildren, keepAsOrphan);
     }
-    return NextIn(m_nodes, nullptr);
+    return d->NextIn(d->m_nodes, nullptr);
 }
 
+// Takes the node out and releases the scene's reference; the node that
+// followed it in the node map, or null. A node whose primitive is not
+// removable (a camera, the global light) is only detached from its
+// parent and returned itself.
 CNode* CSceneGraph::RemoveNode(CNode* node, bool removeChildren, bool keepAsOrphan)
 {
     // A node of another scene (or of none) must not touch this scene's
@@ -582,37 +620,37 @@ CNode* CSceneGraph::RemoveNode(CNode* node, bool removeChildren, bool keepAsOrph
     if (!ContainsNode(node)) {
         return nullptr;
     }
-    m_transformEvents->RemoveNodeFromAll(node);
+    d->m_transformEvents->RemoveNodeFromAll(node);
     RemoveFromNodeVector(node);
-    LeaveAutoFollow(node);
+    d->LeaveAutoFollow(node);
     if (CPrimitive* primitive = node->GetPrimitive()) {
         primitive->OnLeftScene();
         if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
             output->ClearTrackedPrimitive();
         }
-        UnregisterByCategory(node, primitive, keepAsOrphan);
+        d->UnregisterByCategory(node, primitive, keepAsOrphan);
     }
     if (removeChildren) {
-        RemoveChildrenOf(node);
+        d->RemoveChildrenOf(node);
     }
-    EraseNodeIn(m_renderSet, node);
+    d->EraseNodeIn(d->m_renderSet, node);
     UpdateObjectTextureNode(node, true);
     if (!ContainsNode(node)) {
         return nullptr; // taken out meanwhile (by a child's removal, say)
     }
     if (node->GetPrimitive() && !node->GetPrimitive()->IsRemovable()) {
-        return DetachUnremovable(node);
+        return d->DetachUnremovable(node);
     }
-    return EraseAndRelease(node);
+    return d->EraseAndRelease(node);
 }
 
-void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool keepAsOrphan)
+void CSceneGraph::Data::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool keepAsOrphan)
 {
     const int32_t type = primitive->GetTypeId();
     switch (primitive->GetRenderPassMask()) {
     case ptype::kMaskAnimatedElement:
         if (keepAsOrphan) {
-            AddOrphan(node);
+            q.AddOrphan(node);
         }
         primitive->OnLeavingScene(false, true);
         break;
@@ -631,13 +669,13 @@ void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool 
                 }
             }
             for (CNode* orphan : below) {
-                RemoveNodeChecked(orphan, false, false);
+                q.RemoveNodeChecked(orphan, false, false);
             }
             // Text windows linked to the group forget it (a scene without
             // text windows is not walked: groups come and go in numbers).
             if (m_textWindowCount.load() > 0) {
-                for (CPrimitive* window = GetNextTextWindow(nullptr, false); window;
-                     window = GetNextTextWindow(window, false)) {
+                for (CPrimitive* window = q.GetNextTextWindow(nullptr, false); window;
+                     window = q.GetNextTextWindow(window, false)) {
                     orvia::ITextWindowSceneRole* role = TextWindowOf(window);
                     if (role && role->GetLinkedNode() == node) {
                         role->DropLink();
@@ -700,7 +738,7 @@ void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool 
     }
 }
 
-void CSceneGraph::RemoveChildrenOf(CNode* node)
+void CSceneGraph::Data::RemoveChildrenOf(CNode* node)
 {
     std::vector<CNode*> children;
     for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
@@ -709,7 +747,7 @@ void CSceneGraph::RemoveChildrenOf(CNode* node)
     for (CNode* child : children) {
         child->SetParent(nullptr);
         const int32_t count = child->GetRefCount();
-        RemoveNodeChecked(child, true, false);
+        q.RemoveNodeChecked(child, true, false);
         if (count > 2) {
             // Held elsewhere as well: it stays the group's child, out of the scene.
             child->SetParent(node);
@@ -717,7 +755,7 @@ void CSceneGraph::RemoveChildrenOf(CNode* node)
     }
 }
 
-CNode* CSceneGraph::DetachUnremovable(CNode* node)
+CNode* CSceneGraph::Data::DetachUnremovable(CNode* node)
 {
     CNode* parent = node->GetParent();
     node->SetParent(nullptr);
@@ -730,7 +768,7 @@ CNode* CSceneGraph::DetachUnremovable(CNode* node)
     return node;
 }
 
-CNode* CSceneGraph::EraseAndRelease(CNode* node)
+CNode* CSceneGraph::Data::EraseAndRelease(CNode* node)
 {
     if (CNode* parent = node->GetParent()) {
         parent->RemoveChild(node);
@@ -753,7 +791,7 @@ CNode* CSceneGraph::EraseAndRelease(CNode* node)
     return next;
 }
 
-void CSceneGraph::ForgetNodeMembers(const CNode* node)
+void CSceneGraph::Data::ForgetNodeMembers(const CNode* node)
 {
     m_labels.RemoveNode(node);
     m_startTriggers.RemoveNode(node);
@@ -782,7 +820,7 @@ void CSceneGraph::ForgetNodeMembers(const CNode* node)
 // ---------------------------------------------------------------------------
 // Membership: clear
 
-void CSceneGraph::LeaveAutoFollow(CNode* node)
+void CSceneGraph::Data::LeaveAutoFollow(CNode* node)
 {
     std::lock_guard<std::mutex> lock(m_autoFollowLock);
     if (!m_autoFollowList) {
@@ -795,27 +833,28 @@ void CSceneGraph::LeaveAutoFollow(CNode* node)
     m_autoFollowList->Remove(node);
 }
 
+// ClearNodes under the scene lock; exceptions are caught and logged.
 void CSceneGraph::Clear(uint32_t flags)
 {
-    orvia::SceneLock::Guard guard(m_sceneLock);
+    orvia::SceneLock::Guard guard(d->m_sceneLock);
     if (!guard) {
         CLogger::Instance().Log(15, "Main", "CSceneGraph::Clear could not take the scene lock");
         return;
     }
     try {
-        ClearNodes(flags);
+        d->ClearNodes(flags);
     } catch (...) {
         orvia::LogCaughtSceneException("Main", "CSceneGraph::Clear caught exception");
     }
 }
 
-bool CSceneGraph::ShouldClear(const CPrimitive* primitive, uint32_t flags)
+bool CSceneGraph::Data::ShouldClear(const CPrimitive* primitive, uint32_t flags)
 {
     const bool flagged = primitive && primitive->HoldsFrames();
     return flagged ? (flags & kClearFlagged) != 0 : (flags & kClearAll) != 0;
 }
 
-void CSceneGraph::ClearNodes(uint32_t flags)
+void CSceneGraph::Data::ClearNodes(uint32_t flags)
 {
     // A scene is emptied whether or not a canvas document is open: a clear
     // that did nothing without one would leave every node of a destroyed
@@ -824,8 +863,8 @@ void CSceneGraph::ClearNodes(uint32_t flags)
     if (document) {
         document->SetWindowKindFlags(false, false);
     }
-    orvia::ISceneOutput* output = GetFrameBuffer();
-    ClearTriggers();
+    orvia::ISceneOutput* output = q.GetFrameBuffer();
+    q.ClearTriggers();
     if (flags & kClearAll) {
         CNodeReleaseQueue* waiting = nullptr;
         {
@@ -839,7 +878,7 @@ void CSceneGraph::ClearNodes(uint32_t flags)
         m_versionAndBuild.clear();
         m_labels.Clear();
         if (output) {
-            output->ForgetScene(*this);
+            output->ForgetScene(q);
         }
         NotifyAllLeftScene();
         ClearMap(m_renderSet);
@@ -896,7 +935,7 @@ void CSceneGraph::ClearNodes(uint32_t flags)
     m_transitionRules->Reset();
 }
 
-void CSceneGraph::ClearOneNode(CNode* node)
+void CSceneGraph::Data::ClearOneNode(CNode* node)
 {
     CPrimitive* primitive = node->GetPrimitive();
     if (primitive && primitive->GetRenderPassMask() == ptype::kMaskLight) {
@@ -923,7 +962,7 @@ void CSceneGraph::ClearOneNode(CNode* node)
     node->Release("CSceneGraph::Clear");
 }
 
-void CSceneGraph::ReleaseLight(CNode* node, CPrimitive* primitive)
+void CSceneGraph::Data::ReleaseLight(CNode* node, CPrimitive* primitive)
 {
     const int32_t index = LightIndexOf(primitive);
     if (index >= 0 && FindIn(m_lightSlots, index) == node) {
@@ -937,9 +976,9 @@ void CSceneGraph::ReleaseLight(CNode* node, CPrimitive* primitive)
     primitive->Disable();
 }
 
-void CSceneGraph::ResetRegistries()
+void CSceneGraph::Data::ResetRegistries()
 {
-    ClearTimelineNodes();
+    q.ClearTimelineNodes();
     m_nodeVector.Clear();
     m_transformEvents->Reset();
     ReleaseOrphans();
@@ -956,10 +995,10 @@ void CSceneGraph::ResetRegistries()
     m_staticComputed.store(false);
     m_cachedClockCount.store(0);
     m_staticFlag.store(true);
-    ClearQueuedNames();
+    q.ClearQueuedNames();
 }
 
-void CSceneGraph::ReleaseOrphans()
+void CSceneGraph::Data::ReleaseOrphans()
 {
     std::vector<CNode*> orphans;
     {
@@ -985,6 +1024,9 @@ void CSceneGraph::ReleaseOrphans()
 // ---------------------------------------------------------------------------
 // Ids, orphans and the node vector
 
+// A free id: the requested one or the next one counted (-1), moved up
+// past ids held by other nodes. `found` is set when the node itself holds
+// the id.
 int32_t CSceneGraph::AllocateNodeId(CNode* node, int32_t requested, bool* found)
 {
     if (found) {
@@ -993,28 +1035,30 @@ int32_t CSceneGraph::AllocateNodeId(CNode* node, int32_t requested, bool* found)
     // Ids are never negative: any negative request asks for the next id.
     int32_t id = requested < 0 ? -1 : requested;
     if (id == -1) {
-        id = m_nextNodeId.fetch_add(1);
+        id = d->m_nextNodeId.fetch_add(1);
     } else if (id < std::numeric_limits<int32_t>::max()) {
         int32_t expected = id;
-        m_nextNodeId.compare_exchange_strong(expected, id + 1);
+        d->m_nextNodeId.compare_exchange_strong(expected, id + 1);
     }
-    ScopedReadLock guard(m_nodes);
+    ScopedReadLock guard(d->m_nodes);
     if (!guard) {
         return -1;
     }
-    if (!m_nodes.HasId(id)) {
+    if (!d->m_nodes.HasId(id)) {
         return id;
     }
-    if (m_nodes.Find(id) == node) {
+    if (d->m_nodes.Find(id) == node) {
         if (found) {
             *found = true;
         }
         return id;
     }
-    return NextFreeNodeId(node, id, found);
+    return d->NextFreeNodeId(node, id, found);
 }
 
-int32_t CSceneGraph::NextFreeNodeId(CNode* node, int32_t taken, bool* found)
+// The next free id above `taken` (another node's) from the hint, under
+// the node map's read lock.
+int32_t CSceneGraph::Data::NextFreeNodeId(CNode* node, int32_t taken, bool* found)
 {
     constexpr int32_t kLastId = std::numeric_limits<int32_t>::max();
     if (taken == kLastId) {
@@ -1068,19 +1112,19 @@ void CSceneGraph::AddOrphan(CNode* node)
     }
     CNode* displaced = nullptr;
     {
-        ScopedWriteLock guard(m_orphans);
-        if (!guard || m_orphans.Holds(node)) {
+        ScopedWriteLock guard(d->m_orphans);
+        if (!guard || d->m_orphans.Holds(node)) {
             return;
         }
         const int32_t id = node->GetId();
-        if (m_orphans.Insert(id, node)) {
+        if (d->m_orphans.Insert(id, node)) {
             node->AddRef("CSceneGraph::AddOrphan");
             return;
         }
         if (!ContainsNode(node)) {
             // The newcomer takes a fresh id.
             int32_t tryId = AllocateNodeId(node, id, nullptr);
-            while (tryId >= 0 && !m_orphans.Insert(tryId, node)) {
+            while (tryId >= 0 && !d->m_orphans.Insert(tryId, node)) {
                 tryId = tryId == std::numeric_limits<int32_t>::max() ? -1 : AllocateNodeId(node, tryId + 1, nullptr);
             }
             if (tryId < 0) {
@@ -1091,9 +1135,9 @@ void CSceneGraph::AddOrphan(CNode* node)
             return;
         }
         // The node belongs to the scene: it keeps its id, the old holder moves.
-        displaced = m_orphans.Find(id);
-        m_orphans.Erase(id);
-        m_orphans.Insert(id, node);
+        displaced = d->m_orphans.Find(id);
+        d->m_orphans.Erase(id);
+        d->m_orphans.Insert(id, node);
         node->AddRef("CSceneGraph::AddOrphan");
         if (displaced) {
             AddOrphan(displaced);
@@ -1107,50 +1151,53 @@ void CSceneGraph::AddOrphan(CNode* node)
 
 bool CSceneGraph::IsOrphan(const CNode* node) const
 {
-    return HoldsIn(m_orphans, node);
+    return d->HoldsIn(d->m_orphans, node);
 }
 
 bool CSceneGraph::RemoveFromNodeVector(CNode* node)
 {
-    return m_nodeVector.Remove(node);
+    return d->m_nodeVector.Remove(node);
 }
 
 bool CSceneGraph::AddToNodeVector(CNode* node)
 {
-    return m_nodeVector.Append(node);
+    return d->m_nodeVector.Append(node);
 }
 
+// The top-level node after / before `node` in arrival order (first /
+// last for null).
 CNode* CSceneGraph::GetNextRootNode(const CNode* node) const
 {
-    return m_nodeVector.Next(node);
+    return d->m_nodeVector.Next(node);
 }
 
 CNode* CSceneGraph::GetPrevRootNode(const CNode* node) const
 {
-    return m_nodeVector.Prev(node);
+    return d->m_nodeVector.Prev(node);
 }
 
 std::size_t CSceneGraph::GetRootNodeCount() const
 {
-    return m_nodeVector.Size();
+    return d->m_nodeVector.Size();
 }
 
 // ---------------------------------------------------------------------------
 // Membership queries and look-ups
 
+// Whether the node map holds this node (the pointer, not its id).
 bool CSceneGraph::ContainsNode(const CNode* node) const
 {
-    return node && HoldsIn(m_nodes, node);
+    return node && d->HoldsIn(d->m_nodes, node);
 }
 
 CNode* CSceneGraph::GetNodeById(int32_t id) const
 {
-    return FindIn(m_nodes, id);
+    return d->FindIn(d->m_nodes, id);
 }
 
 CNode* CSceneGraph::GetNodeBySecondId(int32_t id) const
 {
-    return FindIn(m_secondIds, id);
+    return d->FindIn(d->m_secondIds, id);
 }
 
 bool CSceneGraph::SetSecondId(int32_t id, CNode* node)
@@ -1158,37 +1205,38 @@ bool CSceneGraph::SetSecondId(int32_t id, CNode* node)
     if (!ContainsNode(node)) {
         return false;
     }
-    ScopedWriteLock guard(m_secondIds);
+    ScopedWriteLock guard(d->m_secondIds);
     if (!guard) {
         return false;
     }
-    m_secondIds.EraseNode(node);
-    m_secondIds.Erase(id);
-    return m_secondIds.Insert(id, node);
+    d->m_secondIds.EraseNode(node);
+    d->m_secondIds.Erase(id);
+    return d->m_secondIds.Insert(id, node);
 }
 
 CNode* CSceneGraph::GetLastNode(bool renderSet) const
 {
-    return PrevIn(renderSet ? m_renderSet : m_nodes, nullptr);
+    return d->PrevIn(renderSet ? d->m_renderSet : d->m_nodes, nullptr);
 }
 
 bool CSceneGraph::IsInRenderSet(const CNode* node) const
 {
-    return HoldsIn(m_renderSet, node);
+    return d->HoldsIn(d->m_renderSet, node);
 }
 
 int32_t CSceneGraph::NodeCount() const
 {
-    ScopedReadLock guard(m_nodes);
-    return guard ? static_cast<int32_t>(m_nodes.Size()) : 0;
+    ScopedReadLock guard(d->m_nodes);
+    return guard ? static_cast<int32_t>(d->m_nodes.Size()) : 0;
 }
 
+// The next / previous node of the node map in id order (first / last for null).
 CNode* CSceneGraph::GetNextNode(const CNode* node) const
 {
-    return NextIn(m_nodes, node);
+    return d->NextIn(d->m_nodes, node);
 }
 
-CNode* CSceneGraph::GetPrevNode(const CNode* node) const
+CNode* CSceneGraph::Data::GetPrevNode(const CNode* node) const
 {
     return PrevIn(m_nodes, node);
 }
@@ -1203,8 +1251,8 @@ bool CSceneGraph::IsNodeInTimeline(const CNode* node) const
     }
     // The entry under the node's id must be this node: another scene's node
     // (or one of none) that happens to share the id is not a member.
-    ScopedReadLock guard(m_timelineNodes);
-    return guard && m_timelineNodes.Find(node->GetId()) == node;
+    ScopedReadLock guard(d->m_timelineNodes);
+    return guard && d->m_timelineNodes.Find(node->GetId()) == node;
 }
 
 CNode* CSceneGraph::GetNextTimelineNode(const CNode* node) const
@@ -1212,7 +1260,7 @@ CNode* CSceneGraph::GetNextTimelineNode(const CNode* node) const
     if (node && !ContainsNode(node)) {
         return nullptr;
     }
-    return NextIn(m_timelineNodes, node);
+    return d->NextIn(d->m_timelineNodes, node);
 }
 
 CNode* CSceneGraph::GetPreviousTimelineNode(const CNode* node) const
@@ -1220,17 +1268,17 @@ CNode* CSceneGraph::GetPreviousTimelineNode(const CNode* node) const
     if (node && !ContainsNode(node)) {
         return nullptr;
     }
-    return PrevIn(m_timelineNodes, node);
+    return d->PrevIn(d->m_timelineNodes, node);
 }
 
 bool CSceneGraph::AddTimelineNode(CNode* node)
 {
-    return node && InsertIn(m_timelineNodes, node->GetId(), node);
+    return node && d->InsertIn(d->m_timelineNodes, node->GetId(), node);
 }
 
 bool CSceneGraph::RemoveTimelineNode(const CNode* node)
 {
-    return EraseNodeIn(m_timelineNodes, node);
+    return d->EraseNodeIn(d->m_timelineNodes, node);
 }
 
 bool CSceneGraph::RemoveTimelineNodeById(const CNode* node)
@@ -1240,13 +1288,13 @@ bool CSceneGraph::RemoveTimelineNodeById(const CNode* node)
     if (!ContainsNode(node)) {
         return false;
     }
-    ScopedWriteLock guard(m_timelineNodes);
-    return guard && m_timelineNodes.Erase(node->GetId());
+    ScopedWriteLock guard(d->m_timelineNodes);
+    return guard && d->m_timelineNodes.Erase(node->GetId());
 }
 
 void CSceneGraph::ClearTimelineNodes()
 {
-    ClearMap(m_timelineNodes);
+    d->ClearMap(d->m_timelineNodes);
 }
 
 bool CSceneGraph::HasTimelineAncestor(const CNode* node) const
@@ -1255,7 +1303,7 @@ bool CSceneGraph::HasTimelineAncestor(const CNode* node) const
         return false;
     }
     for (const CNode* parent = node->GetParent(); parent; parent = parent->GetParent()) {
-        if (HoldsIn(m_timelineNodes, parent)) {
+        if (d->HoldsIn(d->m_timelineNodes, parent)) {
             return true;
         }
     }
@@ -1264,13 +1312,14 @@ bool CSceneGraph::HasTimelineAncestor(const CNode* node) const
 
 int32_t CSceneGraph::GetTimelineNodeCount() const
 {
-    ScopedReadLock guard(m_timelineNodes);
-    return guard ? static_cast<int32_t>(m_timelineNodes.Size()) : 0;
+    ScopedReadLock guard(d->m_timelineNodes);
+    return guard ? static_cast<int32_t>(d->m_timelineNodes.Size()) : 0;
 }
 
+// Calls the operation on the primitive of every timeline node, in id order.
 void CSceneGraph::ForEachTimelinePrimitive(const std::function<void(CPrimitive&)>& operation) const
 {
-    for (CNode* node = NextIn(m_timelineNodes, nullptr); node; node = NextIn(m_timelineNodes, node)) {
+    for (CNode* node = d->NextIn(d->m_timelineNodes, nullptr); node; node = d->NextIn(d->m_timelineNodes, node)) {
         if (CPrimitive* primitive = node->GetPrimitive()) {
             operation(*primitive);
         }
@@ -1280,51 +1329,56 @@ void CSceneGraph::ForEachTimelinePrimitive(const std::function<void(CPrimitive&)
 // ---------------------------------------------------------------------------
 // Lights
 
-bool CSceneGraph::AddLightSlot(int32_t index, CNode* node)
+bool CSceneGraph::Data::AddLightSlot(int32_t index, CNode* node)
 {
     ScopedWriteLock guard(m_lightSlots);
     return guard && m_lightSlots.Insert(index, node);
 }
 
-bool CSceneGraph::RemoveLightSlot(int32_t index)
+bool CSceneGraph::Data::RemoveLightSlot(int32_t index)
 {
     ScopedWriteLock guard(m_lightSlots);
     return guard && m_lightSlots.Erase(index);
 }
 
+// The OpenGL light (GL_LIGHT0 + n) a light number uses in this light
+// pass: lights get GL_LIGHT0, GL_LIGHT1, ... in the order they ask.
 uint32_t CSceneGraph::GetGLLightId(int32_t lightNumber)
 {
-    std::lock_guard<std::mutex> guard(m_lightPassLock);
-    const auto it = m_lightPass.find(lightNumber - 1);
-    if (it != m_lightPass.end()) {
+    std::lock_guard<std::mutex> guard(d->m_lightPassLock);
+    const auto it = d->m_lightPass.find(lightNumber - 1);
+    if (it != d->m_lightPass.end()) {
         return it->second;
     }
-    const uint32_t light = kFirstGLLight + static_cast<uint32_t>(m_lightPass.size());
-    m_lightPass.emplace(lightNumber - 1, light);
+    const uint32_t light = kFirstGLLight + static_cast<uint32_t>(d->m_lightPass.size());
+    d->m_lightPass.emplace(lightNumber - 1, light);
     return light;
 }
 
+// Starts a light pass (the light-pass map empties).
 void CSceneGraph::ResetLightPass()
 {
-    std::lock_guard<std::mutex> guard(m_lightPassLock);
-    m_lightPass.clear();
+    std::lock_guard<std::mutex> guard(d->m_lightPassLock);
+    d->m_lightPass.clear();
 }
 
 // ---------------------------------------------------------------------------
 // Searches
 
+// The first node after `after` whose primitive has the type id; with
+// `ordinal`, the match's 1-based place among the nodes of that type.
 CNode* CSceneGraph::FindNodeByPrimitiveId(int32_t typeId, const CNode* after, int32_t* ordinal) const
 {
     if (ordinal) {
         *ordinal = 0;
     }
-    ScopedReadLock guard(m_nodes);
-    if (!guard || (after && !m_nodes.Holds(after))) {
+    ScopedReadLock guard(d->m_nodes);
+    if (!guard || (after && !d->m_nodes.Holds(after))) {
         return nullptr;
     }
     bool passed = after == nullptr;
     int32_t position = 0;
-    for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+    for (CNode* node = d->m_nodes.First(); node; node = d->m_nodes.Next(node)) {
         const bool match = TypeOf(*node) == typeId;
         position += match ? 1 : 0;
         if (passed && match) {
@@ -1340,11 +1394,11 @@ CNode* CSceneGraph::FindNodeByPrimitiveId(int32_t typeId, const CNode* after, in
 
 CPrimitive* CSceneGraph::FindLastTimelinePrimitiveOfType(int32_t typeId) const
 {
-    ScopedReadLock guard(m_timelineNodes);
+    ScopedReadLock guard(d->m_timelineNodes);
     if (!guard) {
         return nullptr;
     }
-    for (CNode* node = m_timelineNodes.Last(); node; node = m_timelineNodes.Prev(node)) {
+    for (CNode* node = d->m_timelineNodes.Last(); node; node = d->m_timelineNodes.Prev(node)) {
         if (TypeOf(*node) == typeId) {
             return node->GetPrimitive();
         }
@@ -1354,9 +1408,10 @@ CPrimitive* CSceneGraph::FindLastTimelinePrimitiveOfType(int32_t typeId) const
 
 CNode* CSceneGraph::GetFirstTextWindowNode() const
 {
-    return FindFirst([](CNode& node) { return MaskOf(node) == ptype::kMaskTextWindow; });
+    return d->FindFirst([](CNode& node) { return MaskOf(node) == ptype::kMaskTextWindow; });
 }
 
+// The one event node among the timeline nodes; null for none or several.
 CNode* CSceneGraph::GetSingleEventNode() const
 {
     CNode* single = nullptr;
@@ -1371,6 +1426,9 @@ CNode* CSceneGraph::GetSingleEventNode() const
     return single;
 }
 
+// Appends the nodes that meet the criterion (see Criterion), in id order.
+// `text` defaults to the active transform name; for kLightMask it is a
+// number n, testing the bit 1 << n (n above 0), else the value 2.
 void CSceneGraph::CollectNodes(CNodeList& list, int32_t criterion, bool selectMatching, const QString* text) const
 {
     if (criterion < kAllNodes || criterion > kTemplates || criterion == 5) {
@@ -1392,7 +1450,7 @@ void CSceneGraph::CollectNodes(CNodeList& list, int32_t criterion, bool selectMa
         case kLightMask:
             return (static_cast<uint32_t>(node.GetLightMask()) & lightBits) != 0;
         case kTextWindowsAndTemplates:
-            return &node != GetEventAnnouncementNode()
+            return &node != d->GetEventAnnouncementNode()
                 && (MaskOf(node) == ptype::kMaskTextWindow || TypeOf(node) == ptype::Template3D);
         case kTemplates:
             return TypeOf(node) == ptype::Template3D;
@@ -1403,11 +1461,11 @@ void CSceneGraph::CollectNodes(CNodeList& list, int32_t criterion, bool selectMa
     // Criteria 4 and 6 always take the matching nodes.
     const bool takeMatching = selectMatching || criterion == kTextWindowsAndTemplates || criterion == kTemplates;
     ScopedWriteLock listGuard(list);
-    ScopedReadLock guard(m_nodes);
+    ScopedReadLock guard(d->m_nodes);
     if (!listGuard || !guard) {
         return;
     }
-    for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+    for (CNode* node = d->m_nodes.First(); node; node = d->m_nodes.Next(node)) {
         if (criterion == kAllNodes || matches(*node) == takeMatching) {
             list.Nodes().push_back(node);
         }
@@ -1417,9 +1475,11 @@ void CSceneGraph::CollectNodes(CNodeList& list, int32_t criterion, bool selectMa
 // ---------------------------------------------------------------------------
 // Finders
 
+// Name match (the node's name, else the primitive's object name),
+// ignoring case; after `after` (null: from the first node).
 CNode* CSceneGraph::FindNodeW(const QString& name, const CNode* after) const
 {
-    return FindFirst(
+    return d->FindFirst(
         [&](CNode& node) {
             if (node.GetNodeName().compare(name, Qt::CaseInsensitive) == 0) {
                 return true;
@@ -1436,19 +1496,23 @@ CNode* CSceneGraph::FindNode(const std::string& name, const CNode* after) const
     return FindNodeW(AnsiToWide(name), after);
 }
 
+// Case-sensitive; an empty label gives null.
 CNode* CSceneGraph::FindNodeByLabel(const std::string& label) const
 {
     if (label.empty()) {
         return nullptr;
     }
-    return FindFirst([&](CNode& node) { return node.GetDescription(false) == label; });
+    return d->FindFirst([&](CNode& node) { return node.GetDescription(false) == label; });
 }
 
+// Case-sensitive.
 CNode* CSceneGraph::FindNodeByTag(const std::string& tag, const CNode* after) const
 {
-    return FindFirst([&](CNode& node) { return node.GetTag() == tag; }, after);
+    return d->FindFirst([&](CNode& node) { return node.GetTag() == tag; }, after);
 }
 
+// The first primitive that answers for the GUID (with braces added when
+// the text lacks them): the object it gives, or null.
 const void* CSceneGraph::FindByGuid(const QString& guid) const
 {
     QString braced = guid;
@@ -1459,13 +1523,14 @@ const void* CSceneGraph::FindByGuid(const QString& guid) const
         braced.append(QLatin1Char('}'));
     }
     const void* found = nullptr;
-    FindFirst([&](CNode& node) {
+    d->FindFirst([&](CNode& node) {
         found = node.GetPrimitive() ? node.GetPrimitive()->FindObjectByGuid(braced) : nullptr;
         return found != nullptr;
     });
     return found;
 }
 
+// Splits the first text at its last ":" into prefix and suffix.
 void CSceneGraph::SplitQualifiedName(const QStringList& names, QString& prefix, QString& suffix)
 {
     prefix.clear();
@@ -1486,39 +1551,43 @@ void CSceneGraph::SplitQualifiedName(const QStringList& names, QString& prefix, 
 // ---------------------------------------------------------------------------
 // Walks
 
+// The node after `after` in the named transform's node list (insertion
+// order); the node map (id order) for no name, "Default", or a name that
+// has no event.
 CNode* CSceneGraph::GetNextNodeInTransform(const CNode* after, const QString* name) const
 {
-    ScopedReadLock guard(m_nodes);
-    if (!guard || m_nodes.Empty()) {
+    ScopedReadLock guard(d->m_nodes);
+    if (!guard || d->m_nodes.Empty()) {
         return nullptr;
     }
-    if (IsNamed(name) && m_transformEvents->HasEvent(*name)) {
-        return m_transformEvents->GetNextNode(*name, after, false);
+    if (IsNamed(name) && d->m_transformEvents->HasEvent(*name)) {
+        return d->m_transformEvents->GetNextNode(*name, after, false);
     }
-    return m_nodes.Next(after);
+    return d->m_nodes.Next(after);
 }
 
+// The same over the render set; a named transform without an event gives null.
 CNode* CSceneGraph::GetNextNodeInSet(const CNode* after, const QString* name) const
 {
-    ScopedReadLock guard(m_renderSet);
-    if (!guard || m_renderSet.Empty()) {
+    ScopedReadLock guard(d->m_renderSet);
+    if (!guard || d->m_renderSet.Empty()) {
         return nullptr;
     }
     if (IsNamed(name)) {
-        return m_transformEvents->HasEvent(*name) ? m_transformEvents->GetNextNode(*name, after, true) : nullptr;
+        return d->m_transformEvents->HasEvent(*name) ? d->m_transformEvents->GetNextNode(*name, after, true) : nullptr;
     }
-    return m_renderSet.Next(after);
+    return d->m_renderSet.Next(after);
 }
 
 CNode* CSceneGraph::GetPrevNodeInSet(const CNode* before) const
 {
-    return PrevIn(m_renderSet, before);
+    return d->PrevIn(d->m_renderSet, before);
 }
 
 int32_t CSceneGraph::CountNodesWithNamePrefix(const QString& prefix) const
 {
     int32_t count = 0;
-    FindFirst([&](CNode& node) {
+    d->FindFirst([&](CNode& node) {
         count += node.GetNodeName().startsWith(prefix, Qt::CaseSensitive) ? 1 : 0;
         return false;
     });
@@ -1527,7 +1596,7 @@ int32_t CSceneGraph::CountNodesWithNamePrefix(const QString& prefix) const
 
 bool CSceneGraph::HasNodeOfType(int32_t typeId) const
 {
-    return FindFirst([&](CNode& node) { return TypeOf(node) == typeId; }) != nullptr;
+    return d->FindFirst([&](CNode& node) { return TypeOf(node) == typeId; }) != nullptr;
 }
 
 bool CSceneGraph::HasClockTimerNodes() const
@@ -1535,10 +1604,10 @@ bool CSceneGraph::HasClockTimerNodes() const
     return HasNodeOfType(ptype::ClockTimer);
 }
 
-CNode* CSceneGraph::GetNextEventPrimitiveNode(const CNode* after, const QString& transformName) const
+CNode* CSceneGraph::Data::GetNextEventPrimitiveNode(const CNode* after, const QString& transformName) const
 {
     const QString* name = transformName.isEmpty() ? nullptr : &transformName;
-    for (CNode* node = GetNextNodeInTransform(after, name); node; node = GetNextNodeInTransform(node, name)) {
+    for (CNode* node = q.GetNextNodeInTransform(after, name); node; node = q.GetNextNodeInTransform(node, name)) {
         if (node->GetPrimitive() && node->GetPrimitive()->IsEventPrimitive()) {
             return node;
         }
@@ -1549,23 +1618,23 @@ CNode* CSceneGraph::GetNextEventPrimitiveNode(const CNode* after, const QString&
 int32_t CSceneGraph::CountEventPrimitiveNodes(const QString& transformName) const
 {
     int32_t count = 0;
-    for (CNode* node = GetNextEventPrimitiveNode(nullptr, transformName); node;
-         node = GetNextEventPrimitiveNode(node, transformName)) {
+    for (CNode* node = d->GetNextEventPrimitiveNode(nullptr, transformName); node;
+         node = d->GetNextEventPrimitiveNode(node, transformName)) {
         ++count;
     }
     return count;
 }
 
-CPrimitive* CSceneGraph::GetNextPrimitiveWhere(const CPrimitive* after, bool inActiveTransform,
+CPrimitive* CSceneGraph::Data::GetNextPrimitiveWhere(const CPrimitive* after, bool inActiveTransform,
                                                const std::function<bool(const CNode&)>& wanted) const
 {
-    const QString active = GetActiveTransformName();
+    const QString active = q.GetActiveTransformName();
     const QString* name = inActiveTransform ? &active : nullptr;
     const CNode* start = after ? after->GetOwnerNode() : nullptr;
     if (after && !start) {
         return nullptr;
     }
-    for (CNode* node = GetNextNodeInTransform(start, name); node; node = GetNextNodeInTransform(node, name)) {
+    for (CNode* node = q.GetNextNodeInTransform(start, name); node; node = q.GetNextNodeInTransform(node, name)) {
         if (wanted(*node)) {
             return node->GetPrimitive();
         }
@@ -1573,22 +1642,26 @@ CPrimitive* CSceneGraph::GetNextPrimitiveWhere(const CPrimitive* after, bool inA
     return nullptr;
 }
 
+// The next primitive of render-pass mask 16 (text windows) / type 24 (3D
+// templates) after the given one, over the node map or the active
+// transform's nodes.
 CPrimitive* CSceneGraph::GetNextTextWindow(const CPrimitive* after, bool inActiveTransform) const
 {
-    return GetNextPrimitiveWhere(after, inActiveTransform,
+    return d->GetNextPrimitiveWhere(after, inActiveTransform,
                                  [](const CNode& node) { return MaskOf(node) == ptype::kMaskTextWindow; });
 }
 
 CPrimitive* CSceneGraph::GetNext3DTemplate(const CPrimitive* after, bool inActiveTransform) const
 {
-    return GetNextPrimitiveWhere(after, inActiveTransform,
+    return d->GetNextPrimitiveWhere(after, inActiveTransform,
                                  [](const CNode& node) { return TypeOf(node) == ptype::Template3D; });
 }
 
+// The index-th flipbook (type 19) in id order, and the visible ones counted.
 CPrimitive* CSceneGraph::GetFlipbook(int32_t index) const
 {
     int32_t seen = 0;
-    CNode* node = FindFirst([&](CNode& candidate) {
+    CNode* node = d->FindFirst([&](CNode& candidate) {
         return TypeOf(candidate) == ptype::Flipbook && seen++ == index;
     });
     return node ? node->GetPrimitive() : nullptr;
@@ -1597,16 +1670,17 @@ CPrimitive* CSceneGraph::GetFlipbook(int32_t index) const
 int32_t CSceneGraph::CountShownFlipbooks() const
 {
     int32_t count = 0;
-    FindFirst([&](CNode& node) {
+    d->FindFirst([&](CNode& node) {
         count += TypeOf(node) == ptype::Flipbook && node.GetPrimitive()->IsVisible() ? 1 : 0;
         return false;
     });
     return count;
 }
 
+// The first auto-spacing group (type 39) on the chain node, parent, ...
 CPrimitive* CSceneGraph::FindAutoSpacingAncestor(const CNode* node) const
 {
-    const CNode* current = node ? node : GetEventAnnouncementNode();
+    const CNode* current = node ? node : d->GetEventAnnouncementNode();
     for (int depth = 0; current && depth < 1024; ++depth) {
         if (TypeOf(*current) == ptype::AutoSpacingGroup) {
             return current->GetPrimitive();
@@ -1618,37 +1692,38 @@ CPrimitive* CSceneGraph::FindAutoSpacingAncestor(const CNode* node) const
 
 bool CSceneGraph::IsStatic(bool recompute)
 {
-    if (!recompute && m_staticComputed.load()) {
-        return m_staticFlag.load();
+    if (!recompute && d->m_staticComputed.load()) {
+        return d->m_staticFlag.load();
     }
-    m_staticFlag.store(true);
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    d->m_staticFlag.store(true);
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         if (!node->UpdateStaticFlag()) {
-            m_staticFlag.store(false);
-            m_staticComputed.store(true);
+            d->m_staticFlag.store(false);
+            d->m_staticComputed.store(true);
             return false;
         }
     }
-    m_staticComputed.store(true);
+    d->m_staticComputed.store(true);
     return true;
 }
 
+// The same answer under the name the output's play code asks for.
 int32_t CSceneGraph::GetCachedAnimationLength(bool recompute)
 {
-    if (!recompute && m_cachedAnimationLength.load() >= 0) {
-        return m_cachedAnimationLength.load();
+    if (!recompute && d->m_cachedAnimationLength.load() >= 0) {
+        return d->m_cachedAnimationLength.load();
     }
-    m_cachedAnimationLength.store(GetMaxEndFrame());
-    if (recompute && (!m_staticComputed.load() || m_staticFlag.load())) {
+    d->m_cachedAnimationLength.store(GetMaxEndFrame());
+    if (recompute && (!d->m_staticComputed.load() || d->m_staticFlag.load())) {
         IsStatic(true);
     }
-    if (recompute && m_cachedClockCount.load() < 0) {
-        m_cachedClockCount.store(CountClockWindows(true) + CountTimerWindows(true));
+    if (recompute && d->m_cachedClockCount.load() < 0) {
+        d->m_cachedClockCount.store(CountClockWindows(true) + CountTimerWindows(true));
     }
-    return m_cachedAnimationLength.load();
+    return d->m_cachedAnimationLength.load();
 }
 
-void CSceneGraph::InvalidateAllStateCaches()
+void CSceneGraph::Data::InvalidateAllStateCaches()
 {
     for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
         node->RefreshStateCache(nullptr);
@@ -1658,7 +1733,7 @@ void CSceneGraph::InvalidateAllStateCaches()
 // ---------------------------------------------------------------------------
 // Scene-wide passes
 
-void CSceneGraph::NotifyAllLeftScene()
+void CSceneGraph::Data::NotifyAllLeftScene()
 {
     ScopedReadLock guard(m_nodes);
     if (!guard) {
@@ -1677,7 +1752,7 @@ void CSceneGraph::NotifyAllLeftScene()
 
 void CSceneGraph::ForEachNodeSetFlag()
 {
-    FindFirst([](CNode& node) {
+    d->FindFirst([](CNode& node) {
         if (CPrimitive* primitive = node.GetPrimitive()) {
             primitive->InvalidateObjectTextures(3);
         }
@@ -1692,32 +1767,32 @@ void CSceneGraph::SetChildrenInRenderSet(CNode* parent, bool include)
     }
     for (CNode* child = parent->GetNextChild(nullptr); child; child = parent->GetNextChild(child)) {
         {
-            ScopedWriteLock guard(m_renderSet);
-            if (guard && m_renderSet.Holds(child) != include) {
+            ScopedWriteLock guard(d->m_renderSet);
+            if (guard && d->m_renderSet.Holds(child) != include) {
                 if (include) {
-                    m_renderSet.Insert(child->GetId(), child);
+                    d->m_renderSet.Insert(child->GetId(), child);
                 } else {
-                    m_renderSet.EraseNode(child);
+                    d->m_renderSet.EraseNode(child);
                 }
             }
         }
         QString name;
         while (child->GetNextTransformation(name)) {
-            if (!m_transformEvents->HasEvent(name)) {
+            if (!d->m_transformEvents->HasEvent(name)) {
                 continue;
             }
             if (include) {
-                m_transformEvents->AddNode(name, child);
+                d->m_transformEvents->AddNode(name, child);
             } else {
-                m_transformEvents->RemoveNode(name, child);
+                d->m_transformEvents->RemoveNode(name, child);
             }
         }
     }
 }
 
-bool CSceneGraph::HoldLastFramesAtEnd()
+bool CSceneGraph::Data::HoldLastFramesAtEnd()
 {
-    const int32_t last = GetMaxEndFrame();
+    const int32_t last = q.GetMaxEndFrame();
     FindFirst([&](CNode& node) {
         if (node.GetActiveTransformation() && node.GetEndFrame() == last) {
             node.SetHoldLastFrame(true);
@@ -1740,16 +1815,16 @@ void CSceneGraph::UpdateObjectTextureNode(CNode* node, bool remove)
         return;
     }
     const int32_t count = node->GetPrimitive()->GetObjectTextureCount();
-    ScopedWriteLock guard(m_objectTextureNodes);
+    ScopedWriteLock guard(d->m_objectTextureNodes);
     if (!guard) {
         return;
     }
-    if (m_objectTextureNodes.HasId(node->GetId())) {
+    if (d->m_objectTextureNodes.HasId(node->GetId())) {
         if (remove || count == 0) {
-            m_objectTextureNodes.Erase(node->GetId());
+            d->m_objectTextureNodes.Erase(node->GetId());
         }
     } else if (!remove && count > 0) {
-        m_objectTextureNodes.Insert(node->GetId(), node);
+        d->m_objectTextureNodes.Insert(node->GetId(), node);
     }
 }
 
@@ -1758,74 +1833,80 @@ void CSceneGraph::UpdateObjectTextureNode(CNode* node, bool remove)
 
 void CSceneGraph::QueueName(const QString& name)
 {
-    std::lock_guard<std::mutex> guard(m_queuedNamesLock);
-    if (!m_queuedNames.contains(name, Qt::CaseSensitive)) {
-        m_queuedNames.append(name);
+    std::lock_guard<std::mutex> guard(d->m_queuedNamesLock);
+    if (!d->m_queuedNames.contains(name, Qt::CaseSensitive)) {
+        d->m_queuedNames.append(name);
     }
 }
 
 bool CSceneGraph::IsNameQueued(const QString& name) const
 {
-    std::lock_guard<std::mutex> guard(m_queuedNamesLock);
-    return m_queuedNames.contains(name, Qt::CaseSensitive);
+    std::lock_guard<std::mutex> guard(d->m_queuedNamesLock);
+    return d->m_queuedNames.contains(name, Qt::CaseSensitive);
 }
 
 void CSceneGraph::ClearQueuedNames()
 {
-    std::lock_guard<std::mutex> guard(m_queuedNamesLock);
-    m_queuedNames.clear();
+    std::lock_guard<std::mutex> guard(d->m_queuedNamesLock);
+    d->m_queuedNames.clear();
 }
 
 bool CSceneGraph::AddToLabelMap(CNode* node)
 {
-    return ContainsNode(node) && m_labels.Add(node->GetLabel(), node);
+    return ContainsNode(node) && d->m_labels.Add(node->GetLabel(), node);
 }
 
+// Empties the start, end and update-event maps, each under its own lock.
 void CSceneGraph::ClearTriggers()
 {
-    m_startTriggers.Clear();
-    m_endTriggers.Clear();
-    m_updateTriggers.Clear();
+    d->m_startTriggers.Clear();
+    d->m_endTriggers.Clear();
+    d->m_updateTriggers.Clear();
 }
 
 // ---------------------------------------------------------------------------
 // Transforms, output and plain state
 
+// The transform set's name ("Default" without a manager).
 QString CSceneGraph::GetTransformSetName() const
 {
-    return m_transformEvents ? m_transformEvents->GetTransformSetName() : kDefaultName;
+    return d->m_transformEvents ? d->m_transformEvents->GetTransformSetName() : kDefaultName;
 }
 
 QString CSceneGraph::GetActiveTransformName() const
 {
-    std::lock_guard<std::mutex> guard(m_activeNameLock);
-    return m_activeTransformName;
+    std::lock_guard<std::mutex> guard(d->m_activeNameLock);
+    return d->m_activeTransformName;
 }
 
 void CSceneGraph::SetActiveTransformName(const QString& name)
 {
-    std::lock_guard<std::mutex> guard(m_activeNameLock);
-    m_activeTransformName = name;
+    std::lock_guard<std::mutex> guard(d->m_activeNameLock);
+    d->m_activeTransformName = name;
 }
 
+// The calling thread's bound output, else the default output; null without.
 orvia::ISceneOutput* CSceneGraph::GetFrameBuffer() const
 {
     for (const OutputBinding& binding : t_outputBindings) {
-        if (binding.serial == m_serial) {
+        if (binding.serial == d->m_serial) {
             return binding.output;
         }
     }
     return GetDefaultFrameBuffer();
 }
 
+// Binds the calling thread's output (null unbinds) for its passes.
 void CSceneGraph::BindFrameBuffer(orvia::ISceneOutput* output)
 {
-    std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == m_serial; });
+    std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == d->m_serial; });
     if (output) {
-        t_outputBindings.push_back({m_serial, output});
+        t_outputBindings.push_back({d->m_serial, output});
     }
 }
 
+// The scene runs on output (IsOnOutput and play-state bit 2 in the
+// current or pending word); the same answer on every thread.
 bool CSceneGraph::IsAnimating() const
 {
     // The scene runs on output: a play item of an active scene manager holds
@@ -1843,41 +1924,45 @@ CNode* CSceneGraph::GetReferenceNode() const
     return camera ? camera->GetOwnerNode() : nullptr;
 }
 
+// The reference (camera) node's end frame; 0 without one.
 int32_t CSceneGraph::GetReferenceEndFrame() const
 {
     const CNode* reference = GetReferenceNode();
     return reference ? reference->GetEndFrame() : 0;
 }
 
+// A node of the node map has the id (under its read lock).
 bool CSceneGraph::ContainsNodeKey(int32_t key) const
 {
-    ScopedReadLock guard(m_nodes);
-    return guard && m_nodes.Find(key) != nullptr;
+    ScopedReadLock guard(d->m_nodes);
+    return guard && d->m_nodes.Find(key) != nullptr;
 }
 
+// Order flags: group priority, nested priority, positive push-back,
+// coplanar fix, polygon offset.
 bool CSceneGraph::GetOrderFlag(int32_t index) const
 {
-    return index >= 0 && index < 5 && m_orderFlags[index];
+    return index >= 0 && index < 5 && d->m_orderFlags[index];
 }
 
 void CSceneGraph::SetOrderFlag(int32_t index, bool on)
 {
     if (index >= 0 && index < 5) {
-        m_orderFlags[index] = on;
+        d->m_orderFlags[index] = on;
     }
 }
 
 QString CSceneGraph::GetStatusText() const
 {
-    std::lock_guard<std::mutex> guard(m_statusLock);
-    return m_statusText;
+    std::lock_guard<std::mutex> guard(d->m_statusLock);
+    return d->m_statusText;
 }
 
 void CSceneGraph::SetStatusText(const QString& text)
 {
     {
-        std::lock_guard<std::mutex> guard(m_statusLock);
-        m_statusText = text;
+        std::lock_guard<std::mutex> guard(d->m_statusLock);
+        d->m_statusText = text;
     }
     // The output hears of it outside the lock.
     if (auto* status = dynamic_cast<orvia::IOutputStatus*>(GetFrameBuffer())) {
@@ -1885,24 +1970,29 @@ void CSceneGraph::SetStatusText(const QString& text)
     }
 }
 
+// The proxy's record flag: node edits record their macro lines only
+// while it is set (and macros are being recorded).
 void CSceneGraph::SetMacroRecording(bool on)
 {
-    if (m_proxy) {
-        m_proxy->SetRecordingOn(on);
+    if (d->m_proxy) {
+        d->m_proxy->SetRecordingOn(on);
     }
 }
 
+// The document's views hear of a change of the node (its hint).
 void CSceneGraph::AnnounceNodeChange(CNode* node, uint32_t hint)
 {
-    if (m_document) {
-        m_document->UpdateAllViews(hint, node);
+    if (d->m_document) {
+        d->m_document->UpdateAllViews(hint, node);
     }
 }
 
+// The scene's own proxy slot: the scene holds one reference on it and
+// releases it when it dies.
 void CSceneGraph::SetProxy(orvia::IAutomationProxy* proxy)
 {
-    orvia::IAutomationProxy* previous = m_proxy;
-    m_proxy = proxy;
+    orvia::IAutomationProxy* previous = d->m_proxy;
+    d->m_proxy = proxy;
     if (previous && previous != proxy) {
         previous->Release();
     }

@@ -3,6 +3,7 @@
 // itself, empty or from the current state of the timeline nodes.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/node/Node.h"
 #include "scene/ports/AddEventDialog.h"
@@ -17,6 +18,10 @@ constexpr uint32_t kHintTransitionsChanged = 23;
 
 } // namespace
 
+// Adds the transition of the name: from the current state of the
+// timeline nodes at the default output's frame (each gets a
+// transformation of that name starting there), or as an event without
+// keys. The views hear of it. False when the manager makes no event.
 bool CSceneGraph::AddTransition(const QString& name, bool fromCurrentState)
 {
     if (name.isEmpty()) {
@@ -27,19 +32,23 @@ bool CSceneGraph::AddTransition(const QString& name, bool fromCurrentState)
         const int32_t frame = output ? output->GetDisplayFrame() : 0;
         for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
             const CAnimationState* state = node->GetAnimationState(frame, 0, false);
-            if (node->AddTransformation(name, true, state, node->GetStartFrame()) && m_transformEvents) {
-                m_transformEvents->AddNode(name, node);
+            if (node->AddTransformation(name, true, state, node->GetStartFrame()) && d->m_transformEvents) {
+                d->m_transformEvents->AddNode(name, node);
             }
         }
     }
-    const bool added = m_transformEvents && m_transformEvents->IsManager()
-        && (m_transformEvents->HasEvent(name) || m_transformEvents->CreateEvent(name));
-    if (m_document) {
-        m_document->UpdateAllViews(kHintTransitionsChanged, nullptr);
+    const bool added = d->m_transformEvents && d->m_transformEvents->IsManager()
+        && (d->m_transformEvents->HasEvent(name) || d->m_transformEvents->CreateEvent(name));
+    if (d->m_document) {
+        d->m_document->UpdateAllViews(kHintTransitionsChanged, nullptr);
     }
     return added;
 }
 
+// The add-transition command: the dialog (a rename of `name` when it is
+// given) chooses a name, which is made unique ("%s %d" from 2 on) when a
+// transition has it already. The name of the transition added; empty on
+// Cancel, without a dialog or when nothing was added.
 QString CSceneGraph::AddEventWithDialog(const QString& name)
 {
     orvia::IAddEventDialog* dialog = orvia::Service<orvia::IAddEventDialog>();
@@ -64,7 +73,7 @@ QString CSceneGraph::AddEventWithDialog(const QString& name)
             chosen = QStringLiteral("%1 %2").arg(base).arg(number);
         }
     }
-    if (!name.isEmpty() && m_transformEvents && !m_transformEvents->RenameEvent(name, chosen)) {
+    if (!name.isEmpty() && d->m_transformEvents && !d->m_transformEvents->RenameEvent(name, chosen)) {
         return {};
     }
     return AddTransition(chosen, record.selected) ? chosen : QString();

@@ -2,6 +2,7 @@
 // in the order of their start frames.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/node/Node.h"
 #include "scene/ports/ClipRole.h"
@@ -17,11 +18,16 @@ constexpr int32_t kClipCategory = 64;
 
 } // namespace
 
+// Links the scene's clips (render category 64, not on the board's own
+// clip player) in the order of their start frames: the first becomes the
+// scene's first clip, each hands over to the next, and the first clip of
+// each channel is cued. The frame buffer runs it before it plays,
+// preloads or shows a frame. True.
 bool CSceneGraph::ChainClipPrimitives()
 {
     // Start frame -> clip, in node order among equal frames.
     std::multimap<int32_t, CPrimitive*> clips;
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         CPrimitive* primitive = node->GetPrimitive();
         const auto* clip = dynamic_cast<const orvia::IClipRole*>(primitive);
         if (clip && primitive->GetRenderPassMask() == kClipCategory && !clip->PlaysOnBoardClipPlayer()) {
@@ -48,17 +54,18 @@ bool CSceneGraph::ChainClipPrimitives()
     if (previous) {
         previous->SetNextClip(nullptr);
     }
-    m_firstClip.store(first);
+    d->m_firstClip.store(first);
     return true;
 }
 
+// The first clip of the last chain while the scene still holds it; null otherwise.
 CPrimitive* CSceneGraph::GetFirstClip() const
 {
     // The node of the chained clip may have left since: the pointer is
     // handed out only while a node of the scene still holds that primitive.
-    CPrimitive* first = m_firstClip.load();
+    CPrimitive* first = d->m_firstClip.load();
     if (!first) {
         return nullptr;
     }
-    return FindFirst([first](CNode& node) { return node.GetPrimitive() == first; }) ? first : nullptr;
+    return d->FindFirst([first](CNode& node) { return node.GetPrimitive() == first; }) ? first : nullptr;
 }

@@ -3,6 +3,7 @@
 // events node (its pauses of type 4 are the message's events).
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -23,7 +24,7 @@ constexpr int32_t kEventPauseType = 4;
 
 } // namespace
 
-CNode* CSceneGraph::GetOrCreateControlNode(std::atomic<CNode*>& member, bool* create,
+CNode* CSceneGraph::Data::GetOrCreateControlNode(std::atomic<CNode*>& member, bool* create,
                                            std::unique_ptr<CPrimitive> (*make)(), const QString& name)
 {
     const bool wanted = create && *create;
@@ -36,9 +37,9 @@ CNode* CSceneGraph::GetOrCreateControlNode(std::atomic<CNode*>& member, bool* cr
     if (!wanted) {
         return nullptr;
     }
-    auto* node = new CNode(make().release(), this, true);
+    auto* node = new CNode(make().release(), &q, true);
     node->SetName(name);
-    const bool joined = AddLink(node, nullptr, -1, true) >= 0;
+    const bool joined = q.AddLink(node, nullptr, -1, true) >= 0;
     if (!joined) {
         if (node->GetRefCount() == 0) {
             // No one took it: one reference, released, ends it.
@@ -53,20 +54,25 @@ CNode* CSceneGraph::GetOrCreateControlNode(std::atomic<CNode*>& member, bool* cr
     return node;
 }
 
+// The "Loops" / "Pauses" node. Without one and with *create, a new node
+// around a new loop / pause primitive joins the scene (*create tells
+// whether it joined); otherwise *create becomes false.
 CNode* CSceneGraph::GetLoopsNode(bool* create)
 {
-    return GetOrCreateControlNode(
-        m_loopNode, create, []() -> std::unique_ptr<CPrimitive> { return std::make_unique<CLoopPrimitive>(); },
+    return d->GetOrCreateControlNode(
+        d->m_loopNode, create, []() -> std::unique_ptr<CPrimitive> { return std::make_unique<CLoopPrimitive>(); },
         QStringLiteral("Loops"));
 }
 
 CNode* CSceneGraph::GetPauseNode(bool* create)
 {
-    return GetOrCreateControlNode(
-        m_pauseNode, create, []() -> std::unique_ptr<CPrimitive> { return std::make_unique<CPausePrimitive>(); },
+    return d->GetOrCreateControlNode(
+        d->m_pauseNode, create, []() -> std::unique_ptr<CPrimitive> { return std::make_unique<CPausePrimitive>(); },
         QStringLiteral("Pauses"));
 }
 
+// The pause node pauses at the frame: it is visible, the field is not
+// 1, and its "PauseEnabled" there is non-zero.
 bool CSceneGraph::IsPausedAt(int32_t frame, int32_t field)
 {
     CNode* node = GetPauseNode();
@@ -80,12 +86,15 @@ bool CSceneGraph::IsPausedAt(int32_t frame, int32_t field)
     return state && state->GetAttribute(orvia::attr::PauseEnabled, true) != 0.0;
 }
 
+// The events node's active transformation (the node is not made); null without.
 CTransformation* CSceneGraph::GetEventsTransformation() const
 {
     CNode* events = GetEventsNode();
     return events ? events->GetActiveTransformation() : nullptr;
 }
 
+// Event frames: the events node's pauses of type 4.
+// The next after the frame, else the maximum end frame.
 int32_t CSceneGraph::GetNextEventFrame(int32_t frame)
 {
     const CNode* events = GetEventsNode();
@@ -93,6 +102,7 @@ int32_t CSceneGraph::GetNextEventFrame(int32_t frame)
     return next > frame ? next : GetMaxEndFrame();
 }
 
+// The previous before the frame, else 0.
 int32_t CSceneGraph::GetPreviousEventFrame(int32_t frame)
 {
     const CNode* events = GetEventsNode();
@@ -100,6 +110,9 @@ int32_t CSceneGraph::GetPreviousEventFrame(int32_t frame)
     return previous >= 0 && previous < frame ? previous : 0;
 }
 
+// The last event, the next or previous one from the default output's
+// displayed frame, the n-th event (the maximum end frame when there is
+// none), or for any other code up to 1 the minimum start frame.
 int32_t CSceneGraph::GetEventFrame(int32_t code)
 {
     const orvia::ISceneOutput* output = GetDefaultFrameBuffer();
@@ -121,6 +134,8 @@ int32_t CSceneGraph::GetEventFrame(int32_t code)
     return frame == -1 ? GetMaxEndFrame() : frame;
 }
 
+// A further event node of the transform (empty: the active one):
+// "Events" for the first, "Event %d" (count + 1) for the next ones.
 CNode* CSceneGraph::AddEventNode(const QString& transformName)
 {
     const QString name = transformName.isEmpty() ? GetActiveTransformName() : transformName;
@@ -139,14 +154,20 @@ CNode* CSceneGraph::AddEventNode(const QString& transformName)
         }
         return nullptr;
     }
-    if (m_document && m_document->GetCurrentScene() == this) {
-        m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+    if (d->m_document && d->m_document->GetCurrentScene() == this) {
+        d->m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
     } else {
         SetEventAnnouncementNode(node);
     }
     return node;
 }
 
+// The event node for a transform: the first event node of the timeline
+// that has the transformation (any event node for an empty name); with
+// `create`, the first event node met gets the transformation (from its
+// look at the default output's current frame, made active). Without
+// one, the transform's first event node, else the events node
+// (GetEventsNode with `create`).
 CNode* CSceneGraph::FindEventNodeForTransform(bool create, const QString& transformName)
 {
     for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
@@ -158,12 +179,12 @@ CNode* CSceneGraph::FindEventNodeForTransform(bool create, const QString& transf
             return node;
         }
         if (create) {
-            GiveEventNodeTransform(*node, transformName);
+            d->GiveEventNodeTransform(*node, transformName);
             return node;
         }
     }
     if (!transformName.isEmpty()) {
-        if (CNode* node = GetNextEventPrimitiveNode(nullptr, transformName)) {
+        if (CNode* node = d->GetNextEventPrimitiveNode(nullptr, transformName)) {
             return node;
         }
     }
@@ -171,11 +192,11 @@ CNode* CSceneGraph::FindEventNodeForTransform(bool create, const QString& transf
     return GetEventsNode(&made, transformName);
 }
 
-bool CSceneGraph::GiveEventNodeTransform(CNode& node, const QString& transformName)
+bool CSceneGraph::Data::GiveEventNodeTransform(CNode& node, const QString& transformName)
 {
     // The new transformation starts from the node's look at the frame the
     // default output stands on.
-    const orvia::ISceneOutput* output = GetDefaultFrameBuffer();
+    const orvia::ISceneOutput* output = q.GetDefaultFrameBuffer();
     const CAnimationState* state = node.GetAnimationState(output ? output->GetCueFrame() : 0, 0, false);
     if (!node.AddTransformation(transformName, false, state, node.GetStartFrame())) {
         return false;

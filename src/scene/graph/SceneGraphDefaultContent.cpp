@@ -4,6 +4,7 @@
 // the scene's lights.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedReadLock.h"
 #include "scene/node/Node.h"
@@ -24,16 +25,22 @@ bool IsDefaultName(const QString& name, bool textAllowed)
 
 } // namespace
 
+// Whether new messages start with a text object (the main frame's
+// preference, process-wide).
 void CSceneGraph::SetDefaultTextInNewMessages(bool on)
 {
-    s_defaultTextInNewMessages.store(on);
+    Data::s_defaultTextInNewMessages.store(on);
 }
 
-bool CSceneGraph::GetDefaultTextInNewMessages()
+bool CSceneGraph::Data::GetDefaultTextInNewMessages()
 {
     return s_defaultTextInNewMessages.load();
 }
 
+// (SceneGraphDefaultContent.cpp) Whether the scene still holds only the
+// content of a new message: 3 nodes ("Camera", "Global Light", "Light
+// 1"), or 4 with "2D Text 1" when new messages get a text object (with
+// an output; without one either count passes), every one static.
 bool CSceneGraph::IsDefaultContentOnly() const
 {
     const int32_t count = NodeCount();
@@ -41,7 +48,7 @@ bool CSceneGraph::IsDefaultContentOnly() const
     // to the default content; without one either count passes.
     int32_t expected = 0;
     if (GetDefaultFrameBuffer()) {
-        expected = GetDefaultTextInNewMessages() ? 4 : 3;
+        expected = Data::GetDefaultTextInNewMessages() ? 4 : 3;
         if (count != expected) {
             return false;
         }
@@ -57,6 +64,8 @@ bool CSceneGraph::IsDefaultContentOnly() const
     return true;
 }
 
+// A new "Camera" node (not added): kind 0 orthographic, 1 perspective;
+// null for another kind or when the camera cannot be made.
 CNode* CSceneGraph::CreateDefaultCamera(int32_t kind)
 {
     int32_t type = 0;
@@ -74,16 +83,19 @@ CNode* CSceneGraph::CreateDefaultCamera(int32_t kind)
     return node;
 }
 
+// The next light node after `after` (from the first slot for null) in
+// slot order whose light has the kind (-1: any); null at the end or
+// when `after` holds no slot.
 CNode* CSceneGraph::GetNextLight(const CNode* after, int32_t kind) const
 {
-    ScopedReadLock guard(m_lightSlots);
+    ScopedReadLock guard(d->m_lightSlots);
     if (!guard) {
         return nullptr;
     }
-    if (after && !m_lightSlots.Holds(after)) {
+    if (after && !d->m_lightSlots.Holds(after)) {
         return nullptr;
     }
-    for (CNode* node = m_lightSlots.Next(after); node; node = m_lightSlots.Next(node)) {
+    for (CNode* node = d->m_lightSlots.Next(after); node; node = d->m_lightSlots.Next(node)) {
         const auto* light = dynamic_cast<const orvia::ILightRole*>(node->GetPrimitive());
         if (kind == -1 || (light && light->GetLightKind() == kind)) {
             return node;
@@ -92,7 +104,7 @@ CNode* CSceneGraph::GetNextLight(const CNode* after, int32_t kind) const
     return nullptr;
 }
 
-int32_t CSceneGraph::GetActiveLightCount()
+int32_t CSceneGraph::Data::GetActiveLightCount()
 {
     std::lock_guard<std::mutex> guard(m_lightPassLock);
     return static_cast<int32_t>(m_lightPass.size());

@@ -6,6 +6,7 @@
 // output.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/animation/Transformation.h"
 #include "scene/animation/TransformationPlayState.h"
@@ -28,16 +29,19 @@ bool WaitsForContinue(int32_t kind)
 
 } // namespace
 
+// The node whose transformation the scene follows besides its events.
 void CSceneGraph::SetFollowNode(CNode* node)
 {
-    m_followNode.store(node);
+    d->m_followNode.store(node);
 }
 
 CNode* CSceneGraph::GetFollowNode() const
 {
-    return m_followNode.load();
+    return d->m_followNode.load();
 }
 
+// The scene plays (with scene elements) and its events transformation,
+// or the follow node's, is paused.
 bool CSceneGraph::IsWaitingAtEvent() const
 {
     if (!HasSceneElements()) {
@@ -55,7 +59,7 @@ bool CSceneGraph::IsWaitingAtEvent() const
     return followed && followed->GetPlayState().GetPauseKind() != PlayState::kNoPause;
 }
 
-bool CSceneGraph::SignalGpiPause(CTransformation* transformation)
+bool CSceneGraph::Data::SignalGpiPause(CTransformation* transformation)
 {
     if (!transformation || transformation->GetPlayState().GetPauseKind() != PlayState::kPauseGpi) {
         return false;
@@ -63,20 +67,26 @@ bool CSceneGraph::SignalGpiPause(CTransformation* transformation)
     return transformation->GetPlayState().SignalGpi(transformation->GetPlayState().GetPauseArgument());
 }
 
+// A transformation paused for a GPI input takes its input now; false
+// for any other pause.
 bool CSceneGraph::SignalEventsGpiPause()
 {
-    return SignalGpiPause(GetEventsTransformation());
+    return d->SignalGpiPause(GetEventsTransformation());
 }
 
-void CSceneGraph::PostContinue()
+void CSceneGraph::Data::PostContinue()
 {
-    ShowPauseStatus(0, -1);
+    q.ShowPauseStatus(0, -1);
     if (m_document) {
-        const orvia::ISceneOutput* output = GetDefaultFrameBuffer();
-        m_document->PostContinue(*this, output ? output->GetNumber() : 0);
+        const orvia::ISceneOutput* output = q.GetDefaultFrameBuffer();
+        m_document->PostContinue(q, output ? output->GetNumber() : 0);
     }
 }
 
+// Continues the transformation (null: the events transformation). With
+// `clearOnly` a pending continue or pause is only cleared. Otherwise a
+// GPI pause takes its input, the continue is requested, the pause
+// status is cleared and the document's window hears of it.
 bool CSceneGraph::ContinueEvents(CTransformation* transformation, bool clearOnly)
 {
     CTransformation* target = transformation ? transformation : GetEventsTransformation();
@@ -88,12 +98,14 @@ bool CSceneGraph::ContinueEvents(CTransformation* transformation, bool clearOnly
         target->SetPause(PlayState::kNoPause, 0);
         return true;
     }
-    SignalGpiPause(target);
+    d->SignalGpiPause(target);
     play.RequestContinue();
-    PostContinue();
+    d->PostContinue();
     return true;
 }
 
+// Every other node of the transformation's transform event leaves its
+// pause; its own node's pause ends after the events' GPI input.
 bool CSceneGraph::ContinueTransformEvent(CTransformation* transformation)
 {
     if (!transformation) {
@@ -114,10 +126,12 @@ bool CSceneGraph::ContinueTransformEvent(CTransformation* transformation)
         SignalEventsGpiPause();
         active->SetPause(PlayState::kNoPause, 0);
     }
-    PostContinue();
+    d->PostContinue();
     return true;
 }
 
+// A take or continue pause is continued; a GPI pause on output with the
+// board's input line takes the input (false), else it is continued.
 bool CSceneGraph::TriggerEventsTransformation(CTransformation* transformation)
 {
     if (!transformation) {
@@ -144,6 +158,7 @@ bool CSceneGraph::TriggerEventsTransformation(CTransformation* transformation)
     return ContinueEvents(transformation, false);
 }
 
+// The events transformation and the follow node's are triggered.
 bool CSceneGraph::ResumeEvents()
 {
     bool resumed = TriggerEventsTransformation(GetEventsTransformation());

@@ -5,25 +5,30 @@
 // change on air is a move the manager may refuse.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneManager.h"
 #include "scene/ports/SceneOutput.h"
 
-orvia::ISceneManager* CSceneGraph::GetHoldingSceneManager() const
+orvia::ISceneManager* CSceneGraph::Data::GetHoldingSceneManager() const
 {
-    return HasSceneElements() ? m_sceneManager.load(std::memory_order_acquire) : nullptr;
+    return q.HasSceneElements() ? m_sceneManager.load(std::memory_order_acquire) : nullptr;
 }
 
-void CSceneGraph::RefileInSceneManager(orvia::ISceneManager& manager, const std::function<void()>& change)
+void CSceneGraph::Data::RefileInSceneManager(orvia::ISceneManager& manager, const std::function<void()>& change)
 {
-    manager.ReinsertScene(*this, change);
-    ActivateTransform(GetActiveTransformName(), kRefreshViews);
+    manager.ReinsertScene(q, change);
+    q.ActivateTransform(q.GetActiveTransformName(), kRefreshViews);
 }
 
+// A new message name (the same name in other letter case changes
+// nothing). While the calling thread's output (else the default one) has
+// a main scene manager, the scene is filed there again under the new
+// name and its active transform activated again.
 void CSceneGraph::SetName(const QString& name)
 {
-    if (name.compare(m_messageName, Qt::CaseInsensitive) == 0) {
+    if (name.compare(d->m_messageName, Qt::CaseInsensitive) == 0) {
         return;
     }
     orvia::ISceneOutput* output = GetFrameBuffer();
@@ -32,29 +37,35 @@ void CSceneGraph::SetName(const QString& name)
         SetMessageName(name);
         return;
     }
-    RefileInSceneManager(*manager, [this, &name] { SetMessageName(name); });
+    d->RefileInSceneManager(*manager, [this, &name] { SetMessageName(name); });
 }
 
+// The persistent flag and the scene priority. While a scene manager that
+// is not on air holds the scene, a changed value re-files the scene
+// there (its active transform activated again, the document's entry of
+// the scene refreshed). On air the flag is only stored, and the priority
+// is stored only when the manager moves the scene to it. Without a
+// manager the value is only stored.
 void CSceneGraph::SetPersistent(bool on)
 {
-    orvia::ISceneManager* manager = GetHoldingSceneManager();
+    orvia::ISceneManager* manager = d->GetHoldingSceneManager();
     if (!manager || manager->IsActive()) {
         // On air the flag only takes effect when the scene is filed next.
-        StorePersistent(on);
+        d->StorePersistent(on);
         return;
     }
     if (IsPersistent() == on) {
         return;
     }
-    RefileInSceneManager(*manager, [this, on] { StorePersistent(on); });
-    if (m_document) {
-        m_document->RefreshSceneEntry(*this);
+    d->RefileInSceneManager(*manager, [this, on] { d->StorePersistent(on); });
+    if (d->m_document) {
+        d->m_document->RefreshSceneEntry(*this);
     }
 }
 
 void CSceneGraph::SetPriority(int32_t priority)
 {
-    orvia::ISceneManager* manager = GetHoldingSceneManager();
+    orvia::ISceneManager* manager = d->GetHoldingSceneManager();
     if (!manager) {
         SetScenePriority(priority);
         return;
@@ -70,8 +81,8 @@ void CSceneGraph::SetPriority(int32_t priority)
     if (GetScenePriority() == priority) {
         return;
     }
-    RefileInSceneManager(*manager, [this, priority] { SetScenePriority(priority); });
-    if (m_document) {
-        m_document->RefreshSceneEntry(*this);
+    d->RefileInSceneManager(*manager, [this, priority] { SetScenePriority(priority); });
+    if (d->m_document) {
+        d->m_document->RefreshSceneEntry(*this);
     }
 }

@@ -2,6 +2,7 @@
 // differently is brought to the present meaning before the message plays.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedReadLock.h"
 #include "scene/graph/SceneSettingNames.h"
@@ -39,7 +40,7 @@ bool IsThisProgramsVersionText(const QString& text)
 
 } // namespace
 
-std::vector<CNode*> CSceneGraph::SnapshotNodeMap() const
+std::vector<CNode*> CSceneGraph::Data::SnapshotNodeMap() const
 {
     std::vector<CNode*> nodes;
     ScopedReadLock guard(m_nodes);
@@ -49,6 +50,11 @@ std::vector<CNode*> CSceneGraph::SnapshotNodeMap() const
     return nodes;
 }
 
+// After a message was read (SceneGraphLoadFixups.cpp): auto-follow
+// relations of messages up to 8.5 build 1701 keep the reference's parent
+// out of its box, a scaling follower drops primitive property 30 once,
+// every primitive's effects start again, and messages before build 1360
+// draw in order 1. XMP rules wait meanwhile and run at the end.
 void CSceneGraph::ApplyLoadFixups()
 {
     DeferXMPRules(true);
@@ -59,7 +65,7 @@ void CSceneGraph::ApplyLoadFixups()
     // document read from the file's end (kept by SetVersionAndBuild).
     QString text;
     if (!GetVersionAndBuild(&text)) {
-        text = m_versionAndBuild;
+        text = d->m_versionAndBuild;
     }
     if (text.isEmpty()) {
         // No version text at all: a message of the oldest versions.
@@ -75,7 +81,7 @@ void CSceneGraph::ApplyLoadFixups()
         }
     }
     const bool legacy = version <= kLegacyAutoFollowVersion && build < kLegacyAutoFollowBuild;
-    for (CNode* node : SnapshotNodeMap()) {
+    for (CNode* node : d->SnapshotNodeMap()) {
         CPrimitive* primitive = node->GetPrimitive();
         if (CAutoFollowSettings* settings = node->GetAutoFollowSettings()) {
             if (legacy) {
@@ -91,8 +97,8 @@ void CSceneGraph::ApplyLoadFixups()
             primitive->ResetEffects();
         }
     }
-    if (m_drawOrderByte == kDrawOrderUnset && build < kDrawOrderBuild) {
-        m_drawOrderByte = 1;
+    if (d->m_drawOrderByte == kDrawOrderUnset && build < kDrawOrderBuild) {
+        d->m_drawOrderByte = 1;
     }
     if (orvia::IPluginEvents* plugins = orvia::Service<orvia::IPluginEvents>()) {
         plugins->ClearObjectMap();

@@ -4,6 +4,7 @@
 // defaults of a message that lacks one.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
@@ -91,6 +92,11 @@ bool ReadOrderFlag(CPrimitive& light, const char* key, bool fallback)
 
 } // namespace
 
+// The scene-wide settings and the internal properties of the global
+// light, which carry them in the message: storing writes the settings
+// into the properties, loading reads them back (absent ones take their
+// defaults). Nothing without a global light or its property container
+// (SceneGraphLoadSettings.cpp).
 void CSceneGraph::ExchangeSettings(CArchive& ar)
 {
     CPrimitive* light = GetGlobalLight();
@@ -100,10 +106,10 @@ void CSceneGraph::ExchangeSettings(CArchive& ar)
         return;
     }
     if (ar.IsStoring()) {
-        Write(*light, "_OSG Message Name", orvia::Variant::FromString(m_messageName));
+        Write(*light, "_OSG Message Name", orvia::Variant::FromString(d->m_messageName));
         Write(*light, "_OSG Persistant", orvia::Variant::FromI4(IsPersistent() ? 1 : 0));
-        Write(*light, "_OSG Message Description", orvia::Variant::FromString(m_messageDescription));
-        Write(*light, "_OSG Scene Priority", orvia::Variant::FromI4(m_scenePriority));
+        Write(*light, "_OSG Message Description", orvia::Variant::FromString(d->m_messageDescription));
+        Write(*light, "_OSG Scene Priority", orvia::Variant::FromI4(d->m_scenePriority));
         Write(*light, "_Active Transition", orvia::Variant::FromString(GetActiveTransformName()));
         Write(*light, "_Use Polygon Offset", orvia::Variant::FromI4(GetOrderFlag(kPolygonOffset) ? 1 : 0));
         Write(*light, "_Flat Depth", orvia::Variant::FromI4(UsesFlatDepth() ? 1 : 0));
@@ -112,17 +118,20 @@ void CSceneGraph::ExchangeSettings(CArchive& ar)
     ReadSceneSettings();
 }
 
+// The loading half of ExchangeSettings: the scene takes its settings
+// from its global light's properties again (after a load, or when the
+// light is refreshed).
 void CSceneGraph::ReadSceneSettings()
 {
     CPrimitive* light = GetGlobalLight();
     if (!light || !GetPropertyManager()) {
         return;
     }
-    UpgradeLegacySettings();
-    m_scenePriority = static_cast<int32_t>(ReadInteger(*light, "_OSG Scene Priority", 3));
+    d->UpgradeLegacySettings();
+    d->m_scenePriority = static_cast<int32_t>(ReadInteger(*light, "_OSG Scene Priority", 3));
     QString text;
-    m_messageName = ReadText(*light, "_OSG Message Name", &text) ? text : QStringLiteral("Untitled");
-    StorePersistent(ReadFlag(*light, "_OSG Persistant"));
+    d->m_messageName = ReadText(*light, "_OSG Message Name", &text) ? text : QStringLiteral("Untitled");
+    d->StorePersistent(ReadFlag(*light, "_OSG Persistant"));
     SetViewFrustumCulling(ReadFlag(*light, "View Frustum Culling"));
     LoadUseQuaternions(ReadFlag(*light, "Use Quaternions"));
     SetMessageDescription(ReadText(*light, "_OSG Message Description", &text) ? text : QStringLiteral("Untitled"));
@@ -137,7 +146,7 @@ void CSceneGraph::ReadSceneSettings()
         SetOrderFlag(kNested, false);
     }
     SetOrderFlag(kPositivePushBack, ReadOrderFlag(*light, "_Positive PushBack", true));
-    SetOrderFlag(kCoplanarFix, ReadOrderFlag(*light, "_Coplanar Fix", m_formatVersion != 13));
+    SetOrderFlag(kCoplanarFix, ReadOrderFlag(*light, "_Coplanar Fix", d->m_formatVersion != 13));
     SetOrderFlag(kPolygonOffset, ReadOrderFlag(*light, "_Use Polygon Offset", false));
     // Flat windows in front of the scene unless the message turns it off
     // (messages written before the setting existed keep it on).
@@ -155,6 +164,6 @@ void CSceneGraph::ReadSceneSettings()
     if (renderVersion > 1) {
         renderVersion = GetMaskingMode() >= 4 ? 1 : 0;
     }
-    m_renderVersion = static_cast<int32_t>(renderVersion);
-    Write(*light, "Render Version", orvia::Variant::FromI4(m_renderVersion));
+    d->m_renderVersion = static_cast<int32_t>(renderVersion);
+    Write(*light, "Render Version", orvia::Variant::FromI4(d->m_renderVersion));
 }

@@ -4,6 +4,7 @@
 // messages into the events node.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedWriteLock.h"
 #include "gl/CS.h"
@@ -78,16 +79,24 @@ void RekeyByIds(CNodeMap& map, Drop drop)
 
 } // namespace
 
+// Brings the render set back in step with the nodes' ids (an entry whose
+// key is not its node's id moves under that id) and drops the 3D
+// characters of templates that keep their characters out of the
+// timeline. The timeline-node set is re-keyed the same way.
 void CSceneGraph::RekeyRenderSet()
 {
-    RekeyByIds(m_renderSet, [](const CNode* node) { return IsCharacterOfHidingTemplate(node); });
+    RekeyByIds(d->m_renderSet, [](const CNode* node) { return IsCharacterOfHidingTemplate(node); });
 }
 
-void CSceneGraph::RekeyTimelineNodeSet()
+void CSceneGraph::Data::RekeyTimelineNodeSet()
 {
     RekeyByIds(m_timelineNodes, [](const CNode*) { return false; });
 }
 
+// Books a node that arrived with a message: the document's undo list
+// records its addition, and a text window whose embedded nodes are not
+// the scene's keeps them as orphans. Nothing without a document, a
+// primitive, or for a primitive that cannot be removed.
 void CSceneGraph::OnNodeLoaded(orvia::ISceneDocument* document, CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
@@ -108,10 +117,10 @@ void CSceneGraph::OnNodeLoaded(orvia::ISceneDocument* document, CNode* node)
     }
 }
 
-void CSceneGraph::LinkCameraTargets()
+void CSceneGraph::Data::LinkCameraTargets()
 {
-    for (CNode* cameraNode = FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, nullptr, nullptr); cameraNode;
-         cameraNode = FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, cameraNode, nullptr)) {
+    for (CNode* cameraNode = q.FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, nullptr, nullptr); cameraNode;
+         cameraNode = q.FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, cameraNode, nullptr)) {
         CPrimitive* camera = cameraNode->GetPrimitive();
         auto* aiming = dynamic_cast<orvia::ICameraRole*>(camera);
         const QString name = aiming ? aiming->GetTargetName() : QString();
@@ -119,8 +128,8 @@ void CSceneGraph::LinkCameraTargets()
         if (name.isEmpty()) {
             continue;
         }
-        for (CNode* targetNode = FindNodeByPrimitiveId(orvia::ptype::CameraTarget, nullptr, nullptr); targetNode;
-             targetNode = FindNodeByPrimitiveId(orvia::ptype::CameraTarget, targetNode, nullptr)) {
+        for (CNode* targetNode = q.FindNodeByPrimitiveId(orvia::ptype::CameraTarget, nullptr, nullptr); targetNode;
+             targetNode = q.FindNodeByPrimitiveId(orvia::ptype::CameraTarget, targetNode, nullptr)) {
             if (targetNode->GetNodeName() != name) {
                 continue;
             }
@@ -134,6 +143,10 @@ void CSceneGraph::LinkCameraTargets()
     }
 }
 
+// The events node. Without one and with *create, a new "Events" node is
+// added (*create tells whether it joined); with one and *create, it gets
+// a transformation of the name (empty: the active transform) when it has
+// none, and *create becomes false.
 CNode* CSceneGraph::GetEventsNode(bool* create, const QString& transformName)
 {
     const QString name = transformName.isEmpty() ? GetActiveTransformName() : transformName;
@@ -163,8 +176,8 @@ CNode* CSceneGraph::GetEventsNode(bool* create, const QString& transformName)
             return nullptr;
         }
         *create = true;
-        if (m_document) {
-            m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+        if (d->m_document) {
+            d->m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
         }
         return node;
     }
@@ -182,6 +195,8 @@ CNode* CSceneGraph::GetEventsNode(bool* create, const QString& transformName)
     return events;
 }
 
+// The loops and pauses of old messages' "Loops" and "Pauses" nodes move
+// into the events node; false when no events node can be had.
 bool CSceneGraph::MergeLoopsAndPausesIntoEvents()
 {
     CNode* loops = GetLoopNode();
@@ -223,6 +238,11 @@ bool CSceneGraph::MergeLoopsAndPausesIntoEvents()
     return true;
 }
 
+// A loaded camera (record version 6 or more) keeps the picture's
+// proportions on the play item's current output: its aspect is scaled by
+// the display aspect of the stored canvas standard over that of the
+// current one, when the play item's flag word asks for it. False when
+// nothing was changed.
 bool CSceneGraph::RescaleLoadedCameraAspect(CPrimitive* camera)
 {
     const orvia::ISceneElementsCanvas* canvas = GetSceneElementsCanvas();

@@ -9,6 +9,7 @@
 // (its read lock held per step), so that the called code may change it.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedReadLock.h"
 #include "scene/node/Node.h"
@@ -43,16 +44,18 @@ orvia::IMediaSceneRole* MediaOf(CPrimitive* primitive)
 
 } // namespace
 
+// With `apply` and non-zero bits: every 3D template of the render set
+// whose flag word has bit 4 (0x10) set takes the bits into it.
 void CSceneGraph::Set3DTemplateFlags(uint32_t bits, bool apply)
 {
     if (!apply || bits == 0) {
         return;
     }
-    ScopedReadLock guard(m_renderSet);
+    ScopedReadLock guard(d->m_renderSet);
     if (!guard) {
         return;
     }
-    for (CNode* node = m_renderSet.First(); node; node = m_renderSet.Next(node)) {
+    for (CNode* node = d->m_renderSet.First(); node; node = d->m_renderSet.Next(node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (primitive && primitive->GetTypeId() == ptype::Template3D
             && (primitive->GetFlags() & kTakesSceneFlags) != 0) {
@@ -61,13 +64,16 @@ void CSceneGraph::Set3DTemplateFlags(uint32_t bits, bool apply)
     }
 }
 
+// The first node (id order) with a surface (1 .. the surface count)
+// whose texture source is of kind 3 (another node's picture) and whose
+// source name finds `node` by name; null for none or a null node.
 CNode* CSceneGraph::FindTextureSourceUser(const CNode* node) const
 {
     if (!node) {
         return nullptr;
     }
     // The name look-up walks the node map itself: it runs between steps.
-    for (CNode* candidate = NextIn(m_nodes, nullptr); candidate; candidate = NextIn(m_nodes, candidate)) {
+    for (CNode* candidate = d->NextIn(d->m_nodes, nullptr); candidate; candidate = d->NextIn(d->m_nodes, candidate)) {
         CPrimitive* primitive = candidate->GetPrimitive();
         if (!primitive) {
             continue;
@@ -86,9 +92,10 @@ CNode* CSceneGraph::FindTextureSourceUser(const CNode* node) const
     return nullptr;
 }
 
+// Every clip of the scene stops when it must not run on.
 void CSceneGraph::ForEachClipPrimitive()
 {
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (primitive && primitive->GetTypeId() == ptype::Clip) {
             if (auto* clip = dynamic_cast<orvia::IClipSceneRole*>(primitive)) {
@@ -98,9 +105,12 @@ void CSceneGraph::ForEachClipPrimitive()
     }
 }
 
+// Some visible node that has not reached its end plays a movie, a
+// flipbook, (with `includeClocks`) a clock or timer, or carries an
+// object effect of kind 2: a still frame may then not be held.
 bool CSceneGraph::HasTimeDrivenContent(bool includeClocks) const
 {
-    return FindFirst([includeClocks](CNode& node) {
+    return d->FindFirst([includeClocks](CNode& node) {
         CPrimitive* primitive = node.GetPrimitive();
         if (!primitive || !primitive->IsVisible() || node.IsFinished(kEndTestMode)) {
             return false;
@@ -115,9 +125,11 @@ bool CSceneGraph::HasTimeDrivenContent(bool includeClocks) const
     }) != nullptr;
 }
 
+// Every open movie and loaded flipbook prepares the frame; false at the
+// first that refuses it.
 bool CSceneGraph::PrepareMediaFrames(int32_t frame)
 {
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         orvia::IMediaSceneRole* media = MediaOf(node->GetPrimitive());
         if (media && media->IsReady() && !media->PrepareFrame(frame)) {
             return false;

@@ -4,6 +4,7 @@
 // the check that warns of GPI pauses on lines assigned to global actions.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
@@ -46,16 +47,20 @@ int32_t NearestKey(Walk next, int32_t frame, bool after, int32_t limit)
 
 } // namespace
 
+// The nearest key frame strictly after the frame over every node, at
+// most the maximum end frame (which it is when no node has one).
 int32_t CSceneGraph::GetNextKeyFrame(int32_t frame)
 {
     return NearestKey([this](CNode* node) { return GetNextNode(node); }, frame, true, std::max(0, GetMaxEndFrame()));
 }
 
+// The nearest key frame strictly before the frame, else 0.
 int32_t CSceneGraph::GetPreviousKeyFrame(int32_t frame)
 {
     return NearestKey([this](CNode* node) { return GetNextNode(node); }, frame, false, 0);
 }
 
+// The same over the timeline nodes only.
 int32_t CSceneGraph::GetNextTimelineKeyFrame(int32_t frame)
 {
     return NearestKey([this](CNode* node) { return GetNextTimelineNode(node); }, frame, true,
@@ -67,6 +72,8 @@ int32_t CSceneGraph::GetPreviousTimelineKeyFrame(int32_t frame)
     return NearestKey([this](CNode* node) { return GetNextTimelineNode(node); }, frame, false, 0);
 }
 
+// Every visible primitive's IsPausable with the argument; the AND (true
+// when no node qualifies).
 bool CSceneGraph::ForEachPausableNode(int32_t argument)
 {
     bool result = true;
@@ -79,6 +86,7 @@ bool CSceneGraph::ForEachPausableNode(int32_t argument)
     return result;
 }
 
+// The smallest start frame of the nodes; INT32_MAX without nodes.
 int32_t CSceneGraph::GetMinStartFrame() const
 {
     int32_t minimum = INT32_MAX;
@@ -88,6 +96,10 @@ int32_t CSceneGraph::GetMinStartFrame() const
     return minimum;
 }
 
+// The status text of a pause on the calling thread's output (else the
+// default one): "<name>: " and the kind's text (0 clears it, 1
+// "Paused for Keypress", 2 "Paused for Delay", 3 "Paused for GPI" with
+// the number when above 0, others "Paused"). False without an output.
 bool CSceneGraph::ShowPauseStatus(int32_t kind, int32_t gpiNumber)
 {
     if (!GetFrameBuffer()) {
@@ -118,6 +130,8 @@ bool CSceneGraph::ShowPauseStatus(int32_t kind, int32_t gpiNumber)
     return true;
 }
 
+// With the output hardware enabled: a warning prompt for every frame of
+// every node that pauses for a GPI number assigned to a global action.
 void CSceneGraph::CheckGpiPauseConflicts()
 {
     const orvia::IPauseGpi* gpi = orvia::Service<orvia::IPauseGpi>();
@@ -155,13 +169,16 @@ void CSceneGraph::CheckGpiPauseConflicts()
     }
 }
 
+// Before a render to a file: the playback events of kind 8 keyed at the
+// first PlaybackEvent key of every transformation of every events node
+// may fire again. The number of events reset.
 int32_t CSceneGraph::ResetKind8PlaybackEvents()
 {
     constexpr int32_t kRenderedToFileKind = 8;
     const int32_t attribute = orvia::attr::PlaybackEvent;
     int32_t reset = 0;
-    for (CNode* node = GetNextEventPrimitiveNode(nullptr, QString()); node;
-         node = GetNextEventPrimitiveNode(node, QString())) {
+    for (CNode* node = d->GetNextEventPrimitiveNode(nullptr, QString()); node;
+         node = d->GetNextEventPrimitiveNode(node, QString())) {
         auto* events = dynamic_cast<orvia::IEventTimelineRole*>(node->GetPrimitive());
         if (!events) {
             continue;

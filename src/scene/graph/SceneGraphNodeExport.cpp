@@ -2,6 +2,7 @@
 // the store twin of LoadNodesFromArchive.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
@@ -44,16 +45,25 @@ private:
 
 } // namespace
 
-void CSceneGraph::SetExportAllTransformations(bool on)
+// Whether exports write every transformation of a node (the main
+// frame's node-export option, process-wide; on at start).
+void CSceneGraph::Data::SetExportAllTransformations(bool on)
 {
     s_exportAllTransformations.store(on);
 }
 
-bool CSceneGraph::GetExportAllTransformations()
+bool CSceneGraph::Data::GetExportAllTransformations()
 {
     return s_exportAllTransformations.load();
 }
 
+// Writes the scene's nodes through the node-tree stream for the clipboard
+// (kFromClipboard) or a node file (kFromNodeFile: the version word 2
+// first, so that LoadNodesFromArchive reads it back), with the export
+// mode and the document's node-file name set for the duration. A stored
+// node file is announced to the plug-ins (event 2 with the output's
+// number). A failing store aborts the archive's file and answers false
+// (SceneGraphNodeExport.cpp).
 bool CSceneGraph::StoreNodesToArchive(CArchive& ar, uint32_t flags)
 {
     if (!ar.IsStoring()) {
@@ -71,7 +81,7 @@ bool CSceneGraph::StoreNodesToArchive(CArchive& ar, uint32_t flags)
             if (nodeFile) {
                 ar << kNodeFileVersionWritten;
             }
-            SerializeScene(ar, document, false, !fileName.isEmpty(), GetExportAllTransformations(), 2);
+            SerializeScene(ar, document, false, !fileName.isEmpty(), Data::GetExportAllTransformations(), 2);
             ar.Flush();
             stored = true;
         } catch (...) {

@@ -52,6 +52,11 @@ private:
 
 } // namespace
 
+// Reads the nodes of a paste or a node file into the scene through the
+// node-tree stream, with the plug-in events around it, and closes the
+// archive. A node-file version above 2 throws the archive's bad-schema
+// exception before anything else happens; a failing read is logged and
+// answers false (the nodes read before the failure stay).
 bool CSceneGraph::LoadNodesFromArchive(CArchive& ar, uint32_t flags)
 {
     const bool clipboard = (flags & kFromClipboard) != 0;

@@ -18,6 +18,7 @@
 // so that it never shows in its own snapshot.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedReadLock.h"
 #include "gl/CGL.h"
@@ -108,7 +109,7 @@ bool IsPickingPass()
 } // namespace
 
 // The facts of one object-texture pass.
-struct CSceneGraph::ObjectTextureWalk
+struct CSceneGraph::Data::ObjectTextureWalk
 {
     uint32_t options = 0;
     int32_t layer = 0;
@@ -125,6 +126,12 @@ struct CSceneGraph::ObjectTextureWalk
     std::vector<CNode*> renderedInOrder;
 };
 
+// Renders the nodes that other nodes' surfaces show as textures into
+// those textures, through the output's object-texture back end. `only`
+// limits the pass to one primitive; `layer` 0 takes layers 0..3 of a
+// multi-textured primitive (else layer 0), another value only that
+// layer. True when a texture was rendered. Nothing without a default
+// output, while a capture runs, or in a picking pass.
 bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int32_t layer)
 {
     // The scene says it generates object textures for the whole call; a
@@ -137,8 +144,8 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
         ~GeneratingScope() { state.store(previous); }
         GeneratingScope(const GeneratingScope&) = delete;
         GeneratingScope& operator=(const GeneratingScope&) = delete;
-    } generating(m_generatingObjectTextures);
-    ObjectTextureWalk walk;
+    } generating(d->m_generatingObjectTextures);
+    Data::ObjectTextureWalk walk;
     walk.options = options;
     walk.layer = layer;
     walk.allMode = (options & kObjectTexturesAll) != 0 && !IsPlayingOffOutput();
@@ -147,12 +154,12 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
     }
     // The render pass asks every frame: a scene without dynamic object
     // textures has nothing to do in the dynamic mode.
-    if (!walk.allMode && !NextIn(m_objectTextureNodes, nullptr)) {
+    if (!walk.allMode && !d->NextIn(d->m_objectTextureNodes, nullptr)) {
         return false;
     }
     // While a source is captured no other pass may draw the scene: it would
     // draw only the capture node. The render pass holds the lock already.
-    orvia::SceneLock::Guard guard(m_sceneLock);
+    orvia::SceneLock::Guard guard(d->m_sceneLock);
     if (!guard) {
         return false;
     }
@@ -161,7 +168,7 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
     const bool hasView = walk.resources && walk.resources->HasCanvasView();
     walk.useFramebufferObjects = !walk.resources || walk.resources->UsesFramebufferObjects();
     CLogger& log = CLogger::Instance();
-    const bool trace = s_sceneTrace.load();
+    const bool trace = Data::s_sceneTrace.load();
     if (trace) {
         log.Log(1, "ObjectTextures", "Generating %s Object Textures using %s", walk.allMode ? "All" : "Dynamic",
                 walk.useFramebufferObjects ? "FBO" : "pbuf");
@@ -188,16 +195,16 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
     // primitive given, only its node.
     // Rules of elements that the sources change run once, after the walk.
     DeferXMPRules(true);
-    const CNodeMap& map = walk.allMode ? m_nodes : m_objectTextureNodes;
+    const CNodeMap& map = walk.allMode ? d->m_nodes : d->m_objectTextureNodes;
     if (only) {
         CNode* node = only->GetOwnerNode();
-        if (node && HoldsIn(map, node)) {
-            WalkObjectTextureLayers(walk, only);
+        if (node && d->HoldsIn(map, node)) {
+            d->WalkObjectTextureLayers(walk, only);
         }
     } else {
-        for (CNode* node = NextIn(map, nullptr); node; node = NextIn(map, node)) {
+        for (CNode* node = d->NextIn(map, nullptr); node; node = d->NextIn(map, node)) {
             if (CPrimitive* primitive = node->GetPrimitive()) {
-                WalkObjectTextureLayers(walk, primitive);
+                d->WalkObjectTextureLayers(walk, primitive);
             }
         }
     }
@@ -208,9 +215,9 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
 
     if ((options & kObjectTexturesAnnounce) != 0 && hasView && orvia::UiThread::IsUiThread()
         && walk.output->ShowsOwnScene(*this) && (pbufferCurrent || contextWasCurrent)) {
-        if (m_document && m_document->GetCurrentScene() == this) {
+        if (d->m_document && d->m_document->GetCurrentScene() == this) {
             for (CNode* source : walk.renderedInOrder) {
-                m_document->UpdateAllViews(kHintObjectTexture, source);
+                d->m_document->UpdateAllViews(kHintObjectTexture, source);
             }
         }
         if (pbufferCurrent) {
@@ -225,7 +232,7 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
     return walk.generated > 0;
 }
 
-void CSceneGraph::WalkObjectTextureLayers(ObjectTextureWalk& walk, CPrimitive* target)
+void CSceneGraph::Data::WalkObjectTextureLayers(ObjectTextureWalk& walk, CPrimitive* target)
 {
     const int32_t type = target->GetTypeId();
     if (!ShowsTextures(type)) {
@@ -273,7 +280,7 @@ void CSceneGraph::WalkObjectTextureLayers(ObjectTextureWalk& walk, CPrimitive* t
     }
 }
 
-void CSceneGraph::RenderPluginTexture(ObjectTextureWalk& walk, CPrimitive* target, int32_t surface, int32_t layer,
+void CSceneGraph::Data::RenderPluginTexture(ObjectTextureWalk& walk, CPrimitive* target, int32_t surface, int32_t layer,
                                       const QString& source)
 {
     QString name;
@@ -311,7 +318,7 @@ void CSceneGraph::RenderPluginTexture(ObjectTextureWalk& walk, CPrimitive* targe
     update.frame = std::max(-1, target->GetCurrentFrame() - start);
     update.field = field;
     update.playId = -1;
-    update.onOutput = IsOnOutput();
+    update.onOutput = q.IsOnOutput();
     if (owner) {
         update.nodeName = owner->GetNodeName();
         if (const CTransformation* active = owner->GetActiveTransformation()) {
@@ -323,17 +330,17 @@ void CSceneGraph::RenderPluginTexture(ObjectTextureWalk& walk, CPrimitive* targe
     target->StampObjectTextures(kPluginStamp, stampFrame, field);
 }
 
-void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive* target, int32_t surface,
+void CSceneGraph::Data::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive* target, int32_t surface,
                                             int32_t layer, int32_t kind, const QString& name)
 {
-    CNode* source = name.isEmpty() ? nullptr : FindNodeW(name, nullptr);
+    CNode* source = name.isEmpty() ? nullptr : q.FindNodeW(name, nullptr);
     if (!source) {
         return;
     }
     auto* surfaces = dynamic_cast<orvia::IObjectTextureSurfaceRole*>(target);
     CPrimitive* sourcePrimitive = source->GetPrimitive();
     const bool templateSource = sourcePrimitive && sourcePrimitive->GetTypeId() == ptype::Template3D;
-    SetCaptureNode(source);
+    q.SetCaptureNode(source);
 
     // A source met before in this pass: its texture is applied again.
     if (auto found = walk.rendered.find(source); found != walk.rendered.end()) {
@@ -341,7 +348,7 @@ void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive*
         if (!keep && surfaces && found->second != 0) {
             surfaces->ApplyObjectTexture(surface, layer, found->second);
         }
-        SetCaptureNode(nullptr);
+        q.SetCaptureNode(nullptr);
         return;
     }
 
@@ -391,7 +398,7 @@ void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive*
         }
     } else if (walk.resources) {
         orvia::PbufferSnapshotRequest request;
-        request.scene = this;
+        request.scene = &q;
         request.source = source;
         request.target = target;
         request.surface = surface;
@@ -424,10 +431,10 @@ void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive*
     if (timing) {
         CLogger::SetThreadTimer(previousTimer);
     }
-    SetCaptureNode(nullptr);
+    q.SetCaptureNode(nullptr);
 }
 
-bool CSceneGraph::RenderCaptureInto(orvia::IObjectTextureTarget& target)
+bool CSceneGraph::Data::RenderCaptureInto(orvia::IObjectTextureTarget& target)
 {
     // The pass that asked for the texture goes on afterwards with its own
     // z-map, mask sets, neighbours and counters.
@@ -451,7 +458,7 @@ bool CSceneGraph::RenderCaptureInto(orvia::IObjectTextureTarget& target)
         gl->ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // Every node at its current frame; only the capture node is ordered.
-        Render(-1, -1, -1, kNoBookkeeping, false);
+        q.Render(-1, -1, -1, kNoBookkeeping, false);
         gl->ClearColor(clear[0], clear[1], clear[2], clear[3]);
         target.Unbind();
         rendered = true;
@@ -468,14 +475,17 @@ bool CSceneGraph::RenderCaptureInto(orvia::IObjectTextureTarget& target)
     return rendered;
 }
 
+// The plug-in texture names ("Name{GUID}") of the source `sourceName`
+// that the surfaces of the scene's objects use, in node order (a name
+// as often as surfaces use it).
 QStringList CSceneGraph::GetPluginTextureNames(const QString& sourceName) const
 {
     QStringList names;
-    ScopedReadLock guard(m_nodes);
+    ScopedReadLock guard(d->m_nodes);
     if (!guard) {
         return names;
     }
-    for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+    for (CNode* node = d->m_nodes.First(); node; node = d->m_nodes.Next(node)) {
         CPrimitive* target = node->GetPrimitive();
         if (!target) {
             continue;
@@ -500,6 +510,9 @@ QStringList CSceneGraph::GetPluginTextureNames(const QString& sourceName) const
     return names;
 }
 
+// Makes the targets the object textures will be rendered into ahead of
+// play (the calling thread's output's pool), and switches the output to
+// object textures when a 3D template asks for them.
 void CSceneGraph::PrepareObjectTextureTargets()
 {
     orvia::ISceneOutput* output = GetFrameBuffer();
@@ -507,13 +520,13 @@ void CSceneGraph::PrepareObjectTextureTargets()
     if (!resources || !resources->HasCanvasView()) {
         return;
     }
-    orvia::SceneLock::Guard guard(m_sceneLock);
+    orvia::SceneLock::Guard guard(d->m_sceneLock);
     if (!guard) {
         return;
     }
     orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>();
     bool templatesWantTextures = false;
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         CPrimitive* target = node->GetPrimitive();
         if (!target) {
             continue;
@@ -595,12 +608,15 @@ void CSceneGraph::PrepareObjectTextureTargets()
     }
 }
 
+// The first node (node-map order) whose primitive shows `node` as an
+// object texture: a surface layer of source kind 3 whose source name
+// finds `node`; null without a node or such a user.
 CNode* CSceneGraph::FindObjectTextureUser(const CNode* node) const
 {
     if (!node) {
         return nullptr;
     }
-    for (CNode* user = NextIn(m_nodes, nullptr); user; user = NextIn(m_nodes, user)) {
+    for (CNode* user = d->NextIn(d->m_nodes, nullptr); user; user = d->NextIn(d->m_nodes, user)) {
         CPrimitive* primitive = user->GetPrimitive();
         if (!primitive || user == node) {
             continue;

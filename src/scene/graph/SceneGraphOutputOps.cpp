@@ -4,6 +4,7 @@
 // the text windows.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -30,6 +31,11 @@ orvia::ITextWindowOverlayView* OverlayViewOf(orvia::ISceneOutput* output)
 
 } // namespace
 
+// Whether the pass draws the hot spots of its nodes: never while
+// animating; the hot-spot dialog must be shown and (without
+// `canvasContext`) the pass not a picking pass (`renderMode` GL_SELECT);
+// in the canvas view's context also the default output must show hot
+// spots and the scene must not be on output.
 bool CSceneGraph::ShouldDrawHotSpots(uint32_t renderMode, bool animating, bool canvasContext) const
 {
     if (animating) {
@@ -48,9 +54,11 @@ bool CSceneGraph::ShouldDrawHotSpots(uint32_t renderMode, bool animating, bool c
     return hotSpots && hotSpots->ShowsHotSpots() && !IsOnOutput();
 }
 
+// Tells the document's current style window that the scene has events
+// to show (the scene and the default output's number).
 void CSceneGraph::PostSceneEventMessage()
 {
-    auto* poster = dynamic_cast<orvia::IStyleWindowPoster*>(m_document);
+    auto* poster = dynamic_cast<orvia::IStyleWindowPoster*>(d->m_document);
     if (!poster) {
         return;
     }
@@ -59,6 +67,9 @@ void CSceneGraph::PostSceneEventMessage()
                                output ? output->GetNumber() : 0);
 }
 
+// The reference camera takes its state at the frame (within its node's
+// range) and field; then the current GL modelview, projection and
+// viewport go into the outputs that are given. False without a GL.
 bool CSceneGraph::GetViewMatrices(double* modelview, double* projection, int32_t* viewport, int32_t frame,
                                   int32_t field)
 {
@@ -90,12 +101,18 @@ bool CSceneGraph::GetViewMatrices(double* modelview, double* projection, int32_t
     return true;
 }
 
+// The reference camera's stored eye-offset flag; true without a camera.
 bool CSceneGraph::GetCameraFlag() const
 {
     const auto* role = dynamic_cast<const orvia::ICameraRole*>(GetCamera());
     return !role || role->GetEyeOffsetFlag();
 }
 
+// The canvas editor's frames and labels of the text windows of the
+// active transform at the frame (SceneGraphOutputOps.cpp). False
+// without a default output with an overlay view (labels: also unless
+// labels are drawn apart); true without drawing while the scene runs
+// or overlays are off.
 bool CSceneGraph::DrawTextWindowOverlays(orvia::IOverlayPainter& painter, int32_t frame)
 {
     orvia::ITextWindowOverlayView* view = OverlayViewOf(GetDefaultFrameBuffer());
@@ -114,7 +131,7 @@ bool CSceneGraph::DrawTextWindowOverlays(orvia::IOverlayPainter& painter, int32_
         if (!window) {
             continue;
         }
-        const bool current = node == GetEventAnnouncementNode();
+        const bool current = node == d->GetEventAnnouncementNode();
         if (current) {
             view->SetCurrentWindow(primitive);
         }

@@ -3,6 +3,7 @@
 // "MessageParameters" and read back from it.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/dispatch/Variant.h"
 #include "scene/safety/CaughtException.h"
@@ -14,7 +15,7 @@ const QString kMessageParametersKey = QStringLiteral("MessageParameters");
 
 } // namespace
 
-std::unique_ptr<orvia::IParameterList> CSceneGraph::MakeParameterList()
+std::unique_ptr<orvia::IParameterList> CSceneGraph::Data::MakeParameterList()
 {
     orvia::IParameterListFactory* factory = orvia::Service<orvia::IParameterListFactory>();
     if (!factory) {
@@ -28,7 +29,7 @@ std::unique_ptr<orvia::IParameterList> CSceneGraph::MakeParameterList()
     return nullptr;
 }
 
-void CSceneGraph::ReleaseParameterList()
+void CSceneGraph::Data::ReleaseParameterList()
 {
     try {
         m_parameterList.reset();
@@ -37,14 +38,18 @@ void CSceneGraph::ReleaseParameterList()
     }
 }
 
+// Writes the list's text as "MessageParameters" (nothing without a list
+// or a global light); false when nothing was written.
 bool CSceneGraph::StoreParameterList()
 {
-    if (!m_parameterList || !GetGlobalLight()) {
+    if (!d->m_parameterList || !GetGlobalLight()) {
         return false;
     }
-    return SetSceneSettingText(kMessageParametersKey, m_parameterList->ToXml());
+    return SetSceneSettingText(kMessageParametersKey, d->m_parameterList->ToXml());
 }
 
+// Reads "MessageParameters" into the list (SetParameterListText); `out`
+// is emptied and returned.
 QString& CSceneGraph::LoadParameterList(QString& out)
 {
     out.clear();
@@ -56,14 +61,16 @@ QString& CSceneGraph::LoadParameterList(QString& out)
     return out;
 }
 
+// A non-empty text is read into the list; an empty one clears it. False
+// without a list or for a text the list refuses.
 bool CSceneGraph::SetParameterListText(const QString& text)
 {
-    if (!m_parameterList) {
+    if (!d->m_parameterList) {
         return false;
     }
     if (text.isEmpty()) {
-        m_parameterList->Clear();
+        d->m_parameterList->Clear();
         return true;
     }
-    return m_parameterList->FromXml(text);
+    return d->m_parameterList->FromXml(text);
 }

@@ -4,6 +4,7 @@
 // data-object preview and the text-window walks that set a flag on all.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedReadLock.h"
 #include "gl/CGL.h"
@@ -154,11 +155,17 @@ orvia::ITextWindowSceneRole* TextWindowOf(CNode& node)
 // ---------------------------------------------------------------------------
 // Enable pass
 
+// The enable pass of the render categories of `mask` (8 the lights, in
+// slot order, after a new light pass begins; otherwise the render set):
+// every node with a transformation enables or disables its primitive
+// for the frame; with mask 4 the walk ends at the scene's camera. With
+// `setCamera` the modelview matrix starts from the identity. The masking
+// state of the pass (categories 0x33: masking mode not 1) is kept.
 void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera)
 {
     const bool playing = (GetPlayStateWord() & kPlaying) != 0;
-    const bool masking = (mask & kPictureCategories) != 0 ? GetMaskingMode() != 1 : m_enableMaskState.load();
-    const bool maskingChanged = masking != m_enableMaskState.load();
+    const bool masking = (mask & kPictureCategories) != 0 ? GetMaskingMode() != 1 : d->m_enableMaskState.load();
+    const bool maskingChanged = masking != d->m_enableMaskState.load();
     if (setCamera && NodeCount() > 0) {
         CGL* gl = GL(ContextTypeCurrent);
         gl->MatrixMode(GL_MODELVIEW);
@@ -169,7 +176,7 @@ void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool s
     if (lights) {
         ResetLightPass();
     }
-    const CNodeMap& walked = lights ? m_lightSlots : m_renderSet;
+    const CNodeMap& walked = lights ? d->m_lightSlots : d->m_renderSet;
     const CPrimitive* camera = GetCamera();
     // Followers of the auto-follow list are enabled after the others, in list
     // order; a follower the list does not hold (not built since it joined)
@@ -196,9 +203,12 @@ void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool s
     for (CNode* node : followers) {
         node->UpdateEnable(mask, frame, field, setCamera, playing, maskingChanged);
     }
-    m_enableMaskState.store(masking);
+    d->m_enableMaskState.store(masking);
 }
 
+// The reference camera takes its node's state at (frame, field); when
+// there is none there, at the node's start frame (frame before the
+// node's end) or end frame. False without a camera, its node or a state.
 bool CSceneGraph::ApplyCameraState(int32_t frame, int32_t field)
 {
     CPrimitive* camera = GetCamera();
@@ -221,6 +231,11 @@ bool CSceneGraph::ApplyCameraState(int32_t frame, int32_t field)
     return true;
 }
 
+// The reference camera at a frame of the output: the frame resolved
+// through the reference node's active transformation (its loops and
+// pauses), held inside the node's start and end, and the node's state
+// there handed to the camera, which then enables itself. False without
+// a camera, its node, a transformation or a state.
 bool CSceneGraph::UpdateCameraForFrame(int32_t frame, int32_t field)
 {
     CPrimitive* camera = GetCamera();
@@ -243,12 +258,21 @@ bool CSceneGraph::UpdateCameraForFrame(int32_t frame, int32_t field)
     return true;
 }
 
+// The default output's overlay layer follows the frame just drawn (the
+// render pass calls it after a bookkeeping pass); false when the output
+// has no overlay layer.
 bool CSceneGraph::RefreshOverlayLayer()
 {
     auto* layer = dynamic_cast<orvia::IOutputOverlayLayer*>(GetDefaultFrameBuffer());
     return layer && layer->RefreshOverlayLayer();
 }
 
+// Places a node and its subtree at a frame without drawing them: inside
+// one matrix push, every node with an active transformation and a
+// primitive has its state evaluated at the frame resolved through that
+// transformation, and its primitive, under its own lock, applies the
+// transform and enables itself for the state; then the node's children
+// the same way (their matrices nest in their parent's).
 void CSceneGraph::TransformNodeTreeAtFrame(CNode* node, int32_t frame, int32_t field)
 {
     if (!node) {
@@ -274,6 +298,8 @@ void CSceneGraph::TransformNodeTreeAtFrame(CNode* node, int32_t frame, int32_t f
 // ---------------------------------------------------------------------------
 // Effects and object textures
 
+// NotifyEffects on the camera, the global light, every light and the
+// picture primitives of the last z-map.
 void CSceneGraph::NotifyAllEffects()
 {
     for (CPrimitive* fixed : {GetCamera(), GetGlobalLight()}) {
@@ -282,16 +308,16 @@ void CSceneGraph::NotifyAllEffects()
         }
     }
     {
-        ScopedReadLock guard(m_lightSlots);
+        ScopedReadLock guard(d->m_lightSlots);
         if (guard) {
-            for (CNode* node = m_lightSlots.First(); node; node = m_lightSlots.Next(node)) {
+            for (CNode* node = d->m_lightSlots.First(); node; node = d->m_lightSlots.Next(node)) {
                 if (CPrimitive* light = node->GetPrimitive()) {
                     light->NotifyEffects();
                 }
             }
         }
     }
-    for (const auto& [depth, node] : m_zmap) {
+    for (const auto& [depth, node] : d->m_zmap) {
         CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
         if (primitive && (primitive->GetRenderPassMask() & kPictureCategories) != 0) {
             primitive->NotifyEffects();
@@ -302,6 +328,12 @@ void CSceneGraph::NotifyAllEffects()
 // ---------------------------------------------------------------------------
 // End of a render pass
 
+// The last step of a render pass: each ordered primitive's OnFramePass in
+// draw order (an update still due on a node that holds its last frame
+// clears `allDone`); then, with bookkeeping, every node but cameras is
+// marked seen (play mark 3) and moves on to its next transformation
+// when the running one ended (a move of a node that was not playing
+// clears `allDone`); without bookkeeping any such node clears it.
 void CSceneGraph::EndOfPassUpdate(const ZMap& zmap, bool forward, int32_t frame, bool* allDone, bool bookkeeping)
 {
     bool done = allDone ? *allDone : true;
@@ -325,9 +357,9 @@ void CSceneGraph::EndOfPassUpdate(const ZMap& zmap, bool forward, int32_t frame,
         }
     }
     {
-        ScopedReadLock guard(m_nodes);
+        ScopedReadLock guard(d->m_nodes);
         if (guard) {
-            for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+            for (CNode* node = d->m_nodes.First(); node; node = d->m_nodes.Next(node)) {
                 const CPrimitive* primitive = node->GetPrimitive();
                 if (!primitive || primitive->GetRenderPassMask() == ptype::kMaskCamera) {
                     continue;
@@ -352,6 +384,9 @@ void CSceneGraph::EndOfPassUpdate(const ZMap& zmap, bool forward, int32_t frame,
 // ---------------------------------------------------------------------------
 // Culling
 
+// A primitive not yet tested (culling state 3) is transformed at the
+// node's frame and field and asked of the camera: outside its view
+// frustum gives state 1, inside state 0 and a place in `inside`.
 void CSceneGraph::CullNode(CNode* node, std::set<CPrimitive*>& inside)
 {
     // Only nodes of this scene (a cheap test: the pass visits every node).
@@ -385,20 +420,24 @@ void CSceneGraph::CullNode(CNode* node, std::set<CPrimitive*>& inside)
 // ---------------------------------------------------------------------------
 // Play preparation and captures
 
+// Before a scene plays: the media are reset (SetMediaFrame(-1)), text
+// windows leave object-texture drawing, their
+// flag goes to 0, every transformation is reset to the start, and the
+// transform set is activated again (not in the editing-system mode).
 bool CSceneGraph::PrepareForPlay()
 {
     SetMediaFrame(-1);
-    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+    for (CNode* node = d->NextIn(d->m_renderSet, nullptr); node; node = d->NextIn(d->m_renderSet, node)) {
         if (orvia::ITextWindowSceneRole* window = TextWindowOf(*node)) {
             window->SetObjectTextureMode(false);
         }
     }
     SetTextWindowsFlag(0);
-    ResetTransformations(-1, nullptr);
-    if (!s_editingSystemMode.load()) {
-        m_managerUpdate.store(true);
-        m_transformEvents->ReactivateTransformSet();
-        m_managerUpdate.store(false);
+    d->ResetTransformations(-1, nullptr);
+    if (!Data::s_editingSystemMode.load()) {
+        d->m_managerUpdate.store(true);
+        d->m_transformEvents->ReactivateTransformSet();
+        d->m_managerUpdate.store(false);
     }
     // A scene without followers is ready as it is; otherwise the followers
     // must have been placed.
@@ -408,23 +447,31 @@ bool CSceneGraph::PrepareForPlay()
 // ---------------------------------------------------------------------------
 // Auto-follow list
 
+// Rebuilds the list of following nodes (references first) and brings
+// content conditions and pending visibilities up to date (`changed` is
+// set when a content condition or a group's spacing changed something);
+// the first 3D template with a layout pending lays itself out, the scene
+// is enabled on its default output while it is neither running nor
+// taking pending visibility, and (for no node, or a node inside one) the
+// auto-spacing groups space their children again. True when the list
+// has entries.
 bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
 {
     LogTimerScope timing(CLogger::Instance().IsEnabled());
     int32_t count = 0;
     {
-        std::lock_guard<std::mutex> guard(m_autoFollowLock);
-        if (!m_autoFollowList) {
-            m_autoFollowList = std::make_unique<CTemplateDataList>();
+        std::lock_guard<std::mutex> guard(d->m_autoFollowLock);
+        if (!d->m_autoFollowList) {
+            d->m_autoFollowList = std::make_unique<CTemplateDataList>();
         }
-        m_autoFollowList->BuildFromScene(*this, CTemplateDataList::kReferencesFirst);
-        count = m_autoFollowList->GetCount();
+        d->m_autoFollowList->BuildFromScene(*this, CTemplateDataList::kReferencesFirst);
+        count = d->m_autoFollowList->GetCount();
     }
     CLogger::Instance().LogTimed("AutoFollow", "AutoFollow List built, %d items", count);
     const bool pendingVisibility = (GetPlayStateWord() & kPendingVisibility) != 0;
     orvia::ITemplateLayoutRole* pendingLayout = nullptr;
     std::vector<CNode*> spacingGroups;
-    for (CNode* walked = NextIn(m_renderSet, nullptr); walked; walked = NextIn(m_renderSet, walked)) {
+    for (CNode* walked = d->NextIn(d->m_renderSet, nullptr); walked; walked = d->NextIn(d->m_renderSet, walked)) {
         CPrimitive* primitive = walked->GetPrimitive();
         if (!primitive) {
             continue;
@@ -467,19 +514,24 @@ bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
     return count > 0;
 }
 
+// Applies the list at the frame (a thread without a GL context borrows
+// the default output's view context for it). With a node: the one-time relations of
+// the followers recorded on it and its ancestors (live ones count as
+// applied); without: every entry, once more with `secondPass` when the
+// order could not be settled. False without entries.
 bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
 {
     if (GetAutoFollowCount() == 0) {
         return false;
     }
     // Bounding boxes need a GL context: a thread without one borrows the view's.
-    ViewContextScope context(GetDefaultFrameBuffer(), m_document);
-    std::lock_guard<std::mutex> guard(m_autoFollowLock);
-    if (!m_autoFollowList || m_autoFollowList->GetCount() == 0) {
+    ViewContextScope context(GetDefaultFrameBuffer(), d->m_document);
+    std::lock_guard<std::mutex> guard(d->m_autoFollowLock);
+    if (!d->m_autoFollowList || d->m_autoFollowList->GetCount() == 0) {
         return false;
     }
-    CLogger::Instance().Log(3, "AutoFollow", "ApplyAutoFollow called on %d nodes", m_autoFollowList->GetCount());
-    ProxyBusyScope busy(m_proxy);
+    CLogger::Instance().Log(3, "AutoFollow", "ApplyAutoFollow called on %d nodes", d->m_autoFollowList->GetCount());
+    ProxyBusyScope busy(d->m_proxy);
     bool result = false;
     if (node) {
         const std::vector<CNode*> chain = node->GetFollowerChain();
@@ -496,14 +548,14 @@ bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
             if (mode != CNode::kSettingsAsKeys) {
                 continue; // live relations follow while they evaluate
             }
-            result = m_autoFollowList->ApplyFrom(follower, frame) && result;
+            result = d->m_autoFollowList->ApplyFrom(follower, frame) && result;
         }
         result = any && result;
     } else {
         bool again = false;
-        result = m_autoFollowList->ApplyAll(frame, &again);
+        result = d->m_autoFollowList->ApplyAll(frame, &again);
         if (secondPass && again) {
-            result = m_autoFollowList->ApplyAll(frame, nullptr);
+            result = d->m_autoFollowList->ApplyAll(frame, nullptr);
         }
     }
     CLogger::Instance().Log(3, "AutoFollow", "ApplyAutoFollow Complete");
@@ -513,11 +565,15 @@ bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
 // ---------------------------------------------------------------------------
 // Media frame and auto-spacing groups
 
+// Hands the frame to the media of every node (id order): movies, flipbooks,
+// 3D objects' material movies, plug-in objects, 3D characters and 3D
+// templates (MediaFrameRole.h). The answer of the last of them, false
+// without any. Play start passes 0, a reset -1.
 bool CSceneGraph::SetMediaFrame(int32_t frame)
 {
     bool result = false;
     // The media may change the scene while they take the frame: one step at a time.
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (!primitive || !CarriesFrameMedia(primitive->GetTypeId())) {
             continue;
@@ -528,9 +584,15 @@ bool CSceneGraph::SetMediaFrame(int32_t frame)
     return result;
 }
 
+// Turns the group node of `member` (null: the event announcement node)
+// into an auto-spacing group: a new auto-spacing primitive (from the
+// primitive factory) takes its spacing from the scene and replaces the
+// node's primitive, which is deleted. Null, changing nothing, for a node
+// without children, a 3D template or a 3D template's child, a node
+// inside an auto-spacing group, or without a maker of the group kind.
 CPrimitive* CSceneGraph::CreateAutoSpacingGroup(CPrimitive* member)
 {
-    CNode* node = member ? member->GetOwnerNode() : GetEventAnnouncementNode();
+    CNode* node = member ? member->GetOwnerNode() : d->GetEventAnnouncementNode();
     if (!node || !ContainsNode(node) || node->GetChildCount() < 1) {
         return nullptr;
     }
@@ -552,6 +614,10 @@ CPrimitive* CSceneGraph::CreateAutoSpacingGroup(CPrimitive* member)
     return created;
 }
 
+// The reverse: the group (null: the first one on the event announcement
+// node's parent chain) spaces its children once more and gives way to a
+// plain group primitive, which is returned; the auto-follow list is
+// rebuilt. Null, changing nothing, for no group or a group without children.
 CPrimitive* CSceneGraph::RemoveAutoSpacingGroup(CPrimitive* group)
 {
     if (!group) {
@@ -570,21 +636,23 @@ CPrimitive* CSceneGraph::RemoveAutoSpacingGroup(CPrimitive* group)
     return plain;
 }
 
+// Entries of the list (0 before the first build).
 int32_t CSceneGraph::GetAutoFollowCount() const
 {
-    std::lock_guard<std::mutex> guard(m_autoFollowLock);
-    return m_autoFollowList ? m_autoFollowList->GetCount() : 0;
+    std::lock_guard<std::mutex> guard(d->m_autoFollowLock);
+    return d->m_autoFollowList ? d->m_autoFollowList->GetCount() : 0;
 }
 
+// The live nodes of the list in list order.
 std::vector<CNode*> CSceneGraph::GetAutoFollowNodes() const
 {
-    std::lock_guard<std::mutex> guard(m_autoFollowLock);
-    return m_autoFollowList ? m_autoFollowList->GetNodes() : std::vector<CNode*>{};
+    std::lock_guard<std::mutex> guard(d->m_autoFollowLock);
+    return d->m_autoFollowList ? d->m_autoFollowList->GetNodes() : std::vector<CNode*>{};
 }
 
-bool CSceneGraph::ResetTransformations(int32_t frame, const QString* name)
+bool CSceneGraph::Data::ResetTransformations(int32_t frame, const QString* name)
 {
-    for (CNode* node = GetNextNodeInTransform(nullptr, name); node; node = GetNextNodeInTransform(node, name)) {
+    for (CNode* node = q.GetNextNodeInTransform(nullptr, name); node; node = q.GetNextNodeInTransform(node, name)) {
         if (CTransformation* transformation = node->GetActiveTransformation()) {
             transformation->ResetPlayState(frame);
         }
@@ -592,6 +660,9 @@ bool CSceneGraph::ResetTransformations(int32_t frame, const QString* name)
     return true;
 }
 
+// Every node's active transformation moves to `frame` (its pauses,
+// loops and holds stay as they are): a take starts the message's
+// animations there.
 void CSceneGraph::SetNodesFrame(int32_t frame)
 {
     for (CNode* node = GetNextNodeInTransform(nullptr, nullptr); node; node = GetNextNodeInTransform(node, nullptr)) {
@@ -601,6 +672,9 @@ void CSceneGraph::SetNodesFrame(int32_t frame)
     }
 }
 
+// Renders the primitive's node alone through the default output (the
+// scene counts as loading meanwhile); a hidden primitive stays hidden.
+// 0 without a primitive, an output or a node of this scene.
 int32_t CSceneGraph::RenderNodeImage(CPrimitive* primitive, void* argument)
 {
     orvia::ISceneOutput* output = GetDefaultFrameBuffer();
@@ -608,38 +682,40 @@ int32_t CSceneGraph::RenderNodeImage(CPrimitive* primitive, void* argument)
         return 0;
     }
     CNode* node = primitive->GetOwnerNode();
-    m_captureNode.store(node);
+    d->m_captureNode.store(node);
     if (!node || !ContainsNode(node)) {
-        m_captureNode.store(nullptr);
+        d->m_captureNode.store(nullptr);
         return 0;
     }
     const bool visible = primitive->IsVisible();
-    SetLoading(true);
+    d->SetLoading(true);
     int32_t result = 0;
     try {
         const bool pbuffer = GL(ContextTypeCurrent) == GL(ContextTypePBuf);
         result = output->CaptureNode(*this, *node, 2, argument, pbuffer);
     } catch (...) {
-        SetLoading(false);
-        m_captureNode.store(nullptr);
+        d->SetLoading(false);
+        d->m_captureNode.store(nullptr);
         throw;
     }
-    SetLoading(false);
-    m_captureNode.store(nullptr);
+    d->SetLoading(false);
+    d->m_captureNode.store(nullptr);
     if (!visible) {
         primitive->SetVisible(false, 1);
     }
     return result;
 }
 
+// Every data object of the render set previews (`force`: its first
+// record even when it does not preview on read); whether any did.
 bool CSceneGraph::PreviewDataObjects(bool force)
 {
     bool any = false;
-    ScopedReadLock guard(m_renderSet);
+    ScopedReadLock guard(d->m_renderSet);
     if (!guard) {
         return false;
     }
-    for (CNode* node = m_renderSet.First(); node; node = m_renderSet.Next(node)) {
+    for (CNode* node = d->m_renderSet.First(); node; node = d->m_renderSet.Next(node)) {
         if (auto* data = dynamic_cast<orvia::IDataObjectSceneRole*>(node->GetPrimitive())) {
             any = data->Preview(force) || any;
         }
@@ -647,17 +723,20 @@ bool CSceneGraph::PreviewDataObjects(bool force)
     return any;
 }
 
+// Every data object of the render set takes its stored source and its
+// targets again (CPrimitive::Refresh), as a read does once the message's
+// named properties are in place; whether there was one.
 bool CSceneGraph::RefreshDataObjects()
 {
     // Collected under the lock and refreshed after it: a refresh walks the
     // scene's nodes for its targets.
     std::vector<CPrimitive*> objects;
     {
-        ScopedReadLock guard(m_renderSet);
+        ScopedReadLock guard(d->m_renderSet);
         if (!guard) {
             return false;
         }
-        for (CNode* node = m_renderSet.First(); node; node = m_renderSet.Next(node)) {
+        for (CNode* node = d->m_renderSet.First(); node; node = d->m_renderSet.Next(node)) {
             if (dynamic_cast<orvia::IDataObjectSceneRole*>(node->GetPrimitive())) {
                 objects.push_back(node->GetPrimitive());
             }
@@ -672,23 +751,25 @@ bool CSceneGraph::RefreshDataObjects()
 // ---------------------------------------------------------------------------
 // Text windows
 
+// Render set: every text window takes the byte.
 void CSceneGraph::SetTextWindowsFlag(uint8_t value)
 {
-    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+    for (CNode* node = d->NextIn(d->m_renderSet, nullptr); node; node = d->NextIn(d->m_renderSet, node)) {
         if (orvia::ITextWindowSceneRole* window = TextWindowOf(*node)) {
             window->SetWindowsFlag(value);
         }
     }
 }
 
+// The first node (id order) of a MultiFX page (type 21).
 CNode* CSceneGraph::FindFirstType21Node() const
 {
-    return FindFirst([](CNode& node) {
+    return d->FindFirst([](CNode& node) {
         return node.GetPrimitive() && node.GetPrimitive()->GetTypeId() == ptype::MultiFXPage;
     });
 }
 
-int32_t CSceneGraph::CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const
+int32_t CSceneGraph::Data::CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const
 {
     int32_t count = 0;
     for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
@@ -702,23 +783,25 @@ int32_t CSceneGraph::CountTextWindowsOfKinds(int32_t first, int32_t second, bool
     return count;
 }
 
+// Text windows of kind 4 or 5 / 3 (visible ones only when asked).
 int32_t CSceneGraph::CountTimerWindows(bool visibleOnly) const
 {
-    return CountTextWindowsOfKinds(orvia::ITextWindowSceneRole::kTimerUp, orvia::ITextWindowSceneRole::kTimerDown,
+    return d->CountTextWindowsOfKinds(orvia::ITextWindowSceneRole::kTimerUp, orvia::ITextWindowSceneRole::kTimerDown,
                                    visibleOnly);
 }
 
 int32_t CSceneGraph::CountClockWindows(bool visibleOnly) const
 {
-    return CountTextWindowsOfKinds(orvia::ITextWindowSceneRole::kClock, orvia::ITextWindowSceneRole::kClock,
+    return d->CountTextWindowsOfKinds(orvia::ITextWindowSceneRole::kClock, orvia::ITextWindowSceneRole::kClock,
                                    visibleOnly);
 }
 
+// Visible clocks and timers exist; counted again when asked or unknown.
 bool CSceneGraph::HasClocksOrTimers(bool recount)
 {
-    if (!recount && m_cachedClockCount.load() >= 0) {
-        return m_cachedClockCount.load() > 0;
+    if (!recount && d->m_cachedClockCount.load() >= 0) {
+        return d->m_cachedClockCount.load() > 0;
     }
-    m_cachedClockCount.store(CountClockWindows(true) + CountTimerWindows(true));
-    return m_cachedClockCount.load() > 0;
+    d->m_cachedClockCount.store(CountClockWindows(true) + CountTimerWindows(true));
+    return d->m_cachedClockCount.load() > 0;
 }

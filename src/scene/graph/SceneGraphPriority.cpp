@@ -5,6 +5,7 @@
 // macro line both end here.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "core/lock/ScopedReadLock.h"
 #include "core/lock/ScopedWriteLock.h"
@@ -61,6 +62,13 @@ void RekeyByPresentIds(CNodeMap& map)
 
 } // namespace
 
+// Node ids are draw priorities. Moves `a` to `b`'s priority: `a` takes
+// `b`'s id, and `b` with every node between them moves one id towards
+// `a`'s old id, keeping their order; the id-keyed registries follow and
+// the auto-follow list is rebuilt. A camera or the global light keeps its
+// place: `b` on one moves on to the next node that is neither (true when
+// that is `a` itself). False for a missing node, a node of another
+// scene, `a` a camera or the global light, or no node left for `b`.
 bool CSceneGraph::SwapPriority(CNode* a, CNode* b)
 {
     if (!a || !b || !ContainsNode(a) || !ContainsNode(b)) {
@@ -73,7 +81,7 @@ bool CSceneGraph::SwapPriority(CNode* a, CNode* b)
         return false;
     }
     while (IsFixedInOrder(*b)) {
-        b = NextIn(m_nodes, b);
+        b = d->NextIn(d->m_nodes, b);
         if (!b) {
             return false;
         }
@@ -82,20 +90,20 @@ bool CSceneGraph::SwapPriority(CNode* a, CNode* b)
         }
     }
     {
-        ScopedWriteLock guard(m_nodes);
+        ScopedWriteLock guard(d->m_nodes);
         if (!guard) {
             return false;
         }
         int32_t idA = 0;
         int32_t idB = 0;
-        if (!m_nodes.KeyOf(a, &idA) || !m_nodes.KeyOf(b, &idB)) {
+        if (!d->m_nodes.KeyOf(a, &idA) || !d->m_nodes.KeyOf(b, &idB)) {
             return false; // one of them left the scene meanwhile
         }
         // The nodes from the lower to the higher id, with their ids.
         std::vector<CNode*> nodes;
         std::vector<int32_t> ids;
-        for (auto it = m_nodes.GetEntries().lower_bound(std::min(idA, idB));
-             it != m_nodes.GetEntries().end() && it->first <= std::max(idA, idB); ++it) {
+        for (auto it = d->m_nodes.GetEntries().lower_bound(std::min(idA, idB));
+             it != d->m_nodes.GetEntries().end() && it->first <= std::max(idA, idB); ++it) {
             if (it->second) {
                 nodes.push_back(it->second);
                 ids.push_back(it->first);
@@ -112,9 +120,9 @@ bool CSceneGraph::SwapPriority(CNode* a, CNode* b)
             order.insert(order.end(), nodes.begin(), nodes.end() - 1);
         }
         // An id no node holds: above every key and every id handed out.
-        const int32_t spare = std::max(m_nodes.GetEntries().rbegin()->first + 1, m_nextNodeId.load());
+        const int32_t spare = std::max(d->m_nodes.GetEntries().rbegin()->first + 1, d->m_nextNodeId.load());
         for (int32_t id : ids) {
-            m_nodes.Erase(id);
+            d->m_nodes.Erase(id);
         }
         // A node's new id is free in its parent's child map when it takes it:
         // `a` steps aside first, then each node takes the id just vacated.
@@ -130,24 +138,26 @@ bool CSceneGraph::SwapPriority(CNode* a, CNode* b)
         }
         a->SetId(idB);
         for (std::size_t i = 0; i < order.size(); ++i) {
-            m_nodes.Insert(ids[i], order[i]);
+            d->m_nodes.Insert(ids[i], order[i]);
         }
     }
-    RekeyByPresentIds(m_orphans);
+    RekeyByPresentIds(d->m_orphans);
     RekeyRenderSet();
-    RekeyTimelineNodeSet();
+    d->RekeyTimelineNodeSet();
     // Its entries are found by id when they are removed: they follow as well.
-    RekeyByPresentIds(m_objectTextureNodes);
+    RekeyByPresentIds(d->m_objectTextureNodes);
     BuildAutoFollowList(nullptr, nullptr);
     return true;
 }
 
+// The macro line that replays the move (the names as string literals).
 QString CSceneGraph::SwapPriorityMacroLine(const CNode& a, const CNode& b)
 {
     return QStringLiteral("ActiveCanvas.Scene.SwapPriority %1,%2")
         .arg(orvia::VBScriptString(a.GetNodeName()), orvia::VBScriptString(b.GetNodeName()));
 }
 
+// Records that line when macros are being recorded; false otherwise.
 bool CSceneGraph::RecordSwapPriority(const CNode& a, const CNode& b)
 {
     return orvia::IsMacroRecording() && orvia::RecordMacroLine(SwapPriorityMacroLine(a, b));

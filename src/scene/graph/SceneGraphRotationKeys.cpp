@@ -5,6 +5,7 @@
 // so that the animation turns the same way after the switch.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "gl/math/Quaternion.h"
 #include "scene/animation/AnimationState.h"
@@ -200,6 +201,11 @@ void WriteEulerKeys(CTransformation& transformation)
 
 } // namespace
 
+// One setting from its text (automation, property pages): "Rendering
+// Mode", "Masking Mode", "Use Group Priority", "Group Priority Level",
+// "View Frustum Culling" and "Use Quaternions" change the scene and are
+// stored; any other key re-reads the order flags and answers false
+// (SceneGraphRotationKeys.cpp).
 bool CSceneGraph::SetSceneSetting(const QString& key, const QString& text)
 {
     if (key == QLatin1String("Rendering Mode")) {
@@ -225,18 +231,21 @@ bool CSceneGraph::SetSceneSetting(const QString& key, const QString& text)
     return true;
 }
 
+// Switches between Euler and quaternion rotation keys: stores "Use
+// Quaternions" and converts every node's rotation keys; nothing when the
+// flag has that value already.
 void CSceneGraph::SetUseQuaternions(bool use)
 {
-    if (m_useQuaternions.exchange(use) == use) {
+    if (d->m_useQuaternions.exchange(use) == use) {
         return;
     }
     SetSceneSettingLong(QStringLiteral("Use Quaternions"), use ? 1 : 0);
-    ConvertRotationKeys(use);
+    d->ConvertRotationKeys(use);
 }
 
-void CSceneGraph::ConvertRotationKeys(bool toQuaternions)
+void CSceneGraph::Data::ConvertRotationKeys(bool toQuaternions)
 {
-    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+    for (CNode* node = q.GetNextNode(nullptr); node; node = q.GetNextNode(node)) {
         QString name;
         while (node->GetNextTransformation(name)) {
             CTransformation* transformation = node->FindTransformation(name);

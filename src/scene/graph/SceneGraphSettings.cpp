@@ -5,6 +5,7 @@
 // versions wrote.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/dispatch/Variant.h"
 #include "gl/CS.h"
@@ -67,6 +68,10 @@ bool SettingLongOf(const orvia::Variant& value, int32_t* out)
 
 } // namespace
 
+// The setting of the key among the global light's internal properties;
+// false without a global light or without the key. The text form is
+// true only for text; the long form is true when the key exists and sets
+// the number only when the value converts.
 bool CSceneGraph::GetSceneSetting(const QString& key, orvia::Variant* value) const
 {
     CPrimitive* light = GetGlobalLight();
@@ -74,10 +79,10 @@ bool CSceneGraph::GetSceneSetting(const QString& key, orvia::Variant* value) con
     return light && light->GetInternalProperty(key, value ? value : &scratch, -1);
 }
 
-bool CSceneGraph::GetSceneSettingText(const QString& key, QString* text) const
+bool CSceneGraph::Data::GetSceneSettingText(const QString& key, QString* text) const
 {
     orvia::Variant value;
-    if (!GetSceneSetting(key, &value)) {
+    if (!q.GetSceneSetting(key, &value)) {
         return false;
     }
     QString converted;
@@ -103,11 +108,11 @@ bool CSceneGraph::GetSceneSettingLong(const QString& key, int32_t* number) const
     return true;
 }
 
-bool CSceneGraph::GetSceneSettingBool(const QString& key, bool* on) const
+bool CSceneGraph::Data::GetSceneSettingBool(const QString& key, bool* on) const
 {
     int32_t number = 0;
     orvia::Variant value;
-    if (!GetSceneSetting(key, &value) || !SettingLongOf(value, &number)) {
+    if (!q.GetSceneSetting(key, &value) || !SettingLongOf(value, &number)) {
         return false;
     }
     if (on) {
@@ -132,11 +137,13 @@ bool CSceneGraph::SetSceneSettingLong(const QString& key, int32_t number)
     return SetSceneSetting(key, orvia::Variant::FromI4(number));
 }
 
-bool CSceneGraph::SetSceneSettingByte(const QString& key, uint8_t number)
+bool CSceneGraph::Data::SetSceneSettingByte(const QString& key, uint8_t number)
 {
-    return SetSceneSettingLong(key, number);
+    return q.SetSceneSettingLong(key, number);
 }
 
+// Removes the setting from the global light; false without a global light
+// or without the setting.
 bool CSceneGraph::RemoveSceneSetting(const QString& key)
 {
     CPrimitive* light = GetGlobalLight();
@@ -146,14 +153,18 @@ bool CSceneGraph::RemoveSceneSetting(const QString& key)
 // ---------------------------------------------------------------------------
 // Settings with a member
 
+// Stores the mode (3 as 0), sets the two-pass depth flag for 2 and
+// writes "Rendering Mode" with the mode's name (SceneGraphSettings.cpp);
+// false without a global light (the member is set all the same).
 bool CSceneGraph::SetRenderingMode(int32_t mode)
 {
-    m_renderingMode = mode == 3 ? 0 : mode;
-    m_twoPassDepth = m_renderingMode == 2;
+    d->m_renderingMode = mode == 3 ? 0 : mode;
+    d->m_twoPassDepth = d->m_renderingMode == 2;
     UpdatePlayableFlag(true);
-    return SetSceneSettingText(QStringLiteral("Rendering Mode"), orvia::GetRenderingModeName(m_renderingMode));
+    return SetSceneSettingText(QStringLiteral("Rendering Mode"), orvia::GetRenderingModeName(d->m_renderingMode));
 }
 
+// Writes "Masking Mode" and "Legacy Mask" with `publish`, then keeps the mode.
 void CSceneGraph::PublishMaskingMode(int32_t mode, bool publish)
 {
     if (publish) {
@@ -163,6 +174,10 @@ void CSceneGraph::PublishMaskingMode(int32_t mode, bool publish)
     SetMaskingMode(mode);
 }
 
+// A new masking mode, published. A change between the mask layers (4)
+// and the stencil modes below 4 first drops every primitive's mask
+// state (render layers, mask flag, inverted flag; depth writes off where
+// depth tests are off).
 void CSceneGraph::ChangeMaskingMode(int32_t mode)
 {
     // Masks of mode 4 (the mask layers) and of the older stencil modes do
@@ -171,16 +186,16 @@ void CSceneGraph::ChangeMaskingMode(int32_t mode)
     const bool crossing = (current == kLayerMaskingMode) != (mode == kLayerMaskingMode)
                           && (current <= kLayerMaskingMode && mode <= kLayerMaskingMode);
     if (crossing) {
-        for (CNode* node : SnapshotNodeMap()) {
+        for (CNode* node : d->SnapshotNodeMap()) {
             if (CPrimitive* primitive = node->GetPrimitive()) {
-                DropMaskState(*primitive);
+                Data::DropMaskState(*primitive);
             }
         }
     }
     PublishMaskingMode(mode, true);
 }
 
-void CSceneGraph::DropMaskState(CPrimitive& primitive)
+void CSceneGraph::Data::DropMaskState(CPrimitive& primitive)
 {
     primitive.SetRenderLayerBits(0);
     primitive.SetMaskObject(false);
@@ -192,41 +207,47 @@ void CSceneGraph::DropMaskState(CPrimitive& primitive)
 
 void CSceneGraph::SetTwoPassBlendMode(int32_t mode, bool publish)
 {
-    m_twoPassBlendMode = mode;
+    d->m_twoPassBlendMode = mode;
     if (publish) {
         SetSceneSettingText(QStringLiteral("TwoPassBlendMode"), orvia::GetTwoPassBlendModeName(mode));
     }
 }
 
+// Sets the blend function of the scene's rendering mode and two-pass
+// blend mode on the calling thread's GL (orvia::ApplySceneBlendState).
 void CSceneGraph::ApplyBlendMode()
 {
-    orvia::ApplySceneBlendState(m_renderingMode, m_twoPassBlendMode);
+    orvia::ApplySceneBlendState(d->m_renderingMode, d->m_twoPassBlendMode);
 }
 
-bool CSceneGraph::ReadOrderSetting(const char* key, int32_t index, bool fallback)
+bool CSceneGraph::Data::ReadOrderSetting(const char* key, int32_t index, bool fallback)
 {
     int32_t stored = 0;
     orvia::Variant value;
-    if (GetSceneSetting(QString::fromLatin1(key), &value) && SettingLongOf(value, &stored)) {
-        SetOrderFlag(index, stored != 0);
+    if (q.GetSceneSetting(QString::fromLatin1(key), &value) && SettingLongOf(value, &stored)) {
+        q.SetOrderFlag(index, stored != 0);
         return stored != 0;
     }
-    SetSceneSettingLong(QString::fromLatin1(key), fallback ? 1 : 0);
-    SetOrderFlag(index, fallback);
+    q.SetSceneSettingLong(QString::fromLatin1(key), fallback ? 1 : 0);
+    q.SetOrderFlag(index, fallback);
     return fallback;
 }
 
-void CSceneGraph::SetPositivePushBack(bool on, bool store)
+// The order flags with their settings: setting with `store` writes the
+// setting; reading with `readStored` takes the stored value and, when
+// there is none, writes the default ("_Positive PushBack" 1, "_Coplanar
+// Fix" 1 except for format version 13, "_Use Polygon Offset" 0).
+void CSceneGraph::Data::SetPositivePushBack(bool on, bool store)
 {
-    SetOrderFlag(kSettingPositivePushBack, on);
+    q.SetOrderFlag(kSettingPositivePushBack, on);
     if (store) {
-        SetSceneSettingLong(QStringLiteral("_Positive PushBack"), on ? 1 : 0);
+        q.SetSceneSettingLong(QStringLiteral("_Positive PushBack"), on ? 1 : 0);
     }
 }
 
 bool CSceneGraph::GetPositivePushBack(bool readStored)
 {
-    return readStored ? ReadOrderSetting("_Positive PushBack", kSettingPositivePushBack, true)
+    return readStored ? d->ReadOrderSetting("_Positive PushBack", kSettingPositivePushBack, true)
                       : GetOrderFlag(kSettingPositivePushBack);
 }
 
@@ -240,23 +261,25 @@ void CSceneGraph::SetCoplanarFix(bool on, bool store)
 
 bool CSceneGraph::GetCoplanarFix(bool readStored)
 {
-    return readStored ? ReadOrderSetting("_Coplanar Fix", kSettingCoplanarFix, m_formatVersion != 13)
+    return readStored ? d->ReadOrderSetting("_Coplanar Fix", kSettingCoplanarFix, d->m_formatVersion != 13)
                       : GetOrderFlag(kSettingCoplanarFix);
 }
 
-void CSceneGraph::SetUsePolygonOffset(bool on, bool store)
+void CSceneGraph::Data::SetUsePolygonOffset(bool on, bool store)
 {
-    SetOrderFlag(kSettingPolygonOffset, on);
+    q.SetOrderFlag(kSettingPolygonOffset, on);
     if (store) {
-        SetSceneSettingLong(QStringLiteral("_Use Polygon Offset"), on ? 1 : 0);
+        q.SetSceneSettingLong(QStringLiteral("_Use Polygon Offset"), on ? 1 : 0);
     }
 }
 
 bool CSceneGraph::GetUsePolygonOffset(bool readStored)
 {
-    return readStored ? ReadOrderSetting("_Use Polygon Offset", kSettingPolygonOffset, false) : GetOrderFlag(kSettingPolygonOffset);
+    return readStored ? d->ReadOrderSetting("_Use Polygon Offset", kSettingPolygonOffset, false) : GetOrderFlag(kSettingPolygonOffset);
 }
 
+// "Use Group Priority" (0/1) and "Group Priority Level" ("Off", "Root",
+// "Nested").
 void CSceneGraph::SetGroupPriority(bool on, bool store)
 {
     SetOrderFlag(kSettingGroupPriority, on);
@@ -278,26 +301,29 @@ bool CSceneGraph::GetGroupPriority(bool readStored)
         SetOrderFlag(kSettingGroupPriority, GetSceneSetting(QStringLiteral("Use Group Priority"), &value)
                                          && SettingLongOf(value, &stored) && stored == 1);
         QString level;
-        SetOrderFlag(kSettingNestedPriority, GetSceneSettingText(QStringLiteral("Group Priority Level"), &level)
+        SetOrderFlag(kSettingNestedPriority, d->GetSceneSettingText(QStringLiteral("Group Priority Level"), &level)
                                           && level == QLatin1String("Nested"));
     }
     return GetOrderFlag(kSettingGroupPriority);
 }
 
-bool CSceneGraph::SetRenderVersion(int32_t version)
+bool CSceneGraph::Data::SetRenderVersion(int32_t version)
 {
     m_renderVersion = version;
-    return SetSceneSettingLong(QStringLiteral("Render Version"), version);
+    return q.SetSceneSettingLong(QStringLiteral("Render Version"), version);
 }
 
+// "_Preload" is written for 1 frame and more.
 bool CSceneGraph::SetPreload(int32_t frames)
 {
     return frames >= 1 && SetSceneSettingLong(QStringLiteral("_Preload"), frames);
 }
 
+// "_Preload" as a time code at the default output's rate (30 without
+// one); nothing positive takes the program's default preload; at least 2.
 int32_t CSceneGraph::GetPreloadFrames() const
 {
-    const int32_t rate = GetDefaultOutputRate();
+    const int32_t rate = d->GetDefaultOutputRate();
     QString text;
     int32_t frames = 0;
     orvia::Variant value;
@@ -305,11 +331,15 @@ int32_t CSceneGraph::GetPreloadFrames() const
         frames = orvia::ParseTimeCode(text, rate);
     }
     if (frames <= 0) {
-        frames = s_defaultPreload.load();
+        frames = Data::s_defaultPreload.load();
     }
     return frames < 3 ? kMinimumPreload : frames;
 }
 
+// "Preview Frame" as a time code at the default output's rate (30
+// without one), at most the maximum end frame; `found` tells whether the
+// setting exists. Without it (or for a negative time) the maximum end
+// frame, with `usedDefault` set.
 int32_t CSceneGraph::GetPreviewFrame(bool* found, bool* usedDefault) const
 {
     if (found) {
@@ -325,7 +355,7 @@ int32_t CSceneGraph::GetPreviewFrame(bool* found, bool* usedDefault) const
         if (found) {
             *found = true;
         }
-        const int32_t frame = orvia::ParseTimeCode(text, GetDefaultOutputRate());
+        const int32_t frame = orvia::ParseTimeCode(text, d->GetDefaultOutputRate());
         if (frame >= 0) {
             return std::min(frame, end);
         }
@@ -336,11 +366,11 @@ int32_t CSceneGraph::GetPreviewFrame(bool* found, bool* usedDefault) const
     return end;
 }
 
-int32_t CSceneGraph::GetDefaultOutputRate() const
+int32_t CSceneGraph::Data::GetDefaultOutputRate() const
 {
     CS standard;
-    orvia::ISceneOutput* output = GetDefaultFrameBuffer();
-    if (output && output->GetCanvasStandard(*this, &standard) && standard.frameRate > 0.0f) {
+    orvia::ISceneOutput* output = q.GetDefaultFrameBuffer();
+    if (output && output->GetCanvasStandard(q, &standard) && standard.frameRate > 0.0f) {
         return static_cast<int32_t>(std::lround(standard.frameRate));
     }
     return kRateWithoutOutput;
@@ -358,12 +388,14 @@ bool CSceneGraph::SetReadMacro(const QString& text, bool skip)
 
 bool CSceneGraph::GetReadMacro(QString* text, bool skip) const
 {
-    return !skip && GetSceneSettingText(QStringLiteral("onRead Macro"), text);
+    return !skip && d->GetSceneSettingText(QStringLiteral("onRead Macro"), text);
 }
 
+// "_VersionAndBuild", and the build and date parsed from it
+// (orvia::ParseStoredBuild).
 bool CSceneGraph::GetVersionAndBuild(QString* text) const
 {
-    return GetSceneSettingText(QStringLiteral("_VersionAndBuild"), text);
+    return d->GetSceneSettingText(QStringLiteral("_VersionAndBuild"), text);
 }
 
 bool CSceneGraph::GetStoredBuild(float* version, int32_t* build, int32_t* date) const
@@ -372,26 +404,33 @@ bool CSceneGraph::GetStoredBuild(float* version, int32_t* build, int32_t* date) 
     return GetVersionAndBuild(&text) && orvia::ParseStoredBuild(text, version, build, date);
 }
 
+// With `recompute` the playable flag is set unless the rendering mode
+// is "Normal" or "Depth (2 Pass)" (or "Default", which draws as
+// "Normal"); the flag. A change of the mode recomputes it.
 bool CSceneGraph::UpdatePlayableFlag(bool recompute)
 {
     if (recompute) {
-        m_playableFlag.store(IsFastOrder(), std::memory_order_release);
+        d->m_playableFlag.store(IsFastOrder(), std::memory_order_release);
     }
-    return m_playableFlag.load(std::memory_order_acquire);
+    return d->m_playableFlag.load(std::memory_order_acquire);
 }
 
+// The playable flag is clear: the mask collection walks the ordered
+// nodes front to back (backward while it is set). With the inverting
+// option of the default output's main frame the answer is the other way
+// round.
 bool CSceneGraph::IsPlayableFlagClear() const
 {
-    const bool set = m_playableFlag.load(std::memory_order_acquire);
+    const bool set = d->m_playableFlag.load(std::memory_order_acquire);
     const auto* options = dynamic_cast<const orvia::IOutputMainFrameOptions*>(GetDefaultFrameBuffer());
     return options && options->IsInvertingOption() ? set : !set;
 }
 
-bool CSceneGraph::ReadRenderingMode(int32_t* mode)
+bool CSceneGraph::Data::ReadRenderingMode(int32_t* mode)
 {
     QString text;
     orvia::Variant value;
-    if (!GetSceneSetting(QStringLiteral("Rendering Mode"), &value) || value.ChangeTypeToString(&text) < 0) {
+    if (!q.GetSceneSetting(QStringLiteral("Rendering Mode"), &value) || value.ChangeTypeToString(&text) < 0) {
         return false;
     }
     int32_t read = orvia::ParseRenderingMode(text);
@@ -400,7 +439,7 @@ bool CSceneGraph::ReadRenderingMode(int32_t* mode)
         float version = 0.0f;
         int32_t build = 0;
         int32_t date = 0;
-        const bool recent = GetStoredBuild(&version, &build, &date) && version >= 6.0f && build >= 1005;
+        const bool recent = q.GetStoredBuild(&version, &build, &date) && version >= 6.0f && build >= 1005;
         read = recent ? GetDefaultRenderingMode() : 1;
     }
     if (mode) {
@@ -409,7 +448,7 @@ bool CSceneGraph::ReadRenderingMode(int32_t* mode)
     return true;
 }
 
-bool CSceneGraph::RegisterLegacyMaskingChoice()
+bool CSceneGraph::Data::RegisterLegacyMaskingChoice()
 {
     // An old message's masking mode is offered with the choices of its time.
     orvia::SceneSettingCatalogue* catalogue = orvia::Service<orvia::SceneSettingCatalogue>();
@@ -420,45 +459,45 @@ bool CSceneGraph::RegisterLegacyMaskingChoice()
                                          orvia::ISceneSettingRegistry::kSceneScope);
 }
 
-void CSceneGraph::UpgradeLegacySettings()
+void CSceneGraph::Data::UpgradeLegacySettings()
 {
     int32_t number = 0;
-    if (GetSceneSettingLong(QStringLiteral("Render Mode"), &number)) {
-        SetRenderingMode(number);
-        RemoveSceneSetting(QStringLiteral("Render Mode"));
+    if (q.GetSceneSettingLong(QStringLiteral("Render Mode"), &number)) {
+        q.SetRenderingMode(number);
+        q.RemoveSceneSetting(QStringLiteral("Render Mode"));
     } else {
         int32_t mode = m_renderingMode;
         if (ReadRenderingMode(&mode)) {
             m_renderingMode = mode;
-            UpdatePlayableFlag(true);
+            q.UpdatePlayableFlag(true);
         }
     }
     number = 0;
-    if (GetSceneSettingLong(QStringLiteral("New Masking"), &number)) {
-        PublishMaskingMode(number != 0 ? 3 : 1, true);
-        RemoveSceneSetting(QStringLiteral("New Masking"));
+    if (q.GetSceneSettingLong(QStringLiteral("New Masking"), &number)) {
+        q.PublishMaskingMode(number != 0 ? 3 : 1, true);
+        q.RemoveSceneSetting(QStringLiteral("New Masking"));
     }
     QString masking;
     QString legacy;
     const bool hasMasking = GetSceneSettingText(QStringLiteral("Masking Mode"), &masking);
     if ((!hasMasking || masking.isEmpty() || masking == QLatin1String("Default"))
         && GetSceneSettingText(QStringLiteral("Legacy Mask"), &legacy) && RegisterLegacyMaskingChoice()) {
-        SetSceneSettingText(QStringLiteral("Masking Mode"), orvia::GetMaskingModeName(orvia::ParseMaskingMode(legacy)));
+        q.SetSceneSettingText(QStringLiteral("Masking Mode"), orvia::GetMaskingModeName(orvia::ParseMaskingMode(legacy)));
     }
     QString blend;
-    if (GetSceneSetting(QStringLiteral("TwoPassBlendMode"), nullptr)) {
+    if (q.GetSceneSetting(QStringLiteral("TwoPassBlendMode"), nullptr)) {
         GetSceneSettingText(QStringLiteral("TwoPassBlendMode"), &blend);
-        SetTwoPassBlendMode(blend.isEmpty() || blend == QLatin1String("Default") ? 1
+        q.SetTwoPassBlendMode(blend.isEmpty() || blend == QLatin1String("Default") ? 1
                                                                                  : orvia::ParseTwoPassBlendMode(blend),
                             true);
     } else {
-        SetTwoPassBlendMode(1, true);
+        q.SetTwoPassBlendMode(1, true);
     }
     number = 0;
-    if (GetSceneSettingLong(QStringLiteral("KOr Preload"), &number)) {
-        SetPreload(number);
-        RemoveSceneSetting(QStringLiteral("KOr Preload"));
+    if (q.GetSceneSettingLong(QStringLiteral("KOr Preload"), &number)) {
+        q.SetPreload(number);
+        q.RemoveSceneSetting(QStringLiteral("KOr Preload"));
     }
     QString unused;
-    LoadParameterList(unused);
+    q.LoadParameterList(unused);
 }

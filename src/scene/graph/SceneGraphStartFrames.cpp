@@ -4,6 +4,7 @@
 // timeline shows each transform from where its nodes begin.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -49,6 +50,10 @@ bool RestoreStartFrames(CNode& node)
 
 } // namespace
 
+// Every node of the node map (id order, children with their parents)
+// saves / restores the start frame of its active transformation; the AND
+// of the nodes' results (true for an empty scene). After restoring, the
+// document's views follow when this is the document's current scene.
 bool CSceneGraph::SaveNodeStartFrames()
 {
     bool result = true;
@@ -64,8 +69,8 @@ bool CSceneGraph::RestoreNodeStartFrames()
     for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
         result = RestoreStartFrames(*node) && result;
     }
-    if (m_document && m_document->GetCurrentScene() == this) {
-        m_document->UpdateAllViews(kHintStartFramesRestored, nullptr);
+    if (d->m_document && d->m_document->GetCurrentScene() == this) {
+        d->m_document->UpdateAllViews(kHintStartFramesRestored, nullptr);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // record, type id, primitive record, transformations) and the trailer.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 #include "scene/graph/SceneLoadPhase.h"
 
 #include "platform/archive/Archive.h"
@@ -75,6 +76,11 @@ bool HasNoClass(int32_t typeId)
 
 } // namespace
 
+// A new default primitive of the type id, owned by the caller; null for
+// ids without a class (15, 18, 21, 23, 25, 31, 33, 34, 40), negative ids,
+// ids above 42, and kinds that no subsystem has registered a maker for.
+// Lights are made with light index -1; a maker answers null for a light
+// that is not ready.
 CPrimitive* CSceneGraph::CreatePrimitive(int32_t typeId)
 {
     if (typeId < 0 || typeId > orvia::ptype::kLastTypeId || HasNoClass(typeId)) {
@@ -94,6 +100,8 @@ CPrimitive* CSceneGraph::CreatePrimitive(int32_t typeId)
     }
 }
 
+// The program-wide node-export mode: 2 while nodes are copied to the
+// clipboard, 1 while they are written to a node file, 0 otherwise.
 void CSceneGraph::SetNodeExportMode(int32_t mode)
 {
     g_nodeExportMode.store(mode);
@@ -131,6 +139,10 @@ bool IsUnderRunTimeObject(const CNode* node)
 
 } // namespace
 
+// Stores (the nodes of CollectStoreNodes) or loads through the message
+// stream. A store of a `range` (absolute first and last frame,
+// inclusive; -1 open) keeps the nodes whose frames overlap it, cut to it
+// as StoreNodeList cuts them; loads ignore it.
 void CSceneGraph::SerializeMessage(CArchive& ar, CTransformation::FrameRange range)
 {
     if (!ar.IsStoring()) {
@@ -144,6 +156,9 @@ void CSceneGraph::SerializeMessage(CArchive& ar, CTransformation::FrameRange ran
     ExchangeSettings(ar);
 }
 
+// Appends, in the walk order of the active transform, every node with a
+// primitive of a stored type (not 17 or 21, at most 511, not made at run
+// time: IRunTimeObjectSceneRole) whose frames overlap the range (-1: open).
 void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const
 {
     constexpr int32_t kLastStoredType = 511;
@@ -164,7 +179,7 @@ void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation:
         if (IsUnderRunTimeObject(node)) {
             continue;
         }
-        if ((m_storeTypeMask & (1u << (static_cast<uint32_t>(type) % 32u))) == 0) {
+        if ((d->m_storeTypeMask & (1u << (static_cast<uint32_t>(type) % 32u))) == 0) {
             continue;
         }
         if ((range.last != -1 && node->GetStartFrame() > range.last)
@@ -175,6 +190,13 @@ void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation:
     }
 }
 
+// The message stream: the header, `nodes` (every node's record, type id,
+// primitive record and transformations) and the trailer. The writer
+// always writes version 17. `withSettings` is false for clock/timer
+// message stores. Throws the archive's exceptions.
+// `range` (absolute first and last frame, inclusive; -1 open) is the
+// part of the timeline stored: each node's start counts from the range's
+// first frame and its transformations keep the range's frames only.
 void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings,
                                 CTransformation::FrameRange range)
 {
@@ -187,20 +209,20 @@ void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, 
     }
     // So do the message parameters as they stand now.
     StoreParameterList();
-    StoreHeader(ar, withSettings);
+    d->StoreHeader(ar, withSettings);
     ar << static_cast<uint32_t>(nodes.size());
     for (CNode* node : nodes) {
         Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
-        StoreEntry(ar, node, range);
+        d->StoreEntry(ar, node, range);
         Progress(*this, ProgressItem::LastItem, node->GetNodeName());
         Progress(*this, ProgressItem::LastType, node->GetPrimitive()->GetTypeName());
         Progress(*this, ProgressItem::CurrentItem, QString());
         Progress(*this, ProgressItem::CurrentType, QStringLiteral("Unknown"));
     }
-    StoreTrailer(ar);
+    d->StoreTrailer(ar);
 }
 
-void CSceneGraph::StoreHeader(CArchive& ar, bool withSettings)
+void CSceneGraph::Data::StoreHeader(CArchive& ar, bool withSettings)
 {
     orvia::ISceneStreamSections& sections = RequireSections("texture");
     ar << static_cast<uint32_t>(kFormatVersion);
@@ -209,17 +231,17 @@ void CSceneGraph::StoreHeader(CArchive& ar, bool withSettings)
     ar << static_cast<uint8_t>(withSettings ? 1 : 0);
     if (withSettings) {
         ar << static_cast<int32_t>(m_nextNodeId.load());
-        const bool background = sections.HasBackgroundImage(*this);
+        const bool background = sections.HasBackgroundImage(q);
         ar << static_cast<uint32_t>(background ? 1 : 0);
         if (background) {
-            sections.SerializeBackground(*this, ar);
+            sections.SerializeBackground(q, ar);
         }
         ar << static_cast<uint8_t>(m_firstPassFlag ? 1 : 0);
     }
-    sections.SerializeTextures(*this, ar, 0);
+    sections.SerializeTextures(q, ar, 0);
 }
 
-void CSceneGraph::StoreEntry(CArchive& ar, CNode* node, CTransformation::FrameRange range)
+void CSceneGraph::Data::StoreEntry(CArchive& ar, CNode* node, CTransformation::FrameRange range)
 {
     CPrimitive* primitive = node->GetPrimitive();
     if (!primitive) {
@@ -237,13 +259,13 @@ void CSceneGraph::StoreEntry(CArchive& ar, CNode* node, CTransformation::FrameRa
     node->SerializeTransformations(ar, range, true);
 }
 
-void CSceneGraph::StoreTrailer(CArchive& ar)
+void CSceneGraph::Data::StoreTrailer(CArchive& ar)
 {
     ar << static_cast<uint32_t>(m_twoPassDepth ? 1 : 0);
-    ar << static_cast<uint32_t>(UsesQuaternions() ? 1 : 0);
+    ar << static_cast<uint32_t>(q.UsesQuaternions() ? 1 : 0);
     ar << m_drawOrderByte;
     orvia::ISceneStreamSections* sections = orvia::Service<orvia::ISceneStreamSections>();
-    if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
+    if (!sections || !sections->SerializeTransitionRules(q, ar)) {
         ar << static_cast<uint32_t>(1) << static_cast<uint32_t>(0);
     }
     ar << static_cast<uint32_t>(m_fbxManagerFlag || m_importedScene ? 1 : 0);
@@ -252,11 +274,16 @@ void CSceneGraph::StoreTrailer(CArchive& ar)
 // ---------------------------------------------------------------------------
 // Load
 
+// Reads a message stream into this scene. `version` -1 reads the version
+// from the stream; 0 to 5 give a stream without one. Nodes join through
+// AddLink one by one; a failing node stops the load with the archive's
+// exception, and the nodes added before it stay. Returns the count of
+// nodes added.
 int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
 {
     const CSceneLoadPhase phase(CSceneLoadPhase::kMessage);
     bool withSettings = true;
-    const int32_t v = LoadHeader(ar, version, withSettings);
+    const int32_t v = d->LoadHeader(ar, version, withSettings);
     const uint32_t count = ReadDword(ar);
     const QString starting = QStringLiteral("<Starting Scene Load; %1 nodes expected>").arg(count);
     CLogger::Instance().Log(1, "Scene", "%s", starting.toUtf8().constData());
@@ -269,31 +296,31 @@ int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
     for (uint32_t index = 0; index < count; ++index) {
         try {
             orvia::scenestream::BetweenNodes(ar);
-            if (CNode* node = LoadEntry(ar, v)) {
+            if (CNode* node = d->LoadEntry(ar, v)) {
                 ++added;
                 // A clock/timer message's nodes are announced one by one.
-                if (!withSettings && m_document) {
-                    m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+                if (!withSettings && d->m_document) {
+                    d->m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
                 }
             }
         } catch (...) {
             // The nodes added so far stay, linked to each other.
-            LinkLoadedNodes(nullptr);
-            ClearMap(m_secondIds);
+            d->LinkLoadedNodes(nullptr);
+            d->ClearMap(d->m_secondIds);
             throw;
         }
     }
     ActivateTransform(GetTransformSetName(), 0);
     MergeLoopsAndPausesIntoEvents();
-    LinkLoadedNodes(nullptr);
+    d->LinkLoadedNodes(nullptr);
     RekeyRenderSet();
-    LoadTrailer(ar, v);
-    LinkCameraTargets();
-    ClearMap(m_secondIds);
+    d->LoadTrailer(ar, v);
+    d->LinkCameraTargets();
+    d->ClearMap(d->m_secondIds);
     return added;
 }
 
-int32_t CSceneGraph::LoadHeader(CArchive& ar, int32_t version, bool& withSettings)
+int32_t CSceneGraph::Data::LoadHeader(CArchive& ar, int32_t version, bool& withSettings)
 {
     const int32_t v = version == -1 ? static_cast<int32_t>(ReadDword(ar)) : version;
     if (v < 0) {
@@ -324,29 +351,29 @@ int32_t CSceneGraph::LoadHeader(CArchive& ar, int32_t version, bool& withSetting
         }
     }
     if (withSettings && v >= 5 && ReadDword(ar) != 0) {
-        RequireSections("background").SerializeBackground(*this, ar);
+        RequireSections("background").SerializeBackground(q, ar);
     }
     if (withSettings) {
         m_firstPassFlag = v >= 8 ? ReadByte(ar) != 0 : false;
     }
-    Progress(*this, ProgressItem::LastItem, QStringLiteral("<Scene Graph Header>"));
+    Progress(q, ProgressItem::LastItem, QStringLiteral("<Scene Graph Header>"));
     if (v >= 11) {
-        Progress(*this, ProgressItem::CurrentItem, QStringLiteral("<Textures>"));
-        RequireSections("texture").SerializeTextures(*this, ar, 0);
-        Progress(*this, ProgressItem::LastItem, QStringLiteral("<Textures>"));
+        Progress(q, ProgressItem::CurrentItem, QStringLiteral("<Textures>"));
+        RequireSections("texture").SerializeTextures(q, ar, 0);
+        Progress(q, ProgressItem::LastItem, QStringLiteral("<Textures>"));
     }
     if (v >= 19 && ReadByte(ar) != 0) {
         CLogger::Instance().Log(7, "Scene", "<PhysX Scene>");
-        Progress(*this, ProgressItem::CurrentItem, QStringLiteral("<PhysX Scene>"));
+        Progress(q, ProgressItem::CurrentItem, QStringLiteral("<PhysX Scene>"));
         throw CArchiveException(CArchiveException::badSchema);
     }
     return v;
 }
 
-CPrimitive* CSceneGraph::LoadNodePrimitive(CArchive& ar, CNode* node)
+CPrimitive* CSceneGraph::Data::LoadNodePrimitive(CArchive& ar, CNode* node)
 {
     const int32_t typeId = static_cast<int32_t>(ReadDword(ar));
-    Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
+    Progress(q, ProgressItem::CurrentItem, node->GetNodeName());
     CPrimitive* primitive = CreatePrimitive(typeId);
     if (!primitive) {
         // A kind this program has a maker for, a kind not built yet, or an id
@@ -360,11 +387,11 @@ CPrimitive* CSceneGraph::LoadNodePrimitive(CArchive& ar, CNode* node)
     }
     node->SetPrimitive(primitive);
     primitive->SetOwnerNode(node);
-    Progress(*this, ProgressItem::CurrentType, primitive->GetTypeName());
+    Progress(q, ProgressItem::CurrentType, primitive->GetTypeName());
     return primitive;
 }
 
-CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
+CNode* CSceneGraph::Data::LoadEntry(CArchive& ar, int32_t v)
 {
     int32_t legacyStart = 0;
     std::string legacyName;
@@ -374,12 +401,12 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
             ar >> legacyName;
         }
     }
-    LoadingNode holder(new CNode(nullptr, this, false));
+    LoadingNode holder(new CNode(nullptr, &q, false));
     CNode* node = holder.get();
     // The primitive reads its record as a part of this scene: its named
     // properties, its output and the names of the nodes read before it.
     // The node joins the scene's lists only at the end of its entry.
-    node->SetScene(this);
+    node->SetScene(&q);
     if (v >= 3) {
         node->Serialize(ar, nullptr);
     }
@@ -404,7 +431,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         return nullptr;
     }
     int32_t transformations = 0;
-    orvia::scenestream::EventListing listing(GetTransformEvents(), node);
+    orvia::scenestream::EventListing listing(q.GetTransformEvents(), node);
     bool more = true;
     while (more) {
         auto t = std::make_unique<CTransformation>(QString(), node);
@@ -416,7 +443,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         }
         CTransformation* added = t.release();
         node->AddTransformationObject(added);
-        GetTransformEvents().AddNode(name, node);
+        q.GetTransformEvents().AddNode(name, node);
         if (name == QStringLiteral("Default")) {
             node->RefreshStateCache(added);
         }
@@ -430,21 +457,21 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
                             node->GetName().c_str());
     CLogger::Instance().Log(1, "Noderefs", "%s Start Time is %d\n", node->GetName().c_str(), node->GetStartFrame());
     // AddLink answers a negative id when it does not take the node.
-    const int32_t id = AddLink(node, nullptr, orvia::scenestream::RequestedId(node), transformations == 0);
+    const int32_t id = q.AddLink(node, nullptr, orvia::scenestream::RequestedId(node), transformations == 0);
     if (id < 0) {
         return nullptr;
     }
     listing.Keep();
-    OnNodeLoaded(m_document ? m_document : orvia::Service<orvia::ISceneDocument>(), node);
+    q.OnNodeLoaded(m_document ? m_document : orvia::Service<orvia::ISceneDocument>(), node);
     // The camera keeps the picture's proportions on the output it plays on.
-    RescaleLoadedCameraAspect(primitive);
-    if (primitive == GetGlobalLight()) {
+    q.RescaleLoadedCameraAspect(primitive);
+    if (primitive == q.GetGlobalLight()) {
         TakeWriterVersion(*primitive);
     }
-    Progress(*this, ProgressItem::LastItem, node->GetNodeName());
-    Progress(*this, ProgressItem::LastType, primitive->GetTypeName());
-    Progress(*this, ProgressItem::CurrentItem, QString());
-    Progress(*this, ProgressItem::CurrentType, QStringLiteral("Unknown"));
+    Progress(q, ProgressItem::LastItem, node->GetNodeName());
+    Progress(q, ProgressItem::LastType, primitive->GetTypeName());
+    Progress(q, ProgressItem::CurrentItem, QString());
+    Progress(q, ProgressItem::CurrentType, QStringLiteral("Unknown"));
     CLogger::Instance().Log(1, "Primitive Load", "%s '%s' %s loaded from file",
                             primitive->GetTypeName().toUtf8().constData(), node->GetName().c_str(),
                             primitive->GetObjectName().toUtf8().constData());
@@ -454,18 +481,18 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
     return node;
 }
 
-void CSceneGraph::TakeWriterVersion(CPrimitive& light)
+void CSceneGraph::Data::TakeWriterVersion(CPrimitive& light)
 {
     // The version of the program that wrote the message, which the loaders
     // of older records consult (GetWriterVersion).
     orvia::Variant written;
     if (light.GetInternalProperty(QStringLiteral("_VersionAndBuild"), &written, 0) && written.Type() == orvia::VT_BSTR
         && !written.String().isEmpty()) {
-        SetVersionAndBuild(written.String());
+        q.SetVersionAndBuild(written.String());
     }
 }
 
-void CSceneGraph::SkipTransformations(CArchive& ar)
+void CSceneGraph::Data::SkipTransformations(CArchive& ar)
 {
     bool more = true;
     while (more) {
@@ -474,21 +501,21 @@ void CSceneGraph::SkipTransformations(CArchive& ar)
     }
 }
 
-void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
+void CSceneGraph::Data::LoadTrailer(CArchive& ar, int32_t v)
 {
     m_twoPassDepth = v >= 10 ? ReadDword(ar) != 0 : false;
     bool legacyQuaternions = false;
     if (v >= 12) {
-        LoadUseQuaternions(ReadDword(ar) != 0);
-        legacyQuaternions = UsesQuaternions() && v < 15;
+        q.LoadUseQuaternions(ReadDword(ar) != 0);
+        legacyQuaternions = q.UsesQuaternions() && v < 15;
     }
     if (v >= 13) {
         m_drawOrderByte = ReadByte(ar);
     }
     if (v >= 14) {
-        Progress(*this, ProgressItem::CurrentItem, QStringLiteral("Conditional Transitions"));
+        Progress(q, ProgressItem::CurrentItem, QStringLiteral("Conditional Transitions"));
         orvia::ISceneStreamSections* sections = orvia::Service<orvia::ISceneStreamSections>();
-        if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
+        if (!sections || !sections->SerializeTransitionRules(q, ar)) {
             // Without a rules manager only the empty form can be read.
             const uint32_t first = ReadDword(ar);
             const uint32_t second = ReadDword(ar);
@@ -505,8 +532,8 @@ void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
         request.icon = orvia::PromptIcon::Warning;
         orvia::PromptService::Instance().Prompt(request);
     }
-    if (GetTransformEvents().IsManager()) {
-        GetTransformEvents().LoadFromScene(*this);
+    if (q.GetTransformEvents().IsManager()) {
+        q.GetTransformEvents().LoadFromScene(q);
     }
     m_fbxManagerFlag = v >= 15 ? ReadDword(ar) != 0 : false;
     if (m_fbxManagerFlag
@@ -518,14 +545,14 @@ void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
     // Older messages pushed coplanar objects backwards, and only version 13
     // kept its own choice of the coplanar fix.
     if (v < 13) {
-        SetOrderFlag(2, false);
+        q.SetOrderFlag(2, false);
     }
     if (v != 13) {
-        SetOrderFlag(3, true);
+        q.SetOrderFlag(3, true);
     }
 }
 
-bool CSceneGraph::AskToMoveChild(CNode* child, CNode* present, CNode* claimant)
+bool CSceneGraph::Data::AskToMoveChild(CNode* child, CNode* present, CNode* claimant)
 {
     switch (GetRememberedClaimAnswer()) {
     case ClaimAnswer::AlwaysMove:
@@ -552,19 +579,19 @@ bool CSceneGraph::AskToMoveChild(CNode* child, CNode* present, CNode* claimant)
     return move;
 }
 
-bool CSceneGraph::NeedsIndirectChildPruning() const
+bool CSceneGraph::Data::NeedsIndirectChildPruning() const
 {
     // Messages of format 11 or older saved before 12 September 2006 listed
     // every descendant of a node as its child.
     constexpr int32_t kLastListingFormat = 11;
-    const orvia::ISceneElementsCanvas* canvas = GetSceneElementsCanvas();
+    const orvia::ISceneElementsCanvas* canvas = q.GetSceneElementsCanvas();
     return m_formatVersion <= kLastListingFormat && canvas && canvas->CompareFileDate(2006, 9, 12) == 1;
 }
 
-void CSceneGraph::PruneIndirectChildIds()
+void CSceneGraph::Data::PruneIndirectChildIds()
 {
     try {
-        for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+        for (CNode* node = q.GetNextNode(nullptr); node; node = q.GetNextNode(node)) {
             if (node->GetLoadedId() == -1) {
                 continue;
             }
@@ -599,13 +626,13 @@ void CSceneGraph::PruneIndirectChildIds()
     }
 }
 
-void CSceneGraph::LinkLoadedNodes(const orvia::ISceneDocument* document)
+void CSceneGraph::Data::LinkLoadedNodes(const orvia::ISceneDocument* document)
 {
     if (!document && NeedsIndirectChildPruning()) {
         PruneIndirectChildIds();
     }
     std::vector<CNode*> nodes;
-    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+    for (CNode* node = q.GetNextNode(nullptr); node; node = q.GetNextNode(node)) {
         nodes.push_back(node);
     }
     for (CNode* parent : nodes) {

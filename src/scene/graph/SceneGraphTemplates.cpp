@@ -4,6 +4,7 @@
 // window without it has one region and no named elements.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/dispatch/HResult.h"
 #include "scene/node/Node.h"
@@ -93,17 +94,22 @@ constexpr int32_t kUpdateElementKind = 4;
 
 } // namespace
 
+// The next 3D template, or text window that is not a clock, timer or
+// spline window, after the given primitive (null: from the first), over
+// the node map or the active transform's nodes.
 CPrimitive* CSceneGraph::GetNextTemplate(const CPrimitive* after, bool inActiveTransform) const
 {
-    return GetNextPrimitiveWhere(after, inActiveTransform, [](const CNode& node) {
+    return d->GetNextPrimitiveWhere(after, inActiveTransform, [](const CNode& node) {
         return Is3DTemplate(node) || (IsTextWindow(node) && ShowsTemplates(node) && IsEditable(node));
     });
 }
 
+// The first text window holding a display element of the name; the
+// outputs (each may be null) are left alone when none does.
 bool CSceneGraph::FindTemplateByName(const QString& name, void** element, CPrimitive** window) const
 {
     void* found = nullptr;
-    CNode* node = FindFirst([&](CNode& candidate) {
+    CNode* node = d->FindFirst([&](CNode& candidate) {
         const orvia::ITextWindowTemplateRole* role = TemplatesOf(candidate);
         found = role ? role->FindDisplayElement(name) : nullptr;
         return found != nullptr;
@@ -120,10 +126,12 @@ bool CSceneGraph::FindTemplateByName(const QString& name, void** element, CPrimi
     return true;
 }
 
+// Id -1: the first text window with an active template element;
+// otherwise the first text window with a template element of that id.
 bool CSceneGraph::FindSelectedTemplate(int32_t templateId, void** element, CPrimitive** window) const
 {
     void* found = nullptr;
-    CNode* node = FindFirst([&](CNode& candidate) {
+    CNode* node = d->FindFirst([&](CNode& candidate) {
         const orvia::ITextWindowTemplateRole* role = TemplatesOf(candidate);
         if (!role) {
             return false;
@@ -143,10 +151,13 @@ bool CSceneGraph::FindSelectedTemplate(int32_t templateId, void** element, CPrim
     return true;
 }
 
+// Appends, for every node that passes its field-mode check (id order),
+// the region templates of text windows and the 3D templates as the
+// flags allow; `count` (may be null) grows by the entries appended.
 void CSceneGraph::CollectTemplates(TemplateList& list, int32_t* count, uint32_t flags) const
 {
     const std::size_t before = list.size();
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (!primitive || !node->CheckFieldMode()) {
             continue;
@@ -162,27 +173,30 @@ void CSceneGraph::CollectTemplates(TemplateList& list, int32_t* count, uint32_t 
     }
 }
 
+// Node map: every text window forgets its regions' per-thread row data.
 void CSceneGraph::ResetTextWindowThreadRows()
 {
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         if (orvia::ITextWindowTemplateRole* role = TemplatesOf(*node)) {
             role->ResetThreadRows();
         }
     }
 }
 
+// Render set: every text window shows or hides its scroll bars.
 void CSceneGraph::ShowTextWindowScrollBars(bool show)
 {
-    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+    for (CNode* node = d->NextIn(d->m_renderSet, nullptr); node; node = d->NextIn(d->m_renderSet, node)) {
         if (orvia::ITextWindowTemplateRole* role = TemplatesOf(*node)) {
             role->ShowScrollBars(show);
         }
     }
 }
 
+// Node map: every text window with embedded objects lays itself out again.
 void CSceneGraph::RefreshEmbeddedTextWindows()
 {
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         orvia::ITextWindowTemplateRole* role = TemplatesOf(*node);
         if (role && role->HasEmbeddedObjects()) {
             role->RebuildLayout();
@@ -190,14 +204,21 @@ void CSceneGraph::RefreshEmbeddedTextWindows()
     }
 }
 
+// Some text window has more than one region, or some primitive has its
+// multi-region word set.
 bool CSceneGraph::NeedsMultiRegionText() const
 {
-    return FindFirst([](CNode& node) {
+    return d->FindFirst([](CNode& node) {
         const orvia::ITextWindowTemplateRole* role = TemplatesOf(node);
         return (role && role->GetRegionCount() > 1) || HasMultiRegionWord(node.GetPrimitive());
     }) != nullptr;
 }
 
+// The result of CollectUpdateEntries for a scene without nodes.
+// Hands `add` a target for every node of the "Default" transform that
+// passes its field-mode check and whose primitive's type id is listed
+// (a mesh object only when it names itself), then one for each element
+// the primitive lists (kind 4). 0, or orvia::E_POINTER without nodes.
 int32_t CSceneGraph::CollectUpdateEntries(const std::vector<int32_t>& types,
                                           const std::function<void(const UpdateTarget&)>& add) const
 {

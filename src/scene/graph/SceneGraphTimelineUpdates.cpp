@@ -3,6 +3,7 @@
 // between them (the document's "apply to all" update).
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -47,10 +48,12 @@ std::array<double, 3> PositionAt(CNode& node, int32_t frame)
 
 } // namespace
 
+// EnableNodes under the scene lock; an exception is logged ("Main",
+// "CSceneGraph::Enable caught exception") and the lock released.
 void CSceneGraph::Enable(int32_t mask, int32_t frame, int32_t field, bool setCamera)
 {
     try {
-        orvia::SceneLock::Guard guard(m_sceneLock);
+        orvia::SceneLock::Guard guard(d->m_sceneLock);
         if (!guard) {
             return;
         }
@@ -60,11 +63,15 @@ void CSceneGraph::Enable(int32_t mask, int32_t frame, int32_t field, bool setCam
     }
 }
 
+// Enters a node the scene holds in the timeline-node set; whether it
+// was newly entered (false for a node the scene does not hold).
 bool CSceneGraph::AddTimelineNodeIfHeld(CNode* node)
 {
     return node && ContainsNode(node) && AddTimelineNode(node);
 }
 
+// Gives every timeline node (in order) a copy of the transformation as
+// its active one, starting one step after the previous node.
 void CSceneGraph::ApplyTransformationToTimelineNodes(const CTransformation& transformation, uint32_t flags)
 {
     const int32_t step = static_cast<int32_t>(flags & 0xFFFFu);
@@ -112,7 +119,7 @@ void CSceneGraph::ApplyTransformationToTimelineNodes(const CTransformation& tran
         }
     }
     if ((flags & kApplyExtendLights) != 0) {
-        for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
             const CPrimitive* primitive = node->GetPrimitive();
             const int32_t category = primitive ? primitive->GetRenderPassMask() : 0;
             if ((category == 8 || category == 4) && node->GetEndFrame() < lastEnd) {
@@ -120,7 +127,7 @@ void CSceneGraph::ApplyTransformationToTimelineNodes(const CTransformation& tran
             }
         }
     }
-    if (m_document && m_document->GetCurrentScene() == this) {
-        m_document->UpdateAllViews(orvia::ISceneDocument::kHintTransformDeleted, nullptr);
+    if (d->m_document && d->m_document->GetCurrentScene() == this) {
+        d->m_document->UpdateAllViews(orvia::ISceneDocument::kHintTransformDeleted, nullptr);
     }
 }

@@ -5,6 +5,7 @@
 // new length.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 #include "scene/ports/SceneGraphRoles.h"
 
 #include "scene/animation/AttributeIds.h"
@@ -61,6 +62,8 @@ int32_t EndOf(const CTransformation* transformation)
 
 } // namespace
 
+// Kinds of transform names: "Default" 0, "Update In" 1, "Update Out" 2,
+// "Effect In" 3, "Effect Out" 4, any other name 5 (case-sensitive).
 int32_t CSceneGraph::GetTransformKind(const QString& name)
 {
     const auto& names = RoleDefaults();
@@ -72,11 +75,13 @@ int32_t CSceneGraph::GetTransformKind(const QString& name)
     return 5;
 }
 
-QString CSceneGraph::GetRoleDefaultName(int32_t kind)
+QString CSceneGraph::Data::GetRoleDefaultName(int32_t kind)
 {
     return kind >= 0 && kind <= 4 ? RoleDefaults()[static_cast<std::size_t>(kind)] : QString();
 }
 
+// Kinds 0 and 5 give `defaultName`; kinds 1-4 the event bound to the
+// role, else `defaultName`; other kinds an empty name.
 QString CSceneGraph::GetRoleTransformName(int32_t kind, const QString& defaultName) const
 {
     if (kind == 0 || kind == 5) {
@@ -85,25 +90,26 @@ QString CSceneGraph::GetRoleTransformName(int32_t kind, const QString& defaultNa
     if (kind < 1 || kind > 4) {
         return {};
     }
-    const QString bound = m_transformEvents ? m_transformEvents->GetRoleEventName(kind) : QString();
+    const QString bound = d->m_transformEvents ? d->m_transformEvents->GetRoleEventName(kind) : QString();
     return bound.isEmpty() ? defaultName : bound;
 }
 
+// The role's bound name, else the role's own default name.
 QString CSceneGraph::GetRoleName(int32_t kind) const
 {
-    return GetRoleTransformName(kind, GetRoleDefaultName(kind));
+    return GetRoleTransformName(kind, Data::GetRoleDefaultName(kind));
 }
 
 void CSceneGraph::AssignTransformRole(int32_t kind, const QString& name)
 {
-    if (kind >= 1 && kind <= 4 && m_transformEvents) {
-        m_transformEvents->AssignRole(kind, name);
+    if (kind >= 1 && kind <= 4 && d->m_transformEvents) {
+        d->m_transformEvents->AssignRole(kind, name);
     }
 }
 
 bool CSceneGraph::HasTransform(const QString& name) const
 {
-    return m_transformEvents && m_transformEvents->HasEvent(name);
+    return d->m_transformEvents && d->m_transformEvents->HasEvent(name);
 }
 
 bool CSceneGraph::HasRoleTransform(int32_t kind, const QString& defaultName) const
@@ -111,43 +117,51 @@ bool CSceneGraph::HasRoleTransform(int32_t kind, const QString& defaultName) con
     return HasTransform(GetRoleTransformName(kind, defaultName));
 }
 
+// Activates the transform bound to the role (its default name when unbound).
 bool CSceneGraph::StartRoleTransform(int32_t kind)
 {
     return ActivateTransform(GetRoleName(kind), kRefreshViews);
 }
 
+// Runs the manager's update with the manager-update flag set: nodes
+// whose transformation is activated meanwhile without an inherit name
+// do not inherit from their previous animation.
+// (IsManagerUpdating answers true meanwhile).
 void CSceneGraph::UpdateTransformEvents(bool argument)
 {
-    if (!m_transformEvents) {
+    if (!d->m_transformEvents) {
         return;
     }
-    m_managerUpdate.store(true);
+    d->m_managerUpdate.store(true);
     try {
-        m_transformEvents->Update(argument);
+        d->m_transformEvents->Update(argument);
     } catch (...) {
-        m_managerUpdate.store(false);
+        d->m_managerUpdate.store(false);
         throw;
     }
-    m_managerUpdate.store(false);
+    d->m_managerUpdate.store(false);
 }
 
-int32_t CSceneGraph::GetTransformCount() const
+int32_t CSceneGraph::Data::GetTransformCount() const
 {
     return m_transformEvents ? static_cast<int32_t>(m_transformEvents->GetEventNames().size()) : 0;
 }
 
+// Advances `name` to the next transform name (the first for an empty
+// name), skipping transforms without `node` when one is given; false at
+// the end or without a manager.
 bool CSceneGraph::GetNextTransformName(QString& name, const CNode* node) const
 {
-    if (!m_transformEvents) {
+    if (!d->m_transformEvents) {
         return false;
     }
-    const QStringList names = m_transformEvents->GetEventNames();
+    const QStringList names = d->m_transformEvents->GetEventNames();
     qsizetype index = name.isEmpty() ? 0 : names.indexOf(name) + 1;
     if (!name.isEmpty() && index == 0) {
         return false;
     }
     for (; index < names.size(); ++index) {
-        if (!node || m_transformEvents->EventHoldsNode(names[index], node)) {
+        if (!node || d->m_transformEvents->EventHoldsNode(names[index], node)) {
             name = names[index];
             return true;
         }
@@ -155,31 +169,35 @@ bool CSceneGraph::GetNextTransformName(QString& name, const CNode* node) const
     return false;
 }
 
-bool CSceneGraph::IsNodeInTransform(const CNode* node, const QString* name) const
+bool CSceneGraph::Data::IsNodeInTransform(const CNode* node, const QString* name) const
 {
     if (!node || !m_transformEvents) {
         return false;
     }
-    const QString transform = name && !name->isEmpty() ? *name : GetActiveTransformName();
+    const QString transform = name && !name->isEmpty() ? *name : q.GetActiveTransformName();
     return m_transformEvents->EventHoldsNode(transform, node);
 }
 
+// Takes the node out of every transform; the number it was listed in.
 int32_t CSceneGraph::RemoveNodeFromTransforms(CNode* node)
 {
-    if (!node || !m_transformEvents) {
+    if (!node || !d->m_transformEvents) {
         return 0;
     }
     int32_t removed = 0;
-    for (const QString& name : m_transformEvents->GetEventNames()) {
-        if (m_transformEvents->EventHoldsNode(name, node)) {
-            m_transformEvents->RemoveNode(name, node);
+    for (const QString& name : d->m_transformEvents->GetEventNames()) {
+        if (d->m_transformEvents->EventHoldsNode(name, node)) {
+            d->m_transformEvents->RemoveNode(name, node);
             ++removed;
         }
     }
-    m_transformEvents->RemoveNodeFromAll(node);
+    d->m_transformEvents->RemoveNodeFromAll(node);
     return removed;
 }
 
+// The node of the transform whose transformation of that name ends last
+// (the first of equal ones); with `filtered` only visible primitives
+// count. Null without such a transform.
 CNode* CSceneGraph::FindLastEndingNode(const QString& name, bool filtered) const
 {
     if (!HasTransform(name)) {
@@ -203,6 +221,9 @@ CNode* CSceneGraph::FindLastEndingNode(const QString& name, bool filtered) const
     return last;
 }
 
+// Whether the node's transformation of the name (the last-ending visible
+// node's for null) has played to its end; mode bit 0: a held first
+// frame is never at its end; without bit 1 a held last frame is not.
 bool CSceneGraph::IsTransformAtEnd(const QString& name, const CNode* node, uint32_t mode) const
 {
     if (!node) {
@@ -215,13 +236,17 @@ bool CSceneGraph::IsTransformAtEnd(const QString& name, const CNode* node, uint3
     return !transformation || IsTransformationAtEnd(*transformation, mode);
 }
 
+// Whether the scene is done playing (automation's Finished, playlists'
+// wait): static scenes and idle play items are; "Default", "Effect In"
+// and "Update In" are when their last-ending node has reached its end;
+// any other transform is at once. The arguments take no part.
 bool CSceneGraph::IsFinished(bool a, bool b)
 {
     (void)a;
     (void)b;
     // Not while an object plays to its own end past the frame the
     // time-driven objects were last taken to.
-    const int32_t frame = m_clockFrame.load();
+    const int32_t frame = d->m_clockFrame.load();
     if (frame >= 0 && HasObjectPlayingToItsEnd(frame)) {
         return false;
     }
@@ -241,28 +266,30 @@ bool CSceneGraph::IsFinished(bool a, bool b)
     return !waits || IsTransformAtEnd(active, nullptr, 0x2);
 }
 
+// Caches the last-ending node of "Update Out" (update) or "Effect Out".
 void CSceneGraph::UpdateOutTransformEnds(bool update)
 {
     if (update) {
-        m_lastUpdateOutNode.store(FindLastEndingNode(GetRoleTransformName(2, QStringLiteral("Update Out")), true));
+        d->m_lastUpdateOutNode.store(FindLastEndingNode(GetRoleTransformName(2, QStringLiteral("Update Out")), true));
     } else {
-        m_lastEffectOutNode.store(FindLastEndingNode(GetRoleTransformName(4, QStringLiteral("Effect Out")), true));
+        d->m_lastEffectOutNode.store(FindLastEndingNode(GetRoleTransformName(4, QStringLiteral("Effect Out")), true));
     }
 }
 
 bool CSceneGraph::IsOutTransformAtEnd(bool update) const
 {
     return IsTransformAtEnd(GetRoleName(update ? 2 : 4),
-                            update ? m_lastUpdateOutNode.load() : m_lastEffectOutNode.load(), 0);
+                            update ? d->m_lastUpdateOutNode.load() : d->m_lastEffectOutNode.load(), 0);
 }
 
+// The largest start + length - 1 over every transform's nodes; 0 without any.
 int32_t CSceneGraph::GetMaxEndFrameAllTransforms() const
 {
-    if (!m_transformEvents) {
+    if (!d->m_transformEvents) {
         return 0;
     }
     int32_t maximum = 0;
-    for (const QString& name : m_transformEvents->GetEventNames()) {
+    for (const QString& name : d->m_transformEvents->GetEventNames()) {
         for (CNode* node = GetNextNodeInTransform(nullptr, &name); node;
              node = GetNextNodeInTransform(node, &name)) {
             maximum = std::max(maximum, EndOf(node->FindTransformation(name)));
@@ -341,6 +368,8 @@ void RebuildMotionPath(CNode& node)
 
 } // namespace
 
+// Stretches or compresses the animation so that it ends at `newLength`.
+// False for a length not above 0 or an animation shorter than 1 frame.
 bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms)
 {
     if (!(newLength > 0.0f)) {
@@ -367,12 +396,12 @@ bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_
     }
     const bool scaleKeys = (flags & kLengthMoveStarts) != 0;
     const float scale = (newLength - static_cast<float>(fromFrame)) / static_cast<float>(span);
-    m_resizing.store(true);
-    m_timeScale.store(scale);
+    d->m_resizing.store(true);
+    d->m_timeScale.store(scale);
 
     QStringList names;
-    if (allTransforms && m_transformEvents && !m_transformEvents->GetEventNames().isEmpty()) {
-        names = m_transformEvents->GetEventNames();
+    if (allTransforms && d->m_transformEvents && !d->m_transformEvents->GetEventNames().isEmpty()) {
+        names = d->m_transformEvents->GetEventNames();
     } else {
         names.append(GetActiveTransformName());
     }
@@ -394,7 +423,7 @@ bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_
             }
             // The parent's resize carries its children along.
             const CNode* parent = node->GetParent();
-            if (parent && parent->FindTransformation(name) && !(timelineNodes && !HoldsIn(m_timelineNodes, parent))) {
+            if (parent && parent->FindTransformation(name) && !(timelineNodes && !d->HoldsIn(d->m_timelineNodes, parent))) {
                 continue;
             }
             const QString previous = node->GetTransformationName();
@@ -418,14 +447,15 @@ bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_
             node->SetActiveTransformation(previous);
         }
     }
-    if ((flags & kLengthRefreshViews) != 0 && m_document && m_document->GetCurrentScene() == this) {
-        m_document->UpdateAllViews(kHintTimingChanged, nullptr);
+    if ((flags & kLengthRefreshViews) != 0 && d->m_document && d->m_document->GetCurrentScene() == this) {
+        d->m_document->UpdateAllViews(kHintTimingChanged, nullptr);
     }
-    m_resizing.store(false);
-    m_timeScale.store(1.0f);
+    d->m_resizing.store(false);
+    d->m_timeScale.store(1.0f);
     return true;
 }
 
+// Every transform scaled by `factor` (message load); 0.
 int32_t CSceneGraph::ScaleAnimationLength(float factor)
 {
     SetAnimationLength(static_cast<float>(GetMaxEndFrame()) * factor, 0,
@@ -442,6 +472,8 @@ int32_t CSceneGraph::ScaleAnimationLength(float factor)
     return 0;
 }
 
+// The largest end frame of the nodes of the active transform, 0 for
+// none (SceneGraphTransforms.cpp).
 int32_t CSceneGraph::GetMaxEndFrame() const
 {
     const QString active = GetActiveTransformName();
@@ -456,6 +488,7 @@ int32_t CSceneGraph::GetMaxEndFrame() const
     return maximum;
 }
 
+// False when `fromFrame` is not before `newLength`.
 bool CSceneGraph::ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra)
 {
     if (fromFrame >= newLength) {
@@ -466,18 +499,21 @@ bool CSceneGraph::ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool
     return true;
 }
 
+// Each setter frees the record before. The key track is copied up to
+// the scene's last end frame (nothing is kept for a track without an
+// attribute id); the transformation whole.
 void CSceneGraph::SetPendingValue(double value)
 {
     FreePendingRecord();
-    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
-    m_pendingRecord = CPendingRecord::MakeValue(value);
+    std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
+    d->m_pendingRecord = CPendingRecord::MakeValue(value);
 }
 
 void CSceneGraph::SetPendingKeyValues(const int32_t* ids, const double* values, int32_t count)
 {
     FreePendingRecord();
-    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
-    m_pendingRecord = CPendingRecord::MakeKeyValues(ids, values, count);
+    std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
+    d->m_pendingRecord = CPendingRecord::MakeKeyValues(ids, values, count);
 }
 
 void CSceneGraph::SetPendingKeyTrack(const CKeyTrack& track)
@@ -488,57 +524,66 @@ void CSceneGraph::SetPendingKeyTrack(const CKeyTrack& track)
     }
     auto copy = std::make_unique<CKeyTrack>(track);
     copy->TrimAfter(GetMaxEndFrame());
-    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
-    m_pendingRecord = CPendingRecord::MakeKeyTrack(std::move(copy));
+    std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
+    d->m_pendingRecord = CPendingRecord::MakeKeyTrack(std::move(copy));
 }
 
 void CSceneGraph::SetPendingTransformation(const CTransformation& transformation)
 {
     FreePendingRecord();
     auto copy = std::make_unique<CTransformation>(transformation);
-    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
-    m_pendingRecord = CPendingRecord::MakeTransformation(std::move(copy));
+    std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
+    d->m_pendingRecord = CPendingRecord::MakeTransformation(std::move(copy));
 }
 
 void CSceneGraph::FreePendingRecord()
 {
     std::unique_ptr<CPendingRecord> freed;
     {
-        std::lock_guard<std::mutex> guard(m_pendingRecordLock);
-        freed.swap(m_pendingRecord);
+        std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
+        freed.swap(d->m_pendingRecord);
     }
 }
 
+// The record kept now (null: none); valid until the next setter.
 const CPendingRecord* CSceneGraph::GetPendingRecord() const
 {
-    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
-    return m_pendingRecord.get();
+    std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
+    return d->m_pendingRecord.get();
 }
 
+// A pending transformation (automation's CopyTimeline) is applied to
+// the timeline nodes with `flags` (ApplyTransformationToTimelineNodes);
+// any other record, or none, changes nothing. The record stays kept.
+// True when a transformation was applied.
 bool CSceneGraph::ProcessPendingTransformation(uint32_t flags)
 {
     // A copy taken under the record's lock: a setter on another thread may
     // free the record while the nodes take the transformation.
     std::unique_ptr<CTransformation> copy;
     {
-        std::lock_guard<std::mutex> guard(m_pendingRecordLock);
-        if (!m_pendingRecord || m_pendingRecord->GetKind() != CPendingRecord::kTransformation ||
-            !m_pendingRecord->GetTransformation()) {
+        std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
+        if (!d->m_pendingRecord || d->m_pendingRecord->GetKind() != CPendingRecord::kTransformation ||
+            !d->m_pendingRecord->GetTransformation()) {
             return false;
         }
-        copy = std::make_unique<CTransformation>(*m_pendingRecord->GetTransformation());
+        copy = std::make_unique<CTransformation>(*d->m_pendingRecord->GetTransformation());
     }
     ApplyTransformationToTimelineNodes(*copy, flags);
     return true;
 }
 
+// Finds the transform event of the name. A scene without a manager has
+// none, unless `create` asks for one: the installed factory then makes
+// the manager afresh. With `create` and without `noCreateEvent` a missing
+// event is made. True when the event exists afterwards.
 bool CSceneGraph::GetTransformEvent(const QString& name, bool create, bool noCreateEvent)
 {
-    if (!m_transformEvents || !m_transformEvents->IsManager()) {
+    if (!d->m_transformEvents || !d->m_transformEvents->IsManager()) {
         if (!create) {
             return false;
         }
-        orvia::SceneLock::Guard guard(m_sceneLock);
+        orvia::SceneLock::Guard guard(d->m_sceneLock);
         if (!guard) {
             return false;
         }
@@ -546,19 +591,21 @@ bool CSceneGraph::GetTransformEvent(const QString& name, bool create, bool noCre
         if (!made->IsManager()) {
             return false;
         }
-        m_transformEvents = std::move(made);
+        d->m_transformEvents = std::move(made);
     }
-    if (m_transformEvents->HasEvent(name)) {
+    if (d->m_transformEvents->HasEvent(name)) {
         return true;
     }
-    return create && !noCreateEvent && m_transformEvents->CreateEvent(name);
+    return create && !noCreateEvent && d->m_transformEvents->CreateEvent(name);
 }
 
+// The transition rules are given up: the scene keeps none from now on
+// (a load then evaluates no rule).
 void CSceneGraph::DeleteTransitionRules()
 {
     std::unique_ptr<orvia::ITransitionRules> deleted = std::make_unique<orvia::NullTransitionRules>();
-    orvia::SceneLock::Guard guard(m_sceneLock);
+    orvia::SceneLock::Guard guard(d->m_sceneLock);
     if (guard) {
-        m_transitionRules.swap(deleted);
+        d->m_transitionRules.swap(deleted);
     }
 }

@@ -3,6 +3,7 @@
 // transition.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -23,24 +24,31 @@ constexpr int32_t kUpdateOutRole = 2;
 
 } // namespace
 
+// Renames a transition; the active one stays active under its new name.
+// The same name succeeds at once and touches nothing. False when the
+// manager refuses (the new name is taken, no such transition) or the
+// scene has none. The views hear of a rename.
 bool CSceneGraph::RenameTransition(const QString& oldName, const QString& newName)
 {
     if (oldName == newName) {
         return true;
     }
     const bool wasActive = GetActiveTransformName() == oldName;
-    if (!m_transformEvents || !m_transformEvents->IsManager() || !m_transformEvents->RenameEvent(oldName, newName)) {
+    if (!d->m_transformEvents || !d->m_transformEvents->IsManager() || !d->m_transformEvents->RenameEvent(oldName, newName)) {
         return false;
     }
     if (wasActive) {
         ActivateTransform(newName, 0);
     }
-    if (m_document) {
-        m_document->UpdateAllViews(kHintTransitionEdits, nullptr);
+    if (d->m_document) {
+        d->m_document->UpdateAllViews(kHintTransitionEdits, nullptr);
     }
     return true;
 }
 
+// Asks for the new name ("New name for selected transition:", at most
+// 256 characters) and renames; a refused rename says "Could not Rename
+// Transition". False on Cancel, without a dialog or when refused.
 bool CSceneGraph::RenameTransitionDialog(const QString& oldName)
 {
     orvia::IStringEntryDialog* dialog = orvia::Service<orvia::IStringEntryDialog>();
@@ -57,21 +65,27 @@ bool CSceneGraph::RenameTransitionDialog(const QString& oldName)
     return true;
 }
 
+// Deletes a transition: its transformation leaves every node of its
+// event, then the event goes. The transform set's own transition is
+// never deleted. With `ask`, a transition with nodes asks first
+// ("Transition \"%s\" is not empty. Delete?", OK/Cancel); Cancel keeps
+// it. Deleting the active one, or a name without an event, activates the
+// transform set. False when nothing was deleted.
 bool CSceneGraph::DeleteTransition(const QString& name, bool ask)
 {
     if (name.isEmpty() || name == GetTransformSetName()) {
         return false;
     }
-    if (!m_transformEvents || !m_transformEvents->IsManager() || !m_transformEvents->HasEvent(name)) {
+    if (!d->m_transformEvents || !d->m_transformEvents->IsManager() || !d->m_transformEvents->HasEvent(name)) {
         ActivateTransform(GetTransformSetName(), kRefreshViews);
-        if (m_document) {
-            m_document->UpdateAllViews(kHintTransitionEdits, nullptr);
+        if (d->m_document) {
+            d->m_document->UpdateAllViews(kHintTransitionEdits, nullptr);
         }
         return false;
     }
     std::vector<CNode*> nodes;
-    for (CNode* node = m_transformEvents->GetNextNode(name, nullptr, false); node;
-         node = m_transformEvents->GetNextNode(name, node, false)) {
+    for (CNode* node = d->m_transformEvents->GetNextNode(name, nullptr, false); node;
+         node = d->m_transformEvents->GetNextNode(name, node, false)) {
         nodes.push_back(node);
     }
     if (!nodes.empty() && ask) {
@@ -86,58 +100,68 @@ bool CSceneGraph::DeleteTransition(const QString& name, bool ask)
     for (CNode* node : nodes) {
         node->DeleteTransformation(name);
     }
-    m_transformEvents->RemoveEvent(name);
+    d->m_transformEvents->RemoveEvent(name);
     if (wasCurrent) {
         ActivateTransform(GetTransformSetName(), kRefreshViews);
     }
-    if (m_document) {
-        m_document->UpdateAllViews(kHintTransitionEdits, nullptr);
+    if (d->m_document) {
+        d->m_document->UpdateAllViews(kHintTransitionEdits, nullptr);
     }
     return true;
 }
 
+// Activates the transform bound to the role (1 "Update In" ... 4
+// "Effect Out"; `defaultName` without a binding), at once when `now`.
 bool CSceneGraph::ActivateRoleTransform(int32_t role, const QString& defaultName, bool now)
 {
     return ActivateTransform(GetRoleTransformName(role, defaultName), now ? kRefreshViews | kActivateNow : kActivateNow);
 }
 
+// With an "Update In" or "Update Out" transition, enters every node of
+// the node map under its description (its primitive's name first);
+// false, and nothing rebuilt, without one.
 bool CSceneGraph::RebuildLabelMap()
 {
-    if (!HasRoleTransform(kUpdateInRole, GetRoleDefaultName(kUpdateInRole))
-        && !HasRoleTransform(kUpdateOutRole, GetRoleDefaultName(kUpdateOutRole))) {
+    if (!HasRoleTransform(kUpdateInRole, Data::GetRoleDefaultName(kUpdateInRole))
+        && !HasRoleTransform(kUpdateOutRole, Data::GetRoleDefaultName(kUpdateOutRole))) {
         return false;
     }
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
-        m_labels.Add(node->GetDescription(true), node);
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
+        d->m_labels.Add(node->GetDescription(true), node);
     }
     return true;
 }
 
+// Each node of this scene's label map takes over the animation of the
+// node of the same label in `other` (the outgoing scene); entries of
+// `other` whose node has left it are dropped. True at once when either
+// map is empty; false after the walk.
 bool CSceneGraph::TransferBindings(CSceneGraph& other)
 {
-    if (m_labels.Size() == 0 || other.m_labels.Size() == 0) {
+    if (d->m_labels.Size() == 0 || other.d->m_labels.Size() == 0) {
         return true;
     }
-    for (const auto& [label, node] : m_labels.Entries()) {
-        if (!other.m_labels.Has(label)) {
+    for (const auto& [label, node] : d->m_labels.Entries()) {
+        if (!other.d->m_labels.Has(label)) {
             continue;
         }
-        CNode* outgoing = other.m_labels.Find(label);
+        CNode* outgoing = other.d->m_labels.Find(label);
         if (outgoing && other.ContainsNode(outgoing)) {
             if (node) {
                 node->CopyAnimationFrom(outgoing);
             }
         } else {
-            other.m_labels.RemoveLabel(label);
+            other.d->m_labels.RemoveLabel(label);
         }
     }
     return false;
 }
 
+// Drops the entry of the node's description; true when there was one.
 bool CSceneGraph::RemoveNodeLabel(const CNode* node)
 {
-    if (!node || m_labels.Size() == 0) {
+    if (!node || d->m_labels.Size() == 0) {
         return false;
     }
-    return m_labels.RemoveLabel(node->GetDescription(true));
+    return d->m_labels.RemoveLabel(node->GetDescription(true));
 }

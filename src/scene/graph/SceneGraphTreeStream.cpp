@@ -5,6 +5,7 @@
 // stream behind their length.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 #include "scene/graph/SceneLoadPhase.h"
 
 #include "platform/archive/Archive.h"
@@ -234,7 +235,7 @@ std::vector<uint8_t> Inflate(std::span<const uint8_t> input, uint32_t expected)
 // ---------------------------------------------------------------------------
 // One node's record
 
-void CSceneGraph::ReadPrimitiveRecord(CArchive& ar, CNode* node, CPrimitive* primitive)
+void CSceneGraph::Data::ReadPrimitiveRecord(CArchive& ar, CNode* node, CPrimitive* primitive)
 {
     // Whatever a primitive's record throws, the second-id map is left empty.
     try {
@@ -257,6 +258,9 @@ void CSceneGraph::ReadPrimitiveRecord(CArchive& ar, CNode* node, CPrimitive* pri
     }
 }
 
+// One node's record, type id, primitive record and transformations in
+// either direction; false when there is no primitive to write, or the
+// factory makes none for the type id read.
 bool CSceneGraph::SerializeNodeRecord(CArchive& ar, CNode* node, bool allTransformations)
 {
     if (ar.IsStoring()) {
@@ -282,7 +286,7 @@ bool CSceneGraph::SerializeNodeRecord(CArchive& ar, CNode* node, bool allTransfo
         node->SetPrimitive(primitive);
         primitive->SetOwnerNode(node);
     }
-    ReadPrimitiveRecord(ar, node, primitive);
+    d->ReadPrimitiveRecord(ar, node, primitive);
     bool more = true;
     while (more) {
         auto t = std::make_unique<CTransformation>(QString(), node);
@@ -302,7 +306,7 @@ bool CSceneGraph::SerializeNodeRecord(CArchive& ar, CNode* node, bool allTransfo
 // ---------------------------------------------------------------------------
 // Store
 
-void CSceneGraph::ExchangeThumbnail(CArchive& ar)
+void CSceneGraph::Data::ExchangeThumbnail(CArchive& ar)
 {
     if (!ar.IsStoring()) {
         SkipBytes(ar, ReadDword(ar));
@@ -312,15 +316,15 @@ void CSceneGraph::ExchangeThumbnail(CArchive& ar)
     if (ISceneStreamSections* sections = orvia::Service<orvia::ISceneStreamSections>()) {
         // Only the timeline nodes show in the thumbnail.
         std::vector<std::pair<CPrimitive*, bool>> shown;
-        for (CNode* node = GetNextNodeInTransform(nullptr, nullptr); node;
-             node = GetNextNodeInTransform(node, nullptr)) {
+        for (CNode* node = q.GetNextNodeInTransform(nullptr, nullptr); node;
+             node = q.GetNextNodeInTransform(node, nullptr)) {
             if (CPrimitive* primitive = node->GetPrimitive()) {
                 shown.emplace_back(primitive, primitive->IsVisible());
-                primitive->SetVisible(IsNodeInTimeline(node), 0);
+                primitive->SetVisible(q.IsNodeInTimeline(node), 0);
             }
         }
         SetLoading(true);
-        sections->RenderThumbnail(*this, pixels);
+        sections->RenderThumbnail(q, pixels);
         SetLoading(false);
         for (const auto& [primitive, visible] : shown) {
             primitive->SetVisible(visible, 0);
@@ -330,7 +334,7 @@ void CSceneGraph::ExchangeThumbnail(CArchive& ar)
     ar.Write(pixels.data(), pixels.size());
 }
 
-void CSceneGraph::WriteNodeTree(std::vector<CNode*>& written, CNode* node, CArchive* ar, bool allTransformations)
+void CSceneGraph::Data::WriteNodeTree(std::vector<CNode*>& written, CNode* node, CArchive* ar, bool allTransformations)
 {
     if (!IsStoredInTree(node)) {
         return; // a node without a primitive could not be read back; a run-time object is made again
@@ -338,10 +342,10 @@ void CSceneGraph::WriteNodeTree(std::vector<CNode*>& written, CNode* node, CArch
     written.push_back(node);
     const std::vector<CNode*> children = StoredChildren(node);
     if (ar) {
-        Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
-        SerializeNodeRecord(*ar, node, allTransformations);
+        Progress(q, ProgressItem::CurrentItem, node->GetNodeName());
+        q.SerializeNodeRecord(*ar, node, allTransformations);
         *ar << static_cast<uint32_t>(children.size());
-        Progress(*this, ProgressItem::LastItem, node->GetNodeName());
+        Progress(q, ProgressItem::LastItem, node->GetNodeName());
     }
     for (CNode* child : children) {
         WriteNodeTree(written, child, ar, allTransformations);
@@ -353,15 +357,16 @@ namespace {
 // The trees of a node-tree store, in stream order: every timeline node whose
 // parent is missing or not a timeline node, with its descendants; then the
 // childless timeline nodes not yet written.
-void WriteTimelineTrees(CSceneGraph& scene, std::vector<CNode*>& written, CArchive* ar, bool allTransformations)
+void WriteTimelineTrees(CSceneGraph::Data& data, std::vector<CNode*>& written, CArchive* ar, bool allTransformations)
 {
+    CSceneGraph& scene = data.q;
     const auto isWritten = [&written](const CNode* node) {
         return std::find(written.begin(), written.end(), node) != written.end();
     };
     for (CNode* node = scene.GetNextTimelineNode(nullptr); node; node = scene.GetNextTimelineNode(node)) {
         const CNode* parent = node->GetParent();
         if ((!parent || !scene.IsNodeInTimeline(parent)) && !isWritten(node)) {
-            scene.WriteNodeTree(written, node, ar, allTransformations);
+            data.WriteNodeTree(written, node, ar, allTransformations);
         }
     }
     for (CNode* node = scene.GetNextTimelineNode(nullptr); node; node = scene.GetNextTimelineNode(node)) {
@@ -377,6 +382,12 @@ void WriteTimelineTrees(CSceneGraph& scene, std::vector<CNode*>& written, CArchi
 
 } // namespace
 
+// The node-tree stream in either direction: store writes every timeline
+// node with its descendants as nested records (a thumbnail first when
+// asked); load adds the stored trees to this scene. A failing record
+// stops the load with the archive's exception; the nodes added before it
+// stay, linked to their children. `notify` announces loaded top-level
+// nodes to the document's views.
 void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, bool notify, bool thumbnail,
                                  bool allTransformations, int32_t mode)
 {
@@ -384,7 +395,7 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
     if (!ar.IsStoring()) {
         const CSceneLoadPhase phase(CSceneLoadPhase::kNodeTree);
         if (thumbnail) {
-            ExchangeThumbnail(ar);
+            d->ExchangeThumbnail(ar);
         }
         int64_t remaining = ReadDword(ar);
         orvia::scenestream::CheckNodeCount(ar, static_cast<uint64_t>(remaining));
@@ -393,14 +404,14 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
         }
         try {
             if (remaining > 0) {
-                LoadNodeTree(ar, nullptr, remaining, document, notify, false, mode);
+                d->LoadNodeTree(ar, nullptr, remaining, document, notify, false, mode);
             }
         } catch (...) {
-            FinishTreeLoad(notify ? document : nullptr);
+            d->FinishTreeLoad(notify ? document : nullptr);
             throw;
         }
         ActivateTransform(GetActiveTransformName(), kRefreshViews);
-        FinishTreeLoad(notify ? document : nullptr);
+        d->FinishTreeLoad(notify ? document : nullptr);
         if (notify && document) {
             document->UpdateAllViews(kHintSceneLoaded, nullptr);
         }
@@ -409,23 +420,23 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
         return;
     }
     if (thumbnail) {
-        ExchangeThumbnail(ar);
+        d->ExchangeThumbnail(ar);
     }
     std::vector<CNode*> counted;
-    WriteTimelineTrees(*this, counted, nullptr, allTransformations);
+    WriteTimelineTrees(*d, counted, nullptr, allTransformations);
     CLogger::Instance().Log(1, "Scene", "Serializing out %d nodes", static_cast<int32_t>(counted.size()));
     ar << static_cast<uint32_t>(counted.size());
     if (HasTreeTextureSection(ar)) {
         RequireSections("texture").SerializeTextures(*this, ar, 1);
     }
     std::vector<CNode*> written;
-    WriteTimelineTrees(*this, written, &ar, allTransformations);
+    WriteTimelineTrees(*d, written, &ar, allTransformations);
 }
 
 // ---------------------------------------------------------------------------
 // Load
 
-void CSceneGraph::LoadNodeTree(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document,
+void CSceneGraph::Data::LoadNodeTree(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document,
                                bool notify, bool contextWasCurrent, int32_t& mode)
 {
     (void)contextWasCurrent; // the views' contexts are made current by their own renderer
@@ -468,17 +479,17 @@ const char* RejectReason(CSceneGraph& scene, CNode* node, orvia::ISceneDocument*
 
 } // namespace
 
-void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document,
+void CSceneGraph::Data::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document,
                                  bool notify, int32_t& mode)
 {
     TreeDepth depth;
     orvia::scenestream::BetweenNodes(ar);
-    LoadingNode holder(new CNode(nullptr, this, false));
+    LoadingNode holder(new CNode(nullptr, &q, false));
     CNode* node = holder.get();
     // As in a message stream, the primitive reads its record as a part of
     // this scene (its property container comes inline in a node tree).
-    node->SetScene(this);
-    orvia::scenestream::EventListing listing(GetTransformEvents(), node);
+    node->SetScene(&q);
+    orvia::scenestream::EventListing listing(q.GetTransformEvents(), node);
     bool added = false;
     uint32_t childCount = 0;
     try {
@@ -497,7 +508,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
             orvia::scenestream::NameUnnamed(*t);
             read.push_back(std::move(t));
         }
-        const QString active = GetActiveTransformName();
+        const QString active = q.GetActiveTransformName();
         if (read.size() > 1) {
             mode = kImportKeepNames;
         } else if (mode == kImportAsk && read.back()->GetName() != active) {
@@ -513,19 +524,19 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
             }
             CTransformation* kept = t.release();
             node->AddTransformationObject(kept);
-            GetTransformEvents().AddNode(name, node);
+            q.GetTransformEvents().AddNode(name, node);
             node->RefreshStateCache(kept);
             orvia::scenestream::ApplyLoadedStart(node);
         }
 
         childCount = ReadDword(ar);
         orvia::scenestream::CheckNodeCount(ar, childCount);
-        if (const char* reason = RejectReason(*this, node, document)) {
+        if (const char* reason = RejectReason(q, node, document)) {
             CLogger::Instance().Log(1, "Scene", "Node %s is not imported: %s", node->GetName().c_str(), reason);
             return;
         }
         // AddLink answers a negative id when it does not take the node.
-        const int32_t id = AddLink(node, nullptr, orvia::scenestream::RequestedId(node), true);
+        const int32_t id = q.AddLink(node, nullptr, orvia::scenestream::RequestedId(node), true);
         if (id < 0) {
             if ((primitive->GetRenderPassMask() & orvia::ptype::kMaskLight) != 0) {
                 Tell(QStringLiteral("Light \"%1\" already exists in the scene.").arg(node->GetNodeName()));
@@ -535,7 +546,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
         added = true;
         listing.Keep();
         if (mode == kImportRename) {
-            ActivateTransform(GetActiveTransformName(), 0);
+            q.ActivateTransform(q.GetActiveTransformName(), 0);
         }
         node->SetId(id);
         if (node->GetLoadedId() != -1) {
@@ -546,7 +557,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
             if (document) {
                 document->UpdateAllViews(kHintNodeRemoved, node);
             }
-            RemoveNodeChecked(node, false, true);
+            q.RemoveNodeChecked(node, false, true);
         }
         throw;
     }
@@ -567,18 +578,18 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
     if (childCount > 0) {
         primitive->ComputeChildBounds(kChildBoundsFlags);
     }
-    Progress(*this, ProgressItem::LastItem, node->GetNodeName());
-    Progress(*this, ProgressItem::LastType, primitive->GetTypeName());
+    Progress(q, ProgressItem::LastItem, node->GetNodeName());
+    Progress(q, ProgressItem::LastType, primitive->GetTypeName());
     CPrimitive* parentPrimitive = parent ? parent->GetPrimitive() : nullptr;
     const bool hidden = parentPrimitive && parentPrimitive->GetTypeId() == orvia::ptype::Template3D
         && !parentPrimitive->StopsVisibilityPropagation();
     if (notify && document && !hidden) {
-        OnNodeLoaded(document, node);
+        q.OnNodeLoaded(document, node);
         document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
     }
 }
 
-void CSceneGraph::FinishTreeLoad(const orvia::ISceneDocument* document)
+void CSceneGraph::Data::FinishTreeLoad(const orvia::ISceneDocument* document)
 {
     LinkLoadedNodes(document);
     std::vector<CNode*> loaded;
@@ -601,7 +612,7 @@ std::vector<uint8_t> CSceneGraph::StoreNodeTreeCompressed(bool allTransformation
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        SerializeScene(ar, m_document, false, false, allTransformations, kImportKeepNames);
+        SerializeScene(ar, d->m_document, false, false, allTransformations, kImportKeepNames);
         ar.Close();
     }
     const std::span<const uint8_t> plain = file.GetData();
@@ -639,6 +650,6 @@ void CSceneGraph::LoadNodeTreeCompressed(const uint8_t* data, std::size_t size, 
                             static_cast<int32_t>(plain.size()));
     CMemFile file{std::span<const uint8_t>(plain)};
     CArchive ar(&file, CArchive::load);
-    SerializeScene(ar, m_document, false, false, true, mode);
+    SerializeScene(ar, d->m_document, false, false, true, mode);
     ar.Abort();
 }

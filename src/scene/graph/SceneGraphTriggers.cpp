@@ -3,6 +3,7 @@
 // plays that frame it fires them here, each map under its own lock.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/dispatch/Variant.h"
 #include "scene/node/Node.h"
@@ -17,18 +18,27 @@ constexpr int32_t kStartTriggersFired = 16;
 
 } // namespace
 
+// Fires the start, update-event and end triggers of the frame, all three
+// in any case; true when all three did.
 bool CSceneGraph::FireTriggers(int32_t frame)
 {
     const bool started = FireStartTriggers(frame);
-    const bool updated = FireUpdateTriggers(frame);
-    const bool ended = FireEndTriggers(frame);
+    const bool updated = d->FireUpdateTriggers(frame);
+    const bool ended = d->FireEndTriggers(frame);
     return started && updated && ended;
 }
 
+// Each map's nodes of the frame in map order: their primitives are
+// activated (start), send their update events (update) or end their
+// range (end). A null node makes the answer false; a node the scene no
+// longer holds stops the walk; the start map disarms each node it fires
+// and announces a fired frame (plug-in event 16 with the output's
+// number). Every entry of the frame is erased. True when every primitive
+// called answered true.
 bool CSceneGraph::FireStartTriggers(int32_t frame)
 {
     bool result = true;
-    const std::size_t fired = m_startTriggers.FireFrame(frame, [&](CNode* node) {
+    const std::size_t fired = d->m_startTriggers.FireFrame(frame, [&](CNode* node) {
         if (!node) {
             result = false;
             return CTriggerMap::Step::Next;
@@ -51,7 +61,7 @@ bool CSceneGraph::FireStartTriggers(int32_t frame)
     return result;
 }
 
-bool CSceneGraph::FireUpdateTriggers(int32_t frame)
+bool CSceneGraph::Data::FireUpdateTriggers(int32_t frame)
 {
     bool result = true;
     m_updateTriggers.FireFrame(frame, [&](CNode* node) {
@@ -59,7 +69,7 @@ bool CSceneGraph::FireUpdateTriggers(int32_t frame)
             result = false;
             return CTriggerMap::Step::Next;
         }
-        if (!ContainsNode(node)) {
+        if (!q.ContainsNode(node)) {
             return CTriggerMap::Step::Stop;
         }
         if (CPrimitive* primitive = node->GetPrimitive()) {
@@ -70,7 +80,7 @@ bool CSceneGraph::FireUpdateTriggers(int32_t frame)
     return result;
 }
 
-bool CSceneGraph::FireEndTriggers(int32_t frame)
+bool CSceneGraph::Data::FireEndTriggers(int32_t frame)
 {
     bool result = true;
     m_endTriggers.FireFrame(frame, [&](CNode* node) {
@@ -78,7 +88,7 @@ bool CSceneGraph::FireEndTriggers(int32_t frame)
             result = false;
             return CTriggerMap::Step::Next;
         }
-        if (!ContainsNode(node)) {
+        if (!q.ContainsNode(node)) {
             return CTriggerMap::Step::Stop;
         }
         if (CPrimitive* primitive = node->GetPrimitive()) {
@@ -89,6 +99,10 @@ bool CSceneGraph::FireEndTriggers(int32_t frame)
     return result;
 }
 
+// Records the node in the map at the frame while the scene runs on
+// output and its play state (bits 9, 11, 12) does not hold triggers back;
+// a map equal to the start map (the start map itself) arms the node and
+// its primitive. False when nothing was recorded.
 bool CSceneGraph::RecordTrigger(CTriggerMap& map, int32_t frame, CNode* node)
 {
     // Play-state bits 9, 11 and 12 hold triggers back.
@@ -97,7 +111,7 @@ bool CSceneGraph::RecordTrigger(CTriggerMap& map, int32_t frame, CNode* node)
         return false;
     }
     map.Add(frame, node);
-    if (map == m_startTriggers) {
+    if (map == d->m_startTriggers) {
         node->Arm();
         if (CPrimitive* primitive = node->GetPrimitive()) {
             primitive->Arm(frame);

@@ -7,6 +7,7 @@
 // between frames, never while a frame is drawn.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/log/Logger.h"
 #include "scene/node/Node.h"
@@ -31,16 +32,21 @@ orvia::ITextWindowSceneRole* WindowOf(CNode& node)
 
 } // namespace
 
+// Sets the hold; 0 (SceneGraphUpdates.cpp).
 int32_t CSceneGraph::HoldUpdates()
 {
     SetHoldingUpdates(true);
     return 0;
 }
 
+// Every primitive of the node map (id order) that has a pending update
+// applies it, then the hold is cleared; an exception is logged ("Main",
+// "CSceneGraph::ReleaseUpdates caught exception") and leaves the hold as
+// it was. Always 0.
 int32_t CSceneGraph::ReleaseUpdates()
 {
     try {
-        ApplyPendingUpdates();
+        d->ApplyPendingUpdates();
         SetHoldingUpdates(false);
     } catch (...) {
         CLogger::Instance().Log(15, "Main", "CSceneGraph::ReleaseUpdates caught exception");
@@ -48,7 +54,7 @@ int32_t CSceneGraph::ReleaseUpdates()
     return 0;
 }
 
-int32_t CSceneGraph::ApplyPendingUpdates()
+int32_t CSceneGraph::Data::ApplyPendingUpdates()
 {
     int32_t applied = 0;
     for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
@@ -61,12 +67,15 @@ int32_t CSceneGraph::ApplyPendingUpdates()
     return applied;
 }
 
+// Loads the resources (PrepareResources(true)), then evaluates the
+// transition rules for trigger 8; the rules' answer.
 int32_t CSceneGraph::Load()
 {
     PrepareResources(true);
-    return m_transitionRules ? m_transitionRules->Evaluate(kRulesOnLoad) : 0;
+    return d->m_transitionRules ? d->m_transitionRules->Evaluate(kRulesOnLoad) : 0;
 }
 
+// Releases the resources and empties the trigger maps; 0.
 int32_t CSceneGraph::Unload()
 {
     PrepareResources(false);
@@ -74,9 +83,12 @@ int32_t CSceneGraph::Unload()
     return 0;
 }
 
+// Every primitive of the node map (id order) loads or releases its
+// resources; loading then waits for them (ResourcesReady(5000)),
+// releasing answers false at once.
 bool CSceneGraph::PrepareResources(bool load)
 {
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         if (CPrimitive* primitive = node->GetPrimitive()) {
             primitive->LoadResources(load);
         }
@@ -84,10 +96,12 @@ bool CSceneGraph::PrepareResources(bool load)
     return load ? ResourcesReady(kResourceWaitMs) : false;
 }
 
+// Every primitive is asked whether its resources are ready, each
+// waiting up to `timeoutMs`; the AND (true without primitives).
 bool CSceneGraph::ResourcesReady(uint32_t timeoutMs)
 {
     bool ready = true;
-    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+    for (CNode* node = d->NextIn(d->m_nodes, nullptr); node; node = d->NextIn(d->m_nodes, node)) {
         if (CPrimitive* primitive = node->GetPrimitive()) {
             ready = primitive->AreResourcesReady(timeoutMs) && ready;
         }
@@ -95,13 +109,15 @@ bool CSceneGraph::ResourcesReady(uint32_t timeoutMs)
     return ready;
 }
 
+// Text windows of the render set into (on) or out of object-texture
+// drawing; with `on` and `log` they publish their per-thread rows.
 void CSceneGraph::PrepareTemplates(bool on, bool log)
 {
     CLogger& logger = CLogger::Instance();
     if (log && logger.IsEnabled()) {
-        logger.Log(1, "Main", "Prep Templates (indirect) for %s", m_messageName.toUtf8().constData());
+        logger.Log(1, "Main", "Prep Templates (indirect) for %s", d->m_messageName.toUtf8().constData());
     }
-    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+    for (CNode* node = d->NextIn(d->m_renderSet, nullptr); node; node = d->NextIn(d->m_renderSet, node)) {
         if (orvia::ITextWindowSceneRole* window = WindowOf(*node)) {
             window->SetObjectTextureMode(on);
             if (on && log) {
@@ -111,13 +127,15 @@ void CSceneGraph::PrepareTemplates(bool on, bool log)
     }
 }
 
+// Text windows publish (on) or reset their per-thread rows; the
+// deferred transforms are dropped.
 void CSceneGraph::PrepareTemplatesDirect(bool on)
 {
     CLogger& logger = CLogger::Instance();
     if (on && logger.IsEnabled()) {
-        logger.Log(1, "Main", "Prep Templates (direct) for %s", m_messageName.toUtf8().constData());
+        logger.Log(1, "Main", "Prep Templates (direct) for %s", d->m_messageName.toUtf8().constData());
     }
-    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+    for (CNode* node = d->NextIn(d->m_renderSet, nullptr); node; node = d->NextIn(d->m_renderSet, node)) {
         if (orvia::ITextWindowSceneRole* window = WindowOf(*node)) {
             window->PublishRowData(on);
         }
@@ -125,23 +143,24 @@ void CSceneGraph::PrepareTemplatesDirect(bool on)
     ClearDeferredTransforms();
 }
 
+// Play-state bits of the current word (false without a play item).
 bool CSceneGraph::GetElementsStateBit1() const
 {
     const uint32_t word = HasSceneElements() ? GetPlayStateWord() : 0;
     return (word & 0x2u) != 0 && (word & 0x100u) == 0;
 }
 
-bool CSceneGraph::GetElementsStateBit8() const
+bool CSceneGraph::Data::GetElementsStateBit8() const
 {
-    return HasSceneElements() && (GetPlayStateWord() & 0x100u) != 0;
+    return q.HasSceneElements() && (q.GetPlayStateWord() & 0x100u) != 0;
 }
 
-bool CSceneGraph::GetElementsStateBit10() const
+bool CSceneGraph::Data::GetElementsStateBit10() const
 {
-    return HasSceneElements() && (GetPlayStateWord() & 0x400u) != 0;
+    return q.HasSceneElements() && (q.GetPlayStateWord() & 0x400u) != 0;
 }
 
-bool CSceneGraph::GetElementsStateBits9Or12() const
+bool CSceneGraph::Data::GetElementsStateBits9Or12() const
 {
-    return HasSceneElements() && (GetPlayStateWord() & 0x1200u) != 0;
+    return q.HasSceneElements() && (q.GetPlayStateWord() & 0x1200u) != 0;
 }

@@ -5,6 +5,7 @@
 // locale whatever the user's locale.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include <cctype>
 #include <charconv>
@@ -113,7 +114,11 @@ bool CSceneGraph::ParseWriterVersion(const QString& text, float* version, int32_
     return true;
 }
 
+// The writer version parsed (SceneGraphWriterVersion.cpp): with a dotted
+// release, build = 1000 and dotted = major x 10000 + minor x 100 + patch;
+// with one build number, build = that number and dotted = 0. False when
+// the text does not parse.
 bool CSceneGraph::GetWriterVersion(float* version, int32_t* build, int32_t* dotted) const
 {
-    return ParseWriterVersion(m_versionAndBuild, version, build, dotted);
+    return ParseWriterVersion(d->m_versionAndBuild, version, build, dotted);
 }

@@ -7,6 +7,7 @@
 // when the deferral ends.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
@@ -43,27 +44,32 @@ QString ElementName(const CSceneGraph& scene, const QString& guid)
 
 } // namespace
 
+// Sets the deferral; clearing it runs the waiting GUIDs' rules in order.
 void CSceneGraph::DeferXMPRules(bool defer)
 {
     // The waiting GUIDs run after the flag is cleared, outside its lock.
-    const QStringList waiting = m_xmpRules.SetDeferred(defer);
+    const QStringList waiting = d->m_xmpRules.SetDeferred(defer);
     for (const QString& guid : waiting) {
         ExecuteXMPRules(guid);
     }
 }
 
+// Runs the rules the metadata library holds for the element: false
+// without an output, for an empty GUID, without rules, or when a
+// validation rule failed (reported in a message box); true otherwise,
+// and at once while the rules are deferred (the GUID then waits).
 bool CSceneGraph::ExecuteXMPRules(const QString& guid)
 {
     orvia::ISceneOutput* output = GetFrameBuffer();
     if (!output || guid.isEmpty()) {
         return false;
     }
-    if (m_xmpRules.DeferIfDeferred(guid)) {
+    if (d->m_xmpRules.DeferIfDeferred(guid)) {
         return true;
     }
     output->SetErrorMessage(QString());
     orvia::IXmpRuleLibrary* library = orvia::Service<orvia::IXmpRuleLibrary>();
-    const int32_t sceneNumber = m_xmpRules.GetSceneNumber();
+    const int32_t sceneNumber = d->m_xmpRules.GetSceneNumber();
     orvia::XmpRuleArray rules;
     if (!library || library->ParseRules(sceneNumber, guid, rules) != 1) {
         return false;
@@ -109,13 +115,13 @@ bool CSceneGraph::ExecuteXMPRules(const QString& guid)
         orvia::XmpRuleArray unparsed;
         library->GetRules(sceneNumber, guid, unparsed);
         const CRule* stored = i < unparsed.size() ? unparsed[i].get() : nullptr;
-        ReportXMPValidationFailure(guid, rule, stored, reason);
+        d->ReportXMPValidationFailure(guid, rule, stored, reason);
         return false;
     }
     return true;
 }
 
-void CSceneGraph::ReportXMPValidationFailure(const QString& guid, const CRule* parsed, const CRule* unparsed,
+void CSceneGraph::Data::ReportXMPValidationFailure(const QString& guid, const CRule* parsed, const CRule* unparsed,
                                              int32_t reason)
 {
     (void)guid;

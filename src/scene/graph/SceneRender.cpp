@@ -6,6 +6,7 @@
 // of the nodes' transformations and the bookkeeping at the end of a pass.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/graph/MapNodeRecycler.h"
 
@@ -267,7 +268,7 @@ private:
 } // namespace
 
 // The state of one BuildRenderOrder walk.
-struct CSceneGraph::OrderWalk
+struct CSceneGraph::Data::OrderWalk
 {
     int32_t mask = -1;
     int32_t frame = 0;
@@ -293,15 +294,17 @@ struct CSceneGraph::OrderWalk
     std::vector<CNode*> templatesB;
 };
 
+// Set while the rendering mode is neither "Normal" (0) nor "Depth (2
+// Pass)" (2): the z-map is drawn from the back.
 bool CSceneGraph::IsFastOrder() const
 {
     // -1 ("Default") draws as "Normal".
-    return m_renderingMode != kNormalMode && m_renderingMode != kDepthTwoPassMode && m_renderingMode >= 0;
+    return d->m_renderingMode != kNormalMode && d->m_renderingMode != kDepthTwoPassMode && d->m_renderingMode >= 0;
 }
 
-CAnimationState* CSceneGraph::GetStateForFrame(int32_t frame, int32_t field, int32_t* used)
+CAnimationState* CSceneGraph::Data::GetStateForFrame(int32_t frame, int32_t field, int32_t* used)
 {
-    CNode* reference = GetReferenceNode();
+    CNode* reference = q.GetReferenceNode();
     if (!reference) {
         if (used) {
             *used = 0;
@@ -320,12 +323,12 @@ CAnimationState* CSceneGraph::GetStateForFrame(int32_t frame, int32_t field, int
     return state;
 }
 
-bool CSceneGraph::IsCameraFlipped(CAnimationState* cameraState, bool eyeSpace, int32_t frame)
+bool CSceneGraph::Data::IsCameraFlipped(CAnimationState* cameraState, bool eyeSpace, int32_t frame)
 {
     if (cameraState && eyeSpace) {
         return true;
     }
-    CNode* reference = GetCamera() ? GetReferenceNode() : nullptr;
+    CNode* reference = m_camera.load() ? q.GetReferenceNode() : nullptr;
     CAnimationState* state = reference ? reference->GetAnimationState(frame, 0, false) : nullptr;
     if (!state) {
         return false;
@@ -335,20 +338,20 @@ bool CSceneGraph::IsCameraFlipped(CAnimationState* cameraState, bool eyeSpace, i
     return x != y;
 }
 
-CNode* CSceneGraph::FirstInOrderWalk(const OrderWalk& walk) const
+CNode* CSceneGraph::Data::FirstInOrderWalk(const OrderWalk& walk) const
 {
-    return GetNextNodeInSet(nullptr, walk.filtered ? &walk.transformName : nullptr);
+    return q.GetNextNodeInSet(nullptr, walk.filtered ? &walk.transformName : nullptr);
 }
 
-CNode* CSceneGraph::NextInOrderWalk(const OrderWalk& walk, CNode* node, CNode*& root) const
+CNode* CSceneGraph::Data::NextInOrderWalk(const OrderWalk& walk, CNode* node, CNode*& root) const
 {
     const QString* name = walk.filtered ? &walk.transformName : nullptr;
     if (!walk.group) {
-        return GetNextNodeInSet(node, name);
+        return q.GetNextNodeInSet(node, name);
     }
     if (!root) {
         if (node->GetChildCount() == 0 || IsDecliningTemplate(node->GetPrimitive())) {
-            return GetNextNodeInSet(node, name);
+            return q.GetNextNodeInSet(node, name);
         }
         root = node;
         return node->GetNextChild(nullptr);
@@ -368,10 +371,10 @@ CNode* CSceneGraph::NextInOrderWalk(const OrderWalk& walk, CNode* node, CNode*& 
     }
     CNode* after = root;
     root = nullptr;
-    return GetNextNodeInSet(after, name);
+    return q.GetNextNodeInSet(after, name);
 }
 
-void CSceneGraph::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
+void CSceneGraph::Data::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
 {
     CPrimitive* primitive = node->GetPrimitive();
     double depth = 0.0;
@@ -422,10 +425,21 @@ void CSceneGraph::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
     ZMapNodes().Emplace(zmap, key, node);
 }
 
+bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, int32_t frame, int32_t field)
+{
+    return BuildRenderOrder(mask, zmap, false, frame, field);
+}
+
+// Fills `zmap` with the render set's nodes whose primitive's category
+// shares a bit with `mask` and that draw at the frame and field, keyed
+// by depth, places each 3D template before the first of its characters,
+// gives every ordered primitive its coplanar push-back and rebuilds the
+// mask sets. With `eyeSpace` the depth is measured in the current
+// modelview space from the reference camera. Returns the draw-forward flag.
 bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int32_t frame, int32_t field)
 {
     ZMapNodes().Recycle(zmap);
-    OrderWalk walk;
+    Data::OrderWalk walk;
 
     walk.mask = mask;
     walk.frame = frame;
@@ -438,12 +452,12 @@ bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int3
     const bool fastOrder = IsFastOrder();
 
     int32_t cameraFrame = 0;
-    walk.cameraState = GetStateForFrame(frame, field, &cameraFrame);
+    walk.cameraState = d->GetStateForFrame(frame, field, &cameraFrame);
     if (!walk.cameraState && eyeSpace) {
         CLogger::Instance().Log(7, "RenderOrder", "No camera state; no nodes ordered in zmap");
         return !fastOrder;
     }
-    walk.flipped = IsCameraFlipped(walk.cameraState, eyeSpace, cameraFrame);
+    walk.flipped = d->IsCameraFlipped(walk.cameraState, eyeSpace, cameraFrame);
     if (eyeSpace) {
         CGL* gl = GL(ContextTypeCurrent);
         gl->MatrixMode(GL_MODELVIEW);
@@ -451,23 +465,23 @@ bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int3
     }
     walk.group = GetOrderFlag(kGroupPriority);
     walk.nested = walk.group && GetOrderFlag(kNested);
-    if (GetElementsStateBit0() && s_activeTransitionOnly.load()) {
+    if (GetElementsStateBit0() && Data::s_activeTransitionOnly.load()) {
         walk.filtered = true;
         walk.transformName = GetActiveTransformName();
     }
     walk.polygonOffset = GetOrderFlag(kPolygonOffset);
-    walk.singleLookup = !(m_formatVersion == 13 && !GetOrderFlag(kCoplanarFix));
+    walk.singleLookup = !(d->m_formatVersion == 13 && !GetOrderFlag(kCoplanarFix));
     const orvia::ISceneOutput* defaultOutput = GetDefaultFrameBuffer();
     walk.frameBufferFlag = defaultOutput && defaultOutput->ShowsOwnScene(*this);
     walk.capture = GetCaptureNode();
 
     CNode* root = nullptr;
-    for (CNode* node = FirstInOrderWalk(walk); node;) {
+    for (CNode* node = d->FirstInOrderWalk(walk); node;) {
         CNode* parent = node->GetParent();
         if (parent && parent != node) {
             const bool outsideGroup = walk.group && !root;
             if ((outsideGroup && (node->GetChildCount() == 0 || walk.nested))
-                || IsDecliningTemplateParent(parent)) {
+                || Data::IsDecliningTemplateParent(parent)) {
                 node = GetNextNodeInSet(node, walk.filtered ? &walk.transformName : nullptr);
                 continue;
             }
@@ -479,31 +493,31 @@ bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int3
             walk.templatesB.push_back(node);
         }
         if (primitive && (primitive->GetRenderPassMask() & mask) != 0) {
-            OrderNode(walk, node, zmap);
+            d->OrderNode(walk, node, zmap);
         }
-        node = NextInOrderWalk(walk, node, root);
+        node = d->NextInOrderWalk(walk, node, root);
     }
     const bool forward = !fastOrder != walk.flipped;
     if (!walk.templatesA.empty()) {
-        PlaceTemplates(zmap, walk.templatesA, walk.templatesB, forward);
+        d->PlaceTemplates(zmap, walk.templatesA, walk.templatesB, forward);
     }
-    AssignPushBacks(zmap, walk.coplanar, walk.polygonOffset, frame, field);
+    d->AssignPushBacks(zmap, walk.coplanar, walk.polygonOffset, frame, field);
     // The walk's map gives its entries back for the next frame's order.
     CoplanarNodes().Recycle(walk.coplanar);
     UpdateMaskSets(zmap);
     CLogger::Instance().Log(1, "RenderOrder", "%d out of %d nodes in zmap for frame %d.%d",
-                            static_cast<int32_t>(zmap.size()), static_cast<int32_t>(m_renderSet.Size()), frame,
+                            static_cast<int32_t>(zmap.size()), static_cast<int32_t>(d->m_renderSet.Size()), frame,
                             field);
     return forward;
 }
 
-bool CSceneGraph::IsDecliningTemplateParent(const CNode* parent)
+bool CSceneGraph::Data::IsDecliningTemplateParent(const CNode* parent)
 {
     const CPrimitive* primitive = parent->GetPrimitive();
     return primitive && primitive->GetTypeId() == orvia::ptype::Template3D && !OrdersChildrenSeparately(primitive);
 }
 
-void CSceneGraph::PlaceTemplates(ZMap& zmap, std::vector<CNode*>& listA, std::vector<CNode*>& listB, bool forward)
+void CSceneGraph::Data::PlaceTemplates(ZMap& zmap, std::vector<CNode*>& listA, std::vector<CNode*>& listB, bool forward)
 {
     // The entries in draw direction; entries inserted below land before the
     // current one in that direction and are never walked here.
@@ -542,7 +556,7 @@ void CSceneGraph::PlaceTemplates(ZMap& zmap, std::vector<CNode*>& listA, std::ve
     }
 }
 
-void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset,
+void CSceneGraph::Data::AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset,
                                   int32_t frame, int32_t field)
 {
     orvia::MapNodeRecycler<std::map<double, int32_t>>& nodes = CoplanarNodes();
@@ -550,8 +564,8 @@ void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32
     std::map<double, int32_t> offsets;
     for (const auto& [depth, count] : coplanar)
         nodes.Emplace(remaining, depth, count);
-    const bool singleLookup = !(m_formatVersion == 13 && !GetOrderFlag(kCoplanarFix));
-    const double sign = GetOrderFlag(kPositivePushBack) ? 1.0 : -1.0;
+    const bool singleLookup = !(m_formatVersion == 13 && !q.GetOrderFlag(kCoplanarFix));
+    const double sign = q.GetOrderFlag(kPositivePushBack) ? 1.0 : -1.0;
     const bool trace = s_sceneTrace.load();
     for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
         CNode* node = it->second;
@@ -590,26 +604,27 @@ void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32
     nodes.Recycle(offsets);
 }
 
+// Rebuilds the mask set and the masked set from the ordered nodes.
 void CSceneGraph::UpdateMaskSets(const ZMap& zmap)
 {
-    m_maskSet.clear();
-    m_maskedSet.clear();
+    d->m_maskSet.clear();
+    d->m_maskedSet.clear();
     const int32_t mode = GetMaskingMode();
     if (mode == 1) {
         return;
     }
-    CollectMaskSets(zmap, true);
-    if (m_maskSet.empty()) {
+    d->CollectMaskSets(zmap, true);
+    if (d->m_maskSet.empty()) {
         return;
     }
     if (mode < 4) {
-        CollectMaskSets(zmap, false);
+        d->CollectMaskSets(zmap, false);
     }
     CLogger::Instance().Log(1, "Scene", "Mask Mode %d, Mask Count %d, Masked Count %d", mode,
-                            static_cast<int32_t>(m_maskSet.size()), static_cast<int32_t>(m_maskedSet.size()));
+                            static_cast<int32_t>(d->m_maskSet.size()), static_cast<int32_t>(d->m_maskedSet.size()));
 }
 
-void CSceneGraph::CollectMaskSets(const ZMap& zmap, bool masks)
+void CSceneGraph::Data::CollectMaskSets(const ZMap& zmap, bool masks)
 {
     MaskSet& set = masks ? m_maskSet : m_maskedSet;
     const auto visit = [&](CNode* node) {
@@ -618,7 +633,7 @@ void CSceneGraph::CollectMaskSets(const ZMap& zmap, bool masks)
             set.emplace(primitive->GetRenderTarget(), node);
         }
     };
-    if (IsPlayableFlagClear()) {
+    if (q.IsPlayableFlagClear()) {
         for (const auto& [depth, node] : zmap) {
             visit(node);
         }
@@ -638,12 +653,12 @@ CSceneGraph::ZMap& CSceneGraph::CollectOrderedNodes(ZMap& out, NodePredicate pre
             out.emplace(depth, node);
         }
     };
-    if (m_drawForward) {
-        for (const auto& [depth, node] : m_zmap) {
+    if (d->m_drawForward) {
+        for (const auto& [depth, node] : d->m_zmap) {
             visit(depth, node);
         }
     } else {
-        for (auto it = m_zmap.rbegin(); it != m_zmap.rend(); ++it) {
+        for (auto it = d->m_zmap.rbegin(); it != d->m_zmap.rend(); ++it) {
             visit(it->first, it->second);
         }
     }
@@ -653,9 +668,9 @@ CSceneGraph::ZMap& CSceneGraph::CollectOrderedNodes(ZMap& out, NodePredicate pre
 // ---------------------------------------------------------------------------
 // View-frustum culling
 
-void CSceneGraph::ResetCullingStates()
+void CSceneGraph::Data::ResetCullingStates()
 {
-    for (CNode* node = GetNextNodeInSet(nullptr, nullptr); node; node = GetNextNodeInSet(node, nullptr)) {
+    for (CNode* node = q.GetNextNodeInSet(nullptr, nullptr); node; node = q.GetNextNodeInSet(node, nullptr)) {
         if (CPrimitive* primitive = node->GetPrimitive()) {
             primitive->SetCullingState(3);
         }
@@ -663,10 +678,10 @@ void CSceneGraph::ResetCullingStates()
     m_cullingStatesSet = false;
 }
 
-std::set<CPrimitive*> CSceneGraph::CullToViewFrustum()
+std::set<CPrimitive*> CSceneGraph::Data::CullToViewFrustum()
 {
     std::set<CPrimitive*> inside;
-    CPrimitive* camera = GetCamera();
+    CPrimitive* camera = m_camera.load();
     CNode* reference = camera ? camera->GetOwnerNode() : nullptr;
     if (!reference || !reference->GetPrimitive()) {
         return inside;
@@ -676,16 +691,16 @@ std::set<CPrimitive*> CSceneGraph::CullToViewFrustum()
     ResetCullingStates();
     m_cullingStatesSet = true;
     QString name;
-    const bool filtered = GetElementsStateBit0() && s_activeTransitionOnly.load();
+    const bool filtered = q.GetElementsStateBit0() && s_activeTransitionOnly.load();
     if (filtered) {
-        name = GetActiveTransformName();
+        name = q.GetActiveTransformName();
     }
     const QString* walkName = filtered ? &name : nullptr;
     CGL* gl = GL(ContextTypeCurrent);
     gl->MatrixMode(GL_MODELVIEW);
     gl->PushMatrix();
     gl->LoadIdentity();
-    for (CNode* node = GetNextNodeInSet(nullptr, walkName); node; node = GetNextNodeInSet(node, walkName)) {
+    for (CNode* node = q.GetNextNodeInSet(nullptr, walkName); node; node = q.GetNextNodeInSet(node, walkName)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (!primitive || node->GetChildCount() > 0 || !primitive->IsVisible()) {
             continue;
@@ -695,7 +710,7 @@ std::set<CPrimitive*> CSceneGraph::CullToViewFrustum()
         if (flat || CPrimitive::IsEmptyBox(box.data())) {
             continue;
         }
-        CullNode(node, inside);
+        q.CullNode(node, inside);
     }
     gl->MatrixMode(GL_MODELVIEW);
     gl->PopMatrix();
@@ -706,7 +721,7 @@ std::set<CPrimitive*> CSceneGraph::CullToViewFrustum()
 // Render pass
 
 // The facts of one pass.
-struct CSceneGraph::PassContext
+struct CSceneGraph::Data::PassContext
 {
     int32_t frame = 0;
     int32_t field = 0;
@@ -724,6 +739,10 @@ struct CSceneGraph::PassContext
     CNode* previous = nullptr;
 };
 
+// Draws one frame or field (mask -1 every category) under the scene
+// lock; true when nothing in the scene still animates. Options bit 0 or
+// 1: no play bookkeeping (no triggers recorded). `eventsOnly` draws only
+// event nodes and skips the pre- and post-frame hooks.
 bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly)
 {
     // Outputs that render their current frame pass -1 for the field: the
@@ -734,8 +753,8 @@ bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t op
     const RenderPassTiming timing(CLogger::Instance().IsEnabled());
     bool result = true;
     try {
-        orvia::SceneLock::Guard guard(m_sceneLock);
-        result = RenderNodes(mask, frame, field, options, eventsOnly);
+        orvia::SceneLock::Guard guard(d->m_sceneLock);
+        result = d->RenderNodes(mask, frame, field, options, eventsOnly);
         SwitchOffLightsAfterRender(*this);
     } catch (...) {
         CLogger::Instance().Log(15, "Main", "CSceneGraph::Render caught exception");
@@ -744,27 +763,28 @@ bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t op
     return result;
 }
 
-bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly)
+bool CSceneGraph::Data::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly)
 {
-    orvia::ISceneOutput* defaultOutput = GetDefaultFrameBuffer();
+    orvia::ISceneOutput* defaultOutput = m_defaultOutput.load();
     if (!defaultOutput) {
         return false;
     }
-    ResetDrawCounters();
-    if (!GetNextNode(nullptr)) {
+    m_drawnCount.store(0);
+    m_notDrawnCount.store(0);
+    if (!q.GetNextNode(nullptr)) {
         return true;
     }
     PassContext pass;
     pass.frame = frame;
     pass.field = field;
     pass.eventsOnly = eventsOnly;
-    pass.output = GetFrameBuffer();
+    pass.output = q.GetFrameBuffer();
     pass.bookkeeping = (options & 0x3u) == 0 && !(pass.output && pass.output->IsBookkeepingOff());
 
     // Changes made on air wait in their primitives' double buffers and are
     // swapped in here, between frames; a scene that holds its updates keeps
     // them until it releases them.
-    if (!IsHoldingUpdates() && !GetCaptureNode()) {
+    if (!m_holdUpdates.load(std::memory_order_acquire) && !m_captureNode.load()) {
         ApplyPendingUpdates();
     }
     if (m_viewFrustumCulling) {
@@ -772,10 +792,10 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     } else if (m_cullingStatesSet) {
         ResetCullingStates();
     }
-    m_drawForward = BuildRenderOrder(mask, m_zmap, false, frame, field);
+    m_drawForward = q.BuildRenderOrder(mask, m_zmap, false, frame, field);
     // A capture (one node rendered alone, e.g. into an object texture) is
     // not a frame of the output.
-    if (!GetCaptureNode()) {
+    if (!m_captureNode.load()) {
         defaultOutput->SetLastRenderedFrame(frame + 1);
     }
     if (m_zmap.empty()) {
@@ -795,12 +815,12 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
         pass.selection = renderMode == GL_SELECT;
     }
     pass.sceneCamera = pass.output && pass.output->WantsSceneCameraForText();
-    pass.animating = IsAnimating();
-    pass.fastOrder = IsFastOrder();
-    if (field != 1 && (pass.animating || IsPlayingOffOutput())) {
+    pass.animating = q.IsAnimating();
+    pass.fastOrder = q.IsFastOrder();
+    if (field != 1 && (pass.animating || q.IsPlayingOffOutput())) {
         // Transforms queued while the scene ran take effect with this frame;
         // triggers recorded for it under the old transform no longer apply.
-        if (ActivateDeferredTransforms() > 0) {
+        if (q.ActivateDeferredTransforms() > 0) {
             m_startTriggers.Remove(frame);
             m_updateTriggers.Remove(frame);
             m_endTriggers.Remove(frame);
@@ -832,8 +852,8 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     }
     FireTransitionEndEvents(m_zmap);
     bool allDone = true;
-    EndOfPassUpdate(m_zmap, m_drawForward, frame, &allDone, pass.bookkeeping);
-    CNode* reference = GetReferenceNode();
+    q.EndOfPassUpdate(m_zmap, m_drawForward, frame, &allDone, pass.bookkeeping);
+    CNode* reference = q.GetReferenceNode();
     if (!eventsOnly && reference && pass.bookkeeping) {
         if (CTransformation* t = reference->GetActiveTransformation()) {
             reference->RefreshStateCache(t);
@@ -844,12 +864,12 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
         CLogger::Instance().LogTimed("Scene", "Post-Render Scene (%s)", RenderLogName(m_messageName));
     }
     if (pass.bookkeeping) {
-        RefreshOverlayLayer();
+        q.RefreshOverlayLayer();
     }
     return allDone && !busy;
 }
 
-void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node, CNode* next)
+void CSceneGraph::Data::DrawOrderedEntry(PassContext& pass, double depth, CNode* node, CNode* next)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive) {
@@ -906,7 +926,7 @@ void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node,
             }
         } else {
             m_currentNodeName.clear();
-            AddNotDrawnCount(1);
+            m_notDrawnCount.fetch_add(1);
         }
         if (pass.fastOrder) {
             RenderMaskLayerKeys(node, pass.frame, pass.field, 1);
@@ -919,12 +939,12 @@ void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node,
     if (pass.animating) {
         CLogger::Instance().LogTimed("Scene", "Post-Render Node (%s)", RenderLogName(node->GetNodeName()));
     }
-    if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
+    if (orvia::ISceneOutput* output = m_defaultOutput.load()) {
         output->NotifyNodeRendered(node);
     }
 }
 
-void CSceneGraph::RecordPassTriggers(PassContext& pass, CNode* node, CTransformation& transformation, int32_t frame)
+void CSceneGraph::Data::RecordPassTriggers(PassContext& pass, CNode* node, CTransformation& transformation, int32_t frame)
 {
     const int32_t startFrame = node->GetStartFrame();
     const int32_t endFrame = node->GetEndFrame();
@@ -932,7 +952,7 @@ void CSceneGraph::RecordPassTriggers(PassContext& pass, CNode* node, CTransforma
     bool start = frame == startFrame && (pass.triggerPass || mark != 1);
     const bool end = frame == endFrame && frame != startFrame && pass.triggerPass;
     if (frame == startFrame + 1 && mark == -1) {
-        const QString setName = GetTransformSetName();
+        const QString setName = q.GetTransformSetName();
         start = transformation.GetName() == setName || !m_transformEvents->EventHoldsNode(setName, node);
     }
     const int32_t cue = pass.output ? pass.output->GetCueFrame() : 0;
@@ -953,29 +973,29 @@ void CSceneGraph::RecordPassTriggers(PassContext& pass, CNode* node, CTransforma
     }
 }
 
-bool CSceneGraph::RecordPassTrigger(CTriggerMap& map, int32_t frame, CNode* node)
+bool CSceneGraph::Data::RecordPassTrigger(CTriggerMap& map, int32_t frame, CNode* node)
 {
-    return RecordTrigger(map, frame, node);
+    return q.RecordTrigger(map, frame, node);
 }
 
-bool CSceneGraph::IsPassBusy() const
+bool CSceneGraph::Data::IsPassBusy() const
 {
     // Play-state bits 8, 9 and 12: the scene elements still move between states.
     constexpr uint32_t kMoving = (1u << 8) | (1u << 9) | (1u << 12);
-    return (GetPlayStateWord() & kMoving) != 0;
+    return (m_playState.load(std::memory_order_acquire) & kMoving) != 0;
 }
 
-void CSceneGraph::PrepareFrame(const ZMap& zmap, bool forward, int32_t frame)
+void CSceneGraph::Data::PrepareFrame(const ZMap& zmap, bool forward, int32_t frame)
 {
-    for (CPrimitive* fixed : {GetCamera(), GetGlobalLight()}) {
+    for (CPrimitive* fixed : {m_camera.load(), m_globalLight.load()}) {
         if (fixed) {
             fixed->PrepareFrameEffects(frame);
         }
     }
     for (uint32_t index = 1; index <= static_cast<uint32_t>(kMaxLightIndex); ++index) {
-        CNode* light = GetLightNode(index);
+        CNode* light = q.GetLightNode(index);
         CPrimitive* primitive = light ? light->GetPrimitive() : nullptr;
-        if (primitive && primitive != GetGlobalLight() && primitive->GetCullingState() != 1) {
+        if (primitive && primitive != m_globalLight.load() && primitive->GetCullingState() != 1) {
             primitive->PrepareFrameEffects(frame);
         }
     }
@@ -998,12 +1018,12 @@ void CSceneGraph::PrepareFrame(const ZMap& zmap, bool forward, int32_t frame)
     // The dynamic object textures (out-of-date snapshots and plug-in
     // textures) are made before the frame draws the surfaces that show them;
     // never from inside a capture, which is itself such a rendering.
-    if (!GetCaptureNode()) {
-        GenerateObjectTextures(kObjectTexturesStale | kObjectTexturesPlugins, nullptr, 0);
+    if (!m_captureNode.load()) {
+        q.GenerateObjectTextures(kObjectTexturesStale | kObjectTexturesPlugins, nullptr, 0);
     }
 }
 
-void CSceneGraph::FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap& deferred, bool forward,
+void CSceneGraph::Data::FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap& deferred, bool forward,
                               int32_t frame, int32_t field)
 {
     const auto visit = [](CNode* node) {
@@ -1022,21 +1042,21 @@ void CSceneGraph::FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap
         }
     }
     RenderFilteredTemplates(filtered, deferred, frame, field);
-    for (CPrimitive* fixed : {GetCamera(), GetGlobalLight()}) {
+    for (CPrimitive* fixed : {m_camera.load(), m_globalLight.load()}) {
         if (fixed) {
             fixed->ApplyNodeEffects(fixed->GetOwnerNode());
         }
     }
     for (uint32_t index = 1; index <= static_cast<uint32_t>(kMaxLightIndex); ++index) {
-        CNode* light = GetLightNode(index);
+        CNode* light = q.GetLightNode(index);
         CPrimitive* primitive = light ? light->GetPrimitive() : nullptr;
-        if (primitive && primitive != GetGlobalLight() && primitive->GetCullingState() != 1) {
+        if (primitive && primitive != m_globalLight.load() && primitive->GetCullingState() != 1) {
             primitive->ApplyNodeEffects(light);
         }
     }
 }
 
-int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
+int32_t CSceneGraph::Data::FireTransitionEndEvents(const ZMap& zmap)
 {
     // Per transform name, the transformation of the z-map that ends last
     // (the map's nodes are this thread's, kept for the next frame).
@@ -1057,7 +1077,7 @@ int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
         }
     }
     orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>();
-    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const orvia::ISceneOutput* output = q.GetFrameBuffer();
     const int32_t number = output ? output->GetNumber() : 0;
     for (const auto& [name, t] : lastEnding) {
         const int64_t reached = int64_t{t->GetCurrentFrame()} - t->GetStart();

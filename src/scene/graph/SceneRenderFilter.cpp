@@ -5,6 +5,7 @@
 // quality-filter program.
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -56,13 +57,13 @@ void DrawAtResolvedFrame(CNode* node, int32_t frame, int32_t field)
 
 } // namespace
 
-void CSceneGraph::RenderFilteredTemplates(const ZMap& filtered, const ZMap& deferred, int32_t frame,
+void CSceneGraph::Data::RenderFilteredTemplates(const ZMap& filtered, const ZMap& deferred, int32_t frame,
                                           int32_t field)
 {
     if ((m_renderOptions & kSkipFilterPass) != 0 || filtered.empty()) {
         return;
     }
-    orvia::ISceneOutput* output = GetFrameBuffer();
+    orvia::ISceneOutput* output = q.GetFrameBuffer();
     orvia::IFilterResources* resources = output ? output->GetFilterResources() : nullptr;
     orvia::IOutputProgram* quality = resources ? resources->GetQualityFilterProgram() : nullptr;
     orvia::IOutputProgram* alphaMap = resources ? resources->GetAlphaMapProgram() : nullptr;
@@ -101,7 +102,7 @@ void CSceneGraph::RenderFilteredTemplates(const ZMap& filtered, const ZMap& defe
     target->DrawInto(0x1u);
     gl->Viewport(0, 0, target->GetWidth(), target->GetHeight());
 
-    if (GetMaskingMode() < 4) {
+    if (m_maskingMode.load() < 4) {
         std::vector<CNode*> order;
         for (const auto& [depth, node] : m_zmap) {
             order.push_back(node);

@@ -5,6 +5,7 @@
 // of its layers (PrimitiveMaskTarget.cpp).
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -56,9 +57,9 @@ void LayerKey(uint32_t bits, int32_t firstLayer, int32_t key[4])
 
 } // namespace
 
-void CSceneGraph::RenderMaskLayerKeys(CNode* node, int32_t frame, int32_t field, int32_t maskingMode)
+void CSceneGraph::Data::RenderMaskLayerKeys(CNode* node, int32_t frame, int32_t field, int32_t maskingMode)
 {
-    const int32_t mode = GetMaskingMode();
+    const int32_t mode = m_maskingMode.load();
     if (mode < 4) {
         if (maskingMode <= mode) {
             DrawMasksFor(node, frame, field);
@@ -68,7 +69,7 @@ void CSceneGraph::RenderMaskLayerKeys(CNode* node, int32_t frame, int32_t field,
     if (mode != maskingMode || (m_renderOptions & kShowAll) != 0 || m_maskSet.empty()) {
         return;
     }
-    orvia::ISceneOutput* output = GetFrameBuffer();
+    orvia::ISceneOutput* output = q.GetFrameBuffer();
     orvia::IMaskResources* resources = output ? output->GetMaskResources() : nullptr;
     orvia::IOutputTarget* target = resources ? resources->GetMaskTarget() : nullptr;
     if (!target) {
@@ -141,9 +142,9 @@ void CSceneGraph::RenderMaskLayerKeys(CNode* node, int32_t frame, int32_t field,
     gl->BlendEquation(GL_FUNC_ADD);
 }
 
-void CSceneGraph::DrawMasksFor(CNode* node, int32_t frame, int32_t field)
+void CSceneGraph::Data::DrawMasksFor(CNode* node, int32_t frame, int32_t field)
 {
-    if (GetMaskingMode() == 1 || m_maskSet.empty() || (m_renderOptions & kNoStencilMasks) != 0) {
+    if (m_maskingMode.load() == 1 || m_maskSet.empty() || (m_renderOptions & kNoStencilMasks) != 0) {
         return;
     }
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
@@ -152,7 +153,7 @@ void CSceneGraph::DrawMasksFor(CNode* node, int32_t frame, int32_t field)
     }
     // Drawing from the back (fast order) is the legacy masking: masks then
     // write the stencil in order and are not drawn twice.
-    const bool legacy = IsFastOrder();
+    const bool legacy = q.IsFastOrder();
     const int32_t target = primitive->GetRenderTarget();
     // Without layer bits, or on a layer beyond the stencil's, a primitive has no target.
     const bool hasTarget = primitive->GetRenderLayerBits() != 0 && target >= 0;
@@ -197,14 +198,16 @@ void CSceneGraph::DrawMasksFor(CNode* node, int32_t frame, int32_t field)
     }
 }
 
+// Whether a mask of the layer (1-based; 0 every layer) inverts its data;
+// under the scene lock.
 bool CSceneGraph::InvertMaskData(int32_t layer)
 {
     try {
-        orvia::SceneLock::Guard guard(m_sceneLock);
+        orvia::SceneLock::Guard guard(d->m_sceneLock);
         if (!guard) {
             return false;
         }
-        for (const auto& [target, node] : m_maskSet) {
+        for (const auto& [target, node] : d->m_maskSet) {
             if (layer != 0 && target != layer - 1) {
                 continue;
             }

@@ -5,6 +5,7 @@
 // holds it (on output) or it runs elsewhere (playing off output).
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneGraphPrivate.h"
 
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
@@ -28,12 +29,12 @@ std::string Utf8(const QString& text)
 
 } // namespace
 
-orvia::ITransportView* CSceneGraph::CanvasTransportView() const
+orvia::ITransportView* CSceneGraph::Data::CanvasTransportView() const
 {
     // The view of the output that shows the scene; without an output, the
     // document's own canvas view.
     orvia::ICanvasViewOwner* owner = nullptr;
-    if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
+    if (orvia::ISceneOutput* output = q.GetDefaultFrameBuffer()) {
         owner = dynamic_cast<orvia::ICanvasViewOwner*>(output);
     } else if (m_document) {
         owner = dynamic_cast<orvia::ICanvasViewOwner*>(m_document);
@@ -41,18 +42,21 @@ orvia::ITransportView* CSceneGraph::CanvasTransportView() const
     return owner ? owner->GetCanvasTransportView() : nullptr;
 }
 
+// Activates the names in order under the scene lock; the last one that
+// the transform-event manager activates becomes the active transform.
+// False without a manager.
 bool CSceneGraph::SetActiveTransform(const QStringList& names)
 {
-    if (!m_transformEvents || !m_transformEvents->IsManager()) {
+    if (!d->m_transformEvents || !d->m_transformEvents->IsManager()) {
         return false;
     }
     try {
-        orvia::SceneLock::Guard guard(m_sceneLock);
+        orvia::SceneLock::Guard guard(d->m_sceneLock);
         if (!guard) {
             return false;
         }
         for (const QString& name : names) {
-            if (m_transformEvents->ActivateEvent(name)) {
+            if (d->m_transformEvents->ActivateEvent(name)) {
                 SetActiveTransformName(name);
             }
         }
@@ -62,6 +66,9 @@ bool CSceneGraph::SetActiveTransform(const QStringList& names)
     return true;
 }
 
+// Activates the named transform; while the scene runs on output (and
+// without kActivateNow) the name is only queued and becomes active at
+// the next rendered frame. False without a manager.
 bool CSceneGraph::ActivateTransform(const QString& name, uint32_t flags)
 {
     if ((flags & kActivateNow) == 0 && IsAnimating()) {
@@ -74,34 +81,36 @@ bool CSceneGraph::ActivateTransform(const QString& name, uint32_t flags)
     CLogger& log = CLogger::Instance();
     if (log.IsEnabled()) {
         log.Log(1, "OSG", "Transition \"%s\" activated for scene %s", Utf8(GetActiveTransformName()).c_str(),
-                Utf8(m_messageName).c_str());
+                Utf8(d->m_messageName).c_str());
     }
-    if ((flags & kRefreshViews) != 0 && m_document && m_document->GetCurrentScene() == this
+    if ((flags & kRefreshViews) != 0 && d->m_document && d->m_document->GetCurrentScene() == this
         && !IsEditingSystemMode() && orvia::UiThread::IsUiThread()) {
-        m_document->UpdateAllViews(orvia::ISceneDocument::kHintTransformDeleted, nullptr);
+        d->m_document->UpdateAllViews(orvia::ISceneDocument::kHintTransformDeleted, nullptr);
         // The timeline shows the new transform from the start frames the
         // nodes had before an edit moved them, and the canvas view's
         // transport follows the new transform's range.
         RestoreNodeStartFrames();
-        if (orvia::ITransportView* view = CanvasTransportView()) {
+        if (orvia::ITransportView* view = d->CanvasTransportView()) {
             view->UpdateTransportState();
         }
     }
     return true;
 }
 
+// Queues a name for the next rendered frame.
 void CSceneGraph::DeferTransform(const QString& name)
 {
     const orvia::ISceneOutput* output = GetDefaultFrameBuffer();
     const int32_t cue = output ? output->GetCueFrame() : 0;
     {
-        std::lock_guard<std::mutex> guard(m_deferredLock);
-        m_deferredTransforms.append(name);
+        std::lock_guard<std::mutex> guard(d->m_deferredLock);
+        d->m_deferredTransforms.append(name);
     }
     CLogger::Instance().Log(1, "Timing", "*** Deferring transform %s @ %d,%d ***\n", Utf8(name).c_str(), cue,
                             static_cast<int32_t>(GetPlayStateWord()));
 }
 
+// Activates the queued names in queue order; the number activated.
 int32_t CSceneGraph::ActivateDeferredTransforms()
 {
     // The list is taken out under its lock and activated outside it: the
@@ -110,8 +119,8 @@ int32_t CSceneGraph::ActivateDeferredTransforms()
     // order against threads that queue names.
     QStringList names;
     {
-        std::lock_guard<std::mutex> guard(m_deferredLock);
-        names.swap(m_deferredTransforms);
+        std::lock_guard<std::mutex> guard(d->m_deferredLock);
+        names.swap(d->m_deferredTransforms);
     }
     if (names.isEmpty()) {
         return 0;
@@ -131,9 +140,9 @@ int32_t CSceneGraph::ActivateDeferredTransforms()
     } catch (...) {
         orvia::LogCaughtSceneException("Main", "CSceneGraph::ActivateDeferredTransforms caught exception");
         // The names not yet activated stay first in the queue.
-        std::lock_guard<std::mutex> guard(m_deferredLock);
-        names.append(m_deferredTransforms);
-        m_deferredTransforms.swap(names);
+        std::lock_guard<std::mutex> guard(d->m_deferredLock);
+        names.append(d->m_deferredTransforms);
+        d->m_deferredTransforms.swap(names);
     }
     if (!text.empty()) {
         CLogger::Instance().Log(1, "Timing", "%s", text.c_str());
@@ -143,16 +152,19 @@ int32_t CSceneGraph::ActivateDeferredTransforms()
 
 void CSceneGraph::ClearDeferredTransforms()
 {
-    std::lock_guard<std::mutex> guard(m_deferredLock);
-    m_deferredTransforms.clear();
+    std::lock_guard<std::mutex> guard(d->m_deferredLock);
+    d->m_deferredTransforms.clear();
 }
 
 QStringList CSceneGraph::GetDeferredTransforms()
 {
-    std::lock_guard<std::mutex> guard(m_deferredLock);
-    return m_deferredTransforms;
+    std::lock_guard<std::mutex> guard(d->m_deferredLock);
+    return d->m_deferredTransforms;
 }
 
+// A play item (scene elements) holds the scene; `manager` is the scene
+// manager that plays it (null: none).
+// The same with the play item's canvas standards (null: none kept).
 void CSceneGraph::AttachSceneElements(orvia::ISceneManager* manager)
 {
     AttachSceneElements(manager, nullptr);
@@ -160,35 +172,42 @@ void CSceneGraph::AttachSceneElements(orvia::ISceneManager* manager)
 
 void CSceneGraph::AttachSceneElements(orvia::ISceneManager* manager, orvia::ISceneElementsCanvas* canvas)
 {
-    m_sceneManager.store(manager, std::memory_order_release);
-    m_elementsCanvas.store(canvas, std::memory_order_release);
-    m_hasSceneElements.store(true, std::memory_order_release);
+    d->m_sceneManager.store(manager, std::memory_order_release);
+    d->m_elementsCanvas.store(canvas, std::memory_order_release);
+    d->m_hasSceneElements.store(true, std::memory_order_release);
 }
 
 void CSceneGraph::DetachSceneElements()
 {
-    m_hasSceneElements.store(false, std::memory_order_release);
-    m_sceneManager.store(nullptr, std::memory_order_release);
-    m_elementsCanvas.store(nullptr, std::memory_order_release);
-    m_playEntry.store(nullptr, std::memory_order_release);
-    m_pendingPlayState.store(0, std::memory_order_release);
+    d->m_hasSceneElements.store(false, std::memory_order_release);
+    d->m_sceneManager.store(nullptr, std::memory_order_release);
+    d->m_elementsCanvas.store(nullptr, std::memory_order_release);
+    d->m_playEntry.store(nullptr, std::memory_order_release);
+    d->m_pendingPlayState.store(0, std::memory_order_release);
 }
 
+// A play item of an active scene manager holds the scene (whatever
+// output the calling thread renders for).
 bool CSceneGraph::IsOnOutput() const
 {
     if (!HasSceneElements()) {
         return false;
     }
-    const orvia::ISceneManager* manager = m_sceneManager.load(std::memory_order_acquire);
+    const orvia::ISceneManager* manager = d->m_sceneManager.load(std::memory_order_acquire);
     return manager && manager->IsActive();
 }
 
+// The scene is rendered as an output renders it: the calling thread's
+// output (else the default one) plays field by field, or a play item of
+// an active scene manager holds the scene (IsOnOutput).
 bool CSceneGraph::UsesFieldRendering() const
 {
     const orvia::ISceneOutput* output = GetFrameBuffer();
     return (output && output->IsFieldPlay()) || IsOnOutput();
 }
 
+// The scene runs (play-state bit 2 in the current or pending word)
+// without being on output.
 bool CSceneGraph::IsPlayingOffOutput() const
 {
     if (!HasSceneElements()) {
@@ -198,6 +217,11 @@ bool CSceneGraph::IsPlayingOffOutput() const
     return running && !IsOnOutput();
 }
 
+// The play item counts the scene as running: play-state bit 2 of the
+// current word; with `withPending` also bits 9, 12 or 11 (moving into
+// play); with `withOutput` also bits 8 or 10; and in any case bit 2 of
+// the pending word. False without a play item.
+// The scene plays (play-state bit 2).
 bool CSceneGraph::IsRunning(bool withOutput, bool withPending) const
 {
     if (!HasSceneElements()) {
@@ -217,12 +241,15 @@ bool CSceneGraph::IsRunning(bool withOutput, bool withPending) const
     return running || pendingRuns;
 }
 
+// Activates, as a user activation does (kRefreshViews), every transform
+// whose trigger key and modifiers equal the arguments, in the manager's
+// order; true when one matched.
 bool CSceneGraph::ActivateTransformByKey(uint32_t key, bool shift, bool control, bool alt)
 {
-    if (!m_transformEvents) {
+    if (!d->m_transformEvents) {
         return false;
     }
-    const QStringList names = m_transformEvents->FindEventsByKey(key, shift, control, alt);
+    const QStringList names = d->m_transformEvents->FindEventsByKey(key, shift, control, alt);
     for (const QString& name : names) {
         ActivateTransform(name, kRefreshViews);
     }

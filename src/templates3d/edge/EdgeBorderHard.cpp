@@ -11,7 +11,6 @@
 #include "platform/egl/EglContext.h"
 #include "render/3DTextVBO.h"
 #include "scene/animation/AnimationState.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/characters/CharacterPrimitive.h"

@@ -15,7 +15,6 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/edge/EdgeBorderGpu.h"

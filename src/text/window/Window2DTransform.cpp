@@ -20,7 +20,6 @@
 #include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"

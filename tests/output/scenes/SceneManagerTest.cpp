@@ -7,6 +7,7 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/TriggerMap.h"
 #include "scene/ports/AutomationProxy.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptRequest.h"

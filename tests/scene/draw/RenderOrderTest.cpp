@@ -7,6 +7,7 @@
 #include "gl/GLSelect.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/TriggerMap.h"
 #include "scene/node/Node.h"
 #include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/SceneOutput.h"

@@ -10,6 +10,8 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLock.h"
+#include "scene/graph/TriggerMap.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 

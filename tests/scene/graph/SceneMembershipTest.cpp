@@ -7,6 +7,8 @@
 #include "scene/animation/Transformation.h"
 #include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/NodeList.h"
+#include "scene/graph/SceneLock.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
 #include "scene/ports/PropertyManager.h"

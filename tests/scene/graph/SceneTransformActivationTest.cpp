@@ -9,6 +9,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/TriggerMap.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneManager.h"

@@ -6,7 +6,6 @@
 
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/ObjectEffect.h"
 #include "scene/primitive/PrimitiveTypes.h"

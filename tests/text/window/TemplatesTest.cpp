@@ -8,7 +8,6 @@
 #include "text/window/WindowOnScene.h"
 
 #include "gl/GLSelect.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/gl/RecordingGL.h"
 #include "text/engine2d/elements/MyCharObj.h"

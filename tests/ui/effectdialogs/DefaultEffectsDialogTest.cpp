@@ -26,7 +26,6 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
 #include "ui/CanvasCommandForwarding.h"

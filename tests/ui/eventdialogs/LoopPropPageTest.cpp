@@ -34,7 +34,6 @@
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include "support/WidgetApplication.h"
