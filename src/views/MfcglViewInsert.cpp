@@ -6,6 +6,7 @@
 // recorded before the insert runs.
 
 #include "views/MfcglView.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"

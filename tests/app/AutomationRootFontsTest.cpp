@@ -25,6 +25,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "support/LogCapture.h"
 #include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/WordManager.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/richtext/KeyboardLayout.h"

@@ -31,6 +31,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/window/Window2D.h"

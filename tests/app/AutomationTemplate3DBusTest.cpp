@@ -14,6 +14,7 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/richtext/RichTextPara.h"
 #include "text/window/Window2D.h"

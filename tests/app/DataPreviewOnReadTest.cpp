@@ -24,6 +24,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"

@@ -18,6 +18,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/Primitive.h"
 #include "output/OutputTextWindowHost.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/Window2D.h"

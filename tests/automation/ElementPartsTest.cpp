@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/SceneTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"

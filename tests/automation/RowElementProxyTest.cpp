@@ -14,6 +14,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "support/scene/SceneTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"

@@ -28,6 +28,7 @@
 #include "templates3d/quality/TemplateQualityShare.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/richtext/RichTextPara.h"

@@ -17,6 +17,7 @@
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"

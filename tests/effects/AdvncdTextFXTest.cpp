@@ -21,6 +21,7 @@
 #include "support/scene/RecordingGLSceneTest.h"
 #include "support/scene/SceneTestSupport.h"
 #include "templates3d/textfx/TextFXPair.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/ports/TextEffect.h"
 #include "models3d/cameras_lights/CameraPrimitive.h"
 #include "objects2d/2DCharPrimitive.h"

@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/ReferenceImage.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"

@@ -40,6 +40,7 @@
 #include "scene/ports/SceneStreamSections.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"

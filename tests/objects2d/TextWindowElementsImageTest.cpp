@@ -28,6 +28,7 @@
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 #include "support/gl/HostGLSurfaceTest.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"

@@ -4,6 +4,7 @@
 // and the auto-hide path a primitive takes with it.
 
 #include "transitions/ConditionText.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "transitions/TransitionConditionContent.h"
 
 #include "objects2d/2DObjectPrimitive.h"

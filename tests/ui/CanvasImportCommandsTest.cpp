@@ -21,6 +21,7 @@
 #include "objects2d/ports/DataSourceSetup.h"
 #include "objects2d/ports/DataTargetUpdates.h"
 #include "platform/dispatch/Variant.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "platform/egl/EglContext.h"

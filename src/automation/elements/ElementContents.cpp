@@ -6,6 +6,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"

@@ -15,6 +15,7 @@
 #include "automation/elements/RowBasedElementProxy.h"
 #include "automation/elements/RowElementProxy.h"
 #include "automation/elements/Template3DProxy.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMember.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/window/Window2D.h"
 

@@ -4,6 +4,7 @@
 #include "automation/ports/ElementCanvas.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/window/Window2D.h"
 

@@ -12,6 +12,7 @@
 #include "automation/textproxies/TemplateTextProxy.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"

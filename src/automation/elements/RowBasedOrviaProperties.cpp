@@ -4,6 +4,7 @@
 #include "automation/appproxies/MemberTable.h"
 #include "automation/ports/ElementCanvas.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"

@@ -5,6 +5,7 @@
 #include "effects/paths/FxData.h"
 #include "effects/ports/SplineEditor.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementRow.h"

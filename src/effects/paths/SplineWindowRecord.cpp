@@ -23,6 +23,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 
 #include <algorithm>
 

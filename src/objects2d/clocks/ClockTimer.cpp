@@ -16,6 +16,7 @@
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 
 #include <QRegularExpression>
 

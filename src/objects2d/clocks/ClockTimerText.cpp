@@ -4,6 +4,7 @@
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementRow.h"

@@ -12,6 +12,7 @@
 #include "scene/primitive/PrimitiveLockGuard.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyBitmapDWord.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"

@@ -3,6 +3,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/LegacyRow.h"

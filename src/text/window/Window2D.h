@@ -27,7 +27,6 @@
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/rtf/RtfSink.h"
 
@@ -64,10 +63,12 @@ class CMyElementObj;
 class CMyElementRow;
 class CNode;
 class CNodeList;
+class CPelmar2dCGWnd;
 class CTextBlock;
 class CTextBlockMap;
 class CTransformation;
 class CWindow2DQuadSource;
+struct tagTemplate0;
 
 namespace orvia {
 class IAutomationProxy;

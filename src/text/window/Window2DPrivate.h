@@ -18,6 +18,8 @@
 
 #include "text/window/Window2D.h"
 
+#include "text/engine2d/Pelmar2dCGWnd.h"
+
 #include <QString>
 
 #include <array>

@@ -3,6 +3,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/egl/GLHeaders.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/glyphs/CacheChar.h"

@@ -9,6 +9,7 @@
 #include "scene/node/NodeList.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/elements/MyElementObj.h"

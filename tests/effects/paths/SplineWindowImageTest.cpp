@@ -11,6 +11,7 @@
 #include "platform/egl/GLHeaders.h"
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 

@@ -16,6 +16,7 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/ports/TextWindowView.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"

@@ -23,6 +23,7 @@
 #include "render/TextureManager.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/ports/2DTextImage.h"
 #include "text/window/Window2D.h"

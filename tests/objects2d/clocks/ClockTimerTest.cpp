@@ -22,6 +22,7 @@
 #include "gl/GLSelect.h"
 #include "support/gl/RecordingGL.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/ports/TextWindowView.h"

@@ -15,6 +15,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "support/gl/RecordingGL.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"

@@ -11,6 +11,7 @@
 #include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"

@@ -33,6 +33,7 @@
 #include "support/PixelCompare.h"
 #include "support/TempDir.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"

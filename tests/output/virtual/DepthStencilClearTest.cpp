@@ -35,6 +35,7 @@
 #include "support/output/FrameStore.h"
 #include "support/output/TextWindowSetup.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/ports/2DTextImage.h"

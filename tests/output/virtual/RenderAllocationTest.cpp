@@ -33,6 +33,7 @@
 #include "support/CanvasCamera.h"
 #include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"

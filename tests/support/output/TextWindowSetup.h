@@ -4,6 +4,7 @@
 // text, laid out and with every character's glyph cached (the output does
 // the caching before it draws a window).
 
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"

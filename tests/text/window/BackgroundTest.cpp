@@ -3,6 +3,7 @@
 // blocks' compiled image backgrounds, and where Render draws them.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"

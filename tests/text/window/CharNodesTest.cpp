@@ -7,6 +7,7 @@
 // 17); here a recording stand-in is registered for it.
 
 #include "text/window/RecordingCharPrimitive.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 

@@ -3,6 +3,7 @@
 // visible child blocks of a roll), and the bounds of an element list.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"

@@ -2,6 +2,7 @@
 // entries) and the line order of a legacy-font window.
 
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 

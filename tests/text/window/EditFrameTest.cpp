@@ -5,6 +5,7 @@
 // moves the engine asks for when its caret leaves the visible text.
 
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowView.h"

@@ -4,6 +4,7 @@
 // stops of a row and the text bounds of a template.
 
 #include "text/window/LayoutTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"

@@ -4,6 +4,7 @@
 // at the caret.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "platform/services/ServiceSlot.h"

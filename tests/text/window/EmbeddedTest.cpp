@@ -3,6 +3,7 @@
 // embedded image into its element's rectangle, and the element text.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"

@@ -6,6 +6,7 @@
 // larger.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "text/engine2d/elements/MyDisplayData.h"

@@ -9,6 +9,7 @@
 // thread, whose enable takes the field's new data and releases the caller.
 
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 #include "text/window/WindowOnScene.h"

@@ -6,6 +6,7 @@
 // host driver; the objects are counted by asking the driver for each name.
 
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowOnScene.h"
 

@@ -2,6 +2,7 @@
 // rotation), its glyph render state and the quads of cached glyphs.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"

@@ -4,6 +4,7 @@
 // switches.
 
 #include "text/window/LayoutTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"

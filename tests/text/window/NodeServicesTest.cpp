@@ -5,6 +5,7 @@
 
 #include "text/window/LayoutTestSupport.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"

@@ -6,6 +6,7 @@
 
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowOnScene.h"
 

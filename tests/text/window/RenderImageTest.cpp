@@ -7,6 +7,7 @@
 // writes the difference picture beside the build.
 
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowOnScene.h"
 

@@ -6,6 +6,7 @@
 
 #include "gl/GLSelect.h"
 #include "support/gl/RecordingGL.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 

@@ -3,6 +3,7 @@
 // it shows, and the scroll actions its widget hands back.
 
 #include "text/ports/TextWindowView.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/GDIScroll.h"
 #include "text/window/Window2D.h"
 

@@ -3,6 +3,7 @@
 // template-field queries.
 
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "platform/dispatch/HResult.h"

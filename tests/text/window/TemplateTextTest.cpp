@@ -3,6 +3,7 @@
 // a template's characters, its animated background image, embedded objects.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"

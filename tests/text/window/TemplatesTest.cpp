@@ -3,6 +3,7 @@
 // manager's vertex buffers take, and the measuring after a load.
 
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 #include "text/window/WindowOnScene.h"

@@ -10,6 +10,7 @@
 // Character primitives are the recording stand-in.
 
 #include "text/window/RecordingCharPrimitive.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 

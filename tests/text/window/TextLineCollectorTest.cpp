@@ -2,6 +2,7 @@
 // template rows trimmed, clocks skipped, nothing without text.
 
 #include "text/window/TextLineCollector.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/WindowGLFixture.h"
 
 #include "scene/graph/SceneGraph.h"

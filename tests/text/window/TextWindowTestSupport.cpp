@@ -6,6 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/window/Window2D.h"

@@ -3,6 +3,7 @@
 // fade and the answers for frame counts and rates with no finite result.
 
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"

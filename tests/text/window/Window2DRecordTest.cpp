@@ -6,6 +6,7 @@
 #include "text/window/TextWindowTestSupport.h"
 
 #include "platform/archive/ArchiveException.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementRow.h"

@@ -8,6 +8,7 @@
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/ports/SceneGraphRoles.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/elements/MyElementOL.h"

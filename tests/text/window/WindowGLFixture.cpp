@@ -1,6 +1,7 @@
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/Legacy2DElement.h"

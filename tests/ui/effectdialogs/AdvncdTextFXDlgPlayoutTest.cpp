@@ -19,6 +19,7 @@
 #include "support/output/TextWindowSetup.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/RecordingGLSceneTest.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"

@@ -17,6 +17,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/TempDir.h"
 #include "support/output/TextWindowSetup.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "ui/effectdialogs/AdvncdTextFXDlg.h"
 #include "ui/effectdialogs/EffectsPropPage.h"

@@ -23,6 +23,7 @@
 #include "scene/node/Node.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/elements/MyElementObj.h"
