@@ -1,4 +1,5 @@
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/DocumentOutputLink.h"
@@ -43,8 +44,8 @@ constexpr int32_t kLargestMessageNumber = 99999999;
 
 } // namespace
 
-CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuffers)
-    : m_undo(std::make_unique<CUndoList>(this)),
+CTimelineDoc::Data::Data(CTimelineDoc& document, std::unique_ptr<orvia::IFrameBufferManager> frameBuffers)
+    : m_undo(std::make_unique<CUndoList>(&document)),
       m_frameDefaults(std::make_unique<orvia::MessageFrameDefaults>()),
       m_customPrimitives(std::make_unique<CCustomPrimitiveArray>()),
       m_itvElements(std::make_unique<CITVElementList>()),
@@ -52,40 +53,51 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
       m_writerVersion(QStringLiteral("%1 (%2)").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("Linux"))),
       m_frameBuffers(std::move(frameBuffers))
 {
+}
+
+CTimelineDoc::Data::~Data() = default;
+
+CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuffers)
+    : m_state(std::make_unique<Data>(*this, std::move(frameBuffers)))
+{
+    m_state->m_notices = MakeNoticeReceiver();
     ++g_liveDocuments;
     // The default text style until a text window's is picked up.
-    m_textFont = orvia::engine2d::DefaultLogFont();
-    m_recentFiles->ReadList();
-    if (!m_frameBuffers)
-        m_frameBuffers = std::make_unique<orvia::CFrameBufferMgr>(QCoreApplication::arguments());
-    m_outputLink = std::make_unique<CDocumentOutputLink>(*this, m_frameBuffers.get());
+    m_state->m_textFont = orvia::engine2d::DefaultLogFont();
+    m_state->m_recentFiles->ReadList();
+    if (!m_state->m_frameBuffers)
+        m_state->m_frameBuffers = std::make_unique<orvia::CFrameBufferMgr>(QCoreApplication::arguments());
+    m_state->m_outputLink = std::make_unique<CDocumentOutputLink>(*this, m_state->m_frameBuffers.get());
 }
 
 CTimelineDoc::~CTimelineDoc()
 {
     // The custom objects' plug-ins hear of their going while the document
     // (its outputs and scenes, which their event's scene proxy reaches) is whole.
-    m_customPrimitives->RemoveAll();
-    m_outputLink.reset();
+    m_state->m_customPrimitives->RemoveAll();
+    m_state->m_outputLink.reset();
     ReleasePendingBitmapFont();
-    m_undo.reset();
-    m_itvElements.reset();
-    m_frameBuffers.reset();
-    if (m_glResource)
-        m_glResource->ReleaseGL();
-    m_glResource = nullptr;
-    m_canvasView = nullptr;
+    m_state->m_undo.reset();
+    m_state->m_itvElements.reset();
+    m_state->m_frameBuffers.reset();
+    if (m_state->m_glResource)
+        m_state->m_glResource->ReleaseGL();
+    m_state->m_glResource = nullptr;
+    m_state->m_canvasView = nullptr;
     --g_liveDocuments;
 }
 
+// Canvas documents alive in the process.
 int CTimelineDoc::LiveCount()
 {
     return g_liveDocuments.load();
 }
 
+// A new canvas; refused ("File open failed!\nA scene is already open.")
+// while another canvas document exists.
 bool CTimelineDoc::OnNewDocument()
 {
-    m_serialState = kSerialIdle;
+    m_state->m_serialState = kSerialIdle;
     if (LiveCount() > 1) {
         orvia::PromptService::Instance().Prompt(
             orvia::PromptRequest::FromType(QStringLiteral("File open failed!\nA scene is already open."), orvia::MB_OK));
@@ -96,15 +108,22 @@ bool CTimelineDoc::OnNewDocument()
             orvia::Service<orvia::ISceneStreamSections>()))
         diagnostics->ResetProgress();
     GetMfcglView();
-    m_modified = false;
-    m_serialState = kSerialNew;
+    m_state->m_modified = false;
+    m_state->m_serialState = kSerialNew;
     return true;
 }
 
+// Closes the canvas: the canvas view's clock dialog closes; with its
+// context current every output's play threads stop and its scenes are
+// cleared (on air first, then the canvas; hint 17 for the current
+// output); the remote control forgets its tracked plays; every channel
+// stops; an open template-update view takes the focus again; the GL
+// resource is released, the media objects deleted and the host context
+// let go; the history is dropped and the views forgotten.
 void CTimelineDoc::OnCloseDocument()
 {
-    if (m_styleView)
-        m_styleView->ReapplyOwnStyle();
+    if (m_state->m_styleView)
+        m_state->m_styleView->ReapplyOwnStyle();
     orvia::IDocumentView* canvasView = GetMfcglView();
     if (canvasView)
         canvasView->DropClockDialog();
@@ -114,7 +133,7 @@ void CTimelineDoc::OnCloseDocument()
     ClearEveryOutputsScenes();
     if (orvia::IRemotePlayTracking* tracking = orvia::Service<orvia::IRemotePlayTracking>())
         tracking->ForgetTrackedPlays();
-    m_frameBuffers->StopAll();
+    m_state->m_frameBuffers->StopAll();
     if (orvia::ITemplateUpdateView* templateView = FindView<orvia::ITemplateUpdateView>())
         templateView->ResumeAfterCanvasClosed();
     SetGLResource(nullptr);
@@ -123,16 +142,19 @@ void CTimelineDoc::OnCloseDocument()
     if (orvia::IMediaObjects* media = orvia::Service<orvia::IMediaObjects>())
         media->DeleteAll();
     GL(ContextTypeWin)->MakeCurrent(nullptr, nullptr);
-    m_undo = std::make_unique<CUndoList>(this);
-    m_currentNodes.Clear();
-    m_canvasView = nullptr;
-    m_views.clear();
+    m_state->m_undo = std::make_unique<CUndoList>(this);
+    m_state->m_currentNodes.Clear();
+    m_state->m_canvasView = nullptr;
+    m_state->m_views.clear();
 }
 
+// Every output's play threads (on air and canvas side) end, and those
+// that were still busy are waited for, so that nothing renders through
+// the views and windows that go after this; the scenes stay.
 void CTimelineDoc::EndEveryOutputsPlay()
 {
-    for (int32_t number = 0; number < m_frameBuffers->GetCount(); ++number) {
-        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(m_frameBuffers->GetFrameBuffer(number));
+    for (int32_t number = 0; number < m_state->m_frameBuffers->GetCount(); ++number) {
+        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(m_state->m_frameBuffers->GetFrameBuffer(number));
         if (!buffer)
             continue;
         for (orvia::CSceneManager* manager : {buffer->GetOutputSceneManager(), buffer->GetCanvasSceneManager()}) {
@@ -144,11 +166,13 @@ void CTimelineDoc::EndEveryOutputsPlay()
     }
 }
 
+// Every output, from number 0 up: its on-air play thread ends and its
+// scenes are deleted, then the same for its canvas side.
 void CTimelineDoc::ClearEveryOutputsScenes()
 {
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
-    for (int32_t number = 0; number < m_frameBuffers->GetCount(); ++number) {
-        orvia::ISceneOutput* output = m_frameBuffers->GetFrameBuffer(number);
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
+    for (int32_t number = 0; number < m_state->m_frameBuffers->GetCount(); ++number) {
+        orvia::ISceneOutput* output = m_state->m_frameBuffers->GetFrameBuffer(number);
         auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(output);
         // The overlay side (the scenes on air) first, then the canvas side.
         orvia::CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr;
@@ -166,44 +190,51 @@ void CTimelineDoc::ClearEveryOutputsScenes()
     }
 }
 
+// The element goes to the head of the list, which owns it.
 void CTimelineDoc::AddITVElement(std::unique_ptr<orvia::IITVElement> element)
 {
-    m_itvElements->AddHead(std::move(element));
+    m_state->m_itvElements->AddHead(std::move(element));
 }
 
 orvia::ISceneOutput* CTimelineDoc::GetFrameBuffer() const
 {
-    return m_frameBuffers->GetFrameBuffer(m_frameBuffers->GetCurrentNumber());
+    return m_state->m_frameBuffers->GetFrameBuffer(m_state->m_frameBuffers->GetCurrentNumber());
 }
 
 int32_t CTimelineDoc::GetFrameBufferNumber() const
 {
-    return m_frameBuffers->GetCurrentNumber();
+    return m_state->m_frameBuffers->GetCurrentNumber();
 }
 
 CSceneGraph* CTimelineDoc::GetCurrentScene()
 {
     // None while the document is being destroyed (its custom objects, which
     // keep their properties with the current scene, go after its outputs).
-    return m_frameBuffers ? m_frameBuffers->GetScene(m_frameBuffers->GetCurrentNumber()) : nullptr;
+    return m_state->m_frameBuffers ? m_state->m_frameBuffers->GetScene(m_state->m_frameBuffers->GetCurrentNumber()) : nullptr;
 }
 
+// Numbers run 0 to 99,999,999; others store 0 and answer false. Unless
+// messages are named, the description becomes the number; the
+// message-number bar shows it.
 bool CTimelineDoc::SetMessageNumber(int32_t number)
 {
     const bool inRange = number >= 0 && number <= kLargestMessageNumber;
-    m_messageNumber = inRange ? number : 0;
-    const QString text = QString::number(m_messageNumber);
+    m_state->m_messageNumber = inRange ? number : 0;
+    const QString text = QString::number(m_state->m_messageNumber);
     // The current output keeps a copy: the number of the message it shows.
     if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer()))
-        buffer->SetMessageNumber(m_messageNumber);
+        buffer->SetMessageNumber(m_state->m_messageNumber);
     if (!Frame().IsNamedMessageMode()) {
-        m_description = text;
+        m_state->m_description = text;
         if (orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>())
             bar->SetText(text);
     }
     return inRange;
 }
 
+// The operator typed into the message-number bar: a number (or, in
+// naming mode, a name) for the next record. The record command then
+// records the macro line "Orvia.Message %d" first.
 void CTimelineDoc::OnMessageNumberTyped(const QString& text)
 {
     const QString typed = text.trimmed();
@@ -220,39 +251,41 @@ void CTimelineDoc::OnMessageNumberTyped(const QString& text)
     const int32_t value = typed.toInt(&number);
     if (!number) {
         // Not a number: the bar shows the document's number again.
-        SetMessageNumber(m_messageNumber);
+        SetMessageNumber(m_state->m_messageNumber);
         return;
     }
     SetMessageNumber(value);
-    m_numberTyped = true;
+    m_state->m_numberTyped = true;
 }
 
 void CTimelineDoc::AddView(orvia::IDocumentView* view)
 {
-    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-        m_views.push_back(view);
+    if (view && std::find(m_state->m_views.begin(), m_state->m_views.end(), view) == m_state->m_views.end())
+        m_state->m_views.push_back(view);
 }
 
 void CTimelineDoc::RemoveView(orvia::IDocumentView* view)
 {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
-    if (m_canvasView == view)
-        m_canvasView = nullptr;
+    m_state->m_views.erase(std::remove(m_state->m_views.begin(), m_state->m_views.end(), view), m_state->m_views.end());
+    if (m_state->m_canvasView == view)
+        m_state->m_canvasView = nullptr;
 }
 
+// The cached canvas view, else the first view that is one; null for none.
 orvia::IDocumentView* CTimelineDoc::GetMfcglView()
 {
-    if (m_canvasView)
-        return m_canvasView;
-    for (orvia::IDocumentView* view : m_views) {
+    if (m_state->m_canvasView)
+        return m_state->m_canvasView;
+    for (orvia::IDocumentView* view : m_state->m_views) {
         if (view->IsCanvasView()) {
-            m_canvasView = view;
+            m_state->m_canvasView = view;
             break;
         }
     }
-    return m_canvasView;
+    return m_state->m_canvasView;
 }
 
+// The canvas view as the transport of a scene without an output reaches it.
 orvia::ITransportView* CTimelineDoc::GetCanvasTransportView()
 {
     return dynamic_cast<orvia::ITransportView*>(GetMfcglView());
@@ -265,10 +298,10 @@ void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     if (modified && buffer)
         buffer->ClearOffsets();
-    m_modified = modified;
+    m_state->m_modified = modified;
     if (!scene)
         return;
-    bool& entry = m_sceneModified.Of(scene, scene->GetLivenessToken());
+    bool& entry = m_state->m_sceneModified.Of(scene, scene->GetLivenessToken());
     const bool changed = entry != modified;
     entry = modified;
     // The message's own flag (its view title's mark) lives with its play
@@ -285,23 +318,24 @@ void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
     }
 }
 
+// The modified flag of one scene's message (null: the current scene).
 bool CTimelineDoc::IsSceneModified(CSceneGraph* scene)
 {
     scene = SceneOr(scene);
-    const bool* modified = scene ? m_sceneModified.Find(scene, scene->GetLivenessToken()) : nullptr;
+    const bool* modified = scene ? m_state->m_sceneModified.Find(scene, scene->GetLivenessToken()) : nullptr;
     return modified && *modified;
 }
 
 bool CTimelineDoc::IsSerializing() const
 {
     // Reading (2) and writing (4) a message.
-    return m_serialState == 2 || m_serialState == 4;
+    return m_state->m_serialState == 2 || m_state->m_serialState == 4;
 }
 
 void CTimelineDoc::SetWindowKindFlags(bool clockWindows, bool timerWindows)
 {
-    m_clockWindows = clockWindows;
-    m_timerWindows = timerWindows;
+    m_state->m_clockWindows = clockWindows;
+    m_state->m_timerWindows = timerWindows;
 }
 
 void CTimelineDoc::MarkModifiedByUndo(CSceneGraph* scene)
@@ -309,6 +343,9 @@ void CTimelineDoc::MarkModifiedByUndo(CSceneGraph* scene)
     SetModified(true, scene);
 }
 
+// With `forView` the canvas view's render context is made current and
+// the calling thread's GL answered (null without a canvas view or when
+// its context cannot be made current); without, the host driver's GL.
 CGL* CTimelineDoc::MakeGLCurrent(bool forView)
 {
     if (!forView)

@@ -5,6 +5,7 @@
 // behind the canvas.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/message/MessageEntry.h"
@@ -29,6 +30,9 @@ int32_t CanvasBackgroundKind(const CPrimitive* background)
 
 } // namespace
 
+// ISceneBackgroundSource: the raster the scene's message is made for
+// (its canvas standard), the background's kind as its number, and the
+// background picture; false without a scene.
 bool CTimelineDoc::GetSceneBackground(const CSceneGraph* scene, orvia::SceneBackgroundRecord* record) const
 {
     // The look-ups make the scene's record when it has none yet: logically
@@ -47,12 +51,16 @@ bool CTimelineDoc::GetSceneBackground(const CSceneGraph* scene, orvia::SceneBack
     return true;
 }
 
+// The scene's background taken out (the scene then has none).
 std::unique_ptr<CPrimitive> CTimelineDoc::TakeBackgroundPrimitive(CSceneGraph* scene)
 {
     scene = SceneOr(scene);
     return scene ? std::move(GetMessageEntry(scene).background) : nullptr;
 }
 
+// The current scene's background becomes the colour background object
+// (null: none), resp. the image; unless `noUndo`, as a background undo
+// event in the history.
 void CTimelineDoc::ReplaceBackground(std::unique_ptr<CPrimitive> colourBackground, bool noUndo)
 {
     const int32_t newKind = CanvasBackgroundKind(colourBackground.get());
@@ -75,20 +83,23 @@ void CTimelineDoc::ChangeCanvasBackground(std::unique_ptr<CPrimitive> background
     if (!scene)
         return;
     CPrimitive* old = GetBackgroundPrimitive(scene);
-    m_backgroundKind = CanvasBackgroundKind(old);
+    m_state->m_backgroundKind = CanvasBackgroundKind(old);
     if (noUndo) {
         SetBackgroundPrimitive(std::move(background), false, scene);
     } else {
-        auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetCanvas, nullptr, m_backgroundKind, old, newKind,
+        auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetCanvas, nullptr, m_state->m_backgroundKind, old, newKind,
                                       std::move(background), name);
         event->Finish();
-        m_undo->Add(event);
+        m_state->m_undo->Add(event);
     }
     SetModified(true);
 }
 
+// The picture a controlling client shows behind the canvas of every
+// scene (its screen, when it switches to advanced mode); not stored
+// with the message. Null for none; a new one refreshes the views.
 void CTimelineDoc::SetBackImage(std::shared_ptr<C2DObjectPrimitive> image)
 {
-    m_backImage = std::move(image);
+    m_state->m_backImage = std::move(image);
     UpdateAllViews(nullptr, orvia::hint::kRefresh, nullptr);
 }

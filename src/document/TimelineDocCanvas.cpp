@@ -2,6 +2,7 @@
 // the scene emptied as the kind says, and the undo history reset after it.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
@@ -24,21 +25,29 @@ constexpr uint32_t kEraseBackgroundBit = 0x10;
 
 } // namespace
 
+// "Erasing canvas scene \"%s\"", the canvas erased with kind 28 and the
+// macro line "ActiveCanvas.Scene.Erase(EraseScene)".
 void CTimelineDoc::EraseScene()
 {
-    CLogger::Instance().Log(3, "Main", "Erasing canvas scene \"%s\"", m_displayName.toUtf8().constData());
+    CLogger::Instance().Log(3, "Main", "Erasing canvas scene \"%s\"", m_state->m_displayName.toUtf8().constData());
     EraseCanvas(kEraseEverything);
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Erase(EraseScene)\r\n"));
 }
 
+// ClearScene with the kind, unless the current scene plays; the
+// current output's overlay is switched off.
 void CTimelineDoc::EraseCanvas(int32_t kind)
 {
     ClearScene(kind);
     UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
     if (orvia::IOutputChannelControl* control = GetOutputControl())
-        control->SetOverlayActive(m_frameBuffers->GetCurrentNumber(), false);
+        control->SetOverlayActive(m_state->m_frameBuffers->GetCurrentNumber(), false);
 }
 
+// The canvas emptied for a message read from elsewhere, unless the
+// current scene plays: ClearScene with the code (kEraseEverything also
+// forgets the message's name) and the views redraw the emptied frame
+// buffer. False, nothing cleared, while the scene plays.
 bool CTimelineDoc::ClearCanvas(int32_t code)
 {
     // A playing scene is on air: it is never pulled out from under the output.
@@ -49,18 +58,26 @@ bool CTimelineDoc::ClearCanvas(int32_t code)
     return true;
 }
 
+// The current frame buffer cleared with the code, also while its scene
+// plays (the output stops and erases first; kEraseEverything also
+// forgets the message's name); the views redraw it.
 void CTimelineDoc::ClearFrameBuffer(int32_t code)
 {
     ClearScene(code);
     UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
 }
 
+// The current output erases with the kind and its scene is emptied as
+// the kind says (its clear flags; a full clear leaves the content of a
+// new message: camera and lights, and the message's background when
+// the kind holds 16); the undo history is reset with the kind as clear
+// mask. Kind 28 also empties the display name.
 void CTimelineDoc::ClearScene(int32_t kind)
 {
     // The output stops and erases first: nothing draws the scene while it
     // is emptied.
     if (orvia::IOutputChannelControl* control = GetOutputControl())
-        control->Erase(m_frameBuffers->GetCurrentNumber(), kind, 0);
+        control->Erase(m_state->m_frameBuffers->GetCurrentNumber(), kind, 0);
     CSceneGraph* scene = GetCurrentScene();
     const uint32_t clearFlags = static_cast<uint32_t>(kind) & kEraseClearBits;
     if (scene && clearFlags != 0) {
@@ -76,11 +93,13 @@ void CTimelineDoc::ClearScene(int32_t kind)
     }
     OnAfterSceneClear(kind, scene);
     if (kind == kEraseEverything) {
-        m_displayName.clear();
-        m_nameIsWide = false;
+        m_state->m_displayName.clear();
+        m_state->m_nameIsWide = false;
     }
 }
 
+// "Clear scene of all objects?" (unless `noPrompt`, while the erase
+// confirmation preference is on); true when the scene was cleared.
 bool CTimelineDoc::ClearSceneCommand(bool noPrompt)
 {
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
@@ -96,6 +115,8 @@ bool CTimelineDoc::ClearSceneCommand(bool noPrompt)
     return true;
 }
 
+// After a scene was emptied: the undo history is reset with the kind
+// as clear mask and the scene's current node is forgotten.
 void CTimelineDoc::OnAfterSceneClear(int32_t kind, CSceneGraph* scene)
 {
     ResetUndoList(kind);

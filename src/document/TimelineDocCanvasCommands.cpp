@@ -6,6 +6,7 @@
 // Copy, Cut and Delete, and the canvas frame's transport steps.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
@@ -34,9 +35,11 @@ orvia::CSceneManager* CanvasManagerOf(orvia::ISceneOutput* output)
 
 } // namespace
 
+// The display option: kept by the document and with the current
+// message; the canvas views draw again.
 void CTimelineDoc::SetDisplayOption(int32_t value)
 {
-    m_displayOption = value;
+    m_state->m_displayOption = value;
     CSceneGraph* scene = GetCurrentScene();
     if (!scene)
         return;
@@ -44,6 +47,8 @@ void CTimelineDoc::SetDisplayOption(int32_t value)
     UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
 }
 
+// The canvas view's text edit control shown or hidden; its start-up
+// object insertion (nothing without a canvas view).
 void CTimelineDoc::ShowEditControl(bool show)
 {
     if (orvia::IDocumentView* view = GetMfcglView())
@@ -56,6 +61,8 @@ void CTimelineDoc::RunViewStartupInsert()
         view->RunStartupInsert();
 }
 
+// The six colour words and the level of a colour record become the
+// current message's background colour record.
 void CTimelineDoc::SetBackgroundColours(const std::array<uint32_t, 6>& colours, float level)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -66,14 +73,18 @@ void CTimelineDoc::SetBackgroundColours(const std::array<uint32_t, 6>& colours, 
     entry.backgroundLevel = static_cast<double>(level);
 }
 
+// Kept in the document and in the current output's current item, where
+// the outputs find the message by its GUID.
 void CTimelineDoc::SetMessageGUID(const QString& guid)
 {
-    m_messageGuid = guid;
+    m_state->m_messageGuid = guid;
     orvia::CSceneManager* canvas = CanvasManagerOf(GetFrameBuffer());
     if (orvia::CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr)
         item->SetGuidText(guid);
 }
 
+// The scene whose embedded macro runs: the scene of the current output's
+// current canvas item, else the current scene; null without either.
 CSceneGraph* CTimelineDoc::GetMacroSceneEntry()
 {
     // The output's scene managers hold no overlay side: the canvas one's
@@ -85,6 +96,8 @@ CSceneGraph* CTimelineDoc::GetMacroSceneEntry()
     return GetCurrentScene();
 }
 
+// A new, empty message on the current output's canvas, made its current
+// item; its scene, null without a real output.
 CSceneGraph* CTimelineDoc::AddSceneToCurrentOutput()
 {
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
@@ -93,6 +106,8 @@ CSceneGraph* CTimelineDoc::AddSceneToCurrentOutput()
     return buffer->GetLastAddedScene();
 }
 
+// The scene's canvas item becomes the current output's current item;
+// false when the output's canvas holds no item of that scene.
 bool CTimelineDoc::SetCurrentOutputScene(CSceneGraph* scene)
 {
     orvia::CSceneManager* canvas = CanvasManagerOf(GetFrameBuffer());
@@ -107,6 +122,9 @@ bool CTimelineDoc::SetCurrentOutputScene(CSceneGraph* scene)
     return false;
 }
 
+// The current canvas item of the current output takes the play state
+// (the pending word; with `commit` the current word too); false without
+// an item.
 bool CTimelineDoc::SetCurrentItemFlags(uint32_t state, bool commit)
 {
     orvia::CSceneManager* canvas = CanvasManagerOf(GetFrameBuffer());
@@ -117,10 +135,13 @@ bool CTimelineDoc::SetCurrentItemFlags(uint32_t state, bool commit)
     return true;
 }
 
+// The current output switches to its alternate buffer `number` (-1: the
+// next one); true when it switched. Commands ID_NEXT_ALTERNATE_BUFFER (the next) and ID_ALTERNATE_BUFFER_FIRST
+// to ID_ALTERNATE_BUFFER_LAST (buffers 0 to 9).
 bool CTimelineDoc::SwitchAlternateBuffer(int32_t number)
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     if (!control || current < 0)
         return false;
     const bool switched = control->SwitchAlternateBuffer(current, number);
@@ -130,6 +151,8 @@ bool CTimelineDoc::SwitchAlternateBuffer(int32_t number)
     return switched;
 }
 
+// Copy and Cut: the current node's primitive can be copied; Delete: and
+// the scene does not play.
 bool CTimelineDoc::CanCopySelection()
 {
     CNode* node = GetSelectedNode();
@@ -143,6 +166,8 @@ bool CTimelineDoc::CanDeleteSelection()
     return CanCopySelection() && scene && !scene->IsRunning();
 }
 
+// The canvas frame's transport: to the first frame, to the scene's last
+// end frame, or one second of frames on (back, never below frame 0).
 void CTimelineDoc::GoToCanvasFrame(int32_t frame)
 {
     CCurrentTime* time = orvia::Service<CCurrentTime>();

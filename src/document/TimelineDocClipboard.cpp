@@ -4,6 +4,7 @@
 // picture with no text window selected becomes an object of its own.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/message/ToggleFile.h"
@@ -34,6 +35,8 @@ constexpr uint32_t kNodeFileVersion = 2;
 
 } // namespace
 
+// The current scene's timeline set with descendants as the node stream:
+// for the clipboard without a version word, for a node file with one.
 bool CTimelineDoc::WriteNodes(CArchive& ar, bool clipboard)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -45,22 +48,26 @@ bool CTimelineDoc::WriteNodes(CArchive& ar, bool clipboard)
     return true;
 }
 
+// Reads nodes into the current scene; the message file stays the same.
 bool CTimelineDoc::ReadNodes(CArchive& ar, bool clipboard, bool versioned)
 {
     CSceneGraph* scene = GetCurrentScene();
     if (!scene)
         return false;
-    const QString path = m_messageFile;
+    const QString path = m_state->m_messageFile;
     uint32_t flags = CSceneGraph::kNotifyViews;
     if (clipboard)
         flags |= CSceneGraph::kFromClipboard;
     else if (versioned)
         flags |= CSceneGraph::kFromNodeFile;
     const bool read = scene->LoadNodesFromArchive(ar, flags);
-    m_messageFile = path;
+    m_state->m_messageFile = path;
     return read;
 }
 
+// A node file (".orn", its version word first) read into the current
+// scene beside what it holds; false when it could not be read (logged;
+// the nodes read before a failure stay).
 bool CTimelineDoc::ImportNodeFile(const QString& path)
 {
     try {
@@ -78,6 +85,8 @@ bool CTimelineDoc::ImportNodeFile(const QString& path)
     }
 }
 
+// "SceneFormat" through the ISceneClipboard service; false when nothing
+// was copied or pasted.
 bool CTimelineDoc::CopyNodesToClipboard()
 {
     CLogger::Instance().Log(1, "Main", "Copying selected nodes to clipboard");
@@ -106,6 +115,8 @@ bool CTimelineDoc::CopyNodesToClipboard()
     return set;
 }
 
+// The picture of the last 2D image among the selected nodes as a packed
+// DIB; empty when none is selected or it has no pixels.
 std::vector<uint8_t> CTimelineDoc::CopiedPicture()
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -134,6 +145,8 @@ bool CTimelineDoc::PasteNodes()
     }
 }
 
+// Copy: the selected text of the selected text window as plain text;
+// without a text selection the selected nodes.
 bool CTimelineDoc::CopyTextToClipboard()
 {
     CWindow2D* window = GetSelectedTextWindow();
@@ -147,12 +160,14 @@ bool CTimelineDoc::CopyTextToClipboard()
     return CopyNodesToClipboard();
 }
 
+// The selected node's text window, or null.
 CWindow2D* CTimelineDoc::GetSelectedTextWindow()
 {
     CNode* node = GetSelectedNode();
     return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
 }
 
+// Whether Paste (special: Paste Special) has something to paste.
 bool CTimelineDoc::CanPaste(bool special)
 {
     const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
@@ -169,6 +184,8 @@ bool CTimelineDoc::CanPaste(bool special)
     return (images && images->HasDib() && pictureTarget) || text;
 }
 
+// Delete Background applies: to the selected text window's background
+// when a text window is selected, else to the current message's.
 bool CTimelineDoc::CanDeleteBackground()
 {
     if (const CWindow2D* window = GetSelectedTextWindow())
@@ -176,6 +193,10 @@ bool CTimelineDoc::CanDeleteBackground()
     return GetBackgroundPrimitive() != nullptr;
 }
 
+// Paste, Paste in Place (in place, no text) and Paste Special: the nodes
+// of "SceneFormat" when the clipboard holds them; else into the selected
+// text window a picture (unless text is allowed and there is text too)
+// or the clipboard's text at the caret. False when nothing was pasted.
 bool CTimelineDoc::Paste(bool inPlace, bool allowText)
 {
     if (Frame().IsPlayoutMode())
@@ -199,6 +220,7 @@ bool CTimelineDoc::Paste(bool inPlace, bool allowText)
     return pasted;
 }
 
+// The two pastes into a text window.
 bool CTimelineDoc::PastePicture(CWindow2D& window)
 {
     auto image = std::make_unique<C2DObjectPrimitive>();

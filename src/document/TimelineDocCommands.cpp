@@ -4,6 +4,7 @@
 // those tables name; and the undo history's list dialogs and clearing.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/DocumentCommands.h"
 #include "document/commands/CommandMap.h"
@@ -21,12 +22,14 @@
 #include "scene/ports/MacroRecording.h"
 
 // The canvas view's part of a command, after the document's.
+// The canvas view's part of a command, after the document's.
 void CTimelineDoc::PassToCanvasView(uint32_t id)
 {
     if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
         target->HandleCommand(id);
 }
 
+// The document's command table and its table of update handlers.
 std::span<const CTimelineDoc::CommandMap::CommandRow> CTimelineDoc::CommandRows()
 {
     using namespace orvia::cmd;
@@ -112,11 +115,14 @@ std::span<const CTimelineDoc::CommandMap::UpdateRow> CTimelineDoc::UpdateRows()
     return kRows;
 }
 
+// Whether the command table has a handler for `id`.
 bool CTimelineDoc::HandlesCommand(uint32_t id)
 {
     return CommandMap::Find(CommandRows(), id) != nullptr;
 }
 
+// Runs the command (the plug-ins are offered it first); false when
+// neither they nor the document handle it.
 bool CTimelineDoc::OnCommand(uint32_t id)
 {
     // The plug-ins see every command first.
@@ -134,6 +140,8 @@ bool CTimelineDoc::OnCommand(uint32_t id)
     return true;
 }
 
+// The command's enabled and pressed state; false when the document has
+// no update handler for it (the state is then left as it was).
 bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
 {
     const CommandMap::UpdateRow* row = CommandMap::Find(UpdateRows(), id);
@@ -191,13 +199,15 @@ void CTimelineDoc::OnTransferToNextOutput()
     TransferToNextOutput(false, -1);
 }
 
+// Record message: the typed number and "Orvia.Record" go to the macro
+// being recorded, then the message is recorded under its number.
 void CTimelineDoc::OnRecordMessage()
 {
-    if (m_numberTyped)
-        orvia::RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(m_messageNumber));
+    if (m_state->m_numberTyped)
+        orvia::RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(m_state->m_messageNumber));
     orvia::RecordMacroLine(QStringLiteral("Orvia.Record"));
     Record(0);
-    m_numberTyped = false;
+    m_state->m_numberTyped = false;
 }
 
 void CTimelineDoc::OnAltRecord()
@@ -258,22 +268,23 @@ void CTimelineDoc::OnPasteSpecialSpare()
 
 void CTimelineDoc::OnUpdateSelectNextOutput(orvia::cmd::CommandState& state)
 {
-    state.enabled = m_frameBuffers->GetCount() >= 2;
+    state.enabled = m_state->m_frameBuffers->GetCount() >= 2;
 }
 
+// Enabled with more than one output.
 void CTimelineDoc::OnUpdateSeveralOutputs(orvia::cmd::CommandState& state)
 {
-    state.enabled = m_frameBuffers->GetCount() > 1;
+    state.enabled = m_state->m_frameBuffers->GetCount() > 1;
 }
 
 void CTimelineDoc::OnUpdateUndo(orvia::cmd::CommandState& state)
 {
-    state.enabled = m_undo->CanUndo();
+    state.enabled = m_state->m_undo->CanUndo();
 }
 
 void CTimelineDoc::OnUpdateRedo(orvia::cmd::CommandState& state)
 {
-    state.enabled = m_undo->CanRedo();
+    state.enabled = m_state->m_undo->CanRedo();
 }
 
 void CTimelineDoc::OnUpdatePaste(orvia::cmd::CommandState& state)
@@ -306,6 +317,7 @@ void CTimelineDoc::OnUpdateDelete(orvia::cmd::CommandState& state)
     state.enabled = CanDeleteSelection();
 }
 
+// The undo (redo) list dialog; the chosen number of steps is undone (redone).
 int32_t CTimelineDoc::ShowUndoList(bool redo)
 {
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
@@ -313,19 +325,19 @@ int32_t CTimelineDoc::ShowUndoList(bool redo)
         return 0;
     // The events nearest the position first.
     QStringList names;
-    const int32_t position = m_undo->UndoableCount();
+    const int32_t position = m_state->m_undo->UndoableCount();
     if (redo) {
-        for (int32_t index = position; index < m_undo->Count(); ++index)
-            names.append(m_undo->EventAt(index)->GetName());
+        for (int32_t index = position; index < m_state->m_undo->Count(); ++index)
+            names.append(m_state->m_undo->EventAt(index)->GetName());
     } else {
         for (int32_t index = position - 1; index >= 0; --index)
-            names.append(m_undo->EventAt(index)->GetName());
+            names.append(m_state->m_undo->EventAt(index)->GetName());
     }
     const int32_t count = std::min<int32_t>(dialogs->ChooseUndoSteps(names, redo), names.size());
     int32_t done = 0;
     for (; done < count; ++done) {
         MakeCanvasContextCurrent();
-        if (!(redo ? m_undo->RedoStep() : m_undo->UndoStep()))
+        if (!(redo ? m_state->m_undo->RedoStep() : m_state->m_undo->UndoStep()))
             break;
     }
     // The context lent for the steps is let go, and the canvas drawn again.
@@ -340,14 +352,15 @@ int32_t CTimelineDoc::ShowUndoList(bool redo)
     return done;
 }
 
+// Clears the history; an exception is logged and swallowed.
 void CTimelineDoc::ClearUndoList(bool withContext)
 {
-    if (m_undo->Count() == 0)
+    if (m_state->m_undo->Count() == 0)
         return;
     if (withContext)
         MakeCanvasContextCurrent();
     try {
-        m_undo->Clear(true);
+        m_state->m_undo->Clear(true);
     } catch (...) {
         CLogger::Instance().Log(7, "Main", "Exception occurred when clearing undo list");
     }
@@ -355,6 +368,6 @@ void CTimelineDoc::ClearUndoList(bool withContext)
 
 void CTimelineDoc::ResetUndoList(int32_t clearMask)
 {
-    m_undo->SetClearMask(clearMask);
+    m_state->m_undo->SetClearMask(clearMask);
     ClearUndoList(false);
 }

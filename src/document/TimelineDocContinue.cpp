@@ -5,6 +5,7 @@
 // new play state is posted the same way.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentView.h"
@@ -30,6 +31,8 @@ std::span<const CTimelineDoc::NoticeMap::Row> CTimelineDoc::NoticeRows()
     return kRows;
 }
 
+// The notices posted to the document from other threads, served on the
+// user-interface thread.
 std::unique_ptr<orvia::MessageReceiver> CTimelineDoc::MakeNoticeReceiver()
 {
     auto handler = [this](uint32_t msg, uintptr_t wParam, intptr_t lParam,
@@ -45,9 +48,11 @@ std::unique_ptr<orvia::MessageReceiver> CTimelineDoc::MakeNoticeReceiver()
                  : std::make_unique<orvia::MessageReceiver>(handler);
 }
 
+// Any thread: the views hear of the continue (hint kSceneContinued with
+// the output's number) on the user-interface thread.
 void CTimelineDoc::PostContinue(CSceneGraph& scene, int32_t frameBuffer)
 {
-    orvia::PostMessage(m_notices->Ref(), orvia::msg::UWM_SCENE_CONTINUED, 0, 0,
+    orvia::PostMessage(m_state->m_notices->Ref(), orvia::msg::UWM_SCENE_CONTINUED, 0, 0,
                        orvia::MakePayload<SceneContinuedNotice>(SceneContinuedNotice{&scene, frameBuffer}));
 }
 
@@ -72,18 +77,20 @@ void CTimelineDoc::OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffe
                    const_cast<CSceneGraph*>(scene));
 }
 
+// Any thread: the views hear of it on the user-interface thread
+// (IDocumentView::OnPlayStateApplied).
 void CTimelineDoc::PostPlayStateApplied(CSceneGraph& scene)
 {
     (void)scene;
-    orvia::PostMessage(m_notices->Ref(), orvia::msg::UWM_PLAY_STATE_APPLIED, 0, 0);
+    orvia::PostMessage(m_state->m_notices->Ref(), orvia::msg::UWM_PLAY_STATE_APPLIED, 0, 0);
 }
 
 void CTimelineDoc::OnPlayStateApplied()
 {
     // A view may detach itself while it is told: walk a copy.
-    const std::vector<orvia::IDocumentView*> views = m_views;
+    const std::vector<orvia::IDocumentView*> views = m_state->m_views;
     for (orvia::IDocumentView* view : views) {
-        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        if (std::find(m_state->m_views.begin(), m_state->m_views.end(), view) != m_state->m_views.end())
             view->OnPlayStateApplied();
     }
 }

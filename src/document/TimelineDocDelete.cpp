@@ -5,6 +5,7 @@
 // recorded the same way, so both can be taken back.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/DocumentCommands.h"
@@ -70,14 +71,19 @@ bool ParentHoldsTemplate(const CNode* node)
 
 } // namespace
 
+// An add-node event (CUndoAddNode) for the node joins the undo history;
+// nothing off the user-interface thread.
 void CTimelineDoc::RecordNodeAdded(CNode* node)
 {
     // The history lives on the user-interface thread: a scene filled on
     // another thread (an output's read) records nothing.
     if (node && orvia::UiThread::IsUiThread())
-        m_undo->Add(new CUndoAddNode(node));
+        m_state->m_undo->Add(new CUndoAddNode(node));
 }
 
+// One node of the delete walk leaves the scene through a delete event
+// (CUndoDelNode), which then joins the undo history, unless the node is
+// a 3D template's character.
 void CTimelineDoc::DeleteNodeWithUndo(CSceneGraph& scene, CNode* node, const std::string& sceneName)
 {
     // The parent is read first: leaving the scene unhooks the node from it.
@@ -96,15 +102,22 @@ void CTimelineDoc::DeleteNodeWithUndo(CSceneGraph& scene, CNode* node, const std
     if (!finished || underTemplate)
         return;
     CLogger::Instance().Log(3, "Main", "Deleting \"%s\" from %s", node->GetName().c_str(), sceneName.c_str());
-    m_undo->Add(event.release());
+    m_state->m_undo->Add(event.release());
 }
 
+// Takes the selected nodes out of the current scene; with `text`, a
+// selected text window with a text selection loses that text instead.
+// Dropped from the selection: nodes the scene no longer holds. Passed
+// over: nodes outside the active transition and nodes that cannot be
+// removed (cameras, lights). Where the active transition is not the
+// play transition, a node with several transformations loses only the
+// active one. Nothing while the scene plays. The number of nodes deleted.
 int32_t CTimelineDoc::DeleteSelectedNodes(bool text)
 {
     CSceneGraph* scene = GetCurrentScene();
     if (!scene || SceneIsPlaying(*scene))
         return 0;
-    m_structureEdit = true;
+    m_state->m_structureEdit = true;
     MakeCanvasContextCurrent();
     const QString activeName = scene->GetActiveTransformName();
     const bool playTransitionActive = scene->GetTransformSetName() == activeName;
@@ -169,12 +182,12 @@ int32_t CTimelineDoc::DeleteSelectedNodes(bool text)
         node = scene->GetNextTimelineNode(node);
     }
     if (!changed) {
-        m_structureEdit = false;
+        m_state->m_structureEdit = false;
         return 0;
     }
     scene->BuildAutoFollowList(nullptr, nullptr);
     UpdateAllViews(nullptr, orvia::hint::kSceneChanged, scene);
-    m_structureEdit = false;
+    m_state->m_structureEdit = false;
     CNode* last = scene->GetLastNode(false);
     while (last && last->GetParent())
         last = last->GetParent();
@@ -186,6 +199,9 @@ int32_t CTimelineDoc::DeleteSelectedNodes(bool text)
     return deleted;
 }
 
+// Cut (ID_EDIT_CUT): the selected text of the current text window, else the
+// selected nodes, copied and then deleted. Nothing in play-out mode or
+// without a current node.
 void CTimelineDoc::OnCut()
 {
     CNode* node = GetSelectedNode();
@@ -207,7 +223,7 @@ void CTimelineDoc::OnCut()
             engine.DLObject().DeleteObj();
         window->MarkContentChanged();
         // The engine's record of the deletion becomes a text edit event.
-        RecordTextEdit(*m_undo, node, *window, CUndoEditText::kEditDeleteCharacter);
+        RecordTextEdit(*m_state->m_undo, node, *window, CUndoEditText::kEditDeleteCharacter);
         SetModified(true);
         return;
     }
@@ -216,6 +232,9 @@ void CTimelineDoc::OnCut()
     orvia::cmd::RecordCommand(orvia::cmd::ID_EDIT_CUT);
 }
 
+// Delete (ID_EDIT_DELETE): the canvas view's Delete key when the view has the
+// keyboard focus, else DeleteSelectedNodes. Delete objects (ID_DELETE_OBJECTS): not in
+// play-out mode, else DeleteSelectedNodes.
 void CTimelineDoc::OnDelete()
 {
     orvia::IDocumentView* view = GetMfcglView();
@@ -232,6 +251,8 @@ void CTimelineDoc::OnDeleteObjects()
     orvia::cmd::RecordCommand(orvia::cmd::ID_DELETE_OBJECTS);
 }
 
+// Close (ID_FILE_CLOSE): the close prompt, then the document's owner closes it;
+// false when the prompt was cancelled or there is no owner.
 bool CTimelineDoc::OnFileClose()
 {
     orvia::IDocumentOwner* owner = orvia::Service<orvia::IDocumentOwner>();

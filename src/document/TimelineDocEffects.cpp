@@ -59,6 +59,9 @@ int32_t TypeOf(const CNode* node)
 
 } // namespace
 
+// Every node's type, start frame and active transformation (".efx",
+// version 1; newer versions are refused). Read completely before any
+// node changes; the records apply to the scene's nodes in order.
 void CTimelineDoc::SerializeEffects(CArchive& ar)
 {
     CSceneGraph* scene = GetCurrentScene();

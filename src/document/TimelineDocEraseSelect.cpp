@@ -2,6 +2,7 @@
 // choice of the last Erase, and what it chose carried out.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentDialogs.h"
@@ -37,23 +38,32 @@ orvia::EraseChoice DefaultEraseAnswer(const orvia::EraseDialogSetup& setup)
 
 } // namespace
 
+// The erase dialog as the document opens it.
 orvia::EraseDialogSetup CTimelineDoc::EraseSetup()
 {
     orvia::EraseDialogSetup setup;
-    setup.selection = m_eraseSelection;
+    setup.selection = m_state->m_eraseSelection;
     const orvia::IDocumentView* view = GetMfcglView();
     setup.textWindowSelected = view && view->HasActiveTextWindow();
     const orvia::IOutputChannelControl* control = GetOutputControl();
-    setup.frameBuffersEnabled = control && control->IsDeviceOutput(m_frameBuffers->GetCurrentNumber());
+    setup.frameBuffersEnabled = control && control->IsDeviceOutput(m_state->m_frameBuffers->GetCurrentNumber());
     return setup;
 }
 
+// Erase: the erase dialog, opened with the
+// last choice, and its choice carried out and kept for the next time:
+// the scene (the current output's messages taken off, the canvas
+// emptied as the part flags say, persistent timers always), or every
+// output. A program without windows answers the dialog with its
+// default. "This Window" and "All Windows" erase the text of one or
+// every text window (an undoable erase), or turn their templates into
+// free text, and clear their backgrounds as chosen.
 void CTimelineDoc::OnEraseSelect()
 {
     // The current output's canvas scene manager is the active one again,
     // whatever the dialog then does.
     if (orvia::IOutputChannelControl* control = GetOutputControl())
-        control->SetOverlayActive(m_frameBuffers->GetCurrentNumber(), false);
+        control->SetOverlayActive(m_state->m_frameBuffers->GetCurrentNumber(), false);
     // Without the canvas view nothing is erased, unless the program runs
     // without windows: there the hidden canvas view has no text window.
     if (!GetMfcglView() && !orvia::PromptService::Instance().IsHeadless())
@@ -63,16 +73,16 @@ void CTimelineDoc::OnEraseSelect()
     const orvia::EraseChoice choice = dialogs ? dialogs->ChooseErase(setup) : DefaultEraseAnswer(setup);
     if (!choice.accepted)
         return;
-    m_eraseSelection = choice.selection;
-    switch (m_eraseSelection.GetMode()) {
+    m_state->m_eraseSelection = choice.selection;
+    switch (m_state->m_eraseSelection.GetMode()) {
     case orvia::CEraseSelection::kThisWindow:
     case orvia::CEraseSelection::kAllWindows:
-        EraseTextWindows(m_eraseSelection);
+        EraseTextWindows(m_state->m_eraseSelection);
         return;
     case orvia::CEraseSelection::kScene: {
         // Persistent timers always go with the scene.
-        const uint32_t parts = m_eraseSelection.GetParts() | orvia::CEraseSelection::kPartTimers;
-        m_eraseSelection = orvia::CEraseSelection(orvia::CEraseSelection::kScene, parts);
+        const uint32_t parts = m_state->m_eraseSelection.GetParts() | orvia::CEraseSelection::kPartTimers;
+        m_state->m_eraseSelection = orvia::CEraseSelection(orvia::CEraseSelection::kScene, parts);
         EraseSceneAsSelected(parts);
         return;
     }
@@ -103,11 +113,11 @@ void CTimelineDoc::EraseTextWindows(const orvia::CEraseSelection& selection)
         if (allWindows) {
             auto event = std::make_unique<CUndoEraseAllText>();
             if (event->GetWindowCount() > 0)
-                m_undo->Add(event.release());
+                m_state->m_undo->Add(event.release());
         } else {
             auto event = std::make_unique<CUndoEraseTextInWindow>(nullptr);
             if (event->Finish())
-                m_undo->Add(event.release());
+                m_state->m_undo->Add(event.release());
         }
     } else if ((parts & orvia::CEraseSelection::kPartTemplates) != 0) {
         if (allWindows)
@@ -123,6 +133,8 @@ void CTimelineDoc::EraseTextWindows(const orvia::CEraseSelection& selection)
         view->EraseWindowBackground(nullptr);
 }
 
+// Erases the text of the window of `node` (its advanced-effect nodes
+// leave the current scene first); false when it is no text window.
 bool CTimelineDoc::EraseWindowText(CNode* node)
 {
     auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
@@ -142,6 +154,9 @@ bool CTimelineDoc::EraseWindowText(CNode* node)
     return true;
 }
 
+// The selected text window erases its templates' text under a new erase
+// generation (the erase's undo event keeps what went), then the views
+// refresh; false when the selection is no text window.
 bool CTimelineDoc::EraseCurrentWindowText()
 {
     CNode* node = GetSelectedNode();
@@ -151,6 +166,8 @@ bool CTimelineDoc::EraseCurrentWindowText()
     return true;
 }
 
+// The same for every text window of the current scene's active
+// transform, one refresh at the end; how many windows erased.
 int32_t CTimelineDoc::EraseAllWindowText()
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -166,6 +183,8 @@ int32_t CTimelineDoc::EraseAllWindowText()
     return erased;
 }
 
+// The canvas view clears the background of every text window of the
+// current scene's active transform, with undo events; how many events.
 int32_t CTimelineDoc::EraseAllWindowBackgrounds()
 {
     orvia::IDocumentView* view = GetMfcglView();
@@ -182,6 +201,9 @@ int32_t CTimelineDoc::EraseAllWindowBackgrounds()
     return events;
 }
 
+// The templates of the text window of `node` turned into free text, the
+// engine's record of it put in the history; false when it is no text
+// window or holds no template.
 bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
 {
     CWindow2D* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
@@ -189,11 +211,14 @@ bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
         return false;
     window->MarkContentChanged();
     // The engine's record of the conversion becomes a text edit event.
-    RecordTextEdit(*m_undo, node, *window, CUndoEditText::kEditModifyText);
+    RecordTextEdit(*m_state->m_undo, node, *window, CUndoEditText::kEditModifyText);
     SetModified(true);
     return true;
 }
 
+// The templates of the selected text window turned into free text, with
+// a text edit event for it and ID_DELETE_TEMPLATES_LEAVE_TEXT recorded; needs the
+// canvas view. False when nothing was converted.
 bool CTimelineDoc::DeleteTemplates()
 {
     CNode* node = GetSelectedNode();
@@ -204,12 +229,17 @@ bool CTimelineDoc::DeleteTemplates()
     return true;
 }
 
+// "Delete Templates/Leave Text": enabled while the canvas view has an
+// active text window.
 void CTimelineDoc::OnUpdateDeleteTemplates(orvia::cmd::CommandState& state)
 {
     const orvia::IDocumentView* view = GetMfcglView();
     state.enabled = view && view->HasActiveTextWindow();
 }
 
+// DeleteTemplates for every text window of the current scene's active
+// transform, without recording the command; how many windows were
+// converted.
 int32_t CTimelineDoc::DeleteAllTemplates()
 {
     CSceneGraph* scene = GetCurrentScene();

@@ -3,6 +3,7 @@
 // was), the save checks, saving, recording and the error reports.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
@@ -82,26 +83,31 @@ bool IsInvalidFormat(int cause)
 
 } // namespace
 
+// Shows a message box with the text (exclamation icon) through the prompt service.
 void CTimelineDoc::ShowMessage(const QString& text)
 {
     orvia::PromptService::Instance().Prompt(
         orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
 }
 
+// Reads / writes a message file; throw the archive's and file's
+// exceptions. Writing goes to a temporary file in the same folder that
+// is synced and renamed over the path: a failing save leaves the old
+// file as it was.
 void CTimelineDoc::ReadMessageFile(const QString& path)
 {
     CFile file(path, CFile::modeRead | CFile::typeBinary);
     if (file.GetLength() == 0) {
         // An empty file is an empty canvas: the scene is cleared and the
         // open succeeds.
-        CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
-        m_targetScene = nullptr;
+        CSceneGraph* scene = m_state->m_targetScene ? m_state->m_targetScene : GetCurrentScene();
+        m_state->m_targetScene = nullptr;
         if (scene) {
             scene->Clear(kClearForEmptyFile);
             GetMessageEntry(scene).background.reset();
             UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
         }
-        m_modified = false;
+        m_state->m_modified = false;
         return;
     }
     CArchive ar(&file, CArchive::load);
@@ -116,7 +122,7 @@ void CTimelineDoc::ReadMessageFile(const QString& path)
 // leaves the previous file byte for byte as it was.
 void CTimelineDoc::WriteMessageFile(const QString& path)
 {
-    const std::string bytes = StoreToBytes(*this, m_targetScene, path);
+    const std::string bytes = StoreToBytes(*this, m_state->m_targetScene, path);
     std::string error;
     if (!orvia::AtomicFile::Write(path.toStdString(), bytes, &error)) {
         CLogger::Instance().Log(7, "Main", "Cannot write %s: %s", path.toUtf8().constData(), error.c_str());
@@ -124,21 +130,24 @@ void CTimelineDoc::WriteMessageFile(const QString& path)
     }
 }
 
+// WriteMessageFile with the failure reported; false when it failed.
+// Program events 1 (before) and 2 (after a save that worked) go out
+// with the current channel's number.
 bool CTimelineDoc::SaveMessage(const QString& path)
 {
     const int32_t number = GetFrameBufferNumber();
-    m_savingPath = path;
+    m_state->m_savingPath = path;
     FireProgramEvent(kEventSaving, number);
     try {
         WriteMessageFile(path);
     } catch (const CException& error) {
-        m_savingPath.clear();
+        m_state->m_savingPath.clear();
         ReportLoadError(path, &error, true);
         return false;
     }
     AppendPluginProperties(path, GetCurrentScene());
     FireProgramEvent(kEventSaved, number);
-    m_savingPath.clear();
+    m_state->m_savingPath.clear();
     return true;
 }
 
@@ -148,6 +157,8 @@ void CTimelineDoc::FireProgramEvent(int32_t event, int32_t frameBuffer)
         events->FireEventEx(event, orvia::Variant::FromI4(frameBuffer));
 }
 
+// The scene an open without a given scene reads into: the current one;
+// when the current channel's canvas holds none, a scene added to it.
 CSceneGraph* CTimelineDoc::OpenTargetScene()
 {
     if (CSceneGraph* scene = GetCurrentScene())
@@ -161,11 +172,15 @@ CSceneGraph* CTimelineDoc::OpenTargetScene()
     return scene;
 }
 
+// Opens the message into the scene (null: the current one). A file
+// that cannot be read is reported and the canvas is put back as it was.
+// Program event 3 goes out before the read, 4 after it worked, 5 after
+// it failed.
 bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
 {
     if (Frame().IsEventLogging())
         CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument called for %s", path.toUtf8().constData());
-    m_serialState = kSerialIdle;
+    m_state->m_serialState = kSerialIdle;
     if (orvia::CDocumentStreamSections* diagnostics = LoadDiagnostics())
         diagnostics->ResetProgress();
     if (LiveCount() > 1) {
@@ -189,12 +204,13 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
     return opened;
 }
 
+// The plug-in host's part in opening and saving (TimelineDocPluginProperties.cpp).
 bool CTimelineDoc::OpenRegisteredMessage(const QString& path, CSceneGraph* scene)
 {
     // What the canvas holds now, so that a file that cannot be read leaves it as it was.
     std::string before;
     const orvia::MessageEntry& entry = GetMessageEntry(scene);
-    const QString previousFile = m_messageFile;
+    const QString previousFile = m_state->m_messageFile;
     const QString previousName = entry.name;
     const QString previousEntryFile = entry.fileName;
     try {
@@ -203,7 +219,7 @@ bool CTimelineDoc::OpenRegisteredMessage(const QString& path, CSceneGraph* scene
         CLogger::Instance().Log(7, "Main", "The open canvas could not be kept before reading %s: %s",
                                 path.toUtf8().constData(), error.GetErrorMessage().toUtf8().constData());
     }
-    m_messageFile = path;
+    m_state->m_messageFile = path;
     GetMessageEntry(scene).fileName = path;
     const orvia::ISceneOutput* output = scene->GetDefaultFrameBuffer();
     const int32_t number = output ? output->GetNumber() : GetFrameBufferNumber();
@@ -239,37 +255,40 @@ bool CTimelineDoc::OpenRegisteredMessage(const QString& path, CSceneGraph* scene
     }
 }
 
+// A failed open: event 5, the canvas put back from `before`, the names
+// restored, the text logged and shown.
 void CTimelineDoc::ReportFailedOpen(const QString& path, const QString& text, CSceneGraph* scene,
                                     const std::string& before, const QString& previousFile,
                                     const QString& previousName, const QString& previousEntryFile, int32_t number)
 {
     FireProgramEvent(kEventOpenFailed, number);
-    m_targetScene = nullptr;
-    m_serialState = kSerialIdle;
+    m_state->m_targetScene = nullptr;
+    m_state->m_serialState = kSerialIdle;
     if (!before.empty()) {
         try {
             CMemFile memory(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(before.data()), before.size()));
             CArchive ar(&memory, CArchive::load);
             ar.m_pDocument = this;
             SetTargetEntry(scene);
-            m_restoringCanvas = true;
+            m_state->m_restoringCanvas = true;
             Serialize(ar);
-            m_restoringCanvas = false;
+            m_state->m_restoringCanvas = false;
         } catch (const CException& restore) {
-            m_restoringCanvas = false;
+            m_state->m_restoringCanvas = false;
             CLogger::Instance().Log(15, "Main", "The canvas could not be put back after %s failed: %s",
                                     path.toUtf8().constData(), restore.GetErrorMessage().toUtf8().constData());
         }
     }
-    m_targetScene = nullptr;
-    m_serialState = kSerialIdle;
-    m_messageFile = previousFile;
+    m_state->m_targetScene = nullptr;
+    m_state->m_serialState = kSerialIdle;
+    m_state->m_messageFile = previousFile;
     GetMessageEntry(scene).name = previousName;
     GetMessageEntry(scene).fileName = previousEntryFile;
     CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
     ShowMessage(text);
 }
 
+// The error text of a failed open or save (shown by ReportLoadError).
 QString CTimelineDoc::LoadErrorText(const QString& path, const CException* error, bool saving) const
 {
     const QString title = path.isEmpty() ? QStringLiteral("an unnamed file") : GetFileTitle(path, false);
@@ -313,12 +332,12 @@ bool CTimelineDoc::CheckSavePath(const QString& path)
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
         ShowMessage(QStringLiteral("Directory %1 does not exist. Cannot save").arg(info.absolutePath()));
-        m_messageNumberValid = true;
+        m_state->m_messageNumberValid = true;
         return false;
     }
     if (info.exists() && !info.isWritable()) {
         ShowMessage(QStringLiteral("%1 is read only. Cannot save").arg(path));
-        m_messageNumberValid = true;
+        m_state->m_messageNumberValid = true;
         return false;
     }
     if (info.exists() && Frame().ConfirmOnOverwrite()) {
@@ -335,7 +354,7 @@ bool CTimelineDoc::CheckSavePath(const QString& path)
             orvia::MB_OKCANCEL | orvia::MB_ICONQUESTION | orvia::MB_TOPMOST);
         request.caption = title;
         if (orvia::PromptService::Instance().Prompt(request) != orvia::IDOK) {
-            m_messageNumberValid = true;
+            m_state->m_messageNumberValid = true;
             return false;
         }
     }
@@ -348,21 +367,24 @@ bool CTimelineDoc::SaveToPath(const QString& path, bool skipCheck)
         return false;
     if (!skipCheck && !CheckSavePath(path))
         return false;
-    m_saving = true;
+    m_state->m_saving = true;
     if (!SaveMessage(path)) {
         ShowMessage(QStringLiteral("Cannot save document to %1").arg(path));
-        m_saving = false;
+        m_state->m_saving = false;
         return false;
     }
-    const int32_t mode = IsWholeFrameRange() && QFileInfo(path) != QFileInfo(m_messageFile) ? 1 : 0;
+    const int32_t mode = IsWholeFrameRange() && QFileInfo(path) != QFileInfo(m_state->m_messageFile) ? 1 : 0;
     OnMessageSaved(path, mode, skipCheck);
     // Automation clients ask for the message saved last.
     if (orvia::CLastMessageRead* last = orvia::Service<orvia::CLastMessageRead>())
         last->SetPath(path);
-    m_saving = false;
+    m_state->m_saving = false;
     return true;
 }
 
+// The thumbnail of the current message at `frame` (-1: the canvas's
+// current frame), drawn through the current frame buffer; false when it
+// cannot be drawn.
 bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail, int32_t frame)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -379,10 +401,14 @@ bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail, int32_t frame)
     return drawn;
 }
 
+// The browser's thumbnail of the message at `path`: unless `skipSave`,
+// the message is saved there first (with `saveFirst` after the save
+// checks; `saved` tells whether that save happened) and the document
+// named after it; then the thumbnail is drawn.
 bool CTimelineDoc::SaveBrowserThumbnail(const QString& path, bool saveFirst, bool* saved, bool skipSave,
                                         orvia::Image* thumbnail)
 {
-    m_messageNumberValid = true;
+    m_state->m_messageNumberValid = true;
     if (saved)
         *saved = false;
     if (!skipSave) {
@@ -402,6 +428,10 @@ bool CTimelineDoc::SaveBrowserThumbnail(const QString& path, bool saveFirst, boo
     return RenderThumbnail(thumbnail);
 }
 
+// mode 0 saved, 1 recorded, 2 no browser entry. With the preference
+// "AUTOBROWSERSAVE" on, the asset browser (a service) gets the file with
+// a thumbnail of the current frame, or of the scene's preview frame while
+// "Show Preview Frame" is on.
 void CTimelineDoc::OnMessageSaved(const QString& path, int32_t mode, bool rename)
 {
     // The saved message goes into the asset browser with what it shows.
@@ -416,7 +446,7 @@ void CTimelineDoc::OnMessageSaved(const QString& path, int32_t mode, bool rename
         browser->AddFile(path, thumbnail);
     }
     if (rename) {
-        m_messageFile = path;
+        m_state->m_messageFile = path;
         AdvanceMessageName();
     }
     const QFileInfo info(path);
@@ -436,26 +466,26 @@ bool CTimelineDoc::Record(uint32_t flags)
         ShowMessage(QStringLiteral("Please stop the animation before saving it to file"));
         return false;
     }
-    QString path = (flags & kRecordAlternate) != 0 ? m_displayName : QString();
+    QString path = (flags & kRecordAlternate) != 0 ? m_state->m_displayName : QString();
     // In naming mode the message-number bar names the file.
     if (path.isEmpty() && Frame().IsNamedMessageMode()) {
         if (const orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>())
             path = bar->GetMessagePath();
     }
     if (path.isEmpty())
-        path = GetMessageFilePath(m_messageNumber, QStringLiteral(".orv"));
+        path = GetMessageFilePath(m_state->m_messageNumber, QStringLiteral(".orv"));
     if ((flags & kRecordDialog) == 0 && !CheckSavePath(path))
         return false;
-    m_messageNumberValid = true;
+    m_state->m_messageNumberValid = true;
     if ((flags & kRecordDialog) != 0)
         return RecordSpecial((flags & kRecordAlternate) != 0, path);
     // The alternate record of a canvas read from a template data message
     // writes the template data message again.
     if ((flags & kRecordAlternate) != 0 && !GetTemplateName().isEmpty()) {
-        const QString file = m_messageFile;
-        m_messageFile = path;
+        const QString file = m_state->m_messageFile;
+        m_state->m_messageFile = path;
         const bool saved = SaveTemplateDataMessage();
-        m_messageFile = file;
+        m_state->m_messageFile = file;
         if (saved) {
             OnMessageSaved(path, 1, false);
             return true;
@@ -477,6 +507,11 @@ bool CTimelineDoc::Record(uint32_t flags)
     return true;
 }
 
+// Reads a message from an already open file (rewound first); with
+// `erase` as a full open of this document, the canvas erased first
+// (EraseCanvas, kind 28) unless `name` is the document's display name.
+// `name`, when given, becomes the display name. False for a null file
+// or a file that cannot be read (reported).
 bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
 {
     if (!file)
@@ -485,7 +520,7 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
         // Another message replaces the canvas: the output stops and the
         // canvas empties first, so that nothing draws a scene while it is
         // read over. The same message read again keeps its output.
-        if (erase && (!name || name->compare(m_displayName, Qt::CaseInsensitive) != 0))
+        if (erase && (!name || name->compare(m_state->m_displayName, Qt::CaseInsensitive) != 0))
             EraseCanvas(kEraseEverything);
         file->SeekToBegin();
         // The plug-in properties of the copy come first.
@@ -504,10 +539,14 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
     }
 }
 
+// The toggle between two messages: the current message goes into a
+// fresh in-memory toggle file; with `second`, the canvas is erased and
+// the two toggle files exchange contents; then the toggle file is read
+// back into the canvas. The document keeps its path and display name.
 bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
 {
-    const QString path = m_messageFile;
-    const QString displayName = m_displayName;
+    const QString path = m_state->m_messageFile;
+    const QString displayName = m_state->m_displayName;
     auto toggle = std::make_unique<CToggleFile>(CToggleFile::kMessageCopyGrowth);
     try {
         WriteMessage(*toggle, true);
@@ -515,23 +554,23 @@ bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
         ReportLoadError(QString(), &error, true);
         return false;
     }
-    m_toggleFile = std::move(toggle);
+    m_state->m_toggleFile = std::move(toggle);
     if (second) {
         EraseCanvas(kEraseEverything);
         // The two files exchange their bytes.
-        const auto mine = m_toggleFile->GetData();
+        const auto mine = m_state->m_toggleFile->GetData();
         const std::vector<uint8_t> kept(mine.begin(), mine.end());
         const auto theirs = second->GetData();
         const std::vector<uint8_t> incoming(theirs.begin(), theirs.end());
-        m_toggleFile->SetLength(0);
-        m_toggleFile->SeekToBegin();
-        m_toggleFile->Write(incoming.data(), incoming.size());
+        m_state->m_toggleFile->SetLength(0);
+        m_state->m_toggleFile->SeekToBegin();
+        m_state->m_toggleFile->Write(incoming.data(), incoming.size());
         second->SetLength(0);
         second->SeekToBegin();
         second->Write(kept.data(), kept.size());
     }
-    const bool read = ReadFromFile(m_toggleFile.get(), true, nullptr);
-    m_messageFile = path;
-    m_displayName = displayName;
+    const bool read = ReadFromFile(m_state->m_toggleFile.get(), true, nullptr);
+    m_state->m_messageFile = path;
+    m_state->m_displayName = displayName;
     return read;
 }

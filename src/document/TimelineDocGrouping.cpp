@@ -6,6 +6,7 @@
 // node that leaves its place (hint 5) and of the group (hint 4).
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/DocumentCommands.h"
@@ -25,13 +26,16 @@
 #include <utility>
 #include <vector>
 
+// Every listed node becomes a child of the group, which joins the scene
+// (null: the current one) under the first parent met when it is not
+// there yet. False for a null group or an empty list.
 bool CTimelineDoc::GroupNodes(CNode* group, const CNodeList& nodes, CSceneGraph* scene)
 {
     if (!group || nodes.Nodes().empty())
         return false;
     scene = scene ? scene : GetCurrentScene();
     const bool current = scene && scene == GetCurrentScene();
-    m_structureEdit = true;
+    m_state->m_structureEdit = true;
     CNode* linkParent = nullptr;
     for (CNode* node : nodes.Nodes()) {
         if (!node || node == group)
@@ -49,12 +53,14 @@ bool CTimelineDoc::GroupNodes(CNode* group, const CNodeList& nodes, CSceneGraph*
     }
     if (scene && !scene->ContainsNode(group))
         scene->AddLink(group, linkParent, -1, true);
-    m_structureEdit = false;
+    m_state->m_structureEdit = false;
     if (current)
         UpdateAllViews(nullptr, orvia::hint::kStructureChanged, group);
     return true;
 }
 
+// The node becomes a child of the group; false when either is null or
+// the node is the group or one of its ancestors.
 bool CTimelineDoc::AddNodeToGroup(CNode* group, CNode* node, CSceneGraph* scene)
 {
     if (!group || !node || node == group)
@@ -63,7 +69,7 @@ bool CTimelineDoc::AddNodeToGroup(CNode* group, CNode* node, CSceneGraph* scene)
         if (ancestor == node)
             return false;
     }
-    m_structureEdit = true;
+    m_state->m_structureEdit = true;
     scene = scene ? scene : GetCurrentScene();
     const bool current = scene && scene == GetCurrentScene();
     if (current) {
@@ -77,10 +83,14 @@ bool CTimelineDoc::AddNodeToGroup(CNode* group, CNode* node, CSceneGraph* scene)
     }
     if (scene)
         scene->BuildAutoFollowList(nullptr, nullptr);
-    m_structureEdit = false;
+    m_state->m_structureEdit = false;
     return true;
 }
 
+// With `dissolve` and a node that has children: the children go to the
+// top of the scene and the emptied node leaves it. Otherwise the node
+// leaves its group for the group's own parent (or the top), and a group
+// left empty leaves the scene.
 void CTimelineDoc::UngroupNode(CNode* node, bool dissolve)
 {
     if (!node)
@@ -141,6 +151,11 @@ constexpr int kGroupNameLength = 20;
 
 } // namespace
 
+// Group (ID_GROUP): the scene's selected nodes (cameras and the global
+// light left out, and nodes whose parent is selected too) under a new
+// group node named "Group " and their names, through the history; null
+// with nothing to group. Ungroup (ID_UNGROUP): every selected node dissolved
+// (a group) or taken out of its group, each through the history.
 CNode* CTimelineDoc::GroupSelection(CSceneGraph* scene)
 {
     if (!scene || !scene->GetNextTimelineNode(nullptr))
@@ -201,7 +216,7 @@ CNode* CTimelineDoc::CreateGroup(const QString& name, const CNodeList& nodes, in
     if (recorded) {
         auto* event = new CUndoGroup(group, nodes);
         event->Finish();
-        m_undo->Add(event);
+        m_state->m_undo->Add(event);
     } else {
         GroupNodes(group, nodes, scene);
     }
@@ -226,7 +241,7 @@ void CTimelineDoc::OnUngroup()
         event->SetDissolve(node->GetParent() == nullptr);
         const std::string name = node->GetName();
         event->Finish();
-        m_undo->Add(event);
+        m_state->m_undo->Add(event);
         orvia::RecordMacroLine(
             QStringLiteral("Orvia.ActiveCanvas.Scene.Ungroup \"%1\", 1\r\n").arg(QString::fromStdString(name)));
     }
@@ -235,6 +250,7 @@ void CTimelineDoc::OnUngroup()
     UpdateAllViews(nullptr, orvia::hint::kSelectNode, scene->GetLastNode(false));
 }
 
+// Enabled when every selected node has the first one's parent.
 void CTimelineDoc::OnUpdateGroup(orvia::cmd::CommandState& state)
 {
     CSceneGraph* scene = GetCurrentScene();

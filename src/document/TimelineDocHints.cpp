@@ -2,6 +2,7 @@
 // hint, delivery to the views, and suspended updates.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentView.h"
@@ -50,21 +51,22 @@ void CTimelineDoc::UpdateAllViews(orvia::IDocumentView* sender, uint32_t hint, v
         code != orvia::hint::kUpdatesSuspended && code != orvia::hint::kUpdatesResumed)
         PickUpTextStyle(scene);
     // The style document's views hear it too, unless its view sent it.
-    if (m_styleView && dynamic_cast<orvia::IDocumentView*>(m_styleView) != sender)
-        m_styleView->OnCanvasUpdate(sender, hint, object);
+    if (m_state->m_styleView && dynamic_cast<orvia::IDocumentView*>(m_state->m_styleView) != sender)
+        m_state->m_styleView->OnCanvasUpdate(sender, hint, object);
     UpdateFontTools(false);
 }
 
 void CTimelineDoc::DeliverToViews(orvia::IDocumentView* sender, uint32_t hint, void* object)
 {
     // A view may detach itself while it is told: walk a copy.
-    const std::vector<orvia::IDocumentView*> views = m_views;
+    const std::vector<orvia::IDocumentView*> views = m_state->m_views;
     for (orvia::IDocumentView* view : views) {
-        if (view != sender && std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        if (view != sender && std::find(m_state->m_views.begin(), m_state->m_views.end(), view) != m_state->m_views.end())
             view->OnUpdate(sender, hint, object);
     }
 }
 
+// Pre-processing of one hint; false: the views are not told.
 bool CTimelineDoc::PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene)
 {
     switch (orvia::hint::Code(hint)) {
@@ -98,7 +100,7 @@ void CTimelineDoc::PrepareSelectHint(uint32_t hint, void*& object)
     if (orvia::hint::Argument(hint) != 0 || !node || !node->GetScene())
         return;
     CSceneGraph* scene = node->GetScene();
-    SelectNode(node, true, m_selectionToggle, false, scene);
+    SelectNode(node, true, m_state->m_selectionToggle, false, scene);
     if (!scene->IsNodeInTimeline(node))
         object = GetSelectedNode(scene);
 }
@@ -147,7 +149,7 @@ void CTimelineDoc::PrepareNodesLeftHint(uint32_t hint, void* object)
 
 void CTimelineDoc::MoveSelectionAfterRemoval(const std::vector<CNode*>& removed, CSceneGraph* scene, bool list)
 {
-    if (m_structureEdit) {
+    if (m_state->m_structureEdit) {
         SetCurrentNode(nullptr, scene);
         return;
     }
@@ -175,10 +177,10 @@ void CTimelineDoc::MoveSelectionAfterRemoval(const std::vector<CNode*>& removed,
 void CTimelineDoc::SuspendUpdates(bool suspend, bool notify)
 {
     const int32_t wanted = suspend ? 1 : 0;
-    const int32_t old = m_updatesSuspended.load();
+    const int32_t old = m_state->m_updatesSuspended.load();
     if (old == 0 && suspend && notify)
         UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, nullptr);
-    m_updatesSuspended.exchange(wanted);
+    m_state->m_updatesSuspended.exchange(wanted);
     if (old == 1 && !suspend) {
         if (notify)
             UpdateAllViews(nullptr, orvia::hint::kUpdatesResumed, nullptr);

@@ -4,6 +4,7 @@
 // header).
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
@@ -91,10 +92,11 @@ orvia::FileChoiceRequest KeyframeFileRequest(bool save, const QString& folder)
 
 } // namespace
 
+// The keyframe-file body.
 void CTimelineDoc::SerializeTimeline(CArchive& ar)
 {
-    CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
-    m_targetScene = nullptr;
+    CSceneGraph* scene = m_state->m_targetScene ? m_state->m_targetScene : GetCurrentScene();
+    m_state->m_targetScene = nullptr;
     if (!scene)
         throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
                                 QStringLiteral("there is no scene for the keyframe file"));
@@ -144,6 +146,9 @@ void CTimelineDoc::SerializeTimeline(CArchive& ar)
         time->SetAnimationLength(nullptr, 0, false, nullptr);
 }
 
+// The "CutEffects" settings as a default-effect file; loading imports
+// only keys under "CutEffects" and refuses a file that names any other,
+// and every output then takes the imported default effects.
 bool CTimelineDoc::SaveDefaultEffects(const QString& path)
 {
     const std::string temporary = TemporaryRegPath();
@@ -250,14 +255,16 @@ bool CTimelineDoc::LoadDefaultEffects(const QString& path)
         return false;
     }
     // Every frame buffer from 1 on takes the imported defaults at once.
-    if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_frameBuffers.get()))
+    if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_state->m_frameBuffers.get()))
         orvia::COutputStartupServices(*manager).LoadDefaultCutEffects(true, manager->GetCount() - 1);
     return true;
 }
 
+// Writes / reads the timeline set's keys (".kyf"). A keyframe file is read
+// completely before any node changes; versions above 2 are refused.
 bool CTimelineDoc::SaveTimelineFile(const QString& path)
 {
-    m_timelineOnly = true;
+    m_state->m_timelineOnly = true;
     bool saved = false;
     try {
         WriteMessageFile(path);
@@ -266,7 +273,7 @@ bool CTimelineDoc::SaveTimelineFile(const QString& path)
         CLogger::Instance().Log(7, "Main", "Cannot save timeline to %s: %s", path.toUtf8().constData(),
                                 e.GetErrorMessage().toUtf8().constData());
     }
-    m_timelineOnly = false;
+    m_state->m_timelineOnly = false;
     if (saved)
         Frame().ShowStatusText(QStringLiteral("File saved to %1").arg(path));
     else
@@ -278,7 +285,7 @@ bool CTimelineDoc::OpenTimelineFile(const QString& path)
 {
     if (path.section(QLatin1Char('.'), -1).compare(QStringLiteral("kyf"), Qt::CaseInsensitive) != 0)
         return false;
-    m_timelineOnly = true;
+    m_state->m_timelineOnly = true;
     bool read = false;
     try {
         CFile file(path, CFile::modeRead);
@@ -291,7 +298,7 @@ bool CTimelineDoc::OpenTimelineFile(const QString& path)
         CLogger::Instance().Log(7, "Main", "Cannot load timeline to %s: %s", path.toUtf8().constData(),
                                 e.GetErrorMessage().toUtf8().constData());
     }
-    m_timelineOnly = false;
+    m_state->m_timelineOnly = false;
     if (read) {
         SetModified(true);
         Frame().ShowStatusText(QStringLiteral("Timeline loaded from %1").arg(path));
@@ -301,6 +308,10 @@ bool CTimelineDoc::OpenTimelineFile(const QString& path)
     return read;
 }
 
+// Save / Load Keyframe File: the file chosen in the dialog service's
+// file dialog, which opens in the folder used last (at first the
+// effects folder); false when cancelled or when it failed. A load reads
+// only a file whose extension is "kyf" (any case).
 bool CTimelineDoc::SaveKeyframeFile()
 {
     return ChooseAndRunKeyframeFile(true);
@@ -313,16 +324,16 @@ bool CTimelineDoc::LoadKeyframeFile()
 
 bool CTimelineDoc::ChooseAndRunKeyframeFile(bool save)
 {
-    if (m_keyframeFolder.isEmpty())
-        m_keyframeFolder = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
+    if (m_state->m_keyframeFolder.isEmpty())
+        m_state->m_keyframeFolder = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
-    const QString path = dialogs ? dialogs->ChooseFile(KeyframeFileRequest(save, m_keyframeFolder)) : QString();
+    const QString path = dialogs ? dialogs->ChooseFile(KeyframeFileRequest(save, m_state->m_keyframeFolder)) : QString();
     if (path.isEmpty())
         return false;
     if (!save && QFileInfo(path).suffix().toLower() != QLatin1String("kyf"))
         return false;
     const bool done = save ? SaveTimelineFile(path) : OpenTimelineFile(path);
     if (done)
-        m_keyframeFolder = QFileInfo(path).absolutePath();
+        m_state->m_keyframeFolder = QFileInfo(path).absolutePath();
     return done;
 }

@@ -92,6 +92,9 @@ bool RotationKeyAtOrBefore(CNode& node, int32_t frame, CQuaternion& rotation)
 
 } // namespace
 
+// A rotation edit (attributes 3-5, 48, 53) of a scene that keeps
+// rotations as quaternions, made as quaternion keys; false (the caller
+// sets an ordinary key) in other scenes and for other attributes.
 bool CTimelineDoc::SetQuaternionKey(CNode* node, int32_t attribute, int32_t frame, double value)
 {
     CSceneGraph* scene = node ? node->GetScene() : nullptr;
@@ -136,6 +139,8 @@ bool CTimelineDoc::SetQuaternionKey(CNode* node, int32_t attribute, int32_t fram
     return true;
 }
 
+// A key at the frame (-1: the canvas's current frame) for every
+// attribute 0-53 the node can key and has no key there; how many.
 int32_t CTimelineDoc::AddKeysAtFrame(CNode* node, int32_t frame)
 {
     if (!node)
@@ -166,6 +171,8 @@ int32_t CTimelineDoc::AddKeysAtFrame(CNode* node, int32_t frame)
     return added;
 }
 
+// The nodes can be grouped: no two parents differ, and a top-level node
+// with children is not mixed with nodes that have a parent.
 bool CTimelineDoc::HaveCommonParent(const std::vector<CNode*>& nodes)
 {
     const CNode* parent = nullptr;

@@ -4,6 +4,7 @@
 // is a service (ports/MacroEngine.h).
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "core/preferences/Preferences.h"
 #include "document/message/MessageEntry.h"
@@ -23,6 +24,9 @@ bool EmbeddedMacrosOn()
 
 } // namespace
 
+// A program event reached the document (scene null: the current one).
+// The scene's embedded macro (its "onRead Macro" setting) runs on the
+// message-read event; a failure is shown ("Embedded macro failed!...").
 void CTimelineDoc::OnSceneEvent(int32_t event, CSceneGraph* scene)
 {
     scene = SceneOr(scene);
@@ -33,14 +37,18 @@ void CTimelineDoc::OnSceneEvent(int32_t event, CSceneGraph* scene)
         RunSceneMacro(scene);
 }
 
+// With `run`, the current scene's embedded macro runs; then the
+// template-update event goes out. The engine's result (0 when nothing ran).
 int32_t CTimelineDoc::RunEmbeddedMacro(bool run)
 {
     CSceneGraph* scene = GetMacroSceneEntry();
     const int32_t result = run && scene ? RunSceneMacro(scene) : 0;
-    FireProgramEvent(kEventTemplateUpdated, m_frameBuffers->GetCurrentNumber());
+    FireProgramEvent(kEventTemplateUpdated, m_state->m_frameBuffers->GetCurrentNumber());
     return result;
 }
 
+// Runs the scene's embedded macro when it has one and the preference
+// "RUNEMBEDDEDMACROS" is on; the engine's result, 0 when nothing ran.
 int32_t CTimelineDoc::RunSceneMacro(CSceneGraph* scene)
 {
     QString macro;

@@ -5,6 +5,7 @@
 // and the restoring of the selection.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
@@ -110,19 +111,21 @@ void RewindCanvasTime()
 
 } // namespace
 
+// The main frame's answers (the installed service, else the defaults).
 orvia::IMessageFrame& CTimelineDoc::Frame() const
 {
     if (orvia::IMessageFrame* frame = orvia::Service<orvia::IMessageFrame>())
         return *frame;
-    return *m_frameDefaults;
+    return *m_state->m_frameDefaults;
 }
 
+// The message record of a scene (null: the current scene), made on first use.
 orvia::MessageEntry& CTimelineDoc::GetMessageEntry(CSceneGraph* scene)
 {
     scene = SceneOr(scene);
     // The record of a deleted scene whose address a new scene took is not
     // the new scene's: its file name, background and counters go with it.
-    std::unique_ptr<orvia::MessageEntry>& entry = m_entries.Of(scene, scene ? scene->GetLivenessToken() : nullptr);
+    std::unique_ptr<orvia::MessageEntry>& entry = m_state->m_entries.Of(scene, scene ? scene->GetLivenessToken() : nullptr);
     if (!entry) {
         entry = std::make_unique<orvia::MessageEntry>();
         entry->canvas = entry->second = entry->native = Frame().GetCanvasCS();
@@ -130,22 +133,26 @@ orvia::MessageEntry& CTimelineDoc::GetMessageEntry(CSceneGraph* scene)
     return *entry;
 }
 
+// The records kept for scenes (message records, modified flags, current
+// nodes): those of the scenes alive that the document has worked on, and
+// the message record of no scene.
 std::size_t CTimelineDoc::SceneRecordCount() const
 {
-    return m_entries.Size() + m_sceneModified.Size() + m_currentNodes.Size();
+    return m_state->m_entries.Size() + m_state->m_sceneModified.Size() + m_state->m_currentNodes.Size();
 }
 
+// The whole file: the message body, then the embedded FBX scenes.
 void CTimelineDoc::Serialize(CArchive& ar)
 {
-    CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
-    m_serialState = ar.IsLoading() ? kSerialReading : kSerialWriting;
+    CSceneGraph* scene = m_state->m_targetScene ? m_state->m_targetScene : GetCurrentScene();
+    m_state->m_serialState = ar.IsLoading() ? kSerialReading : kSerialWriting;
     try {
         SerializeMessage(ar);
     } catch (...) {
-        m_serialState = m_serialState == kSerialReading ? kSerialRead : kSerialDone;
+        m_state->m_serialState = m_state->m_serialState == kSerialReading ? kSerialRead : kSerialDone;
         throw;
     }
-    m_serialState = m_serialState == kSerialReading ? kSerialRead : kSerialDone;
+    m_state->m_serialState = m_state->m_serialState == kSerialReading ? kSerialRead : kSerialDone;
     if (scene && (ar.IsLoading() || !ar.m_strFileName.isEmpty())) {
         const QString& file = GetMessageEntry(scene).fileName;
         if (!file.isEmpty())
@@ -190,20 +197,21 @@ void CTimelineDoc::SerializeFbxScenes(CArchive& ar, CSceneGraph* scene)
     }
 }
 
+// The message body (or the keyframe body while the timeline-only flag is set).
 void CTimelineDoc::SerializeMessage(CArchive& ar)
 {
     orvia::IDocumentView* view = GetMfcglView();
-    if (m_timelineOnly) {
-        m_timelineOnly = false;
+    if (m_state->m_timelineOnly) {
+        m_state->m_timelineOnly = false;
         SerializeTimeline(ar);
         return;
     }
     if (ar.IsLoading())
-        m_loadingFlag = true;
+        m_state->m_loadingFlag = true;
     else
         BitmapFontRecord::SaveEnableAll(); // the legacy fonts store the state they have now
-    CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
-    m_targetScene = nullptr;
+    CSceneGraph* scene = m_state->m_targetScene ? m_state->m_targetScene : GetCurrentScene();
+    m_state->m_targetScene = nullptr;
     if (!scene)
         throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
                                 QStringLiteral("there is no scene to serialise"));
@@ -216,6 +224,7 @@ void CTimelineDoc::SerializeMessage(CArchive& ar)
         LoadMessageBody(ar, scene, entry);
 }
 
+// Message file steps.
 void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry)
 {
     // The timers run by hand travel in the scene's properties.
@@ -233,12 +242,12 @@ void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mes
         header.counters[i] = entry.counters[i];
     if (Frame().IsEventLogging()) {
         CLogger::Instance().Log(3, "Main", "Resolution for %s is %dx%d %.15f %.2f",
-                                m_messageFile.toUtf8().constData(), header.width, header.height, header.pixelAspect,
+                                m_state->m_messageFile.toUtf8().constData(), header.width, header.height, header.pixelAspect,
                                 static_cast<double>(header.frameRate));
     }
     header.Write(ar);
     ExchangeBackground(ar, entry);
-    m_customPrimitives->Serialize(ar);
+    m_state->m_customPrimitives->Serialize(ar);
     try {
         // A save of part of the timeline (Save As, automation) keeps its frames only.
         scene->SerializeMessage(ar, CTransformation::FrameRange{GetFirstFrame(), GetLastSavedFrame()});
@@ -252,9 +261,9 @@ void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mes
         Warn(QStringLiteral("Record failed!"));
         throw;
     }
-    scene->SetVersionAndBuild(m_writerVersion);
-    m_preloadFrames = ReadPreload(scene);
-    orvia::MessageTrailer{m_writerVersion, m_preloadFrames}.Write(ar);
+    scene->SetVersionAndBuild(m_state->m_writerVersion);
+    m_state->m_preloadFrames = ReadPreload(scene);
+    orvia::MessageTrailer{m_state->m_writerVersion, m_state->m_preloadFrames}.Write(ar);
 }
 
 void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry)
@@ -291,9 +300,9 @@ void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mess
         if (header.version >= 13)
             ExchangeBackground(ar, entry);
         if (header.version == 14)
-            m_customPrimitives->LoadLegacyHotSpots(ar);
+            m_state->m_customPrimitives->LoadLegacyHotSpots(ar);
         else if (header.version > 14)
-            m_customPrimitives->Serialize(ar);
+            m_state->m_customPrimitives->Serialize(ar);
         fileStandard = header.Standard();
         reconciled = orvia::ReconcileResolution(fileStandard, output, Frame().IsAutoStandardsConversion());
     }
@@ -315,7 +324,7 @@ void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mess
         ar >> preload;
         if (ReadPreload(scene) != preload)
             WritePreload(scene, preload);
-        m_preloadFrames = preload;
+        m_state->m_preloadFrames = preload;
         uint32_t reserved = 0;
         for (int i = 0; i < orvia::MessageTrailer::kReservedWords; ++i)
             ar >> reserved;
@@ -351,9 +360,9 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
         // The message is read: its data objects that preview on read show
         // their first record (the preview completes before the read goes
         // on), plug-ins hear of it and the scene's embedded macro runs.
-        if (!m_restoringCanvas) {
+        if (!m_state->m_restoringCanvas) {
             scene->PreviewDataObjects(false);
-            FireProgramEvent(kEventMessageRead, m_frameBuffers->GetCurrentNumber());
+            FireProgramEvent(kEventMessageRead, m_state->m_frameBuffers->GetCurrentNumber());
             OnSceneEvent(kEventMessageRead, scene);
         }
         // What the objects made of GL is finished; the host context is let go.
@@ -368,7 +377,7 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             RestoreSelection(scene, storedId, version);
             RewindCanvasTime();
             // The message's custom objects are all read: each tells its plug-in it was made.
-            m_customPrimitives->NotifyCreated();
+            m_state->m_customPrimitives->NotifyCreated();
             // Pauses on GPI inputs that a global action also uses are pointed out.
             scene->CheckGpiPauseConflicts();
         }
@@ -405,6 +414,7 @@ void CTimelineDoc::RestoreSelection(CSceneGraph* scene, int32_t storedId, uint32
         SetCurrentNode(node, scene);
 }
 
+// The background record; 1 when a background was written or read.
 int32_t CTimelineDoc::SerializeBackground(CArchive& ar)
 {
     return ExchangeBackground(ar, GetMessageEntry());

@@ -8,6 +8,10 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
 
+// The message written into an open file from its position on (with
+// `withProperties` the archive carries the document, as a message file's
+// does), the file then cut where the message ends. Throws the archive's
+// and the file's exceptions.
 void CTimelineDoc::WriteMessage(CFile& file, bool withProperties)
 {
     CArchive ar(&file, CArchive::store);
@@ -22,6 +26,8 @@ void CTimelineDoc::WriteMessage(CFile& file, bool withProperties)
     file.SetLength(file.GetPosition());
 }
 
+// Save As by a narrow (Windows-1252) path: the guarded save (the folder
+// and read-only checks, the overwrite prompt); true when saved.
 bool CTimelineDoc::SaveMessageAs(const std::string& ansiPath)
 {
     return SaveToPath(AnsiToWide(ansiPath), false);

@@ -4,6 +4,7 @@
 // message files.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/RecentFileList.h"
@@ -42,6 +43,9 @@ bool IsUsablePath(const QString& path)
 
 } // namespace
 
+// The current scene's naming counter of an object kind (0 text windows,
+// 1 crawls, 2 rolls, 3 clocks, 4 and 5 timers, 6 type-on windows, 7
+// spline windows); 0 for other kinds or without a scene.
 uint16_t CTimelineDoc::NextObjectNumber(int32_t kind)
 {
     const int32_t slot = CounterOf(kind);
@@ -75,41 +79,52 @@ uint16_t CTimelineDoc::NextTemplateNumber()
 
 void CTimelineDoc::SetMessageDescription(const QString& text)
 {
-    m_description = text;
+    m_state->m_description = text;
     UpdateAllViews(nullptr, orvia::hint::kRefresh, nullptr);
 }
 
 CRecentFileList& CTimelineDoc::RecentFiles()
 {
-    return *m_recentFiles;
+    return *m_state->m_recentFiles;
 }
 
+// The display name as the text the program shows for the message; with
+// `addExtension` ".orv" is added to a name whose extension is shorter
+// than two characters. The ANSI (Windows-1252) form goes to `ansi` when
+// the name has one; true when it has not (the name is then wide only).
 bool CTimelineDoc::SetWideDisplayName(const QString& name, std::string* ansi, bool addExtension)
 {
-    m_displayName = name.left(kDisplayNameLength);
-    if (addExtension && QFileInfo(m_displayName).suffix().size() < 2)
-        m_displayName += QStringLiteral(".orv");
+    m_state->m_displayName = name.left(kDisplayNameLength);
+    if (addExtension && QFileInfo(m_state->m_displayName).suffix().size() < 2)
+        m_state->m_displayName += QStringLiteral(".orv");
     // The ANSI form holds the name only when it comes back unchanged (no
     // best-fit or default character) and fits its buffer.
-    const std::string narrow = WideToAnsi(m_displayName);
-    m_nameIsWide = AnsiToWide(narrow) != m_displayName || narrow.size() >= static_cast<std::size_t>(kDisplayNameLength);
-    if (!m_nameIsWide && ansi)
+    const std::string narrow = WideToAnsi(m_state->m_displayName);
+    m_state->m_nameIsWide = AnsiToWide(narrow) != m_state->m_displayName || narrow.size() >= static_cast<std::size_t>(kDisplayNameLength);
+    if (!m_state->m_nameIsWide && ansi)
         *ansi = narrow;
-    return m_nameIsWide;
+    return m_state->m_nameIsWide;
 }
 
+// A non-empty path becomes the saving path and the message file, and the
+// serialisation state becomes "writing"; an empty one resets the state
+// and the saving path.
 void CTimelineDoc::SetWidePathName(const QString& path)
 {
     if (path.isEmpty()) {
-        m_serialState = kSerialIdle;
-        m_savingPath.clear();
+        m_state->m_serialState = kSerialIdle;
+        m_state->m_savingPath.clear();
         return;
     }
-    m_savingPath = path;
-    m_messageFile = path;
-    m_serialState = kSerialWriting;
+    m_state->m_savingPath = path;
+    m_state->m_messageFile = path;
+    m_state->m_serialState = kSerialWriting;
 }
 
+// The document's path name (empty: "Untitled", or the scene's own file
+// name). A path whose folder does not exist moves once into the message
+// folder (else the documents folder) and the operator is told; with
+// `addToRecent` the path heads the recent files.
 bool CTimelineDoc::SetPathNameW(const QString& path, bool addToRecent, CSceneGraph* scene)
 {
     scene = SceneOr(scene);
@@ -134,15 +149,15 @@ bool CTimelineDoc::SetPathNameW(const QString& path, bool addToRecent, CSceneGra
         name = moved;
     }
     SetWideDisplayName(untitled ? QStringLiteral("Untitled") : name, nullptr, false);
-    m_messageFile = untitled ? QString() : name;
+    m_state->m_messageFile = untitled ? QString() : name;
     if (scene) {
         orvia::MessageEntry& entry = GetMessageEntry(scene);
         entry.fileName = untitled ? QString() : name;
-        entry.name = GetFileTitle(m_displayName, false);
+        entry.name = GetFileTitle(m_state->m_displayName, false);
     }
     if (addToRecent && !untitled) {
-        m_recentFiles->Add(name);
-        m_recentFiles->WriteList();
+        m_state->m_recentFiles->Add(name);
+        m_state->m_recentFiles->WriteList();
     }
     return true;
 }

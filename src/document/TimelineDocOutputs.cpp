@@ -6,6 +6,7 @@
 // nothing.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/DocumentCommands.h"
@@ -34,11 +35,13 @@ constexpr int32_t kLastSwapCandidate = 4;
 
 } // namespace
 
+// The installed channel control of the outputs (a service); null without one.
 orvia::IOutputChannelControl* CTimelineDoc::GetOutputControl() const
 {
     return orvia::Service<orvia::IOutputChannelControl>();
 }
 
+// "Activating FB%d", then the channel becomes current.
 void CTimelineDoc::ActivateFrameBuffer(int32_t number, int32_t option)
 {
     CLogger::Instance().Log(3, "Main", "Activating FB%d", number);
@@ -46,9 +49,11 @@ void CTimelineDoc::ActivateFrameBuffer(int32_t number, int32_t option)
         control->SelectFrameBuffer(number, option, 1);
 }
 
+// The channel (-1: the next free one after the current, else 1) becomes
+// current; the previous current number.
 int32_t CTimelineDoc::SelectNextFrameBuffer(int32_t number)
 {
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     orvia::IOutputChannelControl* control = GetOutputControl();
     if (current < 0 || !control)
         return current;
@@ -69,6 +74,8 @@ int32_t CTimelineDoc::SelectNextFrameBuffer(int32_t number)
     return current;
 }
 
+// The channel the canvas starts on when there are no hardware outputs;
+// false (nothing chosen) with hardware outputs.
 bool CTimelineDoc::SelectInitialFrameBuffer()
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
@@ -87,6 +94,7 @@ bool CTimelineDoc::SelectInitialFrameBuffer()
     return true;
 }
 
+// Channel commands ID_PREVIEW_CHANNEL_1 to ID_PREVIEW_CHANNEL_4 and ID_EDIT_FB1 to ID_EDIT_FB4.
 int32_t CTimelineDoc::PreviewChannelOf(uint32_t id)
 {
     if (id >= orvia::cmd::ID_EDIT_FB1 && id <= orvia::cmd::ID_EDIT_FB1 + 3)
@@ -119,7 +127,7 @@ void CTimelineDoc::UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& s
         state.checked = false;
         return;
     }
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     const bool channelFree = control->Exists(channel) && control->GetRole(channel) != kPreviewRole
         && control->GetInUse(channel) == 0;
     state.enabled = control->IsLiveOutput(current) && channelFree && channel <= control->GetLastNumber();
@@ -131,7 +139,7 @@ void CTimelineDoc::SwapOutput()
     if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
         target->HandleCommand(orvia::cmd::ID_SWAP_OUTPUT);
     orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     if (!control || current < 0)
         return;
     std::vector<int32_t> candidates;
@@ -157,7 +165,7 @@ void CTimelineDoc::SwapOutput()
 void CTimelineDoc::UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state)
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     const bool swapIds = id == orvia::cmd::ID_SWAP_OUTPUT || id == orvia::cmd::ID_SWAP_OUTPUT_CHANNELS;
     if (control && swapIds && current >= 0 && control->IsHardwareOutput(current)) {
         const int32_t group = control->GetOutputGroup(current);
@@ -170,9 +178,10 @@ void CTimelineDoc::UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state
         state.enabled = !control->IsBusy(current, 0) && !control->IsBusy(current, 1) && usable >= 2;
         return;
     }
-    state.enabled = m_frameBuffers->GetCount() > 1;
+    state.enabled = m_state->m_frameBuffers->GetCount() > 1;
 }
 
+// The channel (-1: every output) is erased.
 void CTimelineDoc::EraseOutputs(int32_t number)
 {
     CLogger& log = CLogger::Instance();
@@ -187,7 +196,7 @@ void CTimelineDoc::EraseOutputs(int32_t number)
         return;
     }
     log.Log(3, "Main", "Erasing all outputs");
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     log.Log(3, "Main", "Erase FB%d", current);
     if (control && control->IsLiveOutput(current)) {
         control->EraseAllOutputs();
@@ -200,7 +209,7 @@ void CTimelineDoc::EraseOutputs(int32_t number)
 
 void CTimelineDoc::EraseActiveOutputCommand()
 {
-    EraseOutputs(m_frameBuffers->GetCurrentNumber());
+    EraseOutputs(m_state->m_frameBuffers->GetCurrentNumber());
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Erase(EraseActiveOutput)\r\n"));
 }
 
@@ -210,6 +219,11 @@ void CTimelineDoc::EraseAllOutputsCommand()
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Erase(EraseAllOutput)\r\n"));
 }
 
+// The message is copied onto the output `target` (-1: the next free one,
+// SelectNextFrameBuffer) through memory, program event 0 goes out with
+// that output's number, and the previous output becomes current again
+// with the document's name; false when there was no other output or
+// the copy failed (reported).
 bool CTimelineDoc::TransferToNextOutput(bool forward, int32_t target)
 {
     // The message travels through memory, as the toggle between messages does.
@@ -220,10 +234,10 @@ bool CTimelineDoc::TransferToNextOutput(bool forward, int32_t target)
         ReportLoadError(QString(), &error, true);
         return false;
     }
-    const QString messageFile = m_messageFile;
-    const QString displayName = m_displayName;
+    const QString messageFile = m_state->m_messageFile;
+    const QString displayName = m_state->m_displayName;
     const int32_t previous = SelectNextFrameBuffer(target);
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     if (current == previous) {
         CLogger::Instance().Log(3, "Main", "No other output to transfer FB%d to", previous);
         return false;
@@ -232,9 +246,9 @@ bool CTimelineDoc::TransferToNextOutput(bool forward, int32_t target)
     const bool read = ReadFromFile(&memory, true, nullptr);
     FireProgramEvent(0, current);
     SelectNextFrameBuffer(previous);
-    m_messageFile = messageFile;
+    m_state->m_messageFile = messageFile;
     if (displayName.isEmpty())
-        m_displayName.clear();
+        m_state->m_displayName.clear();
     else
         SetPathNameW(displayName, true);
     if (forward) {
@@ -244,12 +258,14 @@ bool CTimelineDoc::TransferToNextOutput(bool forward, int32_t target)
     return read;
 }
 
+// Erases the current output and then every output from 1 on with kind
+// 28 (their canvases empty).
 void CTimelineDoc::EraseAllFrameBuffers()
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
     if (!control)
         return;
-    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     if (current >= 0)
         control->Erase(current, kEraseEverything, 0);
     for (int32_t number = 1; number <= control->GetLastNumber(); ++number) {
@@ -259,21 +275,24 @@ void CTimelineDoc::EraseAllFrameBuffers()
     UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
 }
 
+// The output (-1: the current one) erases with the kind and option.
 void CTimelineDoc::EraseOutputAndReport(int32_t kind, int32_t option, int32_t number)
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
     if (number < 0)
-        number = m_frameBuffers->GetCurrentNumber();
+        number = m_state->m_frameBuffers->GetCurrentNumber();
     if (control && number >= 0 && control->Exists(number))
         control->Erase(number, kind, option);
 }
 
+// Flips the re-activation toggle and selects the current output again.
 void CTimelineDoc::ToggleAndReactivate()
 {
-    m_reactivateToggle = !m_reactivateToggle;
-    ActivateFrameBuffer(m_frameBuffers->GetCurrentNumber(), 1);
+    m_state->m_reactivateToggle = !m_state->m_reactivateToggle;
+    ActivateFrameBuffer(m_state->m_frameBuffers->GetCurrentNumber(), 1);
 }
 
+// Questions of the older SD board family: always no.
 bool CTimelineDoc::IsBoardOptionSet(int32_t option) const
 {
     (void)option;

@@ -3,6 +3,7 @@
 // titles, the free-number search and the advance after a save.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/message/MessageNumbers.h"
 #include "document/ports/InputState.h"
@@ -22,6 +23,8 @@ constexpr int32_t kLargestSavedMessageNumber = 99999999;
 
 } // namespace
 
+// folder + separator + the number as 8 digits (the last 8 of a longer
+// one; unpadded in naming mode) + the extension (a dot added when missing).
 QString CTimelineDoc::BuildNumberedFileName(int32_t number, const QString& folder, const QString& extension,
                                             bool namedMode)
 {
@@ -45,6 +48,7 @@ QString CTimelineDoc::BuildNumberedFileName(int32_t number, const QString& folde
     return path;
 }
 
+// The path without its folders; with `strip` also from the first "." on.
 QString CTimelineDoc::GetFileTitle(const QString& path, bool strip)
 {
     const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -57,6 +61,7 @@ QString CTimelineDoc::GetFileTitle(const QString& path, bool strip)
     return title;
 }
 
+// kind: "MESSAGES", "EFFECTS", "PLAYLISTS" or "CLIP FILES".
 QString CTimelineDoc::GetAssetFilePath(int32_t number, const char* kind, const QString& extension) const
 {
     const orvia::PathService& paths = orvia::PathService::Instance();
@@ -77,11 +82,14 @@ QString CTimelineDoc::GetMessageFilePath(int32_t number, const QString& extensio
     return GetAssetFilePath(number, orvia::PathService::kMessagesValue, extension);
 }
 
+// The numbered message file of the current number.
 QString CTimelineDoc::GetMessagePathName() const
 {
-    return GetMessageFilePath(m_messageNumber, QStringLiteral(".orv"));
+    return GetMessageFilePath(m_state->m_messageNumber, QStringLiteral(".orv"));
 }
 
+// Searches the message folder from the current number for the next free
+// numbers; false when none was found ("Next message number not found").
 bool CTimelineDoc::NextMessageNumber()
 {
     const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
@@ -97,10 +105,10 @@ bool CTimelineDoc::NextMessageNumber()
             bar->SetText(QString::number(number));
     };
     const orvia::FreeNumbers found =
-        orvia::FindFreeMessageNumbers(folder, m_messageNumber, Frame().GetMessageSearchCount(), escaped, tested);
+        orvia::FindFreeMessageNumbers(folder, m_state->m_messageNumber, Frame().GetMessageSearchCount(), escaped, tested);
     if (found.first < 0) {
         // The bar shows the number the search started from again.
-        SetMessageNumber(m_messageNumber);
+        SetMessageNumber(m_state->m_messageNumber);
         Frame().ShowStatusText(QStringLiteral("Next message number not found"));
         ShowMessage(QStringLiteral("Next message number not found"));
         return false;
@@ -121,12 +129,12 @@ void CTimelineDoc::AdvanceMessageName()
         orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>();
         if (!bar)
             return;
-        SetMessageDescription(GetFileTitle(m_messageFile, true));
+        SetMessageDescription(GetFileTitle(m_state->m_messageFile, true));
         if (Frame().GetAdvanceAfterSave())
             bar->NextFile(1);
         return;
     }
-    int32_t number = m_messageNumber;
+    int32_t number = m_state->m_messageNumber;
     if (Frame().GetAdvanceAfterSave() && number < kLargestSavedMessageNumber)
         ++number;
     SetMessageNumber(number);

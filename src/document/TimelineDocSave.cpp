@@ -2,6 +2,7 @@
 // dialog's targets.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/export/AnimationExporter.h"
@@ -46,17 +47,21 @@ QString WithExtension(const QString& path, const char* extension)
 
 } // namespace
 
+// Save: to the display name, or Save As for an untitled document.
 bool CTimelineDoc::OnFileSave()
 {
-    if (!m_displayName.isEmpty() && m_displayName.compare(kUntitled, Qt::CaseInsensitive) != 0)
-        return SaveToPath(m_displayName, true);
+    if (!m_state->m_displayName.isEmpty() && m_state->m_displayName.compare(kUntitled, Qt::CaseInsensitive) != 0)
+        return SaveToPath(m_state->m_displayName, true);
     return OnFileSaveAs();
 }
 
+// Save As through the dialog service: a message (".orv" added when the
+// name has none), a scene effects file, or an image or movie export of
+// the chosen frames (export/AnimationExporter.h).
 bool CTimelineDoc::OnFileSaveAs()
 {
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
-    const orvia::SaveAsChoice choice = dialogs ? dialogs->ChooseSaveAs(m_displayName) : orvia::SaveAsChoice{};
+    const orvia::SaveAsChoice choice = dialogs ? dialogs->ChooseSaveAs(m_state->m_displayName) : orvia::SaveAsChoice{};
     if (!choice.accepted) {
         if (choice.dialogError)
             ShowMessage(QStringLiteral("Cannot save animation due to internal error"));
@@ -98,6 +103,8 @@ bool CTimelineDoc::SaveAsChosen(const orvia::SaveAsChoice& choice)
     return ExportAnimation(choice);
 }
 
+// The export of Save As: the current scene drawn through the current
+// frame buffer; "Cannot save animation" when it fails.
 bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -123,6 +130,7 @@ bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
     return true;
 }
 
+// With a path: saved there (and named after it with `replace`); without: Save As.
 bool CTimelineDoc::DoSaveW(const QString& path, bool replace)
 {
     if (path.isEmpty())
@@ -134,20 +142,23 @@ bool CTimelineDoc::DoSaveW(const QString& path, bool replace)
     return true;
 }
 
+// Save to the display name, or Save As when that file cannot be written.
 bool CTimelineDoc::DoFileSave()
 {
-    const QFileInfo info(m_displayName);
+    const QFileInfo info(m_state->m_displayName);
     // A file that cannot be written (or is not there) is saved under a new name.
-    if (m_displayName.isEmpty() || !info.exists() || !info.isWritable())
+    if (m_state->m_displayName.isEmpty() || !info.exists() || !info.isWritable())
         return DoSaveW(QString(), true);
-    return DoSaveW(m_displayName, true);
+    return DoSaveW(m_state->m_displayName, true);
 }
 
+// The close prompt: a modified document asks to be saved (Yes, No,
+// Cancel); false when cancelled or when the save failed.
 bool CTimelineDoc::SaveModified()
 {
-    if (!m_modified)
+    if (!m_state->m_modified)
         return true;
-    QString name = GetFileTitle(m_displayName, false);
+    QString name = GetFileTitle(m_state->m_displayName, false);
     if (name.isEmpty())
         name = kUntitled;
     const int32_t answer = orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
@@ -159,12 +170,14 @@ bool CTimelineDoc::SaveModified()
     return true;
 }
 
+// Runs the record dialog for the message file `path`; true when the
+// chosen target was written.
 bool CTimelineDoc::RecordSpecial(bool alternate, const QString& path)
 {
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
     orvia::RecordDialogSetup setup;
     setup.path = path;
-    setup.number = NumberOfFile(path) >= 0 ? NumberOfFile(path) : m_messageNumber;
+    setup.number = NumberOfFile(path) >= 0 ? NumberOfFile(path) : m_state->m_messageNumber;
     setup.alternate = alternate;
     setup.startKind = alternate && !GetTemplateName().isEmpty() ? kRecordTemplateData : kRecordMessageWithOptions;
     setup.enabledTargets = EnabledRecordTargets();
@@ -194,7 +207,7 @@ bool CTimelineDoc::RecordSpecial(bool alternate, const QString& path)
     case kRecordMessageWithOptions:
         return RecordMessageWithOptions(choice);
     case kRecordTemplateData:
-        return CheckSavePath(m_messageFile) && SaveTemplateDataMessage();
+        return CheckSavePath(m_state->m_messageFile) && SaveTemplateDataMessage();
     case kRecordClip:
     case 6:
     case 7:
@@ -244,17 +257,22 @@ uint32_t CTimelineDoc::EnabledRecordTargets()
     return enabled;
 }
 
+// The selected text window's text (0 all of it, 1 from the caret to the
+// end, 2 the caret's row) recorded as a text file named after the record
+// path with ".txt" for its extension, so that the stored message stays
+// as it was; false when nothing was recorded.
 bool CTimelineDoc::RecordTextSelection(int32_t mode)
 {
-    if (mode < kCopyAllText || mode > kCopyCurrentRow || m_recordPath.isEmpty())
+    if (mode < kCopyAllText || mode > kCopyCurrentRow || m_state->m_recordPath.isEmpty())
         return false;
     // The record path names the message file: the text goes beside it, never
     // over the stored message.
-    const QFileInfo message(m_recordPath);
+    const QFileInfo message(m_state->m_recordPath);
     const QString base = message.suffix().isEmpty() ? message.fileName() : message.completeBaseName();
     return RecordWindowText(mode, message.dir().filePath(base + QStringLiteral(".txt")));
 }
 
+// Record targets 0-2: the window's text as a UTF-8 text file.
 bool CTimelineDoc::RecordWindowText(int32_t kind, const QString& path)
 {
     QString text;
@@ -270,6 +288,8 @@ bool CTimelineDoc::RecordWindowText(int32_t kind, const QString& path)
     return true;
 }
 
+// The scene manager whose list the scene-tree target records: the
+// current output's, else its canvas's; null without a real output.
 orvia::CSceneManager* CTimelineDoc::OutputSceneListManager() const
 {
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
@@ -306,21 +326,25 @@ bool CTimelineDoc::RecordMessageWithOptions(const orvia::RecordChoice& choice)
     return true;
 }
 
+// The template the canvas message was read through; empty for none.
 QString CTimelineDoc::GetTemplateName() const
 {
     const orvia::ITemplateDataRecorder* recorder = orvia::Service<orvia::ITemplateDataRecorder>();
     return recorder ? recorder->GetTemplateName() : QString();
 }
 
+// The canvas written as the template data message it was read from (the
+// template data recorder service) into the message file; "Template Data
+// Message did not save properly" and false when it was refused.
 bool CTimelineDoc::SaveTemplateDataMessage()
 {
     orvia::ITemplateDataRecorder* recorder = orvia::Service<orvia::ITemplateDataRecorder>();
     const QString templateName = GetTemplateName();
-    if (!recorder || templateName.isEmpty() || m_messageFile.isEmpty())
+    if (!recorder || templateName.isEmpty() || m_state->m_messageFile.isEmpty())
         return false;
-    const int32_t result = recorder->SaveTemplateData(templateName, m_messageFile);
+    const int32_t result = recorder->SaveTemplateData(templateName, m_state->m_messageFile);
     if (result != 0) {
-        CLogger::Instance().Log(7, "Main", "Template data message %s not saved: 0x%X", m_messageFile.toUtf8().constData(),
+        CLogger::Instance().Log(7, "Main", "Template data message %s not saved: 0x%X", m_state->m_messageFile.toUtf8().constData(),
                                 static_cast<uint32_t>(result));
         ShowMessage(QStringLiteral("Template Data Message did not save properly"));
         return false;

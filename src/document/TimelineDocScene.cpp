@@ -3,6 +3,7 @@
 // windows counted, visited and given one tab spacing.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
@@ -32,11 +33,14 @@ CPrimitive* CTimelineDoc::GetBackgroundPrimitive(CSceneGraph* scene)
     return scene ? GetMessageEntry(scene).background.get() : nullptr;
 }
 
+// The background when it is a 2D image, else null.
 C2DObjectPrimitive* CTimelineDoc::GetBackgroundImage(CSceneGraph* scene)
 {
     return dynamic_cast<C2DObjectPrimitive*>(GetBackgroundPrimitive(scene));
 }
 
+// 2 solid, 3 ramp (a colour background, stored in the message file), 4 a
+// 2D image (not stored), 0 another primitive or none.
 int32_t CTimelineDoc::GetBackgroundKind(CSceneGraph* scene)
 {
     CPrimitive* background = GetBackgroundPrimitive(scene);
@@ -47,6 +51,8 @@ int32_t CTimelineDoc::GetBackgroundKind(CSceneGraph* scene)
     return kBackgroundNone;
 }
 
+// The scene's background becomes the primitive (null: none); with
+// `cache` the document keeps its kind as the cached background kind.
 void CTimelineDoc::SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background, bool cache, CSceneGraph* scene)
 {
     scene = SceneOr(scene);
@@ -54,7 +60,7 @@ void CTimelineDoc::SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background
         return;
     GetMessageEntry(scene).background = std::move(background);
     if (cache)
-        m_backgroundKind = GetBackgroundKind(scene);
+        m_state->m_backgroundKind = GetBackgroundKind(scene);
     UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
 }
 
@@ -75,6 +81,8 @@ int32_t CTimelineDoc::ApplyToAllPrimitives(int32_t code, bool flag)
     return taken;
 }
 
+// Whether two or more text windows of the timeline set are in range at
+// the canvas's current frame.
 bool CTimelineDoc::HasSeveralActiveTextWindows()
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -90,6 +98,8 @@ bool CTimelineDoc::HasSeveralActiveTextWindows()
     return active >= 2;
 }
 
+// Hands every text window of the timeline set to `apply` with `value`;
+// how many there were.
 int32_t CTimelineDoc::ForEachTextWindow(const std::function<void(CWindow2D&, int32_t)>& apply, int32_t value)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -104,6 +114,7 @@ int32_t CTimelineDoc::ForEachTextWindow(const std::function<void(CWindow2D&, int
     return count;
 }
 
+// Every text window of the current scene takes the tab spacing.
 void CTimelineDoc::SetGlobalTabSpacing(int32_t spacing)
 {
     CSceneGraph* scene = GetCurrentScene();

@@ -5,6 +5,7 @@
 // the installed channel control.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
@@ -26,6 +27,13 @@ constexpr uint32_t kFromOutput = 1;
 
 } // namespace
 
+// Scene entries. Null: the current scene's selected node is selected again.
+// Otherwise on the entry's output: with `select` its overlay-active flag
+// follows the entry's scene (set when it renders by fields) and the active
+// scene manager takes the entry as its current item; an entry whose manager
+// plays nothing holds the output's canvas playback. On the current output the
+// views hear of it, and a held entry that is its manager's active one names
+// the document and brings its modified mark, length and selection.
 void CTimelineDoc::SelectSceneEntry(orvia::CPlayItem* entry, bool select)
 {
     if (!entry) {
@@ -42,7 +50,7 @@ void CTimelineDoc::SelectSceneEntry(orvia::CPlayItem* entry, bool select)
     const bool held = control->HoldSceneEntry(*entry);
     if (select)
         control->MakeSceneEntryCurrent(number, *entry);
-    if (number != m_frameBuffers->GetCurrentNumber())
+    if (number != m_state->m_frameBuffers->GetCurrentNumber())
         return;
     bool takenOver = false;
     if (held && control->IsActiveSceneEntry(*entry)) {
@@ -72,10 +80,12 @@ void CTimelineDoc::StepSceneEntry(orvia::IOutputChannelControl& control, int32_t
     orvia::cmd::RecordCommand(id);
 }
 
+// The next / previous item of the current output's active scene
+// manager, and the switch between its canvas and overlay managers.
 void CTimelineDoc::OnNextSceneEntry()
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t number = m_frameBuffers->GetCurrentNumber();
+    const int32_t number = m_state->m_frameBuffers->GetCurrentNumber();
     if (control && control->Exists(number))
         StepSceneEntry(*control, number, orvia::cmd::ID_NEXT_SCENE_ENTRY);
 }
@@ -83,7 +93,7 @@ void CTimelineDoc::OnNextSceneEntry()
 void CTimelineDoc::OnPreviousSceneEntry()
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t number = m_frameBuffers->GetCurrentNumber();
+    const int32_t number = m_state->m_frameBuffers->GetCurrentNumber();
     if (control && control->Exists(number))
         StepSceneEntry(*control, number, orvia::cmd::ID_PREVIOUS_SCENE_ENTRY);
 }
@@ -91,7 +101,7 @@ void CTimelineDoc::OnPreviousSceneEntry()
 void CTimelineDoc::OnToggleOverlayScenes()
 {
     orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t number = m_frameBuffers->GetCurrentNumber();
+    const int32_t number = m_state->m_frameBuffers->GetCurrentNumber();
     if (!control || !control->Exists(number))
         return;
     const bool overlay = !control->IsOverlayActive(number);

@@ -2,6 +2,7 @@
 // set, interactive selection with toggle and range, and the keyframe channels.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/ports/InputState.h"
 #include "document/ports/SelectionStatus.h"
@@ -55,12 +56,12 @@ CNode* CTimelineDoc::GetSelectedNode(CSceneGraph* scene)
     scene = SceneOr(scene);
     if (!scene)
         return nullptr;
-    const CurrentNode* current = m_currentNodes.Find(scene, scene->GetLivenessToken());
+    const Data::CurrentNode* current = m_state->m_currentNodes.Find(scene, scene->GetLivenessToken());
     if (!current || !current->node)
         return nullptr;
     // A node deleted since it became current is no longer the scene's.
     if (!scene->ContainsNode(current->node) || current->node->GetId() != current->id) {
-        m_currentNodes.Forget(scene);
+        m_state->m_currentNodes.Forget(scene);
         return nullptr;
     }
     return current->node;
@@ -111,6 +112,8 @@ void CTimelineDoc::SelectNode(CNode* node, bool select, bool toggle, bool extend
         status->ShowSelectionStatus(nullptr);
 }
 
+// Empties the scene's selection set; its nodes (and the current one)
+// are told they are no longer selected.
 void CTimelineDoc::ClearSelectionSet(CSceneGraph* scene)
 {
     // Every node leaving the set is told so, the current one as well.
@@ -176,10 +179,10 @@ void CTimelineDoc::SetCurrentNode(CNode* node, CSceneGraph* scene)
     if (!scene)
         return;
     if (!node) {
-        m_currentNodes.Forget(scene);
+        m_state->m_currentNodes.Forget(scene);
         return;
     }
-    m_currentNodes.Of(scene, scene->GetLivenessToken()) = {node, node->GetId()};
+    m_state->m_currentNodes.Of(scene, scene->GetLivenessToken()) = {node, node->GetId()};
     // Plug-ins hear which output's selection changed; the main frame shows it.
     if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
         events->FireEventEx(kEventSelectionChanged, orvia::Variant::FromI4(FrameBufferNumberOf(scene)));
@@ -187,11 +190,13 @@ void CTimelineDoc::SetCurrentNode(CNode* node, CSceneGraph* scene)
         status->ShowSelectionStatus(node);
 }
 
+// The number of the output that shows the scene (the current one when
+// it is on none).
 int32_t CTimelineDoc::FrameBufferNumberOf(CSceneGraph* scene) const
 {
     orvia::ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
-    for (int32_t number = 0; output && number < m_frameBuffers->GetCount(); ++number) {
-        if (m_frameBuffers->GetFrameBuffer(number) == output)
+    for (int32_t number = 0; output && number < m_state->m_frameBuffers->GetCount(); ++number) {
+        if (m_state->m_frameBuffers->GetFrameBuffer(number) == output)
             return number;
     }
     return GetFrameBufferNumber();
@@ -236,17 +241,17 @@ void CTimelineDoc::SelectChannel(uint32_t channel)
 {
     constexpr uint32_t kLastGroupedChannel = 8;
     const HeldKeys keys = ReadHeldKeys();
-    if (channel > kLastGroupedChannel && !m_channels.empty())
+    if (channel > kLastGroupedChannel && !m_state->m_channels.empty())
         return;
     if (!keys.control && !keys.shift) {
-        m_channels.assign(1, channel);
+        m_state->m_channels.assign(1, channel);
         return;
     }
-    if (std::find(m_channels.begin(), m_channels.end(), channel) != m_channels.end())
+    if (std::find(m_state->m_channels.begin(), m_state->m_channels.end(), channel) != m_state->m_channels.end())
         return;
     const uint32_t group = channel / 3;
-    m_channels.erase(std::remove_if(m_channels.begin(), m_channels.end(),
+    m_state->m_channels.erase(std::remove_if(m_state->m_channels.begin(), m_state->m_channels.end(),
                                     [group](uint32_t selected) { return selected / 3 != group; }),
-                     m_channels.end());
-    m_channels.push_back(channel);
+                     m_state->m_channels.end());
+    m_state->m_channels.push_back(channel);
 }

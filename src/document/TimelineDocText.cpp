@@ -15,6 +15,9 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/window/Window2D.h"
 
+// Reads a pop-on file into the selected text window ("Read popon file
+// %s" / "Could not read popon file %s" / "Please select a 2D window
+// before reading the popon file"); true when it was read.
 bool CTimelineDoc::ReadPoponFile(const QString& path)
 {
     CWindow2D* window = GetSelectedTextWindow();
@@ -36,12 +39,16 @@ bool CTimelineDoc::ReadPoponFile(const QString& path)
     return true;
 }
 
+// The selected text window's text (all, from the caret to the end, or
+// the caret's row) into `text`; the window's selection and caret are
+// as they were afterwards. False without a window or for another kind.
 bool CTimelineDoc::CopyWindowText(int32_t kind, QString* text)
 {
     CWindow2D* window = GetSelectedTextWindow();
     return window && CopyTextOf(*window, kind, text);
 }
 
+// The same for any text window (the caret and selection as they were).
 bool CTimelineDoc::CopyTextOf(CWindow2D& window, int32_t kind, QString* text)
 {
     if (kind < kCopyAllText || kind > kCopyCurrentRow)
@@ -81,6 +88,7 @@ bool CTimelineDoc::CopyTextOf(CWindow2D& window, int32_t kind, QString* text)
     return copied;
 }
 
+// CopyWindowText onto the clipboard as plain text.
 bool CTimelineDoc::CopyWindowTextToClipboard(int32_t kind)
 {
     QString text;

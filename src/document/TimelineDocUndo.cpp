@@ -5,6 +5,7 @@
 // left it gives way to the scene's last node.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
 #include "document/ports/CanvasUndoView.h"
@@ -34,6 +35,8 @@ bool AsksForTheList(bool redo)
 
 } // namespace
 
+// Undo (ID_EDIT_UNDO) and Redo (ID_EDIT_REDO): one step of the history, or the list
+// when Ctrl came with another accelerator.
 void CTimelineDoc::OnUndo()
 {
     StepUndoHistory(false);
@@ -51,9 +54,9 @@ void CTimelineDoc::StepUndoHistory(bool redo)
     } else {
         MakeCanvasContextCurrent();
         if (redo)
-            m_undo->RedoStep();
+            m_state->m_undo->RedoStep();
         else
-            m_undo->UndoStep();
+            m_state->m_undo->UndoStep();
         orvia::IDocumentView* view = GetMfcglView();
         if (view && view->IsContextCurrent())
             view->ReleaseContext();
