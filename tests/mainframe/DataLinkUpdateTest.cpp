@@ -33,6 +33,7 @@
 #include "templates3d/template/Template3D.h"
 #include "mainframe/ports/BrowserFrame.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
