@@ -207,7 +207,8 @@ int32_t CTimelineDoc::EraseAllWindowBackgrounds()
 bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
 {
     CWindow2D* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
-    if (!window || !window->LegacyWindow().ConvertTemplatesToFreeForm())
+    constexpr auto kConvertUndoCode = static_cast<int32_t>(orvia::cmd::ID_DELETE_TEMPLATES_LEAVE_TEXT);
+    if (!window || !window->LegacyWindow().ConvertTemplatesToFreeForm(kConvertUndoCode))
         return false;
     window->MarkContentChanged();
     // The engine's record of the conversion becomes a text edit event.

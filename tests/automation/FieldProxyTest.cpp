@@ -10,6 +10,7 @@
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/elements/RowBasedOrviaProperties.h"
 #include "automation/ports/ElementCanvas.h"
+#include "document/commands/CommandIds.h"
 #include "document/ports/MacroEngine.h"
 #include "objects2d/background/Background.h"
 #include "platform/archive/Archive.h"
@@ -298,7 +299,8 @@ TEST_F(TemplateFields, AFieldTheWindowNoLongerHoldsIsAnInvalidItem)
 {
     CDispatchObject& field = Field(1);
     CDispatchObject& batch = Keep(FieldGet(field, "OrviaProperties"));
-    ASSERT_TRUE(m_window->LegacyWindow().ConvertTemplatesToFreeForm());
+    const auto convertCode = static_cast<int32_t>(orvia::cmd::ID_DELETE_TEMPLATES_LEAVE_TEXT);
+    ASSERT_TRUE(m_window->LegacyWindow().ConvertTemplatesToFreeForm(convertCode));
     FieldMacroRunning macro;
     ScopedService<IMacroEngine> running(&macro);
     const std::pair<CDispatchObject*, const char*> reads[] = {{&field, "Width"}, {&field, "Region"},

@@ -128,12 +128,14 @@ public:
     bool canvasView = true;
 };
 
-// An output of a given play-caps kind.
+// An output of a given kind; its play caps keep the kind's value, as a
+// back-end's do.
 class KindOutput : public CFrameBuffer
 {
 public:
     KindOutput(orvia::IFrameBufferManager* manager, uint32_t kind) : CFrameBuffer(manager), m_kind(kind) {}
     ~KindOutput() override { StopPlayThreads(); }
+    int32_t GetOutputKind() const override { return static_cast<int32_t>(m_kind); }
     uint32_t GetPlayCaps() const override { return m_kind; }
 
 private:

@@ -460,7 +460,7 @@ public:
 
     // ---- the output play of the canvas message (FrameBufferSoftwarePlay.cpp) ----
     virtual bool Play(bool useConfirmSetting, int32_t playArgument);
-    // Bit 0: the back-end plays by itself (PlayHardware); else PlayAnimation.
+    // PlayCap bits only (its kind: GetOutputKind). Bit 0: plays by itself (PlayHardware); else PlayAnimation.
     virtual uint32_t GetPlayCaps() const { return 1; }
     virtual bool PlayHardware(int32_t argument); virtual bool PlayAnimation();
     virtual bool Stop(bool erase); virtual void StopBuffer(bool erase);

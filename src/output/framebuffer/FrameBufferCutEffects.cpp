@@ -376,7 +376,8 @@ void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool val
         if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
             editor->RefreshFrameBuffer(*this);
     }
-    if (GetOption(OutputOption::kYuvaOutput) != 0 && GetPlayCaps() == OutputKind::kVexo && !PrepareTranscode(valid))
+    const bool vexoBoard = static_cast<uint32_t>(GetOutputKind()) == OutputKind::kVexo;
+    if (GetOption(OutputOption::kYuvaOutput) != 0 && vexoBoard && !PrepareTranscode(valid))
         Prompt(PromptRequest::FromType(QStringLiteral("Error initializing YUVA shader"), MB_OK));
     if (GetFeature(OutputFeature::kFeatureTarget) != 0)
         CreateFeatureFBO();

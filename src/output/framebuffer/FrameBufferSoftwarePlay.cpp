@@ -61,7 +61,8 @@ constexpr double kLimitedAnimationSeconds = 6.0;
 // output, simulated and test outputs: board -1) play without one.
 bool LacksItsBoard(const CFrameBuffer& fb)
 {
-    return fb.IsRenderedOutput() && fb.GetPlayCaps() != OutputKind::kVirtual && fb.GetBoardNum() < 0;
+    return fb.IsRenderedOutput() && static_cast<uint32_t>(fb.GetOutputKind()) != OutputKind::kVirtual
+           && fb.GetBoardNum() < 0;
 }
 
 // Sets a flag for the life of a scope.
@@ -244,8 +245,8 @@ bool CFrameBuffer::PlayAnimation()
     }
     SetRunning(true);
     if (LacksItsBoard(*this)) {
-        CLogger::Instance().Log(7, "FB", "FB%d: an output of kind %u without its board cannot play", GetNumber(),
-                                GetPlayCaps());
+        CLogger::Instance().Log(7, "FB", "FB%d: an output of kind %d without its board cannot play", GetNumber(),
+                                GetOutputKind());
         if (CPBufferContext* context = GetRenderContext(false); context && context->IsCurrent()) {
             context->MakeCurrent(false);
         }

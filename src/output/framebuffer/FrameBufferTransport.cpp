@@ -143,15 +143,15 @@ void CFrameBuffer::UpdateTransportState()
 }
 
 // An output drawn by this program (every kind but the plain window), and
-// the same without the light SD model (GetPlayCaps).
+// the same without the light SD model (the back-end's GetOutputKind).
 bool CFrameBuffer::IsRenderedOutput() const
 {
-    return OutputKind::IsRendered(GetPlayCaps(), true);
+    return OutputKind::IsRendered(static_cast<uint32_t>(GetOutputKind()), true);
 }
 
 bool CFrameBuffer::IsRenderedOutputNotLight() const
 {
-    return GetPlayCaps() != OutputKind::kLightSd && IsRenderedOutput();
+    return OutputKind::IsRendered(static_cast<uint32_t>(GetOutputKind()), false);
 }
 
 } // namespace orvia

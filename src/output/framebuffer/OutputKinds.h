@@ -1,8 +1,9 @@
 #pragma once
 
-// The output kind of a frame buffer's back-end (CFrameBuffer::GetOutputKind)
-// and its play-caps word (CFrameBuffer::GetPlayCaps), which holds the same
-// kind values with their capability bits.
+// The output kind of a frame buffer's back-end (CFrameBuffer::GetOutputKind,
+// the one member asked for the kind) and the bits of its play-caps word
+// (CFrameBuffer::GetPlayCaps, asked only for these bits; a back-end's word
+// keeps the values of its kind, so the bits share their numbers).
 
 #include <cstdint>
 

@@ -677,7 +677,7 @@ int32_t CPelmar2dCGWnd::RenumberTemplate(int32_t first)
     return number;
 }
 
-bool CPelmar2dCGWnd::ConvertTemplatesToFreeForm()
+bool CPelmar2dCGWnd::ConvertTemplatesToFreeForm(int32_t undoCode)
 {
     const int32_t regions = m_data.ElementList().GetNumberOfTextRegions();
     if (regions < 2)
@@ -709,7 +709,7 @@ bool CPelmar2dCGWnd::ConvertTemplatesToFreeForm()
     }
     m_dl.SetFont(keepFont);
     m_dl.SetEff(keepEffects);
-    m_dl.BuildUndoEntry(33503);
+    m_dl.BuildUndoEntry(undoCode);
     return true;
 }
 

@@ -222,8 +222,10 @@ public:
     CLegacyRowBased* NextLegacyFld();
     // Numbers the templates from `first` on in region order; returns the next free number.
     int32_t RenumberTemplate(int32_t first);
-    // Turns every template's text into free rows after the free text and removes the templates.
-    bool ConvertTemplatesToFreeForm();
+    // Turns every template's text into free rows after the free text and
+    // removes the templates, as one undo record of `undoCode` (the caller's
+    // command id).
+    bool ConvertTemplatesToFreeForm(int32_t undoCode);
     // Applies settings to a template (its placement when not empty, its
     // text when given).
     bool UpdateLegacy2D(CLegacyRowBased* rowBased, const tagTemplate0& settings, const QString* text = nullptr);

@@ -271,6 +271,7 @@ TEST(SoftwarePlayTest, AHardwareOutputWithoutItsBoardDoesNotPlay)
     {
     public:
         explicit KindOutput(uint32_t caps) : SoftwareOutput(12), m_caps(caps) {}
+        int32_t GetOutputKind() const override { return static_cast<int32_t>(m_caps); }
         uint32_t GetPlayCaps() const override { return m_caps; }
 
     private:

@@ -16,6 +16,9 @@ using orvia::test::MakeWindow;
 using orvia::test::RowTexts;
 using Rows = std::vector<QString>;
 
+// The undo code the conversion's record carries (the caller's command id).
+constexpr int32_t kFreeFormUndoCode = 1;
+
 class Engine2DWindowCommands : public ::testing::Test
 {
 protected:
@@ -62,12 +65,12 @@ TEST_F(Engine2DWindowCommands, TemplatesBecomeFreeText)
     window->DLObject().AddWideText(QStringLiteral("free"));
     AddField("one\rtwo", {0, 100, 200, 160});
     AddField("three", {0, 170, 200, 200});
-    ASSERT_TRUE(window->ConvertTemplatesToFreeForm());
+    ASSERT_TRUE(window->ConvertTemplatesToFreeForm(kFreeFormUndoCode));
     EXPECT_EQ(window->DisplayData().ElementList().GetNumberOfTextRegions(), 1);
     EXPECT_EQ(RowTexts(*window), (Rows{"free", "one", "two", "three"}));
     ASSERT_TRUE(window->DLObject().Undo());
     EXPECT_EQ(window->DisplayData().ElementList().GetNumberOfTextRegions(), 3);
-    EXPECT_FALSE(MakeWindow()->ConvertTemplatesToFreeForm());
+    EXPECT_FALSE(MakeWindow()->ConvertTemplatesToFreeForm(kFreeFormUndoCode));
 }
 
 TEST_F(Engine2DWindowCommands, SelectedTemplatesAlign)
