@@ -3,8 +3,9 @@
 # build order passes; an include of a later folder, from a source or a test
 # folder, fails and names the file and line; a folder that is not a library
 # fails; a command id or a message number written as a number outside its
-# table fails; and the project's own tree passes, with the main commands'
-# ids found only in their table.
+# table fails (below the command table, its five-digit ids); and the
+# project's own tree passes, with the main commands' ids found only in
+# their table.
 set -uo pipefail
 script="$1"
 project="$(cd "$(dirname "$script")/.." && pwd)"
@@ -88,6 +89,14 @@ printf 'constexpr int kUndoCode = 1543;\n' >> "$work/tree/src/base/Base.h"
 expect "a folder below the command table" 0 ""
 
 make_tree "$work/tree"; add_tables "$work/tree"
+printf 'void Close() { Record(57602); }\n' >> "$work/tree/src/base/Base.h"
+expect "a five-digit command id below the command table" 1 "src/base/Base.h:3: command id 57602 written as a number"
+
+make_tree "$work/tree"; add_tables "$work/tree"
+printf 'constexpr uint32_t kClose = 0xe102;\n' >> "$work/tree/src/base/Base.h"
+expect "a five-digit command id below the table in hexadecimal" 1 "src/base/Base.h:3: command id 57602"
+
+make_tree "$work/tree"; add_tables "$work/tree"
 printf 'constexpr uint32_t kRead = WM_USER + 161;\n' >> "$work/tree/src/base/Base.h"
 expect "message number as a number" 1 "src/base/Base.h:3: message number written as a number"
 
@@ -122,7 +131,7 @@ expect "include of a folder that is not a library" 1 "top includes unbuilt, whic
 # only in their table.
 out="$("$script" "$project" 2>&1)" || fail "the project's tree: $out"
 table="src/document/commands/CommandIds.def"
-for id in 1543 1659 32854 57602; do
+for id in 1543 1659 32854 33503 57602; do
   found="$(cd "$project" && grep -rlnwE "$id" src)"
   [ "$found" = "$table" ] || fail "command id $id stands outside $table: $found"
 done
