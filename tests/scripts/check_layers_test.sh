@@ -3,9 +3,9 @@
 # build order passes; an include of a later folder, from a source or a test
 # folder, fails and names the file and line; a folder that is not a library
 # fails; a command id or a message number written as a number outside its
-# table fails (below the command table, its five-digit ids); and the
-# project's own tree passes, with the main commands' ids found only in
-# their table.
+# table fails (below the command table, its five-digit ids); a port header
+# named like a source file in another folder fails; and the project's own
+# tree passes, with the main commands' ids found only in their table.
 set -uo pipefail
 script="$1"
 project="$(cd "$(dirname "$script")/.." && pwd)"
@@ -95,6 +95,15 @@ expect "a five-digit command id below the command table" 1 "src/base/Base.h:3: c
 make_tree "$work/tree"; add_tables "$work/tree"
 printf 'constexpr uint32_t kClose = 0xe102;\n' >> "$work/tree/src/base/Base.h"
 expect "a five-digit command id below the table in hexadecimal" 1 "src/base/Base.h:3: command id 57602"
+
+make_tree "$work/tree"
+printf '#include "middle/ports/Port.h"\n' > "$work/tree/src/top/Port.cpp"
+expect "port header named like a source file elsewhere" 1 \
+  "src/middle/ports/Port.h: port header named like the source file src/top/Port.cpp"
+
+make_tree "$work/tree"
+printf '#include "middle/ports/Port.h"\n' > "$work/tree/src/middle/Port.cpp"
+expect "port header with its own source in its folder" 0 ""
 
 make_tree "$work/tree"; add_tables "$work/tree"
 printf 'constexpr uint32_t kRead = WM_USER + 161;\n' >> "$work/tree/src/base/Base.h"
