@@ -91,11 +91,12 @@ void CAutomationRootHost::ClearForNoMessageData(const QString& guid)
     const QString remainingGuid = remaining ? remaining->GetGuidText() : QString();
     if (present > 1 && !remainingGuid.isEmpty() && remainingGuid != guid) {
         // Another message of the output stays: the data that follows goes
-        // into a scene of its own.
+        // into a scene of its own beside it, which deletes no message of
+        // the canvas, saved or not.
         CLogger::Instance().Log(kMessageDataNoticeLevel, "KOVA",
                                 "Appending new scene; existing scene has non-empty GUID %s",
                                 remainingGuid.toUtf8().constData());
-        if (CSceneGraph* added = buffer->AddScene()) {
+        if (CSceneGraph* added = buffer->AppendScene()) {
             document->UpdateAllViews(nullptr, hint::Pack(hint::kUpdatesSuspended, 1), added);
             document->UpdateAllViews(nullptr, hint::kSceneChanged, added);
             document->UpdateAllViews(nullptr, hint::Pack(hint::kUpdatesResumed, 1), added);

@@ -4,7 +4,8 @@
 // output as a read from elsewhere clears it (code 28: the play stops, the
 // message's name is forgotten), logs what it cleared, and the given GUID
 // becomes the canvas's; with another message of another GUID current on
-// the canvas a new message is appended for the data that follows.
+// the canvas a new message is appended for the data that follows, and the
+// other message stays whether or not it was ever saved.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -106,34 +107,48 @@ TEST(EmptyMessageData, ClearsThePlayingOutputWithCode28)
         EXPECT_EQ(log.Count("KOVA", " of 1 present"), 1u) << "the canvas of FB1 held one message";
         EXPECT_EQ(log.Count("KOVA", "Appending new scene"), 0u) << "one message was present";
 
-        // With a second message of another GUID current on the canvas, read
-        // from its file, the data that follows gets a new message of its own
-        // beside it.
+        // With a second message of another GUID current on the canvas, the
+        // data that follows gets a new message of its own beside it; the
+        // message before stays, read from its file or never saved.
         orvia::CSceneManager* canvas = fb1->GetCanvasSceneManager();
         ASSERT_NE(canvas, nullptr);
-        ASSERT_NE(fb1->AddScene(), nullptr);
-        document->SetMessageGUID(QStringLiteral("{ON-AIR}"));
-        ASSERT_GE(canvas->GetPlayMapSize(), 2);
-        ASSERT_EQ(fb1->GetCurrentItem()->GetGuidText(), QStringLiteral("{ON-AIR}"));
-        const QString onAir = QString::number(fb1->GetCurrentItem()->GetId());
-        // It was read from its file (the canvas keeps messages it has files of).
-        fb1->GetCurrentItem()->SetFilePath(QString::fromStdString((folder / "00000002.orv").string()));
-        const QDBusMessage again = Invoke(client, created.service(), root, "SetMessageData", 1,
-                                          {QByteArray(), QStringLiteral("{THIRD}")});
-        ASSERT_EQ(again.type(), QDBusMessage::ReplyMessage) << again.errorMessage().toStdString();
-        EXPECT_EQ(log.Count("KOVA", "Appending new scene; existing scene has non-empty GUID {ON-AIR}"), 1u);
-        ASSERT_NE(canvas->FindItemById(onAir), nullptr) << "the other message stays";
-        ASSERT_NE(fb1->GetCurrentItem(), nullptr);
+        struct KeptMessage {
+            const char* what;
+            QString guid;
+            bool fromFile;
+            QString next;
+        };
+        const KeptMessage rows[] = {
+            {"read from its file", QStringLiteral("{ON-AIR}"), true, QStringLiteral("{SECOND}")},
+            {"never saved", QStringLiteral("{UNSAVED}"), false, QStringLiteral("{THIRD}")},
+        };
+        for (const KeptMessage& row : rows) {
+            SCOPED_TRACE(row.what);
+            ASSERT_NE(fb1->AddScene(), nullptr);
+            document->SetMessageGUID(row.guid);
+            ASSERT_GE(canvas->GetPlayMapSize(), 2);
+            ASSERT_EQ(fb1->GetCurrentItem()->GetGuidText(), row.guid);
+            ASSERT_TRUE(fb1->GetCurrentItem()->GetFilePath().isEmpty());
+            const QString kept = QString::number(fb1->GetCurrentItem()->GetId());
+            if (row.fromFile)
+                fb1->GetCurrentItem()->SetFilePath(QString::fromStdString((folder / "00000002.orv").string()));
+            const QDBusMessage again = Invoke(client, created.service(), root, "SetMessageData", 1,
+                                              {QByteArray(), row.next});
+            ASSERT_EQ(again.type(), QDBusMessage::ReplyMessage) << again.errorMessage().toStdString();
+            EXPECT_EQ(log.Count("KOVA", "Appending new scene; existing scene has non-empty GUID " + row.guid.toStdString()), 1u);
+            ASSERT_NE(canvas->FindItemById(kept), nullptr) << "the other message stays";
+            EXPECT_EQ(canvas->FindItemById(kept)->GetGuidText(), row.guid);
+            ASSERT_NE(fb1->GetCurrentItem(), nullptr);
+            EXPECT_NE(QString::number(fb1->GetCurrentItem()->GetId()), kept);
+            EXPECT_EQ(fb1->GetCurrentItem()->GetGuidText(), row.next);
+        }
         const QString appended = QString::number(fb1->GetCurrentItem()->GetId());
-        EXPECT_NE(appended, onAir);
-        EXPECT_EQ(fb1->GetCurrentItem()->GetGuidText(), QStringLiteral("{THIRD}"));
-        EXPECT_EQ(canvas->FindItemById(onAir)->GetGuidText(), QStringLiteral("{ON-AIR}"));
 
         // The same GUID again: nothing is appended.
         const QDBusMessage same = Invoke(client, created.service(), root, "SetMessageData", 1,
                                          {QByteArray(), QStringLiteral("{THIRD}")});
         ASSERT_EQ(same.type(), QDBusMessage::ReplyMessage) << same.errorMessage().toStdString();
-        EXPECT_EQ(log.Count("KOVA", "Appending new scene"), 1u);
+        EXPECT_EQ(log.Count("KOVA", "Appending new scene"), 2u) << "one for each row above";
         EXPECT_EQ(QString::number(fb1->GetCurrentItem()->GetId()), appended);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("empty-data-client"));

@@ -264,6 +264,9 @@ public:
     bool AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent);
     bool HasTextWindowView() const; // only then do its scenes answer it as their output
     CSceneGraph* AddScene();
+    // As AddScene, but the canvas's other messages stay, saved or not: the
+    // new one is appended beside them.
+    CSceneGraph* AppendScene();
     virtual bool ShowCurrentItem(bool setUp);
     static constexpr int32_t kTransferDone = 0, kTransferFailed = 1; // what Take and Swap answer
     virtual int32_t Take(bool confirm, CSceneManager* source, CSceneManager* target);
@@ -694,6 +697,8 @@ protected:
     COutputConsumerList& OutputConsumers(); // the channel's, handed each composed frame
 
 private:
+    // AddSceneToPlayMap's work; keepFlags go to the canvas manager's AddScene.
+    bool PutNewCanvasItem(bool useManagerRate, bool makeCurrent, uint32_t keepFlags);
     struct Data;
     std::unique_ptr<Data> m_state; // made with the buffer, kept for its whole life
 };

@@ -110,6 +110,11 @@ void CFrameBuffer::Data::TakeShownRate(bool useManagerRate, const CS& standard)
 bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent)
 {
     (void)ignored;
+    return PutNewCanvasItem(useManagerRate, makeCurrent, 0);
+}
+
+bool CFrameBuffer::PutNewCanvasItem(bool useManagerRate, bool makeCurrent, uint32_t keepFlags)
+{
     auto scene = std::make_unique<CSceneGraph>(true);
     CSceneGraph* raw = scene.get();
     // The new message belongs to this buffer from the start, before any
@@ -131,7 +136,7 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     if (!IsCurrent()) {
         m_state->showPending.store(true);
         // Not current: the item waits on the canvas until the buffer shows it.
-        if (m_state->canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) < 0) {
+        if (m_state->canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas | keepFlags, true) < 0) {
             m_state->canvasManager->ReplaceCurrentItem(nullptr);
             DeleteCanvasItem(item);
             return false;
@@ -144,7 +149,8 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         DeleteCanvasItem(item);
         return false;
     }
-    if (m_state->canvasManager->AddScene(item, makeCurrent ? CSceneManager::kAddBackToCanvas : (CSceneManager::kAddBackToCanvas | CSceneManager::kAddNotCurrent), true) < 0) {
+    const uint32_t flags = CSceneManager::kAddBackToCanvas | keepFlags | (makeCurrent ? 0u : CSceneManager::kAddNotCurrent);
+    if (m_state->canvasManager->AddScene(item, flags, true) < 0) {
         m_state->canvasManager->ReplaceCurrentItem(nullptr);
         DeleteCanvasItem(item);
         return false;
@@ -163,6 +169,11 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
 CSceneGraph* CFrameBuffer::AddScene()
 {
     return AddSceneToPlayMap(true, 0, true) ? m_state->lastAddedScene.load() : nullptr;
+}
+
+CSceneGraph* CFrameBuffer::AppendScene()
+{
+    return PutNewCanvasItem(true, true, CSceneManager::kAddKeepingOthers) ? m_state->lastAddedScene.load() : nullptr;
 }
 
 bool CFrameBuffer::ShowCurrentItem(bool setUp)

@@ -185,7 +185,9 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
         SceneExceptionError('L', item, true);
     }
     if (!m_output) {
-        DeleteItemsSparing(true, item, besideCurrent);
+        if ((flags & kAddKeepingOthers) == 0) {
+            DeleteItemsSparing(true, item, besideCurrent);
+        }
         // Ready for a play from the canvas: media back to their start, text
         // windows out of object-texture drawing, transformations at their
         // start.

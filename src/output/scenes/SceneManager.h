@@ -80,6 +80,10 @@ public:
     // unsaved ones (the document and a take on another thread hold it). On
     // a canvas without a current message the item becomes current.
     static constexpr uint32_t kAddBesideCurrent = 0x20;
+    // A message appended to the canvas: none of the canvas's other messages
+    // is deleted, saved or not (automation's data that follows an empty
+    // SetMessageData goes into it while the message before stays).
+    static constexpr uint32_t kAddKeepingOthers = 0x40;
     static constexpr int32_t kNoPendingPlayState = INT_MIN;
 
     CSceneManager(CFrameBuffer* frameBuffer, bool output);
