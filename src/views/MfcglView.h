@@ -215,8 +215,6 @@ public:
     // The stretch-or-centre popup's answer for the picture the view kept
     // from an Alt-drop; 0.
     int OnStretchCenterChosen(int32_t placement, bool asSequence);
-    // The picture an Alt-drop kept for the popup (empty after the answer).
-    const QString& DroppedGraphic() const;
     orvia::HRESULT InsertDataObject(bool openSource = false);
     void OnImportGraphic();
     void OnImport3DObject();

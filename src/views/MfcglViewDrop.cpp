@@ -43,11 +43,6 @@ QString DroppedLocalFile(const QMimeData* data)
 
 } // namespace
 
-const QString& CMfcglView::DroppedGraphic() const
-{
-    return m_state->droppedGraphic;
-}
-
 void CMfcglView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!DroppedLocalFile(event->mimeData()).isEmpty())

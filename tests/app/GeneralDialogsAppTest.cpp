@@ -116,11 +116,10 @@ TEST(GeneralDialogsApp, RenamingATransitionAndPlacingADroppedBackgroundGoThrough
     QDropEvent plain(QPointF(20, 20), Qt::CopyAction, files, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &plain);
     EXPECT_FALSE(plain.isAccepted());
-    EXPECT_TRUE(view->DroppedGraphic().isEmpty()) << "only an Alt-drop asks";
+    EXPECT_EQ(OpenStretchCenterPopup(), nullptr) << "only an Alt-drop asks";
     QCoreApplication::sendEvent(view, &enter);
     QDropEvent withAlt(QPointF(20, 20), Qt::CopyAction, files, Qt::NoButton, Qt::AltModifier);
     QCoreApplication::sendEvent(view, &withAlt);
-    EXPECT_EQ(view->DroppedGraphic(), picture);
     QPointer<CStretchCenterDialog> popup = OpenStretchCenterPopup();
     ASSERT_TRUE(popup);
     const CCustomStatic* center = popup->Item(CStretchCenterDialog::kCenter);
@@ -130,10 +129,12 @@ TEST(GeneralDialogsApp, RenamingATransitionAndPlacingADroppedBackgroundGoThrough
     QCoreApplication::sendEvent(popup, &click);
     SettleGeneralDialogs();
     EXPECT_FALSE(popup);
-    EXPECT_TRUE(view->DroppedGraphic().isEmpty());
     C2DObjectPrimitive* background = view->GetDocument()->GetBackgroundImage();
     ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetPath(), picture) << "the dropped picture";
     EXPECT_EQ(background->GetFitMode(), 0) << "centred";
+    EXPECT_EQ(view->OnStretchCenterChosen(0, false), 0);
+    EXPECT_EQ(view->GetDocument()->GetBackgroundImage(), background) << "the answer used the kept picture up";
 
     // A second drop, and the popup left without a choice: nothing changes.
     QCoreApplication::sendEvent(view, &enter);

@@ -71,9 +71,6 @@ TEST(HyperLink, HoverModeUnderlinesOnlyUnderThePointer)
     link.SetUnderlineMode(CHyperLink::kUnderlineNever);
     QCoreApplication::sendEvent(&link, &move);
     EXPECT_FALSE(link.font().underline());
-    link.SetVisitedState(true);
-    link.TrackPointer(QPoint(-20, -20));
-    EXPECT_EQ(link.TextColor(), QColor(85, 26, 139));
 }
 
 // A stand-in opener that writes each argument it gets on a line of its own.
@@ -115,6 +112,7 @@ TEST_F(HyperLinkOpenTest, TheLinkIsTheOpenersOneArgumentNeverAShellLine)
     control.OnClicked();
     EXPECT_EQ(WaitForArguments(), link.toStdString() + "\n");
     EXPECT_TRUE(control.GetVisitedState());
+    EXPECT_EQ(control.TextColor(), QColor(85, 26, 139)) << "drawn in the visited colour after the visit";
 }
 
 TEST_F(HyperLinkOpenTest, ALinkThatCannotOpenSaysWhyAndStaysUnvisited)

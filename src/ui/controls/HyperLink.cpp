@@ -82,12 +82,6 @@ void CHyperLink::SetLinkColors(const QColor& link, const QColor& visited, const 
     ApplyLook();
 }
 
-void CHyperLink::SetVisitedState(bool visited)
-{
-    m_visited = visited;
-    ApplyLook();
-}
-
 void CHyperLink::SetUnderlineMode(int mode)
 {
     m_underline = mode;

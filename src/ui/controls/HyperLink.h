@@ -30,7 +30,6 @@ public:
     const QString& GetLink() const { return m_link; }
     // An invalid hover colour takes the palette's highlight.
     void SetLinkColors(const QColor& link, const QColor& visited, const QColor& hover);
-    void SetVisitedState(bool visited);
     bool GetVisitedState() const { return m_visited; }
     void SetUnderlineMode(int mode);
     void SetFitToText(bool fit);
