@@ -4,6 +4,9 @@
 #include "support/TempDir.h"
 
 #include <Magick++.h>
+// ImageMagick defines pixel helpers as macros; the picture type of the other
+// render tests built with this file has a member of the same name.
+#undef SetPixelRGBA
 
 #include <gtest/gtest.h>
 

@@ -41,22 +41,22 @@ constexpr int32_t kPaletteEntries = 16;
 constexpr int32_t kSecondColourEdge = 0;
 
 // Makes the parent view's context current around work on a thread that has none.
-class ViewContextScope
+class RtfViewContextScope
 {
 public:
-    explicit ViewContextScope(orvia::ITextWindowView* view)
+    explicit RtfViewContextScope(orvia::ITextWindowView* view)
         : m_view(view && view->HasViewAngle() ? view : nullptr)
     {
         if (m_view)
             m_view->ApplyViewAngle(true);
     }
-    ~ViewContextScope()
+    ~RtfViewContextScope()
     {
         if (m_view)
             m_view->ApplyViewAngle(false);
     }
-    ViewContextScope(const ViewContextScope&) = delete;
-    ViewContextScope& operator=(const ViewContextScope&) = delete;
+    RtfViewContextScope(const RtfViewContextScope&) = delete;
+    RtfViewContextScope& operator=(const RtfViewContextScope&) = delete;
 
 private:
     orvia::ITextWindowView* m_view;
@@ -196,7 +196,7 @@ HRESULT CWindow2D::AddText(const char16_t* text)
 {
     if (!text)
         return orvia::E_POINTER;
-    ViewContextScope context(m_state->parentView);
+    RtfViewContextScope context(m_state->parentView);
     const QString all = QString::fromUtf16(text);
     CPelmar2dCGDLObject& dl = m_state->engineWindow.DLObject();
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
@@ -379,7 +379,7 @@ bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
     orvia::IEmbeddedMovieSource* movies = orvia::Service<orvia::IEmbeddedMovieSource>();
     if (file.isEmpty() || !movies)
         return false;
-    ViewContextScope context(m_state->parentView);
+    RtfViewContextScope context(m_state->parentView);
     int32_t width = 0;
     int32_t height = 0;
     std::unique_ptr<CPrimitive> movie = movies->MakeMovie(file, &width, &height);
@@ -421,6 +421,6 @@ void CWindow2D::SetLastMovieAlphaOption(bool on)
     orvia::IEmbeddedMovieSource* movies = orvia::Service<orvia::IEmbeddedMovieSource>();
     if (!movies || !m_state->lastMedia || m_state->lastMedia->GetTypeId() != orvia::ptype::Media)
         return;
-    ViewContextScope context(m_state->parentView);
+    RtfViewContextScope context(m_state->parentView);
     movies->SetAlphaOption(*m_state->lastMedia, on);
 }

@@ -53,7 +53,7 @@ void AddNode(std::list<CNode*>& nodes, CNode* node, bool front)
     front ? nodes.push_front(node) : nodes.push_back(node);
 }
 
-CLegacyRowBased* RowBasedOf(CMyElementObj* element)
+CLegacyRowBased* TextFXRowBasedOf(CMyElementObj* element)
 {
     if (!element || element->Kind() != e2d::kElementRowBased)
         return nullptr;
@@ -149,7 +149,7 @@ CNode* CWindow2D::Data::MakeBlurNode(CMyElementObj& element, const CNode* charac
 void CWindow2D::Data::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_t mode, orvia::ITextEffect* fx,
                                  bool firstRow, bool* isSpecial)
 {
-    CLegacyRowBased* rowBased = RowBasedOf(element);
+    CLegacyRowBased* rowBased = TextFXRowBasedOf(element);
     if (!rowBased)
         return;
     std::list<CNode*>& nodes = list.Nodes();
@@ -240,7 +240,7 @@ void CWindow2D::Data::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, 
 // Rebuilds one template's effect nodes (advanced effects on).
 void CWindow2D::Data::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
 {
-    if (!RowBasedOf(element) || !advancedTextFX.load())
+    if (!TextFXRowBasedOf(element) || !advancedTextFX.load())
         return;
     owner.UpdateRowBasedElements(element);
     TextFXParams params;
@@ -251,7 +251,7 @@ void CWindow2D::Data::BuildElementTextFXNodes(CMyElementObj* element, CNodeList&
         int32_t h = 0;
         int32_t v = 0;
         if (EffectBlurs(fx.get(), &h, &v))
-            RowBasedOf(element)->CreateBlur(h, v);
+            TextFXRowBasedOf(element)->CreateBlur(h, v);
         bool special = false;
         BuildTextFXNodes(element, list, 2, fx.get(), false, &special);
         return;
@@ -341,7 +341,7 @@ void CWindow2D::Data::CollectPass(int32_t mode, orvia::ITextEffect* fx, bool blu
                 gl->Flush();
         }
 
-        if (CLegacyRowBased* rowBased = RowBasedOf(element)) {
+        if (CLegacyRowBased* rowBased = TextFXRowBasedOf(element)) {
             if (advanced && !applies)
                 continue;
             CNodeList scratch;
@@ -383,11 +383,11 @@ void CWindow2D::RefreshChangedTextFXNodes(CNodeList& list)
 {
     std::vector<CMyElementObj*> templates;
     for (const auto& owned : m_state->engineWindow.DisplayData().ElementList().Elements()) {
-        if (RowBasedOf(owned.get()) && !owned->IsDeleted())
+        if (TextFXRowBasedOf(owned.get()) && !owned->IsDeleted())
             templates.push_back(owned.get());
     }
     for (auto it = templates.rbegin(); it != templates.rend(); ++it) {
-        CLegacyRowBased* rowBased = RowBasedOf(*it);
+        CLegacyRowBased* rowBased = TextFXRowBasedOf(*it);
         if (!rowBased->IsChanged())
             continue;
         if (GetTextFXCount() != 0) {
