@@ -48,8 +48,6 @@ class CAccelMapDlg;
 class CGlyphPageStore;
 class CAddEventDialogService;
 class CHardwareConfigurationSheet;
-class CStringEntryService;
-class CStretchCenterService;
 class CObjectEffectFactory;
 class CTextEffectMaker;
 class CPlaybackEventCodec;
@@ -120,6 +118,10 @@ class QtOutputWindowSurfaces;
 class IOutputMainWindow;
 class IOutputStatus;
 class IMainFrameStatus;
+class IStringEntryDialog;
+namespace views {
+class IStretchCenterDialog;
+}
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
@@ -542,8 +544,8 @@ private:
     // The "Hardware Configuration" sheet (its "Setup GPI" page) on the main window.
     std::unique_ptr<CHardwareConfigurationSheet> m_hardwareSheet;
     // The one-line text entry and the stretch-or-centre popup (OrviaAppServices.cpp).
-    std::unique_ptr<CStringEntryService> m_stringEntry;
-    std::unique_ptr<CStretchCenterService> m_stretchCenter;
+    std::unique_ptr<orvia::IStringEntryDialog> m_stringEntry;
+    std::unique_ptr<orvia::views::IStretchCenterDialog> m_stretchCenter;
     // The font bar's maker, the main window's creation asks it for its bar.
     std::unique_ptr<orvia::ui::CFontDlgBarMaker> m_fontBars;
     // The File Open dialog.

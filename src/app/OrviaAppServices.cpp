@@ -11,8 +11,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/TouchRouter.h"
-#include "ui/dialogs/StretchCenterService.h"
-#include "ui/dialogs/StringEntryService.h"
+#include "scene/ports/StringEntryDialog.h"
+#include "ui/dialogs/StretchCenterDialog.h"
+#include "ui/dialogs/StringEntryDlg.h"
 
 #include <ctime>
 #include <filesystem>
@@ -99,8 +100,8 @@ void COrviaApp::InstallGeneralDialogs(QWidget* parent)
         m_stretchCenter.reset();
         return;
     }
-    m_stringEntry = std::make_unique<CStringEntryService>(parent);
-    m_stretchCenter = std::make_unique<CStretchCenterService>();
+    m_stringEntry = MakeStringEntryService(parent);
+    m_stretchCenter = MakeStretchCenterService();
     orvia::InstallService<orvia::IStringEntryDialog>(m_stringEntry.get());
     orvia::InstallService<orvia::views::IStretchCenterDialog>(m_stretchCenter.get());
 }

@@ -14,7 +14,7 @@
 #include "ui/dialogs/CustomStatic.h"
 #include "ui/dialogs/StretchCenterDialog.h"
 #include "ui/dialogs/StringEntryDlg.h"
-#include "ui/dialogs/StringEntryService.h"
+#include "scene/ports/StringEntryDialog.h"
 #include "views/MfcglView.h"
 #include "views/ports/StretchCenterDialog.h"
 
@@ -71,7 +71,7 @@ TEST(GeneralDialogsApp, RenamingATransitionAndPlacingADroppedBackgroundGoThrough
     // The start-up text after the splash went reached the shown main window.
     EXPECT_GE(log.Count("StatusText", "Processing startup info..."), 1u);
 
-    ASSERT_NE(dynamic_cast<CStringEntryService*>(orvia::Service<orvia::IStringEntryDialog>()), nullptr);
+    ASSERT_NE(orvia::Service<orvia::IStringEntryDialog>(), nullptr);
     CMfcglView* view = app.GetCanvasView();
     if (!view)
         GTEST_SKIP() << "OpenGL cannot start here: no canvas view";

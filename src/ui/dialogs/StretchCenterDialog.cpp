@@ -131,3 +131,22 @@ void CStretchCenterDialog::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
     }
 }
+
+namespace {
+
+class StretchCenterService : public orvia::views::IStretchCenterDialog
+{
+public:
+    void Open(QWidget* owner, intptr_t value, Chosen chosen) override
+    {
+        // The popup deletes itself when it closes.
+        new CStretchCenterDialog(owner, value, std::move(chosen));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<orvia::views::IStretchCenterDialog> MakeStretchCenterService()
+{
+    return std::make_unique<StretchCenterService>();
+}

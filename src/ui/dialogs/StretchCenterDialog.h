@@ -15,7 +15,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class CCustomStatic;
+
+// The stretch-or-centre popup as the canvas view opens it
+// (orvia::views::IStretchCenterDialog): a CStretchCenterDialog that lives
+// until it closes itself. Installed by the application.
+std::unique_ptr<orvia::views::IStretchCenterDialog> MakeStretchCenterService();
 
 class CStretchCenterDialog : public QWidget
 {

@@ -2,9 +2,11 @@
 
 #include "core/strings/StringConversions.h"
 #include "platform/prompt/PromptService.h"
+#include "scene/ports/StringEntryDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,4 +66,39 @@ void CStringEntryDlg::accept()
     m_wide = text;
     m_narrow = ::WideToAnsi(m_wide);
     QDialog::accept();
+}
+
+namespace {
+
+class StringEntryService : public orvia::IStringEntryDialog
+{
+public:
+    explicit StringEntryService(QWidget* parent) : m_parent(parent) {}
+
+    bool Ask(const QString& prompt, int maxLength, QString* text) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+bool StringEntryService::Ask(const QString& prompt, int maxLength, QString* text)
+{
+    if (!text)
+        return false;
+    CStringEntryDlg dialog(m_parent);
+    dialog.SetWideText(*text);
+    dialog.SetCaption(prompt);
+    dialog.SetMaxLength(maxLength);
+    dialog.OnInitDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *text = dialog.WideText();
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<orvia::IStringEntryDialog> MakeStringEntryService(QWidget* parent)
+{
+    return std::make_unique<StringEntryService>(parent);
 }

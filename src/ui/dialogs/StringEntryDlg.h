@@ -8,9 +8,19 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 class QLineEdit;
+
+namespace orvia {
+class IStringEntryDialog;
+}
+
+// The general one-line entry (orvia::IStringEntryDialog) as the application
+// installs it: a CStringEntryDlg made over `parent` for each question and run
+// modally.
+std::unique_ptr<orvia::IStringEntryDialog> MakeStringEntryService(QWidget* parent);
 
 class CStringEntryDlg : public QDialog
 {
