@@ -214,8 +214,9 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
                 const size_t before = browser.added.size();
                 Call(*root, "SaveAs", {Variant::FromString(saved)});
                 ASSERT_EQ(browser.added.size(), before + (on ? 1 : 0));
-                if (on)
+                if (on) {
                     EXPECT_EQ(browser.added.back(), saved);
+                }
             }
         }
 
@@ -307,8 +308,9 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
                 EXPECT_EQ(Call(*root, "AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(!row.ends));
                 EXPECT_EQ(window->isVisible(), !row.ends);
                 EXPECT_EQ(ended.Wait(0) == IpcStatus::Ok, row.ends);
-                if (row.ends)
+                if (row.ends) {
                     EXPECT_EQ(Call(*root, "AdvancedModeSave", {}, DISPATCH_PROPERTYGET), Variant::FromBool(row.saved));
+                }
                 window->showNormal();
             }
             EXPECT_EQ(dialogs.asked, 1);

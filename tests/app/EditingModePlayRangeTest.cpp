@@ -62,8 +62,9 @@ TEST(EditingModePlayRange, APlayRangeFillsTheRingStartUpMakesWithTaggedSlots)
         EXPECT_EQ(tags.back() & 0xFFFFu, 1u);
         for (size_t i = 0; i < tags.size(); ++i) {
             EXPECT_LE(tags[i] >> 16, 2u) << "slot " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(tags[i] & 0xFFFFu, tags[i - 1] & 0xFFFFu) << "slot " << i;
+            }
         }
     }
     EXPECT_EQ(app.ExitInstance(), 0);

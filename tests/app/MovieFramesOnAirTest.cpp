@@ -169,8 +169,9 @@ std::vector<std::string> FfmpegFrameSums(const std::string& clip)
                                    {}, &error);
     EXPECT_GT(pid, 0) << error;
     int exitCode = -1;
-    if (pid > 0)
+    if (pid > 0) {
         EXPECT_EQ(WaitProcess(pid, kFramesDecodeTimeoutMs, &exitCode), IpcStatus::Ok);
+    }
     EXPECT_EQ(exitCode, 0) << "ffmpeg could not decode " << clip;
     // "stream, dts, pts, duration, size, md5" a frame; '#' starts a comment.
     std::vector<std::string> frames;

@@ -80,8 +80,9 @@ void GoWhileTheCrawlPlays(Moment moment, Ending ending)
                 << "the crawl is on air";
             ASSERT_TRUE(fb1->IsRunning() || fb1->IsPlaying()) << "the crawl plays when the program goes";
         }
-        if (ending == Ending::ExitInstance)
+        if (ending == Ending::ExitInstance) {
             EXPECT_EQ(app.ExitInstance(), 0);
+        }
     }
     EXPECT_GE(log.Count("OSG", "Preloading"), 1u) << "the crawl's play began";
     // A play thread that outlasts its grace (a busy machine) is set aside

@@ -794,8 +794,9 @@ TEST_F(FileSaveTest, CodecsAndQualitiesByFormat)
     };
     for (const Case& c : cases) {
         // A new format starts from its own codec and quality.
-        if (Param("CurrentFileType") != Text(c.type))
+        if (Param("CurrentFileType") != Text(c.type)) {
             ASSERT_EQ(SetParam("CurrentFileType", Text(c.type)), Variant::FromBool(true));
+        }
         EXPECT_EQ(SetParam(c.parameter, Text(c.value)), Variant::FromBool(c.taken)) << c.type << " " << c.value;
         EXPECT_EQ(Param(c.parameter), Text(c.after)) << c.type << " " << c.value;
     }

@@ -406,15 +406,17 @@ TEST_F(TemplateFields, WordWrapFromTheBatchBreaksTheFieldsTextIntoRowsInsideIt)
     ASSERT_GT(rows.size(), 1u);
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_LE(rows[i].right, box.right) << "row " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(rows[i].top, rows[i - 1].top) << "row " << i;
+        }
     }
     // Broken at spaces, no word cut, and the breaks are no part of the text.
     for (const auto& row : m_first->LegacyRowArray()) {
         const auto& entries = row->Entries();
         ASSERT_FALSE(entries.empty());
-        if (row.get() != m_first->LegacyRowArray().back().get())
+        if (row.get() != m_first->LegacyRowArray().back().get()) {
             EXPECT_EQ(entries.back().GetCharacter()->Code(), U' ');
+        }
     }
     EXPECT_EQ(m_first->GetUnicodeText(true, 13), QStringLiteral("ab cd ef gh ij kl mn op"));
 

@@ -548,10 +548,11 @@ TEST(ImageOptionsTest, FindOptionReadsTheFirstOccurrenceOnly)
     };
     for (const Case& c : cases) {
         const auto value = CImageOptions::FindOption(c.text, c.keyword);
-        if (!c.value)
+        if (!c.value) {
             EXPECT_FALSE(value.has_value()) << c.text;
-        else
+        } else {
             EXPECT_EQ(value.value_or("<absent>"), c.value) << c.text;
+        }
     }
     EXPECT_EQ(CImageOptions::ToInteger(std::string(" -12abc")), -12);
     EXPECT_FALSE(CImageOptions::ToInteger(std::string("x1")).has_value());

@@ -108,8 +108,9 @@ TEST_F(WindowRows, APlaceInTheRowOrderNamesARow)
         SCOPED_TRACE(c.index);
         CElementProxy& part = Part(c.index);
         EXPECT_EQ(RowGet(part, "Type").Int64(), c.kind);
-        if (c.kind == elementkind::kRow)
+        if (c.kind == elementkind::kRow) {
             EXPECT_EQ(RowGet(part, "RowNumber").Int64(), c.index);
+        }
     }
     CElementProxy& second = Part(1);
     CDispatchObject* text = DispatchOf(RowGet(second, "Text"));

@@ -369,8 +369,9 @@ TEST_F(Template3DElements, SwitchesReachTheTemplateAndRedrawAsTheirMemberWants)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.member << " " << c.on);
         m_canvas.redraws.clear();
-        if (std::string(c.member) != "SizeToFitWidth" || c.on)
+        if (std::string(c.member) != "SizeToFitWidth" || c.on) {
             ASSERT_EQ(Put(*m_element, c.member, Variant::FromBool(c.on)), S_OK);
+        }
         EXPECT_EQ(Get(*m_element, c.member).Int64() != 0, c.reads);
         EXPECT_EQ(m_canvas.redraws, c.redraws);
     }

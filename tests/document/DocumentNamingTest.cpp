@@ -103,10 +103,11 @@ TEST_F(DocumentNamingTest, ADisplayNameOutsideTheAnsiCodePageStaysWide)
         EXPECT_EQ(m_doc->SetWideDisplayName(c.name, &ansi, c.addExtension), c.wide);
         EXPECT_EQ(m_doc->GetDisplayName(), c.shown);
         EXPECT_EQ(m_doc->IsNameWide(), c.wide);
-        if (c.wide)
+        if (c.wide) {
             EXPECT_EQ(ansi, "kept") << "a wide name has no ANSI form";
-        else
+        } else {
             EXPECT_EQ(QString::fromLatin1(ansi.c_str()).size(), c.shown.size());
+        }
     }
     // The path name goes the same way; the canvas erased forgets it.
     ASSERT_TRUE(m_doc->SetPathNameW(QString::fromStdString(TempDir().file("\u6771\u4eac.orv")), false));

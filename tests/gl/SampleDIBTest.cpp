@@ -76,8 +76,9 @@ TEST(SampleDIB, CoverageBlendsWithTransparency)
                 const float old = static_cast<float>((before >> shift) & 0xFF);
                 expected |= (static_cast<uint32_t>(old * (1.0f - alpha)) + static_cast<uint32_t>(255.0f * alpha)) << shift;
             }
-            if (transparency == 100)
+            if (transparency == 100) {
                 EXPECT_EQ(surface.Pixel(0, 0), before) << "invisible: unchanged at coverage " << int(coverage);
+            }
             EXPECT_EQ(surface.Pixel(0, 0), expected) << transparency << " " << int(coverage);
             EXPECT_EQ(surface.Pixel(2, 0), before) << "outside the run";
         }

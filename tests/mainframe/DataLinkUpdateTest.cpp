@@ -221,9 +221,10 @@ TEST_F(DataLinkUpdateTest, QueriesOfACsvFile)
             << c.field << " " << c.record;
         EXPECT_EQ(text, c.text) << c.field << " " << c.record;
         ASSERT_EQ(prompts.Count(), c.question ? 1u : 0u) << c.field << " " << c.record;
-        if (c.question)
+        if (c.question) {
             EXPECT_TRUE(prompts.Records()[0].text.startsWith(QString::fromLatin1(c.question)))
                 << prompts.Records()[0].text.toStdString();
+        }
     }
     QString text;
     EXPECT_EQ(frame->QueryDataLinkRecord(Record(m_csv, "", "Team", 0), &text), 0) << "record 0 is no link";

@@ -24,10 +24,11 @@ TEST(WindowMessages, NoTwoRowsShareANumberOrAName)
         EXPECT_EQ(MessageName(row.number), row.name);
         // The program's own messages are private (WM_USER + n) or
         // application-wide (WM_APP + n); the framework's keep theirs.
-        if (row.name.substr(0, 4) == "UWM_")
+        if (row.name.substr(0, 4) == "UWM_") {
             EXPECT_GE(row.number, WM_USER) << row.name;
-        else
+        } else {
             EXPECT_LT(row.number, WM_USER) << row.name;
+        }
         EXPECT_LT(row.number, kFirstRegisteredMessage) << row.name;
     }
     EXPECT_TRUE(MessageName(WM_USER).empty());

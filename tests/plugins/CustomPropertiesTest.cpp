@@ -357,8 +357,9 @@ Variant Member(CDispatchObject* object, const char* name, std::vector<Variant> a
 {
     Variant result;
     EXPECT_NE(object, nullptr) << name;
-    if (object)
+    if (object) {
         EXPECT_EQ(object->InvokeByName(QString::fromLatin1(name), kind, std::move(arguments), &result), S_OK) << name;
+    }
     return result;
 }
 

@@ -61,8 +61,9 @@ class Rc4EngineTest : public ::testing::TestWithParam<Rc4Engine>
 
 TEST_P(Rc4EngineTest, KeyStreamMatchesTheRfc6229Vectors)
 {
-    if (GetParam() == Rc4Engine::Provider)
+    if (GetParam() == Rc4Engine::Provider) {
         ASSERT_TRUE(ProviderRc4Available()) << "libcrypto's legacy provider gives RC4 here";
+    }
     std::vector<uint8_t> zeros(0x1010, 0);
     ASSERT_TRUE(ApplyRc4(zeros.data(), zeros.size(), KeyOf("0102030405060708090a0b0c0d0e0f10"), GetParam()));
     for (const Rc4Vector& vector : kRfc6229Key128) {

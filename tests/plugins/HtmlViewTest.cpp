@@ -115,8 +115,9 @@ TEST(HtmlAddressPolicy, OpensWebAddressesAndPagesInsideTheAssetFoldersOnly)
         const CHtmlAddressPolicy::Verdict verdict = policy.Check(row.address);
         EXPECT_EQ(verdict.allowed, row.allowed);
         EXPECT_EQ(verdict.reason.isEmpty(), row.allowed);
-        if (row.allowed)
+        if (row.allowed) {
             EXPECT_EQ(verdict.url.toString(), row.opened);
+        }
     }
 }
 

@@ -131,8 +131,9 @@ TEST_F(ITVEventSend, APausedEventAsksBeforeItSends)
         PlayFrame(event, 7);
         PromptService::Instance().SetPresenter(nullptr);
         EXPECT_EQ(answers->texts, QStringList{QStringLiteral("Transmit ?")});
-        if (entry.sent != 0)
+        if (entry.sent != 0) {
             ASSERT_TRUE(target.WaitForClosed(entry.sent));
+        }
         QTest::qWait(50);
         EXPECT_EQ(target.accepted, entry.sent);
     }
@@ -153,8 +154,9 @@ TEST(ITVTargetPort, OnlyDecimalPortNumbersAreTargets)
     for (const auto& entry : cases) {
         uint16_t port = 0;
         EXPECT_EQ(ParseITVTargetPort(entry.text, &port), entry.valid) << entry.text;
-        if (entry.valid)
+        if (entry.valid) {
             EXPECT_EQ(port, entry.port) << entry.text;
+        }
     }
 }
 

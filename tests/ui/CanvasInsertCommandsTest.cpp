@@ -408,8 +408,9 @@ TEST_F(CanvasInsertCommands, AfterTheCameraMovedTheNextInsertResetsTheCursorDept
     };
     for (const Case& c : cases) {
         m_editor->Document().UpdateAllViews(nullptr, c.hint, c.object);
-        if (c.hint == hint::kUpdatesResumed)
+        if (c.hint == hint::kUpdatesResumed) {
             EXPECT_EQ(m_view->GetInsertPoint(), (std::array<double, 3>{0.0, 0.0, CMfcglView::kInsertDepth}));
+        }
         views.heard.clear();
         ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW)) << c.name;
         EXPECT_EQ(views.heard.size(), c.resets ? 1u : 0u) << c.name;

@@ -118,8 +118,9 @@ TEST_F(NotBuiltCommands, TheTextWindowCommandsOfTheMainWindowAreBuilt)
         EXPECT_TRUE(m_window->HasCommandHandler(command));
         for (QToolBar* bar : m_window->findChildren<QToolBar*>()) {
             for (QAction* action : bar->actions()) {
-                if (action->data().isValid() && action->data().toUInt() == command)
+                if (action->data().isValid() && action->data().toUInt() == command) {
                     EXPECT_NE(action->toolTip(), CMainFrameWnd::NotBuiltToolTip(action->text()));
+                }
             }
         }
     }

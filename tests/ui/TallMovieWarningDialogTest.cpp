@@ -57,8 +57,9 @@ TEST(TallMovieWarningDialog, TheBoxIsTheAnswerAndOnlyAnHttpsLinkGetsAButton)
         EXPECT_EQ(shown, QStringLiteral("Movie height exceeds 576 lines."));
         EXPECT_EQ(hadButton, c.button) << c.link;
         EXPECT_EQ(opened.size(), before + (c.button ? 1 : 0)) << c.link;
-        if (c.button)
+        if (c.button) {
             EXPECT_EQ(opened.back(), QUrl(QString::fromLatin1(c.link)));
+        }
     }
 }
 

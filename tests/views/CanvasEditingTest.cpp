@@ -1235,10 +1235,11 @@ TEST_F(CanvasEditing, ShowPathShowsTheKeyPointsAndADragOfOneKeysItAsOneUndoStep)
                                               std::tuple{end, movedEnd, c.endMoves}}) {
             EXPECT_NEAR(now[0] - was[0], moves[0] * PixelAcross(), 1e-3);
             EXPECT_NEAR(now[1] - was[1], moves[1] * Pixel(), 1e-3);
-            if (moves[2] != 0)
+            if (moves[2] != 0) {
                 EXPECT_GT(now[2] - was[2], 0.0) << "up is deeper toward the viewer";
-            else
+            } else {
                 EXPECT_NEAR(now[2], was[2], 1e-6);
+            }
         }
         EXPECT_FLOAT_EQ(path->KeyPointAt(1)[0], static_cast<float>(movedEnd[0])) << "the path follows the keys";
         EXPECT_EQ(m_document->GetUndoList().UndoableCount(), before + 1) << "one event for the whole drag";

@@ -88,8 +88,9 @@ TEST(PathText, CompactPathShortensToTheMaximum)
     for (const Case& c : cases) {
         const std::string got = orvia::CompactPath(c.path, c.maximum);
         EXPECT_EQ(got, c.expected) << c.path;
-        if (std::string(c.path).size() > static_cast<std::size_t>(c.maximum))
+        if (std::string(c.path).size() > static_cast<std::size_t>(c.maximum)) {
             EXPECT_EQ(got.size(), static_cast<std::size_t>(c.maximum)) << c.path;
+        }
     }
 }
 

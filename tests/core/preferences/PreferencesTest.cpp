@@ -348,10 +348,11 @@ TEST_F(PreferencesTest, StoreAndLoadReproduceEveryFieldButTransferSwap)
     const CPreferences read = Loaded();
     EXPECT_TRUE(lastResult);
     for (const IntPreference& entry : kIntPreferences) {
-        if (entry.slot == PrefInt::TransferSwap)
+        if (entry.slot == PrefInt::TransferSwap) {
             EXPECT_EQ(read.Get(entry.slot), 0);
-        else
+        } else {
             EXPECT_EQ(read.Get(entry.slot), written.Get(entry.slot)) << entry.name;
+        }
     }
     EXPECT_DOUBLE_EQ(read.PixelAspect(), 0.9);
     EXPECT_FLOAT_EQ(read.FrameRate(), 25.0f);

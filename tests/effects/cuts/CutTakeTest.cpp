@@ -141,8 +141,9 @@ std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString&
     if (!in)
         return {};
     in->SetLength(kEffectFrames);
-    if (!direction.isEmpty())
+    if (!direction.isEmpty()) {
         EXPECT_TRUE(in->SetDirection(direction));
+    }
 
     auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
     CSceneGraph& scene = *item->GetScene();
@@ -369,8 +370,9 @@ std::vector<uint8_t> NamedRecord(const char* kind, const char* direction, int32_
     if (!params)
         return {};
     params->m_nFrames = frames;
-    if (direction[0] != 0)
+    if (direction[0] != 0) {
         EXPECT_TRUE(params->ParseDescription(QString::fromLatin1(direction)));
+    }
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -444,10 +446,12 @@ TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
         CNode* light = orvia::test::MakeLightNode(0, QStringLiteral("Global Light"));
         ASSERT_GE(scene.AddLink(light, nullptr, -1, true), 0);
         ASSERT_TRUE(light->SetEndFrame(kTakeFrames - 1, false, false)); // the message's length is its nodes'
-        if (!c.in.empty())
+        if (!c.in.empty()) {
             ASSERT_TRUE(scene.SetSceneSetting(orvia::SceneCutEffectKey(false), BytesValue(c.in)));
-        if (!c.out.empty())
+        }
+        if (!c.out.empty()) {
             ASSERT_TRUE(scene.SetSceneSetting(orvia::SceneCutEffectKey(true), BytesValue(c.out)));
+        }
         auto* node = new CNode(new FullRed, &scene, true);
         node->AddRef();
         ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
@@ -482,8 +486,9 @@ TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
         const RowReading middle = ReadRow(frames[2], reader.GetWidth(), reader.GetHeight() / 2);
         EXPECT_NEAR(middle.firstRed, c.firstRed, 3);
         EXPECT_NEAR(middle.redCount, c.redCount, 3);
-        if (c.firstRed < 0)
+        if (c.firstRed < 0) {
             EXPECT_NEAR(middle.middleRed, 128, 8) << "the output's Dissolve: half of the red comes through";
+        }
         EXPECT_EQ(ReadRow(frames[kEffectFrames + 2], reader.GetWidth(), reader.GetHeight() / 2).redCount,
                   reader.GetWidth());
 

@@ -143,8 +143,9 @@ OnAirFrames OnAirPlayStored(const QString& file, int32_t kind, int32_t* readKind
     EXPECT_TRUE(node->SetEndFrame(kOnAirLastFrame, false, false));
     auto* effect = dynamic_cast<orvia::CImageEffect*>(image->GetImageEffect());
     *readKind = effect ? effect->GetKind() : -1;
-    if (effect)
+    if (effect) {
         EXPECT_TRUE(effect->ApplyKeys());
+    }
     image->Enable(0);
     orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
     // Taken to air as a take is (the output has no cut effect: it cuts).

@@ -120,8 +120,9 @@ TEST(SurfaceGeometry, ABulgeMeshAndItsHemisphere)
         EXPECT_GE(outward.points[k].z, 0.0f);
         EXPECT_EQ(inward.points[k].z, -outward.points[k].z);
         const double d = std::hypot(mesh.points[k].x, mesh.points[k].y);
-        if (d > 0.3 + 1e-6)
+        if (d > 0.3 + 1e-6) {
             EXPECT_EQ(outward.points[k].z, 0.0f) << "outside the outline";
+        }
         if (outward.points[k].z > 0.0f)
             ++raised;
     }

@@ -281,8 +281,9 @@ TEST(MovieMgrAudio, AMovieWithoutSoundToExtractSaysSoUnlessMessagesAreHeldBack)
         EXPECT_FALSE(manager.HasAudio());
         const std::vector<PromptRecord> shown = prompts.Records();
         ASSERT_EQ(shown.size(), held ? 0u : 1u);
-        if (!held)
+        if (!held) {
             EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Could not add audio clip\n"))) << shown[0].text.toStdString();
+        }
         EXPECT_EQ(manager.PlayFrameAudio(0), S_OK) << "no scene renders it: nothing to play";
     }
 }

@@ -70,10 +70,11 @@ TEST_F(MovieNames, OnlyFilesInsideTheMediaFoldersAreTaken)
     };
     for (const Case& c : cases) {
         const QString file = Resolve(c.name);
-        if (c.resolves)
+        if (c.resolves) {
             EXPECT_EQ(file, QFileInfo(Local(c.resolves)).canonicalFilePath()) << c.name;
-        else
+        } else {
             EXPECT_TRUE(file.isEmpty()) << c.name << " gave " << file.toStdString();
+        }
     }
     EXPECT_FALSE(Resolve(m_dir.file("elsewhere/secret.mov"), true).isEmpty()) << "when the operator allows it";
     EXPECT_TRUE(Resolve("*.mov", true).isEmpty()) << "never a wildcard";

@@ -168,8 +168,9 @@ TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
         const double distance = MeanDistance(drawn, frames[expected].data());
         EXPECT_LT(distance, kAirTolerance) << "scene frame " << frame;
         for (int32_t other = 0; other < 30; ++other)
-            if (frames[other] != frames[expected])
+            if (frames[other] != frames[expected]) {
                 EXPECT_LT(distance, MeanDistance(drawn, frames[other].data())) << "scene frame " << frame << " looks like movie frame " << other;
+            }
     }
 }
 

@@ -79,8 +79,9 @@ protected:
         auto* movie = new CMoviePrimitive();
         auto* node = new CNode(movie, &m_scene, true);
         EXPECT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
-        if (!file.isEmpty())
+        if (!file.isEmpty()) {
             EXPECT_TRUE(movie->SetMovieFile(file, false, false, false));
+        }
         return movie;
     }
     // The bytes the base primitive writes for `movie`.

@@ -209,10 +209,11 @@ TEST_F(ColladaGeometryImport, MaterialsLeadToTheirImages)
         ASSERT_NE(model, nullptr);
         ASSERT_EQ(model->MaterialCount(), 2u);
         const QString file = model->materials[1]->textureFile;
-        if (c.endsWith.empty())
+        if (c.endsWith.empty()) {
             EXPECT_TRUE(file.isEmpty()) << file.toStdString();
-        else
+        } else {
             EXPECT_TRUE(file.endsWith(QString::fromStdString(c.endsWith))) << file.toStdString();
+        }
         EXPECT_EQ(importer->Warnings().size(), c.warnings);
     }
 }

@@ -47,8 +47,9 @@ TEST_F(ColladaSceneImport, AuthoringToolAndUpAxisAreClassified)
         ASSERT_TRUE(importer->Imported());
         EXPECT_EQ(importer->GetAuthoringTool(), t.value);
         ASSERT_EQ(prompts.size(), t.message ? 1u : 0u);
-        if (t.message)
+        if (t.message) {
             EXPECT_EQ(prompts[0], t.message);
+        }
     }
     const struct
     {

@@ -363,8 +363,9 @@ TEST_F(MeshPrimitiveFiles, GeometryFromTheModelFileTakesTheStoredMaterials)
         for (const auto& material : read.materials)
             names.push_back(material->name);
         EXPECT_EQ(names, c.names);
-        if (c.storedMaterials < 3)
+        if (c.storedMaterials < 3) {
             EXPECT_FLOAT_EQ(read.materials[0]->diffuse[1], 0.75f) << "the stored colour, not the file's";
+        }
         if (c.storedMaterials == 3) {
             const MaterialLayer* head = read.GroupMaterial(*read.groups.front());
             ASSERT_NE(head, nullptr);

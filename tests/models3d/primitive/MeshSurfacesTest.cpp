@@ -116,8 +116,9 @@ TEST_F(MeshSurfaces, SurfaceTextsNameTheGroupMaterialFileAndIdentity)
         SCOPED_TRACE(testing::Message() << "property " << c.property << " surface " << c.surface);
         QString text = QStringLiteral("unchanged");
         EXPECT_EQ(m_primitive->GetSurfaceStringW(c.property, c.surface, 0, &text), c.answered);
-        if (c.answered || c.property == kFileName)
+        if (c.answered || c.property == kFileName) {
             EXPECT_EQ(text, c.text);
+        }
     }
 }
 

@@ -571,10 +571,11 @@ TEST(ClockTimer, StoringCachesTheFormatsGlyphsOffAirWithAContext)
         ASSERT_EQ(on.clock->SetFormat("hh:mm:ss"), 0);
         (void)orvia::test::StoreWith([&](CArchive& ar) { on.clock->Serialize(ar); });
         const size_t cached = on.clock->LegacyWindow().DisplayData().FontCache().EntryCount();
-        if (c.cached)
+        if (c.cached) {
             EXPECT_GE(cached, 11u) << "the ten digits and the colon";
-        else
+        } else {
             EXPECT_EQ(cached, 0u);
+        }
         const std::vector<bool> borrowed = c.view ? std::vector<bool>{true, false} : std::vector<bool>{};
         EXPECT_EQ(view.applied, borrowed);
         EXPECT_TRUE(on.clock->GetLastText().isEmpty());

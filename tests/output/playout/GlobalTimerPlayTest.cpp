@@ -94,9 +94,10 @@ protected:
             EXPECT_EQ(timer->SetStartValue(start), 0);
             timer->Reset();
         }
-        if (global)
+        if (global) {
             EXPECT_TRUE(timer->SetInternalProperty(QString::fromLatin1(CClockTimer::kGlobalTimerProperty),
                                                    orvia::Variant::FromString(QStringLiteral("True")), 0));
+        }
         if (running)
             timer->Start(0.0);
         return orvia::test::stream::Store([&scene](CArchive& ar) { scene.SerializeMessage(ar); });

@@ -221,10 +221,11 @@ TEST(SharedFrameReader, PixelsUsedInPlaceAreAFrameOnlyWhenTheWriterLeftThemAlone
         EXPECT_EQ(reader.VisitNext(use, &frame, &missed), c.result);
         EXPECT_EQ(missed, c.missed);
         EXPECT_EQ(seen, std::vector<uint8_t>(8, 2)) << "the pixels of slot 1, where they lie";
-        if (c.result == CSharedFrameReader::Result::Frame)
+        if (c.result == CSharedFrameReader::Result::Frame) {
             EXPECT_EQ(frame, 20);
-        else
+        } else {
             EXPECT_EQ(frame, -1);
+        }
     }
     // A slot being written is not handed out at all.
     SharedFrames frames(2);

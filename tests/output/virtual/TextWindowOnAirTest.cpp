@@ -257,10 +257,11 @@ TEST_P(MovingTextOnAir, TheTextMovesByItsEffectEveryFrame)
         // glyphs' bearings make a few pixels more than the covered span.
         const double moved = static_cast<double>(span) * f / (kFrames - 1);
         const double tolerance = 2.0 + 0.08 * moved;
-        if (crawl)
+        if (crawl) {
             EXPECT_NEAR(shown.right, first.right - moved, tolerance);
-        else
+        } else {
             EXPECT_NEAR(shown.bottom, first.bottom + moved, tolerance);
+        }
     }
 }
 
@@ -529,10 +530,11 @@ TEST_F(TextWindowOnAir, AWholePixelCrawlMovesByWholePixels)
             moved += fewest <= shownThen / 100 ? 1 : 0;
         }
         EXPECT_GE(compared, kFrames / 2);
-        if (wholePixels)
+        if (wholePixels) {
             EXPECT_EQ(moved, compared);
-        else
+        } else {
             EXPECT_LT(moved, compared);
+        }
     }
 }
 

@@ -136,8 +136,9 @@ private:
         const pid_t pid = SpawnProcess(kFfmpeg, arguments, {}, &error);
         EXPECT_GT(pid, 0) << "cannot run ffmpeg (scripts/deps installs it): " << error;
         int exitCode = -1;
-        if (pid > 0)
+        if (pid > 0) {
             EXPECT_EQ(WaitProcess(pid, kMakeTimeoutMs, &exitCode), IpcStatus::Ok);
+        }
         EXPECT_EQ(exitCode, 0) << "ffmpeg could not make " << recipe.file;
         m_made[clip] = path;
         return path;

@@ -112,10 +112,11 @@ TEST_F(CharacterClip, PreciseClippingCutsACharacterThatCrossesAnEdge)
         std::string logged;
         for (const std::string& line : lines)
             logged += line;
-        if (cut.empty())
+        if (cut.empty()) {
             EXPECT_EQ(logged.find("clipped"), std::string::npos) << logged;
-        else
+        } else {
             EXPECT_NE(logged.find("(line 0) clipped " + cut + " at "), std::string::npos) << logged;
+        }
     }
     // A character whose top stands on the frame's bottom is cut.
     m_character->ShowUnclipped();

@@ -561,10 +561,11 @@ TEST_F(TemplateWrap, AnOldRecordsNodesGiveTheirTextBack)
             m_template->SetNodePosition(child, &x, &y, nullptr);
         }
         const QString text = m_template->BuildLegacyText();
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(text, QString::fromLatin1(c.text));
-        else
+        } else {
             EXPECT_LE(text.size(), 2 + 256);
+        }
         m_template->GetDefaultCharacter()->SetFontDataPtr(nullptr);
     }
 }

@@ -59,10 +59,11 @@ TEST_F(Engine2DShaping, KerningPairsTightenTheAdvance)
         window->DLObject().SetWideText(QString::fromUtf16(c.text));
         const int32_t gap = Char(1)->GetX() - Char(0)->GetX();
         const float nominal = Nominal(Char(0)->Code());
-        if (c.tighter)
+        if (c.tighter) {
             EXPECT_LT(gap, std::lround(nominal) - 1) << QString::fromUtf16(c.text).toStdString();
-        else
+        } else {
             EXPECT_EQ(gap, std::lround(nominal)) << QString::fromUtf16(c.text).toStdString();
+        }
     }
 }
 
@@ -207,10 +208,11 @@ TEST_F(Engine2DShaping, TemplateRowsAreShapedAndReJustifiedOnTheirOwn)
                           Case{orvia::engine2d::kJustifyLeft, 0, -1}}) {
         row->CaretJustify(c.justification, c.width, 0);
         const int32_t right = v->GetX() + std::lround(v->Advance());
-        if (c.expectedRight < 0)
+        if (c.expectedRight < 0) {
             EXPECT_EQ(a->GetX(), 10);
-        else
+        } else {
             EXPECT_NEAR(right, c.expectedRight, 1);
+        }
     }
     // Entries put back by hand are placed again by CaretJustify with the metrics renewed.
     row->InsertEntry(0, CLegacyRowEntry(std::make_unique<CMyCharObj>(U'W', a->CALFontID())));

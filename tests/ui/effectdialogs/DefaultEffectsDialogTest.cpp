@@ -408,8 +408,9 @@ TEST(TimeCodeField, FramesAreShownAndTypedAsATimeCodeAtTheRate)
         SCOPED_TRACE(c.text);
         int32_t frames = -1;
         EXPECT_EQ(ui::CTimeCode::TextToFrames(QString::fromLatin1(c.text), c.rate, &frames), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(frames, c.frames);
+        }
     }
     EXPECT_EQ(ui::CTimeCode::FramesToText(35, 30), QStringLiteral("00:00:01:05"));
     EXPECT_EQ(ui::CTimeCode::FramesToText(90000, 25), QStringLiteral("01:00:00:00"));
