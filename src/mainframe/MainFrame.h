@@ -70,6 +70,7 @@ class CPrimitive;
 class CWindow2D;
 class CTimelineDoc;
 class C3DTemplate;
+class CCharacterPrimitive;
 struct DBLinkInfo;
 
 namespace orvia {
@@ -851,6 +852,8 @@ private:
     // The scene of the play item with that id on any frame buffer; null when none holds it.
     static CSceneGraph* SceneOfPlayItem(int32_t itemId);
     int32_t UpdateTextureDataLinks(CPrimitive& primitive, const QString& nodeName);
+    // The linked texture layers of a 3D character's three surfaces.
+    int32_t UpdateCharacterTextureLinks(CCharacterPrimitive& character);
 
     // Object update steps (MainFrameObjectUpdates.cpp).
     // The scene an update names: "@name" a play item by file name, then by

@@ -1,8 +1,8 @@
 // CMainFrame: the data-link update. Every object of a scene that is linked
 // to a database takes its value from its data source (CDataLinkConnection):
 // a 2D image its image file, a mesh its model path and the texture files of
-// its linked layers, and every data-linked key of a node's transformations
-// its value. It runs after each message read, on the command "Update DBLink
+// its linked layers, a 3D character the texture files of its linked layers,
+// and every data-linked key of a node's transformations its value. It runs after each message read, on the command "Update DBLink
 // Fields" and on the message of the same number (scripts, plug-ins, the
 // playback event).
 
@@ -32,6 +32,8 @@
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
@@ -208,6 +210,8 @@ int32_t CMainFrame::UpdatePrimitiveDataLinks(CPrimitive& primitive, const QStrin
         return UpdateMovieLink(*movie);
     if (auto* textTemplate = dynamic_cast<C3DTemplate*>(&primitive))
         return UpdateTemplateLink(*textTemplate, nodeName);
+    if (auto* character = dynamic_cast<CCharacterPrimitive*>(&primitive))
+        return UpdateCharacterTextureLinks(*character);
     if (auto* image = dynamic_cast<C2DObjectPrimitive*>(&primitive)) {
         ::DBLinkInfo record;
         if (!image->GetDataLink(&record))
@@ -260,6 +264,33 @@ int32_t CMainFrame::UpdateMovieLink(CMoviePrimitive& movie)
     IObjectMediaUpdates* media = Service<IObjectMediaUpdates>();
     if (!media || media->UpdateMovie(movie, path) != 0)
         return AskFileProblem(QStringLiteral("DBLink Error: Movie File Not Found!\n\n") + path);
+    return 0;
+}
+
+int32_t CMainFrame::UpdateCharacterTextureLinks(CCharacterPrimitive& character)
+{
+    for (int32_t surface = 0; surface < CharacterSurfaces::kSurfaceCount; ++surface) {
+        for (SurfaceLayer* layer = character.Surfaces().Surface(surface); layer; layer = layer->next.get()) {
+            ::DBLinkInfo record;
+            if (!layer->GetDataLink(&record))
+                continue;
+            QString path;
+            const int32_t read = QueryDataLinkRecord(record, &path);
+            if (read < 0)
+                return read;
+            // The layer's file is kept in the narrow code page it is stored in.
+            if (read != CDataLinkConnection::kRead || AnsiToWide(WideToAnsi(path)) == layer->fileName)
+                continue;
+            if (!ResolveAssetPath(path, TextureFolderOf(path))) {
+                if (AskFileProblem(QStringLiteral("DBLink Error: Texture File Not Found!\n\n") + path) < 0)
+                    return CDataLinkConnection::kStopUpdate;
+                continue;
+            }
+            // Taken before: the layer already shows it.
+            if (path != layer->fileName)
+                character.TakeLinkedTexture(surface, *layer, path);
+        }
+    }
     return 0;
 }
 

@@ -30,6 +30,8 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
 #include "mainframe/ports/BrowserFrame.h"
 #include "platform/services/ServiceSlot.h"
@@ -121,9 +123,11 @@ protected:
         m_logo = m_dir.file("logo.png");
         Write(m_logo, "not drawn here");
         m_picture = testDataDir() + "/effects/image_ripple.png";
-        Write(m_csv, "Team,Score,Model,Logo,Price,Share,Picture\n"
-                     " Reds ,3," + m_other + "," + m_logo + ",$12.5,40%," + m_picture + "\n"
-                     "Blues,-7,nomodel.obj,,7,x," + m_logo + "\n");
+        m_clip = m_dir.file("clip.mov");
+        Write(m_clip, "not played here");
+        Write(m_csv, "Team,Score,Model,Logo,Price,Share,Picture,Clip\n"
+                     " Reds ,3," + m_other + "," + m_logo + ",$12.5,40%," + m_picture + "," + m_clip + "\n"
+                     "Blues,-7,nomodel.obj,,7,x," + m_logo + ",\n");
         if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
             Fb(1).AddSceneToPlayMap(true, 0, true);
         scene = document->GetCurrentScene();
@@ -187,6 +191,7 @@ protected:
     std::string m_cube;
     std::string m_other;
     std::string m_logo;
+    std::string m_clip;
     std::string m_picture;
     CSceneGraph* scene = nullptr;
 };
@@ -435,6 +440,40 @@ TEST_F(DataLinkUpdateTest, ImagesTakeTheFileTheirLinkReads)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error Loading File ")));
     EXPECT_EQ(texts[1], QStringLiteral("DBLink Error: Image File Not Found!\n\n") + QString::fromStdString(m_logo));
+}
+
+// Each texture layer of a 3D character has a link of its own: an image file
+// makes it an image layer, a movie file a movie layer; a file that is not
+// there asks and the layer keeps what it had.
+TEST_F(DataLinkUpdateTest, CharacterLayersTakeTheTextureTheirLinkReads)
+{
+    auto* character = new CCharacterPrimitive(0, 1);
+    const auto link = [&](int32_t surface, const char* field, uint32_t row) {
+        SurfaceLayer* layer = character->Surfaces().Surface(surface);
+        layer->linkTexts = {m_csv, field, ""}; // data source, field, table
+        layer->linkWords = {row, kEnabled};     // record, options
+        return layer;
+    };
+    SurfaceLayer* face = link(0, "Logo", 1);
+    SurfaceLayer* bevels = link(1, "Clip", 1);
+    SurfaceLayer* sides = link(2, "Model", 2);
+    sides->fileName = QStringLiteral("kept.png");
+    sides->textureType = SurfaceLayer::kImageFile;
+    SurfaceLayer* unlinked = character->Surfaces().Append(0);
+    unlinked->fileName = QStringLiteral("own.png");
+    AddNode(character, "Character");
+
+    PromptCollector prompts;
+    ASSERT_TRUE(frame->OnCommand(cmd::ID_UPDATE_DBLINK_FIELDS));
+    EXPECT_EQ(face->fileName, QString::fromStdString(m_logo));
+    EXPECT_EQ(face->textureType, SurfaceLayer::kImageFile);
+    EXPECT_EQ(bevels->fileName, QString::fromStdString(m_clip));
+    EXPECT_EQ(bevels->textureType, SurfaceLayer::kMovieFile);
+    EXPECT_EQ(sides->fileName, QStringLiteral("kept.png"));
+    EXPECT_EQ(unlinked->fileName, QStringLiteral("own.png"));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(prompts.Records()[0].text.startsWith(QStringLiteral("DBLink Error: Texture File Not Found!\n\n")));
+    EXPECT_TRUE(prompts.Records()[0].text.endsWith(QStringLiteral("nomodel.obj"))) << prompts.Records()[0].text.toStdString();
 }
 
 // A source that does not open asks once per update; OK goes on with the

@@ -340,6 +340,56 @@ bool CMoviePrimitive::SetDataLink(int32_t index, const void* record)
     return true;
 }
 
+uint32_t CMoviePrimitive::GetImageSwitchWord() const
+{
+    constexpr uint32_t kMaskSwitch = 0x1, kAlphaTrimSwitch = 0x2, kSecondMaskSwitch = 0x4;
+    return (IsMaskObject() ? kMaskSwitch : 0u) | (IsAlphaTrimOn() ? kAlphaTrimSwitch : 0u) |
+           (IsSecondMask() ? kSecondMaskSwitch : 0u) | m_textureMatrixSwitch;
+}
+
+void CMoviePrimitive::SetImageSwitchWord(uint32_t word)
+{
+    m_textureMatrixSwitch = word & kTextureMatrixSwitch;
+    SetMaskObject((word & 0x1) != 0);
+    SetAlphaTrimOn((word & 0x2) != 0);
+    SetSecondMask((word & 0x4) != 0);
+}
+
+void CMoviePrimitive::SetAlphaTrimOn(bool value)
+{
+    CPrimitive::SetAlphaTrimOn(value);
+    MirrorImageSwitches();
+}
+
+bool CMoviePrimitive::ToggleMaskObject()
+{
+    const bool before = CPrimitive::ToggleMaskObject();
+    MirrorImageSwitches();
+    return before;
+}
+
+void CMoviePrimitive::SetMaskObject(bool mask)
+{
+    CPrimitive::SetMaskObject(mask);
+    MirrorImageSwitches();
+}
+
+void CMoviePrimitive::SetSecondMask(bool value)
+{
+    CPrimitive::SetSecondMask(value);
+    MirrorImageSwitches();
+}
+
+void CMoviePrimitive::MirrorImageSwitches()
+{
+    if (!m_image)
+        return;
+    if (m_image->IsMaskObject() != IsMaskObject())
+        m_image->SetMaskObject(IsMaskObject());
+    m_image->SetAlphaTrimOn(IsAlphaTrimOn());
+    m_image->SetSecondMask(IsSecondMask());
+}
+
 void CMoviePrimitive::SetTextureFlags(int32_t first, int32_t second)
 {
     m_textureFlag1 = first;

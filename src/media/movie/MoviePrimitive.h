@@ -117,8 +117,13 @@ public:
     void SetLinkRecord(const std::array<std::string, 3>& texts, int32_t number, int32_t value);
     int32_t GetLinkNumber() const { return m_linkNumber; }
     int32_t GetLinkValue() const { return m_linkValue; }
-    uint32_t GetImageSwitchWord() const { return m_imageSwitchWord; }
-    void SetImageSwitchWord(uint32_t word) { m_imageSwitchWord = word; }
+    // The image-switch word, stored with the object: bit 0 the mask-object
+    // switch, bit 1 alpha trim, bit 2 the second-mask switch (each this
+    // object's and its image's), bit 3 the image's texture-matrix switch,
+    // which this image does not use and which is kept as it was read.
+    uint32_t GetImageSwitchWord() const;
+    // Sets the three switches of the word (mirrored to the image).
+    void SetImageSwitchWord(uint32_t word);
     void SetTextureFlags(int32_t first, int32_t second);
     int32_t GetFirstTextureFlag() const { return m_textureFlag1; }
     int32_t GetSecondTextureFlag() const { return m_textureFlag2; }
@@ -137,6 +142,11 @@ public:
     QString GetTypeName() const override;
     int32_t GetSurfaceCount() const override { return 1; }
     bool TakeOverFrom(CPrimitive* source) override;
+    // The image switches, mirrored to the embedded image.
+    void SetAlphaTrimOn(bool value) override;
+    bool ToggleMaskObject() override;
+    void SetMaskObject(bool mask) override;
+    void SetSecondMask(bool value) override;
     void Refresh() override;
     void GetFileNamesW(QStringList& names) override;
     int32_t DeferUpdate(int32_t region, int32_t source, int32_t operation, void* data) override;
@@ -171,6 +181,8 @@ public:
 private:
     bool IsLive();
     void EnsureImage();
+    // The image takes this object's image switches.
+    void MirrorImageSwitches();
     void LayOutImage();
     void ReleaseImage();
     bool DrawFrame(CAnimationState* state, const int32_t* frame, int32_t field);
@@ -195,7 +207,7 @@ private:
     int32_t m_fitMode = -1; // the text window's fit mode (-1: none given)
     int32_t m_textureFlag1 = 0;
     int32_t m_textureFlag2 = 0;
-    uint32_t m_imageSwitchWord = 0;
+    uint32_t m_textureMatrixSwitch = 0; // bit 3 of the image-switch word, as read
 };
 
 } // namespace orvia

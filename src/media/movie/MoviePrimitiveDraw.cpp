@@ -21,6 +21,7 @@ void CMoviePrimitive::EnsureImage()
         m_image->SetFitMode(m_fitMode);
     if (!GetName().empty())
         m_image->SetName(GetName().c_str());
+    MirrorImageSwitches();
 }
 
 void CMoviePrimitive::LayOutImage()

@@ -50,7 +50,7 @@ void CMoviePrimitive::StoreBlock(CArchive& ar)
     for (const std::string& text : m_linkTexts)
         ar << text;
     ar << m_linkNumber << m_linkValue;
-    ar << m_imageSwitchWord;
+    ar << GetImageSwitchWord();
 }
 
 void CMoviePrimitive::LoadBlock(CArchive& ar)
@@ -94,10 +94,13 @@ void CMoviePrimitive::LoadBlock(CArchive& ar)
         m_linkNumber = 1;
         m_linkValue = 0;
     }
-    m_imageSwitchWord = 0;
+    uint32_t switches = 0;
     if (version >= kImageSwitchesFrom)
-        ar >> m_imageSwitchWord;
+        ar >> switches;
     SetUpdateFlag(true);
+    // The stored switches win over the base's; the image made for the movie
+    // above takes them too.
+    SetImageSwitchWord(switches);
 }
 
 } // namespace orvia

@@ -249,6 +249,12 @@ public:
     // the file assigned to its first layer, drawn as it is (replace mode,
     // opaque). Needs a current GL context; false when the file was not taken.
     bool SetFaceTextureFile(const QString& fileName);
+    // A texture file a database link gave the layer (surface index 0 to 2):
+    // the layer's texture goes and the layer takes the file, as a movie layer
+    // for a movie file (the character's movie opens it and plays on that
+    // surface; with no movie service the layer stays untextured) or as an
+    // image file, loaded when the character can draw it.
+    void TakeLinkedTexture(int32_t surfaceIndex, orvia::SurfaceLayer& layer, const QString& fileName);
     int32_t BindMovieTexture(int32_t surfaceIndex, int32_t layerIndex, int32_t frame, int32_t field,
                              orvia::SurfaceLayer* layer, float scale[2], orvia::ICharacterMovie* movie);
     int32_t GetMovieTextureScale(int32_t surfaceIndex, int32_t layerIndex, orvia::SurfaceLayer* layer,

@@ -62,7 +62,7 @@ constexpr uint32_t kMaxExtensionLength = 1u << 16;
 constexpr uint32_t kMaxReservedLength = 1u << 16;
 constexpr int32_t kMaxLastLayer = 63;
 constexpr int32_t kMaxEmbeddedSide = 16384;
-constexpr std::size_t kPluginNameLimit = SurfaceLayer::kPluginNameChars - 1;
+constexpr std::size_t kCharacterLinkTextLimit = SurfaceLayer::kLinkTextChars - 1;
 constexpr uint32_t kTextureTransformSets = 1;
 // The largest font height a stored character may ask for, in pixels: far
 // above any on-air size, well below what the font metrics can measure.
@@ -75,12 +75,12 @@ constexpr int32_t kSphereMapBaseVersion = 14;
     throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName, QStringLiteral("3D character: ") + what);
 }
 
-std::string PluginName(CArchive& ar)
+std::string CharacterLinkText(CArchive& ar)
 {
     std::string name;
     ar >> name;
-    if (name.size() > kPluginNameLimit)
-        name.resize(kPluginNameLimit);
+    if (name.size() > kCharacterLinkTextLimit)
+        name.resize(kCharacterLinkTextLimit);
     return name;
 }
 
@@ -187,8 +187,8 @@ void CCharacterPrimitive::StoreSurfaces(CArchive& ar) const
             ar << StoredBool(layer->reflection) << StoredBool(layer->projection) << StoredBool(layer->extendToAll)
                << StoredBool(layer->horizontalFlip) << StoredBool(layer->verticalFlip);
             ar << static_cast<uint32_t>(layer->environmentMode);
-            ar << layer->pluginNames[0] << layer->pluginNames[1] << layer->pluginWords[0] << layer->pluginNames[2]
-               << layer->pluginWords[1];
+            ar << layer->linkTexts[0] << layer->linkTexts[1] << layer->linkWords[0] << layer->linkTexts[2]
+               << layer->linkWords[1];
             ar << layer->wrapMode << layer->generationMode;
             if (EmbedsPixels(*layer, m_recordEmbedTextures, IsSceneCharacter())) {
                 ar << StoredBool(layer->pixels != nullptr);
@@ -326,11 +326,11 @@ void CCharacterPrimitive::LoadSurfaces(CArchive& ar, uint32_t version, uint32_t 
             layer->horizontalFlip = orvia::record::Read<uint32_t>(ar) != 0;
             layer->verticalFlip = orvia::record::Read<uint32_t>(ar) != 0;
             layer->environmentMode = static_cast<int32_t>(orvia::record::Read<uint32_t>(ar));
-            layer->pluginNames[0] = PluginName(ar);
-            layer->pluginNames[1] = PluginName(ar);
-            ar >> layer->pluginWords[0];
-            layer->pluginNames[2] = PluginName(ar);
-            ar >> layer->pluginWords[1];
+            layer->linkTexts[0] = CharacterLinkText(ar);
+            layer->linkTexts[1] = CharacterLinkText(ar);
+            ar >> layer->linkWords[0];
+            layer->linkTexts[2] = CharacterLinkText(ar);
+            ar >> layer->linkWords[1];
             if (layer->IsLive())
                 ++live;
             if (layer->reflection)

@@ -1,5 +1,6 @@
 #include "templates3d/characters/CharacterSurfaces.h"
 
+#include "objects2d/DBLinkInfo.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "render/PixelBlock.h"
 
@@ -37,9 +38,22 @@ void SurfaceLayer::CopySettingsFrom(const SurfaceLayer& other)
     environmentMode = other.environmentMode;
     ramp = other.ramp;
     anchorCount = other.anchorCount;
-    pluginNames = other.pluginNames;
-    pluginWords = other.pluginWords;
+    linkTexts = other.linkTexts;
+    linkWords = other.linkWords;
     sourceWord = other.sourceWord;
+}
+
+bool SurfaceLayer::GetDataLink(::DBLinkInfo* record) const
+{
+    const auto recordNumber = static_cast<int32_t>(linkWords[kLinkRecord]);
+    if (!record || linkTexts[kLinkSource].empty() || recordNumber <= 0)
+        return false;
+    ::DBLinkInfo::CopyText(record->szDataSource, linkTexts[kLinkSource]);
+    ::DBLinkInfo::CopyText(record->szTable, linkTexts[kLinkTable]);
+    ::DBLinkInfo::CopyText(record->szField, linkTexts[kLinkField]);
+    record->nRecord = recordNumber;
+    record->nOption = static_cast<int32_t>(linkWords[kLinkOptions]);
+    return true;
 }
 
 int32_t SurfaceLayer::Index() const

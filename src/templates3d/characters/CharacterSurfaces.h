@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+struct DBLinkInfo;
+
 namespace orvia {
 
 class CFrameBufferObject;
@@ -47,7 +49,13 @@ struct SurfaceLayer
     static constexpr int32_t kInterpolate = 2;
     static constexpr int32_t kReplace = 4;
     static constexpr int32_t kModulate = 1;
-    static constexpr std::size_t kPluginNameChars = 80;
+    // The database link's texts keep at most this many characters, with the
+    // terminator (the link record's 80-character fields).
+    static constexpr std::size_t kLinkTextChars = 80;
+    // The database link, in stored order: texts data source, field, table;
+    // words record number (1 = first; 0 or less: no link) and options word.
+    static constexpr std::size_t kLinkSource = 0, kLinkField = 1, kLinkTable = 2;
+    static constexpr std::size_t kLinkRecord = 0, kLinkOptions = 1;
 
     SurfaceLayer();
     ~SurfaceLayer();
@@ -62,6 +70,9 @@ struct SurfaceLayer
     bool IsLive() const { return textureType == kLiveTarget || textureType == kLiveSource; }
     // Whether the layer has a GL texture to bind.
     bool HasTexture() const { return hasTexture; }
+    // The layer's database link as a link record; false when the layer has
+    // none (no data source, or a record number of 0 or less).
+    bool GetDataLink(::DBLinkInfo* record) const;
 
     // Material (used from the surface's own record).
     std::array<float, 4> ambient{0.2f, 0.2f, 0.2f, 1.0f};
@@ -96,8 +107,8 @@ struct SurfaceLayer
     int32_t environmentMode = kModulate;
     AnchorRamp ramp{};
     uint32_t anchorCount = 0;
-    std::array<std::string, 3> pluginNames;
-    std::array<uint32_t, 2> pluginWords{0, 0};
+    std::array<std::string, 3> linkTexts;
+    std::array<uint32_t, 2> linkWords{0, 0};
     uint32_t sourceWord = 0;
     uint32_t layerId = 0;
     std::array<uint8_t, 16> pluginGuid{};

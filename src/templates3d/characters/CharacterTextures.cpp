@@ -103,8 +103,8 @@ void SwapTextures(SurfaceLayer& a, SurfaceLayer& b)
     std::swap(a.environmentMode, b.environmentMode);
     std::swap(a.ramp, b.ramp);
     std::swap(a.anchorCount, b.anchorCount);
-    std::swap(a.pluginNames, b.pluginNames);
-    std::swap(a.pluginWords, b.pluginWords);
+    std::swap(a.linkTexts, b.linkTexts);
+    std::swap(a.linkWords, b.linkWords);
     std::swap(a.sourceWord, b.sourceWord);
     std::swap(a.layerId, b.layerId);
     std::swap(a.pluginGuid, b.pluginGuid);
@@ -796,6 +796,34 @@ double CCharacterPrimitive::GetSurfaceColour(int32_t surfaceNumber) const
     for (size_t channel = 0; channel < 4; ++channel)
         word |= static_cast<uint32_t>(std::lround(std::clamp(surface->diffuse[channel], 0.0f, 1.0f) * 255.0f)) << (8 * channel);
     return static_cast<double>(word);
+}
+
+void CCharacterPrimitive::TakeLinkedTexture(int32_t surfaceIndex, SurfaceLayer& layer, const QString& fileName)
+{
+    const int32_t layerIndex = layer.Index();
+    ReleaseTextureOf(layer, surfaceIndex, layerIndex);
+    layer.fileName = fileName;
+    if (IsMovieFileName(fileName)) {
+        layer.textureType = SurfaceLayer::kMovieFile;
+        orvia::ICharacterMovieSource* movies = orvia::Service<orvia::ICharacterMovieSource>();
+        std::unique_ptr<orvia::ICharacterMovie> movie = movies ? movies->OpenMovie(this, fileName) : nullptr;
+        if (!movie) {
+            CLogger::Instance().Log(7, "Movies", "Character %d cannot play the linked movie %s", m_nCharCode,
+                                    fileName.toUtf8().constData());
+            return;
+        }
+        movie->SetMovieWord(static_cast<uint32_t>(surfaceIndex));
+        movie->SetPlaying(true);
+        SetMovie(std::move(movie));
+        // A character that plays a movie changes every frame.
+        if (CNode* owner = GetOwnerNode())
+            owner->ClearStaticFlag();
+        return;
+    }
+    layer.textureType = SurfaceLayer::kImageFile;
+    if (!layer.hasTexture)
+        AssignTexture(surfaceIndex, fileName, nullptr, layer.sourceWord, layer.flags, layerIndex, &layer, false);
+    DeleteDisplayList();
 }
 
 bool CCharacterPrimitive::SetFaceTextureFile(const QString& fileName)
