@@ -5,6 +5,8 @@
 
 #include "media/decoders/grabbers/MovieMessages.h"
 #include "media/movie/MoviePrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/ImageEffect.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -60,6 +62,37 @@ void PutRecordText(Bytes& out, const std::string& text)
     out.push_back(static_cast<uint8_t>(text.size()));
     out.insert(out.end(), text.begin(), text.end());
 }
+
+// An image effect that notes what is done to it.
+class NotingImageEffect : public IImageEffect
+{
+public:
+    explicit NotingImageEffect(std::vector<std::string>* notes, bool enabled) : m_notes(notes), m_enabled(enabled) {}
+    int32_t GetKind() const override { return 11; }
+    void Serialize(CArchive&) override {}
+    bool IsEnabled() const override { return m_enabled; }
+    void SetEnabled(bool enabled) override
+    {
+        m_enabled = enabled;
+        m_notes->push_back(enabled ? "on" : "off");
+    }
+    bool IsActive() const override { return m_enabled; }
+    void SetPrimitive(CPrimitive* primitive) override
+    {
+        m_notes->push_back(primitive ? "attached" : "detached");
+    }
+    void Enable(CAnimationState*, bool) override {}
+    bool Render(CAnimationState*, const int32_t*, int32_t) override { return false; }
+    bool Refresh() override
+    {
+        m_notes->push_back("refreshed");
+        return true;
+    }
+
+private:
+    std::vector<std::string>* m_notes;
+    bool m_enabled;
+};
 
 // Movie objects in a scene with a property store, opening the fake movie.
 class MoviePrimitiveTest : public ::testing::Test
@@ -187,6 +220,40 @@ TEST_F(MoviePrimitiveTest, AMissingMovieLeavesTheObjectWithoutTextureAndTheLoadG
     EXPECT_NO_THROW(LoadRecord(bytes, [&](CArchive& ar) { movie->Serialize(ar); }));
     EXPECT_FALSE(movie->HasImage());
     EXPECT_EQ(movie->GetMovieMgr().GetMovieName(), QStringLiteral("missing.mov"));
+}
+
+// Another movie on the object: the image's effect is off while the picture
+// under it changes and as it was after, started over when the sound was
+// taken again; the assignment is logged with the texture's name.
+TEST_F(MoviePrimitiveTest, AnotherMovieKeepsTheImageEffectOffWhileThePictureChanges)
+{
+    const struct
+    {
+        bool enabled;
+        bool extractAudio;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {true, false, {"off", "attached", "on"}},
+        {true, true, {"off", "attached", "on", "refreshed"}},
+        {false, false, {"off", "attached", "off"}},
+    };
+    for (const auto& c : cases) {
+        CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+        ASSERT_NE(movie->GetEmbeddedImage(), nullptr);
+        std::vector<std::string> notes;
+        movie->GetEmbeddedImage()->SetImageEffect(std::make_unique<NotingImageEffect>(&notes, c.enabled));
+        notes.clear();
+        test::LogCapture log;
+        ASSERT_TRUE(movie->SetMovieFile(QStringLiteral("/clips/other.mov"), false, false, c.extractAudio));
+        EXPECT_EQ(notes, c.notes) << c.enabled << c.extractAudio;
+        ASSERT_NE(movie->GetEmbeddedImage()->GetImageEffect(), nullptr) << "the effect stays on the image";
+        EXPECT_EQ(movie->GetEmbeddedImage()->GetImageEffect()->IsEnabled(), c.enabled);
+        const std::string line = "Assigning movie \"other.mov\" to texid " +
+                                 std::to_string(movie->GetMovieMgr().GetTexture()) + " via 2dobj \"" +
+                                 movie->MovieTextureName().toStdString() + "\"";
+        EXPECT_EQ(log.Count("Movies", line), 1u) << line;
+        EXPECT_TRUE(movie->MovieTextureName().startsWith(QStringLiteral("<MOVIEFILE> ")));
+    }
 }
 
 TEST_F(MoviePrimitiveTest, AStoredEffectOfAKindNobodyMakesFailsTheLoad)
