@@ -1,7 +1,8 @@
 // CMainFrame: messages the outputs give back. An output that ends a play of
 // the canvas's message (the end of editing on output) puts the message back
 // on its canvas and posts its play item's id here: the canvas shows it again
-// as its current message. A message an output released, which nothing else
+// as its current message. When the message is not on the canvas any more,
+// the canvas keeps the one it shows, or gets a new one when it has none. A message an output released, which nothing else
 // uses, is posted here to be deleted on this thread, where the canvas view's
 // render context can be current for its GL objects. Either way the remote
 // control forgets the plays it tracks: their scenes changed hands.
@@ -46,10 +47,7 @@ int32_t CMainFrame::OnSceneReturned(int32_t itemId, int32_t number)
     ForgetTrackedPlays();
     CFrameBuffer* buffer = FrameBufferByNumber(number);
     CSceneManager* canvas = buffer ? buffer->GetCanvasSceneManager() : nullptr;
-    // By its id, never by a pointer: a message the output has deleted since
-    // is simply not found.
-    CPlayItem* item = canvas ? canvas->FindItemById(QString::number(itemId)) : nullptr;
-    if (!item || !item->GetScene())
+    if (!canvas)
         return 1;
     CTimelineDoc* document = Document();
     const bool current = buffer->IsCurrent();
@@ -57,8 +55,24 @@ int32_t CMainFrame::OnSceneReturned(int32_t itemId, int32_t number)
         CLogger::Instance().Log(3, "OSG", "Scene returned to canvas from inactive FB%d", number);
     if (document && current)
         document->UpdateAllViews(nullptr, kReturnSuspendsViews, nullptr);
-    if (IPluginEvents* events = Service<IPluginEvents>())
-        events->FireEventEx(kSceneBackOnCanvasEvent, Variant::FromString(QString::number(itemId)));
+    // The output has put the message back on the canvas (as the current one
+    // when the canvas showed none, else beside it). By its id, never by a
+    // pointer: a message that is not there any more (the canvas was read or
+    // cleared since) is simply not found.
+    CPlayItem* item = canvas->FindItemById(QString::number(itemId));
+    if (item && item->GetScene()) {
+        if (IPluginEvents* events = Service<IPluginEvents>())
+            events->FireEventEx(kSceneBackOnCanvasEvent, Variant::FromString(QString::number(itemId)));
+    } else {
+        CLogger::Instance().Log(7, "OSG", "Could not add scene to canvas tree");
+        // The canvas goes on with the message it shows; one left with none
+        // gets a new message, never nothing to edit.
+        if (canvas->GetPlayMapSize() == 0)
+            buffer->AddSceneToPlayMap(true, 0, true);
+        item = canvas->GetCurrentItem();
+        if (!item || !item->GetScene())
+            return 1;
+    }
     // The canvas shows the message again as its current one.
     canvas->SelectItem(item, true);
     if (document && current)

@@ -2,7 +2,8 @@
 // output's play thread hands them to the main window (the program's
 // IOutputMainWindow): a message put back on FB1's canvas beside the one it
 // shows becomes the canvas's current message again, the views hear 0x10011
-// and then 1615, and the remote control's tracked plays are reset; a
+// and then 1615, and the remote control's tracked plays are reset; one that
+// left the canvas meanwhile is logged and the canvas shows a message still; a
 // message the output released is deleted on the user-interface thread.
 
 #include "app/OrviaApp.h"
@@ -96,6 +97,34 @@ TEST(SceneReturn, AMessageBackOnTheCanvasIsItsCurrentOneAndAReleasedOneIsDeleted
         ASSERT_TRUE(orvia::WaitPumping(
             [&] { return log.CountWritten("OSG", "Scene returned to canvas from inactive FB0") == 1; }, 10000));
         EXPECT_EQ(std::count(view.hints.begin(), view.hints.end(), kReturnSuspendHint), 0);
+
+        // Gone from the canvas before the main window took it back: logged; a
+        // canvas left without a message gets a new one and shows it.
+        for (const bool emptied : {false, true}) {
+            if (emptied)
+                canvas->DeleteItems(false, nullptr);
+            orvia::CPlayItem* kept = canvas->GetCurrentItem();
+            EXPECT_EQ(kept == nullptr, emptied);
+            orvia::CPlayItem gone(std::make_unique<CSceneGraph>(false));
+            const size_t failures = log.CountWritten("OSG", "Could not add scene to canvas tree");
+            view.hints.clear();
+            window->SendOutputMessage(1, orvia::msg::UWM_ITEM_BACK_TO_CANVAS, 0, &gone, QString());
+            ASSERT_TRUE(orvia::WaitPumping(
+                [&] { return log.CountWritten("OSG", "Could not add scene to canvas tree") == failures + 1; }, 10000))
+                << emptied;
+            ASSERT_TRUE(orvia::WaitPumping(
+                [&] {
+                    return std::find(view.hints.begin(), view.hints.end(), orvia::hint::kOutputSwitching) !=
+                           view.hints.end();
+                },
+                10000))
+                << "1615: the canvas shows its message " << emptied;
+            orvia::CPlayItem* shownNow = canvas->GetCurrentItem();
+            ASSERT_NE(shownNow, nullptr) << emptied;
+            if (!emptied)
+                EXPECT_EQ(shownNow, kept) << "the canvas goes on with its message";
+            EXPECT_EQ(document->GetCurrentScene(), shownNow->GetScene()) << emptied;
+        }
 
         // Released by the output: deleted on this thread.
         auto* released = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
