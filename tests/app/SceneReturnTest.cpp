@@ -121,8 +121,9 @@ TEST(SceneReturn, AMessageBackOnTheCanvasIsItsCurrentOneAndAReleasedOneIsDeleted
                 << "1615: the canvas shows its message " << emptied;
             orvia::CPlayItem* shownNow = canvas->GetCurrentItem();
             ASSERT_NE(shownNow, nullptr) << emptied;
-            if (!emptied)
+            if (!emptied) {
                 EXPECT_EQ(shownNow, kept) << "the canvas goes on with its message";
+            }
             EXPECT_EQ(document->GetCurrentScene(), shownNow->GetScene()) << emptied;
         }
 
