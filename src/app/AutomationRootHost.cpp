@@ -13,10 +13,11 @@
 #include "remote/VLCmdProcess.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
+#include "ui/dialogs/FileDialogMemory.h"
+#include "ui/dialogs/MyFileDialog.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 
@@ -312,14 +313,20 @@ void CAutomationRootHost::PromptAndOpenFile()
 
 QString CAutomationRootHost::ChooseFile(const automation::FileChoice& choice)
 {
-    // Only a widget application shows dialogs (a headless run answers none).
+    // Only a widget application shows dialogs (a headless run answers none),
+    // and no second file dialog opens over one that is up.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return {};
-    // Qt reads the patterns from the parentheses at the end, apart by blanks.
-    const QString label = choice.filterText.section(u'(', 0, 0).trimmed();
-    const QString patterns = QString(choice.pattern).replace(u';', u' ');
-    const QString filter = choice.pattern.isEmpty() ? QString() : label + QStringLiteral(" (") + patterns + u')';
-    return QFileDialog::getOpenFileName(nullptr, choice.title, choice.folder, filter);
+    if (const ui::CFileDialogMemory* memory = Service<ui::CFileDialogMemory>(); memory && memory->IsDialogOpen())
+        return {};
+    CMyFileDialog dialog(true, QString(), QString(), 0, QString(), nullptr);
+    dialog.SetFileKind(CMyFileDialog::kKindOpen, true);
+    if (!choice.pattern.isEmpty())
+        dialog.SetFilter(choice.filterText + u'|' + choice.pattern + u'|', 1);
+    dialog.setWindowTitle(choice.title);
+    if (!choice.folder.isEmpty())
+        dialog.setDirectory(choice.folder);
+    return dialog.DoModal() == IDOK ? dialog.GetSelectedPath() : QString();
 }
 
 bool CAutomationRootHost::CloseChildWindow(const QString& caption)

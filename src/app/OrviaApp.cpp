@@ -67,6 +67,8 @@
 #include "scene/ports/StringEntryDialog.h"
 #include "views/ports/StretchCenterDialog.h"
 #include "ui/AssetFileChooser.h"
+#include "ui/controls/CustomColourSets.h"
+#include "ui/dialogs/FileDialogMemory.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/FontDlgBarMaker.h"

@@ -129,6 +129,8 @@ class CClockTimerControl;
 class CMessageKindReaders;
 namespace ui {
 class CAssetFileChooser;
+class CCustomColourSets;
+class CFileDialogMemory;
 class CDataSourceSetup;
 class CDefaultEffectsEditor;
 class CTextEffectsEditor;
@@ -482,6 +484,10 @@ private:
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
     std::unique_ptr<orvia::ui::CTallMovieWarningDialog> m_tallMovieWarning;
     std::unique_ptr<orvia::ui::CAssetFileChooser> m_assetFiles;
+    // What the file dialog with preview remembers between runs, and the fill
+    // buttons' two sets of custom colours.
+    std::unique_ptr<orvia::ui::CFileDialogMemory> m_fileDialogMemory;
+    std::unique_ptr<orvia::ui::CCustomColourSets> m_customColours;
     // "Configure Default Effects" for the canvas view, and the outputs' effect editor.
     std::unique_ptr<orvia::ui::CDefaultEffectsEditor> m_defaultEffects;
     std::unique_ptr<orvia::ui::CTextEffectsEditor> m_textEffectsDialog;

@@ -47,6 +47,8 @@
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "ui/AssetFileChooser.h"
+#include "ui/controls/CustomColourSets.h"
+#include "ui/dialogs/FileDialogMemory.h"
 #include "ui/DataSourceSetup.h"
 #include "ui/QtInputState.h"
 #include "ui/ClockTimerControl.h"
@@ -599,6 +601,10 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());
     m_tallMovieWarning = std::make_unique<orvia::ui::CTallMovieWarningDialog>();
     orvia::InstallService<orvia::ITallMovieWarning>(m_tallMovieWarning.get());
+    m_fileDialogMemory = std::make_unique<orvia::ui::CFileDialogMemory>();
+    orvia::InstallService<orvia::ui::CFileDialogMemory>(m_fileDialogMemory.get());
+    m_customColours = std::make_unique<orvia::ui::CCustomColourSets>();
+    orvia::InstallService<orvia::ui::CCustomColourSets>(m_customColours.get());
     m_assetFiles = std::make_unique<orvia::ui::CAssetFileChooser>();
     orvia::InstallService<orvia::views::IAssetFileChooser>(m_assetFiles.get());
     m_dataSourceSetup = std::make_unique<orvia::ui::CDataSourceSetup>();

@@ -41,6 +41,8 @@
 #include "scene/ports/ModifierKeys.h"
 #include "scene/ports/TimelineControlHost.h"
 #include "ui/AssetFileChooser.h"
+#include "ui/controls/CustomColourSets.h"
+#include "ui/dialogs/FileDialogMemory.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "app/TemplateCanvasView.h"
@@ -494,6 +496,10 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::views::IMovieProperties>(nullptr);
     orvia::InstallService<orvia::views::IAssetFileChooser>(nullptr);
     m_assetFiles.reset();
+    orvia::InstallService<orvia::ui::CCustomColourSets>(nullptr);
+    m_customColours.reset();
+    orvia::InstallService<orvia::ui::CFileDialogMemory>(nullptr);
+    m_fileDialogMemory.reset();
     orvia::InstallService<orvia::IDataSourceSetup>(nullptr);
     m_dataSourceSetup.reset();
     orvia::InstallService<orvia::ITimelineControlHost>(nullptr);

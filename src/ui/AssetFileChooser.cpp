@@ -1,9 +1,19 @@
 #include "ui/AssetFileChooser.h"
 
-#include <QFileDialog>
+#include "ui/dialogs/MyFileDialog.h"
+
+#include "platform/prompt/PromptRequest.h"
+
 #include <QFileInfo>
 
 namespace orvia::ui {
+
+namespace {
+
+// Long names, the file must exist, read-only files not offered.
+constexpr uint32_t kAssetDialogFlags = 0x201004;
+
+} // namespace
 
 QString CAssetFileChooser::TitleOf(Kind kind)
 {
@@ -13,21 +23,28 @@ QString CAssetFileChooser::TitleOf(Kind kind)
 QString CAssetFileChooser::FilterOf(Kind kind)
 {
     if (kind == Kind::Graphic)
-        return QStringLiteral("Graphic files (*.png *.tga *.bmp *.tif *.tiff *.jpg *.jpeg *.psd *.dds);;All files (*)");
-    return QStringLiteral("3D objects (*.3ds *.obj *.fbx *.dae);;All files (*)");
+        return QStringLiteral("Graphic files (*.png;*.tga;*.bmp;*.tif;*.tiff;*.jpg;*.jpeg;*.psd;*.dds)|"
+                              "*.png;*.tga;*.bmp;*.tif;*.tiff;*.jpg;*.jpeg;*.psd;*.dds|All files (*.*)|*.*|");
+    return QStringLiteral("3D objects (*.3ds;*.obj;*.fbx;*.dae)|*.3ds;*.obj;*.fbx;*.dae|All files (*.*)|*.*|");
 }
 
 QString CAssetFileChooser::ChooseAssetFile(Kind kind, QWidget* parent)
 {
-    QString& folder = m_folders[kind == Kind::Graphic ? 0 : 1];
-    QFileDialog dialog(parent, TitleOf(kind), folder, FilterOf(kind));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    CMyFileDialog dialog(true, QString(), QString(), kAssetDialogFlags, QString(), parent);
+    const bool graphic = kind == Kind::Graphic;
+    dialog.SetFileKind(graphic ? CMyFileDialog::kKindGraphic : CMyFileDialog::kKind3DObject, true);
+    dialog.SetFilter(FilterOf(kind), 1);
+    dialog.setWindowTitle(TitleOf(kind));
+    // Pictures start where the dialog's own memory says; 3D objects in the
+    // folder the last one came from.
+    QString& objectFolder = m_folders[1];
+    if (!graphic && !objectFolder.isEmpty())
+        dialog.setDirectory(objectFolder);
+    if (dialog.DoModal() != IDOK)
         return {};
-    const QString file = dialog.selectedFiles().first();
-    folder = QFileInfo(file).absolutePath();
+    const QString file = dialog.GetSelectedPath();
+    if (!graphic)
+        objectFolder = QFileInfo(file).absolutePath();
     return file;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// CAssetFileChooser: the canvas view's import files, picked in a file
-// dialog of its own (not the desktop's) that starts in the folder the last
-// file of the same kind came from. User-interface thread only.
+// CAssetFileChooser: the canvas view's import files, picked in the file
+// dialog with preview (CMyFileDialog): pictures start where that dialog's
+// memory says, 3D objects in the folder the last one came from.
+// User-interface thread only.
 
 #include "views/ports/AssetFileChooser.h"
 
@@ -21,7 +22,7 @@ public:
     static QString FilterOf(Kind kind);
 
 private:
-    std::array<QString, 2> m_folders; // the last folder of each kind
+    std::array<QString, 2> m_folders; // the last folder of each kind (pictures: the dialog's memory)
 };
 
 } // namespace orvia::ui
