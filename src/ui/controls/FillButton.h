@@ -141,6 +141,9 @@ public:
     // The ramp shown while the texture sub-kind is 3.
     void SetBackgroundRamp(const AnchorInformation* anchors, DrawingCasesDef drawingCase);
 
+    // The picture of a raw thumbnail file: exactly 256 x 256 RGBA pixels,
+    // null for a file of any other length or one that cannot be read.
+    static QImage ReadRawThumbnail(const QString& path);
     // Texture previews (FillButtonPreviews.cpp).
     bool LoadRawThumbnail(const QString& path);
     bool LoadStillThumbnail(const QString& name);

@@ -180,25 +180,31 @@ void CFillButton::ReleaseMovie()
     m_movie.reset();
 }
 
-bool CFillButton::LoadRawThumbnail(const QString& path)
+QImage CFillButton::ReadRawThumbnail(const QString& path)
 {
-    m_swatch = QImage();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     // One byte more than a thumbnail holds tells a longer file apart.
     const QByteArray bytes = file.read(kRawThumbnailBytes + 1);
     if (bytes.size() != kRawThumbnailBytes)
-        return false;
+        return {};
     std::unique_ptr<CDib> bitmap = CreateThumbnailBitmap(bytes.constData(), kRawThumbnailSide, kRawThumbnailSide,
                                                          kRawThumbnailSide, kRawThumbnailSide, "RGBA");
-    if (!bitmap)
+    return bitmap ? PictureOfDib(*bitmap) : QImage();
+}
+
+bool CFillButton::LoadRawThumbnail(const QString& path)
+{
+    m_swatch = QImage();
+    const QImage picture = ReadRawThumbnail(path);
+    if (picture.isNull())
         return false;
     m_width = kRawThumbnailSide;
     m_height = kRawThumbnailSide;
     m_depth = kPreviewBitsWithAlpha;
-    SetBitmap(PictureOfDib(*bitmap));
-    return !m_swatch.isNull();
+    SetBitmap(picture);
+    return true;
 }
 
 bool CFillButton::LoadStillThumbnail(const QString& name)
