@@ -4,13 +4,13 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/dialogs/FolderDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -291,8 +291,14 @@ void CDiagnosticsPreferencesPage::ChooseFolder()
 {
     const QString start = StartFolder(m_folder->text());
     const QString title = QStringLiteral("Crash Dumps");
-    const QString chosen =
-        m_chooser ? m_chooser(title, start) : QFileDialog::getExistingDirectory(this, title, start);
+    QString chosen;
+    if (m_chooser) {
+        chosen = m_chooser(title, start);
+    } else {
+        CFolderDlg dialog(title, start, this);
+        if (dialog.DoModal() == IDOK)
+            chosen = dialog.Folder();
+    }
     if (!chosen.isEmpty())
         ApplyFolder(chosen);
 }

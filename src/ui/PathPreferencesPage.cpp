@@ -2,10 +2,10 @@
 
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/dialogs/FolderDlg.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
@@ -35,8 +35,9 @@ CPathPreferencesPage::CPathPreferencesPage(const CPreferences& preferences, QWid
     setObjectName(QStringLiteral("Default Paths"));
     for (int i = 0; i < kAssetKindCount; ++i)
         m_folders[static_cast<std::size_t>(i)] = preferences.StoredAssetPath(static_cast<AssetKind>(i));
-    m_chooser = [this](const QString& title, const QString& start) {
-        return QFileDialog::getExistingDirectory(this, title, start);
+    m_chooser = [this](const QString& subject, const QString& start) {
+        CFolderDlg dialog(subject, start, this);
+        return dialog.DoModal() == IDOK ? dialog.Folder() : QString();
     };
     m_list = new QTreeWidget;
     m_list->setHeaderLabels({QStringLiteral("Asset Type"), QStringLiteral("Default Path")});
@@ -108,7 +109,8 @@ void CPathPreferencesPage::EditPath(int row)
 
 void CPathPreferencesPage::CreateHierarchy()
 {
-    const QString root = m_chooser(QStringLiteral("Project Hierarchy"), QString());
+    // No subject: the dialog asks for a root folder.
+    const QString root = m_chooser(QString(), QString());
     if (root.isEmpty()) {
         Ask(QStringLiteral("Cannot select/create directory"), QString(), MB_OK | MB_ICONWARNING);
         return;

@@ -37,9 +37,10 @@ namespace orvia {
 class CPathPreferencesPage : public QWidget
 {
 public:
-    // The folder the operator chose (empty: none), from a dialog titled
-    // `title` that starts at `start`.
-    using FolderChooser = std::function<QString(const QString& title, const QString& start)>;
+    // The folder the operator chose (empty: none), from the folder dialog
+    // (CFolderDlg) for `subject` (empty: a root folder) that starts at
+    // `start`.
+    using FolderChooser = std::function<QString(const QString& subject, const QString& start)>;
 
     static constexpr int kGoOn = 6;
     static constexpr int kCancel = 2;
