@@ -1,5 +1,7 @@
 #include "ui/LightsPage.h"
 
+#include "ui/controls/ColorSphere.h"
+
 #include "core/types/ColorHsv.h"
 #include "document/TimelineDoc.h"
 #include "models3d/cameras_lights/DirectionalLightPrimitive.h"
@@ -13,7 +15,6 @@
 #include "scene/node/Node.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -52,18 +53,17 @@ uint32_t ToPacked(const QColor& color)
            (static_cast<uint32_t>(color.blue()) << 16);
 }
 
-// A colour button shows its colour's name on the colour; an empty button
-// for no colour.
-void ShowColor(QPushButton& button, std::optional<uint32_t> packed)
+// A colour sphere shows its colour, and names it for screen readers; the
+// button face and no name for no colour.
+void ShowColor(CColorSphere& sphere, std::optional<uint32_t> packed)
 {
     if (!packed) {
-        button.setText(QString());
-        button.setStyleSheet(QString());
+        sphere.setText(QString());
+        sphere.SetColor(ToPacked(sphere.palette().color(QPalette::Button)));
         return;
     }
-    const QColor color = FromPacked(*packed);
-    button.setText(color.name());
-    button.setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
+    sphere.setText(FromPacked(*packed).name());
+    sphere.SetColor(*packed & 0x00FFFFFFu);
 }
 
 // A light of another kind made from `from` (number, switches, colours and
@@ -120,11 +120,11 @@ void CLightsPage::MakeRow(int slot, QGridLayout* grid)
         row.kind->addItem(QStringLiteral("Positional"), kPositional);
         row.kind->addItem(QStringLiteral("Spot"), kSpot);
     }
-    row.color = new QPushButton(this);
+    row.color = new CColorSphere(this);
     row.on = new QCheckBox(this);
     row.visible = new QCheckBox(this);
-    row.color1 = new QPushButton(this);
-    row.color2 = new QPushButton(this);
+    row.color1 = new CColorSphere(this);
+    row.color2 = new CColorSphere(this);
     row.link = new QCheckBox(this);
     row.intensity = new QSpinBox(this);
     row.intensity->setRange(0, kMostIntensity);
@@ -140,8 +140,13 @@ void CLightsPage::MakeRow(int slot, QGridLayout* grid)
         if (!m_refreshing)
             SetLightIntensity(slot, m_rows[static_cast<size_t>(slot)].intensity->value());
     });
-    connect(row.color1, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 1); });
-    connect(row.color2, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 2); });
+    // A sphere's click opens its colour dialog; a colour chosen there goes
+    // to the light.
+    int index = 0;
+    for (CColorSphere* sphere : {row.color, row.color1, row.color2}) {
+        sphere->SetOnClickPassed([this, slot, index](CFillButton* button) { TakeColor(slot, index, button->Colour()); });
+        ++index;
+    }
     connect(row.link, &QCheckBox::toggled, this, [this, slot](bool link) {
         if (!m_refreshing)
             SetLinkColors(slot, link);
@@ -150,7 +155,6 @@ void CLightsPage::MakeRow(int slot, QGridLayout* grid)
         if (!m_refreshing)
             SetLightKind(slot, KindBox(slot)->itemData(index).toInt());
     });
-    connect(row.color, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 0); });
     connect(row.on, &QCheckBox::toggled, this, [this, slot](bool on) {
         if (!m_refreshing)
             SetLightOn(slot, on);
@@ -191,7 +195,7 @@ void CLightsPage::ShowRow(int slot)
                                                             row.color2, row.link, row.intensity})
         widget->setEnabled(light != nullptr);
     if (!light) {
-        for (QPushButton* button : {row.color, row.color1, row.color2})
+        for (CColorSphere* button : {row.color, row.color1, row.color2})
             ShowColor(*button, std::nullopt);
         row.intensity->clear();
         return;
@@ -299,19 +303,15 @@ bool CLightsPage::SetLightVisible(int slot, bool visible)
     return true;
 }
 
-void CLightsPage::PickColor(int slot, int index)
+void CLightsPage::TakeColor(int slot, int index, uint32_t color)
 {
     CLightPrimitive* light = GetLight(slot);
-    if (!light)
-        return;
-    const QColor picked =
-        QColorDialog::getColor(FromPacked(light->GetColor(index)), this, QStringLiteral("Light Color"));
-    if (!picked.isValid())
+    if (!light || light->GetColor(index) == color)
         return;
     if (index == 0)
-        SetLightColor(slot, ToPacked(picked));
+        SetLightColor(slot, color);
     else
-        SetLightColorAt(slot, index, ToPacked(picked));
+        SetLightColorAt(slot, index, color);
 }
 
 void CLightsPage::Changed(CNode* node)

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 
+class CColorSphere;
 class CLightPrimitive;
 class CNode;
 class CSceneGraph;
@@ -71,11 +72,11 @@ public:
 
     // The row widgets of a slot.
     QComboBox* KindBox(int slot) const { return m_rows[static_cast<size_t>(slot)].kind; }
-    QPushButton* ColorButton(int slot) const { return m_rows[static_cast<size_t>(slot)].color; }
+    CColorSphere* ColorButton(int slot) const { return m_rows[static_cast<size_t>(slot)].color; }
     QCheckBox* OnBox(int slot) const { return m_rows[static_cast<size_t>(slot)].on; }
     QCheckBox* VisibleBox(int slot) const { return m_rows[static_cast<size_t>(slot)].visible; }
     // Colour 1 (index 1) or colour 2 (index 2) of a slot.
-    QPushButton* ExtraColorButton(int slot, int index) const
+    CColorSphere* ExtraColorButton(int slot, int index) const
     {
         const Row& row = m_rows[static_cast<size_t>(slot)];
         return index == 1 ? row.color1 : row.color2;
@@ -88,18 +89,20 @@ private:
     struct Row
     {
         QComboBox* kind = nullptr;
-        QPushButton* color = nullptr;
+        CColorSphere* color = nullptr;
         QCheckBox* on = nullptr;
         QCheckBox* visible = nullptr;
-        QPushButton* color1 = nullptr;
-        QPushButton* color2 = nullptr;
+        CColorSphere* color1 = nullptr;
+        CColorSphere* color2 = nullptr;
         QCheckBox* link = nullptr;
         QSpinBox* intensity = nullptr;
     };
     CSceneGraph* Scene() const;
     void MakeRow(int slot, class QGridLayout* grid);
     void ShowRow(int slot);
-    void PickColor(int slot, int index);
+    // The colour the sphere of a slot's colour `index` was given in its
+    // colour dialog goes to the light.
+    void TakeColor(int slot, int index, uint32_t color);
     void Changed(CNode* node);
 
     CTimelineDoc* m_document;

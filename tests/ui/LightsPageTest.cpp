@@ -5,6 +5,8 @@
 
 #include "ui/LightsPage.h"
 #include "ui/StylePropSheet.h"
+#include "ui/controls/ColorSphere.h"
+#include "core/types/ColorHsv.h"
 
 #include "EditorTestSupport.h"
 
@@ -13,6 +15,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "platform/services/ServiceSlot.h"
 
 #include "support/WidgetApplication.h"
 
@@ -119,6 +122,30 @@ TEST_F(LightsPage, TheSwitchesReachTheLight)
 } // namespace
 
 namespace {
+
+TEST_F(LightsPage, ASphereClickedAndAnsweredColoursItsLight)
+{
+    orvia::ScopedService<CTimelineDoc> document(&m_editor->Document());
+    CColorSphere* sphere = m_page->ExtraColorButton(1, 2);
+    EXPECT_EQ(sphere->OwnerKind(), CFillButton::kOwnerLightColour);
+    EXPECT_EQ(sphere->GetDescription(), QStringLiteral("Light Color RGB(255, 255, 255)"));
+    sphere->SetColourChooser([](uint32_t, CFillButton::CustomColours*, uint32_t* chosen) {
+        *chosen = 0x404040;
+        return true;
+    });
+    sphere->click();
+    CLightPrimitive* light = m_page->GetLight(1);
+    EXPECT_EQ(light->GetColor(2), 0x404040u);
+    EXPECT_EQ(light->GetColor(0), 0x404040u) << "linked";
+    EXPECT_TRUE(m_editor->Document().IsModified());
+    EXPECT_EQ(sphere->Brightness(), 25);
+    sphere->SetColourChooser([](uint32_t, CFillButton::CustomColours*, uint32_t*) { return false; });
+    sphere->click();
+    EXPECT_EQ(light->GetColor(2), 0x404040u) << "cancelled";
+    sphere->SetHue(0x0000FF);
+    EXPECT_EQ(sphere->Colour(), orvia::HSVToRGB(0, 100, 25)) << "pure red at the kept brightness";
+    EXPECT_EQ(sphere->Brightness(), 25);
+}
 
 TEST_F(LightsPage, ColoursOneAndTwoWithTheirLinkAndTheIntensity)
 {

@@ -84,7 +84,10 @@ CFillButton::CFillButton(QWidget* parent) : QPushButton(parent), m_ramp(InitialF
         *chosen = ToBgr(colour);
         return true;
     };
-    connect(this, &QPushButton::clicked, this, [this] { OnClicked(); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (!OnClicked() && m_clickPassed)
+            m_clickPassed(this);
+    });
 }
 
 CFillButton::~CFillButton() = default;

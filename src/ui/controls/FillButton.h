@@ -62,6 +62,9 @@ public:
     // Hears that a texture was chosen by browsing or dropping (the button
     // tells its parent).
     using TextureChosen = std::function<void(CFillButton* button)>;
+    // Hears a click the button did not keep for itself (a colour chosen,
+    // or nothing this button's chooser answers).
+    using ClickPassed = std::function<void(CFillButton* button)>;
 
     explicit CFillButton(QWidget* parent = nullptr);
     ~CFillButton() override;
@@ -126,6 +129,7 @@ public:
 
     void SetColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
     void SetOnTextureChosen(TextureChosen chosen) { m_textureChosen = std::move(chosen); }
+    void SetOnClickPassed(ClickPassed passed) { m_clickPassed = std::move(passed); }
 
     int32_t Mode() const { return m_mode; }
     uint32_t Colour() const { return m_colour; }
@@ -207,4 +211,5 @@ private:
     QString m_imageError;
     ColourChooser m_colourChooser;
     TextureChosen m_textureChosen;
+    ClickPassed m_clickPassed;
 };
