@@ -8,6 +8,10 @@
 // number; "Preview Data" shows every data object's first record.
 
 #include "ui/MainFrameWnd.h"
+#include "ui/AssetFileChooser.h"
+#include "ui/dialogs/FileDialogMemory.h"
+#include "ui/dialogs/MyFileDialog.h"
+#include "core/preferences/Preferences.h"
 
 #include "EditorTestSupport.h"
 
@@ -44,6 +48,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QToolBar>
+
+#include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +273,38 @@ TEST_F(CanvasImportCommands, AGraphicGoesOnANodeNamedAfterItsFile)
     // A file that does not load adds nothing.
     m_files.file = QString::fromStdString(m_dir.file("missing.png"));
     ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    EXPECT_EQ(m_scene->NodeCount(), before + 1);
+}
+
+TEST_F(CanvasImportCommands, TheImportCommandPicksItsGraphicInTheFileDialogWithPreview)
+{
+    ui::CFileDialogMemory memory;
+    ScopedService<ui::CFileDialogMemory> memoryService(&memory);
+    memory.SetLastPictureFolder(QFileInfo(m_picture).absolutePath());
+    CPreferences preferences;
+    preferences.SetPathLoadOption(0);
+    ScopedService<CPreferences> preferencesService(&preferences);
+    ui::CAssetFileChooser chooser;
+    ScopedService<views::IAssetFileChooser> chooserService(&chooser);
+    int32_t previewWidth = 0;
+    // The dialog is answered once it is up (the tool bar's update runs
+    // events before the command does).
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CMyFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->OnSelectionChanged(m_picture);
+        previewWidth = dialog->ImageWidth();
+        dialog->accept();
+    });
+    poll.start();
+    const int32_t before = m_scene->NodeCount();
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    EXPECT_EQ(previewWidth, 16) << "the dialog showed the picture's size";
+    EXPECT_NE(Named(QStringLiteral("Logo.png")), nullptr);
     EXPECT_EQ(m_scene->NodeCount(), before + 1);
 }
 
