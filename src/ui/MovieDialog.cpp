@@ -1,5 +1,7 @@
 #include "ui/MovieDialog.h"
 
+#include "ui/dialogs/MyFileDialog.h"
+
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MoviePrimitive.h"
 #include "platform/prompt/PromptService.h"
@@ -7,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,10 @@
 namespace orvia::ui {
 
 namespace {
+
+// The movies the decoders read, as the file dialog's filter.
+constexpr const char* kMovieDialogFilePairs
+    = "Movie files (*.avi;*.mov;*.mp4;*.mkv;*.mxf)|*.avi;*.mov;*.mp4;*.mkv;*.mxf|";
 
 constexpr int kMostFrames = 1 << 24;
 
@@ -136,8 +141,9 @@ void CMovieDialog::SetMedia(Media media)
 
 void CMovieDialog::Browse()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Select a Movie File"), m_file->text(),
-                                                      QStringLiteral("Movie files (*.avi *.mov *.mp4 *.mkv *.mxf)"));
+    const QString file = CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindMovie, m_file->text(),
+                                                   QLatin1String(kMovieDialogFilePairs),
+                                                   QStringLiteral("Select a Movie File"));
     if (file.isEmpty())
         return;
     m_file->setText(file);

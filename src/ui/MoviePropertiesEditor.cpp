@@ -1,22 +1,31 @@
 #include "ui/MoviePropertiesEditor.h"
 
+#include "ui/dialogs/MyFileDialog.h"
+
 #include "media/movie/MoviePrimitive.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/MovieDialog.h"
 
-#include <QFileDialog>
-
 #include <utility>
 
 namespace orvia::ui {
+
+namespace {
+
+// The movies the decoders read, as the file dialog's filter.
+constexpr const char* kMoviePropertiesFilePairs
+    = "Movie files (*.avi;*.mov;*.mp4;*.mkv;*.mxf)|*.avi;*.mov;*.mp4;*.mkv;*.mxf|";
+
+} // namespace
 
 CMoviePropertiesEditor::CMoviePropertiesEditor(FileChooser chooser, DialogRunner runner)
     : m_chooser(std::move(chooser)), m_runner(std::move(runner))
 {
     if (!m_chooser) {
         m_chooser = [](QWidget* parent) {
-            return QFileDialog::getOpenFileName(parent, QStringLiteral("Select a Movie File"), QString(),
-                                                QStringLiteral("Movie files (*.avi *.mov *.mp4 *.mkv *.mxf)"));
+            return CMyFileDialog::ChooseFile(parent, CMyFileDialog::kKindMovie, QString(),
+                                             QLatin1String(kMoviePropertiesFilePairs),
+                                             QStringLiteral("Select a Movie File"));
         };
     }
     if (!m_runner)

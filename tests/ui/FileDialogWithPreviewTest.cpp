@@ -4,6 +4,7 @@
 // opens it.
 
 #include "ui/AssetFileChooser.h"
+#include "ui/MovieDialog.h"
 #include "ui/controls/FillButton.h"
 #include "ui/dialogs/FileDialogMemory.h"
 #include "ui/dialogs/MyFileDialog.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -288,6 +290,35 @@ TEST_F(FileDialogWithPreview, TheCanvasImportPicksItsGraphicInTheDialog)
     EXPECT_EQ(QDir::cleanPath(chosen), QDir::cleanPath(File("Logo.png")));
     WhenTheDialogIsUp([](CMyFileDialog& up) { up.reject(); });
     EXPECT_TRUE(chooser.ChooseAssetFile(views::IAssetFileChooser::Kind::Object3D, nullptr).isEmpty());
+}
+
+TEST_F(FileDialogWithPreview, TheMovieDialogsBrowseButtonPicksAMovieInIt)
+{
+    const std::string movie = m_dir.file("clip.mov");
+    const std::string command
+        = "ffmpeg -loglevel error -y -f lavfi -i color=c=blue:s=16x8:d=0.2:r=10 -frames:v 2 -c:v png " + movie;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ui::CMovieDialog dialog(ui::CMovieDialog::Values{}, false, 25.0);
+    QPushButton* browse = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Browse..."))
+            browse = button;
+    }
+    ASSERT_NE(browse, nullptr);
+    QString title;
+    int32_t width = 0;
+    WhenTheDialogIsUp([&](CMyFileDialog& up) {
+        title = up.windowTitle();
+        up.setDirectory(File(""));
+        TypeName(up, QStringLiteral("clip"));
+        up.accept();
+        width = up.ImageWidth();
+    });
+    browse->click();
+    EXPECT_EQ(title, QStringLiteral("Select a Movie File"));
+    EXPECT_EQ(width, 16) << "the movie was previewed";
+    dialog.accept();
+    EXPECT_EQ(QDir::cleanPath(dialog.GetValues().file), QDir::cleanPath(QString::fromStdString(movie)));
 }
 
 } // namespace

@@ -543,6 +543,20 @@ void CMyFileDialog::accept()
     QDialog::accept();
 }
 
+QString CMyFileDialog::ChooseFile(QWidget* parent, int32_t kind, const QString& current, const QString& filter,
+                                  const QString& title)
+{
+    CMyFileDialog dialog(true, QString(), QString(), 0, QString(), parent);
+    dialog.SetFileKind(kind, true);
+    if (!filter.isEmpty())
+        dialog.SetFilter(filter, 1);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    if (!current.isEmpty())
+        dialog.ResolveTypedPath(current);
+    return dialog.DoModal() == orvia::IDOK ? dialog.GetSelectedPath() : QString();
+}
+
 int CMyFileDialog::DoModal()
 {
     m_memory->SetDialogOpen(true);

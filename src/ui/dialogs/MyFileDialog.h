@@ -82,6 +82,12 @@ public:
     void OnFolderChanged(const QString& folder);
     void OnPreviewClicked(bool on);
 
+    // One run over `parent` for a kind from the caller's current file, with
+    // the caller's own filter and title when given (else the kind's); the
+    // chosen path, empty when cancelled.
+    static QString ChooseFile(QWidget* parent, int32_t kind, const QString& current, const QString& filter = QString(),
+                              const QString& title = QString());
+
     // Qt name filters of "|"-separated description and pattern pairs.
     static QStringList NameFiltersOf(const QString& pairs);
     // The dimensions of a picture file without previewing it (zeros when

@@ -1,5 +1,7 @@
 #include "ui/effectdialogs/EdgeBorderDlg.h"
 
+#include "ui/dialogs/MyFileDialog.h"
+
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
 #include "models3d/cameras_lights/CameraPrimitive.h"
@@ -16,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -89,8 +90,8 @@ C3DEdgeBorderDlg::C3DEdgeBorderDlg(QWidget* parent) : QDialog(parent)
     ShowCorners();
     // The image swatch offers a picture file to the effects.
     connect(m_imageSwatch, &QPushButton::clicked, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(this, tr("Image"), QString(),
-                                                          tr("Images (*.png *.jpg *.jpeg *.bmp *.tga *.tif *.tiff *.dds)"));
+        const QString name
+            = CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindGraphic, m_imageSwatch->GetFillText(), QString(), tr("Image"));
         if (!name.isEmpty())
             ChooseImage(name);
     });

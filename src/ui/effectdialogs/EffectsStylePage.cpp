@@ -1,5 +1,7 @@
 #include "ui/effectdialogs/EffectsStylePage.h"
 
+#include "ui/dialogs/MyFileDialog.h"
+
 #include "document/commands/CommandIds.h"
 #include "platform/prompt/PromptService.h"
 #include "render/RampImage.h"
@@ -11,7 +13,6 @@
 #include "ui/effectdialogs/FontSample.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -329,7 +330,8 @@ void CEffectsStylePage::OnFillKind()
     const int32_t line = std::max(Line(), 0);
     if (m_bitmapFill->isChecked()) {
         const QString name = m_chooseFile ? m_chooseFile()
-                                          : QFileDialog::getOpenFileName(this, QStringLiteral("Bitmap"));
+                                          : CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindGraphic, QString(),
+                                                                      QString(), QStringLiteral("Bitmap"));
         if (name.isEmpty()) {
             // No file: the fill stays a colour.
             m_colourFill->setChecked(true);
@@ -381,7 +383,8 @@ void CEffectsStylePage::OnSwatchClicked()
     const int32_t line = std::max(Line(), 0);
     if (m_bitmapFill->isChecked()) {
         const QString name = m_chooseFile ? m_chooseFile()
-                                          : QFileDialog::getOpenFileName(this, QStringLiteral("Bitmap"));
+                                          : CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindGraphic, QString(),
+                                                                      QString(), QStringLiteral("Bitmap"));
         if (name.isEmpty()) {
             orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
                 QString::fromLatin1(kCannotReadTexture), orvia::MB_OK | orvia::MB_ICONEXCLAMATION));

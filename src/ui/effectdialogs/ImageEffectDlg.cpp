@@ -1,5 +1,7 @@
 #include "ui/effectdialogs/ImageEffectDlg.h"
 
+#include "ui/dialogs/MyFileDialog.h"
+
 #include "effects/image/AssembleParams.h"
 #include "effects/image/BulgeEffect.h"
 #include "effects/image/BulgeParams.h"
@@ -14,7 +16,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -96,8 +97,7 @@ CImageEffectDlg::CImageEffectDlg(CImageEffect* effect, bool live, float framesPe
         layout->addWidget(buttons);
     }
     m_chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.tga *.tif *.tiff)"));
+        return CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindGraphic, QString());
     };
     Fill();
 }

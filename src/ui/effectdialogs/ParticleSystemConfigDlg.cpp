@@ -1,5 +1,7 @@
 #include "ui/effectdialogs/ParticleSystemConfigDlg.h"
 
+#include "ui/dialogs/MyFileDialog.h"
+
 #include "effects/EffectValues.h"
 #include "effects/particles/ParticlePresets.h"
 #include "effects/particles/ParticleSystem.h"
@@ -13,7 +15,6 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -375,8 +376,7 @@ void CParticleSystemConfigDlg::OnBrowseSource()
     const QString current = m_source->text();
     const QString chosen =
         m_chooser ? m_chooser(current)
-                  : QFileDialog::getOpenFileName(this, tr(kBrowseTitle), current,
-                                                 tr("Pictures (*.png *.jpg *.jpeg *.bmp *.tga *.tif *.tiff);;All files (*)"));
+                  : CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindGraphic, current, QString(), tr(kBrowseTitle));
     if (chosen.isEmpty()) {
         return;
     }
