@@ -106,8 +106,6 @@ TEST_F(FileDialogWithPreview, ANameWithoutExtensionIsTheFirstFileOfThatName)
     EXPECT_FALSE(m_memory.IsDialogOpen());
     EXPECT_EQ(QDir::cleanPath(dialog.GetSelectedPath()), QDir::cleanPath(File("logo.bmp")));
     EXPECT_EQ(dialog.GetFileName(), QStringLiteral("logo.bmp"));
-    EXPECT_EQ(dialog.GetNameWithoutExtension(), QStringLiteral("logo"));
-    EXPECT_EQ(dialog.GetSelectedExtension(), QStringLiteral("bmp"));
 }
 
 TEST_F(FileDialogWithPreview, ALayeredPictureEnablesMergeLayersUncheckedTheFirstTime)

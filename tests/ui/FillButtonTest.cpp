@@ -197,10 +197,6 @@ TEST(FillButton, AMovieWithPaddedRowsPreviewsWithoutSkew)
     ASSERT_EQ(std::system(command.c_str()), 0);
     CFillButton button;
     ASSERT_TRUE(button.SetTexture(QString::fromStdString(movie), 0, false));
-    int32_t frames = 0;
-    float rate = 0.0f;
-    button.GetMovieInfo(&frames, &rate);
-    EXPECT_GT(frames, 0);
     int32_t width = 0;
     int32_t height = 0;
     int32_t depth = 0;

@@ -170,12 +170,6 @@ void CFillButton::SetOwnerData(int32_t ownerKind)
     GetPrefix();
 }
 
-void CFillButton::SetTextureKind(int32_t subKind)
-{
-    if (m_mode == kModeTexture)
-        m_subKind = subKind;
-}
-
 void CFillButton::SetBackgroundRamp(const AnchorInformation* anchors, DrawingCasesDef drawingCase)
 {
     if (!anchors)
@@ -205,12 +199,6 @@ QString CFillButton::GetFillName() const
     if (m_mode != kModeTexture || m_subKind == kSubKindBackgroundRamp)
         return {};
     return m_textureName;
-}
-
-void CFillButton::SetTextureName(const QString& name)
-{
-    m_textureName = name;
-    m_texturePath.clear();
 }
 
 void CFillButton::SetTexturePath(const QString& path)
@@ -256,14 +244,6 @@ void CFillButton::mouseMoveEvent(QMouseEvent* event)
         UpdateToolTip();
     }
     QPushButton::mouseMoveEvent(event);
-}
-
-void CFillButton::GetMovieInfo(int32_t* frameCount, float* frameRate) const
-{
-    if (frameCount)
-        *frameCount = m_movieFrameCount;
-    if (frameRate)
-        *frameRate = m_movieFrameRate;
 }
 
 CFillButton::CustomColours CFillButton::DefaultCustomColours()

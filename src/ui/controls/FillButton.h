@@ -93,8 +93,6 @@ public:
     // nothing except for mode 2. Nothing without a canvas document.
     void SetFillSource(int32_t mode);
     void SetOwnerData(int32_t ownerKind);
-    // Only while the mode is 1.
-    void SetTextureKind(int32_t subKind);
     // The file dialog lists more than still images: clicks are ignored and
     // a texture is tried as a movie first.
     void SetNonStillPreview(bool on) { m_nonStillPreview = on; }
@@ -106,10 +104,8 @@ public:
 
     QString GetFillText() const;
     QString GetFillName() const;
-    void SetTextureName(const QString& name);
     void SetTexturePath(const QString& path);
     QString GetDescription();
-    void GetMovieInfo(int32_t* frameCount, float* frameRate) const;
 
     // Opens the chooser as a click does; true unless the click would go on
     // to the parent.

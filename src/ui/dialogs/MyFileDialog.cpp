@@ -413,17 +413,6 @@ QString CMyFileDialog::GetSelectedPath() const
     return folder + m_fileName;
 }
 
-QString CMyFileDialog::GetNameWithoutExtension() const
-{
-    const qsizetype dot = m_fileName.lastIndexOf(u'.');
-    return dot > 0 ? m_fileName.left(dot) : m_fileName;
-}
-
-QString CMyFileDialog::GetSelectedExtension() const
-{
-    return QFileInfo(GetSelectedPath()).suffix();
-}
-
 void CMyFileDialog::ReadDimensions(const QString& path, int32_t* width, int32_t* height, int32_t* depth)
 {
     *width = 0;

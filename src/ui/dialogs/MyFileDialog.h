@@ -62,9 +62,6 @@ public:
 
     QString GetSelectedPath() const;
     QString GetFileName() const { return m_fileName; }
-    QString GetNameWithoutExtension() const;
-    // Without the leading dot.
-    QString GetSelectedExtension() const;
 
     // Result fields after IDOK.
     bool PreviewOn() const { return m_previewOn; }
