@@ -41,20 +41,20 @@ AnchorRamp InitialFillButtonRamp()
     return ramp;
 }
 
-QColor FromBgr(uint32_t bgr)
+QColor FillButtonColour(uint32_t bgr)
 {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-uint32_t ToBgr(const QColor& colour)
+uint32_t FillButtonBgr(const QColor& colour)
 {
     return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8)
          | (static_cast<uint32_t>(colour.blue()) << 16);
 }
 
-uint32_t ButtonFaceBgr()
+uint32_t FillButtonFace()
 {
-    return ToBgr(QApplication::palette().color(QPalette::Button));
+    return FillButtonBgr(QApplication::palette().color(QPalette::Button));
 }
 
 // Whether the anchor pair counts as a change of the ramp: anchors out of use
@@ -74,14 +74,14 @@ CFillButton::CFillButton(QWidget* parent) : QPushButton(parent), m_ramp(InitialF
     setMouseTracking(true);
     m_colourChooser = [this](uint32_t initial, CustomColours* custom, uint32_t* chosen) {
         for (int i = 0; i < kCustomColourCount; ++i)
-            QColorDialog::setCustomColor(i, FromBgr((*custom)[static_cast<std::size_t>(i)]));
-        const QColor colour = QColorDialog::getColor(FromBgr(initial), this, QString(),
+            QColorDialog::setCustomColor(i, FillButtonColour((*custom)[static_cast<std::size_t>(i)]));
+        const QColor colour = QColorDialog::getColor(FillButtonColour(initial), this, QString(),
                                                      QColorDialog::DontUseNativeDialog);
         for (int i = 0; i < kCustomColourCount; ++i)
-            (*custom)[static_cast<std::size_t>(i)] = ToBgr(QColorDialog::customColor(i));
+            (*custom)[static_cast<std::size_t>(i)] = FillButtonBgr(QColorDialog::customColor(i));
         if (!colour.isValid())
             return false;
-        *chosen = ToBgr(colour);
+        *chosen = FillButtonBgr(colour);
         return true;
     };
     connect(this, &QPushButton::clicked, this, [this] {
@@ -156,7 +156,7 @@ void CFillButton::SetFillSource(int32_t mode)
             if (!m_textureName.isEmpty())
                 LoadImageThumbnail();
             else
-                m_brush = ButtonFaceBgr();
+                m_brush = FillButtonFace();
         }
         update();
     } else if (mode == kModeSolid) {
@@ -389,5 +389,5 @@ void CFillButton::DrawSwatch(QPainter& painter, const QRect& area)
             painter.drawImage(inside, m_still);
         return;
     }
-    painter.fillRect(inside, FromBgr(m_brush));
+    painter.fillRect(inside, FillButtonColour(m_brush));
 }

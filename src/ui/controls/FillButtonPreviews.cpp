@@ -37,7 +37,7 @@ bool PreviewEndsWith(const QString& path, const char* ending)
     return path.size() > tail.size() && path.endsWith(tail, Qt::CaseInsensitive);
 }
 
-bool IsMoviePath(const QString& path)
+bool IsPreviewMoviePath(const QString& path)
 {
     return PreviewEndsWith(path, ".avi") || PreviewEndsWith(path, ".mov");
 }
@@ -130,7 +130,7 @@ bool CFillButton::SetTexture(const QString& path, int32_t ownerValue, bool fit)
         m_swatch = QImage();
         LoadShellThumbnail(path);
     } else if (!path.isEmpty()) {
-        if (IsMoviePath(path)) {
+        if (IsPreviewMoviePath(path)) {
             LoadMovie(path);
         } else if (!(m_nonStillPreview && LoadMovie(path))) {
             DeleteImages();

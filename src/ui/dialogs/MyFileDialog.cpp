@@ -53,7 +53,7 @@ const char* const k3DObjectFilePairs = "All 3D files (*.3ds; *.prj; *.obj; *.3do
                                        "3D Studio files (*.3ds; *.prj)|*.3ds;*.prj|"
                                        "Pelmar 3DO files (*.3do)|*.3do|Wavefront files (*.obj)|*.obj|";
 
-bool HasExtension(const QString& name)
+bool FileDialogNameHasExtension(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot >= 0 && dot + 1 < name.size() && !name.at(dot + 1).isSpace();
@@ -368,7 +368,7 @@ void CMyFileDialog::ReadFileNameBox()
 void CMyFileDialog::UpdateFolderAndName()
 {
     const QString folder = directory().absolutePath();
-    if (!m_fileName.isEmpty() && !HasExtension(m_fileName)) {
+    if (!m_fileName.isEmpty() && !FileDialogNameHasExtension(m_fileName)) {
         const QDir listed(m_folder.isEmpty() ? folder : m_folder);
         if (!QFileInfo(listed.filePath(m_fileName)).isFile()) {
             // A name typed without its extension: the selected item of that
