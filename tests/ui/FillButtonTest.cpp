@@ -120,6 +120,17 @@ TEST(FillButton, TheTooltipNamesTheFill)
     EXPECT_EQ(plain.toolTip(), plain.GetDescription());
 }
 
+TEST(FillButton, TheDefaultCustomColoursAreTheSixteenBasicOnes)
+{
+    const CFillButton::CustomColours colours = CFillButton::DefaultCustomColours();
+    EXPECT_EQ(colours[0], 0x000000u);
+    EXPECT_EQ(colours[2], 0x000080u) << "dark red, red in the low byte";
+    EXPECT_EQ(colours[4], 0x008080u);
+    EXPECT_EQ(colours[8], 0xC0C0C0u);
+    EXPECT_EQ(colours[13], 0xFF0000u) << "blue";
+    EXPECT_EQ(colours[15], 0xFFFF00u);
+}
+
 TEST(FillButton, ImageInfoIsOnlyForTextures)
 {
     WidgetApplication();
@@ -283,6 +294,7 @@ TEST_F(FillButtonOnCanvas, ACancelledColourDialogKeepsTheClickOnlyForALight)
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(button.Colour(), 0x123456u);
         EXPECT_EQ(m_colours.Colours(0)[0], 0xABCDEFu) << "the dialog's custom colours are kept";
+        EXPECT_EQ(m_colours.Colours(7), CFillButton::DefaultCustomColours()) << "no such set";
     }
 }
 

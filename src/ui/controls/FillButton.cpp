@@ -31,6 +31,12 @@ constexpr uint32_t kFillButtonRampStart = 0xFEFEFE;
 constexpr int kFillButtonFarCorner = 9;
 constexpr int32_t kFillButtonOpaque = 255;
 
+// 0x00BBGGRR of red, green and blue.
+constexpr uint32_t FillButtonRgb(uint32_t red, uint32_t green, uint32_t blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
 AnchorRamp InitialFillButtonRamp()
 {
     AnchorRamp ramp{};
@@ -248,8 +254,15 @@ void CFillButton::mouseMoveEvent(QMouseEvent* event)
 
 CFillButton::CustomColours CFillButton::DefaultCustomColours()
 {
-    return {0x000000, 0xFFFFFF, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
-            0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00};
+    constexpr uint32_t half = 0x80;
+    constexpr uint32_t full = 0xFF;
+    constexpr uint32_t light = 0xC0;
+    return {FillButtonRgb(0, 0, 0),       FillButtonRgb(full, full, full), FillButtonRgb(half, 0, 0),
+            FillButtonRgb(0, half, 0),    FillButtonRgb(half, half, 0),    FillButtonRgb(0, 0, half),
+            FillButtonRgb(half, 0, half), FillButtonRgb(0, half, half),    FillButtonRgb(light, light, light),
+            FillButtonRgb(half, half, half), FillButtonRgb(full, 0, 0),    FillButtonRgb(0, full, 0),
+            FillButtonRgb(full, full, 0), FillButtonRgb(0, 0, full),       FillButtonRgb(full, 0, full),
+            FillButtonRgb(0, full, full)};
 }
 
 CFillButton::CustomColours CFillButton::GetCustomColors(int32_t set) const
