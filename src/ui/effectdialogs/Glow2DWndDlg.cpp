@@ -2,6 +2,7 @@
 
 #include "effects/glow/Glow2DWnd.h"
 #include "ui/effectdialogs/ColourSwatch.h"
+#include "ui/controls/FillButton.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -33,10 +34,11 @@ CGlow2DWndDlg::CGlow2DWndDlg(QWidget* parent) : CEffectDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* properties = new QGroupBox(tr("Properties"), this);
     auto* form = new QFormLayout(properties);
-    m_edge = new CColourSwatch(properties);
+    // The edge's click opens the colour picker of one colour or four corners.
+    m_edge = new CFillButton(properties);
     m_edge->setObjectName(QString::number(kEdgeColourId));
-    m_edge->SetColourMode(true);
-    m_edge->SetClickAction([this] { OnEdgeColour(); });
+    m_edge->SetOwnerData(CFillButton::kOwnerGlowColour);
+    m_edge->SetOnClickPassed([this](CFillButton*) { OnEdgeColour(); });
     m_face = new CColourSwatch(properties);
     m_face->setObjectName(QString::number(kFaceColourId));
     m_face->SetColourMode(true);
@@ -65,7 +67,7 @@ void CGlow2DWndDlg::FillFromEffect()
     if (!glow) {
         return;
     }
-    m_edge->SetColour(ToBgr(glow->GetCornerColours()[CGlow2DWnd::kTopLeft]));
+    ShowEdgeColours();
     m_face->SetColour(ToBgr(glow->GetFaceColour()));
     SetParameters(*m_blurSteps, 0.0, kEdgeGlowBlurStepsMaximum, glow->GetBlurSteps(), 1.0, 2.0);
     SetParameters(*m_strength, 0.0, kEdgeGlowStrengthMaximum, glow->GetStrength() / kStrengthScale, kEdgeGlowTenth, 1.0);
@@ -120,4 +122,24 @@ void CGlow2DWndDlg::OnEdgeColour()
     }
     SetEffect(glow);
     OnControlChanged();
+}
+
+void CGlow2DWndDlg::ShowEdgeColours()
+{
+    const CGlow2DWnd* glow = Glow();
+    if (!glow)
+        return;
+    m_edge->SetColor(ToBgr(glow->GetCornerColours()[CGlow2DWnd::kTopLeft]));
+    if (glow->GetSingleEdgeColour())
+        return;
+    // The picker's corners are the ramp's corner anchors 0, 3, 6 and 9.
+    AnchorRamp ramp{};
+    for (size_t i = 0; i < kEdgeGlowPickerOrder.size(); ++i) {
+        const CGlow2DWnd::Colour& corner = glow->GetCornerColours()[kEdgeGlowPickerOrder[i]];
+        AnchorInformation& anchor = ramp[i * 3];
+        anchor.SetColor(ToBgr(corner));
+        anchor.alpha = static_cast<int32_t>(corner[3] * kEdgeGlowByteScale);
+        anchor.inUse = 1;
+    }
+    m_edge->DrawFill(ramp.data(), kDrawCorners, false);
 }

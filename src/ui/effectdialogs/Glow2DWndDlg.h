@@ -15,6 +15,7 @@
 #include <functional>
 
 class CColourSwatch;
+class CFillButton;
 class CGlow2DWnd;
 class QDoubleSpinBox;
 
@@ -42,7 +43,7 @@ public:
     // How "Edge Color" picks (the colour picker, CColorDlg, unless given).
     void SetEdgeColourPicker(EdgeColourPicker picker) { m_picker = std::move(picker); }
 
-    CColourSwatch* EdgeSwatch() const { return m_edge; }
+    CFillButton* EdgeSwatch() const { return m_edge; }
     CColourSwatch* FaceSwatch() const { return m_face; }
     QDoubleSpinBox* BlurStepsField() const { return m_blurSteps; }
     QDoubleSpinBox* StrengthField() const { return m_strength; }
@@ -56,8 +57,10 @@ protected:
 private:
     CGlow2DWnd* Glow() const;
     void OnEdgeColour();
+    // The edge swatch shows the single colour, or the four corners as a ramp.
+    void ShowEdgeColours();
 
-    CColourSwatch* m_edge = nullptr;
+    CFillButton* m_edge = nullptr;
     CColourSwatch* m_face = nullptr;
     QDoubleSpinBox* m_blurSteps = nullptr;
     QDoubleSpinBox* m_strength = nullptr;

@@ -15,6 +15,7 @@
 #include "scene/primitive/Primitive.h"
 #include "support/scene/SceneTestSupport.h"
 #include "ui/effectdialogs/ColourSwatch.h"
+#include "ui/controls/FillButton.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 #include "ui/effectdialogs/GLSLGlowDlg.h"
 #include "ui/effectdialogs/Glow2DWndDlg.h"
@@ -145,7 +146,9 @@ TEST_F(GlowDialogs, TheTextWindowGlowTakesItsFieldsAndEdgeColours)
     EXPECT_FLOAT_EQ(edge.GetCornerColours()[CGlow2DWnd::kBottomLeft][1], 1.0f);
     EXPECT_FLOAT_EQ(edge.GetCornerColours()[CGlow2DWnd::kBottomRight][2], 1.0f);
     EXPECT_FLOAT_EQ(edge.GetCornerColours()[CGlow2DWnd::kTopRight][3], 0.0f);
-    EXPECT_EQ(dialog.EdgeSwatch()->GetColour(), 0x0000FFu) << "the swatch shows the top-left colour";
+    EXPECT_EQ(dialog.EdgeSwatch()->Colour(), 0x0000FFu) << "the swatch's colour is the top-left one";
+    EXPECT_EQ(dialog.EdgeSwatch()->Mode(), CFillButton::kModeRamp) << "and it shows the four corners";
+    EXPECT_FALSE(dialog.EdgeSwatch()->Swatch().isNull());
 
     // A face swatch out of colour mode counts as black.
     dialog.FaceSwatch()->SetColourMode(false);
