@@ -3,6 +3,7 @@
 #include "core/strings/StringConversions.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "render/TextureNames.h"
 
 CMissingImageList& CMissingImageList::Instance()
 {
@@ -12,6 +13,9 @@ CMissingImageList& CMissingImageList::Instance()
 
 void CMissingImageList::Update(const QString& name, bool found)
 {
+    // A texture its owner fills has no file that could be missing.
+    if (IsOwnerFilledTextureName(name))
+        return;
     std::lock_guard<std::mutex> lock(m_namesLock);
     if (found)
         m_names.removeAll(name);

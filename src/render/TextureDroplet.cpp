@@ -62,6 +62,8 @@ void TextureDroplet::Describe()
     if (m_alphaBorder)
         flags |= orvia::kTexAlphaBorder;
     flags |= m_keyFlags & orvia::kTexOddField;
+    if (m_ownerFilled)
+        flags = m_ownerFlags;
     nFlags = flags;
 }
 
@@ -99,14 +101,37 @@ void TextureDroplet::ReplaceImage(std::shared_ptr<orvia::PooledImage> image)
 
 uint32_t TextureDroplet::TakeTextureName()
 {
-    const uint32_t name = m_texName;
+    const uint32_t name = m_ownerFilled ? 0 : m_texName;
     m_texName = 0;
     Describe();
     return name;
 }
 
+void TextureDroplet::MakeOwnerFilled(uint32_t describedFlags)
+{
+    m_ownerFilled = true;
+    m_ownerFlags = describedFlags & (orvia::kTexRGBOrder | orvia::kTexTopDown | orvia::kTexBelow32Bits |
+                                     orvia::kTexExactSize | orvia::kTexNoMipmaps);
+    m_layout.exactSize = (describedFlags & orvia::kTexExactSize) != 0;
+    m_layout.mipmaps = false;
+    Describe();
+}
+
+void TextureDroplet::SetOwnerTexture(uint32_t textureName, int32_t textureWidth, int32_t textureHeight)
+{
+    if (!m_ownerFilled)
+        return;
+    m_texName = textureName;
+    m_layout.width = textureWidth;
+    m_layout.height = textureHeight;
+    Describe();
+}
+
 bool TextureDroplet::Upload()
 {
+    // The owner uploads its own frames into its texture.
+    if (m_ownerFilled)
+        return true;
     if (!m_image || !m_image->HasPixels()) {
         orvia::TextureLog(7, "UPLOAD %s: no pixels", TexData::strName.c_str());
         return false;

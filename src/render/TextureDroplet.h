@@ -42,6 +42,15 @@ public:
     TextureDroplet(const TextureDroplet&) = delete;
     TextureDroplet& operator=(const TextureDroplet&) = delete;
 
+    // Makes the entry one whose texture its owner fills (a movie's frames):
+    // it has no picture, the pool never uploads or deletes its texture, and
+    // its description carries `describedFlags` (pixel order, row order,
+    // depth, exact size).
+    void MakeOwnerFilled(uint32_t describedFlags);
+    bool IsOwnerFilled() const { return m_ownerFilled; }
+    // The owner's texture and its size, after the owner's upload.
+    void SetOwnerTexture(uint32_t textureName, int32_t textureWidth, int32_t textureHeight);
+
     // Uploads the entry's pixels into its texture again (making the texture
     // when it has none yet, and rescaling when the texture's size differs
     // from the picture) through the calling thread's GL(-1). Needs a context
@@ -71,7 +80,8 @@ public:
     // while no context was current): the next request with one uploads again.
     void MarkStale() { m_stale = true; }
     bool IsStale() const { return m_stale; }
-    // Gives up the texture name (the pool deletes it) and returns it.
+    // Gives up the texture name (the pool deletes it) and returns it; 0 for
+    // an owner-filled entry, whose texture stays its owner's.
     uint32_t TakeTextureName();
     // The request flags the entry was made with, as the upload uses them.
     // Before the first upload, setting them plans the texture's layout with
@@ -109,4 +119,6 @@ private:
     int32_t m_displayHeight = 0;
     bool m_alphaBorder = false;   // kTexAlphaBorder of the description
     bool m_stale = false;
+    bool m_ownerFilled = false;
+    uint32_t m_ownerFlags = 0;    // the description's flags of an owner-filled entry
 };

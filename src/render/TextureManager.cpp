@@ -194,6 +194,8 @@ void CTextureManager::HitLocked(TextureDroplet* droplet, uint32_t flags)
 {
     if (!(flags & orvia::kTexNoReference))
         droplet->nRefCount.fetch_add(1);
+    if (droplet->IsOwnerFilled())
+        return;
     bool upload = !droplet->IsUploaded() || droplet->IsStale();
     if (!(flags & orvia::kTexNoMipmaps) && (droplet->RequestFlags() & orvia::kTexNoMipmaps)) {
         droplet->SetRequestFlags(droplet->RequestFlags() & ~orvia::kTexNoMipmaps);
@@ -341,6 +343,9 @@ size_t CTextureManager::PictureCount() const
 
 std::shared_ptr<PooledImage> CTextureManager::ObtainImage(const QString& name)
 {
+    // Its owner fills the texture: there is no file to read.
+    if (IsOwnerFilledTextureName(name))
+        return nullptr;
     {
         std::lock_guard<std::mutex> lock(m_poolLock);
         if (std::shared_ptr<PooledImage> known = KnownImageLocked(name))
@@ -586,6 +591,43 @@ bool CTextureManager::RetrieveTexture(TexData* out, const QString& name, uint32_
                created->nHeight, created->TextureName());
     *out = *created;
     m_entries[name].push_back(std::move(created));
+    return true;
+}
+
+bool CTextureManager::RegisterOwnerTexture(TexData* out, const QString& name, uint32_t flags, const TexInfo& info)
+{
+    *out = TexData{};
+    if (!IsOwnerFilledTextureName(name))
+        return false;
+    const TexParams defaults;
+    std::lock_guard<std::mutex> lock(m_poolLock);
+    if (TextureDroplet* droplet = FindLocked(name, flags, defaults)) {
+        if (!droplet->IsOwnerFilled())
+            return false;
+        HitLocked(droplet, flags);
+        *out = *droplet;
+        return true;
+    }
+    auto created = std::make_unique<TextureDroplet>(name, flags & orvia::kTexKeyBits, defaults, nullptr);
+    created->MakeOwnerFilled(flags);
+    created->SetDisplaySize(info.nWidth, info.nHeight);
+    created->SetOwnerTexture(info.nTexName, info.nTexWidth, info.nTexHeight);
+    created->nRefCount.store(flags & orvia::kTexNoReference ? 0 : 1);
+    TextureLog(1, "REGISTERED %s (%d x %d, filled by its owner)", Narrow(MakeKey(name, flags)).c_str(), info.nWidth,
+               info.nHeight);
+    *out = *created;
+    m_entries[name].push_back(std::move(created));
+    return true;
+}
+
+bool CTextureManager::FillOwnerTexture(const QString& name, uint32_t flags, uint32_t textureName,
+                                       int32_t textureWidth, int32_t textureHeight)
+{
+    std::lock_guard<std::mutex> lock(m_poolLock);
+    TextureDroplet* droplet = FindLocked(name, flags, TexParams{});
+    if (!droplet || !droplet->IsOwnerFilled())
+        return false;
+    droplet->SetOwnerTexture(textureName, textureWidth, textureHeight);
     return true;
 }
 

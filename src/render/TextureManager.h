@@ -170,6 +170,28 @@ public:
     // or texture name, without a reference; false when no entry does.
     bool FindRecord(TexData* out, const TexData& record);
 
+    // ---- textures their owner fills ----
+    //
+    // A movie's frames are uploaded by its manager into a texture of its own;
+    // the pool lists that texture under a name beginning with
+    // kOwnerFilledTexturePrefix (TextureNames.h), with the default sampling
+    // parameters. Such an entry holds no picture: the pool never uploads or
+    // deletes its texture, and a request for such a name that has no entry
+    // fails without reading a file or noting a missing image.
+
+    // Registers the texture under the name and key bits of `flags` (made on
+    // first use, shown at info's size) and adds a reference, which the owner
+    // gives back with Release(name, flags). `flags` also gives the entry's
+    // description (pixel order, row order, depth, exact size). *out receives
+    // the entry's record: its texture-name pointer reads what the owner fills
+    // in. False, *out empty, for a name without the prefix or when the entry
+    // of that name and flags is a picture's.
+    bool RegisterOwnerTexture(TexData* out, const QString& name, uint32_t flags, const TexInfo& info);
+    // The owner's texture and its size after an upload; false when the pool
+    // has no owner-filled entry of the name and flags.
+    bool FillOwnerTexture(const QString& name, uint32_t flags, uint32_t textureName, int32_t textureWidth,
+                          int32_t textureHeight);
+
     // ---- gradient (ramp) textures ----
     //
     // A ramp picture is a 512 x 512 bitmap drawn from twelve anchors and a

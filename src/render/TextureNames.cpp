@@ -7,6 +7,11 @@ bool IsClearTextureName(QStringView name)
     return name == u"[clear]";
 }
 
+bool IsOwnerFilledTextureName(QStringView name)
+{
+    return name.startsWith(QStringView(kOwnerFilledTexturePrefix));
+}
+
 int RoundToPowerOfTwo(int n, int maximum)
 {
     int power = 32;

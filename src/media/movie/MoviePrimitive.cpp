@@ -7,6 +7,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "render/TextureNames.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -44,7 +45,10 @@ CMoviePrimitive::CMoviePrimitive() : m_manager(std::make_unique<CMovieMgr>(true,
     SetInternalProperty(QString::fromLatin1(kPreloadProperty), Variant::FromInt(0), 0);
 }
 
-CMoviePrimitive::~CMoviePrimitive() = default;
+CMoviePrimitive::~CMoviePrimitive()
+{
+    ReleasePoolTexture();
+}
 
 // ---------------------------------------------------------------------------
 // The file
@@ -123,8 +127,10 @@ bool CMoviePrimitive::LoadMovieFile(const QString& path, bool revert, bool suppr
 bool CMoviePrimitive::AssignMovieToTexture(bool extractAudio)
 {
     m_textureReady = false;
-    if (!m_manager->LoadMovie(IsPreloadMovie(), extractAudio, true))
+    if (!m_manager->LoadMovie(IsPreloadMovie(), extractAudio, true)) {
+        ReleasePoolTexture();
         return false;
+    }
     if (m_firstFile.isEmpty())
         m_firstFile = m_manager->GetPath();
     m_savedMovieRate = m_manager->GetFrameRate();
@@ -135,6 +141,7 @@ bool CMoviePrimitive::AssignMovieToTexture(bool extractAudio)
         effect->SetEnabled(false);
     EnsureImage();
     LayOutImage();
+    RegisterPoolTexture();
     m_textureReady = true;
     CLogger::Instance().Log(1, kMovieLog, "Assigning movie \"%s\" to texid %d via 2dobj \"%s\"",
                             m_manager->GetMovieName().toUtf8().constData(), static_cast<int>(m_manager->GetTexture()),
@@ -153,9 +160,8 @@ QString CMoviePrimitive::MovieTextureName() const
 {
     const CNode* node = GetOwnerNode();
     const QString owner = node ? node->GetNodeName() : m_manager->GetMovieName();
-    return QStringLiteral("<MOVIEFILE> %1:%2")
-        .arg(owner)
-        .arg(QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(this), 0, 16));
+    const QString address = QStringLiteral("0x%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
+    return QString::fromUtf16(kOwnerFilledTexturePrefix) + QStringLiteral("%1:%2").arg(owner, address);
 }
 
 bool CMoviePrimitive::SetMoviePath(const QString& path)

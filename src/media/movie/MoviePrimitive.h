@@ -63,7 +63,9 @@ public:
     // starts over when the sound was extracted. False when it does not open.
     bool AssignMovieToTexture(bool extractAudio);
     // The name the movie's texture goes by: "<MOVIEFILE> <node>:<address>"
-    // (the movie's name without a node).
+    // (the movie's name without a node). While a movie is assigned the
+    // texture pool lists the manager's texture under it (an entry the
+    // manager's upload fills), and the embedded image draws through it.
     QString MovieTextureName() const;
     bool SetMoviePath(const QString& path);
     // A still image file shown in place of the movie: true when it loaded
@@ -185,6 +187,14 @@ private:
     void MirrorImageSwitches();
     void LayOutImage();
     void ReleaseImage();
+    // The pool entry of the movie's texture: registered under
+    // MovieTextureName for the movie just assigned (giving back the one
+    // held), released when the movie goes or changes.
+    void RegisterPoolTexture();
+    void ReleasePoolTexture();
+    // After an upload: the pool entry takes the manager's texture, and the
+    // image draws through it. False when no entry is held.
+    bool FillPoolTexture();
     bool DrawFrame(CAnimationState* state, const int32_t* frame, int32_t field);
     // Draws the still when one stands in for the movie; false when none does.
     bool DrawStill(CAnimationState* state, const int32_t* frame, int32_t field);
@@ -202,6 +212,9 @@ private:
     float m_savedMovieRate = 0.0f;
     bool m_textureReady = false;
     std::unique_ptr<C2DObjectPrimitive> m_image;
+    QString m_poolTextureName;              // empty while no pool entry is held
+    uint32_t m_poolTextureFlags = 0;
+    uint32_t* m_poolTextureSlot = nullptr;  // the entry's texture name, which the image reads
     // The still shown in place of the movie, or null.
     std::unique_ptr<C2DObjectPrimitive> m_still;
     int32_t m_fitMode = -1; // the text window's fit mode (-1: none given)

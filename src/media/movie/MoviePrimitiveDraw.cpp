@@ -6,10 +6,24 @@
 #include "media/movie/MoviePrimitive.h"
 
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/log/Logger.h"
+#include "render/TexData.h"
+#include "render/TexInfo.h"
+#include "render/TextureFlags.h"
+#include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 namespace orvia {
+
+namespace {
+
+// The GL pixel formats whose bytes run in RGB(A) order.
+constexpr uint32_t kMovieGlRgb = 0x1907;
+constexpr uint32_t kMovieGlRgba = 0x1908;
+constexpr int32_t kMovieFullDepth = 32;
+
+} // namespace
 
 void CMoviePrimitive::EnsureImage()
 {
@@ -38,8 +52,67 @@ void CMoviePrimitive::LayOutImage()
     SetExtents(m_image->GetExtents().data());
 }
 
+void CMoviePrimitive::RegisterPoolTexture()
+{
+    ReleasePoolTexture();
+    const uint32_t format = m_manager->GetPixelFormat();
+    const bool exact = m_manager->UsesExactSize();
+    uint32_t flags = 0;
+    if (m_manager->GetBitDepth() < kMovieFullDepth)
+        flags |= kTexBelow32Bits;
+    if (format == kMovieGlRgb || format == kMovieGlRgba)
+        flags |= kTexRGBOrder;
+    if (m_manager->IsTopDown())
+        flags |= kTexTopDown;
+    if (exact)
+        flags |= kTexExactSize;
+    TexInfo info;
+    info.nWidth = m_manager->GetWidth();
+    info.nHeight = m_manager->GetHeight();
+    const auto [textureWidth, textureHeight] = CMovieMgr::TextureSizeFor(info.nWidth, info.nHeight, exact);
+    info.nTexWidth = textureWidth;
+    info.nTexHeight = textureHeight;
+    const QString name = MovieTextureName();
+    TexData record;
+    if (!CTextureManager::Instance().RegisterOwnerTexture(&record, name, flags, info)) {
+        CLogger::Instance().Log(7, "Movies", "The texture pool did not take %s", name.toUtf8().constData());
+        return;
+    }
+    m_poolTextureName = name;
+    m_poolTextureFlags = flags;
+    m_poolTextureSlot = record.pTexId;
+    m_image->m_pTexId = m_poolTextureSlot;
+}
+
+void CMoviePrimitive::ReleasePoolTexture()
+{
+    if (m_poolTextureName.isEmpty())
+        return;
+    // The slot goes with the entry.
+    if (m_image && m_image->m_pTexId == m_poolTextureSlot)
+        m_image->m_pTexId = nullptr;
+    CTextureManager::Instance().Release(m_poolTextureName, m_poolTextureFlags);
+    m_poolTextureName.clear();
+    m_poolTextureFlags = 0;
+    m_poolTextureSlot = nullptr;
+}
+
+bool CMoviePrimitive::FillPoolTexture()
+{
+    if (m_poolTextureName.isEmpty())
+        return false;
+    const auto [textureWidth, textureHeight] =
+        CMovieMgr::TextureSizeFor(m_manager->GetWidth(), m_manager->GetHeight(), m_manager->UsesExactSize());
+    if (!CTextureManager::Instance().FillOwnerTexture(m_poolTextureName, m_poolTextureFlags,
+                                                      m_manager->GetBoundTexture(), textureWidth, textureHeight))
+        return false;
+    m_image->m_pTexId = m_poolTextureSlot;
+    return true;
+}
+
 void CMoviePrimitive::ReleaseImage()
 {
+    ReleasePoolTexture();
     m_image.reset();
     m_textureReady = false;
 }
@@ -136,8 +209,10 @@ bool CMoviePrimitive::DrawFrame(CAnimationState* state, const int32_t* frame, in
         return true;
     const uint32_t remembered = m_image->m_nTexId;
     uint32_t* rememberedPointer = m_image->m_pTexId;
-    m_image->m_nTexId = m_manager->GetBoundTexture();
-    m_image->m_pTexId = nullptr;
+    if (!FillPoolTexture()) {
+        m_image->m_nTexId = m_manager->GetBoundTexture();
+        m_image->m_pTexId = nullptr;
+    }
     const bool programBound = m_manager->BeginDraw(true);
     m_image->DrawContent(state, frame, field);
     if (programBound)
@@ -162,8 +237,10 @@ void CMoviePrimitive::DrawInRect(CPrimitive* owner, CAnimationState* state, int3
         return;
     const uint32_t remembered = m_image->m_nTexId;
     uint32_t* rememberedPointer = m_image->m_pTexId;
-    m_image->m_nTexId = m_manager->GetBoundTexture();
-    m_image->m_pTexId = nullptr;
+    if (!FillPoolTexture()) {
+        m_image->m_nTexId = m_manager->GetBoundTexture();
+        m_image->m_pTexId = nullptr;
+    }
     const bool programBound = m_manager->BeginDraw(true);
     // The window embeds the image for the draw; the movie again afterwards.
     m_image->DrawInRect(owner, state, left, top, right, bottom, targetWidth, targetHeight);
