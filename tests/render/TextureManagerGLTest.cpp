@@ -97,6 +97,39 @@ TEST_F(TextureManagerGLTest, RetrievalsShareOneTextureAndTheLastReleaseDeletesIt
     EXPECT_EQ(pool.TextureBytes(), 0u);
 }
 
+// The owner's texture stays its owner's: the pool neither uploads into it
+// nor deletes it at the last release, nor when the pool goes.
+TEST_F(TextureManagerGLTest, TheLastReleaseOfAnOwnerFilledEntryLeavesTheOwnersTexture)
+{
+    ASSERT_NE(UseContext(32, 32), nullptr);
+    uint32_t owners = 0;
+    GL(ContextTypeCurrent)->GenTextures(1, &owners);
+    GL(ContextTypeCurrent)->BindTexture(GL_TEXTURE_2D, owners);
+    GL(ContextTypeCurrent)->BindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_TRUE(IsTexture(owners));
+    const QString name = QStringLiteral("<MOVIEFILE> Clip:0x1");
+    TexInfo shape;
+    shape.nWidth = 16;
+    shape.nHeight = 16;
+    {
+        CTextureManager pool;
+        TexData record;
+        ASSERT_TRUE(pool.RegisterOwnerTexture(&record, name, kTexExactSize, shape));
+        ASSERT_TRUE(pool.FillOwnerTexture(name, kTexExactSize, owners, 16, 16));
+        TexData again;
+        ASSERT_TRUE(pool.RetrieveTexture(&again, name, kTexExactSize));
+        EXPECT_EQ(again.TextureName(), owners);
+        EXPECT_TRUE(pool.Release(name, kTexExactSize));
+        EXPECT_TRUE(pool.Release(name, kTexExactSize));
+        EXPECT_EQ(pool.EntryCount(), 0u);
+        EXPECT_TRUE(IsTexture(owners)) << "the last release";
+        ASSERT_TRUE(pool.RegisterOwnerTexture(&record, name, kTexExactSize, shape));
+        ASSERT_TRUE(pool.FillOwnerTexture(name, kTexExactSize, owners, 16, 16));
+    }
+    EXPECT_TRUE(IsTexture(owners)) << "the pool going away";
+    GL(ContextTypeCurrent)->DeleteTextures(1, &owners);
+}
+
 TEST_F(TextureManagerGLTest, AReleaseWithoutAContextIsDeletedByTheNextHolder)
 {
     EglContext* context = UseContext(32, 32);

@@ -151,6 +151,63 @@ TEST_F(TextureManagerTest, MissingCorruptAndClearNamesGiveTheEmptyRecord)
     EXPECT_FALSE(CMissingImageList::Instance().Names().contains(missing));
 }
 
+// A texture its owner fills (a movie's frames): registered without a
+// picture, shared by name, described as registered and as filled, never a
+// missing file, and gone with its last reference.
+TEST_F(TextureManagerTest, AnOwnerFilledEntryHasNoPictureAndIsNeverAMissingFile)
+{
+    const QString name = QStringLiteral("<MOVIEFILE> Clip:0x1234");
+    const uint32_t flags = kTexRGBOrder | kTexTopDown | kTexBelow32Bits | kTexExactSize;
+    TexInfo shape;
+    shape.nWidth = 64;
+    shape.nHeight = 48;
+    shape.nTexWidth = 64;
+    shape.nTexHeight = 48;
+
+    TexData absent;
+    EXPECT_FALSE(pool.RetrieveTexture(&absent, name, flags)) << "nothing registered yet";
+    EXPECT_FALSE(pool.FindImage(nullptr, name));
+    EXPECT_TRUE(CMissingImageList::Instance().IsEmpty()) << "a name its owner fills is no file";
+    EXPECT_FALSE(log.Has("Cannot load image", 7));
+
+    TexData record;
+    ASSERT_TRUE(pool.RegisterOwnerTexture(&record, name, flags, shape));
+    ASSERT_NE(record.pTexId, nullptr);
+    EXPECT_EQ(record.TextureName(), 0u) << "filled by the owner's first upload";
+    EXPECT_EQ(record.pPixels, nullptr);
+    EXPECT_EQ(pool.EntryCount(), 1u);
+    EXPECT_EQ(pool.ImageCount(), 0u);
+
+    ASSERT_TRUE(pool.FillOwnerTexture(name, flags, 77, 64, 48));
+    EXPECT_EQ(*record.pTexId, 77u) << "the record reads what the owner filled in";
+    TexInfo info;
+    ASSERT_TRUE(pool.GetTexInfo(&info, name, flags, nullptr));
+    EXPECT_EQ(info.nTexName, 77u);
+    EXPECT_EQ(info.nWidth, 64);
+    EXPECT_EQ(info.nTexHeight, 48);
+    EXPECT_EQ(info.nFlags, flags);
+
+    // Another holder shares the entry; a request is answered without an upload.
+    TexData shared;
+    ASSERT_TRUE(pool.RetrieveTexture(&shared, name, flags));
+    EXPECT_EQ(shared.pTexId, record.pTexId);
+    EXPECT_EQ(shared.TextureName(), 77u);
+    EXPECT_FALSE(log.Has("UPLOAD", 7));
+    EXPECT_TRUE(pool.Release(name, flags));
+    EXPECT_EQ(pool.EntryCount(), 1u);
+    EXPECT_TRUE(pool.Release(name, flags));
+    EXPECT_EQ(pool.EntryCount(), 0u);
+    EXPECT_FALSE(pool.FillOwnerTexture(name, flags, 77, 64, 48)) << "the entry went";
+    EXPECT_TRUE(CMissingImageList::Instance().IsEmpty());
+
+    // Only names of the owners' kind, and never over a picture's entry.
+    const QString picture = Picture("picture.png");
+    EXPECT_FALSE(pool.RegisterOwnerTexture(&record, picture, flags, shape));
+    EXPECT_TRUE(record.IsEmpty());
+    CMissingImageList::Instance().Update(name, false);
+    EXPECT_TRUE(CMissingImageList::Instance().IsEmpty());
+}
+
 TEST_F(TextureManagerTest, StoredWindowsNamesAreFoundWithoutRegardToCase)
 {
     Picture("Mixed.PNG");

@@ -13,6 +13,8 @@
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/egl/GLHeaders.h"
+#include "render/TextureDroplet.h"
+#include "render/TextureFlags.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -172,6 +174,18 @@ TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
                 EXPECT_LT(distance, MeanDistance(drawn, frames[other].data())) << "scene frame " << frame << " looks like movie frame " << other;
             }
     }
+    // The frames came through the pool's entry of the movie's texture,
+    // which holds the texture the manager uploads into.
+    const TextureDroplet* entry = nullptr;
+    for (const uint32_t bits : {0u, kTexBelow32Bits, kTexExactSize, kTexBelow32Bits | kTexExactSize})
+        if (const TextureDroplet* found = CTextureManager::Instance().FindTexture(movie->MovieTextureName(), bits))
+            entry = found;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->TextureName(), 0u);
+    EXPECT_EQ(entry->TextureName(), movie->GetMovieMgr().GetBoundTexture());
+    EXPECT_EQ(movie->GetEmbeddedImage()->TextureNameInUse(), entry->TextureName());
+    EXPECT_EQ(entry->nTexWidth, kAirClipWidth);
+    EXPECT_EQ(entry->nTexHeight, kAirClipHeight);
 }
 
 TEST_F(MovieOnAir, TheRunningFrameMovesOnceAFrameAndNotOnTheFirstField)

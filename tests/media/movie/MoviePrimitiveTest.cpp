@@ -11,6 +11,10 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/dispatch/Variant.h"
+#include "render/MissingImageList.h"
+#include "render/TextureDroplet.h"
+#include "render/TextureFlags.h"
+#include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -49,6 +53,29 @@ void LoadRecord(const Bytes& bytes, const std::function<void(CArchive&)>& read)
     CArchive ar(&file, CArchive::load);
     read(ar);
     ar.Close();
+}
+
+// The process pool's entries of a name, whatever their key bits, and the
+// first of them.
+TextureDroplet* PoolEntryOfMovie(const QString& name, size_t* count)
+{
+    TextureDroplet* first = nullptr;
+    *count = 0;
+    for (const uint32_t bits : {0u, kTexBelow32Bits, kTexExactSize, kTexBelow32Bits | kTexExactSize}) {
+        if (TextureDroplet* entry = CTextureManager::Instance().FindTexture(name, bits)) {
+            ++*count;
+            first = first ? first : entry;
+        }
+    }
+    return first;
+}
+
+bool MissingListHasMovieTexture()
+{
+    for (const QString& name : CMissingImageList::Instance().Names())
+        if (name.startsWith(QStringLiteral("<MOVIEFILE>")))
+            return true;
+    return false;
 }
 
 void PutRecordWord(Bytes& out, uint32_t word)
@@ -254,6 +281,61 @@ TEST_F(MoviePrimitiveTest, AnotherMovieKeepsTheImageEffectOffWhileThePictureChan
         EXPECT_EQ(log.Count("Movies", line), 1u) << line;
         EXPECT_TRUE(movie->MovieTextureName().startsWith(QStringLiteral("<MOVIEFILE> ")));
     }
+}
+
+// The movie's texture in the pool: one entry under its texture name while a
+// movie is assigned, which the image draws through, given back and taken
+// again for another movie, gone when the movie fails, is cleared or goes;
+// never a missing file.
+TEST_F(MoviePrimitiveTest, ThePoolListsTheMoviesTextureWhileTheMovieIsAssigned)
+{
+    CMissingImageList::Instance().Clear();
+    CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+    const QString name = movie->MovieTextureName();
+    size_t count = 0;
+    TextureDroplet* entry = PoolEntryOfMovie(name, &count);
+    ASSERT_EQ(count, 1u) << name.toStdString();
+    EXPECT_EQ(entry->nRefCount.load(), 1);
+    EXPECT_EQ(entry->nWidth, 64);
+    EXPECT_EQ(entry->nHeight, 48);
+    EXPECT_TRUE(entry->IsOwnerFilled());
+    ASSERT_NE(movie->GetEmbeddedImage(), nullptr);
+    EXPECT_EQ(movie->GetEmbeddedImage()->m_pTexId, entry->pTexId) << "the image draws through the entry";
+
+    const struct
+    {
+        const char* file;
+        bool loads;
+        size_t entries;
+    } steps[] = {
+        {"/clips/other.mov", true, 1},
+        {"/clips/missing.mov", false, 0},
+        {"/clips/clip.mov", true, 1},
+        {"[clear]", true, 0},
+        {"/clips/other.mov", true, 1},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(movie->SetMovieFile(QString::fromLatin1(step.file), false, false, false), step.loads) << step.file;
+        entry = PoolEntryOfMovie(name, &count);
+        EXPECT_EQ(count, step.entries) << step.file;
+        if (entry) {
+            EXPECT_EQ(entry->nRefCount.load(), 1) << step.file << ": the old movie's reference was given back";
+            EXPECT_EQ(movie->GetEmbeddedImage()->m_pTexId, entry->pTexId) << step.file;
+        }
+    }
+    EXPECT_FALSE(MissingListHasMovieTexture());
+
+    // The movie goes (without a node its texture is named after the movie).
+    auto alone = std::make_unique<CMoviePrimitive>();
+    ASSERT_TRUE(alone->SetMovieFile(QStringLiteral("/clips/clip.mov"), false, false, false));
+    const QString aloneName = alone->MovieTextureName();
+    EXPECT_TRUE(aloneName.startsWith(QStringLiteral("<MOVIEFILE> clip.mov:0x"))) << aloneName.toStdString();
+    PoolEntryOfMovie(aloneName, &count);
+    EXPECT_EQ(count, 1u);
+    alone.reset();
+    PoolEntryOfMovie(aloneName, &count);
+    EXPECT_EQ(count, 0u);
+    EXPECT_FALSE(MissingListHasMovieTexture());
 }
 
 TEST_F(MoviePrimitiveTest, AStoredEffectOfAKindNobodyMakesFailsTheLoad)
