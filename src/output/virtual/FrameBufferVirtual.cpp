@@ -34,14 +34,23 @@ constexpr uint32_t kIdleWaitMs = 10000;
 // The capture slots the renderer and the copy run share.
 constexpr int32_t kCaptureSlots = 2;
 
-// Copies a slot of `bytes` from `source` except its rows [y, y + rows) of
-// `stride` bytes, which the read-back is about to write over.
-void CopyRowsOutside(uint8_t* target, const uint8_t* source, size_t bytes, size_t stride, int32_t y, int32_t rows)
+// Copies the rows of `band` (`stride` bytes each) from `source` except those
+// of `read`, which the read-back is about to write.
+void CopyBandOutside(uint8_t* target, const uint8_t* source, size_t stride, const COutputDamage::RowSpan& band,
+                     const COutputDamage::RowSpan& read)
 {
-    const size_t readFrom = std::min(static_cast<size_t>(y) * stride, bytes);
-    const size_t readTo = std::min(static_cast<size_t>(y + rows) * stride, bytes);
-    FastMemCopy(target, source, readFrom);
-    FastMemCopy(target + readTo, source + readTo, bytes - readTo);
+    const auto copyRows = [&](int32_t from, int32_t to) {
+        if (to > from)
+            FastMemCopy(target + static_cast<size_t>(from) * stride, source + static_cast<size_t>(from) * stride,
+                        static_cast<size_t>(to - from) * stride);
+    };
+    const int32_t bandTop = band.y + band.rows;
+    if (read.rows <= 0) {
+        copyRows(band.y, bandTop);
+        return;
+    }
+    copyRows(band.y, std::min(bandTop, read.y));
+    copyRows(std::max(band.y, read.y + read.rows), bandTop);
 }
 
 } // namespace
@@ -309,6 +318,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     m_sharedRing = std::move(ring);
     // New shared frames hold nothing known.
     m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
+    m_painted.Reset(m_sharedHeld.size());
     m_newestShared = -1;
     HoldParkedSlot();
     return StartWorkers();
@@ -444,6 +454,9 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     std::fill(m_captureHeld.begin(), m_captureHeld.end(), -1);
     std::fill(m_sharedHeld.begin(), m_sharedHeld.end(), -1);
     m_newestShared = -1;
+    // The shared frames' painted rows stay known: they are about pixels,
+    // not frame numbers, and nothing wrote the frames between plays.
+    m_painted.ForgetFrame();
     m_damage.Reset(GetWidth(), GetHeight());
     m_damage.SetEnabled(m_damageTracking.load());
     // The frames rendered ahead already carry their sound.
@@ -678,32 +691,63 @@ int32_t CFrameBufferVirtual::WaitForEmptySharedFrame()
     return index;
 }
 
-COutputDamage::RowSpan CFrameBufferVirtual::RefreshFromNewestSharedFrame(int32_t index, int32_t held, int32_t frame)
+size_t CFrameBufferVirtual::SharedRowBytes() const
+{
+    return static_cast<size_t>(m_capture.Width()) * 4;
+}
+
+std::optional<COutputDamage::RowSpan> CFrameBufferVirtual::PaintedRowsOfFrame(int32_t frame)
+{
+    // A whole redraw's painted rows are known only once its pixels are
+    // looked through (by the next frame, when it needs them).
+    if (!m_damage.IsEnabled() || m_lastBox == m_damage.WholeBox())
+        return std::nullopt;
+    COutputDamage::RowSpan changed;
+    const int32_t known = m_painted.KnownFrame();
+    if (known >= 0 && m_damage.RowsSince(known, frame, &changed))
+        return CPaintedRows::Unite(*m_painted.FrameRows(known), changed);
+    // Else the newest shared frame's (looked through once) and the rows
+    // changed since the frame it holds.
+    const auto newest = static_cast<size_t>(m_newestShared);
+    const int32_t newestFrame = m_newestShared >= 0 && newest < m_sharedHeld.size() ? m_sharedHeld[newest] : -1;
+    const CPixelBuffer* source = newestFrame >= 0 ? m_sharedRing->GetBuffer(m_newestShared) : nullptr;
+    const size_t bytes = SharedRowBytes() * static_cast<size_t>(m_capture.Height());
+    if (!source || !source->GetMemory() || source->GetSize() < bytes || !m_damage.RowsSince(newestFrame, frame, &changed))
+        return std::nullopt;
+    const COutputDamage::RowSpan painted = m_painted.Of(newest, source->GetMemory(), SharedRowBytes(), m_capture.Height());
+    return CPaintedRows::Unite(painted, changed);
+}
+
+COutputDamage::RowSpan CFrameBufferVirtual::RowsToReadInto(int32_t index, int32_t held, int32_t frame,
+                                                           const std::optional<COutputDamage::RowSpan>& painted)
 {
     COutputDamage::RowSpan rows;
     if (m_damage.IsEnabled() && m_damage.RowsSince(held, frame, &rows))
         return rows;
-    // A shared frame that holds nothing known (each of the first ones of a
-    // play) takes the newest shared frame's pixels, and only the rows that
-    // changed since that frame are read back.
-    const auto newest = static_cast<size_t>(m_newestShared);
+    // A shared frame that holds a frame not known here (each of the first
+    // ones of a play): outside the rows painted in it or in the new frame
+    // both are transparent black, so only those rows are brought up to date.
     CPixelBuffer* target = m_sharedRing->GetBuffer(index);
-    const CPixelBuffer* source = m_newestShared >= 0 && m_newestShared != index ? m_sharedRing->GetBuffer(m_newestShared)
-                                                                                : nullptr;
-    const int32_t newestFrame = source && newest < m_sharedHeld.size() ? m_sharedHeld[newest] : -1;
-    if (!source || !source->GetMemory() || source->GetSize() != target->GetSize() || newestFrame < 0 ||
-        !m_damage.IsEnabled() || !m_damage.RowsSince(newestFrame, frame, &rows))
+    const size_t stride = SharedRowBytes();
+    const size_t bytes = stride * static_cast<size_t>(m_capture.Height());
+    if (!painted || !target || !target->GetMemory() || target->GetSize() < bytes)
         return m_damage.WholeRows();
-    // A whole frame since then is read whole: the copy would be overwritten.
-    if (rows.y <= 0 && rows.rows >= m_damage.WholeRows().rows)
-        return m_damage.WholeRows();
-    // Nor are the rows about to be read copied: those the capture reads.
-    int32_t readY = rows.y;
-    int32_t readRows = rows.rows;
-    m_capture.ClampRows(readY, readRows);
-    CopyRowsOutside(target->GetMemory(), source->GetMemory(), target->GetSize(),
-                    static_cast<size_t>(m_capture.Width()) * 4, readY, readRows);
-    return rows;
+    const COutputDamage::RowSpan old = m_painted.Of(static_cast<size_t>(index), target->GetMemory(), stride,
+                                                    m_capture.Height());
+    const COutputDamage::RowSpan band = CPaintedRows::Unite(*painted, old);
+    // Of those, the rows changed since the newest shared frame are read
+    // back; the rest are the newest shared frame's, copied from it.
+    const auto newest = static_cast<size_t>(m_newestShared);
+    const int32_t newestFrame = m_newestShared >= 0 && m_newestShared != index && newest < m_sharedHeld.size()
+                                    ? m_sharedHeld[newest]
+                                    : -1;
+    const CPixelBuffer* source = newestFrame >= 0 ? m_sharedRing->GetBuffer(m_newestShared) : nullptr;
+    COutputDamage::RowSpan changed;
+    if (!source || !source->GetMemory() || source->GetSize() < bytes ||
+        !m_damage.RowsSince(newestFrame, frame, &changed))
+        return band;
+    CopyBandOutside(target->GetMemory(), source->GetMemory(), stride, band, changed);
+    return changed;
 }
 
 bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
@@ -725,11 +769,14 @@ bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
     const int32_t held = slotIndex < m_sharedHeld.size() ? m_sharedHeld[slotIndex] : -1;
     if (memory)
         memory->BeginWrite(index);
-    const COutputDamage::RowSpan rows = RefreshFromNewestSharedFrame(index, held, frame);
+    const std::optional<COutputDamage::RowSpan> painted = PaintedRowsOfFrame(frame);
+    m_painted.SetFrame(frame, painted);
+    const COutputDamage::RowSpan rows = RowsToReadInto(index, held, frame, painted);
     const bool read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows);
     m_readRows.fetch_add(m_capture.LastReadRows());
     if (slotIndex < m_sharedHeld.size())
         m_sharedHeld[slotIndex] = read ? frame : -1;
+    m_painted.Set(slotIndex, read ? painted : std::nullopt);
     m_newestShared = read ? index : -1;
     target->SetFrameTag(read ? frame : -1);
     if (memory)

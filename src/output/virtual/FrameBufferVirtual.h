@@ -45,6 +45,7 @@
 #include "output/compositor/FrameBufferContexts.h"
 #include "output/compositor/OutputFrameCapture.h"
 #include "output/virtual/OutputDamage.h"
+#include "output/virtual/PaintedRows.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/OutputWorker.h"
 #include "media/ipc/PixelRingBuffer.h"
@@ -55,6 +56,7 @@
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -323,11 +325,21 @@ private:
     // (sets *result to rendered when read): one copy of the rows, with no
     // capture slot and no copy run between; false when the play stops first.
     bool ReadIntoSharedFrame(int32_t frame, int32_t* result);
+    // Bytes a row of the shared frames.
+    size_t SharedRowBytes() const;
+    // The rows of `frame` (drawn now) that may hold anything but transparent
+    // black: none known for a whole redraw; else the known rows of an
+    // earlier frame (the newest shared frame's, looked through when not
+    // known) and the rows changed since.
+    std::optional<COutputDamage::RowSpan> PaintedRowsOfFrame(int32_t frame);
     // The rows to read back into shared frame `index`, which holds `held`,
-    // for `frame`: those changed since `held`; when they are not known, the
-    // shared frame is first given the newest shared frame's pixels and the
-    // rows changed since that one are read (all without one).
-    COutputDamage::RowSpan RefreshFromNewestSharedFrame(int32_t index, int32_t held, int32_t frame);
+    // for `frame`: those changed since `held`. When they are not known, only
+    // the band of rows painted in the shared frame or in the new frame
+    // (`painted`) is brought up to date: its rows changed since the newest
+    // shared frame are read, the others copied from that frame (no whole
+    // frame is copied); the whole frame is read when `painted` is not known.
+    COutputDamage::RowSpan RowsToReadInto(int32_t index, int32_t held, int32_t frame,
+                                          const std::optional<COutputDamage::RowSpan>& painted);
     // After `target`'s pixels were written: automation clients and readers
     // of the shared memory learn of its frame and the display takes it;
     // false when the play stops first.
@@ -370,6 +382,7 @@ private:
     int32_t m_newestShared = -1;                     // the shared frame read into last, playout thread
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds: the copy thread's,
                                                      // the playout thread's with direct reads
+    CPaintedRows m_painted;                          // the shared frames' painted rows: as m_sharedHeld
     std::mutex m_parkedLock; // guards m_parkedSlot
     // The shared frame the window still shows after a play without an
     // on-screen window, kept out of the shared ring; -1 when none.

@@ -84,6 +84,7 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     FastMemCopy(target->GetMemory() + offset, source->GetMemory() + offset, bytes);
     if (slotIndex < m_sharedHeld.size())
         m_sharedHeld[slotIndex] = source->GetFrameTag();
+    m_painted.Forget(slotIndex);
     target->SetFrameTag(source->GetFrameTag());
     if (memory)
         memory->EndWrite(sharedIndex, target->GetFrameTag());
