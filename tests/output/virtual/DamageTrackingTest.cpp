@@ -599,6 +599,37 @@ TEST_F(DamageTracking, ASecondPlayAfterARedrawEqualsWholeFrames)
     }
 }
 
+// A second play whose picture moved: each shared frame still holds a frame
+// of the first play (more frames than there are shared frames, so every one
+// of them), and is brought up to date in the rows painted in either picture
+// only. Nothing of the first play's picture may stay where the second has
+// none, and both plays read back only bands after their first frames.
+TEST_F(DamageTracking, APlayOfAMovedPictureLeavesNothingOfTheLastInTheSharedFrames)
+{
+    constexpr int32_t kPlayFrames = 20;
+    std::vector<Played> runs[2];
+    for (bool tracking : {false, true}) {
+        Play play(tracking);
+        play.AddImage(40, 60);
+        play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+        CNode* picture = play.LastNode();
+        ASSERT_NE(picture, nullptr);
+        runs[tracking].push_back(play.Run(kPlayFrames, nullptr));
+        picture->SetKeyFrame(orvia::attr::YPosition, 0, 250.0, 0, 0, nullptr, false);
+        runs[tracking].push_back(play.Run(kPlayFrames, nullptr));
+    }
+    for (size_t run = 0; run < 2; ++run) {
+        ASSERT_EQ(runs[0][run].frames.size(), static_cast<size_t>(kPlayFrames));
+        ASSERT_EQ(runs[1][run].frames.size(), static_cast<size_t>(kPlayFrames));
+        EXPECT_NE(runs[0][0].frames.back(), runs[0][1].frames.back());
+        for (size_t i = 0; i < static_cast<size_t>(kPlayFrames); ++i)
+            EXPECT_EQ(CountDifferingPixels(runs[0][run].frames[i], runs[1][run].frames[i]), 0u)
+                << "play " << run << " frame " << i;
+        for (size_t i = 2; i < static_cast<size_t>(kPlayFrames); ++i)
+            EXPECT_LT(runs[1][run].readRows[i], kHeight / 2) << "play " << run << " frame " << i;
+    }
+}
+
 TEST_F(DamageTracking, AStillFrameReadsBackNothing)
 {
     const DamageCase still{"still",
