@@ -23,6 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long the copy run waits for a captured frame before it looks again.
+// The end of the runs aborts the capture ring (AbortRuns), which ends the
+// wait at once; frames read straight into the shared frames never come
+// through the ring, so the run then wakes only this often.
+constexpr uint32_t kCopyRunCaptureWaitMs = 1000;
+
 } // namespace
 
 bool CFrameBufferVirtual::FailRun(const char* what, bool didSomething)
@@ -44,7 +50,7 @@ bool CFrameBufferVirtual::CopyFrames()
         CPixelRingBuffer* sharedRing = m_sharedRing.get();
         if (!captureRing || !sharedRing)
             return FailRun("the copy has no rings", copied);
-        const int32_t captured = captureRing->GetFull(period);
+        const int32_t captured = captureRing->GetFull(kCopyRunCaptureWaitMs);
         if (captured < 0)
             continue;
         int32_t shared = -1;
