@@ -7,7 +7,7 @@
 namespace {
 
 using orvia::CPaintedRows;
-using RowSpan = CPaintedRows::RowSpan;
+using PaintedSpan = CPaintedRows::RowSpan;
 
 constexpr int32_t kPaintedWidth = 7;  // an odd row length: the word scan's tail
 constexpr int32_t kPaintedHeight = 12;
@@ -28,7 +28,7 @@ TEST(PaintedRows, AScanFindsTheBandFromTheLowestToTheHighestPaintedRow)
         const char* name;
         std::vector<int32_t> rows;
         size_t byteInRow;
-        RowSpan expected;
+        PaintedSpan expected;
     };
     const Case cases[] = {
         {"nothing painted", {}, 0, {0, 0}},
@@ -39,7 +39,7 @@ TEST(PaintedRows, AScanFindsTheBandFromTheLowestToTheHighestPaintedRow)
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> pixels = FrameWithRows(c.rows, c.byteInRow);
-        const RowSpan found = CPaintedRows::Scan(pixels.data(), kPaintedStride, kPaintedHeight);
+        const PaintedSpan found = CPaintedRows::Scan(pixels.data(), kPaintedStride, kPaintedHeight);
         EXPECT_EQ(found.y, c.expected.y) << c.name;
         EXPECT_EQ(found.rows, c.expected.rows) << c.name;
     }
@@ -58,7 +58,7 @@ TEST(PaintedRows, ASharedFrameIsScannedOnceAndForgottenWhenWrittenOtherwise)
     EXPECT_EQ(painted.Of(1, pixels.data(), kPaintedStride, kPaintedHeight).y, 4);
     painted.Forget(1);
     EXPECT_EQ(painted.Of(1, pixels.data(), kPaintedStride, kPaintedHeight).y, 9);
-    painted.SetFrame(5, RowSpan{2, 3});
+    painted.SetFrame(5, PaintedSpan{2, 3});
     EXPECT_EQ(painted.KnownFrame(), 5);
     EXPECT_FALSE(painted.FrameRows(4).has_value());
     painted.ForgetFrame();
@@ -67,10 +67,10 @@ TEST(PaintedRows, ASharedFrameIsScannedOnceAndForgottenWhenWrittenOtherwise)
 
 TEST(PaintedRows, TheUnionOfTwoBandsHoldsBothAndAnEmptyBandAddsNothing)
 {
-    const RowSpan both = CPaintedRows::Unite({2, 3}, {10, 1});
+    const PaintedSpan both = CPaintedRows::Unite({2, 3}, {10, 1});
     EXPECT_EQ(both.y, 2);
     EXPECT_EQ(both.rows, 9);
-    const RowSpan one = CPaintedRows::Unite({0, 0}, {6, 2});
+    const PaintedSpan one = CPaintedRows::Unite({0, 0}, {6, 2});
     EXPECT_EQ(one.y, 6);
     EXPECT_EQ(one.rows, 2);
     EXPECT_EQ(CPaintedRows::Unite({0, 0}, {0, 0}).rows, 0);
