@@ -7,7 +7,6 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/playout/PairedOperations.h"
 #include "output/playout/PlayTimingStats.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
@@ -168,20 +167,20 @@ bool ItemHasFinished(CSceneGraph& scene, int32_t outputFrame, bool rendered)
 
 // Before an item draws: a whole frame starts from a clear stencil; a field
 // of an interlaced frame draws its interlace stencil, so that field 2 covers
-// the frame and field 1 then only its own rows. The paired buffer is told
-// (operation 3, with the mask's flags for a field). `stencilClear` says
+// the frame and field 1 then only its own rows. The paired buffer is not
+// told: its stencil operation is one of the stereo-geometry operations no
+// buffer here takes, so telling it could only fail. `stencilClear` says
 // that nothing has drawn into the stencil since the target's owner cleared
 // it: a software renderer clears a stencil that shares its buffer with the
 // depth (or one inside a scissor box) by drawing over every pixel, about as
 // much as drawing a crawl's band, so a clear stencil is not cleared again.
-void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool swapFields, int32_t width,
+void PrepareField(CGL& gl, int32_t field, int32_t index, bool swapFields, int32_t width,
                   int32_t height, bool outputMode1, bool stencilClear)
 {
     if (field == 0) {
         if (!stencilClear) {
             gl.Clear(kGlStencilBufferBit);
         }
-        fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, 0, CPairedOperations::kWaitWithoutLimit);
         return;
     }
     uint32_t ops = swapFields ? CFieldMask::kOdd : 0;
@@ -194,7 +193,6 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
         ops |= CFieldMask::kDarken;
     }
     CFieldMask::Draw(field, width, height, ops);
-    fb.TriggerOperation(CPairedOperations::kDrawStencilInterlace, ops, CPairedOperations::kWaitWithoutLimit);
 }
 
 // Render flag 0x4: each pass draws its items into the compositor's pass
@@ -432,7 +430,7 @@ bool CFrameCompositor::DrawEntry(OnAirEntry& entry, const PassContext& pass, Ste
         CLogger::Instance().Log(7, "OSG", "Empty scene being captured");
         return true;
     }
-    PrepareField(fb, gl, entry.field, entry.drawIndex, pass.swapFields, pass.width, pass.height,
+    PrepareField(gl, entry.field, entry.drawIndex, pass.swapFields, pass.width, pass.height,
                  entry.Has(OnAirFlag::kMaskingMode), stencil.clear);
     stencil.clear = false;
     const ItemOnPassTarget onPassTarget(pass.passTarget);

@@ -6,8 +6,8 @@
 // from a clear stencil, a field through its interlace mask; with
 // kRenderOffscreen through its own pass target; an entry whose cut
 // effect runs into the buffer's effect target, which the effect then
-// composites in its own projection. The paired buffer hears of each field
-// mask, the streaming inputs of each pass, the profiler of each item. The
+// composites in its own projection. The streaming inputs hear of each
+// pass, the profiler of each item. The
 // frame is then read back in strips (none when the output reads nothing
 // back), converted to YUVA first when option 37 asks and the back-end
 // does not.
