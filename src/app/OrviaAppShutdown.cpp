@@ -78,7 +78,6 @@
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
 #include "document/export/ExportFileTypes.h"
-#include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"

@@ -1,10 +1,11 @@
 #include "document/undo/UndoAddKF.h"
 
 #include "document/CanvasHints.h"
-#include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+
+class CTimelineDoc;
 
 namespace {
 const char* const kListReference = "CUndoAddKF::Nodes";

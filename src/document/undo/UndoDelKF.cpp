@@ -1,8 +1,9 @@
 #include "document/undo/UndoDelKF.h"
 
-#include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
+
+class CTimelineDoc;
 
 CUndoDelKF::CUndoDelKF(CNode* node, int32_t frame) : CUndoEvent(node, kKindDelKF), m_frame(frame)
 {
