@@ -8,9 +8,10 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
-#include "text/window/Window2D.h"
 
 #include <cstdint>
+
+class CWindow2D;
 
 namespace orvia::test {
 
