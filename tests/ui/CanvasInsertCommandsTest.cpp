@@ -16,7 +16,6 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/InputState.h"
 #include "mainframe/MainFrame.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptService.h"
