@@ -7,7 +7,6 @@
 #include "ui/controls/FillButton.h"
 
 #include "EditorTestSupport.h"
-#include "document/TimelineDoc.h"
 #include "objects2d/ports/StillStore.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"
@@ -23,6 +22,8 @@
 
 #include <cstdlib>
 #include <vector>
+
+class CTimelineDoc;
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "ui/dialogs/FileDialogMemory.h"
 #include "ui/dialogs/MyFileDialog.h"
 
-#include "document/TimelineDoc.h"
 #include "media/decoders/grabbers/Grabber.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
@@ -23,6 +22,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolTip>
+
+class CTimelineDoc;
 
 namespace {
 
