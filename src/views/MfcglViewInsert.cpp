@@ -26,6 +26,7 @@
 #include "text/window/Window2D.h"
 #include "views/LegacyModeText.h"
 #include "views/ports/Templates3D.h"
+#include "views/ports/TextEditPropertyPage.h"
 
 #include <algorithm>
 #include <array>
@@ -81,6 +82,8 @@ constexpr int32_t kInsertTimerCounter = CWindow2D::kTimerUp;
 
 // The script type names of the 3D template kinds (any other kind records
 // the plain template's).
+// The text edit page's change and selection-change notifications.
+constexpr uint32_t kInsertPageEventsHeld = 0x80001;
 constexpr std::array<const char*, 4> kTemplateScriptNames = {"ot3DTemplate", "ot3DCrawl", "ot3DRoll", "ot3DTypeOn"};
 
 const char* const kInsertTimerLimitText = "The maximum number of timers in a scene \n is limited to 8";
@@ -327,16 +330,18 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
 // text, 1 crawl, 2 roll, 3 type-on) goes on a node "3D Template N" (the
 // document's next template number) keyed at the insert point, into the
 // current scene with its undo event; it is selected, the 3D template bar
-// follows it and a macro being recorded gets its statement. False, the
-// template deleted, without a document or scene. `active` is the same
-// object as the template it edits.
+// follows it and a macro being recorded gets its statement. A play of the
+// current buffer ends first. The property bar shows its template page and
+// the text edit page edits the new template. False, the template deleted,
+// without a document or scene. `active` is the same object as the
+// template it edits.
 bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemplate* active, int32_t kind)
 {
     CSceneGraph* scene = GetCurrentScene();
     if (!owned || !m_state->document || !scene)
         return false;
-    if (IsCanvasPlaybackRunning())
-        m_state->StopPlay(true);
+    m_state->EnsureFrameBufferContext(true);
+    orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>();
     const QString name = QStringLiteral("3D Template %1").arg(m_state->document->NextTemplateNumber());
     CNode* node = CreateNode(owned.get(), name, m_state->insertPoint[0], m_state->insertPoint[1], 1.0, 1.0, false,
                              kInsertAtCurrentFrame, kInsertDefaultEnd);
@@ -344,9 +349,14 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
         return false;
     owned.release(); // the node's now
     node->AddRef();
+    // The text edit page hears nothing of the node going in.
+    const uint32_t pageEvents = page ? page->ModifyEventMask(kInsertPageEventsHeld) : 0;
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
-    if (added) {
+    if (added)
         m_state->document->RecordNodeAdded(node);
+    if (page)
+        page->SetEventMask(pageEvents);
+    if (added) {
         // The template takes the characters its own set-up makes until it
         // is the selection.
         SetTemplateOverride(active);
@@ -358,6 +368,9 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
         m_state->UpdateEndFrame();
         m_state->document->SelectNode(node, true, false, false, scene);
         SetTemplateBarTarget();
+        ShowPropertyPage();
+        if (page && active)
+            page->LoadTemplate(*active, false);
         SetTemplateOverride(nullptr);
         m_state->InvalidateWhole();
     }

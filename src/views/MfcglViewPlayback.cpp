@@ -132,6 +132,14 @@ void CMfcglView::Data::AbortPlay(bool force)
     StopPlay(force);
 }
 
+void CMfcglView::Data::EnsureFrameBufferContext(bool force)
+{
+    orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
+    if (buffer && (buffer->IsPlaying() || buffer->IsCanvasPlayActive()))
+        buffer->SetCancelRequested(true);
+    StopPlay(force);
+}
+
 intptr_t CMfcglView::Data::OnCanvasPlay(int32_t number, bool started)
 {
     orvia::IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;

@@ -278,6 +278,11 @@ struct CMfcglView::Data
     void StopPlay(bool force);
     // The buffer's play is aborted first (its prompts answered), then StopPlay.
     void AbortPlay(bool force);
+    // Before the scene changes under a play: the current buffer is asked to
+    // cancel the play it runs (an output's play ends at its next frame),
+    // then StopPlay. A buffer that plays nothing is left without a cancel
+    // request, which would refuse its next start.
+    void EnsureFrameBufferContext(bool force);
     // The numbered buffer's canvas playback started or ended (UWM_CANVAS_PLAY
     // from its play thread, or sent to the view); 0.
     intptr_t OnCanvasPlay(int32_t number, bool started);

@@ -22,7 +22,10 @@
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "views/ports/PropertyBar.h"
 #include "views/ports/Templates3D.h"
+#include "views/ports/TextEditPropertyPage.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,6 +57,64 @@ public:
     bool IsRecording() const override { return true; }
     void RecordLine(const QString& line) override { lines.push_back(line); }
     std::vector<QString> lines;
+};
+
+// The text edit page: what it is asked to mask and to load, and how far
+// the document's history was when its notifications went off and on.
+class WatchedTextEditPage : public orvia::views::ITextEditPropertyPage
+{
+public:
+    explicit WatchedTextEditPage(CTimelineDoc& document) : m_document(document) {}
+    void ResetPendingInput() override {}
+    void DetachView(const CMfcglView&) override {}
+    uint32_t ModifyEventMask(uint32_t clear) override
+    {
+        cleared = clear;
+        eventsWhenMasked = m_document.GetUndoList().Count();
+        const uint32_t had = mask;
+        mask &= ~clear;
+        return had;
+    }
+    void SetEventMask(uint32_t restored) override
+    {
+        mask = restored;
+        eventsWhenRestored = m_document.GetUndoList().Count();
+    }
+    void LoadTemplate(C3DTemplate& active, bool keepSelection) override
+    {
+        loaded = &active;
+        keptSelection = keepSelection;
+    }
+    uint32_t mask = 0x80003;
+    uint32_t cleared = 0;
+    int32_t eventsWhenMasked = -1;
+    int32_t eventsWhenRestored = -1;
+    C3DTemplate* loaded = nullptr;
+    bool keptSelection = true;
+
+private:
+    CTimelineDoc& m_document;
+};
+
+// The property bar: how often it was asked for its template page.
+class PageCountingBar : public orvia::views::IPropertyBar
+{
+public:
+    void CreateBars(CMfcglView&, CTimelineDoc*) override {}
+    bool IsBarShown(const CMfcglView&, orvia::views::EditingBar) const override { return false; }
+    void HideBar(CMfcglView&, orvia::views::EditingBar) override {}
+    void RefreshTemplateBar(CMfcglView&) override {}
+    void LoadTemplateRecord(CMfcglView&, const tagTemplate0&, int32_t, bool) override {}
+    void ShowBar(CMfcglView&, orvia::views::EditingBar) override {}
+    void SetTemplateBarTarget(CMfcglView&, CNode&) override {}
+    void Set3DTemplateBarTarget(CMfcglView&, CNode&, C3DTemplate*) override {}
+    void SetDialogTarget(CMfcglView&, orvia::views::EditingBar, CPrimitive*) override {}
+    bool ShowsOnClick(orvia::views::EditingBar) const override { return false; }
+    bool AreTemplatePropertiesShown() const override { return false; }
+    void SetAnimationFrameRate(double) override {}
+    void ShowTemplatePage() override { ++templatePages; }
+    void DetachView(const CMfcglView&) override {}
+    int32_t templatePages = 0;
 };
 
 TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInsertPoint)
@@ -119,6 +180,41 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
     }
     recording.reset();
 
+    // The property bar turns to its template page, the text edit page edits
+    // the new template (its notifications held while the node goes into the
+    // history, then given back), and a play of the canvas's buffer is
+    // cancelled first; a buffer playing nothing gets no cancel request, which
+    // would refuse its next start.
+    {
+        WatchedTextEditPage page(*document);
+        PageCountingBar bar;
+        orvia::ScopedService<orvia::views::ITextEditPropertyPage> pageService(&page);
+        orvia::ScopedService<orvia::views::IPropertyBar> barService(&bar);
+        orvia::CFrameBuffer* buffer = view->GetFrameBuffer();
+        ASSERT_NE(buffer, nullptr);
+        buffer->SetCancelRequested(false);
+        const int32_t eventsBefore = document->GetUndoList().Count();
+        view->OnInsertTextWindow();
+        CNode* node = scene->FindNodeW(QStringLiteral("3D Template %1").arg(++number), nullptr);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(bar.templatePages, 1);
+        EXPECT_EQ(page.loaded, node->GetPrimitive());
+        EXPECT_FALSE(page.keptSelection);
+        EXPECT_EQ(page.cleared, 0x80001u);
+        EXPECT_EQ(page.eventsWhenMasked, eventsBefore);
+        EXPECT_EQ(page.eventsWhenRestored, eventsBefore + 1);
+        EXPECT_EQ(page.mask, 0x80003u) << "the page's own mask back";
+        EXPECT_FALSE(buffer->IsCancelRequested()) << "nothing played";
+
+        buffer->SetPlaying(true);
+        view->OnInsertCrawl();
+        EXPECT_TRUE(buffer->IsCancelRequested()) << "the running play is asked to end";
+        ASSERT_NE(scene->FindNodeW(QStringLiteral("3D Template %1").arg(++number), nullptr), nullptr);
+        buffer->SetPlaying(false);
+        buffer->SetCancelRequested(false);
+        // The node of the last insert is the one typed into below.
+    }
+
     // Typed into at once: the keys go into the last template inserted.
     auto* typed = dynamic_cast<C3DTemplate*>(document->GetSelectedNode(scene)->GetPrimitive());
     for (const auto& [code, text] : {std::pair{Qt::Key_O, "O"}, std::pair{Qt::Key_N, "n"}}) {
@@ -133,9 +229,9 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
     auto* templates = orvia::Service<orvia::views::I3DTemplates>();
     ASSERT_NE(templates, nullptr);
     ASSERT_TRUE(templates->InsertTemplate(*view, *scene, C3DTemplateEditor::kRoll));
-    CNode* fifth = scene->FindNodeW(QStringLiteral("3D Template 5"), nullptr);
-    ASSERT_NE(fifth, nullptr);
-    EXPECT_EQ(dynamic_cast<C3DTemplate*>(fifth->GetPrimitive())->GetAnimationMode(), C3DTemplateEditor::kRoll);
+    CNode* viaService = scene->FindNodeW(QStringLiteral("3D Template %1").arg(++number), nullptr);
+    ASSERT_NE(viaService, nullptr);
+    EXPECT_EQ(dynamic_cast<C3DTemplate*>(viaService->GetPrimitive())->GetAnimationMode(), C3DTemplateEditor::kRoll);
 
     // Without Ctrl the command inserts a text window, which follows the
     // rules of the message's version: older than 7.0 it keeps the node's

@@ -6,10 +6,13 @@
 // that has not reached the text yet).
 //
 // A service of the text tools' property page; without it (not built yet)
-// there is no page: nothing to reset or detach.
+// there is no page: nothing to reset, detach, mask or load.
 //
 // Implemented by: the text tools' property page, not built yet
 
+#include <cstdint>
+
+class C3DTemplate;
 class CMfcglView;
 
 namespace orvia::views {
@@ -22,6 +25,22 @@ public:
     virtual void ResetPendingInput() = 0;
     // The view goes: the page forgets it (when it is the page's view).
     virtual void DetachView(const CMfcglView& view) = 0;
+    // The page's notifications of its field (change 0x1, selection change
+    // 0x80000): the bits of `clear` go off and the mask it had is answered;
+    // SetEventMask puts a mask back. A page that is not built has none.
+    virtual uint32_t ModifyEventMask(uint32_t clear)
+    {
+        (void)clear;
+        return 0;
+    }
+    virtual void SetEventMask(uint32_t mask) { (void)mask; }
+    // The page edits the template's text from now on (its field takes the
+    // template's text; `keepSelection` false puts the caret at the end).
+    virtual void LoadTemplate(C3DTemplate& active, bool keepSelection)
+    {
+        (void)active;
+        (void)keepSelection;
+    }
 };
 
 } // namespace orvia::views
