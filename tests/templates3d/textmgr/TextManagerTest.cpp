@@ -162,6 +162,91 @@ TEST_F(TextManagerOnAir, AnEnableOnAirReloadsAnEmptyManagerExceptInACrawlOrRoll)
     EXPECT_FALSE(m_template->IsOutputEnabled());
 }
 
+// Enabled again on air, the template takes its rate for the transformation
+// its node plays, from the node's length (a template that draws its glyph
+// nodes) or leaves it to the manager (one that draws through it); the rate
+// then stands while the node plays that transformation, and another one
+// gives it afresh. A template that draws its glyph nodes keeps no units in
+// its manager.
+TEST_F(TextManagerOnAir, AnEnableOnAirTakesTheRateAfreshOnlyForAnotherTransformation)
+{
+    const struct
+    {
+        bool throughManager;
+        int32_t unitsAfter;
+    } cases[] = {
+        {true, 1},
+        {false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.throughManager);
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        m_template->Editor().SetRate(kRate);
+        m_output.fieldPlay = c.throughManager;
+        C3DTextMgr& manager = GoOnAir(C3DTemplateEditor::kCrawl);
+        ASSERT_TRUE(m_template->IsOutputEnabled());
+        const CTransformation* first = m_node->GetTransformation();
+        ASSERT_NE(first, nullptr);
+        m_template->Editor().SetRateTransformation(nullptr);
+        m_template->Editor().SetRateComputed(false);
+        ASSERT_EQ(manager.Load(), S_OK);
+        m_template->Enable(1);
+        EXPECT_EQ(m_template->Editor().GetRateTransformation(), first);
+        EXPECT_TRUE(m_template->Editor().IsRateComputed());
+        const double own = m_template->GetCurrentRate();
+        EXPECT_NE(own, kRate);
+        EXPECT_DOUBLE_EQ(m_template->Editor().GetRate(), c.throughManager ? kRate : own);
+        EXPECT_EQ(manager.GetRenderUnitCount(), c.unitsAfter);
+
+        // The same transformation: the rate stands.
+        m_template->Editor().SetRate(kRate);
+        ASSERT_EQ(manager.Load(), S_OK);
+        m_template->Enable(1);
+        EXPECT_DOUBLE_EQ(m_template->Editor().GetRate(), kRate);
+        EXPECT_EQ(manager.GetRenderUnitCount(), c.unitsAfter);
+
+        // Another one: the rate is taken afresh.
+        const QString other = QStringLiteral("Effect Other %1").arg(c.throughManager);
+        ASSERT_TRUE(m_node->AddTransformation(other, false, nullptr, kStart));
+        const CTransformation* second = m_node->GetTransformation();
+        ASSERT_NE(second, first);
+        ASSERT_EQ(manager.Load(), S_OK);
+        m_template->Enable(1);
+        EXPECT_EQ(m_template->Editor().GetRateTransformation(), second);
+        EXPECT_DOUBLE_EQ(m_template->Editor().GetRate(), c.throughManager ? kRate : m_template->GetCurrentRate());
+        EXPECT_EQ(manager.GetRenderUnitCount(), c.unitsAfter);
+    }
+    m_output.fieldPlay = true;
+}
+
+// The first enable on air measures the template's box over its laid-out
+// lines again, and a template that draws its glyph nodes leaves its
+// manager empty, while one that draws through it starts it from its text.
+TEST_F(TextManagerOnAir, AFirstEnableMeasuresTheBoxAndOnlyAManagerThatDrawsKeepsItsUnits)
+{
+    for (const bool throughManager : {false, true}) {
+        SCOPED_TRACE(throughManager);
+        m_scene.SetPlayStateWord(0);
+        m_template->Disable();
+        ASSERT_FALSE(m_template->IsOutputEnabled());
+        m_output.fieldPlay = throughManager;
+        const float stale[6] = {7.0f, 9.0f, 7.0f, 9.0f, 0.0f, 0.0f};
+        m_template->SetExtents(stale);
+        m_template->SetAnimationMode(C3DTemplateEditor::kTypeOn);
+        ASSERT_EQ(m_template->GetTextManager()->Load(), S_OK);
+        m_scene.SetPlayStateWord(kManagerSceneRunning);
+        m_template->Enable(1);
+        ASSERT_TRUE(m_template->IsOutputEnabled());
+        const std::array<float, 6> box = m_template->GetExtents();
+        EXPECT_LT(box[0], box[1]) << "the box of the text \"AB\"";
+        EXPECT_LT(box[1], 7.0f) << "measured again, not the stale box";
+        EXPECT_LT(box[2], box[3]);
+        EXPECT_EQ(m_template->GetTextManager()->GetRenderUnitCount(), throughManager ? 1 : 0);
+    }
+    m_output.fieldPlay = true;
+}
+
 TEST_F(TextManagerOnAir, ACrawlTheSceneDrawsFieldByFieldMovesItsSpeedEveryFrame)
 {
     // Ten seconds at 29.97 frames, two fields each, drawn by the scene's
