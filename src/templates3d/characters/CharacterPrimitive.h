@@ -283,11 +283,21 @@ public:
     bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
     // 22 the layer's texture file, 37 the surface's name ("All" for 0).
     bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
+    // 13 a texture file (not empty; it becomes the application's last file
+    // of the surface and joins the primitive's texture file list), 43 a
+    // plug-in's texture (as 13, neither remembered nor the display list
+    // dropped), 38 a texture by name (a movie file as a movie layer), 22 the
+    // layer's file name; whether the surface took it.
+    bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, const QString& value) override;
     // The face texture (a movie file as a movie layer) and the first edge's
-    // texture on the sides, as the text effects name them, a Bevels texture
-    // from the application's defaults, then the ramps (ApplyEffectRamps);
-    // needs a current GL context; whether a texture was taken.
+    // texture on the sides, as the text effects name them, when their ramps
+    // are off; the Bevels texture from the application's defaults (the type
+    // last set on the Bevels, 1 a picture or 2 a movie, and the last Bevels
+    // file); then the ramps (ApplyEffectRamps). Needs a current GL context;
+    // whether a texture was taken.
     bool ApplyEffectTextures(const EFFPAR& effects);
+    // The application's defaults give the Bevels a texture.
+    static bool HasBevelsTextureDefault();
 
     // ---- colour ramps (CharacterRamps.cpp) ----
     // 32: a ramp picture (a CDib, not taken) becomes the layer's texture

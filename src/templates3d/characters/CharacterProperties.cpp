@@ -33,9 +33,10 @@ enum CharacterPropertyId : int32_t {
     kPropDiffuse = 10,
     kPropSpecular = 11,
     kPropColourFlag = 12,
+    kPropTextureFile = 13,
     kPropTextureType = 14,
     kPropRemoveTexture = 21,
-    kPropTextureFile = 22,
+    kPropLayerFileName = 22,
     kPropExtendToAll = 23,
     kPropMeshCount = 25,
     kPropCurveSmoothness = 28,
@@ -44,8 +45,10 @@ enum CharacterPropertyId : int32_t {
     kPropReflection = 35,
     kPropProjection = 36,
     kPropSurfaceName = 37,
+    kPropTextureByName = 38,
     kPropWrapMode = 41,
     kPropGenerationMode = 42,
+    kPropPluginTexture = 43,
 };
 
 constexpr int32_t kAllSurfaces = 0;
@@ -93,6 +96,34 @@ void UnpackColour(uint32_t word, bool withAlpha, std::array<float, 4>& colour)
 bool IsLiveType(int32_t type)
 {
     return type == SurfaceLayer::kLiveTarget || type == SurfaceLayer::kLiveSource;
+}
+
+// The application's texture defaults, for the whole program: the texture
+// type last set on the Bevels and the last texture file set on each surface.
+// The effect textures give the Bevels a texture from them (a text effect
+// record has none for the Bevels).
+struct EffectTextureDefaults
+{
+    int32_t bevelsType = SurfaceLayer::kNoTexture;
+    std::array<QString, orvia::CharacterSurfaces::kSurfaceCount> lastName;
+};
+
+EffectTextureDefaults& TextureDefaults()
+{
+    static EffectTextureDefaults defaults;
+    return defaults;
+}
+
+constexpr int32_t kBevelsIndex = 1;
+// The texture source word of a file named by a property or a text effect.
+constexpr uint32_t kNamedTextureSource = 4;
+// The texture flags of a plug-in's texture.
+constexpr uint32_t kPluginTextureFlags = 8;
+
+bool IsEffectMovieName(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".mov"), Qt::CaseInsensitive)
+        || name.endsWith(QStringLiteral(".avi"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -235,6 +266,8 @@ bool CCharacterPrimitive::SetSurfaceInt(int32_t property, int32_t surface, int32
                 ++live;
             target->textureType = value;
         }
+        if (surface == kAllSurfaces || surface == kBevelsIndex + 1)
+            TextureDefaults().bevelsType = value;
         SetObjectTextureCount(std::max(0, live));
         DeleteDisplayList();
         return true;
@@ -385,7 +418,7 @@ bool CCharacterPrimitive::GetSurfaceStringW(int32_t property, int32_t surface, i
     if (!value || !PropertySurfaceValid(surface))
         return CPrimitive::GetSurfaceStringW(property, surface, layer, value);
     switch (property) {
-    case kPropTextureFile: {
+    case kPropLayerFileName: {
         const SurfaceLayer* target = m_surfaces.Layer(PropertySurface(surface), layer);
         if (!target)
             return false;
@@ -400,23 +433,79 @@ bool CCharacterPrimitive::GetSurfaceStringW(int32_t property, int32_t surface, i
     }
 }
 
+bool CCharacterPrimitive::SetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, const QString& value)
+{
+    if (!PropertySurfaceValid(surface))
+        return CPrimitive::SetSurfaceStringW(property, surface, layer, value);
+    const auto [first, last] = PropertySurfaces(surface);
+    switch (property) {
+    case kPropTextureFile:
+    case kPropPluginTexture:
+    case kPropTextureByName: {
+        if (value.isEmpty() && property != kPropTextureByName)
+            return false;
+        const bool named = property != kPropTextureByName;
+        if (named)
+            AddTextureFileNameIfMissingW(value);
+        const uint32_t flags = property == kPropPluginTexture ? kPluginTextureFlags : 0;
+        bool taken = false;
+        for (int32_t s = first; s <= last; ++s) {
+            taken |= AssignTexture(s, value, nullptr, kNamedTextureSource, flags, layer, nullptr, true) == 1;
+            if (property == kPropTextureFile)
+                TextureDefaults().lastName[static_cast<size_t>(s)] = value;
+        }
+        if (property == kPropTextureFile)
+            DeleteDisplayList();
+        return taken;
+    }
+    case kPropLayerFileName: {
+        SurfaceLayer* target = m_surfaces.Layer(PropertySurface(surface), layer);
+        if (!target)
+            return false;
+        target->fileName = value;
+        return true;
+    }
+    default:
+        return CPrimitive::SetSurfaceStringW(property, surface, layer, value);
+    }
+}
+
+bool CCharacterPrimitive::HasBevelsTextureDefault()
+{
+    const EffectTextureDefaults& defaults = TextureDefaults();
+    return (defaults.bevelsType == SurfaceLayer::kImageFile || defaults.bevelsType == SurfaceLayer::kMovieFile)
+        && !defaults.lastName[kBevelsIndex].isEmpty();
+}
+
 bool CCharacterPrimitive::ApplyEffectTextures(const EFFPAR& effects)
 {
-    // The texture source word of a file named by the text effects.
-    constexpr uint32_t kNamedSource = 4;
-    constexpr int32_t kFace = 0;
-    constexpr int32_t kSides = 2;
+    constexpr int32_t kFaceNumber = 1;
+    constexpr int32_t kBevelsNumber = 2;
+    constexpr int32_t kSidesNumber = 3;
     constexpr int32_t kFirstEdge = 0;
     bool taken = false;
-    // A movie file becomes a movie layer, any other a picture file.
+    // The face: a movie file becomes a movie layer, any other a picture file.
     if (effects.FaceTextureInUse()) {
         const QString name = QString::fromStdString(effects.FaceTextureName());
-        taken |= !name.isEmpty() && AssignTexture(kFace, name, nullptr, kNamedSource, 0, 0, nullptr, true) == 1;
+        if (IsEffectMovieName(name))
+            taken |= SetSurfaceStringW(kPropTextureByName, kFaceNumber, 0, name);
+        else if (!name.isEmpty())
+            taken |= SetSurfaceStringW(kPropTextureFile, kFaceNumber, 0, name);
     }
+    // The sides: the first edge's texture.
     if (effects.EdgeTextureInUse(kFirstEdge)) {
         const QString name = QString::fromStdString(effects.EdgeTextureName(kFirstEdge));
-        taken |= !name.isEmpty() && AssignTexture(kSides, name, nullptr, kNamedSource, 0, 0, nullptr, true) == 1;
+        if (!name.isEmpty())
+            taken |= SetSurfaceStringW(kPropTextureFile, kSidesNumber, 0, name);
     }
+    // The Bevels, from the application's defaults: the last Bevels file, as
+    // a picture or by name as a movie.
+    const EffectTextureDefaults& defaults = TextureDefaults();
+    const QString bevels = defaults.lastName[kBevelsIndex];
+    if (defaults.bevelsType == SurfaceLayer::kImageFile && !bevels.isEmpty())
+        taken |= SetSurfaceStringW(kPropTextureFile, kBevelsNumber, 0, bevels);
+    else if (defaults.bevelsType == SurfaceLayer::kMovieFile)
+        taken |= SetSurfaceStringW(kPropTextureByName, kBevelsNumber, 0, bevels);
     taken |= ApplyEffectRamps(&effects);
     if (taken)
         DeleteDisplayList();

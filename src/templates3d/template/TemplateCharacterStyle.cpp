@@ -156,7 +156,7 @@ void C3DTemplate::ApplyEffectParamsToCaretChar(const EFFPAR& effects, bool apply
     m_pCaretChar->SetSurfaceDouble(kStyleColour, kFaceNumber, 0, static_cast<double>(effects.faceColor));
     m_pCaretChar->SetSurfaceDouble(kStyleColour, kSidesNumber, 0, static_cast<double>(effects.edgeColor[0]));
     if (!effects.FaceTextureInUse() && !effects.EdgeTextureInUse(0) && !effects.faceHasRamp && !effects.edgeHasRamp[0]
-        && !m_pCaretChar->GetRampDefaultSwitch(kBevelsNumber))
+        && !m_pCaretChar->GetRampDefaultSwitch(kBevelsNumber) && !CCharacterPrimitive::HasBevelsTextureDefault())
         return;
     // The textures need a GL context: the canvas view's when none is current.
     orvia::ITemplateCanvasView* view = orvia::HasCurrentContext() ? nullptr : orvia::Service<orvia::ITemplateCanvasView>();

@@ -1,7 +1,8 @@
 // The textures a 3D template's text effect record names: its face texture on
 // the face (a movie file as a movie layer, a picture file as an image
-// layer), its first edge's texture on the sides; the caret character of a
-// loaded template takes the record's colours when the template is reset.
+// layer), its first edge's texture on the sides; the Bevels take the
+// application's last Bevels texture; the caret character of a loaded
+// template takes the record's colours when the template is reset.
 
 #include "templates3d/Templates3dTestSupport.h"
 
@@ -81,6 +82,62 @@ TEST_F(CharacterEffectTextures, ALoadedTemplatesCaretCharacterTakesItsEffectReco
     ASSERT_TRUE(caret->GetSurfaceDouble(10, 1, 0, &colour));
     EXPECT_EQ(colour, static_cast<double>(0x0000FFu)) << "the face colour of the record";
     scene.Clear(CSceneGraph::kClearAll);
+    ReleaseCachedFont(font);
+}
+
+// A Bevels texture set on a character (as the surface page sets it on the
+// template under edit) is the application's last Bevels file, and the type
+// last set on the Bevels says how the effect textures give it: 1 as a
+// picture, 2 by name as a movie, 0 not at all.
+TEST_F(CharacterEffectTextures, TheBevelsTakeTheApplicationsLastBevelsTextureByTheTypeLastSet)
+{
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    TempDir dir;
+    const std::string picture = dir.file("bevel.png");
+    ASSERT_TRUE(WritePng(picture, Image(8, 4)));
+    constexpr int32_t kTextureFile = 13;
+    constexpr int32_t kTextureType = 14;
+    constexpr int32_t kBevels = 2;
+    constexpr int32_t kBevelsIndex = 1;
+    const struct
+    {
+        std::string file;
+        int32_t type;
+        int32_t shown;
+    } cases[] = {
+        {picture, SurfaceLayer::kImageFile, SurfaceLayer::kImageFile},
+        {dir.file("shine.mov"), SurfaceLayer::kMovieFile, SurfaceLayer::kMovieFile},
+        {picture, SurfaceLayer::kNoTexture, SurfaceLayer::kNoTexture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + std::to_string(c.type));
+        {
+            auto set = MakeCharacter('S', font);
+            Extrude(*set, 0.1, CTextObject::kBevel);
+            ASSERT_TRUE(set->SetSurfaceStringW(kTextureFile, kBevels, 0, QString::fromStdString(c.file)));
+            EXPECT_EQ(set->Surfaces().Surface(kBevelsIndex)->fileName.toStdString(), c.file);
+            EXPECT_TRUE(set->Surfaces().Surface(0)->fileName.isEmpty()) << "the Bevels alone";
+            ASSERT_TRUE(set->SetSurfaceInt(kTextureType, kBevels, 0, c.type));
+            EXPECT_FALSE(set->SetSurfaceStringW(kTextureFile, kBevels, 0, QString())) << "a file is needed";
+            set->ReleaseAllTextures();
+        }
+        EXPECT_EQ(CCharacterPrimitive::HasBevelsTextureDefault(), c.type != SurfaceLayer::kNoTexture);
+        auto fresh = MakeCharacter('F', font);
+        Extrude(*fresh, 0.1, CTextObject::kBevel);
+        EFFPAR none;
+        EXPECT_EQ(fresh->ApplyEffectTextures(none), c.shown != SurfaceLayer::kNoTexture);
+        EXPECT_EQ(fresh->Surfaces().Surface(kBevelsIndex)->textureType, c.shown);
+        EXPECT_EQ(fresh->Surfaces().Surface(0)->textureType, SurfaceLayer::kNoTexture) << "the face keeps none";
+        fresh->ReleaseAllTextures();
+    }
+
+    // The application's default back: no Bevels texture.
+    auto reset = MakeCharacter('R', font);
+    reset->SetSurfaceInt(kTextureType, kBevels, 0, SurfaceLayer::kNoTexture);
+    EXPECT_FALSE(CCharacterPrimitive::HasBevelsTextureDefault());
+    reset.reset();
     ReleaseCachedFont(font);
 }
 
