@@ -33,6 +33,7 @@
 #include "views/ports/HotSpotMarquee.h"
 #include "views/ports/PluginMouseEvents.h"
 #include "views/ports/PropertyBar.h"
+#include "views/UndoTemplateFrame.h"
 #include "views/ports/Templates3D.h"
 #include "views/ports/TextEntryFrame.h"
 
@@ -258,6 +259,7 @@ bool CMfcglView::Data::OfferHoverToPlugins(uint32_t flags, const QPoint& point)
 void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
 {
     m_state->mouse.marquee = false;
+    m_state->templateFrameDrag.reset();
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     CSceneGraph* scene = GetCurrentScene();
     if (!m_state->document || !buffer || !scene || m_state->IsFrameBufferBusy())
@@ -319,6 +321,16 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
                 active->SetKeepSelection(false);
         }
     } frameSelectionKept{framed};
+    // An edge or corner of that frame: the drag resizes the frame, the
+    // release files the resize.
+    if (const int32_t piece = framed ? TemplateFramePieceHit() : -1;
+        piece >= static_cast<int32_t>(C3DTemplate::kFramePieceBottomLeft)
+        && piece <= static_cast<int32_t>(C3DTemplate::kFramePieceLeft)
+        && m_state->BeginTemplateFrameDrag(*framed, piece, point)) {
+        SetPendingUndo(0, std::make_unique<CUndoTemplateFrame>(*framed));
+        m_state->InvalidateWhole();
+        return;
+    }
     // Shift on a glyph of the 3D template under edit picks the glyph into
     // the template's selection (glyphs draw under names of their own while
     // they animate one by one; otherwise the template's name stands for
@@ -666,6 +678,11 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         m_state->mouse.last = point;
         return;
     }
+    // A grabbed edge of a template's text frame follows the pointer.
+    if (m_state->DragTemplateFrame(point)) {
+        m_state->mouse.last = point;
+        return;
+    }
     // Pixel steps since the last point, up counted positive.
     const auto dx = static_cast<int32_t>(std::lround(point.x() - m_state->mouse.last.x()));
     const auto dy = static_cast<int32_t>(std::lround(m_state->mouse.last.y() - point.y()));
@@ -775,6 +792,7 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         m_state->InvalidateWhole();
         return;
     }
+    m_state->templateFrameDrag.reset();
     CSceneGraph* scene = GetCurrentScene();
     if (!m_state->document || !scene || m_state->IsFrameBufferBusy())
         return;

@@ -234,6 +234,26 @@ struct CMfcglView::Data
     static bool RefuseLockedScale(CPrimitive* primitive);
     void WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3]);
 
+    // ---- MfcglViewTemplateFrame.cpp ----
+    // A press on an edge or corner of the text frame of the 3D template
+    // under edit (its frame pieces 400 to 407) drags that edge: the frame as
+    // it was at the press, and the canvas pixels of one unit of the
+    // template's own space at the frame, across and up.
+    struct TemplateFrameDrag
+    {
+        int32_t handle = -1;
+        QPoint from;   // the press, canvas pixels
+        std::array<double, 4> box{};
+        double pixelsPerUnitX = 0.0;
+        double pixelsPerUnitY = 0.0;
+    };
+    // False when the frame cannot be measured on the canvas (no drag).
+    bool BeginTemplateFrameDrag(C3DTemplate& active, int32_t handle, const QPoint& at);
+    // The grabbed edge follows the point (canvas pixels); false without a
+    // template frame drag.
+    bool DragTemplateFrame(const QPoint& at);
+    std::unique_ptr<TemplateFrameDrag> templateFrameDrag;
+
     // ---- MfcglViewHandleDrag.cpp ----
     // A grabbed handle of the selection frame follows the pointer: the edge
     // (or corner) under it moves with the pointer and the opposite edge

@@ -1132,6 +1132,16 @@ public:
     void SetBoxSize(double width, double height);
     // The frame taken from the text's extents again, the text laid out again.
     void ResetClipBounds();
+    // A drag of frame handle `handle` (400 to 407): the handle's edges of
+    // the frame `from` (left, right, top, bottom, as GetFrameBox gives it)
+    // move by (dx, dy) of the template's own units (up positive); the edges
+    // stay 0.01 to 100 apart and a centred axis stays mirrored about the
+    // frame's origin. False, nothing changed, for another handle.
+    bool DragFrameHandle(int32_t handle, const std::array<double, 4>& from, double dx, double dy);
+    // The frame's edges (left, right, top, bottom); SetFrameBox puts a box
+    // back as it was (the history's undo), the text wrapped in it again.
+    const std::array<double, 4>& GetFrameBox() const;
+    void SetFrameBox(const std::array<double, 4>& box);
     // On: option 0x2 and the text in capitals (the selection kept); off only
     // clears the bit.
     void SetAllCaps(bool on);

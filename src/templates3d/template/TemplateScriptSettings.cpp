@@ -88,6 +88,44 @@ void C3DTemplate::ResetClipBounds()
     RefreshGlyphBuffers();
 }
 
+bool C3DTemplate::DragFrameHandle(int32_t handle, const std::array<double, 4>& from, double dx, double dy)
+{
+    if (handle < static_cast<int32_t>(kFramePieceBottomLeft) || handle > static_cast<int32_t>(kFramePieceLeft))
+        return false;
+    const auto piece = static_cast<uint32_t>(handle);
+    const bool movesLeft = piece == kFramePieceTopLeft || piece == kFramePieceLeft || piece == kFramePieceBottomLeft;
+    const bool movesRight = piece == kFramePieceTopRight || piece == kFramePieceRight || piece == kFramePieceBottomRight;
+    const bool movesTop = piece == kFramePieceTopLeft || piece == kFramePieceTop || piece == kFramePieceTopRight;
+    const bool movesBottom =
+        piece == kFramePieceBottomLeft || piece == kFramePieceBottom || piece == kFramePieceBottomRight;
+    // The edges go back to the box at the press first, so that a mirrored
+    // axis measures from there too.
+    m_editor.SetBox(from[0], from[1], from[2], from[3]);
+    const double left = from[0] + dx;
+    const double right = from[1] + dx;
+    const double top = from[2] + dy;
+    const double bottom = from[3] + dy;
+    m_editor.SetFrameEdges(movesLeft ? &left : nullptr, movesRight ? &right : nullptr, movesTop ? &top : nullptr,
+                           movesBottom ? &bottom : nullptr, true, true, m_nJustification);
+    if (m_bWordWrap)
+        Rewrap(false);
+    RefreshGlyphBuffers();
+    return true;
+}
+
+const std::array<double, 4>& C3DTemplate::GetFrameBox() const
+{
+    return m_editor.GetBox();
+}
+
+void C3DTemplate::SetFrameBox(const std::array<double, 4>& box)
+{
+    m_editor.SetBox(box[0], box[1], box[2], box[3]);
+    if (m_bWordWrap)
+        Rewrap(false);
+    RefreshGlyphBuffers();
+}
+
 void C3DTemplate::SetAllCaps(bool on)
 {
     SetFlag(kAllCaps, on);
