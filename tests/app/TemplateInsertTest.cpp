@@ -80,17 +80,17 @@ public:
         mask = restored;
         eventsWhenRestored = m_document.GetUndoList().Count();
     }
-    void LoadTemplate(C3DTemplate& active, bool keepSelection) override
+    void LoadTemplate(C3DTemplate& active, bool update) override
     {
         loaded = &active;
-        keptSelection = keepSelection;
+        updated = update;
     }
     uint32_t mask = 0x80003;
     uint32_t cleared = 0;
     int32_t eventsWhenMasked = -1;
     int32_t eventsWhenRestored = -1;
     C3DTemplate* loaded = nullptr;
-    bool keptSelection = true;
+    bool updated = true;
 
 private:
     CTimelineDoc& m_document;
@@ -199,7 +199,7 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(bar.templatePages, 1);
         EXPECT_EQ(page.loaded, node->GetPrimitive());
-        EXPECT_FALSE(page.keptSelection);
+        EXPECT_FALSE(page.updated);
         EXPECT_EQ(page.cleared, 0x80001u);
         EXPECT_EQ(page.eventsWhenMasked, eventsBefore);
         EXPECT_EQ(page.eventsWhenRestored, eventsBefore + 1);

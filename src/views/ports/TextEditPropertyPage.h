@@ -35,11 +35,11 @@ public:
     }
     virtual void SetEventMask(uint32_t mask) { (void)mask; }
     // The page edits the template's text from now on (its field takes the
-    // template's text; `keepSelection` false puts the caret at the end).
-    virtual void LoadTemplate(C3DTemplate& active, bool keepSelection)
+    // template's text). `update` is false for a template just inserted.
+    virtual void LoadTemplate(C3DTemplate& active, bool update)
     {
         (void)active;
-        (void)keepSelection;
+        (void)update;
     }
 };
 
