@@ -21,6 +21,11 @@ const char* MediaServicePath()
     return ORVIA_MEDIA_SERVICE;
 }
 
+const char* SampleMakerPath()
+{
+    return ORVIA_SAMPLE_MAKER;
+}
+
 const char* SimRendererFolder()
 {
     return ORVIA_SIM_RENDERER_FOLDER;

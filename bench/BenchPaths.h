@@ -13,6 +13,8 @@ const char* ProgramPath();
 const char* SourceFolder();
 // The media service program (`orvia-avsvc`).
 const char* MediaServicePath();
+// The sample messages' maker (`make_samples`).
+const char* SampleMakerPath();
 // The simulated renderer board's libraries.
 const char* SimRendererFolder();
 

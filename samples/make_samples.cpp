@@ -12,6 +12,17 @@
 //
 //   make_samples <message folder> <picture folder>
 //
+// With --heavy it writes instead the heavy messages the first-read benchmark
+// reads (bench/heavy_onair.cpp), which need files outside the repository:
+//
+//   00000010.orv  a 3D text template with a glow in the middle
+//   00000011.orv  a movie object of <clip> (its node as long as the clip)
+//   00000012.orv  objects carrying every object effect: a picture with a
+//                 colour shift and a glow, a text window with its edge and
+//                 border, a group with the other kinds (77 particles among them)
+//
+//   make_samples --heavy <message folder> <picture folder> <clip>
+//
 // Each element is placed the way the canvas view places a new object: the
 // canvas view turns a point of the 720 x 486 canvas into the scene point its
 // camera shows there, two units in front of the camera, and keys the new
@@ -19,6 +30,17 @@
 // they do not exist; a message keeps a picture's file name only.
 
 #include "app/PrimitiveKinds.h"
+#include "effects/ObjectEffectFactory.h"
+#include "effects/glow/GLGlowShader.h"
+#include "effects/particles/ParticleSystem.h"
+#include "effects/textfx/TextEffectMaker.h"
+#include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/movie/MoviePrimitive.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/ports/TextEffect.h"
+#include "templates3d/template/Template3D.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageEntry.h"
@@ -350,6 +372,85 @@ bool MakeClock(SampleWriter& writer)
     return writer.Save(scene, 4);
 }
 
+// The heavy messages' numbers.
+constexpr int32_t kGlowTemplateMessage = 10;
+constexpr int32_t kMovieMessage = 11;
+constexpr int32_t kEveryEffectMessage = 12;
+constexpr int32_t kHeavyParticles = 77;
+// The object effects by kind: the glow (1) to the soft mask (12).
+constexpr int32_t kGlowKind = 1;
+constexpr int32_t kColourShiftKind = 9;
+constexpr int32_t kEdgeBorderKind = 10;
+constexpr int32_t kParticleKind = 2;
+
+orvia::IObjectEffect* AttachEffect(CPrimitive& primitive, int32_t kind)
+{
+    orvia::IObjectEffect* made = primitive.CreateObjectEffect(kind);
+    if (made)
+        primitive.InsertObjectEffect(std::unique_ptr<orvia::IObjectEffect>(made), -1);
+    else
+        std::fprintf(stderr, "make_samples: no object effect of kind %d\n", kind);
+    return made;
+}
+
+// "Orvia" in a 3D text template in the middle of the picture, with an orange glow.
+bool MakeGlowTemplate(SampleWriter& writer)
+{
+    CSceneGraph& scene = writer.NewMessage();
+    auto* headline = new C3DTemplate;
+    CNode* node = writer.Place(scene, headline, QStringLiteral("Headline"), 360.0, 243.0);
+    if (!node)
+        return false;
+    headline->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs96 Orvia}");
+    auto* glow = dynamic_cast<CGLGlowShader*>(AttachEffect(*headline, kGlowKind));
+    if (!glow || node->GetChildCount() == 0)
+        return false;
+    glow->SetColour(1.0f, 0.5f, 0.0f);
+    glow->SetSoftness(12);
+    glow->SetKey(CGLGlowShader::kAllGroups);
+    return writer.Save(scene, kGlowTemplateMessage);
+}
+
+// The clip as a movie object in the middle of the picture, its node as
+// long as the clip plays at the output's rate.
+bool MakeMovie(SampleWriter& writer, const QString& clip)
+{
+    CSceneGraph& scene = writer.NewMessage();
+    auto* movie = new orvia::CMoviePrimitive();
+    if (!movie->SetMovieFile(clip, false, true, false)) {
+        std::fprintf(stderr, "make_samples: the movie %s does not open\n", clip.toUtf8().constData());
+        delete movie;
+        return false;
+    }
+    if (!writer.Place(scene, movie, QStringLiteral("Media--") + movie->GetMovieName(), 360.0, 243.0))
+        return false;
+    movie->RefitTimeline();
+    return writer.Save(scene, kMovieMessage);
+}
+
+// Every object effect on the objects that take them.
+bool MakeEveryEffect(SampleWriter& writer)
+{
+    CSceneGraph& scene = writer.NewMessage();
+    auto* image = new C2DObjectPrimitive;
+    auto* window = TextWindow(CWindow2D::kText, 480, 48, QStringLiteral("Every effect"), 40, false);
+    auto* group = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Group).release();
+    bool ok = writer.Place(scene, image, QStringLiteral("Picture"), 200.0, 200.0) != nullptr;
+    ok = writer.PlaceWindow(scene, window, QStringLiteral("Caption"), 160.0, 390.0) != nullptr && ok;
+    ok = group && writer.Place(scene, group, QStringLiteral("Group"), 360.0, 300.0) != nullptr && ok;
+    if (!ok)
+        return false;
+    ok = AttachEffect(*image, kColourShiftKind) && AttachEffect(*image, kGlowKind) &&
+         AttachEffect(*window, kEdgeBorderKind);
+    for (const int32_t kind : {6, 7, 8, 12, kParticleKind, 3, 4, 5})
+        ok = AttachEffect(*group, kind) && ok;
+    if (auto* particles = dynamic_cast<CParticleSystem*>(group->GetEffectAt(4))) {
+        particles->SetCount(kHeavyParticles);
+        ok = particles->ResetParticles(false) && ok;
+    }
+    return writer.Save(scene, kEveryEffectMessage) && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -360,12 +461,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("EGL_PLATFORM"))
         qputenv("EGL_PLATFORM", "surfaceless");
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_samples <message folder> <picture folder>\n");
+    const bool heavy = argc == 5 && std::string(argv[1]) == "--heavy";
+    if (argc != 3 && !heavy) {
+        std::fprintf(stderr, "usage: make_samples <message folder> <picture folder>\n"
+                             "       make_samples --heavy <message folder> <picture folder> <clip>\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const std::string pictures = std::filesystem::absolute(argv[2]).string();
+    const int first = heavy ? 2 : 1;
+    const QString folder = QString::fromLocal8Bit(argv[first]);
+    const std::string pictures = std::filesystem::absolute(argv[first + 1]).string();
     QDir().mkpath(folder);
     const std::string badge = pictures + "/orvia-badge.png";
     const std::string plate = pictures + "/orvia-plate.png";
@@ -379,10 +483,25 @@ int main(int argc, char** argv)
     }
     CDualGL::Register();
     orvia::RegisterPrimitiveKinds();
+    // In the heavy messages every primitive made gets its object effects,
+    // as in the program; the samples are written as they always were.
+    CObjectEffectFactory objectEffects;
+    CTextEffectMaker textEffects;
+    orvia::ScopedService<orvia::IObjectEffectFactory> objectEffectsService(heavy ? &objectEffects : nullptr);
+    orvia::ScopedService<orvia::ITextEffectMaker> textEffectsService(heavy ? &textEffects : nullptr);
     SampleWriter writer(folder, pictures);
     if (!writer.Ready()) {
         std::fprintf(stderr, "make_samples: the canvas view has no render context\n");
         return 1;
+    }
+    if (heavy) {
+        // Movies open through FFmpeg once the program's check passed.
+        if (!orvia::InitializeFFmpeg())
+            std::fprintf(stderr, "make_samples: FFmpeg does not start\n");
+        bool ok = MakeGlowTemplate(writer);
+        ok = MakeMovie(writer, QString::fromLocal8Bit(argv[4])) && ok;
+        ok = MakeEveryEffect(writer) && ok;
+        return ok ? 0 : 1;
     }
     bool ok = MakeLowerThird(writer);
     ok = MakeCrawl(writer) && ok;
