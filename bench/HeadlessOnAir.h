@@ -13,6 +13,7 @@
 #include "LoopbackClient.h"
 #include "ProcessCpu.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -140,18 +141,37 @@ public:
         m_thread.join();
     }
     uint64_t Published() const { return m_published.load(); }
-    // Frames that came more than one period after their place on the clock
-    // of the first (frame k's place is k periods after it); valid once
-    // Done(). A frame the reader missed counts as arriving when the reader
-    // learnt of it.
+    // Frames that came more than one period after their place on the
+    // output's clock: frame k's place is k periods after the clock's origin,
+    // the median of (arrival - k periods) over the frames, so that neither an
+    // early nor a late first frame moves every other; a play slower than the
+    // rate falls behind its places. Valid once Done(). A frame the reader
+    // missed counts as arriving when the reader learnt of it.
     uint64_t LateFrames(std::chrono::duration<double> period) const
     {
+        if (m_arrivals.empty())
+            return 0;
+        const auto placeOf = [&](size_t k) {
+            return std::chrono::duration_cast<OnAirClock::duration>(period * static_cast<double>(k));
+        };
+        std::vector<OnAirClock::time_point> origins;
+        origins.reserve(m_arrivals.size());
+        for (size_t k = 0; k < m_arrivals.size(); ++k)
+            origins.push_back(m_arrivals[k] - placeOf(k));
+        std::nth_element(origins.begin(), origins.begin() + static_cast<std::ptrdiff_t>(origins.size() / 2), origins.end());
+        const OnAirClock::time_point origin = origins[origins.size() / 2];
         uint64_t late = 0;
-        for (size_t k = 1; k < m_arrivals.size(); ++k) {
-            const auto place = m_arrivals[0] + std::chrono::duration_cast<OnAirClock::duration>(period * (k + 1.0));
-            late += m_arrivals[k] > place ? 1 : 0;
-        }
+        for (size_t k = 0; k < m_arrivals.size(); ++k)
+            late += m_arrivals[k] > origin + placeOf(k + 1) ? 1 : 0;
         return late;
+    }
+    // The longest time between two frames, in milliseconds; valid once Done().
+    double LongestGapMs() const
+    {
+        double longest = 0.0;
+        for (size_t k = 1; k < m_arrivals.size(); ++k)
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(m_arrivals[k] - m_arrivals[k - 1]).count());
+        return longest;
     }
     bool Done() const { return m_done.load(); }
     // Valid once Published() > 0 (first) and once Done() (last).
@@ -229,6 +249,7 @@ struct ReadFigures
     double readToFirstFrameMs = 0.0;
     double readCpuMs = 0.0; // from the read key to the first frame
     uint64_t lateFrames = 0; // of the frames asked for, counted when they all came (FrameCounter::LateFrames)
+    double longestGapMs = 0.0;
 };
 
 // `period` is the output's frame period, which late frames are counted by.
@@ -258,6 +279,7 @@ inline ReadFigures ReadAndCount(const HeadlessProgram& program, int client, int 
     if (counter.Done()) {
         figures.cpuMsPerFrame = (counter.LastCpu() - counter.FirstCpu()) * 1000.0 / static_cast<double>(frames);
         figures.lateFrames = counter.LateFrames(period);
+        figures.longestGapMs = counter.LongestGapMs();
         figures.framesPerSecond =
             static_cast<double>(frames) / std::chrono::duration<double>(counter.LastAt() - counter.FirstAt()).count();
     } else {

@@ -10,7 +10,8 @@
 //   (default 3), each started anew.
 // - BM_MovieOnAir: message 11 on air for 300 frames at 29.97 (ORVIA_ONAIR_FRAMES
 //   sets the count): the frames that came more than a period after their
-//   place on the clock (0 is the goal), the program's CPU a frame and the
+//   place on the output's clock (FrameCounter::LateFrames; 0 is the goal),
+//   the longest time between two frames, the program's CPU a frame and the
 //   rate, for the first read and a later one.
 //
 // The messages are written by the sample maker (`make_samples --heavy`)
@@ -201,6 +202,8 @@ void BM_MovieOnAir(benchmark::State& state)
     close(client);
     state.counters["late_frames"] = static_cast<double>(later.lateFrames);
     state.counters["first_late_frames"] = static_cast<double>(first.lateFrames);
+    state.counters["longest_gap_ms"] = later.longestGapMs;
+    state.counters["first_longest_gap_ms"] = first.longestGapMs;
     state.counters["cpu_ms_per_frame"] = later.cpuMsPerFrame;
     state.counters["first_cpu_ms_per_frame"] = first.cpuMsPerFrame;
     state.counters["frames_per_second"] = later.framesPerSecond;

@@ -39,6 +39,18 @@ public:
     virtual HRESULT SeekFrame(int32_t frame) = 0;
     // Gives the last fetched frame back.
     virtual HRESULT Release() = 0;
+    // The frames the play asks for, so that decoding ahead follows them:
+    // first to last, then from loopTo again (loopTo < 0: no loop; last < 0:
+    // the whole movie, no loop). What was decoded ahead outside the new
+    // order is dropped. E_NOTIMPL where the decoder reads ahead in plain
+    // frame order only.
+    virtual HRESULT SetReadAheadRange(int32_t first, int32_t last, int32_t loopTo)
+    {
+        (void)first;
+        (void)last;
+        (void)loopTo;
+        return E_NOTIMPL;
+    }
     // The whole sound at 48000 Hz, signed 16-bit.
     virtual HRESULT ExtractAudio(CAudioBlock& block) = 0;
     virtual HRESULT GetWidth(uint32_t* width) = 0;

@@ -419,6 +419,10 @@ uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t te
                           (state == m_uploadedField || (m_settings.fieldMode == 0 && state == 2)) &&
                           texture == m_boundTexture;
     if (!uploaded) {
+        // The decoder reads ahead in the order the trim plays the frames:
+        // a trim or loop changed since it was last told goes to it first.
+        if (!(m_grabber->GetPlayRange() == GrabberRange()))
+            ApplyRange();
         if (m_grabber->HasVideo()) {
             if (!m_grabber->GetData(texture, m, state) && !(m > 0 && m_grabber->GetData(texture, m - 1, state)))
                 return texture;
@@ -899,17 +903,25 @@ void CMovieMgr::SetFlags(uint32_t flags)
                         : GetMovieDefaultOption();
 }
 
-bool CMovieMgr::ApplyRange()
+GrabberPlayRange CMovieMgr::GrabberRange() const
 {
-    if (!m_grabber)
-        return false;
     GrabberPlayRange range;
     range.first = m_settings.inPoint;
     range.last = m_settings.outPoint;
     range.loopTo = m_settings.loopTo;
     range.loopAt = m_settings.outPoint;
     range.loopsLeft = m_settings.loop ? -1 : 0;
-    m_grabber->SetPlayRange(range);
+    return range;
+}
+
+bool CMovieMgr::ApplyRange()
+{
+    if (!m_grabber)
+        return false;
+    m_grabber->SetPlayRange(GrabberRange());
+    // The matte's frames are the movie's: its decoder reads ahead alike.
+    if (m_matteGrabber)
+        m_matteGrabber->SetPlayRange(GrabberRange());
     return true;
 }
 

@@ -190,6 +190,8 @@ public:
     uint32_t GetFlags() const;
     void SetFlags(uint32_t flags);
     bool ApplyRange();
+    // The trim as the grabber keeps it.
+    GrabberPlayRange GrabberRange() const;
     bool GetLoop() const { return m_settings.loop; }
     // The trim (and the audio clip made from the movie's sound with it).
     void SetLoop(bool loop);

@@ -2,7 +2,9 @@
 // movies, frames read on or reached by a seek (and the same pixels either
 // way), a frame fetched twice decoded once, the read-ahead ring with the
 // fetched frame kept out of its reach, alpha codecs as BGRA, the sound at
-// 48 kHz, and files that are not movies.
+// 48 kHz, and files that are not movies; the read-ahead in the order the
+// trim plays the frames, and a seek or a new trim dropping what was read
+// ahead.
 
 #include "media/decoders/ffmpeg/FfInProc.h"
 
@@ -138,6 +140,93 @@ TEST(FfInProcReadAhead, TheRingFillsAheadAndTheFetchedFrameStaysTheFetchers)
     CFfInProc plain;
     ASSERT_EQ(plain.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
     EXPECT_EQ(FetchCopy(plain, 3), three);
+}
+
+// Waits until the read-ahead thread has converted `conversions` frames in
+// all (it then waits for an empty slot).
+bool WaitForConversions(const CFfInProc& decoder, int64_t conversions)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongWaitMs);
+    while (decoder.GetCounters().conversions < conversions && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return decoder.GetCounters().conversions == conversions;
+}
+
+// The play's fetches in the order its trim plays the frames: each comes
+// ready from the ring (no fetch decodes) and is the frame asked for, as a
+// decoder without read-ahead gives it. With a ring of 4 and one frame held
+// by the fetcher, each fetch after the first frees one slot, which the
+// thread fills with the next frame of the order.
+class FfInProcReadAheadOrder : public ::testing::Test
+{
+protected:
+    static constexpr int32_t kSlots = 4;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+        ASSERT_EQ(plain.Open(MovieClipPath(MovieClip::QtrleArgbWithStereo48k).c_str()), orvia::S_OK);
+        ASSERT_EQ(decoder.Prefetch(kSlots), orvia::S_OK);
+    }
+    // Fetches `frames` in turn, each once the thread has filled the slots it could.
+    void PlayInOrder(const std::vector<int32_t>& frames)
+    {
+        for (const int32_t frame : frames) {
+            ASSERT_TRUE(WaitForConversions(decoder, expectedConversions)) << "before frame " << frame;
+            EXPECT_EQ(FetchCopy(decoder, frame), FetchCopy(plain, frame)) << "frame " << frame;
+            // The slot the fetch gave back is filled with the next frame.
+            expectedConversions += held ? 1 : 0;
+            held = true;
+        }
+        EXPECT_EQ(decoder.GetCounters().fetchDecodes, 0) << "every frame came read ahead";
+    }
+
+    CFfInProc decoder;
+    CFfInProc plain;
+    int64_t expectedConversions = kSlots;
+    bool held = false;
+};
+
+TEST_F(FfInProcReadAheadOrder, ATrimWithALoopIsReadAheadInTheOrderItPlays)
+{
+    // In at 10, out at 14, looping to 12.
+    ASSERT_EQ(decoder.SetReadAheadRange(10, 14, 12), orvia::S_OK);
+    ASSERT_EQ(decoder.Start(), orvia::S_OK);
+    PlayInOrder({10, 11, 12, 13, 14, 12, 13, 14, 12, 13});
+    EXPECT_EQ(decoder.GetCounters().dropped, 0);
+}
+
+TEST_F(FfInProcReadAheadOrder, ANewTrimDropsWhatWasReadAheadAndReadsItsOwnFrames)
+{
+    ASSERT_EQ(decoder.SetReadAheadRange(10, 14, 12), orvia::S_OK);
+    ASSERT_EQ(decoder.Start(), orvia::S_OK);
+    PlayInOrder({10, 11});
+    // 12, 13 and 14 wait in the ring; the new trim plays 40 to 45 once.
+    ASSERT_TRUE(WaitForConversions(decoder, expectedConversions));
+    ASSERT_EQ(decoder.SetReadAheadRange(40, 45, -1), orvia::S_OK);
+    EXPECT_EQ(decoder.GetCounters().dropped, kSlots - 1);
+    EXPECT_EQ(decoder.SetReadAheadRange(40, 45, -1), orvia::S_FALSE) << "the same trim again drops nothing";
+    expectedConversions += kSlots - 1;
+    PlayInOrder({40, 41, 42});
+    // 43 to 45 are ready; past the out point without a loop nothing more is read.
+    ASSERT_TRUE(WaitForConversions(decoder, expectedConversions));
+    for (const int32_t frame : {43, 44, 45})
+        EXPECT_EQ(FetchCopy(decoder, frame), FetchCopy(plain, frame)) << "frame " << frame;
+    EXPECT_EQ(decoder.GetCounters().fetchDecodes, 0);
+    EXPECT_EQ(decoder.GetCounters().conversions, expectedConversions);
+    EXPECT_EQ(decoder.SetReadAheadRange(50, 40, -1), orvia::E_INVALIDARG);
+}
+
+TEST_F(FfInProcReadAheadOrder, ASeekDropsWhatWasReadAheadAndReadsOnFromTheFrameSought)
+{
+    ASSERT_EQ(decoder.Start(), orvia::S_OK);
+    PlayInOrder({0, 1});
+    ASSERT_TRUE(WaitForConversions(decoder, expectedConversions));
+    ASSERT_EQ(decoder.SeekFrame(100), orvia::S_OK);
+    EXPECT_EQ(decoder.GetCounters().dropped, kSlots - 1) << "2, 3 and 4 were read ahead";
+    // The seek's own picture, then the three slots it emptied.
+    expectedConversions += 1 + kSlots - 1;
+    PlayInOrder({100, 101, 102, 103});
 }
 
 struct AlphaCase

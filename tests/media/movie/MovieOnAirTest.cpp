@@ -1,11 +1,14 @@
 // A movie object in a scene drawn for real through the host driver: each
-// scene frame shows the movie frame FFmpeg itself decodes for it, the
+// scene frame shows the movie frame FFmpeg itself decodes for it (also for a
+// trimmed loop and a trim changed in the play, read ahead), the
 // running frame moves once a frame and never on field 1, and a file set
 // while the scene holds its updates waits for the end of the update.
 
 #include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
+#include "media/decoders/grabbers/ServiceGrabber.h"
+#include "media/movie/MovieFrameMap.h"
 #include "media/movie/MoviePrimitive.h"
 
 #include "gl/CGL.h"
@@ -24,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -186,6 +191,82 @@ TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
     EXPECT_EQ(movie->GetEmbeddedImage()->TextureNameInUse(), entry->TextureName());
     EXPECT_EQ(entry->nTexWidth, kAirClipWidth);
     EXPECT_EQ(entry->nTexHeight, kAirClipHeight);
+}
+
+// A trimmed, looping movie on air, its decoder reading ahead in the order
+// the trim plays the frames, and a new trim in the middle of the play,
+// which drops what was read ahead for the old one: every scene frame shows
+// its own movie frame, never one read ahead for another order.
+TEST_F(MovieOnAir, ATrimmedLoopAndANewTrimShowNoFrameReadAheadForAnotherOrder)
+{
+    if (!Ready())
+        return;
+    CMoviePrimitive* movie = AddMovie(MovieClip::Prores4444);
+    ASSERT_EQ(movie->GetTotalFrames(), 30);
+    movie->GetEmbeddedImage()->SetPixelAspect(1.0);
+    movie->Enable(0);
+    auto* grabber = dynamic_cast<CServiceGrabber*>(movie->GetMovieMgr().GetGrabber());
+    ASSERT_NE(grabber, nullptr);
+    auto* decoder = dynamic_cast<CFfInProc*>(grabber->GetService());
+    ASSERT_NE(decoder, nullptr) << "movies decode in this process by default";
+    EXPECT_TRUE(decoder->IsRunning()) << "the decoder reads ahead from the open";
+
+    CFfInProc reference;
+    ASSERT_EQ(reference.Open(MovieClipPath(MovieClip::Prores4444).c_str()), S_OK);
+    std::vector<std::vector<uint8_t>> frames;
+    for (int32_t frame = 0; frame < 30; ++frame) {
+        void* pixels = nullptr;
+        ASSERT_EQ(reference.Fetch(frame, &pixels), S_OK);
+        const auto* at = static_cast<const uint8_t*>(pixels);
+        frames.emplace_back(at, at + static_cast<size_t>(kAirClipWidth) * kAirClipHeight * 4);
+    }
+    CMovieFrameMap::Range range;
+    range.loop = true;
+    const auto playFrames = [&](int32_t from, int32_t to) {
+        for (int32_t frame = from; frame < to; ++frame) {
+            const int32_t expected = CMovieFrameMap::MapIntoRange(frame, range);
+            const std::vector<uint8_t> drawn = DrawFrame(frame);
+            const double distance = MeanDistance(drawn, frames[expected].data());
+            EXPECT_LT(distance, kAirTolerance) << "scene frame " << frame;
+            for (int32_t other = 0; other < 30; ++other)
+                if (frames[other] != frames[expected])
+                    EXPECT_LT(distance, MeanDistance(drawn, frames[other].data()))
+                        << "scene frame " << frame << " looks like movie frame " << other;
+        }
+    };
+    // Until the read-ahead has filled its ring (its conversions stay put).
+    const auto waitForReadAhead = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int64_t seen = -1;
+        while (decoder->GetCounters().conversions != seen && std::chrono::steady_clock::now() < deadline) {
+            seen = decoder->GetCounters().conversions;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+
+    // In at 5, out at 12, looping to 8: 5 ... 12, 8 ... 12, 8 ...
+    movie->GetMovieMgr().SetLoop(true);
+    ASSERT_TRUE(movie->SetInPoint(5));
+    ASSERT_TRUE(movie->SetOutPoint(12));
+    movie->SetLoopFrame(8);
+    range.inPoint = 5;
+    range.outPoint = 12;
+    range.loopTo = 8;
+    playFrames(0, 10);
+    waitForReadAhead();
+    playFrames(10, 20);
+
+    // A new trim from scene frame 20 on: in at 20, out at 25, looping to 22.
+    waitForReadAhead();
+    const int64_t droppedBefore = decoder->GetCounters().dropped;
+    ASSERT_TRUE(movie->SetInPoint(20));
+    ASSERT_TRUE(movie->SetOutPoint(25));
+    movie->SetLoopFrame(22);
+    range.inPoint = 20;
+    range.outPoint = 25;
+    range.loopTo = 22;
+    playFrames(20, 34);
+    EXPECT_GT(decoder->GetCounters().dropped, droppedBefore) << "what was read ahead for the old trim went";
 }
 
 TEST_F(MovieOnAir, TheRunningFrameMovesOnceAFrameAndNotOnTheFirstField)

@@ -23,6 +23,8 @@ constexpr uint32_t kDepthWithoutAlpha = 24;
 constexpr uint32_t kReadAheadWaitMs = 16;
 constexpr auto kReadAheadPause = std::chrono::milliseconds(1);
 constexpr auto kReadAheadRetry = std::chrono::milliseconds(16);
+// No frame follows (past the last frame without a loop).
+constexpr int32_t kNoFrameAfter = INT32_MAX;
 
 // The frame rate a stream is timed by: the average for H.264 (whose real
 // base rate is often a field rate), the base rate for all others.
@@ -139,11 +141,19 @@ HRESULT CFfInProc::Close()
     std::lock_guard lock(m_decoderLock);
     if (m_video) {
         const Counters& counters = m_video->counters;
-        CLogger::Instance().Log(9, "FFmpeg", "Closed %s: %lld pictures decoded, %lld seeks", m_path.c_str(),
-                                static_cast<long long>(counters.pictures), static_cast<long long>(counters.seeks));
+        CLogger::Instance().Log(9, "FFmpeg",
+                                "Closed %s: %lld pictures decoded, %lld seeks, %lld frames decoded by a fetch, "
+                                "%lld read ahead and dropped",
+                                m_path.c_str(), static_cast<long long>(counters.pictures),
+                                static_cast<long long>(counters.seeks), static_cast<long long>(counters.fetchDecodes),
+                                static_cast<long long>(counters.dropped));
     }
     m_video.reset();
     m_path.clear();
+    m_rangeFirst = 0;
+    m_rangeLast = -1;
+    m_rangeLoopTo = -1;
+    m_lastFetched = -1;
     return S_OK;
 }
 
@@ -167,7 +177,10 @@ HRESULT CFfInProc::Start()
         return E_INVALIDARG;
     uint32_t frames = 0;
     m_readAheadLimit = Succeeded(GetFrameCount(&frames)) ? static_cast<int32_t>(frames) : INT32_MAX;
-    m_nextReadAhead = 0;
+    {
+        std::lock_guard lock(m_decoderLock);
+        m_nextReadAhead = m_rangeFirst;
+    }
     m_stopRequested = false;
     try {
         m_thread = std::thread([this] { RunReadAhead(); });
@@ -207,12 +220,54 @@ HRESULT CFfInProc::SeekFrame(int32_t frame)
     if (!m_video || !m_video->video)
         return E_POINTER;
     const HRESULT decoded = DecodeInto(frame, m_video->output.data());
-    return Failed(decoded) ? decoded : S_OK;
+    if (Failed(decoded))
+        return decoded;
+    // The play goes on from the frame sought: what was read ahead is
+    // dropped, and reading ahead starts again at that frame, which the
+    // fetcher asks for next.
+    if (m_ring.IsCreated()) {
+        m_video->counters.dropped += m_ring.DiscardFull();
+        m_nextReadAhead = frame;
+    }
+    return S_OK;
 }
 
 HRESULT CFfInProc::Release()
 {
     return Succeeded(m_ring.SetCurrent(-1)) ? S_OK : E_FAIL;
+}
+
+HRESULT CFfInProc::SetReadAheadRange(int32_t first, int32_t last, int32_t loopTo)
+{
+    if (first < 0 || (last >= 0 && last < first))
+        return E_INVALIDARG;
+    const int32_t loopFrame = last >= 0 && loopTo >= 0 ? loopTo : -1;
+    std::lock_guard lock(m_decoderLock);
+    if (first == m_rangeFirst && last == m_rangeLast && loopFrame == m_rangeLoopTo)
+        return S_FALSE;
+    m_rangeFirst = first;
+    m_rangeLast = last;
+    m_rangeLoopTo = loopFrame;
+    // What was read ahead followed the old order; the frame the fetcher
+    // holds stays its own.
+    if (m_video)
+        m_video->counters.dropped += m_ring.DiscardFull();
+    else
+        m_ring.DiscardFull();
+    const int32_t fetched = m_lastFetched.load();
+    m_nextReadAhead = fetched >= 0 ? FrameAfter(fetched) : first;
+    return S_OK;
+}
+
+int32_t CFfInProc::FrameAfter(int32_t frame) const
+{
+    if (m_rangeLast < 0)
+        return frame + 1;
+    if (frame < m_rangeFirst)
+        return m_rangeFirst;
+    if (frame < m_rangeLast)
+        return frame + 1;
+    return m_rangeLoopTo >= 0 ? m_rangeLoopTo : kNoFrameAfter;
 }
 
 HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
@@ -224,35 +279,40 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
     if (m_ring.IsCreated()) {
         const int32_t ready = m_ring.GetFrame(frame);
         if (ready >= 0) {
+            m_lastFetched = frame;
             *pixels = m_ring.GetBuffer(ready)->GetMemory();
             return S_OK;
         }
     }
     std::lock_guard lock(m_decoderLock);
+    m_lastFetched = frame;
     if (!m_video || !m_video->video)
         return E_POINTER;
     if (m_ring.IsCreated()) {
         int32_t slot = m_ring.GetFrame(frame);
         if (slot < 0 && (slot = m_ring.GetEmpty(0)) >= 0) {
             const HRESULT decoded = DecodeInto(frame, m_ring.GetBuffer(slot)->GetMemory());
+            ++m_video->counters.fetchDecodes;
             if (Failed(decoded)) {
                 m_ring.PutEmpty(slot);
                 return decoded;
             }
             m_ring.GetBuffer(slot)->SetFrameTag(frame);
             m_ring.SetCurrent(slot);
-            m_nextReadAhead = frame + 1;
+            m_nextReadAhead = FrameAfter(frame);
         }
         if (slot >= 0) {
             *pixels = m_ring.GetBuffer(slot)->GetMemory();
             return S_OK;
         }
     }
+    const bool held = m_video->outputFrame == frame;
     const HRESULT decoded = DecodeInto(frame, m_video->output.data());
     if (Failed(decoded))
         return decoded;
+    m_video->counters.fetchDecodes += held ? 0 : 1;
     m_video->outputFrame = frame;
-    m_nextReadAhead = frame + 1;
+    m_nextReadAhead = FrameAfter(frame);
     *pixels = m_video->output.data();
     return S_OK;
 }
@@ -274,6 +334,11 @@ bool CFfInProc::ReadAheadOne()
         return false;
     std::lock_guard lock(m_decoderLock);
     const int32_t frame = m_nextReadAhead.load();
+    if (frame >= m_readAheadLimit) {
+        // The range changed while the slot was being taken.
+        m_ring.PutEmpty(slot);
+        return false;
+    }
     const HRESULT decoded =
         m_video && m_video->video ? DecodeInto(frame, m_ring.GetBuffer(slot)->GetMemory()) : E_POINTER;
     if (Failed(decoded)) {
@@ -281,7 +346,7 @@ bool CFfInProc::ReadAheadOne()
         return false;
     }
     m_ring.GetBuffer(slot)->SetFrameTag(frame);
-    m_nextReadAhead = frame + 1;
+    m_nextReadAhead = FrameAfter(frame);
     if (m_ring.PutFull(slot, CRingBuffer::kWaitForever) != S_OK)
         m_ring.PutEmpty(slot);
     return true;

@@ -11,7 +11,11 @@
 // With Prefetch and Start a read-ahead thread decodes the frames after the
 // last one into a ring (CAvRingBuffer); Fetch then mostly takes a ready
 // frame. A fetched frame stays the fetcher's until Release or the next
-// Fetch: the read-ahead thread never draws into it.
+// Fetch: the read-ahead thread never draws into it. The frame after one is
+// the next in the read-ahead range (SetReadAheadRange): after its last frame
+// the range's loop frame, or nothing without a loop. A fetch of a frame the
+// ring does not hold (a seek) and a change of the range drop what was read
+// ahead and read on from there.
 //
 // The sound is extracted whole (ExtractAudio) through a demuxer and a decoder
 // of its own, so it may run while the pictures are being decoded, resampled
@@ -50,6 +54,8 @@ public:
         int64_t pictures = 0; // pictures the video decoder produced
         int64_t seeks = 0;    // seeks by the index
         int64_t conversions = 0;
+        int64_t fetchDecodes = 0; // frames a fetch decoded itself (not read ahead): the fetcher waited
+        int64_t dropped = 0;      // frames read ahead and dropped by a seek or a change of the range
     };
 
     CFfInProc();
@@ -69,6 +75,7 @@ public:
     HRESULT Wait(int32_t timeoutMs) override;
     HRESULT SeekFrame(int32_t frame) override;
     HRESULT Release() override;
+    HRESULT SetReadAheadRange(int32_t first, int32_t last, int32_t loopTo) override;
     HRESULT ExtractAudio(CAudioBlock& block) override;
     HRESULT GetWidth(uint32_t* width) override;
     HRESULT GetHeight(uint32_t* height) override;
@@ -96,6 +103,10 @@ private:
     // holds that frame. Under m_decoderLock.
     HRESULT DecodeInto(int32_t frame, uint8_t* target);
     void RunReadAhead();
+    // The frame the play asks for after `frame`: the next one, the range's
+    // loop frame after its last, or m_readAheadLimit when none follows.
+    // Under m_decoderLock.
+    int32_t FrameAfter(int32_t frame) const;
     // One step of the read-ahead thread: the next frame into an empty slot.
     bool ReadAheadOne();
 
@@ -107,6 +118,11 @@ private:
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int32_t> m_nextReadAhead{0};
     int32_t m_readAheadLimit = 0; // the frame count, set before the thread starts
+    // The read-ahead range (under m_decoderLock): last < 0 is the whole movie.
+    int32_t m_rangeFirst = 0;
+    int32_t m_rangeLast = -1;
+    int32_t m_rangeLoopTo = -1;
+    std::atomic<int32_t> m_lastFetched{-1};
 };
 
 } // namespace orvia

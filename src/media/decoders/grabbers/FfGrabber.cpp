@@ -6,6 +6,8 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 
+#include <algorithm>
+
 namespace orvia {
 
 namespace {
@@ -65,6 +67,13 @@ bool CFfGrabber::Open()
     ReadShape();
     Prefetch(GetPrefetchCount());
     return CGrabber::Open();
+}
+
+void CFfGrabber::Prefetch(int32_t count)
+{
+    // A new ring stops the read-ahead; it starts again on the new one.
+    CServiceGrabber::Prefetch(std::max(count, kDecodeAheadFrames));
+    Start(true);
 }
 
 HRESULT CFfGrabber::ExtractAudio()

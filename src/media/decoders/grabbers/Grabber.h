@@ -34,6 +34,12 @@ struct GrabberPlayRange
     int32_t loopTo = 0;
     int32_t loopAt = 0;
     int32_t loopsLeft = -1; // -1: unlimited
+
+    bool operator==(const GrabberPlayRange& other) const
+    {
+        return first == other.first && last == other.last && loopTo == other.loopTo && loopAt == other.loopAt &&
+               loopsLeft == other.loopsLeft;
+    }
 };
 
 // Who made the grabber: the per-movie prefetch setting it decodes ahead by.
@@ -122,7 +128,12 @@ public:
 
     void SetOwner(const IGrabberOwner* owner) { m_owner = owner; }
     const GrabberPlayRange& GetPlayRange() const { return m_playRange; }
-    void SetPlayRange(const GrabberPlayRange& range) { m_playRange = range; }
+    // A grabber that decodes ahead follows the range from here on.
+    void SetPlayRange(const GrabberPlayRange& range)
+    {
+        m_playRange = range;
+        OnPlayRangeSet();
+    }
 
     // Whether the last Open made a pixel-unpack buffer (for the log and tests).
     bool UsesUnpackBuffer() const;
@@ -138,6 +149,7 @@ protected:
     void SetUploadFormat(uint32_t format) { m_pixelFormat = format; }
     // Called after a successful upload (the AVI reader predicts the next frame).
     virtual void OnUploaded() {}
+    virtual void OnPlayRangeSet() {}
 
 private:
     bool Upload(uint32_t texture, const uint8_t* pixels, int32_t field);

@@ -84,6 +84,14 @@ bool CServiceGrabber::Start(bool start)
     return Succeeded(hr);
 }
 
+void CServiceGrabber::OnPlayRangeSet()
+{
+    if (!m_service)
+        return;
+    const GrabberPlayRange& range = GetPlayRange();
+    m_service->SetReadAheadRange(range.first, range.last, range.loopsLeft != 0 ? range.loopTo : -1);
+}
+
 bool CServiceGrabber::Wait(int32_t timeoutMs)
 {
     if (!m_service)

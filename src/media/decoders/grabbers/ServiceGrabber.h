@@ -4,7 +4,8 @@
 // FFmpeg decoder here or in the media service, or the QuickTime decoder).
 // It reads the movie's shape from the service after its open, keeping a
 // value whenever a getter fails, and forwards fetch, release, prefetch,
-// start and wait, each with its log line on the grabber's channel. Without
+// start and wait, each with its log line on the grabber's channel, and the
+// play range to the service's read-ahead. Without
 // a service every operation does nothing and reports failure.
 
 #include "media/decoders/AvService.h"
@@ -36,6 +37,7 @@ protected:
     // The shape of the opened movie from the service.
     void ReadShape();
     const char* Channel() const { return m_channel; }
+    void OnPlayRangeSet() override;
 
 private:
     std::unique_ptr<IAvService> m_service;
