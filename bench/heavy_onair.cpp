@@ -7,7 +7,9 @@
 //   by it) and a later read, of message 10, a 3D text template with a glow,
 //   11, a 1920x1080 H.264 movie, and 12, objects carrying every object
 //   effect. Each figure is the median of ORVIA_FIRSTREAD_RUNS programs
-//   (default 3), each started anew.
+//   (default 3), each started anew. ORVIA_FIRSTREAD_SETTLE_MS waits that
+//   long between the program's start and the first read (to attach a
+//   profiler to it).
 // - BM_MovieOnAir: message 11 on air for 300 frames at 29.97 (ORVIA_ONAIR_FRAMES
 //   sets the count): the frames that came more than a period after their
 //   place on the output's clock (FrameCounter::LateFrames; 0 is the goal),
@@ -33,6 +35,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -146,6 +149,9 @@ void BM_FirstReadToAirFrame(benchmark::State& state)
                 state.SkipWithError("the program did not start");
                 return;
             }
+            // Time to attach a profiler to the program before the read.
+            if (const char* settle = std::getenv("ORVIA_FIRSTREAD_SETTLE_MS"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(settle)));
             // A frame's worth after the first is enough: the read is measured.
             const ReadFigures first = ReadAndCount(program, client, message, 1);
             const ReadFigures later = ReadAndCount(program, client, message, 1);

@@ -16,25 +16,21 @@ HRESULT CPixelRingBuffer::Create(size_t bytes, uint32_t flags, int32_t count)
         return E_INVALIDARG;
     std::lock_guard lock(m_lock);
     const bool bufferObjects = (flags & CPixelBuffer::kBufferObject) != 0;
-    if ((bufferObjects || !m_ownMemory.empty()) && Fits(nullptr, bytes, flags, count)) {
+    if ((bufferObjects || !m_ownMemory.IsEmpty()) && Fits(nullptr, bytes, flags, count)) {
         Flush();
         return S_OK;
     }
     if (bufferObjects) {
         // Each slot a buffer object of its own, made on this thread's context.
-        m_ownMemory.clear();
+        m_ownMemory.Clear();
         return Build(nullptr, bytes, flags, count);
     }
-    std::vector<uint8_t> memory;
-    try {
-        memory.resize(bytes * static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
+    // Zero pages: the slots' memory is written first by their producer.
+    if (!m_ownMemory.Allocate(bytes * static_cast<size_t>(count))) {
         Destroy();
         return E_OUTOFMEMORY;
     }
-    uint8_t* base = memory.data();
-    m_ownMemory = std::move(memory);
-    return Build(base, bytes, flags, count);
+    return Build(m_ownMemory.Data(), bytes, flags, count);
 }
 
 HRESULT CPixelRingBuffer::CreateOnMemory(uint8_t* base, size_t bytes, uint32_t flags, int32_t count)
@@ -42,11 +38,11 @@ HRESULT CPixelRingBuffer::CreateOnMemory(uint8_t* base, size_t bytes, uint32_t f
     if (!base || bytes == 0 || count < 1)
         return E_INVALIDARG;
     std::lock_guard lock(m_lock);
-    if (m_ownMemory.empty() && Fits(base, bytes, flags & ~CPixelBuffer::kBufferObject, count)) {
+    if (m_ownMemory.IsEmpty() && Fits(base, bytes, flags & ~CPixelBuffer::kBufferObject, count)) {
         Flush();
         return S_OK;
     }
-    m_ownMemory.clear();
+    m_ownMemory.Clear();
     // Memory of another owner is never a buffer object.
     return Build(base, bytes, flags & ~CPixelBuffer::kBufferObject, count);
 }
@@ -92,7 +88,7 @@ void CPixelRingBuffer::Destroy()
     std::lock_guard lock(m_lock);
     CRingBuffer::Destroy();
     m_slots.clear();
-    m_ownMemory.clear();
+    m_ownMemory.Clear();
     m_slotSize = 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "media/ipc/PixelBuffer.h"
 #include "media/ipc/RingBuffer.h"
+#include "media/ipc/ZeroedMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,7 @@ private:
     HRESULT Build(uint8_t* base, size_t bytes, uint32_t flags, int32_t count);
     bool Fits(const uint8_t* base, size_t bytes, uint32_t flags, int32_t count) const;
 
-    std::vector<uint8_t> m_ownMemory;
+    CZeroedMemory m_ownMemory;
     std::vector<std::unique_ptr<CPixelBuffer>> m_slots;
     size_t m_slotSize = 0;
 };

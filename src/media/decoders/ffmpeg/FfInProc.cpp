@@ -8,15 +8,27 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace orvia {
 
 namespace {
 
-// The decoder picks its own thread count.
-constexpr int kDecoderThreadsAuto = 0;
+// The decoder's threads: one per core up to four. A frame-threaded decoder
+// gives its first picture only once each thread has a frame of its own, so
+// more threads make the first frame of a movie later (with 16, a 1080 H.264
+// clip's first picture takes about twice as long as with 2) while four keep
+// up with a 1080 movie's frames with room to spare.
+constexpr unsigned kMostDecoderThreads = 4;
+
+int DecoderThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, kMostDecoderThreads));
+}
 constexpr uint32_t kRowAlignment = 4;
 constexpr uint32_t kDepthWithAlpha = 32;
 constexpr uint32_t kDepthWithoutAlpha = 24;
@@ -110,7 +122,7 @@ HRESULT CFfInProc::Open(const char* path)
             state->audio = stream;
     }
     if (state->video) {
-        state->decoder = OpenStreamDecoder(state->video, kDecoderThreadsAuto);
+        state->decoder = OpenStreamDecoder(state->video, DecoderThreads());
         if (!state->decoder || state->decoder->width < 1 || state->decoder->height < 1)
             return E_FAIL;
         const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(state->decoder->pix_fmt);
@@ -122,9 +134,9 @@ HRESULT CFfInProc::Open(const char* path)
         state->startTime = state->video->start_time == AV_NOPTS_VALUE ? 0 : state->video->start_time;
         state->packet = av_packet_alloc();
         state->picture = av_frame_alloc();
-        if (!state->packet || !state->picture)
+        if (!state->packet || !state->picture ||
+            !state->output.Allocate(static_cast<size_t>(state->stride) * static_cast<size_t>(state->decoder->height)))
             return E_OUTOFMEMORY;
-        state->output.assign(static_cast<size_t>(state->stride) * static_cast<size_t>(state->decoder->height), 0);
     } else if (!state->audio) {
         return E_FAIL;
     }
@@ -219,7 +231,7 @@ HRESULT CFfInProc::SeekFrame(int32_t frame)
     std::lock_guard lock(m_decoderLock);
     if (!m_video || !m_video->video)
         return E_POINTER;
-    const HRESULT decoded = DecodeInto(frame, m_video->output.data());
+    const HRESULT decoded = DecodeInto(frame, m_video->output.Data());
     if (Failed(decoded))
         return decoded;
     // The play goes on from the frame sought: what was read ahead is
@@ -307,13 +319,13 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
         }
     }
     const bool held = m_video->outputFrame == frame;
-    const HRESULT decoded = DecodeInto(frame, m_video->output.data());
+    const HRESULT decoded = DecodeInto(frame, m_video->output.Data());
     if (Failed(decoded))
         return decoded;
     m_video->counters.fetchDecodes += held ? 0 : 1;
     m_video->outputFrame = frame;
     m_nextReadAhead = FrameAfter(frame);
-    *pixels = m_video->output.data();
+    *pixels = m_video->output.Data();
     return S_OK;
 }
 

@@ -102,7 +102,7 @@ HRESULT CFfInProc::DecodeInto(int32_t frame, uint8_t* target)
     FfVideoState& video = *m_video;
     if (frame < 0)
         return E_INVALIDARG;
-    if (target == video.output.data() && video.outputFrame == frame)
+    if (target == video.output.Data() && video.outputFrame == frame)
         return S_FALSE;
     const int64_t time = video.startTime + video.ticksPerFrame * static_cast<int64_t>(frame);
     if (video.position != frame) {
@@ -117,10 +117,10 @@ HRESULT CFfInProc::DecodeInto(int32_t frame, uint8_t* target)
         if (Failed(decoded))
             return decoded;
     }
-    if (target == video.output.data())
+    if (target == video.output.Data())
         video.outputFrame = -1;
     const HRESULT converted = ConvertPicture(video, target);
-    if (Succeeded(converted) && target == video.output.data())
+    if (Succeeded(converted) && target == video.output.Data())
         video.outputFrame = frame;
     return converted;
 }

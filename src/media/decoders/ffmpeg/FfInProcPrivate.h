@@ -3,6 +3,7 @@
 // The FFmpeg state of one open movie's pictures (CFfInProc), freed as a whole.
 
 #include "media/decoders/ffmpeg/FfInProc.h"
+#include "media/ipc/ZeroedMemory.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,7 +12,6 @@ extern "C" {
 }
 
 #include <climits>
-#include <vector>
 
 namespace orvia {
 
@@ -45,7 +45,7 @@ struct FfVideoState
     // The demuxer reached the end: the decoder gives what it still holds.
     bool draining = false;
     // The output picture and the frame it holds (-1: none).
-    std::vector<uint8_t> output;
+    CZeroedMemory output;
     int32_t outputFrame = -1;
     CFfInProc::Counters counters;
 };
