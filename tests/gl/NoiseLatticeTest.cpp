@@ -1,6 +1,6 @@
 // The value-noise lattice: its values, the cubic kernel, smooth sampling
-// that is exact at lattice points and periodic, and the 3D textures built
-// from it on a real context.
+// that is exact at lattice points and periodic, the 3D textures' texels as
+// its samples, and the textures built from it on a real context.
 
 #include "GLContextTestSupport.h"
 
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,54 @@ TEST(NoiseLatticeTest, TextureModes)
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(lattice.BuildLuminanceTexture3D(4, 4, 4, 1.0f, 1.0f, 5).empty());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Noise mode not supported\n");
+}
+
+// The texture is built axis by axis; every texel is still exactly the
+// sample Noise3D gives at its place, for textures smaller and larger than
+// the lattice, lattices of unequal sides and scales that put texels between
+// lattice points.
+TEST(NoiseLatticeTest, EveryTexelIsTheSampleAtItsPlace)
+{
+    struct Case
+    {
+        int lattice[3];
+        int texture[3];
+        float scale;
+    };
+    const Case cases[] = {
+        {{32, 32, 32}, {64, 64, 64}, 1.0f},
+        {{8, 16, 4}, {5, 7, 9}, 1.0f},
+        {{16, 8, 8}, {12, 10, 6}, 2.5f},
+        {{4, 4, 4}, {6, 6, 6}, -0.75f},
+    };
+    for (const Case& c : cases) {
+        const CNoiseLattice lattice(c.lattice[0], c.lattice[1], c.lattice[2]);
+        const int w = c.texture[0];
+        const int h = c.texture[1];
+        const int d = c.texture[2];
+        const std::vector<float> signed3 = lattice.BuildTexture3D(w, h, d, c.scale, 1.0f, 0);
+        const std::vector<float> absolute = lattice.BuildTexture3D(w, h, d, c.scale, 1.0f, 1);
+        ASSERT_EQ(signed3.size(), static_cast<size_t>(w) * h * d * 3);
+        size_t mismatches = 0;
+        size_t at = 0;
+        for (int k = 0; k < d; ++k) {
+            const float z = static_cast<float>(k) / c.scale - 0.5f;
+            for (int j = 0; j < h; ++j) {
+                const float y = static_cast<float>(j) / c.scale - 0.5f;
+                for (int i = 0; i < w; ++i, at += 3) {
+                    const float x = static_cast<float>(i) / c.scale - 0.5f;
+                    const float expected[3] = {lattice.Noise3D(x, y, z), lattice.Noise3D(x, -y, z),
+                                               lattice.Noise3D(x, y, -z)};
+                    for (int n = 0; n < 3; ++n) {
+                        mismatches += signed3[at + n] != expected[n] ? 1 : 0;
+                        mismatches += absolute[at + n] != std::fabs(expected[n]) ? 1 : 0;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0u) << "lattice " << c.lattice[0] << "x" << c.lattice[1] << "x" << c.lattice[2]
+                                  << ", texture " << w << "x" << h << "x" << d << ", scale " << c.scale;
+    }
 }
 
 TEST(NoiseLatticeTest, UnusableSizesAndScalesBuildNothing)

@@ -43,6 +43,54 @@ uint8_t LowByte(float value)
     return static_cast<uint8_t>(static_cast<int>(value) & 0xFF);
 }
 
+// The separable build keeps two volumes of partial sums; above this many
+// values each the texels are sampled one by one instead.
+constexpr size_t kMostSeparableValues = size_t{1} << 24;
+
+// Where a texel's coordinate along one axis falls: the lattice index before
+// it and the fraction past it.
+struct AxisSample
+{
+    int whole = 0;
+    float fraction = 0.0f;
+};
+
+std::vector<AxisSample> AxisSamples(int texels, float scale, bool negated)
+{
+    std::vector<AxisSample> samples(static_cast<size_t>(texels));
+    for (int t = 0; t < texels; ++t) {
+        const float c = static_cast<float>(t) / scale - 0.5f;
+        Split(negated ? -c : c, &samples[static_cast<size_t>(t)].whole, &samples[static_cast<size_t>(t)].fraction);
+    }
+    return samples;
+}
+
+// One cubic step along an axis: out[o] = CubicInterpolateSharp over the
+// four inputs around sample o, for every line of `lines` inputs apart.
+// `inputs` holds `planes` x `inputLines` x `run` values (run fastest);
+// the step runs across the middle axis, whose lattice indices wrap by
+// `mask`; `out` gets planes x samples.size() x run values.
+void CubicAcross(const float* inputs, int planes, int inputLines, int run, int mask,
+                 const std::vector<AxisSample>& samples, float* out)
+{
+    const size_t lineCount = samples.size();
+    for (int plane = 0; plane < planes; ++plane) {
+        const float* planeIn = inputs + static_cast<size_t>(plane) * inputLines * run;
+        float* planeOut = out + static_cast<size_t>(plane) * lineCount * run;
+        for (size_t line = 0; line < lineCount; ++line) {
+            const AxisSample& s = samples[line];
+            const float* rows[4];
+            for (int d = 0; d < 4; ++d)
+                rows[d] = planeIn + static_cast<size_t>((s.whole - 1 + d) & mask) * run;
+            float* target = planeOut + line * run;
+            for (int x = 0; x < run; ++x) {
+                const float p[4] = {rows[0][x], rows[1][x], rows[2][x], rows[3][x]};
+                target[x] = CubicInterpolateSharp(s.fraction, p);
+            }
+        }
+    }
+}
+
 void ReportUnsupportedMode()
 {
     std::fputs(CNoiseLattice::kUnsupportedModeText, stderr);
@@ -135,6 +183,59 @@ float CNoiseLattice::Noise3D(float x, float y, float z) const
     return std::clamp(CubicInterpolateSharp(fz, planes), -1.0f, 1.0f);
 }
 
+bool CNoiseLattice::BuildSeparable(int width, int height, int depth, float scale, float* texels) const
+{
+    // Noise3D interpolates along x, then y, then z, each step over the
+    // results of the one before; a texel's x steps depend only on its x and
+    // the lattice row, so they are made once per lattice row and shared by
+    // every texel and channel on it, and the y steps once per lattice plane.
+    // The same steps on the same values: the texels are those of Noise3D.
+    const size_t alongX = static_cast<size_t>(m_depth) * m_height * width;
+    const size_t alongY = static_cast<size_t>(m_depth) * height * width;
+    if (alongX > kMostSeparableValues || alongY > kMostSeparableValues)
+        return false;
+    const std::vector<AxisSample> xs = AxisSamples(width, scale, false);
+    const std::vector<AxisSample> ys[2] = {AxisSamples(height, scale, false), AxisSamples(height, scale, true)};
+    const std::vector<AxisSample> zs[2] = {AxisSamples(depth, scale, false), AxisSamples(depth, scale, true)};
+    // Along x: each lattice row (y, z) at every texel's x.
+    std::vector<float> stepX(alongX);
+    for (int k = 0; k < m_depth; ++k) {
+        for (int j = 0; j < m_height; ++j) {
+            float* target = stepX.data() + (static_cast<size_t>(k) * m_height + j) * width;
+            for (int i = 0; i < width; ++i) {
+                const AxisSample& s = xs[static_cast<size_t>(i)];
+                const float p[4] = {Lookup3D(s.whole - 1, j, k), Lookup3D(s.whole, j, k), Lookup3D(s.whole + 1, j, k),
+                                    Lookup3D(s.whole + 2, j, k)};
+                target[i] = CubicInterpolateSharp(s.fraction, p);
+            }
+        }
+    }
+    // Along y (at y, and at -y for the second channel), then along z (at z,
+    // and at -z for the third); the channels are (x, y, z), (x, -y, z), (x, y, -z).
+    struct Channel
+    {
+        int y;
+        int z;
+    };
+    constexpr Channel kChannels[3] = {{0, 0}, {1, 0}, {0, 1}};
+    std::vector<float> stepY[2];
+    std::vector<float> stepZ(static_cast<size_t>(depth) * height * width);
+    for (int c = 0; c < 3; ++c) {
+        std::vector<float>& across = stepY[kChannels[c].y];
+        if (across.empty()) {
+            across.resize(alongY);
+            CubicAcross(stepX.data(), m_depth, m_height, width, m_height - 1, ys[kChannels[c].y], across.data());
+        }
+        CubicAcross(across.data(), 1, m_depth, height * width, m_depth - 1, zs[kChannels[c].z], stepZ.data());
+        float* out = texels + c;
+        for (const float value : stepZ) {
+            *out = std::clamp(value, -1.0f, 1.0f);
+            out += 3;
+        }
+    }
+    return true;
+}
+
 std::vector<float> CNoiseLattice::BuildTexture3D(int width, int height, int depth, float scale, float amplitude,
                                                  int mode) const
 {
@@ -143,6 +244,13 @@ std::vector<float> CNoiseLattice::BuildTexture3D(int width, int height, int dept
     std::vector<float> texels(static_cast<size_t>(width) * height * depth * 3, 0.0f);
     if (mode != 0 && mode != 1 && mode != 3) {
         ReportUnsupportedMode();
+        return texels;
+    }
+    if (mode != 3 && BuildSeparable(width, height, depth, scale, texels.data())) {
+        if (mode == 1) {
+            for (float& texel : texels)
+                texel = std::fabs(texel);
+        }
         return texels;
     }
     float* out = texels.data();

@@ -73,6 +73,9 @@ public:
 
 private:
     size_t Index(int i, int j, int k) const;
+    // The samples of BuildTexture3D's mode 0 into `texels`, made axis by
+    // axis; false (nothing written) when its partial volumes would be too large.
+    bool BuildSeparable(int width, int height, int depth, float scale, float* texels) const;
 
     int m_width;
     int m_height;
