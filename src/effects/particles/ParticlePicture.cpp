@@ -42,9 +42,7 @@ bool ScaleToParticlePicture(const uint8_t* pixels, int32_t width, int32_t height
                             kParticlePictureBytesPerPixel) == 0;
 }
 
-} // namespace
-
-std::vector<uint8_t> MakeParticleDot()
+std::vector<uint8_t> DrawParticleDot()
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(kParticlePictureSize) * kParticlePictureSize * 4);
     uint8_t* out = pixels.data();
@@ -57,6 +55,15 @@ std::vector<uint8_t> MakeParticleDot()
         }
     }
     return pixels;
+}
+
+} // namespace
+
+std::vector<uint8_t> MakeParticleDot()
+{
+    // Drawn once per process: every particle system read shares its pixels.
+    static const std::vector<uint8_t> dot = DrawParticleDot();
+    return dot;
 }
 
 bool DecodeTarga32(const uint8_t* data, size_t size, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
