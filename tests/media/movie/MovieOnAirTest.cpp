@@ -228,10 +228,12 @@ TEST_F(MovieOnAir, ATrimmedLoopAndANewTrimShowNoFrameReadAheadForAnotherOrder)
             const std::vector<uint8_t> drawn = DrawFrame(frame);
             const double distance = MeanDistance(drawn, frames[expected].data());
             EXPECT_LT(distance, kAirTolerance) << "scene frame " << frame;
-            for (int32_t other = 0; other < 30; ++other)
-                if (frames[other] != frames[expected])
+            for (int32_t other = 0; other < 30; ++other) {
+                if (frames[other] != frames[expected]) {
                     EXPECT_LT(distance, MeanDistance(drawn, frames[other].data()))
                         << "scene frame " << frame << " looks like movie frame " << other;
+                }
+            }
         }
     };
     // Until the read-ahead has filled its ring (its conversions stay put).
