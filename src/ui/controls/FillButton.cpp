@@ -1,5 +1,7 @@
 #include "ui/controls/FillButton.h"
 
+#include "ui/colour/ColorPickerTarget.h"
+#include "ui/colour/PickerColours.h"
 #include "ui/controls/AssetDrop.h"
 #include "ui/controls/CustomColourSets.h"
 #include "ui/dialogs/FileDialogMemory.h"
@@ -9,6 +11,7 @@
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "objects2d/background/Background.h"
 #include "render/Dib.h"
 #include "render/Thumbnails.h"
 
@@ -22,6 +25,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolTip>
+
+#include <cmath>
 
 class CTimelineDoc;
 
@@ -297,18 +302,89 @@ bool CFillButton::OnClicked()
         return false;
     if (m_mode == kModeSolid) {
         // The light colours and the buttons of no owner take the common
-        // colour dialog; the picker-owned kinds are answered by the colour
-        // picker's own targets.
+        // colour dialog; the picker-owned kinds open the colour picker,
+        // whose OK tells the page (the click stays with the button).
         const bool common = m_ownerKind == kOwnerLightColour || m_ownerKind < 0 || m_ownerKind > kOwnerEdgeBorder;
         if (common) {
             const bool accepted = ChooseCommonColour();
             return !accepted && m_ownerKind == kOwnerLightColour;
         }
+        if (IsPickerOwner(m_ownerKind))
+            return RunColourPicker(true);
         return false;
     }
     if (m_mode == kModeTexture)
         return BrowseTexture();
+    if (m_mode == kModeRamp && IsPickerOwner(m_ownerKind))
+        return ShowRampPicker();
     return false;
+}
+
+bool CFillButton::IsPickerOwner(int32_t ownerKind)
+{
+    return ownerKind == kOwnerTextStyle || ownerKind == kOwnerTextColour || ownerKind == kOwnerSurfaceTexture
+        || ownerKind == kOwnerOpacityColour || ownerKind == kOwnerEdgeBorder;
+}
+
+bool CFillButton::ShowRampPicker()
+{
+    if (!orvia::Service<CTimelineDoc>())
+        return false;
+    return RunColourPicker(false);
+}
+
+bool CFillButton::RunColourPicker(bool solid)
+{
+    orvia::ui::PickedColour current;
+    current.solid = solid;
+    current.bgr = m_colour;
+    current.transparency = (1.0f - m_opacity) * 100.0f;
+    current.anchors = m_mode == kModeTexture && m_subKind == kSubKindBackgroundRamp ? m_backgroundRamp : m_ramp;
+    if (solid) {
+        // One colour: the corners are that colour at the button's opacity.
+        for (std::size_t corner = 0; corner < static_cast<std::size_t>(kAnchorCount); corner += 3) {
+            current.anchors[corner].SetColor(m_colour);
+            current.anchors[corner].alpha = static_cast<int32_t>(std::lround(m_opacity * kFillButtonOpaque));
+            current.anchors[corner].inUse = 1;
+        }
+    }
+    CColorDlg picker(window());
+    picker.SetColours(orvia::ui::DialogFromPicked(current));
+    const int result = m_pickerRunner ? m_pickerRunner(picker) : picker.exec();
+    if (result != QDialog::Accepted)
+        return true;
+    orvia::ui::CColorPickerTarget target;
+    target.SetFillButton(this);
+    target.SetTargetEffect(m_pickerEffect);
+    target.FinishAtOk(orvia::ui::PickedFromDialog(picker.GetColours()));
+    return true;
+}
+
+bool CFillButton::TakeRampFromColorPicker(const orvia::ui::PickedColour& colour)
+{
+    if (!orvia::Service<CTimelineDoc>())
+        return false;
+    // A solid swatch given one colour stays solid; given a ramp it shows the ramp.
+    if (m_mode == kModeSolid && colour.solid) {
+        SetOpacity(1.0f - colour.transparency * 0.01f);
+        SetColor(colour.bgr);
+        return true;
+    }
+    const std::unique_ptr<CBackground> background = orvia::ui::CColorPickerTarget::MakeBackground(colour, 0);
+    if (m_mode == kModeTexture) {
+        m_subKind = kSubKindBackgroundRamp;
+        m_backgroundRamp = background->GetAnchors();
+        update();
+        return true;
+    }
+    DrawFill(background->GetAnchors().data(), kDrawCorners, false);
+    return true;
+}
+
+void CFillButton::OnColorPickerOK()
+{
+    setEnabled(true);
+    NotifyTextureChosen();
 }
 
 bool CFillButton::BrowseTexture()

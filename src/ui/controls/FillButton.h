@@ -22,10 +22,16 @@
 #include <memory>
 
 class CDib;
+class QDialog;
 class QMimeData;
 
 namespace orvia {
 class CGrabber;
+class IObjectEffect;
+}
+
+namespace orvia::ui {
+struct PickedColour;
 }
 
 class CFillButton : public QPushButton
@@ -39,10 +45,12 @@ public:
     static constexpr int32_t kSubKindReplaced = 2;
     static constexpr int32_t kSubKindBackgroundRamp = 3;
     // Owner kinds: what the button edits.
+    static constexpr int32_t kOwnerTextStyle = 0;
     static constexpr int32_t kOwnerTextColour = 1;
     static constexpr int32_t kOwnerLightColour = 2;
     static constexpr int32_t kOwnerSurfaceTexture = 3;
     static constexpr int32_t kOwnerGlowColour = 4;
+    static constexpr int32_t kOwnerOpacityColour = 5;
     static constexpr int32_t kOwnerEdgeBorder = 6;
     static constexpr int32_t kOwnerNone = -1;
     static constexpr int32_t kCustomColourCount = 16;
@@ -59,12 +67,16 @@ public:
     // The common colour dialog: the colour chosen from `initial`, or false
     // when cancelled; `custom` comes back with the dialog's custom colours.
     using ColourChooser = std::function<bool(uint32_t initial, CustomColours* custom, uint32_t* chosen)>;
-    // Hears that a texture was chosen by browsing or dropping (the button
-    // tells its parent).
+    // Hears that the fill changed: a texture chosen by browsing or dropping,
+    // or the colour picker's OK (the button tells its parent, the fill
+    // button's UWM_FILL_BUTTON_CHANGED).
     using TextureChosen = std::function<void(CFillButton* button)>;
     // Hears a click the button did not keep for itself (a colour chosen,
     // or nothing this button's chooser answers).
     using ClickPassed = std::function<void(CFillButton* button)>;
+    // How the colour picker runs modally (exec() unless given; a test drives
+    // the picker and closes it).
+    using PickerRunner = std::function<int(QDialog& picker)>;
 
     explicit CFillButton(QWidget* parent = nullptr);
     ~CFillButton() override;
@@ -116,6 +128,22 @@ public:
     bool BrowseTexture();
     // A drop of the asset browser's drag data; 0 as the handler answers.
     int OnDropAsset(const QMimeData& data);
+
+    // The colour picker's side of an edit by the owner kinds 0, 1, 3, 5 and
+    // 6 (IsPickerOwner). ShowRampPicker opens the picker on the button's ramp
+    // (or its background ramp while the texture sub-kind is 3); at OK the
+    // picker's target hands the result back through TakeRampFromColorPicker
+    // and OnColorPickerOK. False without a canvas document.
+    bool ShowRampPicker();
+    // Takes the picker's colour (mode 2) or ramp (mode 3; in mode 1 the
+    // background ramp, sub-kind 3); false without a canvas document.
+    bool TakeRampFromColorPicker(const orvia::ui::PickedColour& colour);
+    // Enables the button again and tells the page that its fill changed.
+    void OnColorPickerOK();
+    static bool IsPickerOwner(int32_t ownerKind);
+    void SetPickerRunner(PickerRunner runner) { m_pickerRunner = std::move(runner); }
+    // The picker's edits also go to this effect (the 3D edge and border).
+    void SetPickerEffect(orvia::IObjectEffect* effect) { m_pickerEffect = effect; }
 
     // The 16 custom colours of a set (0 or 1 the text style bar's, any
     // other the defaults) and their store.
@@ -176,6 +204,7 @@ private:
     QString GetPrefix();
     void NotifyTextureChosen();
     bool ChooseCommonColour();
+    bool RunColourPicker(bool solid);
 
     int32_t m_customSet = 0;
     bool m_nonStillPreview = false;
@@ -208,4 +237,6 @@ private:
     ColourChooser m_colourChooser;
     TextureChosen m_textureChosen;
     ClickPassed m_clickPassed;
+    PickerRunner m_pickerRunner;
+    orvia::IObjectEffect* m_pickerEffect = nullptr; // not owned
 };

@@ -13,6 +13,7 @@
 #include "templates3d/edge/EdgeBorder.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
+#include "ui/controls/FillButton.h"
 #include "ui/effectdialogs/EdgeFillSwatch.h"
 
 #include <QCheckBox>
@@ -222,8 +223,10 @@ void C3DEdgeBorderDlg::BuildLayout()
 
     auto* colour = new QGroupBox(tr("Color"), edge);
     auto* colourLayout = new QVBoxLayout(colour);
-    m_colourSwatch = new CEdgeFillSwatch(colour);
+    m_colourSwatch = new CFillButton(colour);
     m_colourSwatch->setObjectName(QString::number(kColourSwatchId));
+    m_colourSwatch->SetOwnerData(CFillButton::kOwnerEdgeBorder);
+    m_colourSwatch->SetOnTextureChosen([this](CFillButton*) { TakeCornersFromSwatch(); });
     colourLayout->addWidget(m_colourSwatch);
     colourLayout->addWidget(MakeCheck(kBlendAlphaId, tr("Blend Parent Alpha")));
     auto* image = new QGroupBox(tr("Image"), edge);
@@ -293,10 +296,6 @@ QComboBox* C3DEdgeBorderDlg::Combo(int id) const
     return id == kTapsId ? m_taps : id == kSizeId ? m_size : nullptr;
 }
 
-CEdgeFillSwatch* C3DEdgeBorderDlg::Swatch(int id) const
-{
-    return id == kColourSwatchId ? m_colourSwatch : id == kImageSwatchId ? m_imageSwatch : nullptr;
-}
 
 void C3DEdgeBorderDlg::keyPressEvent(QKeyEvent* event)
 {
@@ -318,6 +317,7 @@ void C3DEdgeBorderDlg::keyPressEvent(QKeyEvent* event)
 void C3DEdgeBorderDlg::SetEffect(C3DEdgeBorder* effect)
 {
     m_effect = effect;
+    m_colourSwatch->SetPickerEffect(effect);
     if (m_effect)
         Refresh();
 }
@@ -422,7 +422,37 @@ void C3DEdgeBorderDlg::UpdateEnabling(bool active)
 
 void C3DEdgeBorderDlg::ShowCorners()
 {
-    Swatch(kColourSwatchId)->SetCorners(m_corners);
+    // Four equal corners show as one colour, else the corners as a ramp.
+    bool same = true;
+    for (const CornerColour& corner : m_corners)
+        same = same && corner == m_corners[0];
+    m_colourSwatch->SetOpacity(static_cast<float>(m_corners[0].alpha) / 255.0f);
+    m_colourSwatch->SetColor(m_corners[0].packed);
+    if (same)
+        return;
+    AnchorRamp ramp{};
+    for (size_t k = 0; k < m_corners.size(); ++k) {
+        AnchorInformation& anchor = ramp[k * kCornerSampleStride];
+        anchor.SetColor(m_corners[k].packed);
+        anchor.alpha = m_corners[k].alpha;
+        anchor.inUse = 1;
+    }
+    m_colourSwatch->DrawFill(ramp.data(), kDrawCorners, false);
+}
+
+void C3DEdgeBorderDlg::TakeCornersFromSwatch()
+{
+    std::array<CornerColour, 4> corners{};
+    for (size_t k = 0; k < corners.size(); ++k) {
+        if (m_colourSwatch->Mode() == CFillButton::kModeRamp) {
+            const AnchorInformation& anchor = m_colourSwatch->Ramp()[k * kCornerSampleStride];
+            corners[k] = CornerColour{anchor.Color(), anchor.alpha};
+        } else {
+            corners[k] = CornerColour{m_colourSwatch->Colour(),
+                                      static_cast<int32_t>(std::lround(m_colourSwatch->Opacity() * 255.0f))};
+        }
+    }
+    SetCornerColours(corners);
 }
 
 void C3DEdgeBorderDlg::SetCornerColours(const std::array<CornerColour, 4>& corners)

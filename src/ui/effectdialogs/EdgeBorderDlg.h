@@ -27,6 +27,7 @@
 
 class C3DEdgeBorder;
 class CEdgeFillSwatch;
+class CFillButton;
 class EFFPAR;
 class QAbstractButton;
 class QCheckBox;
@@ -82,6 +83,9 @@ public:
     void Apply(uint32_t code);
     // The colour picker set the four corner colours.
     void SetCornerColours(const std::array<orvia::edge::CornerColour, 4>& corners);
+    // The colour swatch's corners (after the picker's OK) become the
+    // panel's and the effect's.
+    void TakeCornersFromSwatch();
     // The image swatch took a file: offered to the same-slot effects.
     void ChooseImage(const QString& name);
     // Whether changes are announced to the document's views.
@@ -91,7 +95,10 @@ public:
     QDoubleSpinBox* Spin(int id) const;
     QAbstractButton* Button(int id) const;
     QComboBox* Combo(int id) const;
-    CEdgeFillSwatch* Swatch(int id) const;
+    // The colour swatch opens the colour picker on the corners; the
+    // picker's edits go to the effect, its OK back to the panel.
+    CFillButton* ColourSwatch() const { return m_colourSwatch; }
+    CEdgeFillSwatch* ImageSwatch() const { return m_imageSwatch; }
     const std::array<orvia::edge::CornerColour, 4>& GetCornerColours() const { return m_corners; }
 
 protected:
@@ -120,6 +127,6 @@ private:
     std::map<int, QAbstractButton*> m_buttons;
     QComboBox* m_taps = nullptr;
     QComboBox* m_size = nullptr;
-    CEdgeFillSwatch* m_colourSwatch = nullptr;
+    CFillButton* m_colourSwatch = nullptr;
     CEdgeFillSwatch* m_imageSwatch = nullptr;
 };

@@ -32,7 +32,9 @@
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "ui/effectdialogs/EdgeBorderDlg.h"
-#include "ui/effectdialogs/EdgeFillSwatch.h"
+#include "ui/colour/ColorPickerTarget.h"
+#include "ui/controls/FillButton.h"
+#include "ui/effectdialogs/ColorDlg.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 
 #include "../EditorTestSupport.h"
@@ -173,18 +175,18 @@ TEST_F(EdgeBorderPanel, FourEqualCornersShowASolidSwatch)
 {
     Dlg panel;
     panel.SetEffect(edge);
-    EXPECT_EQ(panel.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+    EXPECT_EQ(panel.ColourSwatch()->Mode(), CFillButton::kModeSolid);
     std::array<CornerColour, 4> corners{};
     corners.fill(CornerColour{0x0000FF00u, 200});
     corners[3].alpha = 100;
     panel.SetCornerColours(corners);
-    EXPECT_EQ(panel.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Gradient);
+    EXPECT_EQ(panel.ColourSwatch()->Mode(), CFillButton::kModeRamp);
     EXPECT_FLOAT_EQ(edge->GetCornerColour(3)[1], 1.0f);
     EXPECT_NEAR(edge->GetCornerColour(3)[3], 100.0 / 255.0, 1e-6);
     EXPECT_TRUE(HasKey(15, 0)) << "the colours are keyed";
     corners[3].alpha = 200;
     panel.SetCornerColours(corners);
-    EXPECT_EQ(panel.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+    EXPECT_EQ(panel.ColourSwatch()->Mode(), CFillButton::kModeSolid);
 
     // A 2D effect record's edge colour goes to all four corners.
     Dlg styles;
@@ -192,7 +194,7 @@ TEST_F(EdgeBorderPanel, FourEqualCornersShowASolidSwatch)
     record.SetEdgeColorWithAlpha(2, 0x800000FFu);
     styles.LoadFromEffectPar(record, 2);
     EXPECT_EQ(styles.GetCornerColours()[0].packed, 0x0000FFu);
-    EXPECT_EQ(styles.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Solid);
+    EXPECT_EQ(styles.ColourSwatch()->Mode(), CFillButton::kModeSolid);
 
     // In four-colour mode each corner is its own sample of the edge's ramp.
     const uint32_t samples[4] = {0x0000FFu, 0x00FF00u, 0xFF0000u, 0x00FFFFu};
@@ -206,7 +208,7 @@ TEST_F(EdgeBorderPanel, FourEqualCornersShowASolidSwatch)
         EXPECT_EQ(styles.GetCornerColours()[k].packed, samples[k]) << k;
         EXPECT_EQ(styles.GetCornerColours()[k].alpha, static_cast<int32_t>(60 * k)) << k;
     }
-    EXPECT_EQ(styles.Swatch(Dlg::kColourSwatchId)->GetFill(), CEdgeFillSwatch::Fill::Gradient);
+    EXPECT_EQ(styles.ColourSwatch()->Mode(), CFillButton::kModeRamp);
 }
 
 TEST_F(EdgeBorderPanel, PositionZReachesAsFarAsTheScenesCameraSees)
@@ -495,3 +497,95 @@ TEST_F(EdgeBorderFromThePage, TheBorderItAddsDrawsItsSoftEdgeAndThenItsHardEdge)
 }
 
 } // namespace
+
+namespace {
+
+// The picker's answer: the corners red, green, blue and yellow with falling
+// alphas, or one colour.
+int AnswerCorners(QDialog& dialog, bool single)
+{
+    auto& picker = dynamic_cast<CColorDlg&>(dialog);
+    CColorDlg::Colours colours = picker.GetColours();
+    colours.single = single;
+    colours.singleColour = 0x00FF00u;
+    colours.transparency = 51; // 20 %
+    colours.gradient = {0x0000FFu, 0x00FF00u, 0xFF0000u, 0x00FFFFu};
+    colours.alphas = {255, 200, 150, 100};
+    picker.SetColours(colours);
+    return QDialog::Accepted;
+}
+
+} // namespace
+
+TEST_F(EdgeBorderPanel, TheColourSwatchOpensThePickerAndItsOkColoursAndKeysTheEffect)
+{
+    orvia::test::EditorCanvas editor(CS(640, 360, 1, 1, 0, 0, 25.0f));
+    const orvia::ScopedService<CTimelineDoc> current(&editor.Document());
+    Dlg panel;
+    panel.SetEffect(edge);
+    At(30);
+    int runs = 0;
+    CFillButton* swatch = panel.ColourSwatch();
+    swatch->SetOnClickPassed([&](CFillButton*) { ADD_FAILURE() << "the picker keeps the click from the panel"; });
+
+    // Cancel changes nothing.
+    swatch->SetPickerRunner([&](QDialog&) {
+        ++runs;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const std::array<CornerColour, 4> before = panel.GetCornerColours();
+    swatch->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(panel.GetCornerColours(), before);
+    EXPECT_FALSE(HasKey(15, 30));
+
+    // Four corners: the swatch shows the ramp, the effect takes the corners, keyed.
+    swatch->SetPickerRunner([&](QDialog& dialog) {
+        ++runs;
+        return AnswerCorners(dialog, false);
+    });
+    swatch->click();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(swatch->Mode(), CFillButton::kModeRamp);
+    EXPECT_EQ(panel.GetCornerColours()[3], (CornerColour{0x00FFFFu, 100})) << "the panel was told";
+    EXPECT_FLOAT_EQ(edge->GetCornerColour(1)[1], 1.0f) << "bottom-left green";
+    EXPECT_NEAR(edge->GetCornerColour(2)[3], 150.0 / 255.0, 1e-6);
+    EXPECT_TRUE(HasKey(15, 30)) << "the colours are keyed";
+
+    // One colour at 20 % transparency: every corner the same.
+    swatch->SetPickerRunner([&](QDialog& dialog) { return AnswerCorners(dialog, true); });
+    swatch->click();
+    EXPECT_EQ(swatch->Mode(), CFillButton::kModeSolid) << "four equal corners show as one colour";
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(edge->GetPackedCorner(k), (CornerColour{0x00FF00u, 204})) << k;
+    }
+}
+
+TEST_F(EdgeBorderPanel, ThePickerColoursOnlyAnEdgeEffectOfKindEleven)
+{
+    // An edge border registered under another kind.
+    class OtherKind : public C3DEdgeBorder
+    {
+    public:
+        using C3DEdgeBorder::C3DEdgeBorder;
+        int32_t GetKind() const override { return kEffectKind + 1; }
+    };
+    OtherKind other(templ);
+    const CornerColour untouched = other.GetPackedCorner(0);
+    orvia::ui::PickedColour red;
+    red.bgr = 0x0000FFu;
+    red.transparency = 50.0f;
+    orvia::ui::CColorPickerTarget target;
+    target.SetTargetEffect(&other);
+    EXPECT_FALSE(target.ApplyToTarget(red, true, false));
+    EXPECT_EQ(other.GetPackedCorner(0), untouched);
+
+    target.SetTargetEffect(edge);
+    EXPECT_FALSE(target.ApplyToTarget(red, true, false));
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(edge->GetCornerColour(k)[0], 1.0f) << k;
+        EXPECT_FLOAT_EQ(edge->GetCornerColour(k)[3], 0.5f) << "opacity (100 - transparency) %";
+    }
+    target.Clear();
+    EXPECT_EQ(target.TargetEffect(), nullptr);
+}
