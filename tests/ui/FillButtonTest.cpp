@@ -4,7 +4,9 @@
 
 #include "ui/controls/AssetDrop.h"
 #include "ui/controls/CustomColourSets.h"
+#include "ui/colour/ColorPickerTarget.h"
 #include "ui/controls/FillButton.h"
+#include "ui/effectdialogs/ColorDlg.h"
 
 #include "EditorTestSupport.h"
 #include "objects2d/ports/StillStore.h"
@@ -344,3 +346,106 @@ TEST_F(FillButtonOnCanvas, ADroppedStillIsNamedAfterTheStillAndThePageIsTold)
 }
 
 } // namespace
+
+namespace {
+
+// The picker's OK with one colour at `transparency` (a byte) or four corners.
+CFillButton::PickerRunner AnswerPicker(bool single, int32_t transparency, int* runs)
+{
+    return [=](QDialog& dialog) {
+        ++*runs;
+        auto& picker = dynamic_cast<CColorDlg&>(dialog);
+        CColorDlg::Colours colours = picker.GetColours();
+        colours.single = single;
+        colours.singleColour = 0x336699u;
+        colours.transparency = transparency;
+        colours.gradient = {0x0000FFu, 0x00FF00u, 0xFF0000u, 0x00FFFFu};
+        colours.alphas = {255, 200, 150, 100};
+        picker.SetColours(colours);
+        return static_cast<int>(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+TEST_F(FillButtonOnCanvas, ThePickerOwnedKindsOpenThePickerAndTellThePageAtOk)
+{
+    for (int32_t owner : {CFillButton::kOwnerTextStyle, CFillButton::kOwnerTextColour,
+                          CFillButton::kOwnerSurfaceTexture, CFillButton::kOwnerOpacityColour,
+                          CFillButton::kOwnerEdgeBorder}) {
+        SCOPED_TRACE(owner);
+        CFillButton button;
+        button.SetOwnerData(owner);
+        button.SetColor(0x123456);
+        button.SetColourChooser([](uint32_t, CFillButton::CustomColours*, uint32_t*) -> bool {
+            ADD_FAILURE() << "the common colour dialog is not for this kind";
+            return false;
+        });
+        int runs = 0;
+        int told = 0;
+        int passed = 0;
+        button.SetOnTextureChosen([&](CFillButton*) { ++told; });
+        button.SetOnClickPassed([&](CFillButton*) { ++passed; });
+        button.SetPickerRunner(AnswerPicker(true, 51, &runs));
+        button.click();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(passed, 0) << "the click stays with the button";
+        EXPECT_EQ(button.Colour(), 0x336699u);
+        EXPECT_NEAR(button.Opacity(), 0.8f, 1e-6f) << "1 - transparency";
+
+        // A ramp swatch opens the picker on its ramp and shows the new one.
+        button.DrawFill(CornerRamp().data(), kDrawCorners, false);
+        button.SetPickerRunner([&](QDialog& dialog) {
+            const CColorDlg::Colours shown = dynamic_cast<CColorDlg&>(dialog).GetColours();
+            EXPECT_FALSE(shown.single);
+            EXPECT_EQ(shown.gradient[1], CornerRamp()[3].Color()) << "bottom-left is anchor 3";
+            return AnswerPicker(false, 0, &runs)(dialog);
+        });
+        button.click();
+        EXPECT_EQ(told, 2);
+        EXPECT_EQ(button.Mode(), CFillButton::kModeRamp);
+        EXPECT_EQ(button.Ramp()[9].Color(), 0x00FFFFu) << "top-right is anchor 9";
+        EXPECT_EQ(button.Ramp()[6].alpha, 150);
+    }
+}
+
+TEST_F(FillButtonOnCanvas, ACancelledPickerChangesNothingAndATextureTakesABackgroundRamp)
+{
+    CFillButton button;
+    button.SetOwnerData(CFillButton::kOwnerTextColour);
+    button.SetColor(0x123456);
+    int told = 0;
+    button.SetOnTextureChosen([&](CFillButton*) { ++told; });
+    button.SetPickerRunner([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    EXPECT_TRUE(button.OnClicked()) << "kept even when cancelled";
+    EXPECT_EQ(button.Colour(), 0x123456u);
+    EXPECT_EQ(told, 0);
+
+    // A texture swatch's picker OK gives it a background ramp (sub-kind 3).
+    button.SetTexturePath(QStringLiteral("/nowhere/picture.png"));
+    button.SetFillSource(CFillButton::kModeTexture);
+    ASSERT_EQ(button.Mode(), CFillButton::kModeTexture);
+    int runs = 0;
+    button.SetPickerRunner(AnswerPicker(false, 0, &runs));
+    EXPECT_TRUE(button.ShowRampPicker());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(button.TextureSubKind(), CFillButton::kSubKindBackgroundRamp);
+    EXPECT_EQ(button.BackgroundRamp()[3].Color(), 0x00FF00u);
+    EXPECT_TRUE(button.GetFillText().isEmpty()) << "a background ramp names no texture";
+}
+
+TEST(FillButton, WithoutACanvasDocumentThePickerIsNotOpened)
+{
+    orvia::test::WidgetApplication();
+    CFillButton button;
+    button.SetOwnerData(CFillButton::kOwnerTextColour);
+    button.SetPickerRunner([](QDialog&) -> int {
+        ADD_FAILURE() << "no picker without a document";
+        return 0;
+    });
+    EXPECT_FALSE(button.ShowRampPicker());
+    EXPECT_FALSE(button.TakeRampFromColorPicker(orvia::ui::PickedColour{}));
+    EXPECT_EQ(button.Mode(), CFillButton::kModeSolid);
+}

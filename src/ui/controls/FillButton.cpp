@@ -372,8 +372,7 @@ bool CFillButton::TakeRampFromColorPicker(const orvia::ui::PickedColour& colour)
     }
     const std::unique_ptr<CBackground> background = orvia::ui::CColorPickerTarget::MakeBackground(colour, 0);
     if (m_mode == kModeTexture) {
-        m_subKind = kSubKindBackgroundRamp;
-        m_backgroundRamp = background->GetAnchors();
+        SetBackgroundRamp(background->GetAnchors().data(), static_cast<DrawingCasesDef>(background->GetDrawingCase()));
         update();
         return true;
     }
