@@ -14,6 +14,7 @@
 #include "effects/paths/SplineWindow.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -125,6 +126,19 @@ QString InsertWriterVersion(const CSceneGraph& scene)
     return scene.GetVersionAndBuild();
 }
 
+// The canvas pixels (across, down) one of the window's own covers: windows
+// without a design size of their own are laid out on the frame buffer's
+// layout canvas; 1 where there is none.
+std::array<double, 2> InsertWindowPixelScale(const orvia::CFrameBuffer& buffer, const CWindow2D& window,
+                                             const CS& canvas)
+{
+    CS layout{};
+    if (window.GetDesignWidth() != 0 || window.GetDesignHeight() != 0 || !buffer.GetLayoutCanvas(&layout) ||
+        layout.width <= 0 || layout.height <= 0 || canvas.width <= 1 || canvas.height <= 1)
+        return {1.0, 1.0};
+    return CWindow2D::LayoutPixelScale(layout, canvas);
+}
+
 } // namespace
 
 CMfcglView::TextWindowPlacement CMfcglView::ComputeTextWindowPlacement(int32_t availableWidth,
@@ -165,19 +179,27 @@ bool CMfcglView::Data::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CN
     }
     const TextWindowPlacement placement =
         owner.ComputeTextWindowPlacement(availableWidth, availableHeight, safeTitle, area.widthPercent);
+    // A window's own pixels are those of the canvas the program lays its
+    // windows out on, which the canvas raster may show larger or smaller:
+    // the placement is in canvas pixels, the window's size in its own.
+    const std::array<double, 2> scale = InsertWindowPixelScale(*buffer, *window, canvas);
     const bool newWindow = node->GetScene() == nullptr;
     if (newWindow) {
-        window->SetWindowRect({0, 0, placement.width, placement.height});
-        window->SetSize(placement.width, placement.height);
-        window->LegacyWindow().Resize({0, 0, placement.width, placement.height});
+        const auto width = static_cast<int32_t>(std::lround(placement.width / scale[0]));
+        const auto height = static_cast<int32_t>(std::lround(placement.height / scale[1]));
+        window->SetWindowRect({0, 0, width, height});
+        window->SetSize(width, height);
+        window->LegacyWindow().Resize({0, 0, width, height});
     }
-    const int32_t windowWidth = window->GetWindowRect().Width();
-    const int32_t windowHeight = window->GetWindowRect().Height();
+    const int32_t ownWidth = window->GetWindowRect().Width();
+    const int32_t ownHeight = window->GetWindowRect().Height();
+    const double windowWidth = ownWidth * scale[0];
+    const double windowHeight = ownHeight * scale[1];
 
     // The window's lower left corner, canvas pixels from the top-left:
     // centred on the canvas, or at the safe area's left and centred in its
     // height.
-    double x = availableWidth / 2 - windowWidth / 2;
+    double x = availableWidth / 2 - windowWidth / 2.0;
     double y = availableHeight / 2 + 0.5 * windowHeight;
     if (safeTitle && area.width > 0.0f) {
         double left = area.left;
@@ -202,8 +224,8 @@ bool CMfcglView::Data::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CN
         if (CAnimationState* state = node->GetAnimationState(current, 0))
             xPosition = state->GetAttribute(attr::XPosition, false);
     }
-    const double halfWidth = 0.5 * windowWidth;
-    const double halfHeight = 0.5 * windowHeight;
+    const double halfWidth = 0.5 * ownWidth;
+    const double halfHeight = 0.5 * ownHeight;
     const double quaternions = scene->UsesQuaternions() ? 1.0 : 0.0;
     const std::pair<int32_t, double> keys[] = {
         {attr::XPosition, xPosition},         {attr::YPosition, insertPoint[1]},
@@ -233,7 +255,7 @@ bool CMfcglView::Data::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CN
     if (!keepSelection)
         UpdateEndFrame();
     CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", insertPoint[0],
-                            insertPoint[1], x, y, windowWidth, windowHeight);
+                            insertPoint[1], x, y, ownWidth, ownHeight);
     if (!keepSelection)
         document->SelectNode(node, true, false, false, scene);
     return true;

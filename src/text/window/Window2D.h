@@ -164,6 +164,11 @@ public:
     // Pops the projection SetupTransform pushed and puts the viewport back.
     void EndTransform();
     const Rect32& GetTargetRect() const;
+    // How many pixels of `canvas` (across, down) one pixel of a window
+    // without a design size of its own covers when the program lays its
+    // windows out on `layout`: the scale an output of that canvas draws
+    // such a window at, its box widened by the canvas's pixel aspect.
+    static std::array<double, 2> LayoutPixelScale(const CS& layout, const CS& canvas);
     void Enable(int32_t argument) override;
     void EnableWithState(CAnimationState* state) override;
     // The window record (Window2DRecord.cpp).

@@ -95,6 +95,15 @@ void ScaleToLayoutCanvas(const CS& layout, const CS& canvas, double outputPixelA
 
 } // namespace
 
+std::array<double, 2> CWindow2D::LayoutPixelScale(const CS& layout, const CS& canvas)
+{
+    const double aspect = PixelAspectOf(canvas);
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    ScaleToLayoutCanvas(layout, canvas, aspect, &scaleX, &scaleY);
+    return {aspect * scaleX, scaleY};
+}
+
 // Lays the window out for the state: its rectangle, canvas rectangle,
 // scissor box, projection rectangle and sub-pixel offset from the node's
 // position and scale as the view projects them; returns the scroll offset

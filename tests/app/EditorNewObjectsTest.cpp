@@ -1,0 +1,214 @@
+// New objects from the main window's tool bar, in the program of this
+// process with its windows (offscreen): a text window comes in inside the
+// picture at the insert point, the text typed into it shows on the canvas
+// inside the window's box, and after Send the air frame has it there too.
+
+#include "app/OrviaApp.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "output/virtual/SharedFrameReader.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
+#include "ui/MainFrameWnd.h"
+#include "views/MfcglView.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace editor_new_objects_test {
+
+// Presses the button of `command` on the main window's tool bar `bar`.
+bool PressToolButton(CMainFrameWnd& window, uint32_t bar, uint32_t command)
+{
+    QToolBar* tools = window.GetToolBar(bar);
+    if (!tools)
+        return false;
+    for (QAction* action : tools->actions()) {
+        auto* button = action->data().toUInt() == command ? qobject_cast<QToolButton*>(tools->widgetForAction(action))
+                                                          : nullptr;
+        if (button) {
+            if (!button->isEnabled())
+                return false;
+            button->click();
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+// A rectangle of the view in the pixels of the canvas picture it shows.
+QRect ViewToPicture(const CMfcglView& view, const QRect& inView, const QSize& picture)
+{
+    const QRect canvas = view.GetCanvasRect();
+    const double sx = static_cast<double>(picture.width()) / canvas.width();
+    const double sy = static_cast<double>(picture.height()) / canvas.height();
+    return QRect(QPoint(static_cast<int>((inView.left() - canvas.left()) * sx),
+                        static_cast<int>((inView.top() - canvas.top()) * sy)),
+                 QPoint(static_cast<int>((inView.right() + 1 - canvas.left()) * sx) - 1,
+                        static_cast<int>((inView.bottom() + 1 - canvas.top()) * sy) - 1));
+}
+
+// Where two pictures of one size differ: how many pixels, how many of them
+// inside `box`.
+struct Changed
+{
+    int all = 0;
+    int inside = 0;
+};
+
+Changed ChangedPixels(const QImage& before, const QImage& after, const QRect& box)
+{
+    Changed changed;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            ++changed.all;
+            changed.inside += box.contains(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+// Light pixels (the text is white) of the air frame: how many, how many
+// inside `box`.
+Changed LightPixels(const QImage& air, const QRect& box)
+{
+    constexpr int kLight = 160;
+    Changed light;
+    for (int y = 0; y < air.height(); ++y) {
+        for (int x = 0; x < air.width(); ++x) {
+            const QRgb p = air.pixel(x, y);
+            if (qRed(p) < kLight || qGreen(p) < kLight || qBlue(p) < kLight || qAlpha(p) < kLight)
+                continue;
+            ++light.all;
+            light.inside += box.contains(x, y) ? 1 : 0;
+        }
+    }
+    return light;
+}
+
+// FB1's shared frames from now on.
+class AirFrames
+{
+public:
+    AirFrames()
+    {
+        std::vector<uint8_t> pixels;
+        if (m_reader.Open(1))
+            while (m_reader.ReadNext(&pixels, &m_last) == orvia::CSharedFrameReader::Result::Frame) {
+            }
+    }
+
+    // The first frame published after the last one read; none within 20 s.
+    std::optional<QImage> Next()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::vector<uint8_t> pixels;
+        while (std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            int32_t number = -1;
+            if ((m_reader.IsOpen() || m_reader.Open(1)) &&
+                m_reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > m_last) {
+                m_last = number;
+                return QImage(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(),
+                              QImage::Format_RGBA8888)
+                    .copy();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return std::nullopt;
+    }
+
+private:
+    orvia::CSharedFrameReader m_reader;
+    int32_t m_last = -1;
+};
+
+void TypeText(CMfcglView& view, const std::string& text)
+{
+    for (const char c : text) {
+        const auto key = static_cast<Qt::Key>(Qt::Key_A + (std::toupper(static_cast<unsigned char>(c)) - 'A'));
+        QKeyEvent press(QEvent::KeyPress, key, std::isupper(static_cast<unsigned char>(c)) ? Qt::ShiftModifier
+                                                                                            : Qt::NoModifier,
+                        QString(QChar(c)));
+        QApplication::sendEvent(&view, &press);
+    }
+}
+
+TEST(EditorNewTextWindow, ItFitsThePictureAndItsTypedTextShowsInItsBoxOnTheCanvasAndOnAir)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_TEXT_WINDOW));
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    CNode* node = document->GetSelectedNode(scene);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(dynamic_cast<CWindow2D*>(node->GetPrimitive()), nullptr) << node->GetName();
+    view->DrawNow();
+    const QRect frame = view->SelectionFrameInView();
+    const QRect canvas = view->GetCanvasRect();
+    EXPECT_TRUE(canvas.contains(frame)) << "the window (" << frame.x() << ", " << frame.y() << ", " << frame.width()
+                                        << " x " << frame.height() << ") lies in the picture (" << canvas.x() << ", "
+                                        << canvas.y() << ", " << canvas.width() << " x " << canvas.height() << ")";
+    EXPECT_GT(frame.width(), canvas.width() / 4) << "a window of a useful size";
+    const QImage empty = view->GetLastFrame();
+    const QRect box = ViewToPicture(*view, frame, empty.size());
+
+    // A click into the selected window starts typing there.
+    QTest::mouseClick(view, Qt::LeftButton, {}, frame.center());
+    TypeText(*view, "Tonight");
+    view->DrawNow();
+    const Changed typed = ChangedPixels(empty, view->GetLastFrame(), box);
+    EXPECT_GT(typed.all, 200) << "the text shows on the canvas";
+    EXPECT_GE(typed.inside, typed.all * 95 / 100) << "inside the window's box";
+
+    AirFrames air;
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, orvia::cmd::ID_SEND_SCENE_TO_OUTPUT));
+    const std::optional<QImage> onAir = air.Next();
+    ASSERT_TRUE(onAir) << "FB1 publishes the message sent";
+    ASSERT_EQ(onAir->size(), empty.size());
+    const Changed light = LightPixels(*onAir, box);
+    EXPECT_GT(light.all, 200) << "the text is on air";
+    EXPECT_GE(light.inside, light.all * 95 / 100) << "inside the window's box";
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace editor_new_objects_test
