@@ -19,6 +19,7 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/PluginProperties.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -269,6 +270,10 @@ void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mes
 void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry)
 {
     scene->Clear(kClearForRead);
+    // The objects cleared took their property containers with them, those
+    // the file's block had just put in among them: the block goes in again.
+    if (orvia::IPluginProperties* properties = orvia::Service<orvia::IPluginProperties>())
+        properties->RestoreReadProperties(scene);
     entry.background.reset();
     if (orvia::IDocumentView* view = GetMfcglView())
         view->MakeContextCurrent();

@@ -59,6 +59,7 @@ public:
         if (readFailure == 2)
             throw std::runtime_error("broken");
     }
+    void RestoreReadProperties(CSceneGraph*) override {}
     void ApplyProperties(CSceneGraph*) override { m_calls.push_back("apply"); }
     bool AppendToFile(const QString& path, CSceneGraph*) override
     {

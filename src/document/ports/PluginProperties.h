@@ -42,6 +42,11 @@ public:
     // and fills it from the file's block. Throws the framework's exceptions
     // (and others) when the block cannot be read.
     virtual void ReadFromFile(const QString& path, CSceneGraph* scene) = 0;
+    // The scene was emptied for the read, and its objects took their
+    // containers with them (the canvas may hold the very message read, whose
+    // objects have the same keys): the block read before goes in again, so
+    // that the objects read find their properties while they load.
+    virtual void RestoreReadProperties(CSceneGraph* scene) = 0;
     // The scene's objects are read: its plug-in properties are applied again.
     virtual void ApplyProperties(CSceneGraph* scene) = 0;
     // Appends the scene's properties to the saved file; false when that failed.

@@ -43,7 +43,9 @@ orvia::Variant VariantOf(const std::vector<uint8_t>& bytes)
     elements.reserve(bytes.size());
     for (uint8_t byte : bytes)
         elements.push_back(orvia::Variant::FromUI1(byte));
-    return orvia::Variant::FromArray(std::move(elements));
+    // An array of bytes (not of variants): the form the property block
+    // carries, so that the set survives the message file.
+    return orvia::Variant::FromTypedArray(orvia::VT_UI1, std::move(elements));
 }
 
 } // namespace

@@ -136,6 +136,14 @@ void CPluginPropertyService::ReadFromFile(const QString& path, CSceneGraph* scen
     LoadBlock(file, scene);
 }
 
+void CPluginPropertyService::RestoreReadProperties(CSceneGraph* scene)
+{
+    CPropertyManager* manager = ManagerOf(scene);
+    if (manager && scene == m_pendingScene) {
+        Apply(*manager);
+    }
+}
+
 void CPluginPropertyService::ApplyProperties(CSceneGraph* scene)
 {
     CPropertyManager* manager = ManagerOf(scene);

@@ -56,6 +56,7 @@ public:
     // The definition of the name, or null.
     const PropertyDefinition* FindDefinition(const QString& name) const;
     void ReadFromFile(const QString& path, CSceneGraph* scene) override;
+    void RestoreReadProperties(CSceneGraph* scene) override;
     void ApplyProperties(CSceneGraph* scene) override;
     bool AppendToFile(const QString& path, CSceneGraph* scene) override;
     void WriteBlock(CArchive& ar, CSceneGraph* scene) override;
