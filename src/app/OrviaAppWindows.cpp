@@ -194,6 +194,12 @@ void COrviaApp::CreateCanvasView()
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
     CreateTouchRouting();
     ShowMainWindowUnlessHidden();
+    // The canvas frame took its stored size while the client area had not
+    // been laid out; the main window's first show shrinks or grows it with
+    // the area, and a start that saved that size would give the next start
+    // another. Shown, it takes the stored size again.
+    if (m_mainFrame->isVisible())
+        m_mainFrame->RestoreCanvasLayout();
     // The canvas view's frame is the active child window.
     if (QMdiSubWindow* frame = m_mainFrame->GetCanvasFrame(); frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);

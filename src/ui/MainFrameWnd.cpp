@@ -472,10 +472,15 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     view->SetCoordinateSpace(GetCoordinateSpace());
     ApplyGridToView();
     UpdateCommandStates();
-    // The stored "Canvas" layout (MDI-client coordinates), else the default.
+    RestoreCanvasLayout();
+    return m_canvasFrame;
+}
+
+// The stored "Canvas" layout (MDI-client coordinates), else the default.
+void CMainFrameWnd::RestoreCanvasLayout()
+{
     RestoreWindowRect(m_canvasFrame, QStringLiteral("Canvas"),
                       orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {}));
-    return m_canvasFrame;
 }
 
 CS CMainFrameWnd::GetCanvasCS() const

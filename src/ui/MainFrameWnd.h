@@ -371,6 +371,8 @@ public:
     void SaveWindowLayouts();
     void SaveMainFrameLayout();
     void SaveCanvasLayout();
+    // The stored "Canvas" layout (or the default) applied to the canvas frame.
+    void RestoreCanvasLayout();
     void SavePropertySheetLayout();
     // A child frame's layout under `name`; false (nothing stored) for no
     // frame or an empty rectangle.
