@@ -4,8 +4,8 @@
 //
 //   00000001.orv  a lower third: a name and a title line of two sizes on a
 //                 plate (samples/images/orvia-plate.png)
-//   00000002.orv  a crawl that enters from the right edge of a 16:9 output
-//                 and crosses all of it, five canvas pixels a frame
+//   00000002.orv  a crawl whose window spans a 16:9 output from its left
+//                 edge to 90 % of its width, five canvas pixels a frame
 //   00000003.orv  a picture (samples/images/orvia-badge.png) beside a text window
 //   00000004.orv  a clock of the time of day ("hh:mm:ss") at the top right
 //                 that fades in and stays on air for 400 frames
@@ -86,9 +86,10 @@ namespace {
 
 // The canvas the samples are laid out on: 720 x 486 pixels of a 4:3 picture.
 const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
-// The crawl's speed in canvas pixels a frame: 10 pixels a frame, about 300
-// pixels a second, of a 1920 x 1080 output, whose middle 1440 pixels show
-// the canvas's 720.
+// The crawl's speed in canvas pixels a frame: 9 pixels a frame, about 270
+// pixels a second, of a 1920 x 1080 output, where a text window's canvas
+// pixel is 1.8 output pixels across (its 960-pixel window ends at 90 % of
+// the output's width, where the text comes in).
 constexpr double kCrawlPixelsPerFrame = 5.0;
 // The frames of its move the crawl's text has made at its first frame: its
 // head is then inside a 4:3 picture too (120 canvas pixels past the right
