@@ -337,6 +337,14 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
             ReleaseContext(true);
         return nullptr;
     }
+    // A clock of the time of day inserted by the operator shows and runs at
+    // once, on the canvas as on air (a clock read from a file waits for its
+    // show action).
+    if (kind == CWindow2D::kClock && !temporary) {
+        auto* clock = static_cast<CClockTimer*>(raw);
+        clock->Show(true);
+        clock->Start(0.0);
+    }
     if (flags & kInsertStartTyping) {
         ActivateTextWindow(raw, false);
         setFocus();

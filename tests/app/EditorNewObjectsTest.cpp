@@ -1,7 +1,8 @@
 // New objects from the main window's tool bar, in the program of this
 // process with its windows (offscreen): a text window comes in inside the
 // picture at the insert point, the text typed into it shows on the canvas
-// inside the window's box, and after Send the air frame has it there too.
+// inside the window's box, and after Send the air frame has it there too;
+// a clock shows its digits on the canvas as it comes in.
 
 #include "app/OrviaApp.h"
 
@@ -13,6 +14,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
+#include "objects2d/clocks/ClockTimer.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 
@@ -207,6 +209,48 @@ TEST(EditorNewTextWindow, ItFitsThePictureAndItsTypedTextShowsInItsBoxOnTheCanva
     const Changed light = LightPixels(*onAir, box);
     EXPECT_GT(light.all, 200) << "the text is on air";
     EXPECT_GE(light.inside, light.all * 95 / 100) << "inside the window's box";
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace editor_new_objects_test
+
+namespace editor_new_objects_test {
+
+// A clock from the tool bar shows its digits on the canvas as it comes in
+// (a clock read from a file waits for its show action; a new one does not).
+TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInserted)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
+    CMfcglView* view = app.GetCanvasView();
+    view->DrawNow();
+    const QImage empty = view->GetLastFrame();
+
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_CLOCK));
+    CTimelineDoc* document = app.GetTimelineDoc();
+    CNode* node = document->GetSelectedNode(document->GetCurrentScene());
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(dynamic_cast<CClockTimer*>(node->GetPrimitive()), nullptr) << node->GetName();
+    view->DrawNow();
+    ASSERT_TRUE(view->IsSelectionFrameShown()) << "the clock is drawn and selected";
+    const QRect box = ViewToPicture(*view, view->SelectionFrameInView(), empty.size());
+    const Changed shown = ChangedPixels(empty, view->GetLastFrame(), box);
+    // (Its selection frame's caption bar stands above the box.)
+    EXPECT_GT(shown.inside, 200) << "the clock's digits show on the canvas, in its box";
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
