@@ -128,13 +128,14 @@ QString InsertWriterVersion(const CSceneGraph& scene)
 
 // The canvas pixels (across, down) one of the window's own covers: windows
 // without a design size of their own are laid out on the frame buffer's
-// layout canvas; 1 where there is none.
+// layout canvas; 1 where there is none or it is the canvas itself.
 std::array<double, 2> InsertWindowPixelScale(const orvia::CFrameBuffer& buffer, const CWindow2D& window,
                                              const CS& canvas)
 {
     CS layout{};
     if (window.GetDesignWidth() != 0 || window.GetDesignHeight() != 0 || !buffer.GetLayoutCanvas(&layout) ||
-        layout.width <= 0 || layout.height <= 0 || canvas.width <= 1 || canvas.height <= 1)
+        layout.width <= 0 || layout.height <= 0 || canvas.width <= 1 || canvas.height <= 1 ||
+        (layout.width == canvas.width && layout.height == canvas.height))
         return {1.0, 1.0};
     return CWindow2D::LayoutPixelScale(layout, canvas);
 }
