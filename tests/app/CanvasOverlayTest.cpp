@@ -5,6 +5,7 @@
 // value changes nothing.
 
 #include "app/OrviaApp.h"
+#include "ui/MainFrameWnd.h"
 #include "automation/root/OrviaObject.h"
 #include "document/ITVElementList.h"
 #include "document/TimelineDoc.h"
@@ -16,6 +17,8 @@
 #include <QCoreApplication>
 #include <QColor>
 #include <QImage>
+
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,10 @@ TEST(CanvasOverlay, DrawListShapesAreOutlinedOverTheCanvasView)
     ::setenv("DISPLAY", ":offscreen", 1);
     COrviaApp app(argc, argv);
     ASSERT_TRUE(app.InitInstance());
+    // The canvas frame at the size the reference pictures were drawn at.
+    if (QMdiSubWindow* canvasFrame = app.GetMainWindow() ? app.GetMainWindow()->GetCanvasFrame() : nullptr)
+        canvasFrame->setGeometry(184, 104, 528, 389);
+    QCoreApplication::processEvents();
     ::unsetenv("DISPLAY");
     {
         CMfcglView* view = app.GetCanvasView();
