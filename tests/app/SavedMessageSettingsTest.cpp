@@ -104,8 +104,9 @@ TEST(SavedMessageSettings, TheDescriptionPersistenceAndAddedTransitionComeBackOv
         ASSERT_NE(scene, nullptr);
         scene->SetMessageDescription(c.saved.description);
         scene->SetPersistent(c.saved.persistent);
-        if (c.saved.out)
+        if (c.saved.out) {
             ASSERT_TRUE(scene->GetTransformEvent(QStringLiteral("Out"), true, false));
+        }
         ASSERT_EQ(SettingsOf(*scene), c.saved);
         const std::filesystem::path file =
             std::filesystem::path(messages) / (std::string(8 - std::to_string(c.number).size(), '0') +
