@@ -8,7 +8,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PlayItemOutput.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/primitive/Primitive.h"
 #include "support/scene/FakeSceneOutput.h"
 

@@ -36,7 +36,7 @@
 #include "effects/textfx/TextEffectMaker.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MoviePrimitive.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/ports/TextEffect.h"

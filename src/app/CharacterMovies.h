@@ -11,7 +11,7 @@
 // record is the movie manager's block (version 7); a record whose movie
 // file opens plays at once.
 
-#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
 
 #include <memory>
 

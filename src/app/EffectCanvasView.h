@@ -4,7 +4,7 @@
 // dialog previews on it (IEffectCanvasView): moved to a frame, drawn again.
 // Without an active canvas view nothing moves. User-interface thread.
 
-#include "effects/ports/EffectCanvasView.h"
+#include "effects/ports/EffectPreviewCanvas.h"
 
 namespace orvia {
 

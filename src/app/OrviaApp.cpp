@@ -65,7 +65,7 @@
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "scene/ports/StringEntryDialog.h"
-#include "views/ports/StretchCenterDialog.h"
+#include "views/ports/DroppedPicturePlacement.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/controls/CustomColourSets.h"
 #include "ui/dialogs/FileDialogMemory.h"

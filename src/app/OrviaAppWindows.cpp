@@ -37,7 +37,7 @@
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/ExternalWaitPrompt.h"
 #include "document/ports/InputState.h"
-#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataSourceChoice.h"
 #include "scene/ports/ModifierKeys.h"
 #include "scene/ports/TimelineControlHost.h"
 #include "ui/AssetFileChooser.h"

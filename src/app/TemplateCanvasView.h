@@ -8,7 +8,7 @@
 // (UWM_VIEW_RELEASE_CHARACTERS). The application installs it beside the
 // canvas view and takes it away before the view goes.
 
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 
 class CMfcglView;
 

@@ -5,7 +5,7 @@
 // CUndoEditRichText on the template's node. The application installs it at
 // start-up; it keeps no state: the document is the application's current one.
 
-#include "templates3d/ports/TemplateTextUndo.h"
+#include "templates3d/ports/TemplateTextHistory.h"
 
 class CUndoList;
 

@@ -10,7 +10,7 @@
 #include "document/commands/CommandMap.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/CanvasUndoView.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/PluginCommands.h"
 #include "document/ports/SceneClipboard.h"

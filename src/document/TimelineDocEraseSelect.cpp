@@ -5,7 +5,7 @@
 #include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
 #include "document/commands/CommandIds.h"

@@ -8,7 +8,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/MessageFrame.h"
 #include "output/manager/CutEffectSettings.h"
 #include "output/manager/FrameBufferMgr.h"

@@ -13,7 +13,7 @@
 #include "document/message/ToggleFile.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/ClockTimerDialog.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
 #include "document/ports/OutputStatus.h"

@@ -6,7 +6,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/export/AnimationExporter.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/RecordTargets.h"
 #include "document/ports/TemplateDataRecorder.h"

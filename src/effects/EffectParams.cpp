@@ -1,6 +1,6 @@
 #include "effects/EffectParams.h"
 
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/primitive/Primitive.h"
 
 namespace orvia::effects {

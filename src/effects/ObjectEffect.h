@@ -20,7 +20,7 @@
 // thread; the hooks run on whichever thread draws the scene. The live-effect
 // counter is process-wide and atomic.
 
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "platform/egl/GLHeaders.h"
 #include "scene/primitive/RecordPart.h"
 

@@ -5,7 +5,7 @@
 // IObjectEffectFactory service; the application installs it at start-up).
 // Kinds 0 and above 12 make nothing.
 
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 
 class CObjectEffectFactory : public orvia::IObjectEffectFactory
 {

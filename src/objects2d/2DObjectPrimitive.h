@@ -31,7 +31,7 @@
 #include "objects2d/BorderFrameRecord.h"
 #include "objects2d/DBLinkInfo.h"
 #include "objects2d/ImagePixels.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "platform/dispatch/HResult.h"
 #include "render/ports/TexturePropertySource.h"
 #include "render/TexData.h"

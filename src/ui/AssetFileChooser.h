@@ -5,7 +5,7 @@
 // memory says, 3D objects in the folder the last one came from.
 // User-interface thread only.
 
-#include "views/ports/AssetFileChooser.h"
+#include "views/ports/ImportFileChoice.h"
 
 #include <QString>
 

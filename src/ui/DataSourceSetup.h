@@ -6,7 +6,7 @@
 // opens: the answer is Cancel, and the log says so. Tests give their own
 // runner.
 
-#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataSourceChoice.h"
 
 #include <functional>
 

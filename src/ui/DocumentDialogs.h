@@ -8,7 +8,7 @@
 // cover; the swap choice lists the candidate outputs. The application
 // installs it while the main window lives. User-interface thread only.
 
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 
 #include <functional>
 

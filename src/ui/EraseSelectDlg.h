@@ -10,7 +10,7 @@
 // document reads the selection back when the dialog is confirmed.
 // User-interface thread only.
 
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 
 #include <QDialog>
 #include <QPoint>

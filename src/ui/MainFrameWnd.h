@@ -427,7 +427,7 @@ public:
     // The playlist clock (timer 1200, every 100 ms from the creation on):
     // the time of day, read at most once a tick and only when something
     // shows it, to every open playlist document's first view and to the
-    // open hardware-configuration sheet (ui/ports/HardwareConfigurationSheet.h).
+    // open hardware-configuration sheet (ui/ports/HardwareSheetClock.h).
     void OnPlaylistClock();
     int32_t GetPlaylistClockInterval() const;
     // "&Global GPIs" (ID_GLOBAL_GPIS): the GPIO manager's settings read again, its

@@ -5,7 +5,7 @@
 // over the editor's window and run modally. The application installs it
 // with the main window. User-interface thread only.
 
-#include "views/ports/PreloadTimeDialog.h"
+#include "views/ports/PreloadTimeEntry.h"
 
 #include <QPointer>
 

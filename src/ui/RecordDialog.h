@@ -8,7 +8,7 @@
 // nothing itself: its choice (orvia::RecordChoice) goes back to the
 // document, which writes the target. User-interface thread only.
 
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 // over it (they go with that window, or with this object). The
 // application installs it with the main window. User-interface thread only.
 
-#include "views/ports/RowTabDialogs.h"
+#include "views/ports/RowTabProperties.h"
 
 #include <QPointer>
 

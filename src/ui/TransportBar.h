@@ -22,7 +22,7 @@
 // User-interface thread only, except PostFrame.
 
 #include "document/ports/TimeView.h"
-#include "output/ports/TransportBar.h"
+#include "output/ports/FrameCounterDisplay.h"
 
 #include <QToolBar>
 

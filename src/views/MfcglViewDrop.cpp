@@ -10,7 +10,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
-#include "views/ports/StretchCenterDialog.h"
+#include "views/ports/DroppedPicturePlacement.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

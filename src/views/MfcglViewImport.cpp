@@ -19,7 +19,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"
-#include "views/ports/AssetFileChooser.h"
+#include "views/ports/ImportFileChoice.h"
 
 #include <algorithm>
 #include <memory>

@@ -18,7 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "views/ports/CanvasFrame.h"
-#include "views/ports/PreloadTimeDialog.h"
+#include "views/ports/PreloadTimeEntry.h"
 #include "views/ports/SdBoardFamily.h"
 
 #include <QGuiApplication>

@@ -33,7 +33,7 @@
 #include "text/engine2d/elements/MyElementRow.h"
 #include "text/engine2d/elements/RowTab.h"
 #include "text/window/Window2D.h"
-#include "views/ports/RowTabDialogs.h"
+#include "views/ports/RowTabProperties.h"
 #include "views/ports/Templates3D.h"
 #include "views/ports/TextEntryFrame.h"
 

@@ -14,7 +14,7 @@
 #include "automation/root/OrviaObject.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/AssetBrowser.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "objects2d/2DObjectPrimitive.h"

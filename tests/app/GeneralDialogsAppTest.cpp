@@ -16,7 +16,7 @@
 #include "ui/dialogs/StringEntryDlg.h"
 #include "scene/ports/StringEntryDialog.h"
 #include "views/MfcglView.h"
-#include "views/ports/StretchCenterDialog.h"
+#include "views/ports/DroppedPicturePlacement.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

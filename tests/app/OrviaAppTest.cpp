@@ -4,7 +4,7 @@
 #include "app/GpiServices.h"
 #include "app/OrviaApp.h"
 #include "document/CurrentTime.h"
-#include "effects/ports/EffectCanvasView.h"
+#include "effects/ports/EffectPreviewCanvas.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoHost.h"
@@ -16,7 +16,7 @@
 #include "output/ports/OutputViews.h"
 #include "platform/messaging/Messaging.h"
 #include "objects2d/ports/BulletPartMaker.h"
-#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataSourceChoice.h"
 #include "objects2d/ports/SceneBackground.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -35,7 +35,7 @@
 #include "scene/ports/TimelineControlHost.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "support/LogCapture.h"
-#include "text/ports/EmbeddedMovieSource.h"
+#include "text/ports/TextFlowMovies.h"
 #include "text/ports/TextWindowHost.h"
 
 #include <QCoreApplication>

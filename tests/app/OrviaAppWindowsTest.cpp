@@ -7,7 +7,7 @@
 #include "app/OrviaApp.h"
 #include "platform/dispatch/HResult.h"
 #include "scene/node/Node.h"
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/template/Template3D.h"
 #include "views/MfcglView.h"
 

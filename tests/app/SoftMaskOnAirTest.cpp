@@ -22,7 +22,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneLock.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -12,7 +12,7 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/AssetBrowser.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "gl/CGL.h"
 #include "output/EglTestSupport.h"
 #include "output/framebuffer/FrameBuffer.h"

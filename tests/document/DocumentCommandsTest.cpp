@@ -6,7 +6,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/CanvasCommandTarget.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/ClockTimerDialog.h"
 #include "document/ports/OutputChannelControl.h"
 #include "document/ports/OutputStatus.h"

@@ -11,7 +11,7 @@
 #include "document/EraseSelection.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/undo/UndoList.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

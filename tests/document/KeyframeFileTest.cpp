@@ -5,7 +5,7 @@
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "platform/paths/PathService.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/archive/Archive.h"

@@ -35,7 +35,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "support/TempDir.h"
 #include "support/scene/FakeSceneOutput.h"

@@ -8,7 +8,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "core/preferences/Preferences.h"
 #include "document/message/MessageEntry.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/MacroEngine.h"
 #include "document/ports/RecordTargets.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"

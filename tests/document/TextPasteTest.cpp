@@ -11,7 +11,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageFrameDefaults.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/SceneClipboard.h"
 #include "objects2d/2DObjectPrimitive.h"

@@ -10,7 +10,7 @@
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"

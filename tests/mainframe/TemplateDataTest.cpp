@@ -4,7 +4,7 @@
 // description message's text windows, and a remote read-and-play's field
 // data fills the fields of the message it reads.
 
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "mainframe/MainFrameTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "support/TempDir.h"
 
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "platform/archive/ArchiveException.h"
 #include "render/PixelBlock.h"
 #include "render/TextureDroplet.h"

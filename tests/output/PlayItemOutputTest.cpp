@@ -10,7 +10,7 @@
 #include "platform/dispatch/Variant.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "support/TempDir.h"
 #include "support/scene/SceneTestSupport.h"
 

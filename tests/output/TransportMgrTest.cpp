@@ -6,7 +6,7 @@
 
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/ports/TransportBar.h"
+#include "output/ports/FrameCounterDisplay.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "scene/control/ITVEventPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ITVEventView.h"
+#include "scene/ports/ITVEventViewAccess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"

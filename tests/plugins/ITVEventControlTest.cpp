@@ -3,7 +3,7 @@
 // opening to the next, its transport pages, and the events of the frames
 // that play with the output stopped, which it follows until "Lock" is set.
 
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"

@@ -4,7 +4,8 @@
 # folder, fails and names the file and line; a folder that is not a library
 # fails; a command id or a message number written as a number outside its
 # table fails (below the command table, its five-digit ids); a port header
-# named like a source file in another folder fails; and the project's own
+# named like a source file in another folder fails (in a sub-folder of its
+# own, unless the file is the port's own source); and the project's own
 # tree passes, with the main commands' ids found only in their table.
 set -uo pipefail
 script="$1"
@@ -104,6 +105,15 @@ expect "port header named like a source file elsewhere" 1 \
 make_tree "$work/tree"
 printf '#include "middle/ports/Port.h"\n' > "$work/tree/src/middle/Port.cpp"
 expect "port header with its own source in its folder" 0 ""
+
+make_tree "$work/tree"; mkdir -p "$work/tree/src/middle/impl"
+printf '#include "middle/Middle.h"\n#include "middle/ports/Port.h"\n' > "$work/tree/src/middle/impl/Port.cpp"
+expect "port header named like a source file in another sub-folder of its own" 1 \
+  "src/middle/ports/Port.h: port header named like the source file src/middle/impl/Port.cpp"
+
+make_tree "$work/tree"; mkdir -p "$work/tree/src/middle/impl"
+printf '#include "middle/ports/Port.h"\n#include "middle/Middle.h"\n' > "$work/tree/src/middle/impl/Port.cpp"
+expect "port header with its own source in another sub-folder of its own" 0 ""
 
 make_tree "$work/tree"; add_tables "$work/tree"
 printf 'constexpr uint32_t kRead = WM_USER + 161;\n' >> "$work/tree/src/base/Base.h"

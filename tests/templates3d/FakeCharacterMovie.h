@@ -4,7 +4,7 @@
 // answers what the test sets; its record is one word.
 
 #include "platform/archive/Archive.h"
-#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
 
 #include <vector>
 

@@ -22,7 +22,7 @@
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "objects2d/data/DataSourceConfig.h"
 #include "objects2d/data/UpdateEntry.h"
-#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataSourceChoice.h"
 #include "objects2d/ports/DataTargetUpdates.h"
 #include "platform/dispatch/Variant.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -42,7 +42,7 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 #include "views/MfcglView.h"
-#include "views/ports/AssetFileChooser.h"
+#include "views/ports/ImportFileChoice.h"
 
 #include <QAction>
 #include <QApplication>

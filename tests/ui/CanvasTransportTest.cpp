@@ -16,7 +16,7 @@
 #include "document/ports/InputState.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/ports/TransportBar.h"
+#include "output/ports/FrameCounterDisplay.h"
 #include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"

@@ -25,7 +25,7 @@
 #include "ui/ports/MultiFxControl.h"
 #include "ui/ports/TemplateUpdateWindow.h"
 #include "ui/ports/GlobalGpis.h"
-#include "ui/ports/HardwareConfigurationSheet.h"
+#include "ui/ports/HardwareSheetClock.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "ui/ports/SceneWindows.h"
 #include "views/MfcglView.h"

@@ -13,7 +13,7 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandMap.h"
 #include "document/message/StoredBackground.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoSetBkg.h"
 #include "gl/DualGL.h"

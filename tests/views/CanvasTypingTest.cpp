@@ -52,7 +52,7 @@
 #include "views/CanvasTextEntryState.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ColorPicker.h"
-#include "views/ports/RowTabDialogs.h"
+#include "views/ports/RowTabProperties.h"
 #include "views/ports/TextEntryFrame.h"
 
 #include "support/CanvasCamera.h"

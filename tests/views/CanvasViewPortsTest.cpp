@@ -32,7 +32,7 @@
 #include "views/ports/ColorPicker.h"
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
-#include "views/ports/PreloadTimeDialog.h"
+#include "views/ports/PreloadTimeEntry.h"
 #include "views/ports/SceneView.h"
 #include "views/ports/SdBoardFamily.h"
 #include "views/ports/PropertyBar.h"

@@ -1,6 +1,6 @@
 #include "automation/root/KeyTextCipher.h"
 
-#include "automation/ports/RecordCipher.h"
+#include "automation/ports/RecordEncryption.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 

@@ -7,7 +7,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/codepages/CodePage.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 
 #include <string>
 

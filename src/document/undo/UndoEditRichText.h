@@ -7,7 +7,7 @@
 // of the event's node, which the event keeps counted.
 
 #include "document/undo/UndoEvent.h"
-#include "templates3d/ports/TemplateTextUndo.h"
+#include "templates3d/ports/TemplateTextHistory.h"
 
 class C3DTemplate;
 

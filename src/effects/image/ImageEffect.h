@@ -26,7 +26,7 @@
 // GL context current; the effect takes no lock of its own.
 
 #include "effects/image/EffectParams2D.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "scene/ports/2DObjectEffect.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "effects/image/ImageEffect.h"
 
-#include "effects/ports/EffectCanvasView.h"
+#include "effects/ports/EffectPreviewCanvas.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"

@@ -5,7 +5,7 @@
 // It makes the kinds built here; for any other kind it makes nothing, and
 // a stored effect of that kind is refused as an unknown kind.
 
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 
 namespace orvia {
 

@@ -3,7 +3,7 @@
 #include "effects/paths/SplineWindow.h"
 
 #include "effects/paths/FxData.h"
-#include "effects/ports/SplineEditor.h"
+#include "effects/ports/SplinePathEditor.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"

@@ -9,7 +9,7 @@
 //
 // User-interface thread, with the canvas view's GL context current.
 
-#include "text/ports/EmbeddedMovieSource.h"
+#include "text/ports/TextFlowMovies.h"
 
 namespace orvia {
 

@@ -7,7 +7,7 @@
 
 #include "media/decoders/grabbers/MovieMessages.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "scene/node/Node.h"

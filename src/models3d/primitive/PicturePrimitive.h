@@ -17,7 +17,7 @@
 
 #include "gl/ports/ShadedObject.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 
 #include <memory>
 

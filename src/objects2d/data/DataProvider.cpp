@@ -7,7 +7,7 @@
 #include "objects2d/data/OrviaDataTarget.h"
 #include "objects2d/data/SqlRecordReader.h"
 #include "objects2d/data/XmlRecordReader.h"
-#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataSourceChoice.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 
 #include "output/masks/MaskTarget.h"
 #include "output/compositor/FilterProgram.h"
-#include "scene/ports/FilterResources.h"
+#include "scene/ports/QualityFilterPass.h"
 
 #include <cstdint>
 #include <memory>

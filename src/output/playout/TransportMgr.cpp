@@ -3,7 +3,7 @@
 #include "core/timers/MultimediaTimer.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/ports/TransportBar.h"
+#include "output/ports/FrameCounterDisplay.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <algorithm>

@@ -21,7 +21,7 @@
 
 #include "gl/CS.h"
 #include "output/scenes/PlayStates.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/ports/ScenePlayEntry.h"
 
 #include <QString>

@@ -24,7 +24,7 @@
 //                       current, active and last removed items
 // Prompts are never shown while any of them is held.
 
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 
 #include <QString>
 

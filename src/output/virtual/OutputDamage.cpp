@@ -1,7 +1,7 @@
 #include "output/virtual/OutputDamage.h"
 
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/animation/AnimationState.h"

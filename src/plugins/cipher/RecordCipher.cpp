@@ -4,7 +4,7 @@
 
 #include "plugins/cipher/DataCipher.h"
 
-#include "automation/ports/RecordCipher.h"
+#include "automation/ports/RecordEncryption.h"
 #include "platform/codepages/CodePage.h"
 
 #include <string_view>

@@ -25,7 +25,7 @@
 
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
-#include "automation/ports/RecordCipher.h"
+#include "automation/ports/RecordEncryption.h"
 #include "document/ports/PluginCommands.h"
 #include "document/ports/RecordTargets.h"
 #include "mainframe/ports/ExtendedEvents.h"

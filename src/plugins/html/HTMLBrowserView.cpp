@@ -15,7 +15,7 @@
 #include "scene/control/ITVEventPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ITVEventView.h"
+#include "scene/ports/ITVEventViewAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <QAction>

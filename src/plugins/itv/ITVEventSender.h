@@ -14,7 +14,7 @@
 
 #include "plugins/itv/ClientSocket.h"
 #include "plugins/itv/ClientSocketOwner.h"
-#include "scene/ports/ITVEventView.h"
+#include "scene/ports/ITVEventViewAccess.h"
 
 #include <memory>
 #include <vector>

@@ -13,7 +13,7 @@
 // follows it unless its "Lock" is set; without an open view nothing shows.
 
 #include "plugins/itv/ITVEventSender.h"
-#include "scene/ports/ITVEventView.h"
+#include "scene/ports/ITVEventViewAccess.h"
 
 #include <QObject>
 

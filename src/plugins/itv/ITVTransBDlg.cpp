@@ -1,6 +1,6 @@
 #include "plugins/itv/ITVTransBDlg.h"
 
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/itv/ITVEventSettings.h"
 #include "scene/control/ITVEvent.h"

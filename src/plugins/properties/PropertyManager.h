@@ -16,7 +16,7 @@
 // the manager then holds nothing of it.
 
 #include "plugins/properties/PropertyContainer.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/primitive/RecordPart.h"
 
 #include <QString>

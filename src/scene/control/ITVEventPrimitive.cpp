@@ -4,7 +4,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/ports/ITVEventView.h"
+#include "scene/ports/ITVEventViewAccess.h"
 #include "scene/ports/TimelineControlHost.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -6,9 +6,9 @@
 #include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/PlayRangeRing.h"
 #include "scene/ports/PluginEvents.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/ports/SceneDocument.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 

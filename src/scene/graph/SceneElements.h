@@ -24,7 +24,7 @@
 
 #include "gl/CS.h"
 #include "platform/threads/ThreadEvent.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/ports/SceneElementsCanvas.h"
 #include "scene/ports/ScenePlayEntry.h"
 

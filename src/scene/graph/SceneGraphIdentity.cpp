@@ -8,7 +8,7 @@
 #include "scene/graph/SceneGraphPrivate.h"
 
 #include "scene/ports/SceneDocument.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/ports/SceneOutput.h"
 
 orvia::ISceneManager* CSceneGraph::Data::GetHoldingSceneManager() const

@@ -13,7 +13,7 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
-#include "scene/ports/FilterResources.h"
+#include "scene/ports/QualityFilterPass.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"

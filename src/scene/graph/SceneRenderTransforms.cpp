@@ -12,7 +12,7 @@
 #include "scene/safety/CaughtException.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/SceneDocument.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
 

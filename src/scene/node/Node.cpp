@@ -1,6 +1,6 @@
 #include "scene/node/Node.h"
 
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 
 #include "scene/ports/MacroRecording.h"
 

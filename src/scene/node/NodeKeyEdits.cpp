@@ -12,7 +12,7 @@
 #include "scene/ports/AutomationProxy.h"
 #include "scene/ports/ImportedAnimation.h"
 #include "scene/ports/MacroRecording.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/primitive/Primitive.h"
 
 #include <cmath>

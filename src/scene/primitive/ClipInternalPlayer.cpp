@@ -6,7 +6,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/ClipDevices.h"
-#include "scene/ports/PluginHost.h"
+#include "scene/ports/PrimitivePlugins.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"
 

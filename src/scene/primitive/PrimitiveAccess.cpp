@@ -10,7 +10,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
-#include "scene/ports/PluginHost.h"
+#include "scene/ports/PrimitivePlugins.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/ProxyBasedPrimitive.h"
 

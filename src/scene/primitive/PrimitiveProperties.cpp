@@ -14,7 +14,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
-#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
 #include "templates3d/template/Template3D.h"
 
 #include <array>

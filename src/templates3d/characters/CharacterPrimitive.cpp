@@ -15,7 +15,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
 #include "templates3d/template/Template3D.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/RichTextGlyph.h"

@@ -24,7 +24,7 @@
 #include "scene/ports/PluginTextures.h"
 #include "templates3d/common/EmbeddedMediaPath.h"
 #include "templates3d/common/RecordIo.h"
-#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/RichTextGlyph.h"

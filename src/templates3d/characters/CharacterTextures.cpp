@@ -24,7 +24,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/PixelBlockFromDib.h"
-#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
 #include "templates3d/template/Template3D.h"
 #include "text/fonts/GlyphBufferCache.h"
 

@@ -22,7 +22,7 @@
 // Threads: everything runs on the thread whose GL context draws the scene
 // (the user-interface thread while editing); the effect holds no lock.
 
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/primitive/RecordPart.h"
 #include "templates3d/edge/EdgeBorderTypes.h"
 #include "templates3d/ports/EdgeBorderRole.h"

@@ -11,7 +11,7 @@
 #include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "text/richtext/RichTextChar.h"

@@ -8,7 +8,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/GLObjectRelease.h"
 #include "templates3d/characters/CharacterPrimitive.h"
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/template/TemplateTextState.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "templates3d/template/TemplateGlyphMaker.h"
 
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/template/Template3D.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/RichTextPara.h"

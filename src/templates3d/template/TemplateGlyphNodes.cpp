@@ -16,7 +16,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/template/TemplateGlyphMaker.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "text/fonts/GlyphFontCache.h"

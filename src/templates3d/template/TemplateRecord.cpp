@@ -16,7 +16,7 @@
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/common/RecordIo.h"
-#include "templates3d/ports/CharacterMovies.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
 #include "templates3d/textfx/TextFXPair.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/CharFormat.h"

@@ -14,7 +14,7 @@
 #include "scene/ports/SceneOutput.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/common/EmbeddedMediaPath.h"
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "templates3d/template/TemplateTextCommands.h"
 #include "templates3d/template/TemplateTextState.h"

@@ -9,7 +9,7 @@
 #include "platform/dispatch/HResult.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "templates3d/template/TemplateUiRelay.h"

@@ -7,7 +7,7 @@
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
-#include "templates3d/ports/TemplateTextUndo.h"
+#include "templates3d/ports/TemplateTextHistory.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextPara.h"

@@ -10,7 +10,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/TemplateVBO.h"

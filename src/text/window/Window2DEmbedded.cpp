@@ -19,7 +19,7 @@
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "text/engine2d/elements/MyBitmapDWord.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"

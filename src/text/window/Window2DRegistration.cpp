@@ -7,7 +7,7 @@
 #include "text/window/Window2DPrivate.h"
 
 #include "core/strings/StringConversions.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/primitive/TemplateData.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"

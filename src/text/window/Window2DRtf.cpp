@@ -20,7 +20,7 @@
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/ports/2DTextImage.h"
-#include "text/ports/EmbeddedMovieSource.h"
+#include "text/ports/TextFlowMovies.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/ports/TextWindowView.h"
 #include "text/richtext/CharSetAcceptsChar.h"

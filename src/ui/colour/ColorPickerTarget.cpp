@@ -3,7 +3,7 @@
 #include "ui/controls/FillButton.h"
 
 #include "objects2d/background/Background.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "templates3d/edge/EdgeBorder.h"
 
 namespace orvia::ui {

@@ -9,7 +9,7 @@
 // nothing, Enter beside them closes it without a choice, and so do Escape
 // and losing activation. The popup deletes itself when it closes.
 
-#include "views/ports/StretchCenterDialog.h"
+#include "views/ports/DroppedPicturePlacement.h"
 
 #include <QBasicTimer>
 #include <QPointer>

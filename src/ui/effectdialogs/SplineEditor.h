@@ -5,7 +5,7 @@
 // modally over the main window. Off the user-interface thread it opens
 // nothing. Installed by the application at start-up.
 
-#include "effects/ports/SplineEditor.h"
+#include "effects/ports/SplinePathEditor.h"
 #include "ui/effectdialogs/DialogRunner.h"
 
 class QWidget;

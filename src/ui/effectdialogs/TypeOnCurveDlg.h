@@ -16,7 +16,7 @@
 // No keyboard layout is switched: Linux has no portable call for the
 // input language of one dialog, so the desktop's own stays in force.
 
-#include "effects/ports/SplineEditor.h"
+#include "effects/ports/SplinePathEditor.h"
 
 #include <QDialog>
 

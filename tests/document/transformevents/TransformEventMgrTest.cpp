@@ -14,7 +14,7 @@
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/FakeSceneOutput.h"
 

@@ -11,7 +11,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/StoredBackground.h"
 #include "document/ports/CanvasUndoView.h"
-#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentChoices.h"
 #include "document/ports/FindReplace.h"
 #include "document/ports/InputState.h"
 #include "document/ports/SceneClipboard.h"

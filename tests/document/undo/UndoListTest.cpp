@@ -5,7 +5,7 @@
 #include "document/undo/UndoList.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/primitive/Primitive.h"
 
 #include <gtest/gtest.h>

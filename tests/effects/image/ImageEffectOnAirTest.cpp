@@ -10,7 +10,7 @@
 #include "effects/image/ImageEffectMaker.h"
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -6,7 +6,7 @@
 #include "effects/paths/FxOp.h"
 #include "effects/paths/MotionPath.h"
 #include "effects/paths/SplineWindow.h"
-#include "effects/ports/SplineEditor.h"
+#include "effects/ports/SplinePathEditor.h"
 #include "gl/GLSelect.h"
 #include "output/ports/AutomationRunMode.h"
 #include "platform/archive/Archive.h"

@@ -6,7 +6,7 @@
 #include "media/decoders/grabbers/MovieMessages.h"
 #include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"

@@ -15,7 +15,7 @@
 #include "models3d/primitive/MeshPrimitiveRegistration.h"
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "models3d/primitive/PicturePrimitive.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "platform/egl/GLHeaders.h"

@@ -12,7 +12,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CanvasEditorView.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "support/scene/FakeSceneOutput.h"
 
 #include <gtest/gtest.h>

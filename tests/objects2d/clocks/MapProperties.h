@@ -4,7 +4,7 @@
 // primitives that store named properties (clocks, flipbooks).
 
 #include "platform/dispatch/Variant.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/primitive/RecordPart.h"
 #include "platform/archive/Archive.h"
 

@@ -10,7 +10,7 @@
 #include "objects2d/data/DataSourceConfig.h"
 #include "objects2d/data/OrviaDataTarget.h"
 #include "objects2d/data/SqlRecordReader.h"
-#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataSourceChoice.h"
 #include "platform/services/ServiceSlot.h"
 
 #include "support/TempDir.h"

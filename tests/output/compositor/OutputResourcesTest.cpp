@@ -21,7 +21,7 @@
 #include "platform/egl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/FilterResources.h"
+#include "scene/ports/QualityFilterPass.h"
 #include "scene/ports/ObjectTextureResources.h"
 #include "scene/ports/SceneOutput.h"
 

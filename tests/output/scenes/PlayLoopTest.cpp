@@ -9,7 +9,7 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
 

@@ -10,7 +10,7 @@
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
-#include "objects2d/ports/ImageEffect.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"

@@ -11,7 +11,7 @@
 #include "gl/CS.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/RenderRoles.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "support/gl/RecordingGL.h"

@@ -10,7 +10,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeMap.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/primitive/Primitive.h"
 #include "support/gl/RecordingGL.h"
 

@@ -13,7 +13,7 @@
 #include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/PlayRangeRing.h"
 #include "scene/ports/PluginEvents.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/FilterResources.h"
+#include "scene/ports/QualityFilterPass.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // out and filed again; on air the priority is a move the manager may refuse.
 
 #include "scene/graph/SceneGraph.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "support/scene/FakeSceneDocument.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"

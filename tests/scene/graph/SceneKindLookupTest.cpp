@@ -10,7 +10,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"

@@ -11,7 +11,7 @@
 #include "scene/graph/SceneLock.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

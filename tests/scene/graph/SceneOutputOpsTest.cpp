@@ -15,7 +15,7 @@
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/CanvasOverlays.h"
 #include "scene/ports/SceneEditorServices.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 
 #include <gtest/gtest.h>
 

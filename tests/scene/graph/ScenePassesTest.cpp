@@ -14,7 +14,7 @@
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/ports/CameraRole.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneGraphRoles.h"

@@ -12,7 +12,7 @@
 #include "scene/graph/TriggerMap.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PluginEvents.h"
-#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/ports/TransformEvents.h"
 
 #include <gtest/gtest.h>

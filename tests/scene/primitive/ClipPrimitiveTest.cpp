@@ -19,7 +19,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/ClipDevices.h"
-#include "scene/ports/PluginHost.h"
+#include "scene/ports/PrimitivePlugins.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/PrimitiveTypes.h"

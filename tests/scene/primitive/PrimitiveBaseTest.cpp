@@ -14,8 +14,8 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/ObjectEffectHooks.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 

@@ -3,7 +3,7 @@
 
 #include "support/scene/SceneTestSupport.h"
 
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "scene/graph/PendingRecord.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 #include "scene/ports/TransitionRules.h"
 
 #include <gtest/gtest.h>

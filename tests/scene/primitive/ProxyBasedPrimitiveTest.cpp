@@ -19,7 +19,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
-#include "scene/ports/PluginHost.h"
+#include "scene/ports/PrimitivePlugins.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/PrimitiveAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -16,7 +16,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/ParameterList.h"
 #include "scene/ports/PluginEvents.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "scene/ports/SurfaceTexturePool.h"
 #include "support/scene/FakeSceneOutput.h"
 

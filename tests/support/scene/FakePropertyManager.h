@@ -8,7 +8,7 @@
 // manager does.
 
 #include "platform/dispatch/Variant.h"
-#include "scene/ports/PropertyManager.h"
+#include "scene/ports/PlayItemProperties.h"
 
 #include <QString>
 

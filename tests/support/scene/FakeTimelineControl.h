@@ -6,7 +6,7 @@
 // the field records it was sent, with a result per call that tests set.
 
 #include "scene/control/ITVEvent.h"
-#include "scene/ports/ITVEventView.h"
+#include "scene/ports/ITVEventViewAccess.h"
 #include "scene/ports/SDMixerLibrary.h"
 #include "scene/ports/SDMixerView.h"
 #include "scene/ports/TimelineControlHost.h"

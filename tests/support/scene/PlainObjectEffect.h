@@ -4,7 +4,7 @@
 // else (no attribute block, no passes), for tests that attach effects of
 // their own making to primitives and override only what they look at.
 
-#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/ObjectEffectHooks.h"
 
 #include <QString>
 

@@ -14,7 +14,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
-#include "templates3d/ports/TemplateCanvasView.h"
+#include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateTextCommands.h"

@@ -14,7 +14,7 @@
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/2DTextImage.h"
-#include "text/ports/EmbeddedMovieSource.h"
+#include "text/ports/TextFlowMovies.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

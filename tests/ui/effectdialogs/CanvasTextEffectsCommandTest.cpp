@@ -31,7 +31,7 @@
 #include "ui/effectdialogs/AdvncdTextFXDlg.h"
 #include "ui/effectdialogs/TextEffectsEditor.h"
 #include "views/MfcglView.h"
-#include "views/ports/AssetFileChooser.h"
+#include "views/ports/ImportFileChoice.h"
 
 #include <QComboBox>
 #include <QSpinBox>

@@ -20,7 +20,7 @@
 #include "effects/image/VenetianParams.h"
 #include "effects/image/WipePageParams.h"
 #include "effects/image/ZoomParams.h"
-#include "effects/ports/EffectCanvasView.h"
+#include "effects/ports/EffectPreviewCanvas.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/egl/Image.h"
 #include "platform/egl/PngFile.h"

@@ -27,7 +27,7 @@
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "objects2d/data/DataSourceConfig.h"
 #include "objects2d/data/OrviaDataObject.h"
-#include "objects2d/ports/DataSourceSetup.h"
+#include "objects2d/ports/DataSourceChoice.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
