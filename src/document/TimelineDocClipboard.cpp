@@ -180,7 +180,7 @@ bool CTimelineDoc::CanPaste(bool special)
     // A picture goes into the selected text window, or onto a node of its
     // own through the canvas view.
     const bool pictureTarget = GetSelectedTextWindow() != nullptr ||
-                               (GetCurrentScene() && dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()));
+                               (GetCurrentScene() && GetMfcglView() && GetMfcglView()->CanvasCommands());
     return (images && images->HasDib() && pictureTarget) || text;
 }
 
@@ -208,7 +208,8 @@ bool CTimelineDoc::Paste(bool inPlace, bool allowText)
     const orvia::IImageClipboard* images = orvia::Service<orvia::IImageClipboard>();
     if (!window) {
         // A picture with no text window to take it becomes an object of its own.
-        auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView());
+        orvia::IDocumentView* canvas = GetMfcglView();
+        orvia::ICanvasCommandTarget* target = canvas ? canvas->CanvasCommands() : nullptr;
         return images && images->HasDib() && target && target->PasteGraphic();
     }
     const bool textWins = allowText && clipboard && clipboard->HasText();

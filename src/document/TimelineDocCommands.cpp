@@ -8,11 +8,11 @@
 
 #include "document/DocumentCommands.h"
 #include "document/commands/CommandMap.h"
+#include "document/commands/PluginCommandOffer.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/CanvasUndoView.h"
 #include "document/ports/DocumentChoices.h"
 #include "document/ports/DocumentView.h"
-#include "document/ports/PluginCommands.h"
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoEvent.h"
 #include "document/undo/UndoList.h"
@@ -22,10 +22,10 @@
 #include "scene/ports/MacroRecording.h"
 
 // The canvas view's part of a command, after the document's.
-// The canvas view's part of a command, after the document's.
 void CTimelineDoc::PassToCanvasView(uint32_t id)
 {
-    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
+    orvia::IDocumentView* canvas = GetMfcglView();
+    if (orvia::ICanvasCommandTarget* target = canvas ? canvas->CanvasCommands() : nullptr)
         target->HandleCommand(id);
 }
 
@@ -126,13 +126,8 @@ bool CTimelineDoc::HandlesCommand(uint32_t id)
 bool CTimelineDoc::OnCommand(uint32_t id)
 {
     // The plug-ins see every command first.
-    if (orvia::IPluginCommands* plugins = orvia::Service<orvia::IPluginCommands>()) {
-        QString name;
-        if (plugins->OfferCommand(id, &name)) {
-            CLogger::Instance().Log(1, "Main", "Command \"%s\" handled by plugin", name.toUtf8().constData());
-            return true;
-        }
-    }
+    if (orvia::cmd::OfferCommandToPlugins(id))
+        return true;
     const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), id);
     if (!row)
         return false;

@@ -11,7 +11,6 @@
 #include "document/CanvasHints.h"
 #include "document/DocumentCommands.h"
 #include "document/message/ToggleFile.h"
-#include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/ClockTimerDialog.h"
 #include "document/ports/DocumentChoices.h"
 #include "document/ports/DocumentView.h"
@@ -68,8 +67,7 @@ int32_t CTimelineDoc::SelectNextFrameBuffer(int32_t number)
     }
     if (number == current)
         return current;
-    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
-        target->HandleCommand(orvia::cmd::ID_SELECT_NEXT_OUTPUT);
+    PassToCanvasView(orvia::cmd::ID_SELECT_NEXT_OUTPUT);
     ActivateFrameBuffer(number, 1);
     return current;
 }
@@ -114,8 +112,7 @@ void CTimelineDoc::PreviewChannel(uint32_t id)
         control->SelectFrameBuffer(channel, 1, 1);
     // The canvas view knows the channel buttons by their menu ids.
     const uint32_t viewId = orvia::cmd::ID_PREVIEW_CHANNEL_1 + static_cast<uint32_t>(channel - 1);
-    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
-        target->HandleCommand(viewId);
+    PassToCanvasView(viewId);
 }
 
 void CTimelineDoc::UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state)
@@ -136,8 +133,7 @@ void CTimelineDoc::UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& s
 
 void CTimelineDoc::SwapOutput()
 {
-    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
-        target->HandleCommand(orvia::cmd::ID_SWAP_OUTPUT);
+    PassToCanvasView(orvia::cmd::ID_SWAP_OUTPUT);
     orvia::IOutputChannelControl* control = GetOutputControl();
     const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     if (!control || current < 0)

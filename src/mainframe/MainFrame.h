@@ -83,6 +83,7 @@ class CHeadlessCanvasView;
 class COutputControlDefaults;
 class CReadRequest;
 class CVLReadUpdateRequest;
+class RemoteFrameCall;
 class ICanvasView;
 class IBrowserFrame;
 class IFrameWindow;
@@ -535,9 +536,9 @@ public:
     intptr_t OnRunMacro(uintptr_t what, const QString& text);
 
     // ---- IRemoteMainFrame (MainFrameRemote.cpp): any thread ----
-    // Each operation is handed to the user-interface thread as the main
-    // frame's message or command of that name (so that logs and scripts see
-    // the number they quote) and waits for it at most kRemoteSendTimeoutMs.
+    // Each operation is handed to the user-interface thread as one queued
+    // call of the handler that carries it out (UWM_REMOTE_CALL, a
+    // RemoteFrameCall) and waits for it at most kRemoteSendTimeoutMs.
     bool ReadMessage(const RemoteReadRequest& request, bool post) override;
     void PostReadRequest(const RemoteReadRequest& request) override;
     // Posts UWM_SOCKET_CLOSED to the main frame (it does nothing when
@@ -751,6 +752,13 @@ private:
     int32_t RemoteTransferSceneToOutput();
     int32_t RemoteSwapOutput();
     int32_t RemoteOwnCommand(uint32_t id);
+    // A command of the canvas document from a remote call: the plug-ins are
+    // offered it first, then `run` (null: the document has no part of its
+    // own) carries it out; 0, or the protocol's error without a document or
+    // a taker.
+    int32_t RemoteDocumentCommand(uint32_t id, void (CTimelineDoc::*run)());
+    // UWM_REMOTE_CALL: runs the remote call's work; its answer.
+    static intptr_t ServeRemoteCall(RemoteFrameCall* call);
     IOutputControl& Output() const;
     static CTimelineDoc* Document();
     static CFrameBuffer* CurrentFrameBuffer();
@@ -759,14 +767,13 @@ private:
     // The frame buffer a stop names: the numbered one, else the current one.
     static CFrameBuffer* StopTarget(int32_t number);
     // Whether `message` may run while a message load turns the loop (status
-    // texts, flags and queries that change no message).
-    static bool IsServedDuringLoad(uint32_t message);
+    // texts, flags and queries that change no message; a remote call says
+    // so itself).
+    static bool IsServedDuringLoad(uint32_t message, MessagePayload* payload);
     // Answers a message that arrived in the middle of a message load without
     // running it: logged, a waiting read request released, the busy answer
-    // (0, or the protocol's busy code for a command).
+    // (0, or the protocol's busy code for a command; a remote call's own).
     static intptr_t RefuseDuringLoad(uint32_t message, MessagePayload* payload);
-    // Sends a remote call's message to the user-interface thread; its answer, 0 when it did not run.
-    intptr_t SendToFrame(uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
 
     // Window texts: through the window, or logged.
     void ShowStatusMessage(const QString& text);

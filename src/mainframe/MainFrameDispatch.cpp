@@ -9,6 +9,7 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/RemoteFrameCall.h"
 #include "mainframe/ports/CanvasView.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/LongLoadTurns.h"
@@ -40,6 +41,8 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_READ_WITH_EFFECTS, Map::Payload<&CMainFrame::OnReadWithEffects>},
         {msg::UWM_EXTERNAL_UPDATE, Map::Payload<&CMainFrame::ServeExternalUpdate>},
         {msg::UWM_REMOTE_READ_UPDATE, Map::Payload<&CMainFrame::OnRemoteReadUpdate>},
+        // The remote interface's calls, each one functor of its own.
+        {msg::UWM_REMOTE_CALL, Map::Payload<&CMainFrame::ServeRemoteCall>},
         // Takes, plays and stops.
         {msg::UWM_TRANSFER, Map::Argument<&CMainFrame::OnTransfer>},
         {msg::UWM_PLAY, Map::Payload<&CMainFrame::OnPlay>},
@@ -144,7 +147,7 @@ std::span<const CMainFrame::RemoteCommandRow> CMainFrame::RemoteCommandRows()
     return kRows;
 }
 
-bool CMainFrame::IsServedDuringLoad(uint32_t message)
+bool CMainFrame::IsServedDuringLoad(uint32_t message, MessagePayload* payload)
 {
     switch (message) {
     case msg::WM_SETMESSAGESTRING:
@@ -152,6 +155,10 @@ bool CMainFrame::IsServedDuringLoad(uint32_t message)
     case msg::UWM_REMOTE_BUSY:
     case msg::UWM_QUERY_LIVE:
         return true;
+    case msg::UWM_REMOTE_CALL: {
+        const auto* call = dynamic_cast<const RemoteFrameCall*>(payload);
+        return call && call->rule.servedDuringLoad;
+    }
     default:
         return false;
     }
@@ -159,6 +166,10 @@ bool CMainFrame::IsServedDuringLoad(uint32_t message)
 
 intptr_t CMainFrame::RefuseDuringLoad(uint32_t message, MessagePayload* payload)
 {
+    if (const auto* call = dynamic_cast<const RemoteFrameCall*>(payload)) {
+        CLogger::Instance().Log(7, "Main", "Main frame remote call %s refused: a message load runs", call->rule.name);
+        return call->rule.refusedAnswer;
+    }
     CLogger::Instance().Log(7, "Main", "Main frame message WM_USER+%d refused: a message load runs",
                             static_cast<int32_t>(message - WM_USER));
     if (const auto* request = dynamic_cast<const CReadRequest*>(payload))
@@ -173,7 +184,7 @@ intptr_t CMainFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
     // thread comes here in the middle of it: a read, take, erase or update
     // then would work on the message being read. (The waits of a read
     // outside its node load, a prompt's, serve messages as ever.)
-    if (LongLoadScope::IsTurning() && !IsServedDuringLoad(message))
+    if (LongLoadScope::IsTurning() && !IsServedDuringLoad(message, payload.get()))
         return RefuseDuringLoad(message, payload.get());
     const bool wasSent = m_inSentMessage;
     m_inSentMessage = true;

@@ -1,6 +1,7 @@
 // CMainFrame as the remote-control commands reach it (IRemoteMainFrame): each
-// call comes from a connection's thread, becomes one of the main frame's
-// messages or commands and waits for the user-interface thread at most
+// call comes from a connection's thread and is carried to the user-interface
+// thread as one functor that calls the main frame's handler with the call's
+// own arguments (UWM_REMOTE_CALL). A sent call waits for it at most
 // kRemoteSendTimeoutMs, so that a stuck read or take never holds the command
 // processor for ever. Also the small remote messages the main frame serves
 // itself (the stop of a frame buffer, the escape key) and the commands other
@@ -9,9 +10,11 @@
 #include "mainframe/MainFrame.h"
 
 #include "document/TimelineDoc.h"
+#include "document/commands/PluginCommandOffer.h"
 #include "document/ports/MacroEngine.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/RemoteFrameCall.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/OutputControl.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -32,6 +35,49 @@ namespace {
 // The macro engine's "execution was aborted" result.
 constexpr uint32_t kMacroAbortedResult = 0xA001F104u;
 
+// The answers of the remote calls that do not run: a query or a step
+// answers 0; a command of the menus answers the protocol's time-out, in
+// the middle of a message load too (the protocol then answers it busy).
+RemoteFrameCall::Rule QueryRule(const char* name)
+{
+    return {name, false, 0, 0};
+}
+
+RemoteFrameCall::Rule CommandRule(const char* name)
+{
+    return {name, false, vexlan::kTimedOut, vexlan::kTimedOut};
+}
+
+// A status text, a flag or a query that changes no message: it runs in the
+// middle of a message load too.
+RemoteFrameCall::Rule ServedDuringLoadRule(const char* name)
+{
+    return {name, true, 0, 0};
+}
+
+// Carries `work` to the main frame's thread and waits for it at most
+// `timeoutMs`: its answer, or the rule's after a time-out (logged).
+template <typename Work>
+intptr_t CallOnFrameThread(const ReceiverRef& frame, const RemoteFrameCall::Rule& rule, Work&& work,
+                           uint32_t timeoutMs = CMainFrame::kRemoteSendTimeoutMs)
+{
+    intptr_t result = 0;
+    if (!SendMessage(frame, msg::UWM_REMOTE_CALL, 0, 0, MakeRemoteFrameCall(rule, std::forward<Work>(work)), timeoutMs,
+                     &result)) {
+        CLogger::Instance().Log(7, "Automation", "Remote call %s got no answer within %u ms", rule.name, timeoutMs);
+        return rule.timedOutAnswer;
+    }
+    return result;
+}
+
+// Queues `work` for the main frame's thread without waiting; false when the
+// main frame has gone.
+template <typename Work>
+bool PostToFrameThread(const ReceiverRef& frame, const RemoteFrameCall::Rule& rule, Work&& work)
+{
+    return PostMessage(frame, msg::UWM_REMOTE_CALL, 0, 0, MakeRemoteFrameCall(rule, std::forward<Work>(work)));
+}
+
 // The request record of a remote read or play. A frame buffer of 0 names the
 // current one, as the remote commands mean it.
 std::unique_ptr<CReadRequest> MakeReadRequest(const RemoteReadRequest& request)
@@ -45,16 +91,9 @@ std::unique_ptr<CReadRequest> MakeReadRequest(const RemoteReadRequest& request)
 
 } // namespace
 
-intptr_t CMainFrame::SendToFrame(uint32_t message, uintptr_t wParam, intptr_t lParam,
-                                 std::unique_ptr<MessagePayload> payload)
+intptr_t CMainFrame::ServeRemoteCall(RemoteFrameCall* call)
 {
-    intptr_t result = 0;
-    if (!SendMessage(Receiver(), message, wParam, lParam, std::move(payload), kRemoteSendTimeoutMs, &result)) {
-        CLogger::Instance().Log(7, "Automation", "Remote request WM_USER+%d got no answer within %u ms",
-                                static_cast<int32_t>(message - WM_USER), kRemoteSendTimeoutMs);
-        return 0;
-    }
-    return result;
+    return call ? call->Run() : 0;
 }
 
 bool CMainFrame::ReadMessage(const RemoteReadRequest& request, bool post)
@@ -62,18 +101,21 @@ bool CMainFrame::ReadMessage(const RemoteReadRequest& request, bool post)
     std::unique_ptr<CReadRequest> read = MakeReadRequest(request);
     if (read->frameBuffer == CReadRequest::kNoFrameBuffer)
         read->frameBuffer = CReadRequest::kCurrentFrameBuffer;
+    auto work = [this, read = std::move(read)]() mutable { return OnRemoteReadRequest(0, std::move(read)); };
     if (post)
-        return PostMessage(Receiver(), msg::UWM_REMOTE_READ, 0, 0, std::move(read));
-    return SendToFrame(msg::UWM_REMOTE_READ, 0, 0, std::move(read)) != 0;
+        return PostToFrameThread(Receiver(), QueryRule("ReadMessage"), std::move(work));
+    return CallOnFrameThread(Receiver(), QueryRule("ReadMessage"), std::move(work)) != 0;
 }
 
 void CMainFrame::PostReadRequest(const RemoteReadRequest& request)
 {
-    PostMessage(Receiver(), msg::UWM_PLAY_REQUEST, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request));
+    PostToFrameThread(Receiver(), QueryRule("PostReadRequest"),
+                      [this, read = MakeReadRequest(request)] { return OnPlay(read.get()); });
 }
 
 void CMainFrame::AnnounceSocketClosed()
 {
+    // A message of its own: an automation wait looks for it in the queue.
     PostMessage(Receiver(), msg::UWM_SOCKET_CLOSED);
 }
 
@@ -85,7 +127,8 @@ int32_t CMainFrame::OnSocketClosed()
 
 bool CMainFrame::PlayFrameBuffer(const RemoteReadRequest& request)
 {
-    return SendToFrame(msg::UWM_PLAY, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request)) != 0;
+    return CallOnFrameThread(Receiver(), QueryRule("PlayFrameBuffer"),
+                             [this, read = MakeReadRequest(request)] { return OnPlay(read.get()); }) != 0;
 }
 
 intptr_t CMainFrame::ReadAndPlay(const RemotePlayRecord& record, bool post)
@@ -99,141 +142,157 @@ intptr_t CMainFrame::ReadAndPlay(const RemotePlayRecord& record, bool post)
     request->readByName = true;
     request->replyCommand = record.subCommand;
     request->replyPort = record.port;
+    auto work = [this, request = std::move(request)]() mutable { return OnRemoteReadUpdate(std::move(request)); };
     if (post)
-        return PostMessage(Receiver(), msg::UWM_REMOTE_READ_UPDATE, 0, 0, std::move(request)) ? 1 : 0;
-    return SendToFrame(msg::UWM_REMOTE_READ_UPDATE, 0, 0, std::move(request));
+        return PostToFrameThread(Receiver(), QueryRule("ReadAndPlay"), std::move(work)) ? 1 : 0;
+    return CallOnFrameThread(Receiver(), QueryRule("ReadAndPlay"), std::move(work));
 }
 
 int32_t CMainFrame::SendEffect(const RemoteEffectRecord& record)
 {
-    intptr_t result = 0;
-    if (!SendMessage(Receiver(), msg::UWM_EFFECT, 0, 0, MakePayload<RemoteEffectRecord>(record), kRemoteSendTimeoutMs,
-                     &result))
-        return vexlan::kTimedOut;
-    return static_cast<int32_t>(result);
+    const RemoteFrameCall::Rule rule{"SendEffect", false, 0, vexlan::kTimedOut};
+    return static_cast<int32_t>(CallOnFrameThread(Receiver(), rule, [this, record] { return OnEffect(record); }));
 }
 
 bool CMainFrame::SendDeviceValues(const RemoteDeviceValues& values)
 {
-    intptr_t result = 0;
-    return SendMessage(Receiver(), msg::UWM_DEVICE_VALUES, 0, 0, MakePayload<RemoteDeviceValues>(values),
-                       kRemoteSendTimeoutMs, &result) &&
-           result != 0;
+    return CallOnFrameThread(Receiver(), QueryRule("SendDeviceValues"),
+                             [this, values] { return OnDeviceValues(values); }) != 0;
 }
 
 bool CMainFrame::RemoteReadNext(int32_t start)
 {
-    return SendToFrame(msg::UWM_REMOTE_READ_NEXT, static_cast<uint32_t>(start), 0, nullptr) != 0;
+    // The control panel's reading mark stands around the read.
+    return CallOnFrameThread(Receiver(), QueryRule("RemoteReadNext"), [this, start] {
+               return OnRemoteReadNext(static_cast<uint32_t>(start), true);
+           }) != 0;
 }
 
 bool CMainFrame::RemoteReadPrevious(int32_t start)
 {
-    return SendToFrame(msg::UWM_REMOTE_READ_PREVIOUS, static_cast<uint32_t>(start), 0, nullptr) != 0;
+    return CallOnFrameThread(Receiver(), QueryRule("RemoteReadPrevious"),
+                             [this, start] { return OnRemoteReadPrevious(static_cast<uint32_t>(start)); }) != 0;
 }
 
 int32_t CMainFrame::TransferSceneToOutput()
 {
-    return RunCommand(cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+    return static_cast<int32_t>(CallOnFrameThread(Receiver(), CommandRule("TransferSceneToOutput"),
+                                                  [this] { return RemoteTransferSceneToOutput(); }));
 }
 
 int32_t CMainFrame::SwapOutput()
 {
-    return RunCommand(cmd::ID_SWAP_OUTPUT);
+    return static_cast<int32_t>(
+        CallOnFrameThread(Receiver(), CommandRule("SwapOutput"), [this] { return RemoteSwapOutput(); }));
 }
 
 int32_t CMainFrame::PreviewOnPairedOutput()
 {
-    return RunCommand(cmd::ID_PREVIEW_ON_PAIRED_OUTPUT);
+    // The document has no part of its own in it: only a plug-in takes it.
+    return static_cast<int32_t>(CallOnFrameThread(Receiver(), CommandRule("PreviewOnPairedOutput"), [this] {
+        return RemoteDocumentCommand(cmd::ID_PREVIEW_ON_PAIRED_OUTPUT, nullptr);
+    }));
 }
 
 int32_t CMainFrame::EraseAllOutputs()
 {
-    return RunCommand(cmd::ID_ERASE_ALL_OUTPUTS);
+    return static_cast<int32_t>(CallOnFrameThread(Receiver(), CommandRule("EraseAllOutputs"), [this] {
+        return RemoteDocumentCommand(cmd::ID_ERASE_ALL_OUTPUTS, &CTimelineDoc::EraseAllOutputsCommand);
+    }));
 }
 
 int32_t CMainFrame::EraseActiveOutput()
 {
-    return RunCommand(cmd::ID_ERASE_ACTIVE_OUTPUT);
+    return static_cast<int32_t>(CallOnFrameThread(Receiver(), CommandRule("EraseActiveOutput"), [this] {
+        return RemoteDocumentCommand(cmd::ID_ERASE_ACTIVE_OUTPUT, &CTimelineDoc::EraseActiveOutputCommand);
+    }));
 }
 
 int32_t CMainFrame::EditSceneOnOutput()
 {
-    return RunCommand(cmd::ID_EDIT_SCENE_ON_OUTPUT);
+    // "Edit scene on output" is carried out as "Render scene to output".
+    return static_cast<int32_t>(
+        CallOnFrameThread(Receiver(), CommandRule("EditSceneOnOutput"), [this] { return ToggleRenderToOutput(); }));
 }
 
 intptr_t CMainFrame::ToggleLiveRendering()
 {
-    return SendToFrame(msg::UWM_REMOTE_RENDER_TO_OUTPUT, 0, 0, nullptr);
+    return CallOnFrameThread(Receiver(), QueryRule("ToggleLiveRendering"), [this] { return OnRemoteRenderToOutput(); });
 }
 
 bool CMainFrame::IsOnAir()
 {
-    return SendToFrame(msg::UWM_QUERY_LIVE, 0, 0, nullptr) != 0;
+    return CallOnFrameThread(Receiver(), ServedDuringLoadRule("IsOnAir"), [this] { return OnQueryLive(); }) != 0;
 }
 
 void CMainFrame::SelectFrameBuffer(int32_t number)
 {
-    SendToFrame(msg::UWM_SELECT_FRAMEBUFFER, static_cast<uint32_t>(number), 0, nullptr);
+    CallOnFrameThread(Receiver(), QueryRule("SelectFrameBuffer"), [this, number] { return OnSelectFrameBuffer(number); });
 }
 
 intptr_t CMainFrame::StopByEscape(int32_t number)
 {
-    return SendToFrame(msg::UWM_REMOTE_KEY, kStopEscapeKey, number, nullptr);
+    return CallOnFrameThread(Receiver(), QueryRule("StopByEscape"),
+                             [this, number] { return OnRemoteKey(kStopEscapeKey, number); });
 }
 
 intptr_t CMainFrame::StopFrameBuffer(int32_t number, int32_t mode)
 {
-    return SendToFrame(msg::UWM_STOP_FRAMEBUFFER, static_cast<uint32_t>(number), mode, nullptr);
+    return CallOnFrameThread(Receiver(), QueryRule("StopFrameBuffer"),
+                             [this, number, mode] { return OnStopFrameBuffer(number, mode); });
 }
 
 void CMainFrame::SwapFrameBuffers(int32_t first, int32_t second)
 {
-    SendToFrame(msg::UWM_SWAP_FRAMEBUFFERS, static_cast<uint32_t>(first), second, nullptr);
+    CallOnFrameThread(Receiver(), QueryRule("SwapFrameBuffers"),
+                      [this, first, second] { return OnSwapFrameBuffers(first, second); });
 }
 
 void CMainFrame::SetRemoteBusy(bool busy)
 {
-    SendToFrame(msg::UWM_REMOTE_BUSY, 0, busy ? 1 : 0, nullptr);
+    CallOnFrameThread(Receiver(), ServedDuringLoadRule("SetRemoteBusy"), [this, busy] { OnRemoteBusy(busy); });
 }
 
 intptr_t CMainFrame::GoToFrame(int32_t kind, int32_t code)
 {
-    return SendToFrame(msg::UWM_REMOTE_GOTO_FRAME, static_cast<uint32_t>(kind), code, nullptr);
+    return CallOnFrameThread(Receiver(), QueryRule("GoToFrame"),
+                             [this, kind, code] { return OnRemoteGotoFrame(kind, code); });
 }
 
 intptr_t CMainFrame::CheckWarningNumbers(int32_t kind, int32_t number)
 {
-    return SendToFrame(msg::UWM_REMOTE_NUMBER_REQUEST, static_cast<uint32_t>(kind), number, nullptr);
+    return CallOnFrameThread(Receiver(), QueryRule("CheckWarningNumbers"),
+                             [kind, number] { return OnRemoteNumberRequest(kind, number); });
 }
 
 void CMainFrame::SetSaveLoadLetter(char letter)
 {
-    SendToFrame(msg::UWM_SAVE_LOAD_LETTER, 0, letter, nullptr);
+    CallOnFrameThread(Receiver(), QueryRule("SetSaveLoadLetter"), [letter] { return OnSaveLoadLetter(letter); });
 }
 
 bool CMainFrame::IsKeypadMessageLoaded()
 {
-    return SendToFrame(msg::UWM_KEYPAD_LOADED, 0, 0, nullptr) != 0;
+    return CallOnFrameThread(Receiver(), QueryRule("IsKeypadMessageLoaded"), &CMainFrame::NoKeypadLoad) != 0;
 }
 
 bool CMainFrame::KeypadLoadSucceeded()
 {
-    return SendToFrame(msg::UWM_KEYPAD_LOAD_RESULT, 0, 0, nullptr) != 0;
+    return CallOnFrameThread(Receiver(), QueryRule("KeypadLoadSucceeded"), &CMainFrame::NoKeypadLoad) != 0;
 }
 
 bool CMainFrame::IsKeypadLoadReady()
 {
-    return SendToFrame(msg::UWM_KEYPAD_READY, 0, 0, nullptr) != 0;
+    return CallOnFrameThread(Receiver(), QueryRule("IsKeypadLoadReady"), &CMainFrame::NoKeypadLoad) != 0;
 }
 
 void CMainFrame::UnloadKeypadMessage()
 {
-    SendToFrame(msg::UWM_KEYPAD_UNLOAD, 0, 0, nullptr);
+    CallOnFrameThread(Receiver(), QueryRule("UnloadKeypadMessage"), &CMainFrame::NoKeypadLoad);
 }
 
 void CMainFrame::ClearKeypadMessage()
 {
-    SendToFrame(msg::UWM_KEYPAD_CLEAR, 0, 0, nullptr);
+    CallOnFrameThread(Receiver(), QueryRule("ClearKeypadMessage"), [this] { return OnKeypadClear(); });
 }
 
 int32_t CMainFrame::RunCommand(uint32_t command)
@@ -247,7 +306,8 @@ int32_t CMainFrame::RunCommand(uint32_t command)
     return static_cast<int32_t>(result);
 }
 
-// The mode letter chooses the main frame's message.
+// The mode letter chooses the update: a field's text, a movie by name, a
+// picture, a template's text, a texture or an object's record.
 int32_t CMainFrame::UpdateObjectText(const RemoteTextUpdate& update)
 {
     uint32_t message = msg::UWM_SET_FIELD_TEXT;
@@ -269,25 +329,25 @@ int32_t CMainFrame::UpdateObjectText(const RemoteTextUpdate& update)
         break;
     default: break;
     }
-    intptr_t result = 0;
-    if (!SendMessage(Receiver(), message, 0, 0, MakePayload<RemoteTextUpdate>(update), kRemoteSendTimeoutMs, &result)) {
-        CLogger::Instance().Log(7, "Automation", "Remote update WM_USER+%d got no answer within %u ms",
-                                static_cast<int32_t>(message - WM_USER), kRemoteSendTimeoutMs);
-        return vexlan::kTimedOut;
-    }
-    return static_cast<int32_t>(result);
+    const RemoteFrameCall::Rule rule{"UpdateObjectText", false, 0, vexlan::kTimedOut};
+    return static_cast<int32_t>(
+        CallOnFrameThread(Receiver(), rule, [this, message, update] { return OnObjectUpdate(message, update); }));
 }
 
 // The R command's text and the number of fields the request for it named.
 bool CMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
                                 intptr_t* result)
 {
-    ExternalUpdateRequest request;
-    request.text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    request.expectedFields = static_cast<int32_t>(fields.size());
+    const QString updateText = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    const int32_t expectedFields = static_cast<int32_t>(fields.size());
     intptr_t answer = 0;
-    const bool answered = SendMessage(Receiver(), msg::UWM_EXTERNAL_UPDATE, 0, 0,
-                                      MakePayload<ExternalUpdateRequest>(std::move(request)), timeoutMs, &answer);
+    const bool answered =
+        SendMessage(Receiver(), msg::UWM_REMOTE_CALL, 0, 0,
+                    MakeRemoteFrameCall(QueryRule("ExternalUpdate"),
+                                        [this, updateText, expectedFields] {
+                                            return OnExternalUpdate(updateText, &expectedFields);
+                                        }),
+                    timeoutMs, &answer);
     if (result)
         *result = answered ? answer : 0;
     if (!answered)
@@ -300,7 +360,9 @@ bool CMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<in
 uint32_t CMainFrame::RunMacro(const std::string& code)
 {
     intptr_t result = 0;
-    if (!SendMessage(Receiver(), msg::UWM_RUN_MACRO, 0, 0, MakePayload<QString>(QString::fromStdString(code)),
+    if (!SendMessage(Receiver(), msg::UWM_REMOTE_CALL, 0, 0,
+                     MakeRemoteFrameCall(QueryRule("RunMacro"),
+                                         [this, text = QString::fromStdString(code)] { return OnRunMacro(0, text); }),
                      kRemoteSendTimeoutMs, &result)) {
         CLogger::Instance().Log(7, "Automation", "Remote macro code got no answer within %u ms", kRemoteSendTimeoutMs);
         return kMacroAbortedResult;
@@ -310,10 +372,9 @@ uint32_t CMainFrame::RunMacro(const std::string& code)
 
 bool CMainFrame::HasMacro(const std::string& name)
 {
-    intptr_t result = 0;
-    return SendMessage(Receiver(), msg::UWM_RUN_MACRO, kMacroNameQuery, 0,
-                       MakePayload<QString>(QString::fromStdString(name)), kRemoteSendTimeoutMs, &result) &&
-           result != 0;
+    return CallOnFrameThread(Receiver(), QueryRule("HasMacro"), [this, text = QString::fromStdString(name)] {
+               return OnRunMacro(kMacroNameQuery, text);
+           }) != 0;
 }
 
 intptr_t CMainFrame::OnRunMacro(uintptr_t what, const QString& text)
@@ -331,7 +392,8 @@ intptr_t CMainFrame::OnRunMacro(uintptr_t what, const QString& text)
 
 void CMainFrame::ShowStatus(const std::string& text)
 {
-    PostMessage(Receiver(), msg::WM_SETMESSAGESTRING, 0, 0, MakePayload<QString>(QString::fromUtf8(text.c_str())));
+    PostToFrameThread(Receiver(), ServedDuringLoadRule("ShowStatus"),
+                      [this, status = QString::fromUtf8(text.c_str())] { ShowStatusMessage(status); });
 }
 
 // Plug-ins and automation clients take status lines through the plug-in
@@ -457,8 +519,26 @@ int32_t CMainFrame::RemoteSwapOutput()
     if (!document)
         return vexlan::kInvalidOperation;
     CLogger::Instance().Log(1, "Automation", "FB%d Swap output", CurrentFrameBufferNumber());
-    document->OnCommand(cmd::ID_SWAP_OUTPUT);
+    // The plug-ins see the command first, as every command of the document.
+    if (!cmd::OfferCommandToPlugins(cmd::ID_SWAP_OUTPUT))
+        document->SwapOutput();
     return 0;
+}
+
+int32_t CMainFrame::RemoteDocumentCommand(uint32_t id, void (CTimelineDoc::*run)())
+{
+    // The plug-ins see the command first, as every command of the document.
+    if (CTimelineDoc* document = Document()) {
+        const bool takenByPlugin = cmd::OfferCommandToPlugins(id);
+        if (!takenByPlugin && run)
+            (document->*run)();
+        if (takenByPlugin || run) {
+            CLogger::Instance().Log(1, "Automation", "FB%d Remote command %u", CurrentFrameBufferNumber(), id);
+            return 0;
+        }
+    }
+    CLogger::Instance().Log(1, "Main", "Main frame: remote command %u is not built yet and does nothing", id);
+    return vexlan::kInvalidOperation;
 }
 
 int32_t CMainFrame::RemoteOwnCommand(uint32_t id)

@@ -54,6 +54,7 @@ class CommandedCanvasView : public IDocumentView, public ICanvasCommandTarget
 public:
     void OnUpdate(IDocumentView*, uint32_t hint, void*) override { hints.push_back(hint); }
     bool IsCanvasView() const override { return true; }
+    ICanvasCommandTarget* CanvasCommands() override { return this; }
     bool HandleCommand(uint32_t id) override
     {
         handled.push_back(id);

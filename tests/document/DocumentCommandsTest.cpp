@@ -102,6 +102,7 @@ class CommandView : public NotedView, public ICanvasCommandTarget
 {
 public:
     bool IsCanvasView() const override { return true; }
+    ICanvasCommandTarget* CanvasCommands() override { return this; }
     bool HasActiveTextWindow() const override { return textWindow; }
     bool HandleCommand(uint32_t id) override
     {

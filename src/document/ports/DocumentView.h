@@ -16,6 +16,7 @@ class CWindow2D;
 
 namespace orvia {
 
+class ICanvasCommandTarget;
 class IDocumentFrame;
 
 class IDocumentView
@@ -26,6 +27,9 @@ public:
     virtual void OnUpdate(IDocumentView* sender, uint32_t hint, void* object) = 0;
     // The canvas view answers true: the document caches it as its canvas view.
     virtual bool IsCanvasView() const { return false; }
+    // The view's own part in the document's commands (the canvas view's);
+    // null for a view that takes no part in them.
+    virtual ICanvasCommandTarget* CanvasCommands() { return nullptr; }
     // The canvas view makes its render context current; false without one.
     virtual bool MakeContextCurrent() { return false; }
     // The canvas view: whether its render context is current on this

@@ -11,7 +11,8 @@
 // time-out) and never waits for the command processor.
 //
 // Each member is one operation of the main frame; the main frame carries it
-// out on its user-interface thread (its message or command of that name).
+// out on its user-interface thread (one queued call of the handler that
+// does it).
 
 #include "platform/services/ServiceSlot.h"
 

@@ -234,8 +234,8 @@ void CLoopPropPage::ShowValues()
     m_previousKey->setEnabled(chosen);
     m_nextKey->setEnabled(chosen);
     // New data objects are made by the canvas view.
-    m_new->setEnabled(m_values.listChoice == 0 || dynamic_cast<orvia::ICanvasCommandTarget*>(
-                                                      m_document ? m_document->GetMfcglView() : nullptr));
+    orvia::IDocumentView* canvas = m_document ? m_document->GetMfcglView() : nullptr;
+    m_new->setEnabled(m_values.listChoice == 0 || (canvas && canvas->CanvasCommands()));
     ShowDataObject();
 }
 
@@ -471,7 +471,8 @@ void CLoopPropPage::OnNew()
     }
     // A data object is the canvas view's to make (the operator chooses its
     // source there); the list follows when it made one.
-    auto* canvas = dynamic_cast<orvia::ICanvasCommandTarget*>(m_document->GetMfcglView());
+    orvia::IDocumentView* view = m_document->GetMfcglView();
+    orvia::ICanvasCommandTarget* canvas = view ? view->CanvasCommands() : nullptr;
     const int32_t before = NodesOfType(*scene, orvia::ptype::DataObject);
     if (canvas && canvas->HandleCommand(orvia::cmd::ID_INSERT_DATA_OBJECT) &&
         NodesOfType(*scene, orvia::ptype::DataObject) != before)
