@@ -24,6 +24,15 @@ void CheckBytesLeft(CArchive& ar, uint64_t count, const char* what)
     }
 }
 
+// One stored number of the archive's type T.
+template <typename T>
+T ReadScalar(CArchive& ar)
+{
+    T value{};
+    ar >> value;
+    return value;
+}
+
 } // namespace
 
 Variant StorableVariant(const Variant& value)
@@ -94,41 +103,20 @@ Variant ReadVariantValue(CArchive& ar, uint16_t type)
     switch (type) {
     case VT_NULL:
         return Variant::Null();
-    case VT_I2: {
-        int16_t v = 0;
-        ar >> v;
-        return Variant::FromI2(v);
-    }
-    case VT_BOOL: {
-        int16_t v = 0;
-        ar >> v;
-        return Variant::FromBool(v != 0);
-    }
-    case VT_I4: {
-        int32_t v = 0;
-        ar >> v;
-        return Variant::FromI4(v);
-    }
-    case VT_ERROR: {
-        int32_t v = 0;
-        ar >> v;
-        return Variant::FromError(v);
-    }
-    case VT_R4: {
-        float v = 0.0f;
-        ar >> v;
-        return Variant::FromR4(v);
-    }
-    case VT_R8: {
-        double v = 0.0;
-        ar >> v;
-        return Variant::FromR8(v);
-    }
-    case VT_UI1: {
-        uint8_t v = 0;
-        ar >> v;
-        return Variant::FromUI1(v);
-    }
+    case VT_I2:
+        return Variant::FromI2(ReadScalar<int16_t>(ar));
+    case VT_BOOL:
+        return Variant::FromBool(ReadScalar<int16_t>(ar) != 0);
+    case VT_I4:
+        return Variant::FromI4(ReadScalar<int32_t>(ar));
+    case VT_ERROR:
+        return Variant::FromError(ReadScalar<int32_t>(ar));
+    case VT_R4:
+        return Variant::FromR4(ReadScalar<float>(ar));
+    case VT_R8:
+        return Variant::FromR8(ReadScalar<double>(ar));
+    case VT_UI1:
+        return Variant::FromUI1(ReadScalar<uint8_t>(ar));
     case VT_BSTR: {
         uint32_t bytes = 0;
         ar >> bytes;
