@@ -11,6 +11,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 #include "ui/effectdialogs/EaseControls.h"
+#include "ui/effectdialogs/EffectControlGroup.h"
 #include "ui/controls/TimeCode.h"
 
 #include <QButtonGroup>
@@ -116,25 +117,15 @@ bool CImageEffectDlg::Configure(CImageEffect& effect, float framesPerSecond, Dia
 
 void CImageEffectDlg::BuildCommon(QVBoxLayout& layout, float framesPerSecond)
 {
-    auto* box = new QGroupBox(QStringLiteral("Effect Control"), this);
-    auto* inner = new QVBoxLayout(box);
-    m_enable = new QCheckBox(QStringLiteral("Enable"), box);
-    m_reverse = new QCheckBox(QStringLiteral("Reverse Play"), box);
-    m_fade = new QCheckBox(QStringLiteral("Fade"), box);
-    m_easeBox = new QCheckBox(QStringLiteral("Ease"), box);
-    m_options = new QPushButton(QStringLiteral("Options"), box);
-    m_ease = new CEaseControls(m_easeBox, m_options, m_runner, framesPerSecond);
-    auto* lengthRow = new QHBoxLayout;
-    lengthRow->addWidget(new QLabel(QStringLiteral("Effect Length"), box));
-    m_length = new CTimeCode(box);
-    m_length->SetFrameRate(framesPerSecond);
-    lengthRow->addWidget(m_length);
-    for (QWidget* widget : {static_cast<QWidget*>(m_enable), static_cast<QWidget*>(m_reverse),
-                            static_cast<QWidget*>(m_fade), static_cast<QWidget*>(m_easeBox),
-                            static_cast<QWidget*>(m_options)})
-        inner->addWidget(widget);
-    inner->addLayout(lengthRow);
-    layout.addWidget(box);
+    const EffectControlGroup group = BuildEffectControlGroup(this, m_runner, framesPerSecond);
+    m_enable = group.enable;
+    m_reverse = group.reverse;
+    m_fade = group.fade;
+    m_easeBox = group.easeBox;
+    m_options = group.options;
+    m_ease = group.ease;
+    m_length = group.length;
+    layout.addWidget(group.box);
     // Assemble shows its fade but does not change it.
     m_fade->setEnabled(!m_effect || m_effect->GetKind() != kAssembleKind);
     for (QCheckBox* check : {m_enable, m_reverse, m_fade})

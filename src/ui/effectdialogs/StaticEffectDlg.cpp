@@ -3,6 +3,7 @@
 #include "effects/image/ImageEffect.h"
 #include "ui/controls/TimeCode.h"
 #include "ui/effectdialogs/EaseControls.h"
+#include "ui/effectdialogs/EffectControlGroup.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -56,25 +57,15 @@ bool CStaticEffectDlg::Configure(CImageEffect& effect, float framesPerSecond, Di
 void CStaticEffectDlg::Build(float framesPerSecond)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* control = new QGroupBox(QStringLiteral("Effect Control"), this);
-    auto* inner = new QVBoxLayout(control);
-    m_enable = new QCheckBox(QStringLiteral("Enable"), control);
-    m_reverse = new QCheckBox(QStringLiteral("Reverse Play"), control);
-    m_fade = new QCheckBox(QStringLiteral("Fade"), control);
-    m_easeBox = new QCheckBox(QStringLiteral("Ease"), control);
-    m_options = new QPushButton(QStringLiteral("Options"), control);
-    m_ease = new CEaseControls(m_easeBox, m_options, m_runner, framesPerSecond);
-    auto* lengthRow = new QHBoxLayout;
-    lengthRow->addWidget(new QLabel(QStringLiteral("Effect Length"), control));
-    m_length = new CTimeCode(control);
-    m_length->SetFrameRate(framesPerSecond);
-    lengthRow->addWidget(m_length);
-    for (QWidget* widget : {static_cast<QWidget*>(m_enable), static_cast<QWidget*>(m_reverse),
-                            static_cast<QWidget*>(m_fade), static_cast<QWidget*>(m_easeBox),
-                            static_cast<QWidget*>(m_options)})
-        inner->addWidget(widget);
-    inner->addLayout(lengthRow);
-    layout->addWidget(control);
+    const EffectControlGroup group = BuildEffectControlGroup(this, m_runner, framesPerSecond);
+    m_enable = group.enable;
+    m_reverse = group.reverse;
+    m_fade = group.fade;
+    m_easeBox = group.easeBox;
+    m_options = group.options;
+    m_ease = group.ease;
+    m_length = group.length;
+    layout->addWidget(group.box);
 
     auto* preview = new QGroupBox(QStringLiteral("Preview"), this);
     auto* previewLayout = new QVBoxLayout(preview);
