@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace orvia::effects {
 
@@ -35,6 +36,10 @@ inline bool IsKeyed(float component)
 {
     return component > kUnsetComponent;
 }
+inline bool IsKeyed(double component)
+{
+    return component > static_cast<double>(kUnsetComponent);
+}
 
 // The value of one component at frame f: from the last record at or before
 // f that keys it (the first record whatever it keys) toward the first
@@ -42,9 +47,10 @@ inline bool IsKeyed(float component)
 // node's start frame; the slope keeps the stored frames. When the earlier
 // record leaves the component unset (a first record keyed for another
 // group) the later record's value holds, and without either `current`.
-template <class Key, class Component>
-float InterpolateRecords(const KeyRecords<Key>& records, int32_t f, int32_t nodeStart, Component component,
-                         float current)
+// The value has the component's type (float, or double for a glow's bias).
+template <class Key, class Component, class Value = std::decay_t<std::invoke_result_t<Component&, const Key&>>>
+Value InterpolateRecords(const KeyRecords<Key>& records, int32_t f, int32_t nodeStart, Component component,
+                         std::type_identity_t<Value> current)
 {
     if (records.empty()) {
         return current;
@@ -66,13 +72,13 @@ float InterpolateRecords(const KeyRecords<Key>& records, int32_t f, int32_t node
     if (!IsKeyed(component(*earlier))) {
         return later ? component(*later) : current;
     }
-    const float start = component(*earlier);
+    const Value start = component(*earlier);
     if (!later || later->frame == earlier->frame) {
         return start;
     }
     const int32_t from = earlier->frame == 0 ? nodeStart : earlier->frame;
-    const float end = component(*later);
-    return start + static_cast<float>(f - from) * (end - start) / static_cast<float>(later->frame - earlier->frame);
+    const Value end = component(*later);
+    return start + static_cast<Value>(f - from) * (end - start) / static_cast<Value>(later->frame - earlier->frame);
 }
 
 // Re-keys `records` after the owner node's AoE keys changed; `startFrame`

@@ -1,6 +1,7 @@
 #include "effects/glow/GLGlowShader.h"
 
 #include "effects/EffectGL.h"
+#include "effects/EffectKeyRecords.h"
 #include "effects/EffectProgramShare.h"
 #include "effects/ShaderProgramBuild.h"
 #include "gl/GLFunctionTable.h"
@@ -24,7 +25,6 @@
 #include <limits>
 
 using orvia::effects::GlowKey;
-using orvia::effects::IsSet;
 
 namespace {
 
@@ -56,45 +56,6 @@ bool BuildGlowPrograms(CEffectProgramShare::Objects& objects)
     }
     objects.programs.push_back(composite);
     return true;
-}
-
-// The component a key holds for one parameter.
-template <class T>
-using Component = std::function<T(const GlowKey&)>;
-
-// The value of one component at frame f: between the keys that set it,
-// interpolated; after the last, held; before the first, the first segment
-// extended. `current` stays when no key sets the component.
-template <class T>
-T Interpolate(const std::map<int32_t, std::unique_ptr<GlowKey>>& keys, int32_t f, int32_t nodeStart,
-              const Component<T>& component, T current)
-{
-    const GlowKey* earlier = keys.begin()->second.get();
-    const GlowKey* later = nullptr;
-    for (auto it = std::next(keys.begin()); it != keys.end(); ++it) {
-        const GlowKey& key = *it->second;
-        if (!IsSet(component(key))) {
-            continue;
-        }
-        if (key.frame <= f) {
-            earlier = &key;
-        } else {
-            later = &key;
-            break;
-        }
-    }
-    if (!IsSet(component(*earlier))) {
-        // The first key leaves the component unset: the first key that sets
-        // it gives its value (an unset value is no colour).
-        return later ? component(*later) : current;
-    }
-    const T start = component(*earlier);
-    if (!later) {
-        return start;
-    }
-    const int32_t from = earlier->frame == 0 ? nodeStart : earlier->frame;
-    const T end = component(*later);
-    return start + static_cast<T>(f - from) * (end - start) / static_cast<T>(later->frame - earlier->frame);
 }
 
 void ProjectPoint(const GLdouble* m, const GLdouble* p, const GLint* viewport, const double in[4], double* x, double* y)
@@ -498,11 +459,12 @@ void CGLGlowShader::EvaluateKeys()
     const int32_t f = m_pOwner->GetCurrentFrame();
     CNode* node = GetOwnerNode();
     const int32_t start = node ? node->GetStartFrame() : 0;
-    m_fGlowR = Interpolate<float>(m_Keys, f, start, [](const GlowKey& k) { return k.red; }, m_fGlowR);
-    m_fGlowG = Interpolate<float>(m_Keys, f, start, [](const GlowKey& k) { return k.green; }, m_fGlowG);
-    m_fGlowB = Interpolate<float>(m_Keys, f, start, [](const GlowKey& k) { return k.blue; }, m_fGlowB);
-    m_dSpecBias = Interpolate<double>(m_Keys, f, start, [](const GlowKey& k) { return k.bias; }, m_dSpecBias);
-    m_fStrength = Interpolate<float>(m_Keys, f, start, [](const GlowKey& k) { return k.strength; }, m_fStrength);
+    using orvia::effects::InterpolateRecords;
+    m_fGlowR = InterpolateRecords(m_Keys, f, start, [](const GlowKey& k) { return k.red; }, m_fGlowR);
+    m_fGlowG = InterpolateRecords(m_Keys, f, start, [](const GlowKey& k) { return k.green; }, m_fGlowG);
+    m_fGlowB = InterpolateRecords(m_Keys, f, start, [](const GlowKey& k) { return k.blue; }, m_fGlowB);
+    m_dSpecBias = InterpolateRecords(m_Keys, f, start, [](const GlowKey& k) { return k.bias; }, m_dSpecBias);
+    m_fStrength = InterpolateRecords(m_Keys, f, start, [](const GlowKey& k) { return k.strength; }, m_fStrength);
 }
 
 void CGLGlowShader::SetKey(int32_t group)
