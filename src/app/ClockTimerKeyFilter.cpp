@@ -12,26 +12,11 @@ bool CClockTimerKeyFilter::HandleKeyPress(const QKeyEvent& event)
 {
     if (event.isAutoRepeat())
         return false;
-    switch (event.key()) {
-    case Qt::Key_Shift:
-        m_shift = true;
+    if (m_modifiers.Latch(event))
         return false;
-    case Qt::Key_Control:
-        m_ctrl = true;
-        return false;
-    case Qt::Key_Alt:
-        m_alt = true;
-        return false;
-    default:
-        break;
-    }
-    const Qt::KeyboardModifiers held = event.modifiers();
-    const bool shift = m_shift || (held & Qt::ShiftModifier) != 0;
-    const bool ctrl = m_ctrl || (held & Qt::ControlModifier) != 0;
-    const bool alt = m_alt || (held & Qt::AltModifier) != 0;
-    m_shift = m_ctrl = m_alt = false;
+    const CKeyModifierLatch::Held held = m_modifiers.Take(event);
     const uint16_t scanCode = CTransitionHotKeyFilter::ScanCodeOf(event);
-    return scanCode != 0 && m_frame.OnClockTimerKey(scanCode, ctrl, alt, shift);
+    return scanCode != 0 && m_frame.OnClockTimerKey(scanCode, held.ctrl, held.alt, held.shift);
 }
 
 bool CClockTimerKeyFilter::eventFilter(QObject* watched, QEvent* event)

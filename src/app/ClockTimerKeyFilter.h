@@ -12,6 +12,8 @@
 //
 // User-interface thread only.
 
+#include "app/KeyModifierLatch.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -36,9 +38,7 @@ protected:
 
 private:
     CMainFrame& m_frame;
-    bool m_shift = false;
-    bool m_ctrl = false;
-    bool m_alt = false;
+    CKeyModifierLatch m_modifiers;
     int32_t m_taken = 0;
 };
 

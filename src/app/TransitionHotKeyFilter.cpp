@@ -34,29 +34,17 @@ bool CTransitionHotKeyFilter::HandleKeyPress(const QKeyEvent& event)
 {
     if (event.isAutoRepeat())
         return false;
-    switch (event.key()) {
-    case Qt::Key_Shift:
-        m_shift = true;
+    if (m_modifiers.Latch(event))
         return false;
-    case Qt::Key_Control:
-        m_ctrl = true;
-        return false;
-    case Qt::Key_Alt:
-        m_alt = true;
-        return false;
-    default:
-        break;
-    }
     if (IsModifier(event.key()))
         return false;
-    const Qt::KeyboardModifiers held = event.modifiers();
+    const CKeyModifierLatch::Held held = m_modifiers.Take(event);
     CTransitionHotKeys::Key key;
     key.down = true;
     key.scanCode = ScanCodeOf(event);
-    key.shift = m_shift || (held & Qt::ShiftModifier) != 0;
-    key.ctrl = m_ctrl || (held & Qt::ControlModifier) != 0;
-    key.alt = m_alt || (held & Qt::AltModifier) != 0;
-    m_shift = m_ctrl = m_alt = false;
+    key.shift = held.shift;
+    key.ctrl = held.ctrl;
+    key.alt = held.alt;
     CTimelineDoc* document = Service<CTimelineDoc>();
     IFrameBufferManager* channels = document ? document->GetFrameBufferMgr() : nullptr;
     if (!channels || key.scanCode == 0)

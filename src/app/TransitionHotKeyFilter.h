@@ -15,6 +15,8 @@
 //
 // User-interface thread only.
 
+#include "app/KeyModifierLatch.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -42,9 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool m_shift = false;
-    bool m_ctrl = false;
-    bool m_alt = false;
+    CKeyModifierLatch m_modifiers;
     int32_t m_taken = 0;
 };
 
