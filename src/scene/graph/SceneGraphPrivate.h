@@ -209,8 +209,10 @@ struct CSceneGraph::Data
     // A transformation paused for a GPI input takes its input now; false
     // for any other pause.
     bool SignalGpiPause(CTransformation* transformation);
-    bool FireUpdateTriggers(int32_t frame);
-    bool FireEndTriggers(int32_t frame);
+    // The nodes of `map` at the frame: each primitive's `fire` runs (its
+    // update events, the end of its range); false when a node was missing
+    // or a primitive's answer was false.
+    bool FireMapTriggers(CTriggerMap& map, int32_t frame, bool (CPrimitive::*fire)(int32_t));
     bool GetElementsStateBit8() const;
     bool GetElementsStateBit10() const;
     bool GetElementsStateBits9Or12() const;

@@ -23,8 +23,8 @@ constexpr int32_t kStartTriggersFired = 16;
 bool CSceneGraph::FireTriggers(int32_t frame)
 {
     const bool started = FireStartTriggers(frame);
-    const bool updated = d->FireUpdateTriggers(frame);
-    const bool ended = d->FireEndTriggers(frame);
+    const bool updated = d->FireMapTriggers(d->m_updateTriggers, frame, &CPrimitive::HandleUpdateEvent);
+    const bool ended = d->FireMapTriggers(d->m_endTriggers, frame, &CPrimitive::OnActivationEnd);
     return started && updated && ended;
 }
 
@@ -61,10 +61,10 @@ bool CSceneGraph::FireStartTriggers(int32_t frame)
     return result;
 }
 
-bool CSceneGraph::Data::FireUpdateTriggers(int32_t frame)
+bool CSceneGraph::Data::FireMapTriggers(CTriggerMap& map, int32_t frame, bool (CPrimitive::*fire)(int32_t))
 {
     bool result = true;
-    m_updateTriggers.FireFrame(frame, [&](CNode* node) {
+    map.FireFrame(frame, [&](CNode* node) {
         if (!node) {
             result = false;
             return CTriggerMap::Step::Next;
@@ -73,26 +73,7 @@ bool CSceneGraph::Data::FireUpdateTriggers(int32_t frame)
             return CTriggerMap::Step::Stop;
         }
         if (CPrimitive* primitive = node->GetPrimitive()) {
-            result = primitive->HandleUpdateEvent(frame) && result;
-        }
-        return CTriggerMap::Step::Next;
-    });
-    return result;
-}
-
-bool CSceneGraph::Data::FireEndTriggers(int32_t frame)
-{
-    bool result = true;
-    m_endTriggers.FireFrame(frame, [&](CNode* node) {
-        if (!node) {
-            result = false;
-            return CTriggerMap::Step::Next;
-        }
-        if (!q.ContainsNode(node)) {
-            return CTriggerMap::Step::Stop;
-        }
-        if (CPrimitive* primitive = node->GetPrimitive()) {
-            result = primitive->OnActivationEnd(frame) && result;
+            result = (primitive->*fire)(frame) && result;
         }
         return CTriggerMap::Step::Next;
     });
