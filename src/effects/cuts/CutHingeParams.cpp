@@ -92,28 +92,23 @@ void CCutHingeParams::CopyFrom(const CCutEffectParams& source)
 
 void CCutHingeParams::SerializeOwn(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << kOwnVersion << m_nDirection << static_cast<int32_t>(m_bFade ? 1 : 0) << m_nOrientation;
-        return;
-    }
-    int32_t version = 0;
-    int32_t fade = 0;
-    ar >> version >> m_nDirection >> fade >> m_nOrientation;
-    m_bFade = fade != 0;
+    // The orientation after the directed kinds' record.
+    CCutDirectedParams::SerializeOwn(ar);
+    if (ar.IsStoring())
+        ar << m_nOrientation;
+    else
+        ar >> m_nOrientation;
 }
 
 void CCutHingeParams::LoadSettings(const RegKey& key, const QString& suffix)
 {
-    CCutEffectParams::LoadSettings(key, suffix);
-    LoadFadeAndDirection(key, suffix);
+    CCutDirectedParams::LoadSettings(key, suffix);
     ReadDword(key, QStringLiteral("ORIENTATION %1"), suffix, &m_nOrientation);
 }
 
 void CCutHingeParams::StoreSettings(RegKey& key, const QString& suffix) const
 {
-    CCutEffectParams::StoreSettings(key, suffix);
-    WriteDword(key, QStringLiteral("FADE %1"), suffix, m_bFade ? 1 : 0);
-    WriteDword(key, QStringLiteral("DIRECTION %1"), suffix, m_nDirection);
+    CCutDirectedParams::StoreSettings(key, suffix);
     WriteDword(key, QStringLiteral("ORIENTATION %1"), suffix, m_nOrientation);
 }
 

@@ -16,7 +16,6 @@ namespace orvia {
 class CCutHingeParams : public CCutDirectedParams
 {
 public:
-    static constexpr int32_t kOwnVersion = 1; // the kind's record after the base one
     static constexpr int32_t kDefaultDirection = 0;
     static constexpr int32_t kInward = 0;
     static constexpr int32_t kOutward = 1;

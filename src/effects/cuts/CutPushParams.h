@@ -12,15 +12,9 @@ namespace orvia {
 class CCutPushParams : public CCutDirectedParams
 {
 public:
-    static constexpr int32_t kOwnVersion = 1; // the kind's record after the base one
     static constexpr int32_t kDefaultDirection = 1;
     CCutPushParams();
     std::unique_ptr<CCutEffectParams> Clone() const override { return std::make_unique<CCutPushParams>(*this); }
-    void LoadSettings(const RegKey& key, const QString& suffix) override;
-    void StoreSettings(RegKey& key, const QString& suffix) const override;
-
-protected:
-    void SerializeOwn(CArchive& ar) override;
 };
 
 } // namespace orvia

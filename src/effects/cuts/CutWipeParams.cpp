@@ -44,8 +44,7 @@ void CCutWipeParams::StoreSettings(RegKey& key, const QString& suffix) const
 {
     CCutEffectParams::StoreSettings(key, suffix);
     WriteDword(key, QStringLiteral("SIZE %1"), suffix, m_nSize);
-    WriteDword(key, QStringLiteral("FADE %1"), suffix, m_bFade ? 1 : 0);
-    WriteDword(key, QStringLiteral("DIRECTION %1"), suffix, m_nDirection);
+    StoreFadeAndDirection(key, suffix);
 }
 
 } // namespace orvia
