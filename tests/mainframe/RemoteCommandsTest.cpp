@@ -15,13 +15,17 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/messaging/LongLoadTurns.h"
 #include "remote/RecallKeypad.h"
+#include "remote/VLErrors.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -278,6 +282,39 @@ TEST_F(RemoteCommandsTest, KeypadEraseKeysReachTheDocumentsOutputs)
     // Its "Edit scene on output" (40052) ends the LIVE mode again.
     EXPECT_EQ(log.Count("Main", "remote command 40052 is not built yet"), 0u);
     EXPECT_EQ(Send(msg::UWM_QUERY_LIVE, 0, 0), 0);
+}
+
+// A remote call that reaches the main frame in the middle of a message load
+// (the loop turns, and what the turn runs on this thread calls the frame at
+// once) is answered without running, a take with the protocol's time-out and
+// a read with nothing read; the remote busy flag, which changes no message,
+// is set.
+TEST_F(RemoteCommandsTest, RemoteCallsInTheMiddleOfALoadAreRefusedButTheBusyFlagIsSet)
+{
+    LogCapture log;
+    bool turned = false;
+    int32_t swapAnswer = 0;
+    bool read = true;
+    QTimer callDuringTurn;
+    callDuringTurn.setSingleShot(true);
+    QObject::connect(&callDuringTurn, &QTimer::timeout, [&] {
+        turned = LongLoadScope::IsTurning();
+        swapAnswer = frame->SwapOutput();
+        read = frame->RemoteReadNext(1);
+        frame->SetRemoteBusy(true);
+    });
+    {
+        LongLoadScope load;
+        callDuringTurn.start(0);
+        std::this_thread::sleep_for(kLoadTurnInterval + std::chrono::milliseconds(5));
+        TurnLoopDuringLoad();
+    }
+    ASSERT_TRUE(turned) << "the turn ran the calls";
+    EXPECT_EQ(swapAnswer, vexlan::kTimedOut);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(frame->IsRemoteBusy());
+    EXPECT_EQ(log.Count("Main", "refused: a message load runs"), 2u);
+    frame->SetRemoteBusy(false);
 }
 
 // "Edit scene on output" toggles the LIVE mode as "Render scene to output"
