@@ -338,6 +338,14 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
             ReleaseContext(true);
         return nullptr;
     }
+    // A clock or timer made here has its window from this view (the window
+    // made for a read one is where it gets its default format): it gets its
+    // default format now, or it would show nothing, on the canvas as on air.
+    if (kind == CWindow2D::kClock || IsInsertTimerKind(kind)) {
+        auto* clock = static_cast<CClockTimer*>(raw);
+        if (clock->Value().Format().GetPattern().empty())
+            clock->SetDefaultFormat();
+    }
     // A clock of the time of day inserted by the operator shows and runs at
     // once, on the canvas as on air (a clock read from a file waits for its
     // show action).

@@ -2,7 +2,7 @@
 // process with its windows (offscreen): a text window comes in inside the
 // picture at the insert point, the text typed into it shows on the canvas
 // inside the window's box, and after Send the air frame has it there too;
-// a clock shows its digits on the canvas as it comes in.
+// a clock shows its digits on the canvas as it comes in and runs on air.
 
 #include "app/OrviaApp.h"
 
@@ -219,7 +219,7 @@ namespace editor_new_objects_test {
 
 // A clock from the tool bar shows its digits on the canvas as it comes in
 // (a clock read from a file waits for its show action; a new one does not).
-TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInserted)
+TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInsertedAndTheyChangeOnAir)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -251,6 +251,28 @@ TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInserted)
     const Changed shown = ChangedPixels(empty, view->GetLastFrame(), box);
     // (Its selection frame's caption bar stands above the box.)
     EXPECT_GT(shown.inside, 200) << "the clock's digits show on the canvas, in its box";
+
+    // After Send its digits are on air in its box and change within two
+    // seconds (the time of day goes on): the clock shows its seconds too.
+    auto* clock = static_cast<CClockTimer*>(node->GetPrimitive());
+    EXPECT_FALSE(clock->Value().Format().GetPattern().empty()) << "a new clock has its default format";
+    ASSERT_EQ(clock->SetFormat("0hh:mm:ss"), 0);
+    AirFrames air;
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, orvia::cmd::ID_SEND_SCENE_TO_OUTPUT));
+    const std::optional<QImage> first = air.Next();
+    ASSERT_TRUE(first) << "FB1 publishes the message sent";
+    ASSERT_EQ(first->size(), empty.size());
+    const Changed light = LightPixels(*first, box);
+    EXPECT_GT(light.all, 200) << "the clock's digits are on air";
+    EXPECT_GE(light.inside, light.all * 95 / 100) << "inside the clock's box";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    bool changed = false;
+    while (!changed && std::chrono::steady_clock::now() < deadline) {
+        const std::optional<QImage> next = air.Next();
+        ASSERT_TRUE(next) << "FB1 goes on publishing";
+        changed = ChangedPixels(*first, *next, box).inside > 20;
+    }
+    EXPECT_TRUE(changed) << "the clock's digits change on air within two seconds";
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
