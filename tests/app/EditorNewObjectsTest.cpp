@@ -2,7 +2,8 @@
 // process with its windows (offscreen): a text window comes in inside the
 // picture at the insert point, the text typed into it shows on the canvas
 // inside the window's box, and after Send the air frame has it there too;
-// a clock shows its digits on the canvas as it comes in and runs on air.
+// a clock shows its digits on the canvas as it comes in and runs on air;
+// a model from an OBJ file fits the picture alike on the canvas and on air.
 
 #include "app/OrviaApp.h"
 
@@ -12,10 +13,12 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/TempDir.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/dialogs/MyFileDialog.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -273,6 +277,94 @@ TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInsertedAndTheyChangeOnAir)
         changed = ChangedPixels(*first, *next, box).inside > 20;
     }
     EXPECT_TRUE(changed) << "the clock's digits change on air within two seconds";
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace editor_new_objects_test
+
+namespace editor_new_objects_test {
+
+// The bounds of the pixels of `after` that differ from `before` (canvas)
+// or, without `before`, of the pixels that are not clear (air).
+QRect ShownBounds(const QImage& after, const QImage* before)
+{
+    QRect bounds;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            const bool shown = before ? before->pixel(x, y) != after.pixel(x, y) : qAlpha(after.pixel(x, y)) != 0;
+            if (shown)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// A model from an OBJ file through the tool bar's 3D object import (the
+// file picked in its file dialog) comes in inside the picture, and after
+// Send it stands where it stands on the canvas, within 1 % of the
+// picture's height.
+TEST(EditorNewModel, AnObjCubeFitsThePictureAndStandsAlikeOnTheCanvasAndOnAir)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
+    CMfcglView* view = app.GetCanvasView();
+    view->DrawNow();
+    const QImage empty = view->GetLastFrame();
+
+    const QString cube = QString::fromStdString(orvia::test::testDataDir() + "/app/UnitCube.obj");
+    // The file dialog is answered once it is up.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CMyFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->OnSelectionChanged(cube);
+        dialog->accept();
+    });
+    poll.start();
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_IMPORT_3D_OBJECT));
+    CSceneGraph* scene = app.GetTimelineDoc()->GetCurrentScene();
+    CNode* node = scene->GetNextNode(nullptr);
+    while (node && node->GetName() != "UnitCube")
+        node = scene->GetNextNode(node);
+    ASSERT_NE(node, nullptr) << "the cube is in the message";
+    view->DrawNow();
+    const QRect picture(QPoint(0, 0), empty.size());
+    const QRect onCanvas = ShownBounds(view->GetLastFrame(), &empty);
+    ASSERT_FALSE(onCanvas.isEmpty()) << "the cube shows on the canvas";
+    EXPECT_TRUE(picture.contains(onCanvas));
+    EXPECT_GT(onCanvas.height(), picture.height() / 10) << "a model of a useful size";
+    EXPECT_LT(onCanvas.height(), picture.height() * 9 / 10) << "not the picture's full height";
+
+    AirFrames air;
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, orvia::cmd::ID_SEND_SCENE_TO_OUTPUT));
+    const std::optional<QImage> onAir = air.Next();
+    ASSERT_TRUE(onAir) << "FB1 publishes the message sent";
+    ASSERT_EQ(onAir->size(), empty.size());
+    const QRect aired = ShownBounds(*onAir, nullptr);
+    ASSERT_FALSE(aired.isEmpty()) << "the cube is on air";
+    EXPECT_TRUE(picture.contains(aired));
+    const int tolerance = picture.height() / 100;
+    EXPECT_LE(std::abs(aired.left() - onCanvas.left()), tolerance);
+    EXPECT_LE(std::abs(aired.right() - onCanvas.right()), tolerance);
+    EXPECT_LE(std::abs(aired.top() - onCanvas.top()), tolerance);
+    EXPECT_LE(std::abs(aired.bottom() - onCanvas.bottom()), tolerance);
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
