@@ -3,7 +3,8 @@
 // picture at the insert point, the text typed into it shows on the canvas
 // inside the window's box, and after Send the air frame has it there too;
 // a clock shows its digits on the canvas as it comes in and runs on air;
-// a model from an OBJ file fits the picture alike on the canvas and on air.
+// a model from an OBJ file fits the picture alike on the canvas and on air;
+// a movie shows its picture on the canvas as on air.
 
 #include "app/OrviaApp.h"
 
@@ -17,7 +18,9 @@
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "support/media/MovieClips.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MovieDialog.h"
 #include "ui/dialogs/MyFileDialog.h"
 #include "views/MfcglView.h"
 
@@ -32,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -365,6 +369,88 @@ TEST(EditorNewModel, AnObjCubeFitsThePictureAndStandsAlikeOnTheCanvasAndOnAir)
     EXPECT_LE(std::abs(aired.right() - onCanvas.right()), tolerance);
     EXPECT_LE(std::abs(aired.top() - onCanvas.top()), tolerance);
     EXPECT_LE(std::abs(aired.bottom() - onCanvas.bottom()), tolerance);
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Colourful pixels of `image` inside `box`: neither black nor clear.
+int ColouredPixels(const QImage& image, const QRect& box)
+{
+    constexpr int kColoured = 48;
+    int coloured = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int brightest = std::max({qRed(p), qGreen(p), qBlue(p)});
+            coloured += (qAlpha(p) >= kColoured && brightest >= kColoured) ? 1 : 0;
+        }
+    }
+    return coloured;
+}
+
+// A movie through the tool bar's media insert (its file picked in the
+// file dialog, its "Media Properties" taken as they come) shows its
+// picture on the canvas, not a black card, and after Send on air.
+TEST(EditorNewMovie, AMovieShowsItsPictureOnTheCanvasAsOnAir)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
+    CMfcglView* view = app.GetCanvasView();
+    view->DrawNow();
+    const QImage empty = view->GetLastFrame();
+
+    // The file dialog, then the media properties, are answered once up.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = dynamic_cast<CMyFileDialog*>(modal)) {
+            files->OnSelectionChanged(clip);
+            files->accept();
+        } else if (auto* properties = dynamic_cast<orvia::ui::CMovieDialog*>(modal)) {
+            poll.stop();
+            properties->accept();
+        }
+    });
+    poll.start();
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_MEDIA));
+    poll.stop();
+    CSceneGraph* scene = app.GetTimelineDoc()->GetCurrentScene();
+    CNode* node = scene->GetNextNode(nullptr);
+    while (node && !node->GetName().starts_with("Media--"))
+        node = scene->GetNextNode(node);
+    ASSERT_NE(node, nullptr) << "the movie is in the message";
+    view->DrawNow();
+    const QImage canvas = view->GetLastFrame();
+    const QRect onCanvas = ShownBounds(canvas, &empty);
+    ASSERT_FALSE(onCanvas.isEmpty()) << "the movie shows on the canvas";
+
+    AirFrames air;
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, orvia::cmd::ID_SEND_SCENE_TO_OUTPUT));
+    const std::optional<QImage> onAir = air.Next();
+    ASSERT_TRUE(onAir) << "FB1 publishes the message sent";
+    const QRect aired = ShownBounds(*onAir, nullptr);
+    ASSERT_FALSE(aired.isEmpty()) << "the movie is on air";
+    ASSERT_EQ(onAir->size(), canvas.size());
+    EXPECT_GT(ColouredPixels(*onAir, aired), aired.width() * aired.height() / 2) << "the movie's picture on air";
+    // Where air shows the movie, the canvas shows a picture too (the
+    // manipulator and the selection frame draw over part of it there, and
+    // the movie has moved on by a few frames on air).
+    EXPECT_GT(ColouredPixels(canvas, aired), aired.width() * aired.height() / 2) << "not a black card on the canvas";
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
