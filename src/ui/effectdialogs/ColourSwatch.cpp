@@ -1,5 +1,7 @@
 #include "ui/effectdialogs/ColourSwatch.h"
 
+#include "core/types/ColorFloats.h"
+
 #include <QColor>
 #include <QColorDialog>
 #include <QPainter>
@@ -14,10 +16,9 @@ constexpr int kSwatchGreenShift = 8;
 constexpr int kSwatchBlueShift = 16;
 constexpr int kSwatchSwatchInset = 4;
 
-uint32_t ToByte(float component)
+float ClampComponent(float component)
 {
-    const float scaled = std::clamp(component, 0.0f, 1.0f) * kSwatchByteScale;
-    return static_cast<uint32_t>(scaled) & kSwatchByteMask;
+    return std::clamp(component, 0.0f, 1.0f);
 }
 
 QColor ToQColor(uint32_t bgr)
@@ -64,12 +65,14 @@ void CColourSwatch::SetColourMode(bool on)
 
 uint32_t CColourSwatch::FromComponents(float red, float green, float blue)
 {
-    return ToByte(red) | (ToByte(green) << kSwatchGreenShift) | (ToByte(blue) << kSwatchBlueShift);
+    return orvia::ColorFromFloats(ClampComponent(red), ClampComponent(green), ClampComponent(blue));
 }
 
 float CColourSwatch::Red(uint32_t bgr)
 {
-    return static_cast<float>(bgr & kSwatchByteMask) * (1.0f / kSwatchByteScale);
+    float red = 0.0f, green = 0.0f, blue = 0.0f;
+    orvia::ColorToFloats(bgr, red, green, blue);
+    return red;
 }
 
 float CColourSwatch::Green(uint32_t bgr)

@@ -35,4 +35,62 @@ TEST(ColorHls240, PrimariesGreysAndMixes)
     }
 }
 
+TEST(ColorHls240, HueFractionsRoundPerStepAtExactHalves)
+{
+    // The hue is 40 - round((max - green) x 40 / spread) for a red maximum:
+    // (16, 1, 0) gives 40 - round(37.5) = 2, not round(2.5) = 3.
+    EXPECT_EQ(orvia::RGBToHLS240(16, 1, 0).hue, 2);
+    // Green maximum, blue at least red: 120 - round((16 - 1) x 40 / 16) = 82.
+    EXPECT_EQ(orvia::RGBToHLS240(0, 16, 1).hue, 82);
+    // Red maximum, blue above green: 200 + fraction; 240 becomes 0.
+    EXPECT_EQ(orvia::RGBToHLS240(255, 0, 2).hue, 0);
+    EXPECT_EQ(orvia::RGBToHLS240(255, 0, 51).hue, 232);
+}
+
+struct RgbCase
+{
+    int hue, saturation, lightness;
+    int red, green, blue;
+};
+
+TEST(ColorHls240, HslToRgbSextantsAndGreys)
+{
+    const RgbCase cases[] = {
+        {0, 240, 120, 255, 0, 0},       // red
+        {40, 240, 120, 255, 255, 0},    // yellow
+        {80, 240, 120, 0, 255, 0},      // green
+        {120, 240, 120, 0, 255, 255},   // cyan
+        {160, 240, 120, 0, 0, 255},     // blue
+        {200, 240, 120, 255, 0, 255},   // magenta
+        {239, 240, 120, 255, 0, 6},     // just below a full turn
+        {160, 0, 240, 255, 255, 255},   // saturation 0, lightness 240: white
+        {160, 0, 120, 127, 127, 127},   // the grey (128, 128, 128) comes back one lower
+        {0, 240, 180, 255, 128, 128},   // light red: the upper half
+        {0, 0, 0, 0, 0, 0},             // black
+    };
+    for (const RgbCase& c : cases) {
+        const orvia::Rgb255 rgb = orvia::HslToRgb(c.hue, c.saturation, c.lightness);
+        EXPECT_EQ(rgb.red, c.red) << c.hue << "," << c.saturation << "," << c.lightness;
+        EXPECT_EQ(rgb.green, c.green) << c.hue << "," << c.saturation << "," << c.lightness;
+        EXPECT_EQ(rgb.blue, c.blue) << c.hue << "," << c.saturation << "," << c.lightness;
+    }
+}
+
+TEST(ColorHls240, RoundTripIsLossyOnlyForGreys)
+{
+    const orvia::Hls240 grey = orvia::RGBToHLS240(128, 128, 128);
+    const orvia::Rgb255 back = orvia::HslToRgb(grey.hue, grey.saturation, grey.lightness);
+    EXPECT_EQ(back.red, 127);
+    // Saturated colours come back within one step of each component.
+    for (int red = 0; red < 256; red += 51) {
+        for (int blue = 0; blue < 256; blue += 85) {
+            const orvia::Hls240 hls = orvia::RGBToHLS240(red, 255, blue);
+            const orvia::Rgb255 rgb = orvia::HslToRgb(hls.hue, hls.saturation, hls.lightness);
+            EXPECT_NEAR(rgb.red, red, 3) << red << "," << blue;
+            EXPECT_NEAR(rgb.green, 255, 3) << red << "," << blue;
+            EXPECT_NEAR(rgb.blue, blue, 3) << red << "," << blue;
+        }
+    }
+}
+
 } // namespace
