@@ -8,6 +8,9 @@
 //    and read again into a second set: both sets must agree on every stored
 //    entry's kind, colour and alpha (the anchors' positions go through
 //    thousandths and may round).
+// 3. Damaged anchor values are held or ignored: every position read lies in
+//    0..1, and a ramp's drawing case is the one its anchors give (0..8),
+//    whatever "DrawCase" said.
 
 #include "FuzzSupport.h"
 
@@ -69,6 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const ROVUColorGradient::Entry* b = second.GetEntry(palette, entry);
                 if ((a->solid != 0) != (b->solid != 0) || a->color != b->color || a->alpha != b->alpha)
                     Fail("palette %d entry %d reads back differently after it was written", palette, entry);
+                for (const AnchorInformation& anchor : a->anchors) {
+                    if (!(anchor.position >= 0.0f && anchor.position <= 1.0f))
+                        Fail("palette %d entry %d has an anchor position %f outside 0..1", palette, entry,
+                             static_cast<double>(anchor.position));
+                }
+                if (!a->solid && a->drawingCase != ROVUColorGradient::DrawingCase(a->anchors.data()))
+                    Fail("palette %d entry %d keeps a drawing case its anchors do not give", palette, entry);
             }
         }
     }

@@ -72,6 +72,7 @@
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/FontDlgBarMaker.h"
+#include "ui/colour/ColorPickerDialogs.h"
 #include "ui/KeyboardLockLights.h"
 #include "app/TemplateCanvasView.h"
 #include "ui/DocumentDialogs.h"

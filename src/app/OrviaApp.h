@@ -147,6 +147,7 @@ class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
 namespace ui {
 class CFontDlgBarMaker;
+class CColorPickerDialogs;
 class CKeyboardLockLights;
 class CMessageBoxPresenter;
 class CTouchRouter;
@@ -391,6 +392,7 @@ private:
     // The main window shown, unless it stays hidden for automation.
     void ShowMainWindowUnlessHidden();
     void CreateMainWindow();
+    void InstallColourPicker(bool on);
     void CreateCanvasView();
     // Without a canvas view: the frame buffers' text views still join the
     // text windows' host, so that messages on air draw their text.
@@ -554,6 +556,8 @@ private:
     std::unique_ptr<orvia::views::IStretchCenterDialog> m_stretchCenter;
     // The font bar's maker, the main window's creation asks it for its bar.
     std::unique_ptr<orvia::ui::CFontDlgBarMaker> m_fontBars;
+    // The main frame's "Color Select" dialog and its services.
+    std::unique_ptr<orvia::ui::CColorPickerDialogs> m_colourPickers;
     // The File Open dialog.
     COrviaDocManager m_docManager;
     std::unique_ptr<CTimelineDoc> m_document;

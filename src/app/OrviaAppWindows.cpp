@@ -73,6 +73,7 @@
 #include "ui/eventdialogs/AddEventDialogService.h"
 #include "ui/eventdialogs/HardwareConfigurationSheet.h"
 #include "ui/FontDlgBarMaker.h"
+#include "ui/colour/ColorPickerDialogs.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 #include "views/ports/TextEntryFrame.h"
@@ -81,6 +82,21 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+// The main frame's colour picker: made hidden by the main window's
+// creation (IFrameDialogs), reached by the canvas view (IColorPicker) and
+// by the main frame's messages (IFrameColourPicker).
+void COrviaApp::InstallColourPicker(bool on)
+{
+    if (on && !m_colourPickers)
+        m_colourPickers = std::make_unique<orvia::ui::CColorPickerDialogs>();
+    orvia::ui::CColorPickerDialogs* pickers = on ? m_colourPickers.get() : nullptr;
+    orvia::InstallService<orvia::ui::IFrameDialogs>(pickers);
+    orvia::InstallService<orvia::views::IColorPicker>(pickers);
+    orvia::InstallService<orvia::IFrameColourPicker>(pickers);
+    if (!on)
+        m_colourPickers.reset();
+}
 
 void COrviaApp::CreateMainWindow()
 {
@@ -92,11 +108,14 @@ void COrviaApp::CreateMainWindow()
         m_fontBars = std::make_unique<orvia::ui::CFontDlgBarMaker>();
         orvia::InstallService<orvia::ui::IFontBar>(m_fontBars.get());
     }
+    // The main window's creation makes the hidden colour picker through it.
+    InstallColourPicker(true);
     if (!m_mainFrame->OnCreate()) {
         CLogger::Instance().Log(15, "Main", "The main window could not be created");
         m_mainFrame.reset();
         orvia::InstallService<orvia::ui::IFontBar>(nullptr);
         m_fontBars.reset();
+        InstallColourPicker(false);
         return;
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
@@ -471,6 +490,7 @@ void COrviaApp::ReleaseMainFrame()
         if (orvia::Service<orvia::ui::IFontBar>() == m_fontBars.get())
             orvia::InstallService<orvia::ui::IFontBar>(nullptr);
         m_fontBars.reset();
+        InstallColourPicker(false);
         m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         if (m_automationHost)

@@ -11,6 +11,7 @@
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/RemoteFrameCall.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/FrameColourPicker.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/LongLoadTurns.h"
 #include "platform/services/ServiceSlot.h"
@@ -85,6 +86,9 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_KEYPAD_READY, Map::Plain<&CMainFrame::NoKeypadLoad>},
         {msg::UWM_KEYPAD_CLEAR, Map::Plain<&CMainFrame::OnKeypadClear>},
         {msg::UWM_SAVE_LOAD_LETTER, Map::Argument<&CMainFrame::OnSaveLoadLetter>},
+        // The colour picker's end and its checker mode's background colour.
+        {msg::UWM_COLOR_PICKER_DONE, Map::Plain<&CMainFrame::OnColourPickerDone>},
+        {msg::UWM_CANVAS_BACKGROUND_COLOUR, Map::Number<&CMainFrame::OnCanvasBackgroundColour>},
         // The window and the outputs' views.
         {msg::UWM_FRAMEBUFFER_VIEW_UPDATE, Map::Numbers<&CMainFrame::OnFBViewUpdate>},
         {msg::WM_IDLEUPDATECMDUI, Map::Flag<&CMainFrame::OnIdleUpdateCmdUI>},
@@ -225,6 +229,18 @@ int32_t CMainFrame::RunMenuCommand(uint32_t id)
 }
 
 // ---- the handlers that unpack a message ----
+
+void CMainFrame::OnColourPickerDone()
+{
+    if (IFrameColourPicker* picker = Service<IFrameColourPicker>())
+        picker->OnColourPickerDone();
+}
+
+void CMainFrame::OnCanvasBackgroundColour(int32_t bgr)
+{
+    if (IFrameColourPicker* picker = Service<IFrameColourPicker>())
+        picker->TakeCanvasBackground(static_cast<uint32_t>(bgr));
+}
 
 intptr_t CMainFrame::PassToCanvasView(MessageCall& call)
 {

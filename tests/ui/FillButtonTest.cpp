@@ -6,7 +6,7 @@
 #include "ui/controls/CustomColourSets.h"
 #include "ui/colour/ColorPickerTarget.h"
 #include "ui/controls/FillButton.h"
-#include "ui/effectdialogs/ColorDlg.h"
+#include "ui/colour/ColorDlg.h"
 
 #include "EditorTestSupport.h"
 #include "objects2d/ports/StillStore.h"

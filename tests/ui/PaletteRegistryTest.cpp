@@ -62,10 +62,20 @@ TEST(PaletteRegistry, PalettesAreStoredUnderTheirKeysAndReadBack)
     EXPECT_TRUE(SameRamp(read.GetEntry(1, 15)->anchors.data(), ramp.data()));
     EXPECT_EQ(read.GetEntry(6, 0)->color, 0xABCDEFu);
 
-    // A percentage is read as an unsigned number of thousandths.
+    // A percentage is read as an unsigned number of thousandths: 500 is the
+    // middle; a damaged one beyond 1000 is held at the side's far end, and a
+    // position of 0.4999 is written as 499 (truncated).
     store.SetDword(QStringLiteral("Palettes\\Edge\\Entry15\\Anchor11"), QStringLiteral("Percentage"), 4294967295u);
+    store.SetDword(QStringLiteral("Palettes\\Edge\\Entry15\\Anchor10"), QStringLiteral("Percentage"), 500u);
     registry.ProcessAllPalettes(read, true);
-    EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[11].position, 4294967.295f);
+    EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[11].position, 1.0f);
+    EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[10].position, 0.5f);
+    AnchorRamp nearHalf = ramp;
+    nearHalf[4].position = 0.4999f;
+    ASSERT_TRUE(written.SetPaletteEntryAnchors(2, 1, nearHalf.data()));
+    registry.ProcessAllPalettes(written, false);
+    EXPECT_EQ(store.GetDword(QStringLiteral("Palettes\\Palette 3\\Entry01\\Anchor04"), QStringLiteral("Percentage"), 0),
+              499u);
 
     // A gradient saved later as a solid colour keeps its anchor keys, and
     // reads back solid.

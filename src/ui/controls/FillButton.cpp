@@ -1,7 +1,7 @@
 #include "ui/controls/FillButton.h"
 
 #include "ui/colour/ColorPickerTarget.h"
-#include "ui/colour/PickerColours.h"
+#include "ui/colour/ColorDlg.h"
 #include "ui/controls/AssetDrop.h"
 #include "ui/controls/CustomColourSets.h"
 #include "ui/dialogs/FileDialogMemory.h"
@@ -349,14 +349,14 @@ bool CFillButton::RunColourPicker(bool solid)
         }
     }
     CColorDlg picker(window());
-    picker.SetColours(orvia::ui::DialogFromPicked(current));
+    picker.LoadPicked(current);
     const int result = m_pickerRunner ? m_pickerRunner(picker) : picker.exec();
     if (result != QDialog::Accepted)
         return true;
     orvia::ui::CColorPickerTarget target;
     target.SetFillButton(this);
     target.SetTargetEffect(m_pickerEffect);
-    target.FinishAtOk(orvia::ui::PickedFromDialog(picker.GetColours()));
+    target.FinishAtOk(picker.Picked());
     return true;
 }
 

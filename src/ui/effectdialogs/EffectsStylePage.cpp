@@ -7,7 +7,7 @@
 #include "render/RampImage.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
-#include "ui/effectdialogs/ColorDlg.h"
+#include "ui/colour/ColorDlg.h"
 #include "ui/effectdialogs/ColourSwatch.h"
 #include "ui/effectdialogs/FontEffectEdges.h"
 #include "ui/effectdialogs/FontSample.h"

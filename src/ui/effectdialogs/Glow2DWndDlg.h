@@ -7,7 +7,7 @@
 // fifth of it) and "Offset X" / "Offset Y" (-100..100 in tenths). Every change
 // is written into the effect at once; nothing is keyed.
 
-#include "ui/effectdialogs/ColorDlg.h"
+#include "ui/colour/ColorDlg.h"
 #include "ui/effectdialogs/EffectDialog.h"
 
 #include <array>

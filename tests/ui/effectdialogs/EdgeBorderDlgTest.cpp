@@ -34,7 +34,7 @@
 #include "ui/effectdialogs/EdgeBorderDlg.h"
 #include "ui/colour/ColorPickerTarget.h"
 #include "ui/controls/FillButton.h"
-#include "ui/effectdialogs/ColorDlg.h"
+#include "ui/colour/ColorDlg.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 
 #include "../EditorTestSupport.h"

@@ -11,7 +11,7 @@
 #include "ui/StylePropSheet.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
-#include "ui/effectdialogs/ColorDlg.h"
+#include "ui/colour/ColorDlg.h"
 #include "ui/effectdialogs/ColourSwatch.h"
 #include "ui/effectdialogs/EffectsStylePage.h"
 #include "ui/effectdialogs/FontEffectEdges.h"
@@ -261,10 +261,13 @@ TEST_F(StylePage, AGradientEdgeShowsItsRampAndThePickerEditsItsCorners)
     // The swatch runs the colour picker on the four corners.
     page->SetDialogRunner([&](QDialog& dialog) {
         auto& picker = dynamic_cast<CColorDlg&>(dialog);
-        EXPECT_FALSE(picker.SingleBox()->isChecked());
-        EXPECT_EQ(picker.CornerSwatch(2)->GetColour(), kGreen);
-        picker.CornerSwatch(0)->SetColour(kYellow);
-        picker.AlphaField(0)->setValue(128);
+        CColorDlg::Colours colours = picker.GetColours();
+        EXPECT_FALSE(colours.single);
+        EXPECT_FALSE(picker.IsSolid());
+        EXPECT_EQ(colours.gradient[2], kGreen);
+        colours.gradient[0] = kYellow;
+        colours.alphas[0] = 128;
+        picker.SetColours(colours);
         return static_cast<int>(QDialog::Accepted);
     });
     page->FillSwatch()->click();
@@ -275,7 +278,10 @@ TEST_F(StylePage, AGradientEdgeShowsItsRampAndThePickerEditsItsCorners)
 
     // Cancel changes nothing.
     page->SetDialogRunner([](QDialog& dialog) {
-        dynamic_cast<CColorDlg&>(dialog).CornerSwatch(0)->SetColour(0);
+        auto& picker = dynamic_cast<CColorDlg&>(dialog);
+        CColorDlg::Colours colours = picker.GetColours();
+        colours.gradient[0] = 0;
+        picker.SetColours(colours);
         return static_cast<int>(QDialog::Rejected);
     });
     page->FillSwatch()->click();
@@ -294,9 +300,12 @@ TEST_F(StylePage, AGradientEdgeShowsItsRampAndThePickerEditsItsCorners)
     // One colour in the picker switches the ramp off.
     page->SetDialogRunner([](QDialog& dialog) {
         auto& picker = dynamic_cast<CColorDlg&>(dialog);
-        picker.SingleBox()->setChecked(true);
-        picker.SingleSwatch()->SetColour(0x00123456u);
-        picker.TransparencyField()->setValue(255);
+        // "Solid &Color", the colour typed in, fully transparent.
+        picker.Button(CColorDlg::kIdSolid)->click();
+        picker.Edit(CColorDlg::kIdRed)->setValue(0x56);
+        picker.Edit(CColorDlg::kIdGreen)->setValue(0x34);
+        picker.Edit(CColorDlg::kIdBlue)->setValue(0x12);
+        picker.Edit(CColorDlg::kIdTransEdit)->setValue(100);
         return static_cast<int>(QDialog::Accepted);
     });
     page->FillSwatch()->click();

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace orvia {
@@ -88,7 +90,9 @@ bool ReadAnchor(const RegKey& key, AnchorInformation& a)
         ++present;
     }
     if (const auto v = ReadWord(key, QStringLiteral("Percentage"))) {
-        a.position = static_cast<float>(static_cast<double>(*v) / kPercentageScale);
+        // A damaged value beyond the far end of the side is held there.
+        const double thousandths = std::min(static_cast<double>(*v), kPercentageScale);
+        a.position = static_cast<float>(thousandths / kPercentageScale);
         ++present;
     }
     if (const auto v = ReadWord(key, QStringLiteral("bColor2Buddy"))) {

@@ -1,0 +1,57 @@
+#pragma once
+
+// CColorPickerDialogs: the main frame's one modeless "Color Select" dialog
+// (CColorDlg), made hidden with the main window and shown by its openers.
+// It is the main frame's dialog maker (IFrameDialogs), the canvas view's
+// colour picker (IColorPicker: colour codes, the pick-up tool, the colour
+// read back at OK) and the main frame's end of WM_USER+216 and WM_USER+599
+// (IFrameColourPicker). Installed at start-up before the main window is
+// made. User-interface thread only.
+
+#include "mainframe/ports/FrameColourPicker.h"
+#include "ui/ports/FrameDialogs.h"
+#include "views/ports/ColorPicker.h"
+
+#include <QPointer>
+
+class CColorDlg;
+
+namespace orvia::ui {
+
+class CColorPickerDialogs final : public IFrameDialogs, public views::IColorPicker, public IFrameColourPicker
+{
+public:
+    CColorPickerDialogs();
+    ~CColorPickerDialogs() override;
+
+    // The dialog (null before the main window made it).
+    CColorDlg* Picker() const;
+
+    // IFrameDialogs.
+    bool CreateColorPicker(QWidget* owner, uint32_t rgb, int32_t alpha) override;
+    // The hot-spot dialog is the touch subsystem's, not built yet: the main
+    // window goes on without it, as it does without any frame dialogs.
+    bool CreateHotSpotDialog(QWidget* owner) override;
+
+    // views::IColorPicker.
+    void SetColorCodeFlag(bool on) override;
+    bool HasWindow() const override;
+    void Show() override;
+    void Create() override;
+    bool IsPickingScreenColor() const override;
+    void SetPickedColor(uint32_t colorRef, uint8_t alpha) override;
+    bool IsSolidColor() const override;
+    uint32_t GetColorRef() const override;
+    int32_t GetTransparencyPercent() const override;
+    std::unique_ptr<CBackground> MakeRampBackground() const override;
+
+    // IFrameColourPicker.
+    void OnColourPickerDone() override;
+    void TakeCanvasBackground(uint32_t bgr) override;
+
+private:
+    QPointer<CColorDlg> m_picker;
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace orvia::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+// CPickerGlCanvas: the OpenGL drawing of the colour picker's sample and
+// ramp preview. Each control keeps one surfaceless context (sharing with
+// the engine's root context) and draws its polygons into a frame-buffer
+// object of its size, then reads the picture back for the widget to show,
+// so the controls draw the same with or without a display.
+//
+// User-interface thread only; the context is borrowed for each drawing
+// (ScopedContext) and the thread's own context given back.
+
+#include "ui/colour/RampCells.h"
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvia {
+class EglContext;
+}
+
+namespace orvia::ui {
+
+class CPickerGlCanvas
+{
+public:
+    enum class Blend
+    {
+        Over,          // source alpha, one minus source alpha (the sample)
+        ByAlphaAlone,  // source alpha, zero: each colour times its alpha (the preview)
+    };
+
+    explicit CPickerGlCanvas(std::string name);
+    ~CPickerGlCanvas();
+    CPickerGlCanvas(const CPickerGlCanvas&) = delete;
+    CPickerGlCanvas& operator=(const CPickerGlCanvas&) = delete;
+
+    // The cells drawn over a frame cleared to black with `clearAlpha`
+    // (0..1), orthographic -1..1; the picture has its top row first. Null
+    // when OpenGL cannot draw (logged once).
+    QImage Draw(int width, int height, const std::vector<RampCell>& cells, Blend blend, float clearAlpha);
+
+private:
+    bool MakeTarget(int width, int height);
+    void ReleaseTarget();
+
+    std::string m_name;
+    std::unique_ptr<EglContext> m_context;
+    unsigned m_framebuffer = 0;
+    unsigned m_renderbuffer = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_failed = false;
+};
+
+} // namespace orvia::ui
