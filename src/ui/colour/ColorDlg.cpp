@@ -570,10 +570,6 @@ orvia::ui::CColorPickerTarget& CColorDlg::Target() { return m_state->target; }
 void CColorDlg::SetSelectionMode(bool on) { m_state->selectionMode = on; }
 bool CColorDlg::SelectionMode() const { return m_state->selectionMode; }
 void CColorDlg::SetFacePage(bool on) { m_state->facePage = on; }
-bool CColorDlg::CheckerMode() const { return m_state->checkerMode; }
-bool CColorDlg::SavedCheckerboard() const { return m_state->savedChecker; }
-bool CColorDlg::FillButtonMode() const { return m_state->fillButtonMode; }
-int CColorDlg::ApplyCount() const { return m_state->applyCount; }
 bool CColorDlg::IsPickingUp() const { return m_state->pickingUp; }
 const QImage& CColorDlg::RampImage() const { return m_state->rampImage; }
 
@@ -595,6 +591,8 @@ void CColorDlg::SetCheckerMode(bool on, bool checkerboard)
     s.checkerMode = on;
     s.savedChecker = checkerboard;
     if (on) {
+        // The "Chec&ker" radio is the checkerboard, "Solid &Color" its inverse.
+        s.solid = !checkerboard;
         // Each edit gives the main frame the canvas background colour.
         s.target.SetCheckerMode([](uint32_t bgr) {
             if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
@@ -653,7 +651,6 @@ void CColorDlg::Apply()
 {
     ColorDlgState& s = *m_state;
     s.applied = true;
-    ++s.applyCount;
     if (s.checkerMode) {
         ApplyToTarget(false, false);
         return;

@@ -118,7 +118,6 @@ public:
     // ---- the ramp ----
     const orvia::ui::CRampAnchors& Anchors() const;
     int CurrentAnchor() const;
-    int ContextAnchor() const;
     DrawingCasesDef DrawingCase() const;
     void AddAnchorPair(int first, float position, uint32_t colour, int32_t alpha, bool tied, uint32_t buddyColour,
                        int32_t buddyAlpha, bool buddyTied);
@@ -136,8 +135,6 @@ public:
     void OnRampRightClick(const QPoint& point);
     // The anchor and ramp menus' commands; false for another command.
     bool RunMenuCommand(int command);
-    // Where the ramp lies in the dialog.
-    QRect RampRect() const;
 
     // ---- the palette ----
     int CurrentPage() const;
@@ -158,13 +155,8 @@ public:
     void RefreshPalette();
 
     // ---- the legal-colour test ----
-    void SetHotColorTest(bool on);
-    bool HotColorTest() const;
+    // Asks through the prompt service when the colour is hot.
     int32_t CheckLegalColor(int32_t red, int32_t green, int32_t blue, int32_t transparency, int32_t anchor);
-    // How the question is asked (a prompt by default): IDYES, IDNO,
-    // IDCANCEL or 0.
-    using Question = std::function<int32_t(const QString& text)>;
-    void SetQuestion(Question question);
 
     // ---- where the colour goes ----
     orvia::ui::CColorPickerTarget& Target();
@@ -172,16 +164,12 @@ public:
     bool SelectionMode() const;
     void SetFacePage(bool on);
     void SetCheckerMode(bool on, bool checkerboard);
-    bool CheckerMode() const;
-    bool SavedCheckerboard() const;
     void SetAttributeMode(bool on);
     void SetFillButtonMode(bool on);
-    bool FillButtonMode() const;
     bool ApplyToTarget(bool sceneRequired, bool commitUndo);
     std::unique_ptr<CBackground> MakeBackground(int32_t parameter) const;
-    // "&Apply"; how often it ran since the dialog was made.
+    // "&Apply".
     void Apply();
-    int ApplyCount() const;
     // The modes the main frame clears when the dialog is done.
     void ClearModes();
 

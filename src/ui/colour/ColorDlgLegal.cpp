@@ -21,16 +21,6 @@ int32_t LegalAskOperator(const QString& text)
 
 } // namespace
 
-void CColorDlg::SetHotColorTest(bool on)
-{
-    m_state->buttons[kIdHotTest]->setChecked(on);
-    m_state->hotColourTest = on;
-}
-
-bool CColorDlg::HotColorTest() const { return m_state->hotColourTest; }
-
-void CColorDlg::SetQuestion(Question question) { m_state->question = std::move(question); }
-
 int32_t CColorDlg::CheckLegalColor(int32_t red, int32_t green, int32_t blue, int32_t transparency, int32_t anchor)
 {
     orvia::ui::ColorDlgState& s = *m_state;
@@ -45,7 +35,7 @@ int32_t CColorDlg::CheckLegalColor(int32_t red, int32_t green, int32_t blue, int
     const bool palHot = pal.IsHotColor(dark(red), dark(green), dark(blue)) != 0;
     if (!ntscHot && !palHot)
         return kLegal;
-    const int32_t answer = s.question ? s.question(kLegalQuestion) : LegalAskOperator(kLegalQuestion);
+    const int32_t answer = LegalAskOperator(kLegalQuestion);
     if (answer == 0)
         return kNotAsked;
     if (answer == orvia::IDNO)

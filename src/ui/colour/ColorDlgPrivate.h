@@ -83,10 +83,8 @@ struct ColorDlgState
     bool applied = false;
     bool hotColourTest = false;
     bool entryInUse = false;
-    int applyCount = 0;
     bool refreshing = false; // the edits are being written from the members
     QImage rampImage;
-    CColorDlg::Question question;
 
     // Controls.
     CColorQuad* quad = nullptr;

@@ -18,9 +18,7 @@ orvia::ui::CRampAnchors::Frame RampFrameOf(const QRect& ramp)
 
 const orvia::ui::CRampAnchors& CColorDlg::Anchors() const { return m_state->anchors; }
 int CColorDlg::CurrentAnchor() const { return m_state->currentAnchor; }
-int CColorDlg::ContextAnchor() const { return m_state->contextAnchor; }
 DrawingCasesDef CColorDlg::DrawingCase() const { return m_state->drawingCase; }
-QRect CColorDlg::RampRect() const { return m_state->rampRect; }
 
 void CColorDlg::SyncAnchorWindows()
 {
@@ -108,11 +106,11 @@ void CColorDlg::OnRampRightClick(const QPoint& point)
     orvia::ui::ColorDlgState& s = *m_state;
     if (s.solid)
         return;
-    const int current = s.anchors.AddAtClick(point, RampFrameOf(s.rampRect), s.Colour(), s.Alpha());
-    if (current < 0)
+    const orvia::ui::CRampAnchors::ClickPair pair = s.anchors.PairAtClick(point, RampFrameOf(s.rampRect));
+    if (pair.first < 0)
         return;
-    s.currentAnchor = current;
-    SyncAnchorWindows();
-    UpdateDrawingCase();
+    // Both anchors in the current colour, tied.
+    AddAnchorPair(pair.first, pair.position, s.Colour(), s.Alpha(), true, s.Colour(), s.Alpha(), true);
+    s.currentAnchor = pair.current;
     RepaintRamp();
 }

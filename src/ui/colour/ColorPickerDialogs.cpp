@@ -22,11 +22,6 @@ CColorPickerDialogs::~CColorPickerDialogs()
     delete m_picker.data();
 }
 
-CColorDlg* CColorPickerDialogs::Picker() const
-{
-    return m_picker.data();
-}
-
 bool CColorPickerDialogs::CreateColorPicker(QWidget* owner, uint32_t rgb, int32_t alpha)
 {
     delete m_picker.data();

@@ -24,9 +24,6 @@ public:
     CColorPickerDialogs();
     ~CColorPickerDialogs() override;
 
-    // The dialog (null before the main window made it).
-    CColorDlg* Picker() const;
-
     // IFrameDialogs.
     bool CreateColorPicker(QWidget* owner, uint32_t rgb, int32_t alpha) override;
     // The hot-spot dialog is the touch subsystem's, not built yet: the main

@@ -228,11 +228,11 @@ CRampAnchors::Side CRampAnchors::StripAt(const QPoint& point, const Frame& frame
     return kNoSide;
 }
 
-int CRampAnchors::AddAtClick(const QPoint& point, const Frame& frame, uint32_t colour, int32_t alpha)
+CRampAnchors::ClickPair CRampAnchors::PairAtClick(const QPoint& point, const Frame& frame) const
 {
     const Side side = StripAt(point, frame);
     if (side == kNoSide)
-        return -1;
+        return {};
     const bool vertical = side == kLeftSide || side == kRightSide;
     const double f = vertical ? static_cast<double>(point.y() - frame.top) / (frame.bottom - frame.top)
                               : static_cast<double>(point.x() - frame.left) / (frame.right - frame.left);
@@ -249,9 +249,9 @@ int CRampAnchors::AddAtClick(const QPoint& point, const Frame& frame, uint32_t c
     const int a = lower; // compared first: 1, 4, 7 or 10
     const int b = upper;
     if (Exists(a) && Exists(b))
-        return -1;
+        return {};
     if (near(a) || (!Exists(a) && near(b)))
-        return -1;
+        return {};
     int first = 0;
     int current = 0;
     if (!far) {
@@ -265,12 +265,8 @@ int CRampAnchors::AddAtClick(const QPoint& point, const Frame& frame, uint32_t c
         first = onlyUpper ? otherFirst : (vertical ? 1 : 4);
         current = Buddy(first);
     }
-    const float position = static_cast<float>(far ? 1.0 - f : f);
-    if (far)
-        AddPair(first, 1.0f - position, colour, alpha, true, colour, alpha, true);
-    else
-        AddPair(first, position, colour, alpha, true, colour, alpha, true);
-    return current;
+    // The first anchor of each pair runs from the left or the top: at f.
+    return {first, static_cast<float>(f), current};
 }
 
 bool CRampAnchors::Drag(int index, int delta, const Frame& frame)

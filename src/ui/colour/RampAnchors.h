@@ -94,11 +94,17 @@ public:
     QPoint WindowTopLeft(int index, const Frame& frame) const;
     static QRect Strip(Side side, const Frame& frame);
     static Side StripAt(const QPoint& point, const Frame& frame);
-    // A right-click at `point` in a strip adds a tied pair there in
-    // `colour` and `alpha`, unless that side has two lines already or one
-    // lies within 0.01 of the click; returns the anchor to make current, or
-    // -1 when nothing was added.
-    int AddAtClick(const QPoint& point, const Frame& frame, uint32_t colour, int32_t alpha);
+    // The pair a right-click at `point` adds: in a strip, the pair of that
+    // side's line (its first anchor and position, and the anchor to make
+    // current), unless the side has two lines already or one lies within
+    // 0.01 of the click (first -1 then).
+    struct ClickPair
+    {
+        int first = -1;
+        float position = 0.0f;
+        int current = -1;
+    };
+    ClickPair PairAtClick(const QPoint& point, const Frame& frame) const;
     // Moves a mid anchor and its buddy by `delta` pixels along their side
     // (kept within the side's strip); the positions follow the window's
     // centre. Corners do not move.

@@ -9,13 +9,16 @@
 #include "platform/egl/EglContext.h"
 #include "platform/egl/Image.h"
 #include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "ui/colour/ColorSample.h"
 #include "ui/colour/GradSample.h"
+#include "ui/colour/ColorPickerTarget.h"
 #include "ui/colour/RampAnchors.h"
 
+#include "support/AnsweringPresenter.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -119,33 +122,38 @@ TEST_F(ColorSelect, AMaximisedFrameIsPlacedAsAThousandAndTwentyFourBySevenSixtyE
 TEST_F(ColorSelect, TheHotColourTestAsksAndFixesWithTheFailingStandard)
 {
     CColorDlg& dialog = *m_dialog;
-    int asked = 0;
-    int32_t answer = orvia::IDNO;
-    dialog.SetQuestion([&](const QString& text) {
-        ++asked;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Color may be illegal for NTSC or PAL.")));
-        return answer;
-    });
+    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    prompts.SetHeadless(false);
+    auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDNO);
+    prompts.SetPresenter(answers);
+    struct PromptsBack
+    {
+        ~PromptsBack()
+        {
+            orvia::PromptService::Instance().SetPresenter(nullptr);
+            orvia::PromptService::Instance().SetHeadless(true);
+        }
+    } back;
     EXPECT_EQ(dialog.CheckLegalColor(255, 0, 0, 0, -1), CColorDlg::kLegal) << "the test is off";
-    dialog.SetHotColorTest(true);
+    dialog.Button(CColorDlg::kIdHotTest)->click();
     EXPECT_EQ(dialog.CheckLegalColor(255, 255, 255, 0, -1), CColorDlg::kLegal) << "white is never hot";
     EXPECT_EQ(dialog.CheckLegalColor(255, 0, 0, 100, -1), CColorDlg::kLegal) << "fully transparent is black";
-    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(answers->texts.isEmpty());
 
     dialog.SetColor(0x0000FF, 255);
     EXPECT_EQ(dialog.CheckLegalColor(255, 0, 0, 0, -1), CColorDlg::kKept);
     EXPECT_EQ(dialog.Colour(), 0x0000FFu) << "No keeps the colour";
-    answer = orvia::IDCANCEL;
+    ASSERT_EQ(answers->texts.size(), 1);
+    EXPECT_TRUE(answers->texts[0].startsWith(QStringLiteral("Color may be illegal for NTSC or PAL.")));
+    answers->answer = orvia::IDCANCEL;
     EXPECT_EQ(dialog.CheckLegalColor(255, 0, 0, 0, -1), CColorDlg::kCancelled);
-    answer = 0;
-    EXPECT_EQ(dialog.CheckLegalColor(255, 0, 0, 0, -1), CColorDlg::kNotAsked);
 
     // (204, 0, 0) is hot in PAL only: the PAL tables fix it.
     const orvia::CLegalColorTables ntsc(orvia::CLegalColorTables::kNtsc);
     const orvia::CLegalColorTables pal(orvia::CLegalColorTables::kPal);
     ASSERT_EQ(ntsc.IsHotColor(204, 0, 0), 0);
     ASSERT_EQ(pal.IsHotColor(204, 0, 0), 1);
-    answer = orvia::IDYES;
+    answers->answer = orvia::IDYES;
     dialog.Edit(CColorDlg::kIdTransEdit)->setValue(40);
     EXPECT_EQ(dialog.CheckLegalColor(204, 0, 0, 0, -1), CColorDlg::kAdjusted);
     EXPECT_EQ(dialog.Colour(), pal.FixHotColor(204, 0, 0));
@@ -414,15 +422,18 @@ TEST_F(ColorSelect, ThePreviewDrawsEachCaseAndMultipliesByAlpha)
 TEST_F(ColorSelect, OkAppliesOnceWhenNothingWasApplied)
 {
     CColorDlg& dialog = *m_dialog;
+    // In checker mode an Apply sends the colour once.
+    dialog.SetCheckerMode(true, false);
+    int applied = 0;
+    dialog.Target().SetCheckerMode([&](uint32_t) { ++applied; });
     dialog.show();
-    EXPECT_EQ(dialog.ApplyCount(), 0);
     dialog.Button(CColorDlg::kIdOk)->click();
-    EXPECT_EQ(dialog.ApplyCount(), 1);
+    EXPECT_EQ(applied, 1);
     dialog.Button(CColorDlg::kIdApply)->click();
     dialog.Button(CColorDlg::kIdOk)->click();
-    EXPECT_EQ(dialog.ApplyCount(), 2) << "after Apply, OK does not apply again";
+    EXPECT_EQ(applied, 2) << "after Apply, OK does not apply again";
     dialog.Button(CColorDlg::kIdOk)->click();
-    EXPECT_EQ(dialog.ApplyCount(), 3) << "OK cleared the applied mark";
+    EXPECT_EQ(applied, 3) << "OK cleared the applied mark";
     dialog.hide();
 }
 

@@ -13,6 +13,17 @@ using orvia::ui::CRampAnchors;
 // A ramp rectangle of 150 x 100 pixels at (60, 107).
 const CRampAnchors::Frame kRampFrame{60, 107, 210, 207};
 
+// A right-click at `point`: the pair it gives, added tied in `colour`; the
+// anchor made current, or -1 when nothing was added.
+int AddAtClick(CRampAnchors& anchors, const QPoint& point, uint32_t colour, int32_t alpha)
+{
+    const CRampAnchors::ClickPair pair = anchors.PairAtClick(point, kRampFrame);
+    if (pair.first < 0)
+        return -1;
+    anchors.AddPair(pair.first, pair.position, colour, alpha, true, colour, alpha, true);
+    return pair.current;
+}
+
 TEST(RampAnchors, CornersStartLitAndBuddiesFaceEachOther)
 {
     const CRampAnchors anchors;
@@ -76,26 +87,26 @@ TEST(RampAnchors, ARightClickInAStripAddsATiedLineUnlessOneIsNear)
 {
     CRampAnchors anchors;
     // Outside every strip: nothing.
-    EXPECT_EQ(anchors.AddAtClick({100, 150}, kRampFrame, 0x00FF00, 200), -1);
+    EXPECT_EQ(AddAtClick(anchors, {100, 150}, 0x00FF00, 200), -1);
     // The left strip at 40 % of the height: the pair (1, 8), current 1.
-    EXPECT_EQ(anchors.AddAtClick({50, 147}, kRampFrame, 0x00FF00, 200), 1);
+    EXPECT_EQ(AddAtClick(anchors, {50, 147}, 0x00FF00, 200), 1);
     EXPECT_FLOAT_EQ(anchors.At(1).position, 0.4f);
     EXPECT_TRUE(anchors.At(1).tied);
     EXPECT_TRUE(anchors.At(8).tied);
     EXPECT_EQ(anchors.At(8).colour, 0x00FF00u);
     EXPECT_EQ(anchors.At(8).alpha, 200);
     // Within 0.01 of that line, on its own side or the right one: nothing.
-    EXPECT_EQ(anchors.AddAtClick({50, 147}, kRampFrame, 0, 255), -1);
-    EXPECT_EQ(anchors.AddAtClick({218, 147}, kRampFrame, 0, 255), -1);
+    EXPECT_EQ(AddAtClick(anchors, {50, 147}, 0, 255), -1);
+    EXPECT_EQ(AddAtClick(anchors, {218, 147}, 0, 255), -1);
     // Further down on the right: the second pair (2, 7), current 7.
-    EXPECT_EQ(anchors.AddAtClick({218, 187}, kRampFrame, 0, 255), 7);
+    EXPECT_EQ(AddAtClick(anchors, {218, 187}, 0, 255), 7);
     EXPECT_FLOAT_EQ(anchors.At(2).position, 0.8f);
     // Two lines on the side: nothing more.
-    EXPECT_EQ(anchors.AddAtClick({50, 167}, kRampFrame, 0, 255), -1);
+    EXPECT_EQ(AddAtClick(anchors, {50, 167}, 0, 255), -1);
     // The top strip takes (4, 11) with 11 current; the bottom then (5, 10).
-    EXPECT_EQ(anchors.AddAtClick({120, 95}, kRampFrame, 0, 255), 11);
+    EXPECT_EQ(AddAtClick(anchors, {120, 95}, 0, 255), 11);
     EXPECT_FLOAT_EQ(anchors.At(4).position, 0.4f);
-    EXPECT_EQ(anchors.AddAtClick({180, 215}, kRampFrame, 0, 255), 5);
+    EXPECT_EQ(AddAtClick(anchors, {180, 215}, 0, 255), 5);
     EXPECT_EQ(anchors.DrawingCase(), kDrawTwoRowsTwoColumns);
 }
 
