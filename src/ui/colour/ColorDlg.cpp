@@ -625,7 +625,11 @@ bool CColorDlg::ApplyToTarget(bool sceneRequired, bool commitUndo)
     // properties window, which hands its target to the picker itself.
     if (s.attributeMode && !s.target.TargetEffect())
         return false;
-    return s.target.ApplyToTarget(Picked(), sceneRequired, commitUndo);
+    orvia::ui::PickedColour picked = Picked();
+    // In checker mode the colour is the background's, checkerboard or not.
+    if (s.checkerMode)
+        picked.solid = true;
+    return s.target.ApplyToTarget(picked, sceneRequired, commitUndo);
 }
 
 std::unique_ptr<CBackground> CColorDlg::MakeBackground(int32_t parameter) const

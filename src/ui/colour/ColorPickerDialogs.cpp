@@ -1,6 +1,8 @@
 #include "ui/colour/ColorPickerDialogs.h"
 
+#include "mainframe/MainFrame.h"
 #include "objects2d/background/Background.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/colour/ColorDlg.h"
 #include "views/CanvasBackgroundSettings.h"
@@ -118,7 +120,8 @@ void CColorPickerDialogs::TakeCanvasBackground(uint32_t bgr)
     background.SetColour(bgr);
     if (view->isVisible())
         view->update();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CMainFrame* frame = Service<CMainFrame>();
+    CRegistryStore& store = frame ? frame->GetSettingsStore() : CRegistryStore::Instance();
     store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_COLOR"), static_cast<int>(bgr));
     store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_CHECKER"),
                           background.IsCheckerboard() ? 1 : 0);

@@ -13,6 +13,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "ui/colour/ColorDlg.h"
 #include "support/scene/SceneTestSupport.h"
 #include "ui/effectdialogs/ColourSwatch.h"
 #include "ui/controls/FillButton.h"
@@ -25,6 +26,11 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QListWidget>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +161,36 @@ TEST_F(GlowDialogs, TheTextWindowGlowTakesItsFieldsAndEdgeColours)
     dialog.FaceSwatch()->SetChooser([](uint32_t) { return std::optional<uint32_t>(0xFFFFFFu); });
     dialog.FaceSwatch()->click();
     EXPECT_FLOAT_EQ(edge.GetFaceColour()[0], 0.0f);
+}
+
+TEST_F(GlowDialogs, TheEdgeSwatchRunsTheColourSelectDialogModally)
+{
+    CGlow2DWnd edge(node->GetPrimitive());
+    CGlow2DWndDlg dialog;
+    dialog.SetEffect(&edge);
+    edge.SetSingleEdgeColour(false);
+    // The operator picks a solid red at 20 % transparency and presses OK.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* picker = dynamic_cast<CColorDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("Color Select"));
+        picker->Button(CColorDlg::kIdSolid)->click();
+        picker->Edit(CColorDlg::kIdRed)->setValue(255);
+        picker->Edit(CColorDlg::kIdGreen)->setValue(0);
+        picker->Edit(CColorDlg::kIdBlue)->setValue(0);
+        picker->Edit(CColorDlg::kIdTransEdit)->setValue(20);
+        picker->Button(CColorDlg::kIdOk)->click();
+    });
+    dialog.EdgeSwatch()->click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(edge.GetSingleEdgeColour());
+    for (const auto& corner : edge.GetCornerColours()) {
+        EXPECT_FLOAT_EQ(corner[0], 1.0f);
+        EXPECT_FLOAT_EQ(corner[1], 0.0f);
+        EXPECT_NEAR(corner[3], 0.8f, 1e-6);
+    }
 }
 
 TEST_F(GlowDialogs, TheEffectsPageHostsTheGlowDialogAndStepsItsKeys)
