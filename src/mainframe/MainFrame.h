@@ -748,7 +748,8 @@ private:
     // The save or load letter ('S' or 'L') of V 5 17: nothing is saved or
     // loaded by it; 0.
     static intptr_t OnSaveLoadLetter(int32_t letter);
-    // WM_USER+216 and WM_USER+599, for the colour picker (FrameColourPicker.h).
+    // UWM_COLOR_PICKER_DONE and UWM_CANVAS_BACKGROUND_COLOUR, for the colour
+    // picker (FrameColourPicker.h).
     void OnColourPickerDone();
     void OnCanvasBackgroundColour(int32_t bgr);
     // The commands other threads send (RemoteCommandRows).

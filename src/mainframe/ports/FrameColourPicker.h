@@ -1,11 +1,12 @@
 #pragma once
 
 // IFrameColourPicker: the main frame's colour picker as the main frame's
-// messages reach it: WM_USER+216 (the picker is done: its selection,
-// attribute, effect and checker modes are cleared and it is hidden) and
-// WM_USER+599 (checker mode chose a canvas background colour: the active
-// canvas view takes it, repaints, and "BGCOLOR_COLOR" and
-// "BGCOLOR_CHECKER" go to the profile section "Preference").
+// messages reach it: UWM_COLOR_PICKER_DONE (the picker is done: its
+// selection, attribute, effect and checker modes are cleared and it is
+// hidden) and UWM_CANVAS_BACKGROUND_COLOUR (checker mode chose a canvas
+// background colour: the active canvas view takes it, repaints, and
+// "BGCOLOR_COLOR" and "BGCOLOR_CHECKER" go to the profile section
+// "Preference").
 //
 // A service of the colour picker; without it both messages do nothing.
 //

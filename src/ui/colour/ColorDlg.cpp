@@ -57,7 +57,6 @@ constexpr int kDlgPlacementDrop = 10;
 const QRect kDlgModeGroup(10, 8, 250, 60);
 const QRect kDlgRampGroup(10, 72, 250, 170);
 const QRect kDlgColourGroup(270, 8, 270, 312);
-const QRect kDlgPaletteGroup(10, 246, 250, 112);
 
 int32_t DlgComponent(int32_t value)
 {

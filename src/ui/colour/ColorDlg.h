@@ -13,9 +13,10 @@
 //   only ends it, and the caller reads the colour back;
 // - the main frame's long-lived modeless instance, made hidden at start
 //   (grey 125, 125, 125, alpha 255) and shown by whoever opens it after
-//   setting its mode; OK posts WM_USER+216 to the main frame, which clears
-//   the modes and hides it; in checker mode each edit sends WM_USER+599
-//   with the colour (ColorPickerTarget.h has the target modes).
+//   setting its mode; OK posts UWM_COLOR_PICKER_DONE to the main frame,
+//   which clears the modes and hides it; in checker mode each edit sends
+//   UWM_CANVAS_BACKGROUND_COLOUR with the colour (ColorPickerTarget.h has
+//   the target modes).
 //
 // Colours are 0x00BBGGRR; alpha = 255 - (t x 255) / 100 and
 // t = ((255 - alpha) x 100) / 255 for transparency t, in integers.

@@ -19,10 +19,18 @@
 namespace {
 
 constexpr int kPaletteBuiltIn = 8;
-constexpr uint32_t kPaletteFace[kPaletteBuiltIn] = {0x0000BF, 0xBF00BF, 0xBF0000, 0xBFBF00,
-                                                     0x00BFBF, 0x00BF00, 0xD9D9D9, 0x000000};
-constexpr uint32_t kPaletteEdge[kPaletteBuiltIn] = {0x000080, 0x800080, 0x800000, 0x808000,
-                                                     0x008080, 0x008000, 0x808080, 0x808080};
+// 0x00BBGGRR from red, green and blue.
+constexpr uint32_t PaletteBgr(uint32_t red, uint32_t green, uint32_t blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
+constexpr uint32_t kPaletteFace[kPaletteBuiltIn] = {
+    PaletteBgr(191, 0, 0),   PaletteBgr(191, 0, 191), PaletteBgr(0, 0, 191),     PaletteBgr(0, 191, 191),
+    PaletteBgr(191, 191, 0), PaletteBgr(0, 191, 0),   PaletteBgr(217, 217, 217), PaletteBgr(0, 0, 0)};
+constexpr uint32_t kPaletteEdge[kPaletteBuiltIn] = {
+    PaletteBgr(128, 0, 0),   PaletteBgr(128, 0, 128), PaletteBgr(0, 0, 128),     PaletteBgr(0, 128, 128),
+    PaletteBgr(128, 128, 0), PaletteBgr(0, 128, 0),   PaletteBgr(128, 128, 128), PaletteBgr(128, 128, 128)};
 constexpr int kPaletteSwatchSide = 22;
 constexpr int kPaletteSwatchStep = 28;
 constexpr int kPaletteLastPage = CColorDlg::kPages - 1;

@@ -4,7 +4,8 @@
 // (CColorDlg), made hidden with the main window and shown by its openers.
 // It is the main frame's dialog maker (IFrameDialogs), the canvas view's
 // colour picker (IColorPicker: colour codes, the pick-up tool, the colour
-// read back at OK) and the main frame's end of WM_USER+216 and WM_USER+599
+// read back at OK) and the main frame's end of UWM_COLOR_PICKER_DONE and
+// UWM_CANVAS_BACKGROUND_COLOUR
 // (IFrameColourPicker). Installed at start-up before the main window is
 // made. User-interface thread only.
 
