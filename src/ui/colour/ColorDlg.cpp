@@ -872,12 +872,15 @@ void CColorDlg::showEvent(QShowEvent* event)
             move(PulledOnScreen(QRect(pos(), size()), screen->availableGeometry(), caption));
         }
     }
-    if (!s.selectionMode && !s.checkerMode) {
+    // The first showing in text-style mode opens on the face or edge page
+    // with its selected entry chosen; later openers choose for themselves.
+    if (!s.shownBefore && !s.selectionMode && !s.checkerMode) {
         s.currentPage = s.facePage ? 0 : 1;
         const int entry = s.Selected();
         if (entry < kSwatches)
             OnSwatchClicked(entry);
     }
+    s.shownBefore = true;
     ShowModeRadios();
     SyncAnchorWindows();
     QDialog::showEvent(event);

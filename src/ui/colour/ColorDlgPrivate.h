@@ -84,6 +84,7 @@ struct ColorDlgState
     bool hotColourTest = false;
     bool entryInUse = false;
     bool refreshing = false; // the edits are being written from the members
+    bool shownBefore = false;
     QImage rampImage;
 
     // Controls.
