@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QMimeData>
 
@@ -355,6 +356,8 @@ CFillButton::PickerRunner AnswerPicker(bool single, int32_t transparency, int* r
     return [=](QDialog& dialog) {
         ++*runs;
         auto& picker = dynamic_cast<CColorDlg&>(dialog);
+        EXPECT_FALSE(picker.Button(CColorDlg::kIdApply)->isEnabled()) << "a swatch's picker has no Apply";
+        EXPECT_TRUE(picker.Button(CColorDlg::kIdRamp)->isEnabled());
         CColorDlg::Colours colours = picker.GetColours();
         colours.single = single;
         colours.singleColour = 0x336699u;

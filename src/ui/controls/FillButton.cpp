@@ -349,6 +349,11 @@ bool CFillButton::RunColourPicker(bool solid)
         }
     }
     CColorDlg picker(window());
+    // A swatch button's picker: its colour goes back to the button at OK,
+    // not to the text style or the canvas selection; there is no Apply.
+    picker.SetSelectionMode(false);
+    picker.SetAttributeMode(true);
+    picker.SetFillButtonMode(true);
     picker.LoadPicked(current);
     const int result = m_pickerRunner ? m_pickerRunner(picker) : picker.exec();
     if (result != QDialog::Accepted)
