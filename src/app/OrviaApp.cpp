@@ -69,6 +69,8 @@
 #include "ui/AssetFileChooser.h"
 #include "ui/controls/CustomColourSets.h"
 #include "ui/dialogs/FileDialogMemory.h"
+#include "ui/text/CanvasSpellCheck.h"
+#include "ui/text/SpellingLibrary.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/FontDlgBarMaker.h"

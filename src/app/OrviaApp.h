@@ -137,6 +137,8 @@ class CTextEffectsEditor;
 class CMoviePropertiesEditor;
 class CTallMovieWarningDialog;
 class CSplineEditor;
+class CSpellingLibrary;
+class CCanvasSpellCheck;
 }
 class CClockTimerKeyFilter;
 class CTransitionHotKeyFilter;
@@ -479,6 +481,10 @@ private:
     // The 2D images' view of the application (the IImageHost service).
     std::unique_ptr<orvia::IImageHost> m_imageHost;
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
+    // The spell checks' engine (the user dictionary's service) and the
+    // canvas's Spell Check command.
+    std::unique_ptr<orvia::ui::CSpellingLibrary> m_spelling;
+    std::unique_ptr<orvia::ui::CCanvasSpellCheck> m_spellCheck;
     // The readers of the file kinds besides canvas messages (after the
     // clock/timer control, which reads one of them).
     std::unique_ptr<orvia::CMessageKindReaders> m_messageKinds;

@@ -63,6 +63,10 @@
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
 #include "app/ModelFileImport.h"
+#include "app/SpellingLanguages.h"
+#include "ui/text/CanvasSpellCheck.h"
+#include "ui/ports/SpellingDictionary.h"
+#include "views/ports/SpellCheck.h"
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "plugins/host/PluginHost.h"
@@ -590,6 +594,13 @@ void COrviaApp::StartMainFrame()
     m_imageHost = std::move(imageHost);
     m_clockTimers = std::make_unique<orvia::CClockTimerControl>();
     orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
+    // The spell checks, with the user dictionary the preferences name.
+    m_spelling = std::make_unique<orvia::ui::CSpellingLibrary>(orvia::SystemDictionaryFolders(),
+                                                               orvia::UserSpellingLanguages());
+    m_spelling->SetUserDictionary(m_frameCore->Preferences().SpellPath());
+    orvia::InstallService<orvia::ui::ISpellingDictionary>(m_spelling.get());
+    m_spellCheck = std::make_unique<orvia::ui::CCanvasSpellCheck>(*m_spelling);
+    orvia::InstallService<orvia::views::ISpellCheck>(m_spellCheck.get());
     // The "_Timer <action>" settings every message carries.
     m_clockTimers->RegisterTimerActionProperties();
     // The readers of the file kinds besides canvas messages.

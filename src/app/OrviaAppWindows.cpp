@@ -77,6 +77,10 @@
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 #include "views/ports/TextEntryFrame.h"
+#include "ui/ports/SpellingDictionary.h"
+#include "ui/text/CanvasSpellCheck.h"
+#include "ui/text/SpellingLibrary.h"
+#include "views/ports/SpellCheck.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -546,6 +550,10 @@ void COrviaApp::ReleaseMainFrame()
     m_messageKinds.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);
     m_clockTimers.reset();
+    orvia::InstallService<orvia::views::ISpellCheck>(nullptr);
+    m_spellCheck.reset();
+    orvia::InstallService<orvia::ui::ISpellingDictionary>(nullptr);
+    m_spelling.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);
     orvia::InstallService<orvia::CMainFrame>(nullptr);
     m_frameCore.reset();

@@ -313,6 +313,8 @@ public:
     bool Import3DObject(const QString& file);
     // ---- movies (MfcglViewMovie.cpp) and the other ports' steps (MfcglViewPorts.cpp) ----
     bool OnInsertMedia();
+    // Spell Check (F7): the template under edit, else the scene's 2D text windows.
+    void OnSpellCheck();
     bool OnShowMediaProperties();
     void ShowColorDialog(int32_t mode);
     // The document's scene view reads again when it is shown.

@@ -58,6 +58,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_ANIMATE_ELEMENTS, Map::Run<&CMfcglView::OnAnimateElements>),
         Map::Row(ID_ADVANCED_TEXT_EFFECTS, Map::Run<&CMfcglView::OnAdvancedTextEffects>),
         Map::Row(ID_DEFAULT_EFFECT_SETUP, &orvia::views::RunDefaultEffectsSetup),
+        Map::Row(ID_SPELL_CHECK, Map::Run<&CMfcglView::OnSpellCheck>),
         Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
     };
     return kRows;

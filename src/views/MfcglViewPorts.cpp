@@ -26,6 +26,7 @@
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
 #include "views/ports/SceneView.h"
+#include "views/ports/SpellCheck.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/Templates3D.h"
 #include "views/ports/TextEditPropertyPage.h"
@@ -55,6 +56,20 @@ C3DTemplate* CMfcglView::GetActiveTemplate() const
     CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
     return node && templates ? templates->TemplateOfNode(*node) : nullptr;
+}
+
+// With a 3D template under edit (the one set explicitly, or the selected
+// node's) the template is checked; otherwise every 2D text window of the
+// current scene.
+void CMfcglView::OnSpellCheck()
+{
+    orvia::views::ISpellCheck* spelling = orvia::Service<orvia::views::ISpellCheck>();
+    if (!spelling)
+        return;
+    if (C3DTemplate* active = GetActiveTemplate())
+        spelling->CheckTemplate(*this, *active);
+    else
+        spelling->CheckTextWindows(*this);
 }
 
 // A click at a view point (y from the top) on the active template, for

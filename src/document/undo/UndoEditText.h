@@ -31,6 +31,7 @@ public:
     static constexpr int32_t kEditDeleteObjectInTemplate = 16;
     static constexpr int32_t kEditReplace = 36;
     static constexpr int32_t kEditReplaceAll = 37;
+    static constexpr int32_t kEditSpellCheck = 60;
     static constexpr int32_t kEditReplaceNext = 38;
     static constexpr int32_t kEditAddBitmap = 39;
     static constexpr int32_t kEditTemplateBackground = 62;

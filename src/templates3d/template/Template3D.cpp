@@ -625,6 +625,8 @@ bool C3DTemplate::GetParaOption22() const
 void C3DTemplate::UpdatePlainText(const QString& text)
 {
     std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (text != m_strText)
+        m_bSpellChecked = false;
     m_strPrevText = m_strText.trimmed();
     m_strText = text;
 }

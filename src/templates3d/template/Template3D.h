@@ -218,6 +218,10 @@ public:
     // The whole text replaced (in the current character format) and laid
     // out again at once, the glyph nodes of unchanged characters kept.
     void ReplaceText(const QString& text);
+    // Set by the spell check when it went through the text to its end;
+    // any change of the text clears it.
+    bool IsSpellChecked() const;
+    void SetSpellChecked(bool checked);
     // The selected characters [first, end) of the text.
     void GetSelectionRange(int32_t* first, int32_t* end) const;
     // Selects [first, end); an end of -1 (or beyond the text) is the end of
@@ -1418,6 +1422,7 @@ private:
     mutable std::recursive_mutex m_csPara;   // guards m_pPara's replacement, m_strText and m_strPrevText
     int32_t m_nDigitSubstitution = 1;
     bool m_bWordWrap = false;
+    bool m_bSpellChecked = false; // inside m_csPara
     std::array<double, 3> m_vCenter{0.0, 0.0, C3DTemplateEditor::kDefaultDepth};
     CNodeMap m_selectedNodes;
     bool m_bLegacyLoad = false;

@@ -48,6 +48,18 @@ void C3DTemplate::ReplaceText(const QString& text)
     UpdateTextManager();
 }
 
+bool C3DTemplate::IsSpellChecked() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    return m_bSpellChecked;
+}
+
+void C3DTemplate::SetSpellChecked(bool checked)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    m_bSpellChecked = checked;
+}
+
 orvia::IXmpTargetRole::Kind C3DTemplate::GetXmpTargetKind(const QString&) const
 {
     return orvia::IXmpTargetRole::Kind::kTemplate;
