@@ -33,6 +33,7 @@ constexpr uint16_t kDisableInterfaceFields = Id(cmd::ID_DISABLE_INTERFACE_FIELDS
 constexpr uint16_t kErase = Id(cmd::ID_ERASE_OUTPUT);
 // The document's Erase: the erase dialog (the tools bar's Erase button).
 constexpr uint16_t kSelectToErase = Id(cmd::ID_ERASE);
+constexpr uint16_t kSpellCheck = Id(cmd::ID_SPELL_CHECK);
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7.
 constexpr uint16_t kFirstColourKey = Id(cmd::ID_COLOR_KEY_FIRST);
 
@@ -53,6 +54,7 @@ std::vector<AccelTableEntry> MakeTable()
         {kCtrlShift, 'Q', kErase},
         {kAlt, 0x7A, kErase}, // Alt+F11
         {kCtrl, 'E', kSelectToErase},
+        {kKey, 0x76, kSpellCheck}, // F7
     };
     for (uint16_t digit = 1; digit <= 9; ++digit)
         table.push_back({kCtrl, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + digit - 1)});

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace orvia::ui {
 
@@ -301,7 +300,7 @@ void CTemplateSpellCheckDlg::Finish()
         m_template->SetSpellChecked(true);
     Highlight(nullptr);
     SetState(kFinished);
-    QTimer::singleShot(0, this, [this] { CloseCheck(); });
+    CloseCheck();
 }
 
 // ---- states ------------------------------------------------------------------

@@ -9,7 +9,7 @@
 // and the dictionary language of the word. Changes go into the template as
 // typed edits (one step of the document's history each).
 //
-// A check that reaches the end marks the template spell-checked, closes the
+// A check that reaches the end marks the template spell-checked, hides the
 // dialog and says "The Spelling Check is Complete"; the same command again
 // on the unchanged template says so at once. Deactivating the dialog for
 // another window pauses the check (Ignore Once then reads "Resume", which

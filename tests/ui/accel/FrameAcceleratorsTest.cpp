@@ -85,6 +85,7 @@ TEST_F(FrameAccelerators, TheBuiltInTableMapsItsCombinations)
         {kAccelAlt, 0x21, 33121},    {kAccelControl, '1', 33088}, {kAccelControl, '0', 33097},
         {kAccelControl | kAccelShift, '7', 33104}, {kAccelControl | kAccelAlt, 'U', 41109},
         {kAccelControl, 'Q', 33110}, {kAccelAlt, 0x7A, 33110},    {kAccelControl, 'E', 32773},
+        {0, 0x76, 32896},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys->Lookup(c.modifiers, c.key), c.command) << c.command;
