@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "ui/text/UserDictionaryFile.h"
+#include "ui/spelling/UserDictionaryFile.h"
 
 #include <QByteArray>
 

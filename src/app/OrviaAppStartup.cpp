@@ -64,7 +64,7 @@
 #include "app/MainFrameImageHost.h"
 #include "app/ModelFileImport.h"
 #include "app/SpellingLanguages.h"
-#include "ui/text/CanvasSpellCheck.h"
+#include "ui/spelling/CanvasSpellCheck.h"
 #include "ui/ports/SpellingDictionary.h"
 #include "views/ports/SpellCheck.h"
 #include "app/OpenGLReport.h"

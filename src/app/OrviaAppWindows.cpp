@@ -78,8 +78,8 @@
 #include "views/MfcglView.h"
 #include "views/ports/TextEntryFrame.h"
 #include "ui/ports/SpellingDictionary.h"
-#include "ui/text/CanvasSpellCheck.h"
-#include "ui/text/SpellingLibrary.h"
+#include "ui/spelling/CanvasSpellCheck.h"
+#include "ui/spelling/SpellingLibrary.h"
 #include "views/ports/SpellCheck.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // named "<language> <country>" in English, with its locale's name for the
 // dictionary files; the system's Hunspell folders.
 
-#include "ui/text/SpellingLibrary.h"
+#include "ui/spelling/SpellingLibrary.h"
 
 #include <QStringList>
 

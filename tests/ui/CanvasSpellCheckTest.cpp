@@ -30,10 +30,10 @@
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/richtext/RichTextPara.h"
 #include "text/window/Window2D.h"
-#include "ui/text/CanvasSpellCheck.h"
-#include "ui/text/SpellWordDialog.h"
-#include "ui/text/SpellingLibrary.h"
-#include "ui/text/TemplateSpellCheckDlg.h"
+#include "ui/spelling/CanvasSpellCheck.h"
+#include "ui/spelling/SpellWordDialog.h"
+#include "ui/spelling/SpellingLibrary.h"
+#include "ui/spelling/TemplateSpellCheckDlg.h"
 #include "views/MfcglView.h"
 #include "views/ports/SpellCheck.h"
 
@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -185,7 +186,32 @@ protected:
         }
         target->UnlockPara();
     }
-    ui::CTemplateSpellCheckDlg* Dialog() const { return m_spellCheck->TemplateDialog(); }
+    // The canvas's "Spelling" dialog, once the first template check made it.
+    ui::CTemplateSpellCheckDlg* Dialog() const
+    {
+        // (A class without its own meta-object: found by its C++ type.)
+        for (QDialog* dialog : m_window->findChildren<QDialog*>()) {
+            if (auto* spelling = dynamic_cast<ui::CTemplateSpellCheckDlg*>(dialog))
+                return spelling;
+        }
+        return nullptr;
+    }
+    // The word the dialog shows in red (empty when none is).
+    static QString RedWord(const ui::CTemplateSpellCheckDlg& dialog)
+    {
+        if (!dialog.IsRunning())
+            return {};
+        QString word;
+        const QTextDocument* text = dialog.Text()->document();
+        for (int i = 0; i < text->characterCount() - 1; ++i) {
+            QTextCursor cursor(const_cast<QTextDocument*>(text));
+            cursor.setPosition(i);
+            cursor.setPosition(i + 1, QTextCursor::KeepAnchor);
+            if (cursor.charFormat().foreground().color() == QColor(255, 0, 0))
+                word += cursor.selectedText();
+        }
+        return word;
+    }
     static QStringList SuggestionTexts(const ui::CTemplateSpellCheckDlg& dialog)
     {
         QStringList texts;
@@ -370,7 +396,7 @@ TEST_F(CanvasSpellCheck, ATemplateWithoutAnErrorIsCompleteAtOnceAndAgainUntilIts
     EXPECT_FALSE(made->IsSpellChecked());
     PressF7();
     EXPECT_TRUE(Dialog()->isVisible());
-    EXPECT_EQ(Dialog()->CurrentWord(), QStringLiteral("tset"));
+    EXPECT_EQ(RedWord(*Dialog()), QStringLiteral("tset"));
     EXPECT_EQ(Dialog()->windowTitle().left(11), QStringLiteral("Spelling - "));
     EXPECT_EQ(SuggestionTexts(*Dialog()).value(0), QStringLiteral("test"));
     // The word is red in the text shown.
@@ -391,7 +417,7 @@ TEST_F(CanvasSpellCheck, IgnoreAllPassesLaterOccurrencesAndChangeAllReplacesThem
     PromptCollector prompts;
     PressF7();
     ASSERT_NE(Dialog(), nullptr);
-    ASSERT_EQ(Dialog()->CurrentWord(), QStringLiteral("tset"));
+    ASSERT_EQ(RedWord(*Dialog()), QStringLiteral("tset"));
     Dialog()->IgnoreAll()->click();
     QApplication::processEvents();
     EXPECT_FALSE(Dialog()->isVisible()) << "the three occurrences were passed without stopping";
@@ -413,7 +439,7 @@ TEST_F(CanvasSpellCheck, AWordWithoutSuggestionsCannotBeChanged)
     AddTemplate(QStringLiteral("one xqzv"));
     PressF7();
     ASSERT_NE(Dialog(), nullptr);
-    ASSERT_EQ(Dialog()->CurrentWord(), QStringLiteral("xqzv"));
+    ASSERT_EQ(RedWord(*Dialog()), QStringLiteral("xqzv"));
     EXPECT_EQ(SuggestionTexts(*Dialog()), QStringList{QStringLiteral("No Spelling Suggestions")});
     EXPECT_FALSE(Dialog()->Change()->isEnabled());
     EXPECT_FALSE(Dialog()->ChangeAll()->isEnabled());
@@ -437,17 +463,16 @@ TEST_F(CanvasSpellCheck, EachKeyboardLayoutsRunIsCheckedInItsOwnLanguage)
     SetLayout(made, 6, 11, kSpellGerman);
     PressF7();
     ASSERT_NE(Dialog(), nullptr);
-    ASSERT_EQ(Dialog()->CurrentWord(), QStringLiteral("Hauss"));
-    EXPECT_EQ(Dialog()->CurrentLanguage(), kSpellGerman);
-    EXPECT_EQ(Dialog()->Language()->currentData().toUInt(), kSpellGerman);
+    ASSERT_EQ(RedWord(*Dialog()), QStringLiteral("Hauss"));
+        EXPECT_EQ(Dialog()->Language()->currentData().toUInt(), kSpellGerman);
     EXPECT_TRUE(SuggestionTexts(*Dialog()).contains(QStringLiteral("Haus")));
 
     // Checked as English, the same word is English's error.
     made->ReplaceText(QStringLiteral("house Hauss"));
     SetLayout(made, 0, 11, kSpellEnglish);
     PressF7();
-    ASSERT_EQ(Dialog()->CurrentWord(), QStringLiteral("Hauss"));
-    EXPECT_EQ(Dialog()->CurrentLanguage(), kSpellEnglish);
+    ASSERT_EQ(RedWord(*Dialog()), QStringLiteral("Hauss"));
+    EXPECT_EQ(Dialog()->Language()->currentData().toUInt(), kSpellEnglish);
     Dialog()->CloseButton()->click();
 }
 
@@ -459,7 +484,7 @@ TEST_F(CanvasSpellCheck, AWordAddedToTheDictionaryIsRightFromThenOn)
     PromptCollector prompts;
     PressF7();
     ASSERT_NE(Dialog(), nullptr);
-    ASSERT_EQ(Dialog()->CurrentWord(), QStringLiteral("Orvia"));
+    ASSERT_EQ(RedWord(*Dialog()), QStringLiteral("Orvia"));
     ASSERT_TRUE(Dialog()->AddToDictionary()->isEnabled());
     Dialog()->AddToDictionary()->click();
     QApplication::processEvents();

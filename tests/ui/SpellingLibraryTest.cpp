@@ -3,8 +3,8 @@
 // common one and a language's own beside it), and user dictionary files as
 // they are found on disk, damaged ones included.
 
-#include "ui/text/SpellingLibrary.h"
-#include "ui/text/UserDictionaryFile.h"
+#include "ui/spelling/SpellingLibrary.h"
+#include "ui/spelling/UserDictionaryFile.h"
 
 #include "support/TempDir.h"
 

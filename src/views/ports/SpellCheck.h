@@ -4,7 +4,7 @@
 // under edit is checked in the "Spelling" dialog, else the 2D text windows
 // of the current scene are checked one word at a time.
 //
-// Implemented by: src/ui/text/CanvasSpellCheck.h, installed by the
+// Implemented by: src/ui/spelling/CanvasSpellCheck.h, installed by the
 // application; without it the command does nothing.
 
 class C3DTemplate;

@@ -1,4 +1,4 @@
-#include "ui/text/SpellWordDialog.h"
+#include "ui/spelling/SpellWordDialog.h"
 
 #include <QGridLayout>
 #include <QLabel>

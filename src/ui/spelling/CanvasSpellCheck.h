@@ -9,7 +9,7 @@
 
 #include "views/ports/SpellCheck.h"
 
-#include "ui/text/SpellAnswer.h"
+#include "ui/spelling/SpellAnswer.h"
 
 #include <QPointer>
 
@@ -31,8 +31,6 @@ public:
 
     // The text windows' word question (the word dialog when none is set).
     void SetWordPrompt(SpellPrompt prompt) { m_prompt = std::move(prompt); }
-    // The template dialog; null before the first template check.
-    CTemplateSpellCheckDlg* TemplateDialog() const;
 
 private:
     CSpellingLibrary& m_library;

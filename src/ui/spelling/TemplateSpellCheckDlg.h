@@ -67,10 +67,6 @@ public:
     QPushButton* ChangeAll() const { return m_changeAll; }
     QPushButton* CloseButton() const { return m_close; }
     bool IsRunning() const { return m_running; }
-    // The misspelt word shown (empty when none is).
-    QString CurrentWord() const;
-    // The dictionary language of the word shown (0 when none is).
-    uint16_t CurrentLanguage() const;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,7 +1,7 @@
-#include "ui/text/TemplateSpellCheckDlg.h"
+#include "ui/spelling/TemplateSpellCheckDlg.h"
 
-#include "ui/text/SpellingLibrary.h"
-#include "ui/text/UserDictionaryFile.h"
+#include "ui/spelling/SpellingLibrary.h"
+#include "ui/spelling/UserDictionaryFile.h"
 
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
@@ -215,18 +215,6 @@ const CTemplateSpellCheckDlg::SpellError* CTemplateSpellCheckDlg::Current() cons
     if (m_current < 1 || m_current > static_cast<int32_t>(m_errors.size()))
         return nullptr;
     return &m_errors[static_cast<size_t>(m_current - 1)];
-}
-
-QString CTemplateSpellCheckDlg::CurrentWord() const
-{
-    const SpellError* error = m_running ? Current() : nullptr;
-    return error ? error->word : QString();
-}
-
-uint16_t CTemplateSpellCheckDlg::CurrentLanguage() const
-{
-    const SpellError* error = m_running ? Current() : nullptr;
-    return error ? error->language : 0;
 }
 
 void CTemplateSpellCheckDlg::ShowNextError()

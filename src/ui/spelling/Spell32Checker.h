@@ -19,7 +19,7 @@
 // When no word was misspelt the run ends with "The spelling check is
 // complete.". User-interface thread only.
 
-#include "ui/text/SpellAnswer.h"
+#include "ui/spelling/SpellAnswer.h"
 
 #include <QHash>
 #include <QSet>
@@ -47,10 +47,6 @@ public:
     // Checks every window; returns when all are done or the operator
     // cancelled.
     void Run();
-
-    // The library's user dictionary (the spelling preference page's).
-    QString GetUserDictionary() const;
-    void SetUserDictionary(const QString& path);
 
     uint32_t WordsChecked() const { return m_checked; }
     uint32_t WordsCorrect() const { return m_correct; }

@@ -1,8 +1,8 @@
-#include "ui/text/Spell32Checker.h"
+#include "ui/spelling/Spell32Checker.h"
 
-#include "ui/text/SpellWordDialog.h"
-#include "ui/text/SpellingLibrary.h"
-#include "ui/text/UserDictionaryFile.h"
+#include "ui/spelling/SpellWordDialog.h"
+#include "ui/spelling/SpellingLibrary.h"
+#include "ui/spelling/UserDictionaryFile.h"
 
 #include "document/undo/UndoEditText.h"
 #include "platform/prompt/PromptRequest.h"
@@ -83,16 +83,6 @@ CSpell32Checker::CSpell32Checker(CMfcglView& view, CSpellingLibrary& library, Sp
 }
 
 CSpell32Checker::~CSpell32Checker() = default;
-
-QString CSpell32Checker::GetUserDictionary() const
-{
-    return m_library.UserDictionary();
-}
-
-void CSpell32Checker::SetUserDictionary(const QString& path)
-{
-    m_library.SetUserDictionary(path);
-}
 
 void CSpell32Checker::Run()
 {

@@ -1,4 +1,4 @@
-#include "ui/text/UserDictionaryFile.h"
+#include "ui/spelling/UserDictionaryFile.h"
 
 #include <QFile>
 #include <QStringDecoder>

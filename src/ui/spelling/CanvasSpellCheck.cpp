@@ -1,7 +1,7 @@
-#include "ui/text/CanvasSpellCheck.h"
+#include "ui/spelling/CanvasSpellCheck.h"
 
-#include "ui/text/Spell32Checker.h"
-#include "ui/text/TemplateSpellCheckDlg.h"
+#include "ui/spelling/Spell32Checker.h"
+#include "ui/spelling/TemplateSpellCheckDlg.h"
 
 #include "views/MfcglView.h"
 
@@ -12,11 +12,6 @@ CCanvasSpellCheck::CCanvasSpellCheck(CSpellingLibrary& library) : m_library(libr
 CCanvasSpellCheck::~CCanvasSpellCheck()
 {
     delete m_dialog.data();
-}
-
-CTemplateSpellCheckDlg* CCanvasSpellCheck::TemplateDialog() const
-{
-    return m_dialog.data();
 }
 
 void CCanvasSpellCheck::CheckTextWindows(CMfcglView& view)

@@ -7,7 +7,7 @@
 // and Cancel (closing the dialog cancels too). Change and Change All are
 // disabled while the field is empty, Add without a user dictionary.
 
-#include "ui/text/SpellAnswer.h"
+#include "ui/spelling/SpellAnswer.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "ui/text/SpellingLibrary.h"
+#include "ui/spelling/SpellingLibrary.h"
 
-#include "ui/text/UserDictionaryFile.h"
+#include "ui/spelling/UserDictionaryFile.h"
 
 #include <hunspell/hunspell.hxx>
 
