@@ -4,10 +4,11 @@
 // preference page chooses it: the dictionary in use, and making a file the
 // one in use.
 //
-// A service; without it (the spelling engine is not built yet) there is no
-// dictionary in use and the page only stores its choice ("SPELLPATH").
+// A service; without it there is no dictionary in use and the page only
+// stores its choice ("SPELLPATH").
 //
-// Implemented by: the spelling engine, not built yet
+// Implemented by: src/ui/spelling/SpellingLibrary.h (the spell checks'
+// engine), installed by the application
 
 #include <QString>
 
