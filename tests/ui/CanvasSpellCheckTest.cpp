@@ -493,5 +493,37 @@ TEST_F(CanvasSpellCheck, AWordAddedToTheDictionaryIsRightFromThenOn)
     EXPECT_TRUE(made->IsSpellChecked());
 }
 
+TEST_F(CanvasSpellCheck, AnotherWindowTakingTheFocusPausesTheCheckAndResumeStartsAgain)
+{
+    C3DTemplate* made = AddTemplate(QStringLiteral("tset one wrod"));
+    PressF7();
+    ASSERT_NE(Dialog(), nullptr);
+    QApplication::setActiveWindow(Dialog());
+    ASSERT_EQ(RedWord(*Dialog()), QStringLiteral("tset"));
+    Dialog()->IgnoreOnce()->click();
+    ASSERT_EQ(RedWord(*Dialog()), QStringLiteral("wrod"));
+
+    QWidget canvas;
+    canvas.show();
+    QApplication::setActiveWindow(&canvas);
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &canvas) {
+        Dialog()->CloseButton()->click();
+        GTEST_SKIP() << "the window system did not hand the activation over";
+    }
+    EXPECT_FALSE(Dialog()->IsRunning());
+    EXPECT_EQ(Dialog()->IgnoreOnce()->text(), QStringLiteral("Resume"));
+    EXPECT_FALSE(Dialog()->Change()->isEnabled());
+    EXPECT_FALSE(Dialog()->IgnoreAll()->isEnabled());
+
+    // Resume checks the template's text as it is now, from its start.
+    made->ReplaceText(QStringLiteral("one wrod tset"));
+    Dialog()->IgnoreOnce()->click();
+    EXPECT_TRUE(Dialog()->IsRunning());
+    EXPECT_EQ(RedWord(*Dialog()), QStringLiteral("wrod"));
+    EXPECT_EQ(Dialog()->IgnoreOnce()->text(), QStringLiteral("&Ignore Once"));
+    Dialog()->CloseButton()->click();
+}
+
 } // namespace
 } // namespace orvia::test

@@ -487,7 +487,8 @@ void CTemplateSpellCheckDlg::changeEvent(QEvent* event)
 void CTemplateSpellCheckDlg::CloseCheck()
 {
     ClearText();
-    const bool complete = m_template && m_template->IsSpellChecked();
+    // A template no longer under edit may be gone: only the one under edit is asked.
+    const bool complete = TemplateStillActive() && m_template->IsSpellChecked();
     hide();
     if (complete)
         PromptService::Instance().Prompt(
