@@ -28,6 +28,9 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/richtext/RichTextPara.h"
 #include "text/window/Window2D.h"
 #include "ui/spelling/CanvasSpellCheck.h"
@@ -339,6 +342,37 @@ TEST_F(CanvasSpellCheck, CancelStopsTheRunAndChangeAllReplacesLaterOccurrences)
     AddWindow(QStringLiteral("tset"));
     PressF7();
     EXPECT_EQ(AskedWords(), QStringList{QStringLiteral("wrod")}) << "a cancel ends the whole run";
+}
+
+TEST_F(CanvasSpellCheck, ATemplatesRowsComeFirstAndUnderlinedCharactersAreNotRead)
+{
+    CWindow2D* window = AddWindow(QStringLiteral("wrod xqzv"));
+    CPelmar2dCGDLObject& editing = window->LegacyWindow().DLObject();
+    // "xqzv" is underlined: it is not read.
+    int column = 0;
+    for (const auto& element : window->LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->Kind() == 0 && column++ >= 5)
+            element->SetFlags(element->Flags() | CMyElementObj::kFlagUnderline);
+    }
+    tagTemplate0 settings{};
+    const QString fieldText = QStringLiteral("one tset.");
+    ASSERT_NE(editing.AddLegacy2D(&settings, &fieldText), nullptr);
+    CLegacyRowBased* field = editing.ActiveTemplate();
+    ASSERT_NE(field, nullptr);
+
+    m_answers.push_back({ui::kSpellAnswerReplace, QStringLiteral("test")});
+    m_answers.push_back({ui::kSpellAnswerIgnored, QString()});
+    PressF7();
+    EXPECT_EQ(AskedWords(), (QStringList{QStringLiteral("tset"), QStringLiteral("wrod")}));
+    EXPECT_EQ(field->GetUnicodeText(), QStringLiteral("one test.")) << "the full stop stays";
+    ASSERT_TRUE(m_editor->Document().OnCommand(orvia::cmd::ID_EDIT_UNDO));
+    CLegacyRowBased* undone = nullptr;
+    for (const auto& element : window->LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->Kind() == orvia::engine2d::kElementRowBased)
+            undone = static_cast<CLegacy2DElement*>(element.get())->RowBased();
+    }
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->GetUnicodeText(), QStringLiteral("one tset."));
 }
 
 TEST_F(CanvasSpellCheck, TheWordDialogAnswersWithTheSuggestionChosen)

@@ -14,6 +14,9 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/elements/MyElementRow.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
 #include "views/MfcglView.h"
 
@@ -71,6 +74,26 @@ std::vector<uint16_t> SpellRowsInListOrder(CWindow2D& window)
     return rows;
 }
 
+// The window's templates in list order.
+std::vector<CLegacyRowBased*> SpellRegionsOf(CWindow2D& window)
+{
+    std::vector<CLegacyRowBased*> regions;
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->Kind() != orvia::engine2d::kElementRowBased || element->IsDeleted())
+            continue;
+        if (CLegacyRowBased* region = static_cast<CLegacy2DElement*>(element.get())->RowBased())
+            regions.push_back(region);
+    }
+    return regions;
+}
+
+// The character of a template row's entry, null for a hidden one.
+const CMyCharObj* SpellEntryChar(const CLegacyRow& row, int32_t column)
+{
+    const CLegacyRowEntry& entry = row.GetEntry(column);
+    return entry.IsHidden() ? nullptr : entry.GetCharacter();
+}
+
 } // namespace
 
 CSpell32Checker::CSpell32Checker(CMfcglView& view, CSpellingLibrary& library, SpellPrompt prompt)
@@ -109,6 +132,11 @@ void CSpell32Checker::CheckWindow(CWindow2D& window)
     m_window = &window;
     m_replacedInWindow = 0;
     editing.CreateUndoModel();
+    for (CLegacyRowBased* region : SpellRegionsOf(window)) {
+        if (m_cancelled)
+            break;
+        CheckRegionRows(*region);
+    }
     for (const uint16_t row : SpellRowsInListOrder(window)) {
         if (m_cancelled)
             break;
@@ -124,6 +152,33 @@ void CSpell32Checker::CheckWindow(CWindow2D& window)
     }
     m_window = nullptr;
     m_view.RepaintCanvas();
+}
+
+void CSpell32Checker::CheckRegionRows(CLegacyRowBased& region)
+{
+    m_region = &region;
+    for (int32_t index = 0; index < region.RowCount() && !m_cancelled; ++index) {
+        m_row = static_cast<uint16_t>(index);
+        m_newWord = true;
+        for (int32_t column = 0; !m_cancelled; ++column) {
+            // A replacement may have wrapped the template's rows anew.
+            const CLegacyRow* row = region.GetRow(index);
+            if (!row || column >= row->EntryCount())
+                break;
+            if (const CMyCharObj* character = SpellEntryChar(*row, column))
+                AddChar(character->Code(), column);
+            if (m_rowEdited) {
+                column += m_skip;
+                m_skip = 0;
+                m_rowEdited = false;
+            }
+        }
+        const CLegacyRow* row = region.GetRow(index);
+        AddChar(kSpellRowEnd, row ? row->EntryCount() : 0);
+        m_skip = 0;
+        m_rowEdited = false;
+    }
+    m_region = nullptr;
 }
 
 void CSpell32Checker::CheckRow(CWindow2D& window, uint16_t row)
@@ -231,6 +286,11 @@ void CSpell32Checker::SelectWord()
 {
     if (!m_window)
         return;
+    if (m_region) {
+        m_region->SelectEntries(m_row, m_firstColumn, m_lastColumn + 1);
+        m_view.RepaintCanvas();
+        return;
+    }
     orvia::engine2d::CaretState& caret = m_window->LegacyWindow().DLObject().Caret();
     caret.row = m_row;
     caret.anchorRow = m_row;
@@ -246,6 +306,10 @@ void CSpell32Checker::ReplaceWord(const QString& text)
 {
     if (!m_window)
         return;
+    if (m_region) {
+        ReplaceRegionWord(text);
+        return;
+    }
     CPelmar2dCGDLObject& editing = m_window->LegacyWindow().DLObject();
     const std::vector<CMyElementObj*> flow = SpellRowFlow(*m_window, m_row);
     if (m_firstColumn < 0 || m_firstColumn >= static_cast<int32_t>(flow.size()))
@@ -262,7 +326,22 @@ void CSpell32Checker::ReplaceWord(const QString& text)
     editing.AddWideText(text);
     editing.SetFont(keptFont);
     editing.SetEff(keptEffects);
-    const auto inserted = static_cast<int32_t>(text.toUcs4().size());
+    NoteReplaced(static_cast<int32_t>(text.toUcs4().size()));
+}
+
+// In a template the new characters take the template's text font.
+void CSpell32Checker::ReplaceRegionWord(const QString& text)
+{
+    if (!m_region->SelectEntries(m_row, m_firstColumn, m_lastColumn + 1))
+        return;
+    const QList<uint> codes = text.toUcs4();
+    for (const uint code : codes)
+        m_region->HandleChar(code);
+    NoteReplaced(static_cast<int32_t>(codes.size()));
+}
+
+void CSpell32Checker::NoteReplaced(int32_t inserted)
+{
     m_skip = inserted - (m_lastColumn - m_firstColumn + 1);
     m_rowEdited = true;
     ++m_replaced;

@@ -3,12 +3,13 @@
 // CSpell32Checker: the spell check of the 2D text windows of the canvas
 // view's current scene (the Spell Check command, F7, when no 3D template is
 // under edit). Made for one command, run once: every text window (clocks
-// and timers included) in node order has its free text read row by row
-// into words; each word goes to the spelling library in the check's
-// language, and a misspelt one is selected in its window and put to the
-// operator (the word dialog unless another prompt is given). A replaced
-// word keeps the font and effects of its first character; the changes of a
-// window are one step of the document's history.
+// and timers included) in node order has its text read row by row (the
+// rows of its templates, then the free text's rows) into words; each word
+// goes to the spelling library in the check's language, and a misspelt one
+// is selected in its window and put to the operator (the word dialog
+// unless another prompt is given). A replaced word keeps the font and
+// effects of its first character (in a template, the template's font);
+// the changes of a window are one step of the document's history.
 //
 // Words: letters and the apostrophe; a space, full stop, question or
 // exclamation mark, double quote, hyphen, comma or the end of the row ends
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <vector>
 
+class CLegacyRowBased;
 class CMfcglView;
 class CMyElementObj;
 class CWindow2D;
@@ -57,6 +59,8 @@ public:
 
 private:
     void CheckWindow(CWindow2D& window);
+    // A template's rows (region mode), then the free text's rows.
+    void CheckRegionRows(CLegacyRowBased& region);
     void CheckRow(CWindow2D& window, uint16_t row);
     // One character of the row (0: the row ended) at its column.
     void AddChar(char32_t code, int32_t column);
@@ -64,6 +68,8 @@ private:
     void Answer(const SpellAnswer& answer);
     void SelectWord();
     void ReplaceWord(const QString& text);
+    void ReplaceRegionWord(const QString& text);
+    void NoteReplaced(int32_t inserted);
 
     CMfcglView& m_view;
     CSpellingLibrary& m_library;
@@ -79,6 +85,8 @@ private:
     int32_t m_skip = 0;
     bool m_rowEdited = false;
     CWindow2D* m_window = nullptr;
+    // Region mode: the word is in a row (index) of this template.
+    CLegacyRowBased* m_region = nullptr;
     uint16_t m_row = 0;
 
     uint32_t m_checked = 0;

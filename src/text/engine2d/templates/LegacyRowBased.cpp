@@ -604,6 +604,17 @@ bool CLegacyRowBased::OnLButtonDblClk(Point32 point)
     return true;
 }
 
+bool CLegacyRowBased::SelectEntries(int32_t row, int32_t first, int32_t end)
+{
+    if (row < 0 || row >= RowCount() || first < 0 || end <= first || end > m_rows[static_cast<size_t>(row)]->EntryCount())
+        return false;
+    m_nCaretRow = row;
+    m_nAnchorRow = row;
+    m_nAnchorEntry = first;
+    m_nCaretEntry = end;
+    return true;
+}
+
 // ---- updates ------------------------------------------------------------------------
 
 void CLegacyRowBased::PreProcess(EFFPAR& scratch, int32_t& saved)

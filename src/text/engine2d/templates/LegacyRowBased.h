@@ -215,6 +215,9 @@ public:
     bool HitElement(orvia::engine2d::Point32 point);
     // Selects the word under a client point.
     bool OnLButtonDblClk(orvia::engine2d::Point32 point);
+    // Selects the entries [first, end) of row `row`, the caret after them;
+    // false for a row or range that is not there.
+    bool SelectEntries(int32_t row, int32_t first, int32_t end);
 
     // A full update: PreProcess keeps the template's effects in `scratch` and
     // its size-to-fit switch in `saved`; PostProcess lays the new text out,
