@@ -39,7 +39,7 @@ SpellingFiles FindSpellingFiles(const QStringList& folders, const QString& local
 // A loaded main dictionary and the text encoding its files use.
 struct CSpellingLibrary::Dictionary
 {
-    Dictionary(const SpellingFiles& files)
+    explicit Dictionary(const SpellingFiles& files)
         : engine(QFile::encodeName(files.aff).constData(), QFile::encodeName(files.dic).constData())
     {
         const QString name = QString::fromStdString(engine.get_dict_encoding()).toUpper();

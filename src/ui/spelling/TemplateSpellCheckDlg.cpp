@@ -12,6 +12,7 @@
 #include "views/MfcglView.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,12 +22,14 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace orvia::ui {
 
 namespace {
 
-constexpr int kNoSuggestionData = -1;
-constexpr uint32_t kLanguageMask = 0xFFFF;
+constexpr int kSpellNoSuggestionData = -1;
+constexpr uint32_t kSpellLanguageMask = 0xFFFF;
 
 bool IsTemplateWordChar(QChar c)
 {
@@ -135,7 +138,7 @@ void CTemplateSpellCheckDlg::Start()
     LoadText();
     SetState(kChecking);
     const uint32_t layout = m_template->GetPara() ? m_template->GetPara()->GetKeyboardLayout() : 0;
-    SelectLanguage(static_cast<uint16_t>(layout & kLanguageMask));
+    SelectLanguage(static_cast<uint16_t>(layout & kSpellLanguageMask));
     Restart(true);
 }
 
@@ -147,12 +150,12 @@ void CTemplateSpellCheckDlg::LoadText()
     m_template->LockPara();
     if (const CRichTextPara* para = m_template->GetPara()) {
         m_checkedText = para->GetText();
-        auto fallback = static_cast<uint16_t>(para->GetKeyboardLayout() & kLanguageMask);
+        auto fallback = static_cast<uint16_t>(para->GetKeyboardLayout() & kSpellLanguageMask);
         if (!m_library.HasLanguage(fallback))
             fallback = m_library.DefaultLanguage();
         m_charLanguages.reserve(static_cast<size_t>(para->GetCharCount()));
         for (int32_t i = 0; i < para->GetCharCount(); ++i) {
-            const auto language = static_cast<uint16_t>(para->GetChar(i)->GetKeyboardLayout() & kLanguageMask);
+            const auto language = static_cast<uint16_t>(para->GetChar(i)->GetKeyboardLayout() & kSpellLanguageMask);
             m_charLanguages.push_back(language != 0 ? language : fallback);
         }
     }
@@ -271,7 +274,7 @@ void CTemplateSpellCheckDlg::FillSuggestions(const SpellError& error)
     }
     SetState(kNoSuggestions);
     auto* none = new QListWidgetItem(QStringLiteral("No Spelling Suggestions"), m_suggestions);
-    none->setData(Qt::UserRole, kNoSuggestionData);
+    none->setData(Qt::UserRole, kSpellNoSuggestionData);
 }
 
 void CTemplateSpellCheckDlg::SelectLanguage(uint16_t language)
@@ -391,7 +394,7 @@ void CTemplateSpellCheckDlg::OnChangeAll()
 {
     const SpellError* error = Current();
     const QListWidgetItem* item = m_suggestions->currentItem();
-    if (!m_running || !error || !item || item->data(Qt::UserRole).toInt() == kNoSuggestionData)
+    if (!m_running || !error || !item || item->data(Qt::UserRole).toInt() == kSpellNoSuggestionData)
         return;
     const QString replacement = item->text();
     RememberWord(error->word, &replacement);
@@ -431,7 +434,7 @@ void CTemplateSpellCheckDlg::ChangeWord(const QString* replacement)
     if (replacement) {
         text = *replacement;
     } else if (const QListWidgetItem* item = m_suggestions->currentItem()) {
-        if (item->data(Qt::UserRole).toInt() != kNoSuggestionData)
+        if (item->data(Qt::UserRole).toInt() != kSpellNoSuggestionData)
             text = item->text();
     }
     if (text.isEmpty()) {
