@@ -375,6 +375,23 @@ TEST_F(CanvasSpellCheck, ATemplatesRowsComeFirstAndUnderlinedCharactersAreNotRea
     EXPECT_EQ(undone->GetUnicodeText(), QStringLiteral("one tset."));
 }
 
+TEST_F(CanvasSpellCheck, WithoutAnyDictionaryTheCheckSaysSoAndChangesNothing)
+{
+    ui::CSpellingLibrary empty({QString::fromStdString(testDataDir()) + QStringLiteral("/no-such-folder")},
+                               {{kSpellEnglish, QStringLiteral("English United States"), QStringLiteral("en_US")}});
+    ui::CCanvasSpellCheck checks(empty);
+    ScopedService<views::ISpellCheck> service(&checks);
+    AddWindow(QStringLiteral("tset"));
+    PromptCollector prompts;
+    PressF7();
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("no spelling dictionary")));
+    C3DTemplate* made = AddTemplate(QStringLiteral("tset"));
+    PressF7();
+    EXPECT_EQ(prompts.Count(), 2u);
+    EXPECT_FALSE(made->IsSpellChecked());
+}
+
 TEST_F(CanvasSpellCheck, TheWordDialogAnswersWithTheSuggestionChosen)
 {
     CWindow2D* window = AddWindow(QStringLiteral("one tset"));

@@ -4,7 +4,9 @@
 // (views::ISpellCheck): the 2D text windows go through a CSpell32Checker
 // made for the command, a 3D template under edit through the canvas's one
 // "Spelling" dialog (CTemplateSpellCheckDlg, made on first use and kept).
-// Both use the spelling library given. Installed by the application.
+// Both use the spelling library given; without a dictionary for any of the
+// user's languages neither starts and the operator is told so. Installed by
+// the application.
 // User-interface thread only.
 
 #include "views/ports/SpellCheck.h"
@@ -33,6 +35,10 @@ public:
     void SetWordPrompt(SpellPrompt prompt) { m_prompt = std::move(prompt); }
 
 private:
+    // Without a dictionary for any of the user's languages the checks do
+    // not start, and the operator is told why.
+    bool HasDictionary() const;
+
     CSpellingLibrary& m_library;
     SpellPrompt m_prompt;
     QPointer<CTemplateSpellCheckDlg> m_dialog;
