@@ -19,6 +19,7 @@
 #include "app/AutomationRunMode.h"
 
 #include "app/AutomatedClientWatch.h"
+#include "app/ParameterLibrary.h"
 #include "app/AutomationRootHost.h"
 #include "automation/AutomationWaits.h"
 #include "automation/server/AutomationServer.h"
@@ -120,6 +121,9 @@ COrviaApp::~COrviaApp()
     orvia::InstallService<COrviaApp>(nullptr);
     m_clientWatch.reset();
     m_document.reset();
+    orvia::InstallService<orvia::IParameterListFactory>(nullptr);
+    orvia::InstallService<orvia::automation::IParameterLibrary>(nullptr);
+    m_parameterLibrary.reset();
     m_accelerators.reset();
     m_qtApp.reset();
     m_crashHandler.reset();

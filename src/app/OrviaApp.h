@@ -93,6 +93,7 @@ class CCharacterTextureLayers;
 class CTemplateFboRenderer;
 class CMeshTextureLayers;
 class CAutomatedClientWatch;
+class CParameterLibrary;
 class CAutomationRunMode;
 class CCanvasDocumentOwner;
 class CSpacingAreaMemory;
@@ -626,6 +627,8 @@ private:
     std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;
     // Watches the automation client's window or process.
     std::unique_ptr<orvia::CAutomatedClientWatch> m_clientWatch;
+    // The data provider's parameter lists (scenes' and scripts').
+    std::unique_ptr<orvia::CParameterLibrary> m_parameterLibrary;
     // Whether a play's start gate runs for an automation client (a service).
     std::unique_ptr<orvia::CAutomationRunMode> m_runMode;
     // The plug-ins of the "Plugins" folder, loaded after the main frame exists.

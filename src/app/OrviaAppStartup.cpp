@@ -59,6 +59,8 @@
 #include "ui/effectdialogs/TextEffectsEditor.h"
 
 #include "app/AutomatedClientWatch.h"
+#include "app/XcbWindowProbe.h"
+#include "app/ParameterLibrary.h"
 #include "app/FirstReadWarmUp.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
@@ -208,7 +210,7 @@ bool COrviaApp::InitInstance()
     ReadViewAdjust();
     StartNetworkTransitions();
     ReportOpenGL();
-    orvia::PendingSubsystem("Data provider", "LoadApplicationParameters");
+    m_parameterLibrary->LoadApplicationParameters(orvia::CParameterLibrary::ApplicationParametersPath());
     if (!ProcessShellCommand())
         return false;
     ReadLateSettings();
@@ -385,6 +387,16 @@ void COrviaApp::StartPlatformServices()
     m_clientWatch = std::make_unique<orvia::CAutomatedClientWatch>([this] {
         QMetaObject::invokeMethod(m_qtApp.get(), [this] { OnClientGone(); }, Qt::QueuedConnection);
     });
+    // A client's window is an X11 window, looked for on a connection of the
+    // watch's own (a headless program has no Qt display connection).
+    if (auto windows = std::make_shared<orvia::CXcbWindowProbe>(); windows->Connected())
+        m_clientWatch->SetWindowProbe(orvia::CXcbWindowProbe::ForWatch(std::move(windows)));
+    // The data provider's parameter lists: every scene's message
+    // parameters, and the lists scripts handle (the application's own is
+    // read near the end of start-up).
+    m_parameterLibrary = std::make_unique<orvia::CParameterLibrary>();
+    orvia::InstallService<orvia::IParameterListFactory>(m_parameterLibrary.get());
+    orvia::InstallService<orvia::automation::IParameterLibrary>(m_parameterLibrary.get());
     // The recent files are the canvas document's list, read as it is made.
 }
 

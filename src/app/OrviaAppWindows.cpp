@@ -7,6 +7,7 @@
 
 #include "app/MainFrameImageHost.h"
 #include "app/AutomationRootHost.h"
+#include "app/CanvasTimelineControl.h"
 #include "app/OrviaApp.h"
 #include "app/MessageKindReaders.h"
 

@@ -10,7 +10,8 @@
 //
 // Every call comes on the thread that makes the automation call.
 //
-// Implemented by: the data-provider library, not built yet
+// Implemented by: orvia::CParameterLibrary, CAutomationParameterList and
+// CAutomationParameter (app), over the data provider's tables
 
 #include "platform/services/ServiceSlot.h"
 

@@ -10,7 +10,8 @@
 //
 // A list is used from the thread that edits or loads its scene.
 //
-// Implemented by: the data-provider library, not built yet
+// Implemented by: orvia::data::CParameterTable (objects2d/data/params), made by
+// orvia::CParameterLibrary (app)
 
 #include "platform/services/ServiceSlot.h"
 
