@@ -94,5 +94,18 @@ TEST_F(RemoteFieldWalkTest, TheFieldParseOfAReadTakesTheStoredOrder)
     EXPECT_EQ(texts, (std::vector<std::string>{"first", "second", ""}));
 }
 
+// A message whose only text object is a clock gives no fields, in any order.
+TEST_F(RemoteFieldWalkTest, AClockOnlyMessageGivesNoFields)
+{
+    CSceneGraph clockOnly(false);
+    auto* clock = new CNode(new TestPrimitive(ptype::ClockTimer), &clockOnly, true);
+    clock->SetName(QStringLiteral("K"));
+    ASSERT_GE(clockOnly.AddLink(clock, nullptr, -1, true), 0);
+    for (const int32_t order : {0, 1, 2}) {
+        SCOPED_TRACE(order);
+        EXPECT_TRUE(CRemoteFieldWalk::Collect(clockOnly, order).empty());
+    }
+}
+
 } // namespace
 } // namespace orvia::test
