@@ -367,6 +367,7 @@ private:
     void StartMainFrame();
     void StartPlugins();
     void LoadPlugins();
+    void SearchPlugins();
     void StartHtmlViews();
     void ReleasePlugins();
     // The printer set-up's default orientation becomes landscape when a

@@ -61,6 +61,7 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/XcbWindowProbe.h"
 #include "app/ParameterLibrary.h"
+#include "app/ports/ObjectPluginLibraries.h"
 #include "app/FirstReadWarmUp.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
@@ -711,8 +712,23 @@ void COrviaApp::LoadPlugins()
         orvia::InstallService<orvia::ui::IItvEventWindows>(&itv);
     }
     m_pluginHost->InstallServices();
-    m_pluginHost->LoadPluginFolder();
+    SearchPlugins();
     StartHtmlViews();
+}
+
+// The "Plugins" folder beside the program, sub-folders included: each file
+// goes first to the object plug-in manager, else to the plug-in host as a
+// COM plug-in. A program whose folder is not known searches nothing.
+void COrviaApp::SearchPlugins()
+{
+    if (ProgramFolder().empty() || !m_pluginHost)
+        return;
+    m_splash.Show("Searching for Plugins...");
+    orvia::IObjectPluginLibraries* objectLibraries = orvia::Service<orvia::IObjectPluginLibraries>();
+    m_pluginHost->LoadPluginFolder([objectLibraries](const QString& path) {
+        return objectLibraries && objectLibraries->LoadObjectLibrary(path);
+    });
+    m_splash.Show("");
 }
 
 // The HTML document type (template 701): pages inside the main window, the

@@ -52,6 +52,9 @@ void SplashStatus::Show(const char* text)
         ++m_windowTexts;
         return;
     }
+    // Headless, a cleared status line prints nothing.
+    if (text[0] == '\0')
+        return;
     std::printf("%s\n", text);
     std::fflush(stdout);
 }

@@ -175,8 +175,8 @@ TEST(OrviaProgram, HeadlessStartsInOrderAndRecordsTheCleanExitOnSigterm)
     EXPECT_NE(out.find("OpenGL renderer: "), std::string::npos) << out;
     // The splash texts, in the order of the start-up steps.
     size_t at = 0;
-    for (const char* text : {"Reading hardware settings from registry...", "Searching for Clip Devices...",
-                             "Initializing User Interface...", "Initializing Vexlan...",
+    for (const char* text : {"Searching for Plugins...", "Reading hardware settings from registry...",
+                             "Searching for Clip Devices...", "Initializing User Interface...", "Initializing Vexlan...",
                              "Checking for off-screen windows..."}) {
         const size_t found = out.find(text, at);
         ASSERT_NE(found, std::string::npos) << text << " after offset " << at << " in\n" << out;

@@ -27,6 +27,7 @@
 #include "ui/ports/AutomationClients.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,35 @@ TEST_F(PluginHostTest, LibrariesThatFailToRegisterOrInitialiseBindNothing)
             EXPECT_TRUE(Messages().empty());
         }
     }
+}
+
+// The walk goes down every sub-folder, offers every file (whatever its
+// name) to the object plug-in libraries first, loads what they do not take
+// as COM plug-ins, and searches a folder that a link leads back to only once.
+TEST_F(PluginHostTest, SubFoldersAreSearchedOnceEachAndEveryFileIsOffered)
+{
+    Add("plugin_a");
+    const std::string deeper = m_plugins + "/deep/er";
+    std::filesystem::create_directories(deeper);
+    std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_b.so", deeper + "/plugin_b.so");
+    // Another copy of a's class: taken as an object library, so never a duplicate.
+    std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_a.so", m_plugins + "/deep/claimed.so");
+    test::writeFile(deeper + "/notes.txt", "not a library");
+    std::filesystem::create_directory_symlink("../..", deeper + "/up");
+    std::filesystem::create_directory_symlink("er", m_plugins + "/deep/again");
+    test::LogCapture log;
+
+    std::vector<std::string> offered;
+    m_host.LoadPluginFolder([&offered](const QString& path) {
+        offered.push_back(QFileInfo(path).fileName().toStdString());
+        return path.endsWith(QStringLiteral("claimed.so"));
+    });
+
+    EXPECT_EQ(m_host.PluginCount(), 2u);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string>{"claimed.so", "notes.txt", "plugin_a.so", "plugin_b.so"}));
+    EXPECT_FALSE(AnyMessageHas("Duplicate")) << "the object library's file is not loaded again";
+    EXPECT_EQ(log.Count("Plugin", "was searched already"), 2u) << "the loop and the second link";
 }
 
 TEST_F(PluginHostTest, ClassWithTwoQualifyingInterfacesIsBoundOnceAndReportedAsDuplicate)

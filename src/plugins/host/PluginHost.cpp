@@ -17,7 +17,10 @@
 #include "plugins/customviews/CustomDocTemplate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <mutex>
@@ -99,15 +102,38 @@ std::string CPluginHost::PluginsFolder() const
     return QDir(QString::fromStdString(m_programFolder)).filePath(QStringLiteral("Plugins")).toStdString();
 }
 
-void CPluginHost::LoadPluginFolder()
+void CPluginHost::LoadPluginFolder(const ObjectLibraryOffer& objectLibraries)
 {
-    QDir folder(QString::fromStdString(PluginsFolder()));
-    if (!folder.exists())
-        return;
-    const QStringList files = folder.entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
-    for (const QString& file : files)
-        LoadComPlugin(folder.absoluteFilePath(file));
+    std::vector<std::pair<uint64_t, uint64_t>> searched;
+    LoadPluginsInFolder(QString::fromStdString(PluginsFolder()), objectLibraries, searched);
     FindProfiler();
+}
+
+void CPluginHost::LoadPluginsInFolder(const QString& path, const ObjectLibraryOffer& objectLibraries,
+                                      std::vector<std::pair<uint64_t, uint64_t>>& searched)
+{
+    // A folder is known by its device and inode, so that a link back up the
+    // tree (or two links to one folder) is searched once.
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const std::pair<uint64_t, uint64_t> identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    if (std::find(searched.begin(), searched.end(), identity) != searched.end()) {
+        CLogger::Instance().Log(3, kPluginChannel, "Plugin folder %s was searched already (a link to it); passed over",
+                                path.toUtf8().constData());
+        return;
+    }
+    searched.push_back(identity);
+    const QDir folder(path);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString entryPath = entry.absoluteFilePath();
+        if (entry.isDir())
+            LoadPluginsInFolder(entryPath, objectLibraries, searched);
+        else if (!objectLibraries || !objectLibraries(entryPath))
+            LoadComPlugin(entryPath);
+    }
 }
 
 void CPluginHost::FindProfiler()

@@ -3,8 +3,8 @@
 // CPluginHost: the loaded plug-ins and everything the rest of the program
 // reaches them through. The application makes it on the user-interface
 // thread after the main frame exists, loads the "Plugins" folder beside the
-// program (LoadPluginFolder: every ".so" file in name order, by absolute
-// path) and installs it as the services below; at shutdown it withdraws
+// program (LoadPluginFolder: every file of the folder and its sub-folders,
+// by absolute path) and installs it as the services below; at shutdown it withdraws
 // them and deletes every plug-in.
 //
 // The list runs newest first: every walk visits the plug-in loaded last
@@ -50,6 +50,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvia {
@@ -98,7 +99,15 @@ public:
     CPluginHost& operator=(const CPluginHost&) = delete;
 
     std::string PluginsFolder() const;
-    void LoadPluginFolder();
+    // Offered each file of the folder walk first; true when it took the
+    // file as an object plug-in library.
+    using ObjectLibraryOffer = std::function<bool(const QString& path)>;
+    // Walks the "Plugins" folder and its sub-folders, depth first, entries
+    // in name order, each folder once (a link back to a folder already
+    // searched is passed over and logged); every file is offered to
+    // `objectLibraries` and, when it is not taken, loaded as a COM plug-in
+    // (which refuses what is no plug-in library of the folder).
+    void LoadPluginFolder(const ObjectLibraryOffer& objectLibraries = {});
     void LoadComPlugin(const QString& path);
     void InstallServices();
     void WithdrawServices();
@@ -222,6 +231,8 @@ private:
     // The profiler plug-in as the output's profiler, made once that plug-in
     // is loaded; a service while the host's are.
     void FindProfiler();
+    void LoadPluginsInFolder(const QString& folder, const ObjectLibraryOffer& objectLibraries,
+                             std::vector<std::pair<uint64_t, uint64_t>>& searched);
 
     std::string m_programFolder;
     std::thread::id m_uiThread;
