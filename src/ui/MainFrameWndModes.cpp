@@ -1,6 +1,7 @@
 // The main frame's editing modes, transform tool, coordinate space, canvas
 // size and play-out mode.
 
+#include "mainframe/ports/MainFramePlugins.h"
 #include "ui/MainFrameWnd.h"
 
 #include "mainframe/MainFrame.h"
@@ -131,6 +132,10 @@ bool CMainFrameWnd::SetCanvasSize(const QSize& size, bool applyToView)
     }
     if (applyToView && m_canvasView)
         m_canvasView->ApplyCanvasCS(true);
+    if (old != size) {
+        if (orvia::IMainFramePlugins* plugins = orvia::Service<orvia::IMainFramePlugins>())
+            plugins->NotifyCanvasSize();
+    }
     return true;
 }
 

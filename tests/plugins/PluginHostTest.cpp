@@ -222,6 +222,14 @@ TEST_F(PluginHostTest, SubFoldersAreSearchedOnceEachAndEveryFileIsOffered)
     EXPECT_EQ(log.Count("Plugin", "was searched already"), 2u) << "the loop and the second link";
 }
 
+TEST_F(PluginHostTest, EveryPluginHearsOfACanvasSizeChange)
+{
+    LoadBoth();
+    m_host.NotifyCanvasSize();
+    EXPECT_NE(Heard("plugin_a").find("CanvasSize 0"), std::string::npos) << Heard("plugin_a");
+    EXPECT_NE(Heard("plugin_b").find("CanvasSize 0"), std::string::npos) << Heard("plugin_b");
+}
+
 TEST_F(PluginHostTest, ClassWithTwoQualifyingInterfacesIsBoundOnceAndReportedAsDuplicate)
 {
     Add("plugin_twice");

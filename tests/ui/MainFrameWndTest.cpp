@@ -20,6 +20,7 @@
 
 #include "platform/messaging/MessagePayload.h"
 #include "platform/prompt/PromptService.h"
+#include "mainframe/ports/MainFramePlugins.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/FixableToolbar.h"
 #include "ui/MainFrameIds.h"
@@ -565,14 +566,30 @@ TEST_F(MainFrameWnd, ModesAndToolsReachALaterCanvasView)
     EXPECT_EQ(m_store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), -1), 0);
 }
 
+// The plug-ins hear of a canvas size change ("OnCanvasSize"), not of a size
+// set again.
+struct CanvasSizePlugins : orvia::IMainFramePlugins
+{
+    orvia::HRESULT FireDBLink(int32_t, int32_t) override { return orvia::E_FAIL; }
+    int32_t ReadPluginMessage(const QString&, const QString&) override { return kNoPluginForMessage; }
+    void FireVLAdpInsert(const InsertRecord&) override {}
+    void NotifyCanvasSize() override { ++told; }
+    int told = 0;
+};
+
 TEST_F(MainFrameWnd, CanvasSizeScalesTheSafeTitleOnlyWhenItChanges)
 {
     auto frame = Make();
+    CanvasSizePlugins plugins;
+    orvia::InstallService<orvia::IMainFramePlugins>(&plugins);
     EXPECT_EQ(frame->GetCanvasSize(), QSize(720, 486));
     frame->SetSafeTitle({72, 48, 72 + 576, 48 + 390});
     EXPECT_TRUE(frame->SetCanvasSize(QSize(720, 486), true));
     EXPECT_EQ(frame->GetSafeTitle(), (orvia::ui::LayoutRect{72, 48, 648, 438})) << "same size: nothing scaled";
+    EXPECT_EQ(plugins.told, 0);
     EXPECT_TRUE(frame->SetCanvasSize(QSize(1920, 1080), false));
+    EXPECT_EQ(plugins.told, 1);
+    orvia::InstallService<orvia::IMainFramePlugins>(nullptr);
     EXPECT_EQ(frame->GetCanvasSize(), QSize(1920, 1080));
     // x and width by 1920 / 720, y and height by 1080 / 486.
     EXPECT_EQ(frame->GetSafeTitle(), (orvia::ui::LayoutRect{192, 107, 192 + 1536, 107 + 867}));

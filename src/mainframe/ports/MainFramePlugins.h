@@ -13,6 +13,8 @@
 //   command (the device values of V 8): word 0 the frame buffer, word 1 the
 //   command's count, words 2 to 5 its four numbers, word 6 the number n of
 //   values, words 7 to 6 + n the values, the rest 0.
+// - NotifyCanvasSize runs every plug-in's "OnCanvasSize" (no arguments), in
+//   list order, after the canvas size changed.
 //
 // The plug-in host implements it and installs it as a service; without it
 // no plug-in takes an update, every plug-in message is answered -2 and
@@ -45,6 +47,7 @@ public:
     virtual HRESULT FireDBLink(int32_t frameBuffer, int32_t value) = 0;
     virtual int32_t ReadPluginMessage(const QString& progId, const QString& path) = 0;
     virtual void FireVLAdpInsert(const InsertRecord& record) = 0;
+    virtual void NotifyCanvasSize() {}
 };
 
 } // namespace orvia

@@ -149,6 +149,7 @@ public:
     HRESULT FireDBLink(int32_t frameBuffer, int32_t value) override;
     int32_t ReadPluginMessage(const QString& progId, const QString& path) override;
     void FireVLAdpInsert(const InsertRecord& record) override;
+    void NotifyCanvasSize() override;
     // IRecordTargets: the record dialog's plug-in slots (kinds 13 to 18),
     // the plug-ins that can record, in list order. The other targets'
     // owners are not built: the host answers none of them.

@@ -170,6 +170,12 @@ void CPluginHost::FireVLAdpInsert(const InsertRecord& record)
         plugin->VLAdpInsert(words);
 }
 
+void CPluginHost::NotifyCanvasSize()
+{
+    for (const auto& plugin : m_plugins)
+        plugin->Execute(QStringLiteral("OnCanvasSize"));
+}
+
 COrviaPlugin* CPluginHost::RecordingPlugin(int32_t kind) const
 {
     if (kind < kFirstPluginRecordKind || kind > kLastPluginRecordKind)

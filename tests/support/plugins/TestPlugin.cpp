@@ -42,6 +42,7 @@ const char* const kMethods[] = {
 #endif
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
     "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert", "OrviaTransition",
+    "OnCanvasSize",
 #ifdef TEST_PLUGIN_MENUS
     "SetOrvia", "OnRecord", "Describe", "DrawOverlay",
 #endif
@@ -474,6 +475,10 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         stream.count = sizeof kStream / sizeof kStream[0];
         OrviaValue ignored = {};
         Heard("DrawOverlay " + std::to_string(g_root->invoke(g_root->self, drawList, &stream, 1, &ignored)));
+        return ORVIA_S_OK;
+    }
+    if (name == "OnCanvasSize") {
+        Heard("CanvasSize " + std::to_string(count));
         return ORVIA_S_OK;
     }
     if (name == "OnMenuCapture") {
