@@ -60,6 +60,7 @@
 
 #include "app/AutomatedClientWatch.h"
 #include "app/XcbWindowProbe.h"
+#include "app/FileTypeRegistration.h"
 #include "app/ParameterLibrary.h"
 #include "app/ports/ObjectPluginLibraries.h"
 #include "app/FirstReadWarmUp.h"
@@ -673,7 +674,9 @@ void COrviaApp::StartPlugins()
                               orvia::Variant::FromString(orvia::GetProgramVersionAndBuild()));
     orvia::InstallService<orvia::SceneSettingCatalogue>(m_sceneSettings.get());
     LoadPlugins();
-    orvia::PendingSubsystem("File types", "RegisterFileTypes");
+    // The desktop opens message, playlist and macro files with this program.
+    if (!ProgramFolder().empty())
+        orvia::RegisterFileTypes(ProgramFolder() + "orvia");
     orvia::PendingSubsystem("Asset browser", "RegisterDataSource");
     SetLandscapeDefault();
     orvia::PendingSubsystem("Still store", "QueltaReady");

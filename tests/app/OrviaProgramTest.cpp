@@ -333,6 +333,32 @@ TEST(OrviaProgram, AFileArgumentThatCannotBeOpenedNeverHoldsStartUp)
     std::filesystem::permissions(unreadable, std::filesystem::perms::owner_all);
 }
 
+// Start-up tells the desktop of Orvia's files: the MIME package (and the
+// database built from it) and the desktop entry, which opens a file with
+// "orvia <file>" (a running Orvia takes the file over from that program).
+TEST(OrviaProgram, StartUpRegistersTheFileTypesForTheDesktop)
+{
+    const std::string data = orvia::test::testRoot() + "/data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    std::filesystem::remove_all(data);
+    WriteSettings();
+    Child child = Start({"--headless"});
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+
+    const std::string entry = orvia::test::readFile(data + "/applications/orvia.desktop");
+    EXPECT_NE(entry.find("Exec=\"" + orvia::test::buildDir() + "/bin/orvia\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=application/x-orvia-message;application/x-orvia-playlist;"
+                         "application/x-orvia-macro;\n"), std::string::npos) << entry;
+    const std::string globs = orvia::test::readFile(data + "/mime/globs2");
+    for (const char* glob : {"application/x-orvia-message:*.orv", "application/x-orvia-message:*.orm",
+                             "application/x-orvia-playlist:*.ply", "application/x-orvia-macro:*.omx"})
+        EXPECT_NE(globs.find(glob), std::string::npos) << glob << " in\n" << globs;
+    EXPECT_NE(Logs().find("Registering Orvia File Types"), std::string::npos);
+}
+
 TEST(OrviaProgram, RegistrationSwitchesWriteAndRemoveTheUsersBusService)
 {
     const std::string data = orvia::test::testRoot() + "/data";

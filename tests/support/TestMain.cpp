@@ -44,6 +44,8 @@ int main(int argc, char** argv)
     chmod((root + "/runtime").c_str(), 0700);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    // Start-up registers the file types in the data folder: never the user's own.
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (root + "/documents").c_str(), 1);
     setenv("TEMP", (root + "/tmp").c_str(), 1);
