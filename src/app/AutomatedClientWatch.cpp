@@ -59,7 +59,7 @@ void CAutomatedClientWatch::SetAutomatedClientHwnd(uint64_t window)
         return;
     m_window = window;
     uint32_t threadId = kNoThread;
-    if (m_windowProbe.exists) {
+    if (m_windowProbe.exists && (!m_windowProbe.available || m_windowProbe.available())) {
         m_threads.emplace_back([this, window] { WatchWindow(window); });
         threadId = LoggedThreadId(m_threads.back());
     }

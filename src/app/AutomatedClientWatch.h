@@ -38,6 +38,10 @@ public:
         std::function<bool(uint64_t window)> exists;
         // The window's title (logged; cut to 100 characters).
         std::function<std::string(uint64_t window)> title;
+        // Whether windows can be looked for at all (asked when a window is
+        // named; without it they can). When they cannot, the window is
+        // recorded and not watched.
+        std::function<bool()> available;
     };
 
     static constexpr std::chrono::milliseconds kPollInterval{1000};

@@ -129,6 +129,7 @@ class CKeypadKeyFilter;
 class CClockTimerControl;
 class CMessageKindReaders;
 namespace ui {
+struct AboutSources;
 class CAssetFileChooser;
 class CCustomColourSets;
 class CFileDialogMemory;
@@ -225,6 +226,10 @@ public:
     // File Open (ID_FILE_OPEN): the file chosen in the open dialog, opened by name.
     // The recent-file entries (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first).
     void OnFileOpen();
+    // Help > About: the About box, run modally.
+    void OnAppAbout();
+    // What the About box shows and lists.
+    orvia::ui::AboutSources AboutBoxSources() const;
     // Opens the entry by name; an entry that does not open leaves the list.
     // Always handled (an id past the list's end is logged).
     bool OnOpenRecentFile(uint32_t command);
@@ -338,6 +343,9 @@ public:
     // The properties window's child frame (null until it is made).
     QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
     bool IsAutomated() const { return m_automated; }
+    // The version text ("Server Version ..." for an automation client) and
+    // the build's comment text (their numbers: automation::ParseVersionNumbers).
+    void GetVersionString(QString* version, QString* comments) const;
     bool IsUiHidden() const { return m_uiHidden; }
     bool IsFreshProfile() const { return m_freshProfile; }
     const std::string& ProgramFolder() const { return m_programFolder; }

@@ -54,7 +54,7 @@ void COrviaApp::ToggleLogging()
         m_systemModelName = orvia::SystemModelName(orvia::SystemModelCode());
     QString version;
     QString comments;
-    orvia::automation::ProgramVersionTexts(&version, &comments);
+    GetVersionString(&version, &comments);
     version.replace(QStringLiteral("Version "), QStringLiteral("v"));
     const QString first = QStringLiteral("Logger Initialized - Orvia Pro %1 %2 for %3").arg(version, comments, m_systemModelName);
     logger.Enable(true);
@@ -82,4 +82,14 @@ void COrviaApp::ShowLogFile(CLogger& logger)
         m_splash.Show(text.c_str());
     else if (m_mainFrame)
         m_mainFrame->SetStatusText(QString::fromStdString(text), orvia::ui::kColorGreen);
+}
+
+// The build's version text ("Server " first while the program runs for an
+// automation client) and its comment text.
+void COrviaApp::GetVersionString(QString* version, QString* comments) const
+{
+    orvia::automation::ProgramVersionTexts(version, comments);
+    const QString server = QStringLiteral("Server ");
+    if (m_automated && !version->startsWith(server))
+        version->prepend(server);
 }

@@ -391,8 +391,7 @@ void COrviaApp::StartPlatformServices()
     });
     // A client's window is an X11 window, looked for on a connection of the
     // watch's own (a headless program has no Qt display connection).
-    if (auto windows = std::make_shared<orvia::CXcbWindowProbe>(); windows->Connected())
-        m_clientWatch->SetWindowProbe(orvia::CXcbWindowProbe::ForWatch(std::move(windows)));
+    m_clientWatch->SetWindowProbe(orvia::CXcbWindowProbe::ForWatch(std::make_shared<orvia::CXcbWindowProbe>()));
     // The data provider's parameter lists: every scene's message
     // parameters, and the lists scripts handle (the application's own is
     // read near the end of start-up).

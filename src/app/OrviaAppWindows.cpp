@@ -327,6 +327,7 @@ std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
         Map::Row(ID_TOGGLE_MODAL_SUPPRESSOR, Map::Run<&COrviaApp::OnToggleModalSuppressor>),
         Map::Row(ID_TOGGLE_EVENT_LOGGING, Map::Run<&COrviaApp::ToggleLogging>),
         Map::Row(ID_FILE_OPEN, Map::Run<&COrviaApp::OnFileOpen>),
+        Map::Row(ID_APP_ABOUT, Map::Run<&COrviaApp::OnAppAbout>),
         Map::Row(ID_ITV_EVENT_WINDOW, Map::Run<&COrviaApp::OnItvEventWindow>),
         Map::Range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, Map::Run<&COrviaApp::OnOpenRecentFile>),
     };

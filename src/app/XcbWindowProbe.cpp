@@ -26,32 +26,37 @@ xcb_atom_t XcbProbeAtom(xcb_connection_t* connection, const char* name)
 
 } // namespace
 
-CXcbWindowProbe::CXcbWindowProbe()
-{
-    if (!std::getenv("DISPLAY"))
-        return;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return;
-    }
-    m_connection = connection;
-}
-
 CXcbWindowProbe::~CXcbWindowProbe()
 {
-    if (m_connection)
-        xcb_disconnect(m_connection);
+    if (xcb_connection_t* connection = m_connection.load())
+        xcb_disconnect(connection);
+}
+
+bool CXcbWindowProbe::Connect()
+{
+    std::lock_guard<std::mutex> lock(m_connectMutex);
+    if (!m_tried) {
+        m_tried = true;
+        if (std::getenv("DISPLAY")) {
+            xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(connection))
+                xcb_disconnect(connection);
+            else
+                m_connection = connection;
+        }
+    }
+    return m_connection.load() != nullptr;
 }
 
 bool CXcbWindowProbe::Exists(uint64_t window) const
 {
-    if (!m_connection || window == 0 || window > kXcbProbeMaxWindow || xcb_connection_has_error(m_connection))
+    xcb_connection_t* connection = m_connection.load();
+    if (!connection || window == 0 || window > kXcbProbeMaxWindow || xcb_connection_has_error(connection))
         return false;
     xcb_get_window_attributes_cookie_t cookie =
-        xcb_get_window_attributes(m_connection, static_cast<xcb_window_t>(window));
+        xcb_get_window_attributes(connection, static_cast<xcb_window_t>(window));
     xcb_generic_error_t* error = nullptr;
-    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(m_connection, cookie, &error);
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(connection, cookie, &error);
     const bool exists = reply != nullptr;
     std::free(reply);
     std::free(error);
@@ -60,12 +65,13 @@ bool CXcbWindowProbe::Exists(uint64_t window) const
 
 std::string CXcbWindowProbe::Property(uint32_t window, const char* name, bool utf8) const
 {
-    const xcb_atom_t property = XcbProbeAtom(m_connection, name);
+    xcb_connection_t* connection = m_connection.load();
+    const xcb_atom_t property = XcbProbeAtom(connection, name);
     if (property == XCB_ATOM_NONE)
         return {};
-    const xcb_atom_t type = utf8 ? XcbProbeAtom(m_connection, "UTF8_STRING") : static_cast<xcb_atom_t>(XCB_ATOM_STRING);
-    xcb_get_property_cookie_t cookie = xcb_get_property(m_connection, 0, window, property, type, 0, kXcbProbeTitleWords);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+    const xcb_atom_t type = utf8 ? XcbProbeAtom(connection, "UTF8_STRING") : static_cast<xcb_atom_t>(XCB_ATOM_STRING);
+    xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, type, 0, kXcbProbeTitleWords);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
     std::string text;
     if (reply && reply->format == 8) {
         const int length = xcb_get_property_value_length(reply);
@@ -92,6 +98,7 @@ CAutomatedClientWatch::WindowProbe CXcbWindowProbe::ForWatch(std::shared_ptr<CXc
     CAutomatedClientWatch::WindowProbe watchProbe;
     watchProbe.exists = [probe](uint64_t window) { return probe->Exists(window); };
     watchProbe.title = [probe](uint64_t window) { return probe->Title(window); };
+    watchProbe.available = [probe] { return probe->Connect(); };
     return watchProbe;
 }
 

@@ -3,16 +3,19 @@
 // CXcbWindowProbe: whether an X11 window of another program still exists,
 // and its title, asked over a connection of its own to the display the
 // program was started on ($DISPLAY). The automation client watch uses it to
-// learn that a client that named its window has gone. Without a display
-// (a headless start on a machine without X) it does not connect, and the
-// watch then records a window without watching it.
+// learn that a client that named its window has gone. It connects when a
+// client first names a window (so that a start never waits for a display);
+// without a display it cannot connect, and the watch then records the
+// window without watching it.
 //
 // The connection is used from the watch thread and the caller's thread at
 // once; xcb serialises its own requests.
 
 #include "app/AutomatedClientWatch.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -23,13 +26,13 @@ namespace orvia {
 class CXcbWindowProbe
 {
 public:
-    // Connects to $DISPLAY; Connected() says whether that worked.
-    CXcbWindowProbe();
+    CXcbWindowProbe() = default;
     ~CXcbWindowProbe();
     CXcbWindowProbe(const CXcbWindowProbe&) = delete;
     CXcbWindowProbe& operator=(const CXcbWindowProbe&) = delete;
 
-    bool Connected() const { return m_connection != nullptr; }
+    // Connects to $DISPLAY the first time; whether there is a connection.
+    bool Connect();
     // False for a window the server does not know (destroyed, or never
     // made), and once the connection to the display is lost.
     bool Exists(uint64_t window) const;
@@ -42,7 +45,9 @@ public:
 private:
     std::string Property(uint32_t window, const char* name, bool utf8) const;
 
-    xcb_connection_t* m_connection = nullptr;
+    std::mutex m_connectMutex; // guards the one connection attempt
+    bool m_tried = false;
+    std::atomic<xcb_connection_t*> m_connection{nullptr};
 };
 
 } // namespace orvia

@@ -48,6 +48,10 @@ void CRecentFileList::ReadList()
 void CRecentFileList::WriteList() const
 {
     CRegistryStore& store = CRegistryStore::Instance();
-    for (int index = 0; index < m_size; ++index)
-        store.WriteProfileString(kSection, EntryName(index), index < m_files.size() ? m_files[index] : QString());
+    for (int index = 0; index < m_size; ++index) {
+        if (index < m_files.size())
+            store.WriteProfileString(kSection, EntryName(index), m_files[index]);
+        else
+            store.DeleteProfileEntry(kSection, EntryName(index));
+    }
 }

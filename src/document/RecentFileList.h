@@ -2,7 +2,8 @@
 
 // CRecentFileList: the most recently used message files, newest first, as
 // the File menu lists them. Kept in the settings store under "Recent File
-// List" as "File1" to "File<n>" and read back at start.
+// List" as "File1" to "File<n>" (an entry the list does not fill is
+// deleted) and read back at start.
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@
 class CRecentFileList
 {
 public:
-    static constexpr int kDefaultSize = 4;
+    static constexpr int kDefaultSize = 8;
 
     explicit CRecentFileList(int size = kDefaultSize);
 

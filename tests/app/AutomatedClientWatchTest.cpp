@@ -89,7 +89,7 @@ TEST(AutomatedClientWatch, AWindowIsWatchedOnceAndItsDisappearanceReported)
     {
         orvia::CAutomatedClientWatch watch(gone.Callback(), 5ms);
         watch.SetWindowProbe({[&](uint64_t window) { return window == 0x2a00007 && shown.load(); },
-                              [](uint64_t) { return std::string("Rundown editor"); }});
+                              [](uint64_t) { return std::string("Rundown editor"); }, {}});
         watch.SetAutomatedClientHwnd(0x2a00007);
         watch.SetAutomatedClientHwnd(0x3b00001);
         EXPECT_EQ(watch.GetClientWindow(), 0x2a00007u) << "the first window is kept";
@@ -119,6 +119,20 @@ TEST(AutomatedClientWatch, WithoutAWindowProbeTheWindowIsKeptAndNoThreadStarts)
     EXPECT_EQ(watch.WatchCount(), 0u);
     EXPECT_FALSE(watch.SetAutomatedClientProcess(static_cast<int32_t>(getpid())));
     EXPECT_EQ(log.Count("Plugin", "AutomatedClientHWND set to , WatchThreadID = ffffffff"), 1u);
+}
+
+// A probe that cannot reach a display (no X server) is as none: a window it
+// could never see is not taken for gone.
+TEST(AutomatedClientWatch, AProbeWithoutADisplayWatchesNothing)
+{
+    orvia::test::LogCapture log;
+    GoneReports gone;
+    orvia::CAutomatedClientWatch watch(gone.Callback(), 5ms);
+    watch.SetWindowProbe({[](uint64_t) { return false; }, [](uint64_t) { return std::string(); }, [] { return false; }});
+    watch.SetAutomatedClientHwnd(0x2a00007);
+    EXPECT_EQ(watch.WatchCount(), 0u);
+    EXPECT_EQ(log.Count("Plugin", "AutomatedClientHWND set to , WatchThreadID = ffffffff"), 1u);
+    EXPECT_EQ(log.Count("Plugin", "Client no longer available"), 0u);
 }
 
 TEST(AutomatedClientWatch, ProcessesAreWatchedUntilTheyEndAndEndedOnesAreRefused)

@@ -124,6 +124,7 @@ TEST(VersionNumbers, ReadFromTheVersionAndCommentTexts)
         {"Version 5", "Build x", 0, 0, 692},
         {"5.2 Version", "", 0, 2, 692},
         {"Version x.y", "Build 1", 0, 0, 1},
+        {"x 9.2.1", "y 1234", 9, 2, 1234},
     };
     for (const auto& c : cases) {
         const VersionNumbers numbers =

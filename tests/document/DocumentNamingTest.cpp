@@ -4,6 +4,7 @@
 
 #include "document/DocumentTestSupport.h"
 #include "document/RecentFileList.h"
+#include "platform/registry/RegistryStore.h"
 #include "document/TimelineDoc.h"
 #include "document/message/MessageEntry.h"
 #include "platform/paths/PathService.h"
@@ -132,13 +133,14 @@ TEST_F(DocumentNamingTest, AWidePathNameIsTheFileBeingSaved)
 TEST_F(DocumentNamingTest, RecentFilesPutTheNewestFirstAndSurviveARestart)
 {
     TempDir dir;
-    const QStringList paths = {QString::fromStdString(dir.file("1.orv")), QString::fromStdString(dir.file("2.orv")),
-                               QString::fromStdString(dir.file("3.orv")), QString::fromStdString(dir.file("4.orv")),
-                               QString::fromStdString(dir.file("5.orv"))};
+    QStringList paths;
+    for (const char* name : {"1.orv", "2.orv", "3.orv", "4.orv", "5.orv", "6.orv", "7.orv", "8.orv", "9.orv"})
+        paths.push_back(QString::fromStdString(dir.file(name)));
     for (const QString& path : paths)
         ASSERT_TRUE(m_doc->SetPathNameW(path, true));
     ASSERT_TRUE(m_doc->SetPathNameW(paths[2], true));
-    const QStringList expected = {paths[2], paths[4], paths[3], paths[1]};
+    // Eight are kept: the oldest, 1.orv, dropped out.
+    const QStringList expected = {paths[2], paths[8], paths[7], paths[6], paths[5], paths[4], paths[3], paths[1]};
     EXPECT_EQ(m_doc->RecentFiles().Files(), expected);
     // Without add-to-recent the list stays.
     ASSERT_TRUE(m_doc->SetPathNameW(paths[0], false));
@@ -146,6 +148,25 @@ TEST_F(DocumentNamingTest, RecentFilesPutTheNewestFirstAndSurviveARestart)
     CRecentFileList again;
     again.ReadList();
     EXPECT_EQ(again.Files(), expected);
+}
+
+// An entry the list no longer fills is deleted from the settings; the
+// section's other entries stay.
+TEST_F(DocumentNamingTest, RecentFileEntriesBeyondTheListAreDeleted)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QString section = QStringLiteral("Recent File List");
+    CRecentFileList recent;
+    recent.Add(QStringLiteral("/m/1.orv"));
+    recent.Add(QStringLiteral("/m/2.orv"));
+    recent.WriteList();
+    recent.Remove(QStringLiteral("/m/1.orv"));
+    recent.WriteList();
+    EXPECT_EQ(store.GetProfileString(section, QStringLiteral("File1")), QStringLiteral("/m/2.orv"));
+    EXPECT_FALSE(store.EnumValues(section).contains(QStringLiteral("File2")));
+    EXPECT_FALSE(store.DeleteProfileEntry(QString(), QStringLiteral("File1"))) << "no section names nothing";
+    EXPECT_FALSE(store.DeleteProfileEntry(section, QString()));
+    EXPECT_EQ(store.EnumValues(section), QStringList{QStringLiteral("File1")});
 }
 
 TEST_F(DocumentNamingTest, GroupingNeedsOneParent)

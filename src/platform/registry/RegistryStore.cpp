@@ -745,6 +745,13 @@ bool CRegistryStore::WriteProfileString(const QString& section, const QString& e
     return SetString(section, entry, value);
 }
 
+bool CRegistryStore::DeleteProfileEntry(const QString& section, const QString& entry)
+{
+    if (section.isEmpty() || entry.isEmpty())
+        return false;
+    return DeleteValue(section, entry);
+}
+
 // ---- .reg export and import ----
 
 bool CRegistryStore::ExportReg(const std::string& path, std::string* error) const

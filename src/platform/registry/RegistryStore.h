@@ -118,6 +118,9 @@ public:
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
     QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue = {}) const;
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+    // Deletes one entry (the section's other entries stay); true when it
+    // was there. An empty section or entry names nothing and is refused.
+    bool DeleteProfileEntry(const QString& section, const QString& entry);
 
     // Writes the whole product key to a .reg profile file (version 5.00 syntax).
     // Files are written in UTF-8 (the registry editor on Windows writes

@@ -86,6 +86,12 @@ bool IsFFmpegAvailable()
     return s_available.load();
 }
 
+std::string FFmpegLicence()
+{
+    const char* licence = avcodec_license();
+    return licence ? licence : "";
+}
+
 const std::string& GetMovieFileFilter()
 {
     std::lock_guard<std::mutex> guard(s_filterLock);

@@ -30,6 +30,9 @@ bool CheckFfmpeg(const FfmpegLibrary* libraries, size_t count, IAvService& decod
 // The check of the libraries this program links.
 bool InitializeFFmpeg();
 bool IsFFmpegAvailable();
+// The licence the loaded FFmpeg was built under, as it names it
+// ("LGPL version 2.1 or later", "GPL version 2 or later", ...).
+std::string FFmpegLicence();
 const std::string& GetMovieFileFilter();
 
 } // namespace orvia
