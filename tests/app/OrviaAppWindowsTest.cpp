@@ -5,6 +5,7 @@
 // position lock read from the main frame's preferences.
 
 #include "app/OrviaApp.h"
+#include "ui/AboutDlg.h"
 #include "platform/dispatch/HResult.h"
 #include "scene/node/Node.h"
 #include "templates3d/ports/TemplateCanvasHost.h"
@@ -53,6 +54,9 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QTableWidget>
+#include <QLabel>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -338,6 +342,21 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_TRUE(contextLent);
     EXPECT_NE(orvia::EglContext::Current(), nullptr) << "the view's context is current again";
     app.GetMessageBoxes()->SetShownHook({});
+
+    // Help > About: the title and version; the frame buffers grouped by kind.
+    QString aboutVersion;
+    int aboutRows = -1;
+    QTimer::singleShot(0, [&] {
+        auto* about = dynamic_cast<orvia::ui::CAboutDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        aboutVersion = about->VersionLabel()->text();
+        about->ToggleList(orvia::ui::CAboutDlg::ListMode::FrameBuffers);
+        aboutRows = about->Grid()->rowCount();
+        about->accept();
+    });
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_APP_ABOUT));
+    EXPECT_TRUE(aboutVersion.startsWith(QStringLiteral("Version "))) << aboutVersion.toStdString();
+    EXPECT_GE(aboutRows, 1) << "the program's frame buffers";
 
     // With the suppressor on, the suppressed prompt's text shows in pane 0,
     // or in the position pane when another thread asked.
