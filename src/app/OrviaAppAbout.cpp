@@ -1,4 +1,4 @@
-// COrviaApp's About box (Help > About, command 57664): the title and
+// COrviaApp's About box (Help > About, ID_APP_ABOUT): the title and
 // version, the notices of the libraries in use, and the lists of plug-ins,
 // licence files and frame buffers it offers.
 
