@@ -80,8 +80,10 @@ CAboutDlg::CAboutDlg(AboutSources sources, QWidget* parent) : QDialog(parent), m
     m_frameBuffersButton = new QPushButton(QStringLiteral("&Frame Buffers"), this);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    for (QPushButton* button : {m_pluginsButton, m_licensesButton, m_frameBuffersButton})
+    for (QPushButton* button : {m_pluginsButton, m_licensesButton, m_frameBuffersButton}) {
+        button->setCheckable(true);
         buttons->addWidget(button);
+    }
     buttons->addStretch();
     buttons->addWidget(ok);
     layout->addLayout(buttons);
@@ -122,6 +124,9 @@ void CAboutDlg::ToggleList(ListMode mode)
     case ListMode::FrameBuffers: FillFrameBuffers(); break;
     case ListMode::None: break;
     }
+    // The button of the list that shows stays down.
+    for (const ListMode each : {ListMode::Plugins, ListMode::Licenses, ListMode::FrameBuffers})
+        ListButton(each)->setChecked(each == m_mode);
     m_grid->setVisible(m_mode != ListMode::None);
     adjustSize();
 }

@@ -91,6 +91,7 @@ TEST(AboutDlg, ListButtonsOpenAndCloseTheirListsAndRowsRunTheirAboutBoxes)
 
     about.ListButton(Mode::Plugins)->click();
     EXPECT_EQ(about.Mode(), Mode::Plugins);
+    EXPECT_TRUE(about.ListButton(Mode::Plugins)->isChecked());
     EXPECT_TRUE(about.Grid()->isVisible());
     EXPECT_GT(about.sizeHint().height(), compact);
     EXPECT_EQ(GridRows(*about.Grid()), (std::vector<std::pair<QString, QString>>{{"Ticker", "Pelmar"}}));
@@ -99,6 +100,7 @@ TEST(AboutDlg, ListButtonsOpenAndCloseTheirListsAndRowsRunTheirAboutBoxes)
     EXPECT_EQ(pluginAbouts, 1);
     about.ListButton(Mode::Plugins)->click();
     EXPECT_EQ(about.Mode(), Mode::None);
+    EXPECT_FALSE(about.ListButton(Mode::Plugins)->isChecked());
     EXPECT_FALSE(about.Grid()->isVisible());
     EXPECT_EQ(about.sizeHint().height(), compact) << "back to the compact size";
 
