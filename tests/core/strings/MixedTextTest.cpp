@@ -11,14 +11,14 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using MixedBytes = std::vector<uint8_t>;
 
 TEST(MixedText, RunsSwitchAndEndAtTheirZero)
 {
     const struct
     {
         const char* what;
-        Bytes bytes;
+        MixedBytes bytes;
         std::u16string text;
         size_t length;
         size_t fieldLength;
@@ -44,7 +44,7 @@ TEST(MixedText, RunsSwitchAndEndAtTheirZero)
 
 TEST(MixedText, NothingPast4096BytesIsRead)
 {
-    Bytes bytes(orvia::kMixedTextMaxBytes + 100, 'x');
+    MixedBytes bytes(orvia::kMixedTextMaxBytes + 100, 'x');
     EXPECT_EQ(orvia::MixedTextLength(bytes), orvia::kMixedTextMaxBytes);
     EXPECT_EQ(orvia::MixedTextToWide(bytes).size(), orvia::kMixedTextMaxBytes);
 }
