@@ -13,6 +13,16 @@
 // It also keeps how the view looks at the scene: its distance, placement
 // offsets, camera rotation offsets, zoom, user rotation and pan. Reset puts
 // them back to a fresh view of its kind.
+//
+// Around its viewport's border it keeps eight hit regions (the four corners
+// and the four edges, 3 pixels to either side of the border) with which the
+// canvas view lets the operator drag the split between the views of its
+// two-by-two layout; HitTest answers only for borders shared with a
+// neighbouring view. A copy takes what places and shapes the view (viewport,
+// distance, kind, camera rotation offsets, the user rotation about x and y,
+// the model-view matrix and the grid flags), not how it was last looked
+// through (placement offsets, zoom, the user z rotation, pan, projection,
+// hit region index, eye position); its regions are built for its viewport.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +37,10 @@ public:
     // A 1 x 1 viewport at the origin.
     CViewAngle();
     CViewAngle(int32_t x, int32_t y, int32_t width, int32_t height);
+    CViewAngle(const CViewAngle& other);
+    CViewAngle& operator=(const CViewAngle& other);
+    // Every value back to a new record's of this viewport; the kind stays.
+    void Renew(int32_t x, int32_t y, int32_t width, int32_t height);
 
     // The kind of view (0 front, 1 top, 2 user, 3 left, 4 camera).
     int32_t GetKind() const { return m_kind; }
@@ -74,6 +88,42 @@ public:
     const std::array<double, 16>& GetModelView() const { return m_modelView; }
     void SetModelView(const double matrix[16]);
 
+    // The grid flags: the ground grid is hidden, the view was set up.
+    bool IsGridHidden() const { return m_gridHidden; }
+    void SetGridHidden(bool hidden) { m_gridHidden = hidden; }
+    bool HasGrid() const { return m_grid; }
+    void SetGrid(bool grid) { m_grid = grid; }
+
+    // Where the view's eye stood when it was last set up.
+    void GetEyePosition(float eye[3]) const;
+    void SetEyePosition(float x, float y, float z) { m_eye = {x, y, z}; }
+
+    // The border regions, in this order: 0 the corner (x0, y1), 1 the edge
+    // y = y1, 2 the corner (x1, y1), 3 the edge x = x1, 4 the corner
+    // (x1, y0), 5 the edge y = y0, 6 the corner (x0, y0), 7 the edge x = x0
+    // (x0, y0 the viewport's corner, x1, y1 the opposite one). A corner
+    // region is an L along its two edges, 3 pixels to either side of each,
+    // from 3 pixels beyond the corner to 15 pixels into the edge; an edge
+    // region the band between its corners' regions.
+    static constexpr int32_t kHitRegionCount = 8;
+    static constexpr int32_t kNoHitRegion = -1;
+    // The split actions: the crossing point (4, 5), the vertical split line
+    // (6), the horizontal one (7); -1 none.
+    static constexpr int32_t kSplitCrossing = 4;
+    static constexpr int32_t kSplitCrossingOther = 5;
+    static constexpr int32_t kSplitVertical = 6;
+    static constexpr int32_t kSplitHorizontal = 7;
+    static constexpr int32_t kNoSplit = -1;
+    // Builds the regions for the present viewport (SetViewport does too).
+    void BuildHitRegions();
+    // The region holding (x, y) (renderer coordinates, y up from the view's
+    // bottom), kept as the hit region index, and the split action it
+    // answers: only a border that touches a neighbouring view answers.
+    int32_t HitTest(int32_t x, int32_t y);
+    int32_t GetHitRegion() const { return m_hitRegion; }
+    // Whether region `index` holds the point.
+    bool RegionContains(int32_t index, int32_t x, int32_t y) const;
+
     // Sets the GL viewport.
     void ApplyViewport(CGL& gl) const;
     // Applies (true: push both matrices and load this record's) or releases
@@ -115,6 +165,17 @@ private:
     int32_t m_resetWord = 0;
     std::array<double, 16> m_modelView{1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
                                        0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
+    bool m_gridHidden = false;
+    bool m_grid = false;
+    int32_t m_hitRegion = kNoHitRegion;
+    // Each region as up to two rectangles (left, bottom, right, top; right
+    // and top outside), an empty one unused.
+    struct HitRect
+    {
+        int32_t left = 0, bottom = 0, right = 0, top = 0;
+    };
+    std::array<std::array<HitRect, 2>, kHitRegionCount> m_hitRegions{};
+    std::array<float, 3> m_eye{};
 };
 
 } // namespace orvia

@@ -40,9 +40,7 @@ void CCanvasOutputs::SizeCanvasBuffer(CFrameBuffer& buffer)
     buffer.SetResolution(m_canvas);
     CPrimitive::SetDefaultOutputRect(m_canvas);
     CViewAngle& camera = buffer.GetViewAngle(0);
-    const int32_t kind = camera.GetKind();
-    camera = CViewAngle(0, 0, buffer.GetWidth(), buffer.GetHeight());
-    camera.SetKind(kind);
+    camera.Renew(0, 0, buffer.GetWidth(), buffer.GetHeight());
 }
 
 void CCanvasOutputs::BindOutputViews(ITextWindowView* documentView)
@@ -96,9 +94,7 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
         // raster: an output of another shape than the canvas shows as much of
         // the scene's height and more or less of its width, the canvas centred.
         CViewAngle& angle = buffer->GetViewAngle(0);
-        const int32_t kind = angle.GetKind();
-        angle = CViewAngle(0, 0, width, height);
-        angle.SetKind(kind);
+        angle.Renew(0, 0, width, height);
         auto view = std::make_unique<CFrameBufferTextView>(standard, width, height, angle, true);
         view->SetLayoutCanvas(m_canvas);
         m_host->AddOutput(*buffer, *view, documentView);

@@ -724,9 +724,7 @@ void CSceneManager::ResetViewAngles()
     }
     for (int32_t index = 0; index < 4; ++index) {
         CViewAngle& angle = m_frameBuffer->GetViewAngle(index);
-        const int32_t kind = angle.GetKind();
-        angle = CViewAngle();
-        angle.SetKind(kind);
+        angle.Renew(0, 0, 1, 1);
     }
 }
 
