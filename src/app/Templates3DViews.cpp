@@ -54,6 +54,11 @@ bool CTemplates3DViews::TypeIntoTemplate(C3DTemplate& active, char16_t key)
     return active.TypeKey(key);
 }
 
+bool CTemplates3DViews::InsertImage(C3DTemplate& active, const QString& path)
+{
+    return active.InsertImage(path);
+}
+
 bool CTemplates3DViews::PickTemplateGlyph(C3DTemplate& active, CNode& glyph)
 {
     if (active.IsKeepingSelection())

@@ -36,6 +36,7 @@ public:
     // The template takes the key into its text (and its edit into the
     // canvas document's history).
     bool TypeIntoTemplate(C3DTemplate& active, char16_t key) override;
+    bool InsertImage(C3DTemplate& active, const QString& path) override;
     // A template of the kind (its animation mode) through the view's insert
     // of a template object: named, keyed at the insert point, selected.
     bool InsertTemplate(CMfcglView& view, CSceneGraph& scene, int32_t kind) override;

@@ -105,6 +105,12 @@ void CViewAngle::BuildHitRegions()
     m_hitRegions[7] = {vertical(x0, y0 + r, y1 - r), HitRect{}};
 }
 
+bool CViewAngle::ContainsPoint(int32_t x, int32_t y) const
+{
+    return x >= m_viewport[0] && x <= m_viewport[0] + m_viewport[2] && y >= m_viewport[1] &&
+           y <= m_viewport[1] + m_viewport[3];
+}
+
 bool CViewAngle::RegionContains(int32_t index, int32_t x, int32_t y) const
 {
     if (index < 0 || index >= kHitRegionCount)

@@ -114,6 +114,9 @@ public:
     static constexpr int32_t kSplitVertical = 6;
     static constexpr int32_t kSplitHorizontal = 7;
     static constexpr int32_t kNoSplit = -1;
+    // Whether (x, y) (renderer coordinates) lies in the viewport, its
+    // borders included.
+    bool ContainsPoint(int32_t x, int32_t y) const;
     // Builds the regions for the present viewport (SetViewport does too).
     void BuildHitRegions();
     // The region holding (x, y) (renderer coordinates, y up from the view's

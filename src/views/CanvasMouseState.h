@@ -54,6 +54,9 @@ struct CanvasMouseState
     int32_t snapRemainderY = 0;
     // The axis a pick limits a drag to (1 X, 2 Y, 3 Z; -1 none).
     int32_t pickedAxis = -1;
+    // The depth a press in the top view (its y) or the left view (its x)
+    // gives the cursor tools.
+    double pickDepth = 0.0;
     // The node whose manipulator handle the press grabbed (not owned).
     CNode* newNode = nullptr;
     // The drag moves more than the selected node.

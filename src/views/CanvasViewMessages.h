@@ -26,10 +26,15 @@
 //                                                      field again; 1 when it shows one
 //   UWM_VIEW_CREATE_CARET        wParam size,          a plug-in's caret (CMfcglView::OnCreateCaret);
 //                                lParam position       1 when the view made it
+//   UWM_VIEW_ADD_IMAGE_FILE      ImageFileRequest,     the folder's file imported as a picture
+//                                wParam object         (ImportImage; wParam nonzero) or made the
+//                                                      background (wParam 0); 1, 0 without a request
 //
 // The others wait for the subsystems that serve them (custom properties, the
 // property manager, the automation layer's text services, the clip device,
 // plug-in events): the view logs that they are not built yet and answers 0.
+
+#include <QString>
 
 #include <cstdint>
 
@@ -52,6 +57,12 @@ struct LiveRenderingQuery
 struct NodeRequest
 {
     CNode* node = nullptr;
+};
+
+struct ImageFileRequest
+{
+    QString folder;
+    QString file;
 };
 
 struct TextWindowRequest

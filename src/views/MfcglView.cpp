@@ -104,6 +104,7 @@ bool CMfcglView::OnCreate()
     if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
         boards->CreateSqueezebackDialog(*this);
     SetClockTimerDlg(true);
+    m_state->ReadOverlaySettings();
     if (m_state->document && !m_state->joined) {
         m_state->document->AddView(this);
         m_state->joined = true;

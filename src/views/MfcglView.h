@@ -42,6 +42,7 @@
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/ReceiverRef.h"
 #include "scene/ports/CanvasEditorView.h"
+#include "scene/ports/CanvasOverlays.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
@@ -89,6 +90,7 @@ class IFrameBufferManager;
 
 namespace orvia::views {
 class CAxisLabelFont;
+struct ImageFileRequest;
 class CPickHitBuffer;
 struct CanvasTextEntryState;
 struct Cursor3D;
@@ -106,7 +108,8 @@ class CMfcglView : public CFBView,
                    public orvia::ITimeView,
                    public orvia::ICanvasUndoView,
                    public orvia::ICanvasStandardView,
-                   public orvia::ICanvasCommandTarget
+                   public orvia::ICanvasCommandTarget,
+                   public orvia::ITextWindowOverlayView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -172,8 +175,10 @@ public:
     static constexpr double kInsertDepth = -2.0;
     bool ScreenToInsertPoint(double x, double y);
     const std::array<double, 3>& GetInsertPoint() const;
+    // An interactive one lands beside its place by the insert offsets of the
+    // preferences unless `noPlacement` is set (or it is a MultiFX page).
     CNode* CreateNode(CPrimitive* primitive, const QString& name, double x, double y, double xScale, double yScale,
-                      bool interactive, int32_t start, int32_t end);
+                      bool interactive, int32_t start, int32_t end, bool noPlacement = false);
 
     // ---- inserting objects (MfcglViewInsert.cpp) ----
     // A scene holds at most this many timers (clocks are not counted).
@@ -204,8 +209,23 @@ public:
     void OnInsertClock();
     void OnInsertTimer();
 
+    // ---- the text windows' overlays (MfcglViewOverlays.cpp) ----
+    // Drawn after each frame the view shows, while shown: every text
+    // window's frame and label (apart: in a pass of their own, in the
+    // caption font). Both are view settings, off by default.
+    bool AreOverlaysShown() const override;
+    bool AreLabelsApart() const override;
+    void ResetCurrentWindow() override;
+    void SetCurrentWindow(CPrimitive* window) override;
+    CPrimitive* GetCurrentOverlayWindow() const;
+    void SetTextWindowOverlays(bool shown, bool labelsApart);
+
     // ---- imports (MfcglViewImport.cpp) ----
     C2DObjectPrimitive* ImportImage(const QString& path, const QString& name);
+    // A picture file sent to the view (its message UWM_VIEW_ADD_IMAGE_FILE):
+    // imported as an object (`asObject`) or made the background; 0 without
+    // a request, else 1.
+    intptr_t OnAddImageFile(uintptr_t asObject, const orvia::views::ImageFileRequest* request);
     bool PasteGraphic() override;
     // ---- the background from a dropped picture (MfcglViewDrop.cpp) ----
     // The picture becomes the canvas background, stretched to fit
@@ -277,6 +297,26 @@ public:
     orvia::IFrameBufferManager* GetFrameBufferMgr() const;
     bool IsMultiView() const;
     void SetMultiView(bool on);
+
+    // ---- the view angles' layout and the split bars (MfcglViewAngles.cpp) ----
+    // Points are canvas pixels, y from the top. One view angle takes the
+    // whole raster; the multi view's four share it by the split ratios: 0
+    // top left, 1 top right, 2 bottom right, 3 bottom left.
+    void LayoutViewAngles();
+    // The split follows the point by the mouse mode: 4 and 5 both ratios,
+    // 6 the one across, 7 the one down; each kept within 0.1 to 0.9.
+    void DragSplitBars(int32_t x, int32_t y);
+    std::array<double, 2> GetSplitRatios() const;
+    // In the multi view, the view angle under the point becomes current
+    // (a point on a shared border: the last of them).
+    void SelectViewAtPoint(int32_t x, int32_t y);
+    // The point as it lies in view angle `index` when that angle fills the
+    // raster.
+    QPoint MapPointToViewAngle(int32_t x, int32_t y, int32_t index) const;
+    // The split action (4 to 7) of a view's border under the point in the
+    // multi view (the current view's first); -1 none.
+    int32_t HitTestSplitter(int32_t x, int32_t y);
+    bool IsSplitDragging() const;
     // Shows a block of RGBA pixels (rows from the top) scaled to the view.
     void DrawPixels(const uint8_t* rgba, int32_t width, int32_t height);
     void PostStatusText(const QString& text);

@@ -323,6 +323,9 @@ QImage CMfcglView::GetLastFrame() const
 
 QSize CMfcglView::Data::CanvasSizeOf(orvia::CFrameBuffer& buffer)
 {
+    // The four views share the whole raster.
+    if (buffer.GetFourViewMode())
+        return QSize(buffer.GetWidth(), buffer.GetHeight());
     orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
     QSize size(angle.Width(), angle.Height());
     if (size.width() < 2 || size.height() < 2)
@@ -507,4 +510,5 @@ void CMfcglView::Data::PaintOverlay(QPainter& painter)
     PaintGrid(painter);
     PaintSelectionFrame(painter);
     PaintMarquee(painter);
+    PaintTextWindowOverlays(painter);
 }

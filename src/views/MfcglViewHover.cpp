@@ -33,6 +33,15 @@ void CMfcglView::Data::UpdateHover(uint32_t flags, const QPoint& point, const QP
     mouse.multipleNodes = false;
     const int32_t handle = HoverHandleAt(flags, point);
     mouse.mode = orvia::views::MouseModeOfHandle(handle, transformTool);
+    // Off the edited object's handles, a border shared by two views of the
+    // multi view is a split bar: the drag moves it.
+    const int32_t split = handle < 0 ? owner.HitTestSplitter(point.x(), point.y()) : -1;
+    splitterHover = split >= 0;
+    if (splitterHover) {
+        mouse.mode = split;
+        ShowModeCursor();
+        return;
+    }
     // Off the edited object's handles, the manipulator's axis under the
     // pointer lights up.
     if (handle < 0 && UpdateHoverHandle(flags, point))

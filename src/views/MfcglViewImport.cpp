@@ -19,7 +19,13 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"
+#include "templates3d/template/Template3D.h"
 #include "views/ports/ImportFileChoice.h"
+#include "views/ports/Templates3D.h"
+
+#include "views/CanvasViewMessages.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <memory>
@@ -35,6 +41,8 @@ const char* const kImportPasteFailedText = "Format not supported; Could not crea
 const char* const kImportConfirmSection = "Preference";
 const char* const kImportConfirmEntry = "CONFIRM_EMBEDDED_IMAGES";
 constexpr int kImportConfirmAsk = 1;
+// A background picture sent to the view is stretched over the canvas.
+constexpr int32_t kImportStretchedBackground = 0;
 
 bool ImportWindowTakesPictures(const CWindow2D& window)
 {
@@ -45,13 +53,14 @@ bool ImportWindowTakesPictures(const CWindow2D& window)
 
 } // namespace
 
-CNode* CMfcglView::Data::AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name)
+CNode* CMfcglView::Data::AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name, bool noPlacement)
 {
     CSceneGraph* scene = owner.GetCurrentScene();
     if (!object || !scene || !document)
         return nullptr;
     CNode* node =
-        owner.CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kImportAtCurrentFrame, kImportDefaultEnd);
+        owner.CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kImportAtCurrentFrame, kImportDefaultEnd,
+                         noPlacement);
     if (!node)
         return nullptr;
     object.release(); // the node's now
@@ -80,18 +89,26 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
         return nullptr;
     if (m_pContext)
         EnsureContextCurrent();
-    // The selected text window may take the picture as an element.
+    // The selected text window may take the picture as an element, the 3D
+    // template under edit (or the selected one) into its text.
     CNode* selected = m_state->document->GetSelectedNode(scene);
     auto* window = selected ? dynamic_cast<CWindow2D*>(selected->GetPrimitive()) : nullptr;
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    C3DTemplate* candidate = templates ? GetActiveTemplate() : nullptr;
+    if (!candidate && templates && selected)
+        candidate = templates->TemplateOfNode(*selected);
     const bool neverEmbedded = name.compare(QLatin1String(kImportNeverEmbedded), Qt::CaseInsensitive) == 0;
     bool embed = window && !neverEmbedded && ImportWindowTakesPictures(*window) && window->IsVisible() &&
                  selected->IsFrameInRange(GetCurrentFrame());
+    embed = embed || candidate;
     if (embed && CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(kImportConfirmSection),
                                                           QString::fromLatin1(kImportConfirmEntry),
                                                           kImportConfirmAsk) == kImportConfirmAsk) {
+        // The question names the text window's node, else the template's.
+        const CNode* named = window ? selected : (candidate ? candidate->GetOwnerNode() : nullptr);
         orvia::PromptRequest request;
         request.text = QStringLiteral("Embed image in \"%1\"?\n(Select No to add to scene, Cancel to Abort)")
-                           .arg(QString::fromStdString(selected->GetName()));
+                           .arg(named ? QString::fromStdString(named->GetName()) : QStringLiteral("text"));
         request.buttons = orvia::PromptButtons::YesNoCancel;
         request.icon = orvia::PromptIcon::Question;
         request.defaultAnswer = orvia::IDYES;
@@ -99,6 +116,14 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
         if (answer == orvia::IDCANCEL)
             return nullptr;
         embed = answer == orvia::IDYES;
+    }
+    // Into the template: its text takes the picture, no image object.
+    if (embed && candidate) {
+        if (templates->InsertImage(*candidate, path))
+            m_state->InvalidateWhole();
+        else
+            CLogger::Instance().Log(7, "Main", "%s was not embedded into the template", path.toUtf8().constData());
+        return nullptr;
     }
 
     // The new object is in no scene yet: the file is read as given.
@@ -131,6 +156,18 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
     if (orvia::IsMacroRecording())
         orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name \"%1\"").arg(nodeName));
     return m_state->AddImportedNode(std::move(image), nodeName) ? raw : nullptr;
+}
+
+intptr_t CMfcglView::OnAddImageFile(uintptr_t asObject, const orvia::views::ImageFileRequest* request)
+{
+    if (!request)
+        return 0;
+    const QString path = QDir(request->folder).filePath(request->file);
+    if (asObject != 0)
+        ImportImage(path, QString());
+    else
+        ImportBackground(path, kImportStretchedBackground, false);
+    return 1;
 }
 
 // A picture from the clipboard on a new node "Graphic"; a clipboard
@@ -178,7 +215,7 @@ orvia::HRESULT CMfcglView::InsertDataObject(bool openSource)
         if (!scene->FindNodeW(name, nullptr))
             break;
     }
-    if (!m_state->AddImportedNode(std::move(object), name))
+    if (!m_state->AddImportedNode(std::move(object), name, true))
         return orvia::E_FAIL;
     // The targets are the scene's elements, so they are collected once the
     // object is in the scene; its configuration is kept with it from then on.
@@ -200,7 +237,7 @@ bool CMfcglView::Data::InsertVideoObject()
     // context, then sized in it to the view it is inserted in.
     auto card = std::make_unique<CPicturePrimitive>(true);
     CPicturePrimitive* raw = card.get();
-    const bool added = AddImportedNode(std::move(card), QStringLiteral("Video Object")) != nullptr;
+    const bool added = AddImportedNode(std::move(card), QStringLiteral("Video Object"), true) != nullptr;
     if (added) {
         raw->FitToViewport();
         raw->ResizeTarget();

@@ -257,8 +257,10 @@ bool CMfcglView::Data::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, CN
         UpdateEndFrame();
     CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", insertPoint[0],
                             insertPoint[1], x, y, ownWidth, ownHeight);
-    if (!keepSelection)
+    if (!keepSelection) {
         document->SelectNode(node, true, false, false, scene);
+        ApplyInsertOffsets(node);
+    }
     return true;
 }
 

@@ -124,6 +124,8 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
             return 0;
         return OnSortTextRows(window) ? 1 : 0;
     }
+    case orvia::msg::UWM_VIEW_ADD_IMAGE_FILE:
+        return owner.OnAddImageFile(wParam, orvia::PayloadValue<ImageFileRequest>(payload));
     case orvia::msg::UWM_REFRESH_TEXT_EDITING:
         return owner.OnRefreshTemplateBar(wParam != 0);
     case orvia::msg::UWM_VIEW_RELEASE_CHARACTERS: {

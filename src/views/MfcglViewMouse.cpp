@@ -49,6 +49,9 @@ namespace {
 
 // The press's pick rectangle.
 constexpr int32_t kPressPickSide = 8;
+// The frame buffer's view angles looking down and from the left.
+constexpr uint32_t kTopViewAngleIndex = 1;
+constexpr uint32_t kLeftViewAngleIndex = 3;
 // Tools (the main frame's transform tool).
 constexpr int32_t kToolMove = 0;
 constexpr int32_t kToolRotate = 1;
@@ -270,6 +273,13 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     m_state->mouse.newNode = nullptr;
     m_state->edited = false;
     m_state->ResetSnapRemainders();
+    // A press on a split bar of the multi view drags the split.
+    if (const int32_t split = HitTestSplitter(point.x(), point.y()); split >= 0) {
+        m_state->mouse.mode = split;
+        m_state->splitterHover = true;
+        m_state->splitDrag = true;
+        return;
+    }
     // The plug-ins see the press first; a colour picker waiting for a colour
     // off the screen takes the point's.
     if (auto* plugins = orvia::Service<orvia::views::IPluginMouseEvents>();
@@ -277,6 +287,8 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         return;
     if (m_state->PickScreenColor(point))
         return;
+    // In the multi view the press belongs to the view under it.
+    SelectViewAtPoint(point.x(), point.y());
     CNode* selected = m_state->document->GetSelectedNode(scene);
     if (m_state->transformTool == kToolCenter) {
         m_state->DragCenter(flags, 0, 0, selected);
@@ -368,6 +380,10 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     // one stands for the template.
     if (const CPrimitive* owner = TemplateOfCharacter(node); owner && !SelectsCharactersOneByOne(*owner))
         node = node->GetParent();
+    // A press on a template whose arming is on lets the drag move it.
+    if (auto* pressed = node ? dynamic_cast<C3DTemplate*>(node->GetPrimitive()) : nullptr;
+        pressed && pressed->IsDragArming())
+        pressed->SetDragArmed(true);
     if (node) {
         CPrimitive* primitive = node->GetPrimitive();
         const bool severalSelected = scene->IsNodeInTimeline(node) && !node->GetParent() &&
@@ -382,6 +398,15 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         }
         if (primitive && primitive->GetHandleMode() != kNoManipulatorAxis)
             m_state->mouse.newNode = node;
+    }
+    // Looking down, the press's y is the depth the cursor tools pick at;
+    // from the left, its x (the top view's depth offset starts again).
+    if (const uint32_t index = buffer->GetCurrentViewAngle(); index == kTopViewAngleIndex) {
+        m_state->mouse.pickDepth = point.y();
+    } else if (index == kLeftViewAngleIndex) {
+        m_state->mouse.pickDepth = point.x();
+        orvia::CViewAngle& top = buffer->GetViewAngle(static_cast<int32_t>(kTopViewAngleIndex));
+        top.SetPlacementOffsets(0.0, top.GetPlacementOffsets()[1]);
     }
     // The 3D cursor at the press.
     SetCursorFromPoint(point);
@@ -649,6 +674,41 @@ int32_t CMfcglView::Data::ClickTextWindow(CNode* node, CWindow2D* window, int32_
     return result;
 }
 
+// One line a key: "ActiveCanvas.Scene.Element("<name>").SetKeyFrame
+// <frame>, "<attribute>", <value>" for each attribute the tool drags, on
+// each node the drag moved (the drag target of each selected node).
+void CMfcglView::Data::RecordDragKeys(uint32_t flags)
+{
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!document || !scene || !orvia::IsMacroRecording())
+        return;
+    const int32_t frame = owner.GetCurrentFrame();
+    const std::vector<int32_t> attributes = AttributesOfTool(transformTool, scene->UsesQuaternions());
+    std::vector<CNode*> targets;
+    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
+         node = document->GetNextTimelineNode(node, scene)) {
+        CNode* target = GetDragTarget(node, flags);
+        if (target && std::find(targets.begin(), targets.end(), target) == targets.end())
+            targets.push_back(target);
+    }
+    for (CNode* target : targets) {
+        const QString element = QStringLiteral("ActiveCanvas.Scene.Element(%1)")
+                                    .arg(orvia::VBScriptString(QString::fromStdString(target->GetName())));
+        for (const int32_t attribute : attributes) {
+            const char* name = orvia::attr::SharedName(attribute);
+            double value = 0.0;
+            int32_t interpolation = 0;
+            if (!name || !target->GetKey(attribute, frame, &value, &interpolation, nullptr))
+                continue;
+            orvia::RecordMacroLine(QStringLiteral("%1.SetKeyFrame %2, \"%3\", %4\r\n")
+                                       .arg(element)
+                                       .arg(frame)
+                                       .arg(QLatin1String(name))
+                                       .arg(value, 0, 'g', 10));
+        }
+    }
+}
+
 CNode* CMfcglView::Data::GetDragTarget(CNode* node, uint32_t flags) const
 {
     CNode* target = owner.GetTopLevelNode(node, flags);
@@ -668,6 +728,12 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
     if (m_state->mouse.marquee) {
         m_state->mouse.marqueeEnd = point;
         m_state->InvalidateWhole();
+        return;
+    }
+    if (m_state->splitDrag) {
+        DragSplitBars(point.x(), point.y());
+        LayoutViewAngles();
+        m_state->mouse.last = point;
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
@@ -777,6 +843,11 @@ bool CMfcglView::Data::DefineHotSpotFromMarquee()
 // drag's undo event joins the history when the drag changed something.
 void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
 {
+    if (m_state->splitDrag) {
+        m_state->splitDrag = false;
+        m_state->InvalidateWhole();
+        return;
+    }
     if (m_state->mouse.marquee && m_state->DefineHotSpotFromMarquee()) {
         m_state->mouse.marquee = false;
         m_state->InvalidateWhole();
@@ -801,6 +872,9 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         plugins && plugins->OnMouseUp(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
         return;
     m_state->mouse.releaseFlags = flags;
+    // The keys the drag set go to the macro being recorded.
+    if (m_state->edited && selected)
+        m_state->RecordDragKeys(flags);
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
         window->SetRowHandleMode(kNoManipulatorAxis);
@@ -809,6 +883,10 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
     m_state->ReleaseSpacingGuide();
     if (!selected)
         return;
+    if (C3DTemplate* active = GetActiveTemplate())
+        active->SetDragArmed(false);
+    if (auto* pressed = dynamic_cast<C3DTemplate*>(selected->GetPrimitive()))
+        pressed->SetDragArmed(false);
     for (const int32_t attribute : AttributesOfTool(m_state->transformTool, scene->UsesQuaternions()))
         m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), selected);
     // A drag that changed something is one step of the history; an armed
@@ -821,6 +899,9 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
             primitive->SetHandleMode(kNoManipulatorAxis);
     }
     m_state->mouse.pickedAxis = -1;
+    // Keys past the message's end lengthen it.
+    if (m_state->edited)
+        m_state->UpdateEndFrame();
     SetCursorFromPoint(point);
     // The pointer of what lies under the release point now.
     if (EnsureContextCurrent()) {

@@ -23,9 +23,13 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutomationProxy.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "views/ports/Templates3D.h"
@@ -69,6 +73,10 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
         return;
     // While its motion path is edited, a drag moves the path's grabbed handle.
     if (m_state->DragPathHandle(flags, dx, dy, node))
+        return;
+    // A 3D template moves under the left button only while a press armed it.
+    if (const auto* dragged = dynamic_cast<const C3DTemplate*>(primitive);
+        dragged && (flags & kMouseLeft) && !dragged->IsDragArmed())
         return;
     const int32_t frame = GetCurrentFrame();
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
@@ -251,6 +259,10 @@ bool CMfcglView::Data::ShiftPage(bool vertical, int32_t step)
     orvia::CFrameBuffer* buffer = owner.GetFrameBuffer();
     if (!document || !scene || !buffer)
         return false;
+    // The page shifts in the front plane, whatever view is shown: view
+    // angle 0 looks straight on, through the camera's eye offset, for the
+    // time of the shift.
+    const ShiftPageFrontView frontView(*buffer, *scene);
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     const bool wholePage = !preferences || preferences->IsOn(orvia::PrefInt::ShiftPage);
     std::vector<CNode*> nodes;
@@ -265,6 +277,12 @@ bool CMfcglView::Data::ShiftPage(bool vertical, int32_t step)
                 nodes.push_back(node);
         }
     }
+    // While a macro is recorded, the scene's node edits record theirs.
+    orvia::IAutomationProxy* proxy = scene->GetKeptProxy();
+    const bool recording = orvia::IsMacroRecording();
+    const bool proxyWasRecording = proxy && proxy->IsRecordingOn();
+    if (recording)
+        scene->SetMacroRecording(true);
     const int32_t frame = owner.GetCurrentFrame();
     edited = false;
     for (CNode* node : nodes) {
@@ -283,9 +301,47 @@ bool CMfcglView::Data::ShiftPage(bool vertical, int32_t step)
             document->GetUndoList().Add(event.release());
     }
     ResetSnapRemainders();
-    if (edited)
+    if (recording)
+        scene->SetMacroRecording(proxyWasRecording);
+    if (edited) {
+        // Keys past the message's end lengthen it.
+        UpdateEndFrame();
         InvalidateWhole();
+    }
     return true;
+}
+
+CMfcglView::Data::ShiftPageFrontView::ShiftPageFrontView(orvia::CFrameBuffer& buffer, CSceneGraph& scene)
+    : m_buffer(buffer)
+{
+    orvia::CViewAngle& front = buffer.GetViewAngle(0);
+    m_modelView = front.GetModelView();
+    m_kind = front.GetKind();
+    m_index = buffer.GetCurrentViewAngle();
+    m_multiView = buffer.GetFourViewMode();
+    front.GetViewport(m_viewport.data());
+    double eye[16] = {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
+    if (const auto* camera = dynamic_cast<const orvia::ICameraRole*>(scene.GetCamera()))
+        camera->GetEyeOffsetMatrix(eye);
+    front.SetModelView(eye);
+    if (m_index != 0 || m_kind != orvia::CViewAngle::kFront) {
+        buffer.SetCurrentViewAngle(0);
+        front.SetKind(orvia::CViewAngle::kFront);
+        buffer.SetFourViewMode(false);
+        // Alone, the front view takes the whole raster.
+        if (m_multiView)
+            front.SetViewport(0, 0, buffer.GetWidth(), buffer.GetHeight());
+    }
+}
+
+CMfcglView::Data::ShiftPageFrontView::~ShiftPageFrontView()
+{
+    orvia::CViewAngle& front = m_buffer.GetViewAngle(0);
+    front.SetModelView(m_modelView.data());
+    front.SetKind(m_kind);
+    front.SetViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+    m_buffer.SetCurrentViewAngle(m_index);
+    m_buffer.SetFourViewMode(m_multiView);
 }
 
 void CMfcglView::OnShiftPageCommand(uint32_t command)

@@ -8,12 +8,15 @@
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
+#include "core/preferences/Preferences.h"
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -95,7 +98,7 @@ bool CMfcglView::ScreenToInsertPoint(double x, double y)
 // joins the undo history. The node is not added to a scene; null for a
 // null primitive.
 CNode* CMfcglView::CreateNode(CPrimitive* primitive, const QString& name, double x, double y, double xScale,
-                              double yScale, bool interactive, int32_t start, int32_t end)
+                              double yScale, bool interactive, int32_t start, int32_t end, bool noPlacement)
 {
     if (!primitive)
         return nullptr;
@@ -154,5 +157,31 @@ CNode* CMfcglView::CreateNode(CPrimitive* primitive, const QString& name, double
     }
     if (interactive && m_state->document)
         m_state->document->RecordNodeAdded(node);
+    if (interactive && !noPlacement && primitive->GetTypeId() != orvia::ptype::MultiFXPage)
+        m_state->ApplyInsertOffsets(node);
     return node;
+}
+
+// The insert offsets of the preferences, each while its switch is on,
+// move the new node by canvas pixels (up counted positive); each moved
+// axis is announced.
+void CMfcglView::Data::ApplyInsertOffsets(CNode* node)
+{
+    const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
+    if (!node || !preferences)
+        return;
+    const double dx = preferences->IsOn(orvia::PrefInt::InsertOffsetXEnabled)
+                          ? preferences->Get(orvia::PrefInt::InsertOffsetX) : 0.0;
+    const double dy = preferences->IsOn(orvia::PrefInt::InsertOffsetYEnabled)
+                          ? preferences->Get(orvia::PrefInt::InsertOffsetY) : 0.0;
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    // The node itself moves by whole pixels: no grid snap remainder.
+    ResetSnapRemainders();
+    owner.MoveNodeByDelta(kMouseShift, dx, dy, node);
+    ResetSnapRemainders();
+    if (!document)
+        return;
+    for (const int32_t attribute : {attr::XPosition, attr::YPosition, attr::ZPosition})
+        document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
 }

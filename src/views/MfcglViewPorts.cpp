@@ -223,7 +223,7 @@ bool CMfcglView::Import3DObject(const QString& file)
     const QString name = QFileInfo(file).completeBaseName();
     constexpr int32_t kAtCurrentFrame = -1;
     constexpr int32_t kDefaultEnd = -1;
-    CNode* node = CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kAtCurrentFrame, kDefaultEnd);
+    CNode* node = CreateNode(object.get(), name, 0.0, 0.0, 1.0, 1.0, true, kAtCurrentFrame, kDefaultEnd, true);
     if (!node)
         return false;
     object.release();  // the node's now

@@ -83,6 +83,10 @@ struct CMfcglView::Data
     // held (-1: none), else the statement and the insert.
     bool InsertTextCommand(int32_t kind, int32_t templateKind);
 
+    // ---- MfcglViewPlacement.cpp ----
+    // A new node moves by the preferences' insert offsets (each while on).
+    void ApplyInsertOffsets(CNode* node);
+
     // ---- MfcglViewImport.cpp ----
     // A picture card on a new node "Video Object", sized to span the view
     // (the current viewport at the card's depth) with its target made at
@@ -90,7 +94,8 @@ struct CMfcglView::Data
     bool InsertVideoObject();
     // An imported object on a new node of the current scene at the current
     // frame, selected; null (the object gone) when it could not be added.
-    CNode* AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name);
+    // `noPlacement`: no insert offsets (objects that size themselves).
+    CNode* AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name, bool noPlacement = false);
 
     // ---- MfcglViewLive.cpp ----
     // Before a frame of the canvas goes to the output: the view is its
@@ -424,8 +429,24 @@ struct CMfcglView::Data
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.
     CNode* GetDragTarget(CNode* node, uint32_t flags) const;
+    // The keys a drag set at the current frame, as macro lines.
+    void RecordDragKeys(uint32_t flags);
     // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
     void PaintMarquee(class QPainter& painter);
+    // ---- MfcglViewAngles.cpp ----
+    // The multi view's split ratios (across, down), a view's border under
+    // the pointer, a drag of the split running.
+    double splitX = 0.5;
+    double splitY = 0.5;
+    bool splitterHover = false;
+    bool splitDrag = false;
+
+    // ---- MfcglViewOverlays.cpp ----
+    void ReadOverlaySettings();
+    void PaintTextWindowOverlays(class QPainter& painter);
+    bool textWindowOverlays = false;
+    bool textWindowLabelsApart = false;
+    CPrimitive* overlayCurrentWindow = nullptr; // the scene's, marked by its overlay pass
     // The middle button's drag from one view point to the next pans the
     // current view angle.
     void PanByMouse(const QPoint& from, const QPoint& to);
@@ -467,6 +488,25 @@ struct CMfcglView::Data
     // Moves every object of the page (or the timeline nodes) by a step, one
     // undo event each; false without a scene.
     bool ShiftPage(bool vertical, int32_t step);
+    // For the time of a page shift the buffer shows view angle 0 alone,
+    // looking straight on at the front through the camera's eye offset;
+    // its matrix, kind, the current angle and the multi view come back.
+    class ShiftPageFrontView
+    {
+    public:
+        ShiftPageFrontView(orvia::CFrameBuffer& buffer, CSceneGraph& scene);
+        ~ShiftPageFrontView();
+        ShiftPageFrontView(const ShiftPageFrontView&) = delete;
+        ShiftPageFrontView& operator=(const ShiftPageFrontView&) = delete;
+
+    private:
+        orvia::CFrameBuffer& m_buffer;
+        std::array<double, 16> m_modelView{};
+        int32_t m_kind = 0;
+        uint32_t m_index = 0;
+        bool m_multiView = false;
+        std::array<int32_t, 4> m_viewport{};
+    };
 
     // ---- MfcglViewManipulators.cpp ----
     // The manipulator's scale and centre drags along the grabbed handle's

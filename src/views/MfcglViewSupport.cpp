@@ -186,7 +186,7 @@ void CMfcglView::SetMultiView(bool on)
         for (size_t angle = 0; angle < kMultiViewKinds.size(); ++angle)
             buffer->GetViewAngle(static_cast<int32_t>(angle)).SetKind(kMultiViewKinds[angle]);
     }
-    m_state->InvalidateWhole();
+    LayoutViewAngles();
 }
 
 // ---- pixels and texts ----

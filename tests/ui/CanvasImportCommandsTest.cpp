@@ -42,7 +42,14 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 #include "views/MfcglView.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextPara.h"
+#include "views/CanvasViewMessages.h"
 #include "views/ports/ImportFileChoice.h"
+#include "views/ports/Templates3D.h"
 
 #include <QAction>
 #include <QApplication>
@@ -352,6 +359,83 @@ TEST_F(CanvasImportCommands, AClockTakesNoPicture)
     EXPECT_EQ(prompts.Count(), 0u) << "no question for a clock";
     EXPECT_EQ(PictureElements(*clock), 0);
     EXPECT_NE(Named(QStringLiteral("Logo.png")), nullptr);
+}
+
+// The 3D templates as the program installs them, for what an import asks.
+class EmbeddingTemplates : public views::I3DTemplates
+{
+public:
+    C3DTemplate* TemplateOfNode(CNode& node) override { return C3DTemplate::FromNode(&node); }
+    void ReleaseCacheResources() override {}
+    bool HitTextArea(C3DTemplate&, int32_t, int32_t) override { return false; }
+    int32_t ReplaceFont(CSceneGraph&, const EFFPAR&, const LOGFONTA&) override { return 0; }
+    bool InsertImage(C3DTemplate& active, const QString& path) override { return active.InsertImage(path); }
+};
+
+TEST_F(CanvasImportCommands, AGraphicOnATemplateUnderEditGoesIntoItsTextAtTheCaret)
+{
+    EmbeddingTemplates templates;
+    ScopedService<views::I3DTemplates> templatesService(&templates);
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    m_files.file = QString::fromStdString(m_dir.file("Wide.png"));
+    ASSERT_TRUE(wide.save(m_files.file));
+    // "OK" in a template, the caret between the two letters, the template
+    // selected for editing.
+    auto* headline = new C3DTemplate;
+    CNode* node = m_view->CreateNode(headline, QStringLiteral("Headline"), 0.0, 0.0, 1.0, 1.0, false, 0, -1);
+    ASSERT_NE(node, nullptr);
+    node->AddRef();
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    node->Release();
+    headline->SetWorldPerPixel(0.002);
+    m_view->EnsureContextCurrent();
+    ASSERT_EQ(headline->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 OK}"), S_OK);
+    ASSERT_EQ(headline->GetPara()->GetCharCount(), 2);
+    headline->SetSelection(1, 1);
+    m_editor->Document().SelectNode(node, true, false, false, m_scene);
+
+    {
+        PromptCollector prompts;
+        ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text,
+                  QStringLiteral("Embed image in \"Headline\"?\n(Select No to add to scene, Cancel to Abort)"));
+    }
+    const CRichTextPara& text = *headline->GetPara();
+    ASSERT_EQ(text.GetCharCount(), 3) << "one placeholder character more";
+    EXPECT_EQ(text.GetChar(1)->GetKind(), CRichTextChar::kPicture);
+    EXPECT_EQ(text.GetChar(2)->GetCode(), u'K') << "put in at the caret";
+    EXPECT_DOUBLE_EQ(headline->GetEmbeddedAspect(1), 2.0) << "200 wide over 100 high";
+    EXPECT_EQ(headline->GetEmbeddedFiles().at(1), m_files.file);
+    int32_t from = 0;
+    int32_t to = 0;
+    text.GetSelection(&from, &to);
+    EXPECT_EQ(from, 2) << "the caret after the picture";
+    EXPECT_EQ(Named(QStringLiteral("Wide.png")), nullptr) << "no image object of its own";
+}
+
+// A picture file sent to the view as a folder and a name: an object on the
+// scene, or (wParam 0) the background; without the record nothing.
+TEST_F(CanvasImportCommands, APictureFileSentToTheViewBecomesAnObjectOrTheBackground)
+{
+    const ReceiverRef view = m_view->GetMessageReceiver();
+    const QFileInfo picture(m_picture);
+    intptr_t result = -1;
+    ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_ADD_IMAGE_FILE, 1, 0, nullptr, 1000, &result));
+    EXPECT_EQ(result, 0) << "no record";
+    ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_ADD_IMAGE_FILE, 1, 0,
+                            MakePayload<views::ImageFileRequest>(views::ImageFileRequest{picture.path(), picture.fileName()}),
+                            1000, &result));
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(Named(QStringLiteral("Logo.png")), nullptr);
+    const int32_t nodes = m_scene->NodeCount();
+    ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_ADD_IMAGE_FILE, 0, 0,
+                            MakePayload<views::ImageFileRequest>(views::ImageFileRequest{picture.path(), picture.fileName()}),
+                            1000, &result));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(m_scene->NodeCount(), nodes) << "the background is no node";
+    EXPECT_NE(m_editor->Document().GetBackgroundImage(m_scene), nullptr);
 }
 
 TEST_F(CanvasImportCommands, APastedPictureBecomesAGraphicAndADamagedOneSaysSo)

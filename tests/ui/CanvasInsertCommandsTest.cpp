@@ -9,6 +9,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "core/preferences/Preferences.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoList.h"
 #include "document/CanvasHints.h"
@@ -25,6 +26,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/MacroRecording.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -210,6 +212,73 @@ TEST_F(CanvasInsertCommands, ANewWindowTakesTheTabSpacingSetting)
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->LegacyWindow().DisplayData().TabSpacing(), spacing);
     }
+}
+
+// Stands for a MultiFX page, which keeps its place whatever the offsets.
+class InsertMultiFxPage : public CPrimitive
+{
+public:
+    explicit InsertMultiFxPage(int32_t type = ptype::MultiFXPage) { SetTypeId(type); }
+};
+
+// The preferences' insert offsets move each new object by canvas pixels,
+// each axis while its switch is on; a MultiFX page keeps its place.
+TEST_F(CanvasInsertCommands, ANewObjectLandsAtTheInsertOffsetsWhileTheyAreOn)
+{
+    CPreferences& preferences = m_core->Preferences();
+    ScopedService<CPreferences> preferencesService(&preferences);
+    preferences.Set(PrefInt::InsertOffsetX, 5);
+    preferences.Set(PrefInt::InsertOffsetY, -3);
+    const auto positionOf = [](CNode* node) {
+        CAnimationState* state = node->GetAnimationState(0, 0, false);
+        return std::array<double, 3>{state->GetAttribute(attr::XPosition, true),
+                                     state->GetAttribute(attr::YPosition, true),
+                                     state->GetAttribute(attr::ZPosition, true)};
+    };
+    // Off: the window stands where the placement put it; moved by the
+    // offsets' pixels that is where an offset window lands.
+    ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW));
+    CNode* plain = Selected();
+    ASSERT_NE(plain, nullptr);
+    const std::array<double, 3> placed = positionOf(plain);
+    m_view->MoveNodeByDelta(CMfcglView::kMouseShift, 5.0, -3.0, plain);
+    const std::array<double, 3> offset = positionOf(plain);
+    ASSERT_NE(offset[0], placed[0]);
+    ASSERT_NE(offset[1], placed[1]);
+    struct Case
+    {
+        const char* what;
+        bool x, y;
+        std::array<double, 3> expected;
+    };
+    const Case cases[] = {
+        {"both on", true, true, offset},
+        {"only across", true, false, {offset[0], placed[1], placed[2]}},
+        {"only up", false, true, {placed[0], offset[1], placed[2]}},
+        {"both off", false, false, placed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        preferences.Set(PrefInt::InsertOffsetXEnabled, c.x ? 1 : 0);
+        preferences.Set(PrefInt::InsertOffsetYEnabled, c.y ? 1 : 0);
+        ASSERT_TRUE(Press(ID_INSERT_TEXT_WINDOW));
+        const std::array<double, 3> at = positionOf(Selected());
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(at[axis], c.expected[axis], 1e-6) << axis;
+    }
+    // A MultiFX page, and an object made without placement, stay put.
+    preferences.Set(PrefInt::InsertOffsetXEnabled, 1);
+    preferences.Set(PrefInt::InsertOffsetYEnabled, 1);
+    auto* page = new InsertMultiFxPage;
+    CNode* pageNode = m_view->CreateNode(page, QStringLiteral("Page"), 0.25, 0.5, 1.0, 1.0, true, -1, -1);
+    ASSERT_NE(pageNode, nullptr);
+    EXPECT_EQ(positionOf(pageNode), (std::array<double, 3>{0.25, 0.5, CMfcglView::kInsertDepth}));
+    auto* still = new InsertMultiFxPage(ptype::Image2D);
+    CNode* stillNode = m_view->CreateNode(still, QStringLiteral("Still"), 0.25, 0.5, 1.0, 1.0, true, -1, -1, true);
+    ASSERT_NE(stillNode, nullptr);
+    EXPECT_EQ(positionOf(stillNode), (std::array<double, 3>{0.25, 0.5, CMfcglView::kInsertDepth}));
+    // Both belong to the history now (their add-node events).
+    EXPECT_TRUE(m_editor->Document().GetUndoList().CanUndo());
 }
 
 TEST_F(CanvasInsertCommands, TimersShareOneCountAndStopAtEight)

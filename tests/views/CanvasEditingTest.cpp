@@ -41,6 +41,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "views/CharacterNodeRelease.h"
@@ -2038,6 +2039,240 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(horizontal, 20);
     EXPECT_EQ(vertical, -1) << "a grid that is off";
+}
+
+
+// A drag whose keys land past the message's end lengthens the message, and
+// the keys go to the macro being recorded on the node's name (a string
+// literal, quotes doubled). The box holds its last frame: it shows after
+// its end.
+TEST_F(CanvasEditing, ADragPastTheEndLengthensTheMessageAndRecordsItsKeys)
+{
+    RecordedLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    CNode* box = AddBox("Box \"A\"", 100, 100, 40, 40);
+    // Everything of the message ends at frame 20 and holds its last frame.
+    for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+        if (!node->GetActiveTransformation())
+            continue;
+        ASSERT_TRUE(node->SetEndFrame(20, false, false)) << node->GetName();
+        node->GetActiveTransformation()->SetHoldLast(true);
+    }
+    ASSERT_EQ(m_scene->GetMaxEndFrame(), 20);
+    m_buffer->SetEndFrame(20);
+    m_view->SetCurrentFrame(20);
+    Draw();
+    QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    ASSERT_EQ(Selected(), box);
+    // The drag's steps at frame 30.
+    m_view->SetCurrentFrame(30);
+    for (const QPoint at : {QPoint(130, 124), QPoint(140, 130)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), m_view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(m_view.get(), &move);
+    }
+    QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(140, 130));
+    EXPECT_EQ(m_buffer->GetEndFrame(), 30);
+    EXPECT_EQ(box->GetEndFrame(), 30);
+    double x = 0.0;
+    int32_t interpolation = 0;
+    ASSERT_TRUE(box->GetKey(attr::XPosition, 30, &x, &interpolation, nullptr));
+    std::vector<QString> keyLines;
+    for (const QString& line : recorder.lines) {
+        if (line.contains(QLatin1String("SetKeyFrame")))
+            keyLines.push_back(line);
+    }
+    ASSERT_EQ(keyLines.size(), 2u) << "XPosition and YPosition";
+    EXPECT_EQ(keyLines[0], QStringLiteral("ActiveCanvas.Scene.Element(\"Box \"\"A\"\"\").SetKeyFrame 30, \"XPosition\", %1\r\n")
+                               .arg(x, 0, 'g', 10));
+    EXPECT_TRUE(keyLines[1].startsWith(
+        QStringLiteral("ActiveCanvas.Scene.Element(\"Box \"\"A\"\"\").SetKeyFrame 30, \"YPosition\", ")));
+
+    // A release after a press that moved nothing records no keys and keeps
+    // the end.
+    recorder.lines.clear();
+    Click(QPoint(140, 130));
+    for (const QString& line : recorder.lines) {
+        EXPECT_FALSE(line.contains(QLatin1String("SetKeyFrame"))) << line.toStdString();
+    }
+    EXPECT_EQ(m_buffer->GetEndFrame(), 30);
+}
+
+// A 3D template moves under a drag only while the press armed it; with its
+// arming off it stays.
+TEST_F(CanvasEditing, ATemplateWhoseArmingIsOffStaysUnderADrag)
+{
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    auto* headline = new C3DTemplate;
+    ASSERT_TRUE(m_view->ScreenToInsertPoint(360.0, 243.0));
+    const std::array<double, 3> at = m_view->GetInsertPoint();
+    CNode* templateNode = m_view->CreateNode(headline, QStringLiteral("Headline"), at[0], at[1], 1.0, 1.0, false, 0, -1);
+    ASSERT_NE(templateNode, nullptr);
+    templateNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(templateNode, nullptr, -1, true), 0);
+    templateNode->Release();
+    auto* glyph = new CCharacterPrimitive('O', font, headline, CCharacterPrimitive::kNoGlyphId,
+                                          CCharacterPrimitive::kNoBuildParameter, 1.0, 0);
+    auto* glyphNode = new CNode(glyph, m_scene, true);
+    ASSERT_GE(m_scene->AddLink(glyphNode, templateNode, -1, true), 0);
+    // The template stands for its characters: a press on one is the template's.
+    headline->SetAnimateElements(false);
+    headline->UpdateLayout();
+    Draw();
+    QPoint onGlyph(-1, -1);
+    for (int y = 120; y < 366 && onGlyph.x() < 0; y += 6) {
+        for (int x = 240; x < 600 && onGlyph.x() < 0; x += 6) {
+            const int32_t picked = m_view->PickObjectAt(x, y, 0);
+            if (picked == glyphNode->GetId() || picked == templateNode->GetId())
+                onGlyph = QPoint(x, y);
+        }
+    }
+    ASSERT_GE(onGlyph.x(), 0) << "the character is drawn for picking";
+    struct Case
+    {
+        const char* what;
+        bool arming;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"arming off: it stays", false, false},
+        {"armed by the press: it follows the drag", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headline->SetDragArming(c.arming);
+        const std::array<double, 3> before = Position(templateNode);
+        Drag({onGlyph, onGlyph + QPoint(10, 0), onGlyph + QPoint(20, 0)});
+        EXPECT_EQ(Selected(), templateNode);
+        EXPECT_EQ(Position(templateNode)[0] != before[0], c.moves);
+        EXPECT_FALSE(headline->IsDragArmed()) << "the release disarms it";
+    }
+    ReleaseCachedFont(font);
+}
+
+// A page shift in the top view moves in the front plane, as it would in
+// the front view, and the top view stays the one shown.
+TEST_F(CanvasEditing, APageShiftInTheTopViewMovesAlongTheFrontViewAndTheTopViewStays)
+{
+    CNode* box = AddBox("A", 100, 100, 20, 20);
+    Draw();
+    const std::array<double, 16> cameraMatrix = m_buffer->GetViewAngle(0).GetModelView();
+    const int32_t cameraKind = m_buffer->GetViewAngle(0).GetKind();
+    m_buffer->SetCurrentViewAngle(1);
+    ASSERT_EQ(m_buffer->GetViewAngle(1).GetKind(), CViewAngle::kTop);
+    Draw();
+    const std::array<double, 3> start = Position(box);
+    m_view->OnCommand(cmd::ID_SUPER_SHIFT_PAGE_RIGHT);
+    const std::array<double, 3> right = Position(box);
+    EXPECT_NEAR((right[0] - start[0]) / PixelAcross(), 10.0, 0.05) << "ten pixels along the front view's x";
+    EXPECT_NEAR(right[1], start[1], 1e-9);
+    EXPECT_NEAR(right[2], start[2], 1e-9);
+    m_view->OnCommand(cmd::ID_SUPER_SHIFT_PAGE_UP);
+    const std::array<double, 3> up = Position(box);
+    EXPECT_NEAR((up[1] - right[1]) / Pixel(), 10.0, 0.05) << "up is the front view's y, not the depth";
+    EXPECT_NEAR(up[2], start[2], 1e-9);
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 1u) << "the top view stays";
+    EXPECT_EQ(m_buffer->GetViewAngle(1).GetKind(), CViewAngle::kTop);
+    EXPECT_EQ(m_buffer->GetViewAngle(0).GetKind(), cameraKind);
+    EXPECT_EQ(m_buffer->GetViewAngle(0).GetModelView(), cameraMatrix) << "view angle 0's matrix comes back";
+    m_buffer->SetCurrentViewAngle(0);
+}
+
+// Every text window on the canvas at the view's frame shows its frame, the
+// current one (the scene's announcement node) marked, and its label in the
+// caption font; off, nothing is drawn over the picture.
+TEST_F(CanvasEditing, TheTextWindowsOnScreenShowTheirFramesAndLabels)
+{
+    ASSERT_NE(ReadSample(1), nullptr);
+    CNode* name = NodeNamed("Name");
+    CNode* title = NodeNamed("Title");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(title, nullptr);
+    m_view->SetCurrentFrame(10);
+    ASSERT_TRUE(name->IsFrameInRange(10));
+    ASSERT_TRUE(title->IsFrameInRange(10));
+    m_scene->SetEventAnnouncementNode(title);
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, m_scene->GetNodeById(CMfcglView::kSceneNodeId));
+    Draw();
+    const Image plain = ShownImage(*m_view);
+    EXPECT_FALSE(m_view->AreOverlaysShown()) << "off unless the view's setting is on";
+
+    m_view->SetTextWindowOverlays(true, true);
+    Draw();
+    const Image overlaid = ShownImage(*m_view);
+    EXPECT_EQ(m_view->GetCurrentOverlayWindow(), title->GetPrimitive());
+    ExpectImageMatchesReference(overlaid, "views/text_window_overlays", 24);
+    // The frames stand on the windows' borders.
+    auto* window = dynamic_cast<CWindow2D*>(name->GetPrimitive());
+    ASSERT_NE(window, nullptr);
+    const engine2d::Rect32& rect = window->GetCanvasRect();
+    const int midX = (rect.left + rect.right) / 2;
+    EXPECT_NE(overlaid.PixelRGBA(midX, rect.top), plain.PixelRGBA(midX, rect.top)) << "the frame's top edge";
+
+    m_view->SetTextWindowOverlays(false, false);
+    Draw();
+    const Image again = ShownImage(*m_view);
+    EXPECT_EQ(again.PixelRGBA(midX, rect.top), plain.PixelRGBA(midX, rect.top));
+    m_scene->SetEventAnnouncementNode(nullptr);
+}
+
+
+// In the multi view the borders two views share are split bars: over one
+// the mouse mode is its split action, a press on one drags the split (kept
+// within 10 % to 90 %), and a press inside a view makes that view current.
+TEST_F(CanvasEditing, TheMultiViewsSharedBordersAreSplitBarsAndAPressPicksItsView)
+{
+    AddBox("A", 100, 100, 20, 20);
+    m_view->SetMultiView(true);
+    ASSERT_TRUE(m_view->IsMultiView());
+    const auto viewportOf = [this](int32_t index) {
+        std::array<int32_t, 4> viewport{};
+        m_buffer->GetViewAngle(index).GetViewport(viewport.data());
+        return viewport;
+    };
+    // 720 x 486 split at 0.5 / 0.5 (y up from the bottom).
+    EXPECT_EQ(viewportOf(0), (std::array<int32_t, 4>{0, 243, 360, 243}));
+    EXPECT_EQ(viewportOf(2), (std::array<int32_t, 4>{360, 0, 360, 243}));
+    struct HoverCase
+    {
+        QPoint at;
+        int32_t mode;
+    };
+    const HoverCase hovers[] = {
+        {{360, 100}, views::kModeSizeAcross},  // the vertical split line
+        {{362, 400}, views::kModeSizeAcross},
+        {{150, 243}, views::kModeSizeUpDown},  // the horizontal one
+        {{600, 241}, views::kModeSizeUpDown},
+        {{360, 243}, views::kModeSizeFalling}, // the crossing
+        {{100, 100}, views::kModeMove},        // inside a view: the tool
+        {{0, 243}, views::kModeMove},          // the raster's own border
+    };
+    for (const HoverCase& c : hovers) {
+        SCOPED_TRACE(::testing::Message() << c.at.x() << "," << c.at.y());
+        Hover(c.at);
+        EXPECT_EQ(m_view->GetMouseMode(), c.mode);
+    }
+    // Dragging the vertical line moves the split across only.
+    Hover({360, 100});
+    Drag({{360, 100}, {430, 110}, {540, 120}});
+    EXPECT_DOUBLE_EQ(m_view->GetSplitRatios()[0], 0.75);
+    EXPECT_DOUBLE_EQ(m_view->GetSplitRatios()[1], 0.5);
+    EXPECT_EQ(viewportOf(0), (std::array<int32_t, 4>{0, 243, 540, 243}));
+    EXPECT_EQ(viewportOf(1), (std::array<int32_t, 4>{540, 243, 180, 243}));
+    // The crossing dragged to a corner stops at 90 % across and 10 % down.
+    Drag({{540, 243}, {719, 0}});
+    EXPECT_DOUBLE_EQ(m_view->GetSplitRatios()[0], 0.9);
+    EXPECT_DOUBLE_EQ(m_view->GetSplitRatios()[1], 0.1);
+    EXPECT_FALSE(m_view->IsSplitDragging()) << "the release ends the split drag";
+    // A press inside the bottom-right view makes it current.
+    Click({680, 400});
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 2u);
+    Click({100, 400});
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 3u);
+    m_view->SetMultiView(false);
+    m_buffer->SetCurrentViewAngle(0);
+    m_view->LayoutViewAngles();
 }
 
 

@@ -122,6 +122,10 @@ const std::array<IntPreference, kIntPreferenceCount> kIntPreferences = {{
     // 0: the virtual output's own buffer count.
     PrefAny(P::SharedBufferCount, "SHARED BUFFER COUNT", 0),
     PrefRange(P::RunEmbeddedMacros, "RUNEMBEDDEDMACROS", 1, 0, 1),
+    PrefAny(P::InsertOffsetX, "INSERT OFFSET X", 0),
+    PrefAny(P::InsertOffsetY, "INSERT OFFSET Y", 0),
+    PrefRange(P::InsertOffsetXEnabled, "INSERT OFFSET X ENABLE", 0, 0, 1),
+    PrefRange(P::InsertOffsetYEnabled, "INSERT OFFSET Y ENABLE", 0, 0, 1),
 }};
 
 int32_t ApplyPreferenceRule(const IntPreference& entry, int32_t value, int32_t current)

@@ -107,6 +107,13 @@ enum class PrefInt : uint16_t {
     SharedBufferCount,
     // Whether a scene's embedded macro runs when its events fire (our own).
     RunEmbeddedMacros,
+    // Where a new object lands beside the insert point: the horizontal and
+    // the vertical offset in canvas pixels (up counted positive), each
+    // applied while its switch is on (our own).
+    InsertOffsetX,
+    InsertOffsetY,
+    InsertOffsetXEnabled,
+    InsertOffsetYEnabled,
     Count
 };
 

@@ -23,6 +23,7 @@
 #include "output/ports/OutputCameraView.h"
 #include "output/ports/OverlayLayer.h"
 #include "platform/dispatch/HResult.h"
+#include "scene/ports/CanvasOverlays.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/OutputOverlayLayer.h"
@@ -90,7 +91,8 @@ class CFrameBuffer : public ISceneOutput,
                      public IOutputOverlayLayer,
                      public IOutputMainFrameOptions,
                      public IOutputTextureSources,
-                     public IOutputCameraView
+                     public IOutputCameraView,
+                     public ITextWindowOverlayHost
 {
 public:
     // Bits of RenderOutputFrame's answer; flags of DeleteScene.
@@ -480,6 +482,8 @@ public:
 
     // ---- canvas playback and canvas frames (FrameBufferCanvasPlay.cpp, FrameBufferCanvasFrame.cpp) ----
     void SetCanvasView(IOutputCanvasView* view); IOutputCanvasView* GetCanvasView() const; // not owned
+    // The canvas view when it draws the text windows' editing overlays.
+    ITextWindowOverlayView* GetTextWindowOverlayView() override;
     ITransportView* GetCanvasTransportView() override;
     ICanvasEditorView* GetEditorView() override;
     bool StartPlayThread(); void SuspendPlayThread();

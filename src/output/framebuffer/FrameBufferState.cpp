@@ -569,6 +569,11 @@ IOutputCanvasView* CFrameBuffer::GetCanvasView() const
     return m_state->canvasView.load();
 }
 
+ITextWindowOverlayView* CFrameBuffer::GetTextWindowOverlayView()
+{
+    return dynamic_cast<ITextWindowOverlayView*>(m_state->canvasView.load());
+}
+
 bool CFrameBuffer::IsCanvasPlayActive() const
 {
     return m_state->canvasPlayActive.load();

@@ -501,6 +501,13 @@ public:
     CNode* GetNextSelectedNode(const CNode* node) const;
     void SetKeepSelection(bool keep);
     bool IsKeepingSelection() const;
+    // A canvas drag moves the template only while it is armed: a press on
+    // it arms it when its arming is on (the default), the release disarms
+    // it. With arming off the template stays where it is under the mouse.
+    void SetDragArming(bool on) { m_bDragArming = on; }
+    bool IsDragArming() const { return m_bDragArming; }
+    void SetDragArmed(bool armed) { m_bDragArmed = armed; }
+    bool IsDragArmed() const { return m_bDragArmed; }
     // Selects the characters [from, to): the glyph nodes of every character
     // but breaks and controls join the set, the caret goes after the last
     // (before the first for an empty range at 0) and the paragraph's
@@ -843,6 +850,14 @@ public:
     const std::map<int32_t, std::pair<int32_t, int32_t>>& GetCharOffsets() const;
     // The files of the embedded pictures by placeholder character index.
     std::map<int32_t, QString> GetEmbeddedFiles() const;
+    // The width over height of the embedded picture at a placeholder
+    // character index; 0 where none is.
+    double GetEmbeddedAspect(int32_t index) const;
+    // The picture file goes into the text at the caret as one placeholder
+    // character, as wide as its width over height makes it (1.0 when the
+    // file gives no size); the caret moves past it. False when the file is
+    // not an image or the text cannot change (a running scene).
+    bool InsertImage(const QString& path);
 
     // ---- glyph nodes (TemplateGlyphNodes.cpp) ----
     // The new text takes over the nodes and positions of the current text's
@@ -1376,6 +1391,8 @@ private:
     double m_dOverrideScaleW = 1.0;
     double m_dOverrideScaleH = 1.0;
     bool m_bOverrideScale = false;
+    bool m_bDragArming = true;
+    bool m_bDragArmed = false;
     std::unique_ptr<CWideNameList> m_pFitLinks;
     int32_t m_nMaxRows = 0;
     bool m_bOutputEnabled = false;

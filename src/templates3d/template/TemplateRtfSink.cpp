@@ -16,6 +16,7 @@
 #include "templates3d/common/EmbeddedMediaPath.h"
 #include "templates3d/ports/TemplateCanvasHost.h"
 #include "templates3d/ports/TemplateMediaFolders.h"
+#include "templates3d/ports/TemplateTextHistory.h"
 #include "templates3d/template/TemplateTextCommands.h"
 #include "templates3d/template/TemplateTextState.h"
 #include "text/ports/TextWindowHost.h"
@@ -353,6 +354,75 @@ C3DTemplate::HRESULT C3DTemplate::InsertPlaceholder(int32_t kind, const QString&
         placeholder->SetKind(kind == TextState::kEmbeddedMovie ? CRichTextChar::kMovie : CRichTextChar::kPicture);
     m_text->embeddedObjects[index] = TextState::EmbeddedObject{kind, path, aspect};
     return S_OK;
+}
+
+double C3DTemplate::GetEmbeddedAspect(int32_t index) const
+{
+    const auto found = m_text->embeddedObjects.find(index);
+    return found == m_text->embeddedObjects.end() ? 0.0 : found->second.aspect;
+}
+
+bool C3DTemplate::InsertImage(const QString& path)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (path.isEmpty() || !orvia::ImageFileReader::Ping(path.toStdString(), &width, &height))
+        return false;
+    if (const CSceneGraph* scene = GetSceneGraph(); scene && scene->IsRunning())
+        return false;
+    const double aspect = width > 0 && height > 0 ? double(width) / height : 1.0;
+    std::unique_ptr<CRichTextPara> fresh;
+    int32_t at = 0;
+    // The text before the picture is kept only for a history that records it.
+    orvia::ITemplateTextUndo* history = orvia::Service<orvia::ITemplateTextUndo>();
+    const bool recorded = history && history->CanRecord();
+    orvia::TemplateTextSnapshot before;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        if (!m_pPara)
+            return false;
+        if (recorded)
+            before = TakeTextSnapshot();
+        int32_t to = 0;
+        m_pPara->GetSelection(&at, &to);
+        at = std::clamp(at, 0, m_pPara->GetCharCount());
+        fresh = std::make_unique<CRichTextPara>(*m_pPara, CRichTextPara::CopyLayout::None);
+    }
+    // The placeholder in the symbol face, in the look of the text before it.
+    orvia::CharFormat2A symbol = fresh->GetCharCount() == 0 ? fresh->GetCurrentCharFormat()
+                                                            : fresh->GetCharFormat(std::max(0, at - 1));
+    symbol.SetFaceName(kPlaceholderFace);
+    symbol.bCharSet = kSymbolCharSet;
+    symbol.dwMask |= kSinkFormatMask;
+    fresh->InsertText(at, QString(QChar(kPlaceholderCode)), symbol);
+    if (CRichTextChar* placeholder = fresh->GetChar(at))
+        placeholder->SetKind(CRichTextChar::kPicture);
+    fresh->SetSelection(at + 1, at + 1);
+    // The pictures after the caret move one character on.
+    std::map<int32_t, TextState::EmbeddedObject> moved;
+    for (auto& [index, object] : m_text->embeddedObjects)
+        moved[index >= at ? index + 1 : index] = std::move(object);
+    moved[at] = TextState::EmbeddedObject{TextState::kEmbeddedPicture, path, aspect};
+    m_text->embeddedObjects = std::move(moved);
+    RelayoutNow(std::move(fresh));
+    SetSelection(at + 1, at + 1);
+    // Its glyph shows the picture.
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        const CRichTextChar* c = m_pPara ? m_pPara->GetChar(at) : nullptr;
+        for (int32_t g = c ? c->GetFirstGlyph() : -1; c && g >= 0 && g <= c->GetLastGlyph(); ++g) {
+            const CRichTextGlyph* glyph = m_pPara->GetGlyph(g);
+            CNode* node = glyph ? glyph->GetNode() : nullptr;
+            if (auto* character = node ? dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive()) : nullptr) {
+                character->SetKind(CCharacterPrimitive::kPicture);
+                character->SetFaceTextureFile(path);
+            }
+        }
+    }
+    UpdateTextManager();
+    if (recorded)
+        history->RecordTextEdit(*this, std::move(before), TakeTextSnapshot());
+    return true;
 }
 
 // ---------------------------------------------------------------------------

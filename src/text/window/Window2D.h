@@ -23,6 +23,7 @@
 // scene's and node's locks and before the window's own leaf locks.
 
 #include "platform/dispatch/Variant.h"
+#include "scene/ports/CanvasOverlays.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
@@ -83,7 +84,8 @@ class CWindow2D : public CPrimitive,
                   public orvia::IRtfSink,
                   public orvia::ITextWindowSceneRole,
                   public orvia::ITextWindowTemplateRole,
-                  public orvia::ITextWindowRenderRole
+                  public orvia::ITextWindowRenderRole,
+                  public orvia::ITextWindowOverlayRole
 {
 public:
     using Rect32 = orvia::engine2d::Rect32;
@@ -519,6 +521,11 @@ public:
     static int32_t PeekNextChildWindowId();
     void SetEditFrame(const QString* nodeName, int32_t ignored, int32_t selectMode);
     void DrawEditFrame();
+    // The canvas editor's overlay of the window (over the drawn frame, in
+    // canvas pixels): its frame, marked when it is the current window, and
+    // its label, the node's name at the frame's top-left corner.
+    void DrawEditingFrame(orvia::IOverlayPainter& painter, bool current) override;
+    void DrawLabel(orvia::IOverlayPainter& painter) override;
     void DrawFieldMarker(int32_t field, Rect32* out);
     bool DrawFieldOutline(CMyElementObj* element, Rect32* rect);
     bool CanEditFields() const;

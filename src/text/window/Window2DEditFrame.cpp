@@ -142,6 +142,28 @@ bool CWindow2D::CanEditFields() const
     return true;
 }
 
+void CWindow2D::DrawEditingFrame(orvia::IOverlayPainter& painter, bool current)
+{
+    const Rect32& rect = GetCanvasRect();
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    painter.DrawFrame(rect.left, rect.top, rect.right, rect.bottom, current);
+}
+
+void CWindow2D::DrawLabel(orvia::IOverlayPainter& painter)
+{
+    const Rect32& rect = GetCanvasRect();
+    const CNode* node = GetOwnerNode();
+    if (!node || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    // Above the frame, or inside its top when the frame meets the canvas top.
+    constexpr int32_t kWindow2DLabelGap = 3;
+    constexpr int32_t kWindow2DLabelInside = 13;
+    const int32_t baseline = rect.top >= kWindow2DLabelInside ? rect.top - kWindow2DLabelGap
+                                                                : rect.top + kWindow2DLabelInside;
+    painter.DrawLabel(rect.left + kWindow2DLabelGap, baseline, QString::fromStdString(node->GetName()));
+}
+
 // Called by the canvas view for the selected node while it draws: keeps
 // the node's name and the selection mode, then draws the frame (not in
 // the pbuffer context, nor under the scene camera with the scale changed).

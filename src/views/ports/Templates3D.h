@@ -18,6 +18,7 @@
 
 class C3DTemplate;
 class CMfcglView;
+class QString;
 class CNode;
 class CSceneGraph;
 
@@ -79,6 +80,15 @@ public:
     {
         (void)active;
         (void)key;
+        return false;
+    }
+    // An image file embedded into the template's text at its caret (one
+    // placeholder character as wide as the picture's width over height);
+    // false when it was not. Without the 3D text subsystem none is.
+    virtual bool InsertImage(C3DTemplate& active, const QString& path)
+    {
+        (void)active;
+        (void)path;
         return false;
     }
     // A new 3D text template of `kind` (0 text, 1 crawl, 2 roll, 3 type-on)

@@ -317,6 +317,8 @@ public:
     explicit Painter(EventLog& log) : m_log(log) {}
     void SelectCaptionFont() override { m_log.Note("caption font"); }
     void RestoreFont() override { m_log.Note("font restored"); }
+    void DrawFrame(int32_t, int32_t, int32_t, int32_t, bool) override {}
+    void DrawLabel(int32_t, int32_t, const QString&) override {}
 
 private:
     EventLog& m_log;
