@@ -13,6 +13,9 @@ CFrameBufferTextView::CFrameBufferTextView(const CS& canvas, int32_t outputWidth
     : m_canvas(canvas), m_outputWidth(outputWidth), m_outputHeight(outputHeight), m_viewAngle(viewAngle),
       m_offscreen(offscreen)
 {
+    // A copy of a view angle leaves its projection; the text view draws
+    // through the one given.
+    m_viewAngle.SetProjection(viewAngle.GetProjection().data());
 }
 
 CFrameBufferTextView::~CFrameBufferTextView() = default;
