@@ -104,7 +104,8 @@ bool CMfcglView::OnCreate()
     if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
         boards->CreateSqueezebackDialog(*this);
     SetClockTimerDlg(true);
-    m_state->ReadOverlaySettings();
+    const std::array<bool, 2> overlays = m_state->ReadOverlaySettings();
+    SetTextWindowOverlays(overlays[0], overlays[1]);
     if (m_state->document && !m_state->joined) {
         m_state->document->AddView(this);
         m_state->joined = true;

@@ -103,12 +103,12 @@ void CMfcglView::SetTextWindowOverlays(bool shown, bool labelsApart)
     m_state->InvalidateWhole();
 }
 
-void CMfcglView::Data::ReadOverlaySettings()
+std::array<bool, 2> CMfcglView::Data::ReadOverlaySettings() const
 {
     const CRegistryStore& store = CRegistryStore::Instance();
     const QString section = QString::fromLatin1(kOverlaySettingsSection);
-    textWindowOverlays = store.GetProfileInt(section, QString::fromLatin1(kOverlaySettingShown), 0) == 1;
-    textWindowLabelsApart = store.GetProfileInt(section, QString::fromLatin1(kOverlaySettingLabelsApart), 0) == 1;
+    return {store.GetProfileInt(section, QString::fromLatin1(kOverlaySettingShown), 0) == 1,
+            store.GetProfileInt(section, QString::fromLatin1(kOverlaySettingLabelsApart), 0) == 1};
 }
 
 void CMfcglView::Data::PaintTextWindowOverlays(QPainter& painter)

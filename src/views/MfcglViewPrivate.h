@@ -442,7 +442,8 @@ struct CMfcglView::Data
     bool splitDrag = false;
 
     // ---- MfcglViewOverlays.cpp ----
-    void ReadOverlaySettings();
+    // The view settings: overlays shown, labels apart.
+    std::array<bool, 2> ReadOverlaySettings() const;
     void PaintTextWindowOverlays(class QPainter& painter);
     bool textWindowOverlays = false;
     bool textWindowLabelsApart = false;
