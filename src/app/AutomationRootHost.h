@@ -84,7 +84,7 @@ public:
     // Font and colour keys, the font box, the Config menu and the input
     // language (AutomationRootHostFonts.cpp).
     void ApplyFontKey(const QString& key) override;
-    void ApplyColorKey(int32_t key) override;
+    bool ApplyColorKeyByName(const QString& name) override;
     QStringList FontBoxNames() const override;
     CDispatchObject* FontBarObject() override;
     int32_t FindFaceSwatchColor(uint32_t color) const override;

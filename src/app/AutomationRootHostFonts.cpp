@@ -31,10 +31,10 @@ void CAutomationRootHost::ApplyFontKey(const QString& key)
         frame->ApplyFontKey(key);
 }
 
-void CAutomationRootHost::ApplyColorKey(int32_t key)
+bool CAutomationRootHost::ApplyColorKeyByName(const QString& name)
 {
-    if (CMainFrame* frame = m_app.GetMainFrame())
-        frame->ApplyColorKey(key);
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->ApplyColorKeyByName(name);
 }
 
 QStringList CAutomationRootHost::FontBoxNames() const

@@ -71,6 +71,7 @@ class CWindow2D;
 class CTimelineDoc;
 class C3DTemplate;
 class CCharacterPrimitive;
+class CPelmar2dCGWnd;
 struct DBLinkInfo;
 
 namespace orvia {
@@ -89,6 +90,8 @@ class IBrowserFrame;
 class IFrameWindow;
 class IRemoteControl;
 class IOutputControl;
+class IFontKeys;
+struct TypedFieldCommand;
 
 // The payload of UWM_READ_WITH_EFFECTS: a message (none: the canvas goes back to frame 0) and an effects name.
 struct ReadWithEffects
@@ -289,6 +292,26 @@ public:
     // (ports/FontKeys.h) and "Orvia.FontKey" is recorded; the browser's
     // answer, 0 without a browser (nothing recorded then).
     intptr_t ApplyFontKey(const QString& name);
+    // Font key by name applied to a text's current font and effects (what
+    // it types next): the browser's record is copied into `text`. Without
+    // `text` the browser applies it to the selection and "Orvia.FontKey" is
+    // recorded. The browser's answer; 0 without a browser or record.
+    intptr_t ApplyFontKeyByName(const QString& name, IFontKeys* browser, CPelmar2dCGWnd* text);
+    // Font key by number, as field strings give it: 0 restores the text's
+    // default font; 1 to 9 "Alt + n", 10 "Alt + 0", 11 to 19 "Alt + Shift +
+    // n - 10", 20 "Alt + Shift + 0". 0 for other numbers.
+    intptr_t ApplyFontKeyNumber(int32_t number, CPelmar2dCGWnd* text);
+    // The name of font key number 1 to 20 (empty otherwise).
+    static QString FontKeyNameOfNumber(int32_t number);
+    // A colour key by its macro name, as scripts give it: the name holds
+    // "Ctrl" and ends in a digit; the number is the name's trailing digits
+    // read backwards (so "...10" reads 1); with "Shift" 0 to 7 give keys 10
+    // to 17, else 1 to 9 keys 1 to 9. False, changing nothing, for any other
+    // name; else as ApplyColorKey (true).
+    bool ApplyColorKeyByName(const QString& name);
+    // Colour key 1 to 16 given to a text's current effects (what it types
+    // next); 0 restores the text's default colours.
+    void ApplyColorKeyToText(CPelmar2dCGWnd& text, int32_t key);
     // The font-key commands: ID_FONT_KEY_FIRST to ID_FONT_KEY_LAST are Alt+0 to Alt+9,
     // ID_SHIFT_FONT_KEY_FIRST to ID_SHIFT_FONT_KEY_LAST Alt+Shift+0 to Alt+Shift+9.
     void OnFontKey(uint32_t command);
@@ -401,6 +424,8 @@ public:
     static constexpr int32_t kFillUnmarked = 0;
     static constexpr int32_t kFillMarked = 1;
     static constexpr int32_t kFillAll = 2;
+    // ParseRemoteFields' mode that parses while the remote interface is disabled.
+    static constexpr int32_t kParseEvenWhenDisabled = -1;
     // Reads a template data message's description message into the canvas;
     // its values are applied after the read (UpdateAfterRead). 1 when read.
     int32_t ReadTemplateDataMessage(const QString& fullPath, int32_t number, bool append, QString* error);
@@ -429,8 +454,12 @@ public:
     // the external update left out); the number of marked fields when a
     // prompt for the external update ran, else 0.
     int32_t ParseRemoteFields(const QString& reason, int32_t mode, bool prompt);
-    // Fills the collected fields from a field string; 0 or the remote error code.
-    int32_t UpdateTemplateFields(const QString& text, int32_t mode);
+    // Fills the collected fields from a field string; 0 or the remote error
+    // code. The single-byte routine reads Windows-1252 text (its "^"
+    // switches double-byte input while "UNICODE ONLY" is off); the W
+    // routine UTF-16 text.
+    int32_t UpdateTemplateFields(const QByteArray& text, int32_t mode);
+    int32_t UpdateTemplateFieldsW(const QString& text, int32_t mode);
     // Ends the wait for the external update as its Cancel does (the operator's
     // Escape); nothing when no wait runs.
     void CancelExternalPrompt();
@@ -833,18 +862,21 @@ private:
     // without a folder is looked for in the custom "TEMPLATES" folder (when
     // one is set), then beside the data message, then in the message folder.
     QString TemplateDescriptionPath(const QString& name, const QString& dataPath) const;
-    static void ApplyTextWindowValue(CWindow2D& window, const QString& value);
     // The field parse's request for external data: armed on the first
     // marked field (false when the reason names no message), then each
     // marked field is added.
-    bool ArmExternalRequest(IRemoteControl& remote, const QString& reason);
+    bool ArmExternalRequest(IRemoteControl& remote, const CSceneGraph& scene, const QString& reason);
     // Sends the armed request and waits, serving messages, until the
     // external update arrives, another command ends the wait, it is
     // cancelled or the limit passes. True unless cancelled.
     bool RunExternalPrompt(IRemoteControl& remote);
     // One field's value (MainFrameFieldValues.cpp): 0 or the remote error code.
-    int32_t ApplyFieldValue(CPrimitive& field, const QString& value);
-    int32_t ApplyTypedValue(CWindow2D& window, const QString& value);
+    int32_t FillTemplateFields(const QString& text, int32_t mode, bool singleByte);
+    int32_t ApplyFieldValue(CPrimitive& field, const QString& value, bool singleByte);
+    int32_t ApplyTypedValue(CWindow2D& window, const QString& value, bool singleByte);
+    // One embedded command of a typed value: a colour or font key for what
+    // is typed next, or the window's background image.
+    int32_t RunTypedCommand(CWindow2D& window, const TypedFieldCommand& command);
     int32_t ApplyMediaValue(CPrimitive& media, const QString& value);
     int32_t ApplyTextureValue(CPrimitive& object, const QString& value);
 
@@ -943,6 +975,8 @@ private:
     // cancel (true) or by the update's arrival (the remote side's state).
     std::atomic<bool> m_promptShowing{false};
     std::atomic<bool> m_promptCancelled{false};
+    // The external update filled the marked fields: the wait ends as its OK.
+    std::atomic<bool> m_externalUpdateArrived{false};
     uint32_t m_externalPromptLimitMs = kRemoteSendTimeoutMs;
     // The message folder's file names for one read-next search (lower case).
     mutable std::optional<std::vector<QString>> m_folderListing;

@@ -35,7 +35,13 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "core/preferences/Preferences.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
+
+#include <memory>
 
 namespace orvia {
 
@@ -44,6 +50,14 @@ namespace {
 bool IsMarked(const CPrimitive& primitive)
 {
     return primitive.GetExternalUpdate() != 0;
+}
+
+CFieldStringReader::Kind ValueKindOf(const CPrimitive& field, bool embedded)
+{
+    if (CRemoteFieldWalk::IsTextWindowField(field))
+        return embedded ? CFieldStringReader::Kind::TextWithCommands : CFieldStringReader::Kind::Text;
+    return field.GetTypeId() == ptype::Template3D ? CFieldStringReader::Kind::Template
+                                                   : CFieldStringReader::Kind::Object;
 }
 
 QString NodeNameOf(const CPrimitive& primitive)
@@ -73,7 +87,17 @@ void QueueNodeName(CPrimitive& primitive)
 
 } // namespace
 
-int32_t CMainFrame::UpdateTemplateFields(const QString& text, int32_t mode)
+int32_t CMainFrame::UpdateTemplateFields(const QByteArray& text, int32_t mode)
+{
+    return FillTemplateFields(WidenFieldString(text), mode, true);
+}
+
+int32_t CMainFrame::UpdateTemplateFieldsW(const QString& text, int32_t mode)
+{
+    return FillTemplateFields(text, mode, false);
+}
+
+int32_t CMainFrame::FillTemplateFields(const QString& text, int32_t mode, bool singleByte)
 {
     IRemoteControl* remote = Service<IRemoteControl>();
     const bool embedded = remote && remote->EmbeddedCommands();
@@ -86,17 +110,13 @@ int32_t CMainFrame::UpdateTemplateFields(const QString& text, int32_t mode)
         // Mode 1 passes unmarked fields over without taking their values.
         if (mode == kFillMarked && !marked)
             continue;
-        const bool textWindow = CRemoteFieldWalk::IsTextWindowField(*field);
-        const CFieldStringReader::Kind kind = !textWindow ? CFieldStringReader::Kind::Object
-                                              : embedded  ? CFieldStringReader::Kind::TextWithCommands
-                                                          : CFieldStringReader::Kind::Text;
-        const std::optional<CFieldStringReader::Value> value = values.Next(kind);
+        const std::optional<CFieldStringReader::Value> value = values.Next(ValueKindOf(*field, embedded));
         if (!value)
             break;
         // Mode 0 takes a marked field's value and leaves the field to the external update.
         if ((mode == kFillUnmarked && marked) || value->keep)
             continue;
-        const int32_t code = ApplyFieldValue(*field, value->text);
+        const int32_t code = ApplyFieldValue(*field, value->text, singleByte);
         if (code != 0 || field->GetTypeId() == ptype::Media)
             result = code;
     }
@@ -104,19 +124,21 @@ int32_t CMainFrame::UpdateTemplateFields(const QString& text, int32_t mode)
     return result;
 }
 
-int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value)
+int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value, bool singleByte)
 {
     if (auto* window = dynamic_cast<CWindow2D*>(&field); window && CRemoteFieldWalk::IsTextWindowField(field))
-        return ApplyTypedValue(*window, value);
+        return ApplyTypedValue(*window, value, singleByte);
     switch (field.GetTypeId()) {
     case ptype::Image2D:
         return UpdateImageObject(&field, WithoutBrackets(value));
     case ptype::Template3D:
+        // No characters leave the template's text as it is.
+        if (value.isEmpty())
+            return 0;
         if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
             return updates->SetTemplateText(field, value);
-        if (!value.isEmpty())
-            CLogger::Instance().Log(3, "Automation", "3D template \"%s\": no 3D template takes the text \"%s\"",
-                                    NodeNameOf(field).toUtf8().constData(), value.toUtf8().constData());
+        CLogger::Instance().Log(3, "Automation", "3D template \"%s\": no 3D template takes the text \"%s\"",
+                                NodeNameOf(field).toUtf8().constData(), value.toUtf8().constData());
         return 0;
     case ptype::Media:
         return ApplyMediaValue(field, value);
@@ -125,33 +147,76 @@ int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value)
     }
 }
 
-// The typed text replaces the window's text; the commands act on the window.
-int32_t CMainFrame::ApplyTypedValue(CWindow2D& window, const QString& value)
+// The value is typed into the window key by key, as an operator types it:
+// the window's colour and font go back to its defaults first, and the
+// embedded commands act where they stand in the text (a colour or font key
+// changes what is typed after it).
+int32_t CMainFrame::ApplyTypedValue(CWindow2D& window, const QString& value, bool singleByte)
 {
     IRemoteControl* remote = Service<IRemoteControl>();
-    const TypedFieldValue typed = ParseTypedFieldValue(value, remote && remote->EmbeddedCommands());
-    int32_t result = 0;
-    for (const TypedFieldCommand& command : typed.commands) {
-        if (command.kind == TypedFieldCommand::Kind::Background) {
-            CPrimitive* image = window.GetBackgroundPrimitive();
-            if (image && image->GetTypeId() == ptype::Image2D) {
-                if (const int32_t code = UpdateImageObject(image, command.file); code != 0)
-                    result = code;
-            } else {
-                CLogger::Instance().Log(3, "Automation", "Text window \"%s\" has no background image for \"%s\"",
-                                        NodeNameOf(window).toUtf8().constData(),
-                                        command.file.toUtf8().constData());
-            }
-        } else {
-            CLogger::Instance().Log(3, "Automation", "Text window \"%s\": %s key %d is not applied (no %s keys)",
-                                    NodeNameOf(window).toUtf8().constData(),
-                                    command.kind == TypedFieldCommand::Kind::ColourKey ? "colour" : "font",
-                                    command.number,
-                                    command.kind == TypedFieldCommand::Kind::ColourKey ? "colour" : "font");
-        }
+    CPelmar2dCGWnd& text = window.LegacyWindow();
+    CPelmar2dCGDLObject& rows = text.DLObject();
+    CLegacyRowBased* firstField = rows.DisplayData().ElementList().GetTextRegionPtr(1);
+    // A window of free text always takes its value afresh; a template field
+    // by its auto-erase option.
+    const bool autoErase = !firstField || firstField->HasOption(tagTemplate0::kOptionAutoErase);
+    if (!autoErase && value == QLatin1String(" "))
+        return 0;
+    const bool doubleByte = singleByte && m_preferences->Get(PrefInt::UnicodeOnly) == 0;
+    const TypedFieldValue typed = ParseTypedFieldValue(value, remote && remote->EmbeddedCommands(), doubleByte);
+    // A remote fill is not an operator's edit: it leaves no undo steps.
+    const CPelmar2dCGDLObject::UnrecordedScope unrecorded(rows);
+    text.SetFontEffectData(text.DefaultFont(), text.DefaultEffects());
+    if (firstField) {
+        firstField->SetRemoteUpdate(true);
+        rows.SetNextLegacyFld(firstField);
+    } else {
+        rows.SetWideText(QString());
     }
-    ApplyTextWindowValue(window, typed.text);
+    int32_t result = 0;
+    size_t next = 0;
+    for (qsizetype at = 0; at <= typed.text.size(); ++at) {
+        for (; next < typed.commands.size() && typed.commands[next].at == at; ++next)
+            if (const int32_t code = RunTypedCommand(window, typed.commands[next]); code != 0)
+                result = code;
+        if (at < typed.text.size())
+            text.OnChar2DCG(typed.text[at].unicode());
+    }
+    window.MarkContentChanged();
+    CNode* node = window.GetOwnerNode();
+    if (CSceneGraph* scene = window.GetSceneGraph(); scene && node)
+        scene->QueueName(node->GetNodeName());
     return result;
+}
+
+int32_t CMainFrame::RunTypedCommand(CWindow2D& window, const TypedFieldCommand& command)
+{
+    switch (command.kind) {
+    case TypedFieldCommand::Kind::ColourKey:
+        ApplyColorKeyToText(window.LegacyWindow(), command.number);
+        return 0;
+    case TypedFieldCommand::Kind::FontKey:
+        ApplyFontKeyNumber(command.number, &window.LegacyWindow());
+        return 0;
+    case TypedFieldCommand::Kind::Background:
+        break;
+    }
+    // The window's background image, made for it when it has none.
+    CPrimitive* image = window.GetBackgroundPrimitive();
+    if (command.file == QLatin1String("-"))
+        return image ? UpdateImageObject(image, command.file) : 0;
+    if (image && image->GetTypeId() == ptype::Image2D)
+        return UpdateImageObject(image, command.file);
+    CPrimitive* made = window.AdoptBackgroundObject(std::make_unique<C2DObjectPrimitive>());
+    const int32_t code = UpdateImageObject(made, command.file);
+    if (code == 0) {
+        window.SetBackgroundImage(made);
+        window.MarkAppearanceChanged();
+    } else {
+        // A file that did not load leaves the window without a background.
+        window.ReleaseBackgroundObject(made);
+    }
+    return code;
 }
 
 int32_t CMainFrame::UpdateImageObject(CPrimitive* image, const QString& name)

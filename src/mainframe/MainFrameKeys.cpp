@@ -1,7 +1,9 @@
 // CMainFrame's font keys, colour keys and input-language change: a colour
 // key gives the selected text object the face and second colour of one
 // entry of the palette set; a font key has the font browser apply the font
-// record kept under its name; a controlling client's input language sets
+// record kept under its name (field strings give both keys by number, for
+// the text being typed; scripts a colour key by name); a controlling
+// client's input language sets
 // the text engine's complex-script switches in basic mode.
 
 #include "mainframe/MainFrame.h"
@@ -35,6 +37,14 @@ constexpr int32_t kSecondColourEdge = 0;
 // Keys 1 to 9 are "Ctrl %d"; from 10 on "Ctrl+Shift %d" with key - 10.
 constexpr int32_t kFirstShiftedColorKey = 10;
 constexpr int32_t kDigits = 10;
+// Font keys by number: 1 to 20.
+constexpr int32_t kFontKeyNumbers = 20;
+// Field strings reach colour keys 1 to 16.
+constexpr int32_t kFieldColorKeys = 16;
+// "Ctrl+Shift %d" names keys 10 to 17 with 0 to 7.
+constexpr int32_t kLastShiftedDigit = 7;
+// At most this many digits of a colour key's name are read.
+constexpr int32_t kColorKeyNameDigits = 9;
 
 // The primary languages (the low ten bits of a language identifier) whose
 // scripts need complex-script shaping.
@@ -119,6 +129,95 @@ intptr_t CMainFrame::ApplyFontKey(const QString& name)
     const intptr_t answer = browser->ApplyFontKey(name);
     RecordMacroLine(QStringLiteral("Orvia.FontKey %1\r\n").arg(VBScriptString(name)));
     return answer;
+}
+
+// The browser's record goes into the text's current font and effects, so
+// that what is typed next takes it; without a text the browser applies the
+// key to the selection itself.
+intptr_t CMainFrame::ApplyFontKeyByName(const QString& name, IFontKeys* browser, CPelmar2dCGWnd* text)
+{
+    if (!browser)
+        return 0;
+    if (!text) {
+        const intptr_t answer = browser->ApplyFontKey(name);
+        RecordMacroLine(QStringLiteral("Orvia.FontKey %1\r\n").arg(VBScriptString(name)));
+        return answer;
+    }
+    LogFontA font = text->DLObject().CurrentFont();
+    EFFPAR effects = text->DLObject().CurrentEffects();
+    const intptr_t answer = browser->GetFontKeyRecord(name, &font, &effects);
+    if (answer == 0)
+        return answer;
+    text->SetFontEffectData(font, effects);
+    return answer;
+}
+
+QString CMainFrame::FontKeyNameOfNumber(int32_t number)
+{
+    if (number >= 1 && number < kDigits)
+        return FontKeyName(false, number);
+    if (number == kDigits)
+        return FontKeyName(false, 0);
+    if (number > kDigits && number < kFontKeyNumbers)
+        return FontKeyName(true, number - kDigits);
+    if (number == kFontKeyNumbers)
+        return FontKeyName(true, 0);
+    return {};
+}
+
+intptr_t CMainFrame::ApplyFontKeyNumber(int32_t number, CPelmar2dCGWnd* text)
+{
+    if (number == 0) {
+        if (!text)
+            return 0;
+        text->SetFontEffectData(text->DefaultFont(), text->DLObject().CurrentEffects());
+        return 1;
+    }
+    const QString name = FontKeyNameOfNumber(number);
+    if (name.isEmpty())
+        return 0;
+    IFontKeys* browser = Service<IFontKeys>();
+    if (!browser)
+        CLogger::Instance().Log(3, "Main", "No font browser: font key \"%s\" is not applied", name.toUtf8().constData());
+    return ApplyFontKeyByName(name, browser, text);
+}
+
+void CMainFrame::ApplyColorKeyToText(CPelmar2dCGWnd& text, int32_t key)
+{
+    if (key < 0 || key > kFieldColorKeys)
+        return;
+    EFFPAR effects = key == 0 ? text.DefaultEffects() : text.DLObject().CurrentEffects();
+    if (key > 0)
+        TakeKeyColours(effects, *m_palettes, key - 1);
+    effects.NewGuid();
+    text.SetFontEffectData(text.DLObject().CurrentFont(), effects);
+}
+
+// "Ctrl+Shift 0" is key 10; the trailing digits are read backwards, one
+// digit standing for the key.
+bool CMainFrame::ApplyColorKeyByName(const QString& name)
+{
+    if (!name.contains(QLatin1String("Ctrl")) || name.isEmpty() || !name.back().isDigit())
+        return false;
+    QString reversed;
+    for (qsizetype at = name.size() - 1; at >= 0 && name[at].isDigit(); --at)
+        reversed.append(name[at]);
+    bool ok = false;
+    const int32_t number = reversed.left(kColorKeyNameDigits).toInt(&ok);
+    if (!ok)
+        return false;
+    int32_t key = 0;
+    if (name.contains(QLatin1String("Shift"))) {
+        if (number < 0 || number > kLastShiftedDigit)
+            return false;
+        key = kFirstShiftedColorKey + number;
+    } else {
+        if (number < 1 || number >= kDigits)
+            return false;
+        key = number;
+    }
+    ApplyColorKey(key);
+    return true;
 }
 
 void CMainFrame::OnFontKey(uint32_t command)

@@ -23,6 +23,7 @@
 #include "remote/VLErrors.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneElementsCanvas.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
@@ -40,6 +41,8 @@ namespace orvia {
 namespace {
 
 constexpr int32_t kOpenAttempts = 6;
+// The R command's message number: at most this many digits are read.
+constexpr qsizetype kExternalUpdateDigits = 20;
 constexpr auto kOpenRetryWait = std::chrono::milliseconds(50);
 // Far more than a command can carry (16 KB); a larger file is read only this far.
 constexpr qint64 kLargestTemplateData = 1 << 20;
@@ -214,7 +217,9 @@ int32_t CMainFrame::ProcessTemplateData(int32_t* parseResult)
     const int32_t marked = ParseRemoteFields(m_baseMessagePath, -1, wait);
     if (parseResult)
         *parseResult = marked;
-    const int32_t code = UpdateTemplateFields(message->values, marked != 0 ? kFillUnmarked : kFillAll);
+    const int32_t mode = marked != 0 ? kFillUnmarked : kFillAll;
+    const int32_t code =
+        message->wide ? UpdateTemplateFieldsW(message->values, mode) : UpdateTemplateFields(message->byteValues, mode);
     if (code != 0)
         SetStatusText(QStringLiteral("Template Data Error: %1").arg(QString::fromLatin1(vexlan::ErrorText(code))),
                       0xC000);
@@ -232,14 +237,22 @@ int32_t CMainFrame::ProcessTemplateData(int32_t* parseResult)
 // fields are counted as the answer only when that wait was not cancelled.
 int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool prompt)
 {
+    // The field list names objects of the scene collected last; it is
+    // emptied even when no parse follows, so that no later update walks
+    // objects that may be gone.
     m_templateFields.clear();
+    IRemoteControl* remote = Service<IRemoteControl>();
+    const bool enabled = remote && remote->IsEnabled();
+    // A disabled interface parses only when asked to all the same (mode
+    // -1), and then without a prompt.
+    if (!enabled && mode != kParseEvenWhenDisabled)
+        return 0;
     CTimelineDoc* document = Document();
     CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
     if (!scene)
         return 0;
     const auto started = std::chrono::steady_clock::now();
-    IRemoteControl* remote = Service<IRemoteControl>();
-    const bool mayPrompt = prompt && remote && remote->IsEnabled();
+    const bool mayPrompt = prompt && enabled;
     bool armed = false;
     int32_t marked = 0;
     int32_t position = 0;
@@ -248,7 +261,7 @@ int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool 
         if (IsMarkedForExternalUpdate(*field)) {
             ++marked;
             if (mayPrompt && !armed)
-                armed = ArmExternalRequest(*remote, reason);
+                armed = ArmExternalRequest(*remote, *scene, reason);
             if (armed)
                 remote->AddExternalField(position, FieldName(*field));
         } else if (mode == kFillMarked && CRemoteFieldWalk::IsTextWindowField(*field)) {
@@ -267,7 +280,7 @@ int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool 
 // The request names the message the reason's last path element names (up
 // to its first dot) and the template behind it: the base message path's
 // file name, or eight asterisks when there is none.
-bool CMainFrame::ArmExternalRequest(IRemoteControl& remote, const QString& reason)
+bool CMainFrame::ArmExternalRequest(IRemoteControl& remote, const CSceneGraph& scene, const QString& reason)
 {
     const qsizetype slash = std::max(reason.lastIndexOf(QLatin1Char('/')), reason.lastIndexOf(QLatin1Char('\\')));
     if (slash < 0)
@@ -275,10 +288,15 @@ bool CMainFrame::ArmExternalRequest(IRemoteControl& remote, const QString& reaso
     QString expected = reason.mid(slash + 1);
     if (const qsizetype dot = expected.indexOf(QLatin1Char('.')); dot >= 0)
         expected.truncate(dot);
-    if (m_baseMessagePath.isEmpty())
+    const bool hadBase = !m_baseMessagePath.isEmpty();
+    if (!hadBase)
         m_baseMessagePath = QString(8, QLatin1Char('*'));
-    const QString templateName =
+    QString templateName =
         m_baseMessagePath.startsWith(QLatin1Char('*')) ? m_baseMessagePath : QFileInfo(m_baseMessagePath).fileName();
+    // Flexible templates name the template by the scene's own element list.
+    if (const ISceneElementsCanvas* elements = scene.GetSceneElementsCanvas();
+        hadBase && elements && remote.FlexibleTemplates())
+        templateName = elements->GetItemName();
     bool numeric = false;
     const int32_t number = expected.toInt(&numeric);
     remote.BeginExternalRequest(numeric ? number : 0, templateName);
@@ -291,6 +309,7 @@ bool CMainFrame::RunExternalPrompt(IRemoteControl& remote)
     CLogger& log = CLogger::Instance();
     log.Log(1, "VLStatus", "Displaying Waiting for External Update prompt");
     m_promptCancelled.store(false);
+    m_externalUpdateArrived.store(false);
     m_promptShowing.store(true);
     bool answered = false;
     if (remote.SendExternalRequest()) {
@@ -298,7 +317,10 @@ bool CMainFrame::RunExternalPrompt(IRemoteControl& remote)
         if (window)
             window->Open();
         const bool ended = WaitPumping(
-            [&] { return m_promptCancelled.load() || !remote.AwaitsExternalUpdate(); }, m_externalPromptLimitMs);
+            [&] {
+                return m_promptCancelled.load() || m_externalUpdateArrived.load() || !remote.AwaitsExternalUpdate();
+            },
+            m_externalPromptLimitMs);
         if (window)
             window->Close();
         if (!ended)
@@ -323,16 +345,6 @@ void CMainFrame::CancelExternalPrompt()
         m_promptCancelled.store(true);
 }
 
-// A text window's value becomes its text (rows split at carriage returns).
-void CMainFrame::ApplyTextWindowValue(CWindow2D& window, const QString& value)
-{
-    window.LegacyWindow().DLObject().SetWideText(value);
-    window.MarkContentChanged();
-    CNode* node = window.GetOwnerNode();
-    if (CSceneGraph* scene = window.GetSceneGraph(); scene && node)
-        scene->QueueName(node->GetNodeName());
-}
-
 // The R command: it completes a read that awaits external data. Every
 // refusal leaves the awaited state and the pending number as they were, so
 // that a corrected command can still complete the update.
@@ -347,9 +359,11 @@ int32_t CMainFrame::OnExternalUpdate(const QString& text, const int32_t* expecte
     qsizetype digits = 0;
     while (digits < text.size() && text[digits].isDigit())
         ++digits;
-    // At most 20 digits are read.
-    const qint64 number = text.left(std::min<qsizetype>(digits, 20)).toLongLong();
-    if (digits == 0 || number != remote->PendingUpdateNumber())
+    // At most 20 digits are read; a number too large for 64 bits matches
+    // nothing (it is never wrapped round onto a pending number).
+    bool fits = false;
+    const qint64 number = text.left(std::min<qsizetype>(digits, kExternalUpdateDigits)).toLongLong(&fits);
+    if (digits == 0 || !fits || number != remote->PendingUpdateNumber())
         return vexlan::kBadUserId;
     const int32_t fields = static_cast<int32_t>(text.mid(digits).count(QLatin1Char('\\'))) - 2;
     if (fields != *expectedFields) {
@@ -359,9 +373,14 @@ int32_t CMainFrame::OnExternalUpdate(const QString& text, const int32_t* expecte
     }
     remote->SetPendingUpdateNumber(-1);
     const qsizetype valuesStart = digits < text.size() && text[digits] == QLatin1Char('\\') ? digits + 1 : digits;
-    const int32_t result = UpdateTemplateFields(text.mid(valuesStart), kFillMarked);
-    ShowStatusMessage(QStringLiteral("External update completed."));
-    CLogger::Instance().Log(1, "VLStatus", "Clear VLWait Dialog");
+    const int32_t result = UpdateTemplateFieldsW(text.mid(valuesStart), kFillMarked);
+    // Only a read that waits for the update (update mode 0) hears of it and
+    // has its wait closed as its OK does.
+    if (remote->UpdateMode() == 0) {
+        ShowStatusMessage(QStringLiteral("External update completed."));
+        CLogger::Instance().Log(1, "VLStatus", "Clear VLWait Dialog");
+        m_externalUpdateArrived.store(true);
+    }
     // The read that waited for the update is complete.
     m_nextPlay.store(0);
     View().DrawNow();

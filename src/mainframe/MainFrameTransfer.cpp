@@ -395,10 +395,10 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
     if (result != 0) {
         // The read's field parse has collected the canvas scene's fields.
         if (!CVLReadUpdateRequest::IsNoFieldData(request->fieldData)) {
-            UpdateTemplateFields(QString::fromLatin1(request->fieldData->c_str()), m_remoteFieldMode);
+            UpdateTemplateFields(QByteArray(request->fieldData->c_str()), m_remoteFieldMode);
             view.EnableCurrentTemplate();
         } else if (!CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData)) {
-            UpdateTemplateFields(*request->wideFieldData, m_remoteFieldMode);
+            UpdateTemplateFieldsW(*request->wideFieldData, m_remoteFieldMode);
             view.EnableCurrentTemplate();
         }
     }

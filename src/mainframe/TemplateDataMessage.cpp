@@ -75,8 +75,16 @@ std::optional<TemplateDataMessage> ParseTemplateDataMessage(std::string_view byt
                                   ? QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
                                   : QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     const size_t valuesStart = nameEnd + 1 + (message.wide ? 1 : 0);
-    if (valuesStart < text.size())
-        message.values = message.wide ? WideText(text.substr(valuesStart)) : ByteText(text.substr(valuesStart));
+    if (valuesStart < text.size()) {
+        if (message.wide) {
+            message.values = WideText(text.substr(valuesStart));
+        } else {
+            const std::string_view values = text.substr(valuesStart);
+            const std::string_view bytes = values.substr(0, values.find('\0'));
+            message.byteValues = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            message.values = ByteText(values);
+        }
+    }
     return message;
 }
 

@@ -13,6 +13,7 @@
 //
 // The name is UTF-8 when the number is not -1, else single-byte text.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -26,7 +27,10 @@ struct TemplateDataMessage
     bool wide = false;
     int32_t number = -1;
     QString descriptionName;
+    // The field values: UTF-16 text in `values`, single-byte text as its
+    // bytes in `byteValues` (up to the first NUL).
     QString values;
+    QByteArray byteValues;
 };
 
 // None when the bytes hold no description name (too short, or no backslash

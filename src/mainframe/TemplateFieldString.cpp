@@ -9,8 +9,32 @@ namespace {
 constexpr QChar kSeparator = QLatin1Char('\\');
 constexpr QChar kLineFeed = QLatin1Char('\n');
 constexpr QChar kTab = QLatin1Char('\t');
+constexpr QChar kCarriageReturn = QLatin1Char('\r');
+
+// Windows-1252 characters of the bytes 0x80 to 0x9F (the five unassigned
+// bytes keep their values).
+constexpr char16_t kFieldStringCp1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr uint8_t kFieldStringFirstCp1252 = 0x80;
+constexpr uint8_t kFieldStringLastCp1252 = 0x9F;
 
 } // namespace
+
+QString WidenFieldString(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<uint8_t>(byte);
+        if (value == 0)
+            break;
+        const bool mapped = value >= kFieldStringFirstCp1252 && value <= kFieldStringLastCp1252;
+        text.append(QChar(mapped ? kFieldStringCp1252[value - kFieldStringFirstCp1252] : char16_t{value}));
+    }
+    return text;
+}
 
 CFieldStringReader::CFieldStringReader(QString text) : m_text(std::move(text))
 {
@@ -49,7 +73,9 @@ qsizetype CFieldStringReader::ValueEnd(Kind kind) const
             inBackground = c != QLatin1Char(']');
             continue;
         }
-        if (c == kSeparator || (kind == Kind::Object && c == kLineFeed))
+        if (c == kSeparator || ((kind == Kind::Object || kind == Kind::Template) && c == kLineFeed))
+            return at;
+        if (kind == Kind::Template && c == kCarriageReturn && IsEndAt(at + 1))
             return at;
         if (kind == Kind::TextWithCommands && c == kTab && at + 2 < m_text.size() &&
             m_text[at + 1] == QLatin1Char('[') && m_text[at + 2].toLower() == QLatin1Char('b'))
@@ -76,7 +102,10 @@ std::optional<CFieldStringReader::Value> CFieldStringReader::Next(Kind kind)
         return value;
     }
     m_at = end + 1;
-    if (m_at >= m_text.size()) {
+    if (m_text[end] == kCarriageReturn) {
+        // A 3D template's closing carriage return ends the update.
+        m_ended = true;
+    } else if (m_at >= m_text.size()) {
         m_ended = true;
     } else if (m_text[m_at] == kSeparator) {
         if (IsEndAt(m_at + 1))

@@ -13,12 +13,20 @@
 // backslash (a line feed in it is text); with embedded commands on, a
 // backslash inside a background command (a TAB, "[b" ... "]") is part of
 // its file name. Any other field's value also ends at a line feed.
+// The reader works on UTF-16 text; single-byte field strings are widened
+// first (WidenFieldString), keeping the command bytes 160 to 175 and 207.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
 
 namespace orvia {
+
+// A single-byte (Windows-1252) field string as UTF-16 text: 0x80 to 0x9F
+// become their Windows-1252 characters; every other byte keeps its value, so
+// that the command bytes of embedded commands stay what they are.
+QString WidenFieldString(const QByteArray& bytes);
 
 class CFieldStringReader
 {
@@ -34,6 +42,9 @@ public:
         Text,             // a text window's value
         TextWithCommands, // a text window's value while embedded commands are on
         Object,           // any other field's value
+        Template,         // a 3D template's text: a carriage return before the end of the
+                          // string, another carriage return or a line feed ends the value
+                          // and the update
     };
 
     explicit CFieldStringReader(QString text);

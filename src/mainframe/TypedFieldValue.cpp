@@ -16,6 +16,9 @@ constexpr int32_t kPrefixedFontKeyBase = 11;
 constexpr int32_t kLargestColourKey = 16;
 constexpr int32_t kLargestFontKey = 20;
 constexpr char16_t kFirstMapped = 33;
+constexpr char16_t kDoubleByteSwitch = u'^';
+constexpr int32_t kHighByteShift = 8;
+constexpr char16_t kLowByteMask = 0xFF;
 
 // Legacy key codes of the character codes 33 to 125.
 constexpr std::array<uint8_t, 93> kLegacyCodes = {
@@ -36,13 +39,17 @@ int32_t ArgumentNumber(const QString& argument)
 class ValueTyper
 {
 public:
-    explicit ValueTyper(const QString& value) : m_value(value) {}
+    ValueTyper(const QString& value, bool doubleByte) : m_value(value), m_doubleByteSwitch(doubleByte) {}
 
     TypedFieldValue Run()
     {
         while (m_at < m_value.size()) {
             const char16_t c = m_value[m_at++].unicode();
-            if (c == kArmingTab)
+            if (m_doubleByteSwitch && c == kDoubleByteSwitch)
+                m_doubleByte = !m_doubleByte;
+            else if (m_doubleByte && c != u' ')
+                DoubleByte(c);
+            else if (c == kArmingTab)
                 Armed();
             else if (c == kPrefix)
                 m_prefixed = true;
@@ -55,6 +62,15 @@ public:
     }
 
 private:
+    // Two characters of single-byte text, the high byte first.
+    void DoubleByte(char16_t high)
+    {
+        if (m_at >= m_value.size())
+            return;
+        const char16_t low = m_value[m_at++].unicode();
+        m_result.text.append(QChar(static_cast<char16_t>(((high & kLowByteMask) << kHighByteShift) | (low & kLowByteMask))));
+    }
+
     void Type(char16_t c)
     {
         if (m_prefixed)
@@ -119,8 +135,10 @@ private:
     }
 
     const QString& m_value;
+    const bool m_doubleByteSwitch;
     qsizetype m_at = 0;
     bool m_prefixed = false;
+    bool m_doubleByte = false;
     TypedFieldValue m_result;
 };
 
@@ -143,11 +161,11 @@ char16_t UnmapLegacyChar(int32_t legacy)
     return 0;
 }
 
-TypedFieldValue ParseTypedFieldValue(const QString& value, bool embeddedCommands)
+TypedFieldValue ParseTypedFieldValue(const QString& value, bool embeddedCommands, bool doubleByte)
 {
     if (!embeddedCommands)
         return {value, {}};
-    return ValueTyper(value).Run();
+    return ValueTyper(value, doubleByte).Run();
 }
 
 } // namespace orvia

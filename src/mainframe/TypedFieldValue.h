@@ -12,7 +12,11 @@
 //   - the bytes 160 to 167 apply font keys 1 to 8 (11 to 18 after the
 //     prefix byte 207), 168 to 175 colour keys 1 to 8;
 //   - the prefix byte 207 is not typed and passes the next character
-//     through the legacy key-code table (MapLegacyChar).
+//     through the legacy key-code table (MapLegacyChar);
+//   - with `doubleByte` (single-byte field strings while "UNICODE ONLY" is
+//     off) "^" switches double-byte input on and off: while on, a space is
+//     typed as itself and every other two characters form one 16-bit
+//     character, the first the high byte. It ends with the value.
 // Each command notes where in the typed text it stands.
 
 #include <QString>
@@ -38,7 +42,7 @@ struct TypedFieldValue
     std::vector<TypedFieldCommand> commands;
 };
 
-TypedFieldValue ParseTypedFieldValue(const QString& value, bool embeddedCommands);
+TypedFieldValue ParseTypedFieldValue(const QString& value, bool embeddedCommands, bool doubleByte = false);
 
 // Character codes 33 to 125 become their legacy key codes; others stay.
 char16_t MapLegacyChar(char16_t code);

@@ -65,7 +65,11 @@ public:
         watched.push_back(pid);
         return true;
     }
-    void ApplyColorKey(int32_t key) override { colourKeys.push_back(key); }
+    bool ApplyColorKeyByName(const QString& name) override
+    {
+        colourKeys.push_back(name);
+        return true;
+    }
     QStringList FontBoxNames() const override { return fonts; }
     void AnnounceFontChange() override { ++fontChanges; }
     bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const override
@@ -127,7 +131,7 @@ public:
     QString picturePath;
     BackPicture picture;
     std::vector<int32_t> watched;
-    std::vector<int32_t> colourKeys;
+    std::vector<QString> colourKeys;
     QStringList fonts;
     int fontChanges = 0;
     int heapReports = 0;
@@ -306,20 +310,14 @@ TEST_F(ClientModesTest, ContextTexts)
     }
 }
 
-TEST_F(ClientModesTest, ColourKeysNeedCtrlAndANumber)
+// The key's name goes to the main frame as the script gave it (the main
+// frame reads it as its macro lines write it).
+TEST_F(ClientModesTest, ColourKeysGoToTheMainFrameByName)
 {
-    const struct
-    {
-        const char* text;
-        int32_t key;
-    } cases[] = {
-        {"Ctrl+3", 3}, {"Ctrl+Shift+0", 10}, {"Ctrl+Shift+7", 17}, {"Ctrl+Shift+8", 0},
-        {"Ctrl+0", 0}, {"Shift+3", 0}, {"Ctrl+", 0}, {"Ctrl+9", 9},
-    };
-    for (const auto& c : cases) {
+    for (const char* text : {"Ctrl 3", "Ctrl+Shift 0", "Shift+3", ""}) {
         host.colourKeys.clear();
-        Call("ColorKey", {Text(c.text)});
-        EXPECT_EQ(host.colourKeys, c.key ? std::vector<int32_t>{c.key} : std::vector<int32_t>{}) << c.text;
+        Call("ColorKey", {Text(text)});
+        EXPECT_EQ(host.colourKeys, std::vector<QString>{QString::fromLatin1(text)}) << text;
     }
 }
 

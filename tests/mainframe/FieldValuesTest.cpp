@@ -41,6 +41,8 @@ protected:
         // Reads stay on the canvas, where the fields are looked at.
         frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
         remote = std::make_unique<ProcessorRemoteControl>(messageFolder, processor, connection);
+        // Remote field data arrives through an enabled interface.
+        remote->enabled = true;
         remoteService = std::make_unique<ScopedService<IRemoteControl>>(remote.get());
         imagesFolder = frame->GetAssetDirectory(QStringLiteral("IMAGES"));
         QDir().mkpath(imagesFolder);
@@ -144,8 +146,8 @@ TEST_F(FieldValuesTest, EmbeddedCommandsActOnTheWindowOnlyWhenSupported)
     EXPECT_EQ(Feed("V\\5\\3\\1\\1\\42\\1\\Li\t[c3]ons\t[bC:\\pics\\x.png]\\3 : 1\\\\\r"),
               "*\r\n" + WithChecksum("*V\\3\\\\"));
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Lions", "3 : 1"}));
-    EXPECT_EQ(log.Count("Automation", "colour key 3 is not applied"), 1u);
-    EXPECT_EQ(log.Count("Automation", "has no background image for \"C:\\pics\\x.png\""), 1u);
+    // The background file is not there: the window keeps no background.
+    EXPECT_TRUE(CMissingImageList::Instance().Names().contains(QStringLiteral("C:\\pics\\x.png")));
 
     processor.SetEmbeddedCommands(false);
     EXPECT_EQ(Feed("V\\5\\3\\1\\1\\42\\1\\Li\t[c3]ons\\3 : 2\\\\\r"), "*\r\n" + WithChecksum("*V\\3\\\\"));
@@ -181,7 +183,7 @@ TEST_F(FieldValuesTest, ObjectFieldsTakeTheirValuesAndAnswerTheirCodes)
         SCOPED_TRACE(values.toStdString());
         LogCapture log;
         frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
-        EXPECT_EQ(frame->UpdateTemplateFields(values, CMainFrame::kFillAll), c.result);
+        EXPECT_EQ(frame->UpdateTemplateFieldsW(values, CMainFrame::kFillAll), c.result);
         EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), (std::vector<std::string>{c.title}));
         if (c.logged) {
             EXPECT_EQ(log.Count("Automation", c.logged), 1u);
@@ -221,12 +223,12 @@ TEST_F(FieldValuesTest, MediaTexturesAndTemplatesGoToTheirSubsystems)
     const QString wood = QDir(imagesFolder).filePath(QStringLiteral("wood.png"));
     writeFile(wood.toStdString(), "x");
     frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
-    EXPECT_EQ(frame->UpdateTemplateFields(QStringLiteral("A\\clip.mov\\wood.png\\Banner text\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("A\\clip.mov\\wood.png\\Banner text\\\\"), CMainFrame::kFillAll), 0);
     EXPECT_EQ(updates.calls, (std::vector<QString>{QStringLiteral("Clip movie clip.mov"),
                                                    QStringLiteral("Model texture ") + wood,
                                                    QStringLiteral("Banner text Banner text")}));
     updates.answer = vexlan::kBadFieldNumber;
-    EXPECT_EQ(frame->UpdateTemplateFields(QStringLiteral("B\\other.mov\\\\"), CMainFrame::kFillAll),
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("B\\other.mov\\\\"), CMainFrame::kFillAll),
               vexlan::kBadFieldNumber);
 }
 

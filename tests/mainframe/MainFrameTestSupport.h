@@ -127,6 +127,7 @@ public:
     bool AwaitsExternalUpdate() const override { return awaiting; }
     int32_t PendingUpdateNumber() const override { return pendingNumber; }
     void SetPendingUpdateNumber(int32_t number) override { pendingNumber = number; }
+    bool IsEnabled() const override { return enabled; }
 
     struct Reply
     {
@@ -138,6 +139,8 @@ public:
     std::vector<QString> resetFolders;
     std::vector<int32_t> loaded;
     bool awaiting = false;
+    // Whether the remote interface is enabled (a field parse collects fields only then).
+    bool enabled = false;
     int32_t pendingNumber = -1;
 
 private:

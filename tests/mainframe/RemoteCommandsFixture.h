@@ -136,7 +136,6 @@ public:
     bool AwaitsExternalUpdate() const override { return m_processor.State() == CVLCmdProcess::kAwaitingUpdate; }
     int32_t PendingUpdateNumber() const override { return m_processor.PendingUpdateNumber(); }
     void SetPendingUpdateNumber(int32_t number) override { m_processor.SetPendingUpdateNumber(number); }
-    bool IsEnabled() const override { return enabled; }
     bool EmbeddedCommands() const override { return m_processor.EmbeddedCommands(); }
     int32_t UpdateMode() const override { return m_processor.ReadMode(); }
     void BeginExternalRequest(int32_t number, const QString& name) override
@@ -159,8 +158,6 @@ public:
         if (m_processor.State() == CVLCmdProcess::kAwaitingUpdate)
             m_processor.ClearExternalWait();
     }
-
-    bool enabled = false;
 
 private:
     CVLCmdProcess& m_processor;

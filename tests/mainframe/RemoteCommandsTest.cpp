@@ -160,9 +160,13 @@ TEST_F(RemoteCommandsTest, TheRCommandFillsTheMarkedFieldsOfTheMessageRead)
     AddTextWindow(*Fb(1).GetScene(), "Score", "0 : 0")->SetUpdateWords(0, 1, 0);
     SaveNumberedMessage(42);
     ProcessorRemoteControl remote(messageFolder, processor, connection);
+    remote.enabled = true;
     ScopedService<IRemoteControl> remoteService(&remote);
     frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
+    // The read's own wait for the update ends unanswered at once.
+    frame->SetExternalPromptLimit(10);
     ASSERT_EQ(frame->OnReadMessageNumber(42), 1);
+    connection.Take();
     const auto canvasTexts = [&] {
         CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
         return TextWindowTexts(item ? item->GetScene() : nullptr);

@@ -87,8 +87,9 @@ TEST_F(RemoteFieldWalkTest, TheFieldParseOfAReadTakesTheStoredOrder)
     store->SetDword(QStringLiteral("Preference"), QStringLiteral("VL ORDER"), 2);
     frame->SerializePreferences(true);
     ASSERT_EQ(frame->Preferences().VlOrder(), 2);
-    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
-    EXPECT_EQ(frame->UpdateTemplateFields(QStringLiteral("first\\second\\"), CMainFrame::kFillAll), 0);
+    // No remote interface is enabled here: the parse is asked for all the same.
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), CMainFrame::kParseEvenWhenDisabled, false);
+    EXPECT_EQ(frame->UpdateTemplateFields(QByteArray("first\\second\\"), CMainFrame::kFillAll), 0);
     std::vector<std::string> texts = TextWindowTexts(scene);
     // Text windows in node order: A, AB, TB.
     EXPECT_EQ(texts, (std::vector<std::string>{"first", "second", ""}));

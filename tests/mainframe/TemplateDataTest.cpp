@@ -301,6 +301,10 @@ TEST_F(TemplateDataRoadTest, AReadAndPlaysFieldDataFillsTheFieldsOfTheMessageItR
 {
     TemplateNotingCanvasView view(*frame, [this] { return CanvasTexts(); });
     ScopedService<ICanvasView> viewService(&view);
+    // The field parse of a read collects fields while the remote interface is enabled.
+    NotedRemote remote(messageFolder);
+    remote.enabled = true;
+    ScopedService<IRemoteControl> remoteService(&remote);
     frame->Preferences().Set(PrefInt::AutoPlayOnRead, 0);
     // Without a transfer the message stays on the canvas (read into the current buffer).
     auto request = ReadAndPlay(MessageFile(500), "Breaking\\Live\\\\");
@@ -416,6 +420,7 @@ TEST_F(TemplateDataRoadTest, WithoutFlexibleTemplatesTheDescriptionIsFoundByItsN
 TEST_F(TemplateDataRoadTest, TheExternalUpdateFillsTheMarkedFieldsOfTheMessageRead)
 {
     NotedRemote remote(messageFolder);
+    remote.enabled = true;
     ScopedService<IRemoteControl> remoteService(&remote);
     ASSERT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("500", 1)), 1);
     const auto update = [&](const char16_t* text, int32_t fields) {

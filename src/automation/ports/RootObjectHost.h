@@ -308,8 +308,13 @@ public:
 
     // ---- fonts, keys and reports ----
     virtual void ApplyFontKey(const QString& key) { (void)key; }
-    // Colour key 1 to 17 applied to the selection.
-    virtual void ApplyColorKey(int32_t key) { (void)key; }
+    // A colour key by its macro name ("Ctrl 3", "Ctrl+Shift 0") applied to
+    // the selection; false when the name names no colour key.
+    virtual bool ApplyColorKeyByName(const QString& name)
+    {
+        (void)name;
+        return false;
+    }
     // The names of the font box (basic mode: the property bar's), in order.
     virtual QStringList FontBoxNames() const { return {}; }
     // The main frame's font bar and palette automation objects, each with a

@@ -30,8 +30,6 @@ bool RegistryKeyStaysInside(const QString& key);
 
 // Whether the process `pid` runs as this process's user.
 bool ProcessBelongsToThisUser(int32_t pid);
-// The colour key of a ColorKey text; 0 for none.
-int32_t ParseColorKey(const QString& text);
 
 class COrviaObject : public CDispatchObject
 {

@@ -10,16 +10,9 @@
 #include "platform/log/Logger.h"
 #include "render/TextureManager.h"
 
-#include <QRegularExpression>
-
 namespace orvia::automation {
 
 namespace {
-
-// The colour keys a Ctrl+Shift number selects: 0 to 7 give keys 10 to 17.
-constexpr int32_t kFirstShiftedColorKey = 10;
-constexpr int32_t kShiftedColorKeys = 8;
-constexpr int32_t kColorKeys = 9;
 
 // The memory diagnostics.
 constexpr int32_t kDiagnosticHeapWalk = 0;
@@ -40,23 +33,6 @@ bool FontsVariantIsAbsent(const Variant& value)
 
 } // namespace
 
-int32_t ParseColorKey(const QString& text)
-{
-    if (!text.contains(QLatin1String("Ctrl")))
-        return 0;
-    static const QRegularExpression trailing(QStringLiteral("(\\d+)$"));
-    const QRegularExpressionMatch match = trailing.match(text);
-    if (!match.hasMatch())
-        return 0;
-    bool ok = false;
-    const int32_t number = match.captured(1).toInt(&ok);
-    if (!ok)
-        return 0;
-    if (text.contains(QLatin1String("Shift")))
-        return number >= 0 && number < kShiftedColorKeys ? kFirstShiftedColorKey + number : 0;
-    return number >= 1 && number <= kColorKeys ? number : 0;
-}
-
 void COrviaObject::FontKey(const QString& key)
 {
     RunMember(this, "COrviaObject::FontKey",
@@ -71,10 +47,9 @@ void COrviaObject::ColorKey(const QString& key)
     RunMember(this, "COrviaObject::ColorKey",
               EntryLine("COrviaObject::ColorKey", this, QStringLiteral(",tzColorKey=\"") + key + QStringLiteral("\"")),
               [&] {
-                  const int32_t number = ParseColorKey(key);
-                  IRootObjectHost* host = RootObjectHost();
-                  if (number > 0 && host)
-                      host->ApplyColorKey(number);
+                  // The main frame reads the key's name as its macro lines write it.
+                  if (IRootObjectHost* host = RootObjectHost())
+                      host->ApplyColorKeyByName(key);
               });
 }
 

@@ -13,7 +13,11 @@
 
 #include <cstdint>
 
+class EFFPAR;
+
 namespace orvia {
+
+struct LogFontA;
 
 class IFontKeys
 {
@@ -22,6 +26,16 @@ public:
     // The key's font record applied to the selection; the browser's answer
     // (0: no record under that name).
     virtual intptr_t ApplyFontKey(const QString& name) = 0;
+    // The font record kept under the key's name, copied out (its font and
+    // its colour and effect properties; a bitmap font comes built into the
+    // effects): the browser's answer, 0 when no record has that name.
+    virtual intptr_t GetFontKeyRecord(const QString& name, LogFontA* font, EFFPAR* effects)
+    {
+        (void)name;
+        (void)font;
+        (void)effects;
+        return 0;
+    }
 };
 
 } // namespace orvia
