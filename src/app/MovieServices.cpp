@@ -16,14 +16,6 @@ void CMovieServices::DeleteAll()
     CMovieMgr::ReleaseSharedShaders();
 }
 
-int32_t CMovieServices::UpdateMovie(CPrimitive& object, const QString& file)
-{
-    auto* movie = dynamic_cast<CMoviePrimitive*>(&object);
-    if (!movie)
-        return vexlan::kBadFieldNumber;
-    return movie->LoadTextureByNameW(file) ? 0 : vexlan::kBitmapNotFound;
-}
-
 int32_t CMovieServices::SetTemplateText(CPrimitive& object, const QString& text)
 {
     // A 3D template replaces its text and lays it out at once; on air the

@@ -1,10 +1,9 @@
 #pragma once
 
 // CMovieServices: the movie subsystem's services as the program publishes
-// them: remote and template movie updates (IObjectMediaUpdates: a movie
-// object takes the file by name, confined to the media folders; a 3D
-// model's image and movie layers take a texture update; 3D template updates
-// are not built and answer as before), and the movie defaults of the "Animation Settings" page
+// them: remote and template object updates (IObjectMediaUpdates: a 3D
+// model's image and movie layers take a texture update, a 3D template its
+// text), and the movie defaults of the "Animation Settings" page
 // (ui::IMovieDefaults: the preload frames and preload mode every new movie
 // starts with), and the program-wide media objects the canvas document
 // deletes when it closes (IMediaObjects: the movies' shared programs).
@@ -22,7 +21,6 @@ public:
     void DeleteAll() override;
 
     // ---- IObjectMediaUpdates ----
-    int32_t UpdateMovie(CPrimitive& object, const QString& file) override;
     int32_t SetTemplateText(CPrimitive& object, const QString& text) override;
     int32_t UpdateTexture(CPrimitive& object, const QString& file) override;
 

@@ -341,6 +341,9 @@ void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mess
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     if (buffer && Frame().GetShowPreviewFrame())
         buffer->ShowPreviewFrame(true, true);
+    // The canvas view checks the clips, movies and fonts the message names.
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->VerifyLoadedScene(*scene);
 }
 
 // The scene's stream and what follows it inside the guard: a failure leaves

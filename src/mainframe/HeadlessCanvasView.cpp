@@ -2,6 +2,8 @@
 
 #include "document/TimelineDoc.h"
 #include "document/ports/PluginCommands.h"
+#include "media/movie/MoviePrimitive.h"
+#include "remote/VLErrors.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -43,6 +45,14 @@ bool CHeadlessCanvasView::RouteCommandToPlugins(uint32_t command)
     IPluginCommands* plugins = Service<IPluginCommands>();
     QString taken;
     return plugins && plugins->OfferCommand(command, &taken);
+}
+
+int32_t CHeadlessCanvasView::UpdateMovie(CPrimitive& movie, const QString& file)
+{
+    auto* media = dynamic_cast<CMoviePrimitive*>(&movie);
+    if (!media)
+        return vexlan::kBadFieldNumber;
+    return media->LoadTextureByNameW(file) ? 0 : vexlan::kBitmapNotFound;
 }
 
 } // namespace orvia

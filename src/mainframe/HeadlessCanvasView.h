@@ -22,6 +22,8 @@ public:
     void DrawNow() override {}
     void ClearPendingText() override {}
     bool StartPlay() override;
+    // Without a view the movie object takes the file itself (no redraw).
+    int32_t UpdateMovie(CPrimitive& movie, const QString& file) override;
     void TransferSceneToOutput() override;
     // Moves the current frame buffer to the frame, as the canvas view does.
     void SetCurrentFrame(int32_t frame) override;

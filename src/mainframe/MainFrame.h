@@ -723,6 +723,8 @@ public:
     // The window's play-out mode; off without a window.
     bool IsPlayoutMode() const override;
     void ShowStatusText(const QString& text) override;
+    // Pane 0's text in a colour (0x00BBGGRR), also on channel "StatusText".
+    void ShowColouredStatusText(const QString& text, uint32_t colour) { SetStatusText(text, colour); }
     // ---- ISelectionStatus (MainFrameSelection.cpp) ----
     // The selection line in pane 0: "<type> '<name>' selected", empty when
     // nothing is selected.

@@ -261,8 +261,7 @@ int32_t CMainFrame::UpdateMovieLink(CMoviePrimitive& movie)
     const int32_t read = QueryDataLinkRecord(record, &path);
     if (read != CDataLinkConnection::kRead)
         return read;
-    IObjectMediaUpdates* media = Service<IObjectMediaUpdates>();
-    if (!media || media->UpdateMovie(movie, path) != 0)
+    if (View().UpdateMovie(movie, path) != 0)
         return AskFileProblem(QStringLiteral("DBLink Error: Movie File Not Found!\n\n") + path);
     return 0;
 }

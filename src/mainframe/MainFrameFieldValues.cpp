@@ -8,14 +8,14 @@
 //   2D image     the value names its image file ("[name]" loses the
 //                brackets), looked for in the "Images" folder;
 //   3D template  its text;
-//   media        the movie update;
+//   media        the canvas view's movie update;
 //   3D object, plug-in object
 //                a texture file, looked for in "Movies" (".mov", ".avi")
 //                or "Images"; a missing file is 0x41D3 and joins the
 //                missing-image list.
-// The last three go to their subsystems (ports/ObjectMediaUpdates.h; none
-// is built yet: a 3D template's text is logged, media and textures answer
-// 0x41D4).
+// 3D templates and textures go to their subsystems
+// (ports/ObjectMediaUpdates.h; without them a 3D template's text is logged
+// and a texture answers 0x41D4).
 // The result is the last failing field's code; a media value always sets it.
 
 #include "mainframe/MainFrame.h"
@@ -250,16 +250,12 @@ int32_t CMainFrame::UpdateImageObject(CPrimitive* image, const QString& name)
     return result;
 }
 
-// The media subsystem's movie update (none is built yet: no file is taken).
+// The canvas view's movie update.
 int32_t CMainFrame::ApplyMediaValue(CPrimitive& media, const QString& value)
 {
     if (value.isEmpty())
         return 0;
-    if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
-        return updates->UpdateMovie(media, value);
-    CLogger::Instance().Log(3, "Automation", "Media \"%s\": no movie manager takes \"%s\"",
-                            NodeNameOf(media).toUtf8().constData(), value.toUtf8().constData());
-    return vexlan::kBadFieldNumber;
+    return View().UpdateMovie(media, value);
 }
 
 int32_t CMainFrame::ApplyTextureValue(CPrimitive& object, const QString& value)

@@ -11,11 +11,12 @@
 // order of the field parse (CRemoteFieldWalk; 0 and 1 both the first). By
 // its mode the field's object takes:
 //   none  the text, as a text window's new text;
-//   B     an image file ("Images" folder), as a 2D image's picture; refused
-//         with 0x8011 while its message plays;
-//   M     a movie file, T a 3D template's text, P a texture file (once the
-//         file was found): through the subsystems' port
-//         (ports/ObjectMediaUpdates.h; none is built yet: 0x41D4);
+//   B     an image file ("Images" folder), as a 2D image's picture (one on
+//         the canvas through the canvas view); refused with 0x8011 while its
+//         message plays;
+//   M     a movie file, through the canvas view's movie update;
+//   T     a 3D template's text, P a texture file (once the file was
+//         found): through the subsystems' port (ports/ObjectMediaUpdates.h);
 //   N     an update record (region, source, operation, data) for the
 //         object's update operation; a file the record names must be a
 //         plain file.
@@ -135,17 +136,16 @@ int32_t CMainFrame::OnObjectUpdate(uint32_t message, const RemoteTextUpdate& upd
         return window->UpdatePlainText(-1, CWindow2D::kUpdateReplace, text) == S_OK ? 0 : vexlan::kBadFieldNumber;
     }
     case msg::UWM_UPDATE_BITMAP:
+        // An image of the canvas is the canvas view's to update.
+        if (Service<ICanvasView>() && Document() && scene == Document()->GetCurrentScene())
+            return View().OnObjectUpdate(message, NameOf(*field), text);
         return UpdateBitmap(*field, text);
     case msg::UWM_UPDATE_TEXTURE:
         return UpdateTexture(*field, text);
     case msg::UWM_UPDATE_OBJECT:
         return UpdateObject(*field, update);
     case msg::UWM_UPDATE_MOVIE_BY_NAME:
-        if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
-            return updates->UpdateMovie(*field, text);
-        log.Log(3, "Automation", "\"%s\" takes no movie \"%s\" (no movie manager)", NameOf(*field).toUtf8().constData(),
-                text.toUtf8().constData());
-        return vexlan::kBadFieldNumber;
+        return View().UpdateMovie(*field, text);
     default:
         if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
             return updates->SetTemplateText(*field, text);

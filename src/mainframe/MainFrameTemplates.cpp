@@ -41,8 +41,6 @@ namespace orvia {
 namespace {
 
 constexpr int32_t kOpenAttempts = 6;
-// The R command's message number: at most this many digits are read.
-constexpr qsizetype kExternalUpdateDigits = 20;
 constexpr auto kOpenRetryWait = std::chrono::milliseconds(50);
 // Far more than a command can carry (16 KB); a larger file is read only this far.
 constexpr qint64 kLargestTemplateData = 1 << 20;
@@ -356,24 +354,16 @@ int32_t CMainFrame::OnExternalUpdate(const QString& text, const int32_t* expecte
         return vexlan::kInvalidOperation;
     if (!expectedFields)
         return 0;
-    qsizetype digits = 0;
-    while (digits < text.size() && text[digits].isDigit())
-        ++digits;
-    // At most 20 digits are read; a number too large for 64 bits matches
-    // nothing (it is never wrapped round onto a pending number).
-    bool fits = false;
-    const qint64 number = text.left(std::min<qsizetype>(digits, kExternalUpdateDigits)).toLongLong(&fits);
-    if (digits == 0 || !fits || number != remote->PendingUpdateNumber())
+    const ExternalUpdateText read = ReadExternalUpdateText(text);
+    if (!read.number || *read.number != remote->PendingUpdateNumber())
         return vexlan::kBadUserId;
-    const int32_t fields = static_cast<int32_t>(text.mid(digits).count(QLatin1Char('\\'))) - 2;
-    if (fields != *expectedFields) {
-        CLogger::Instance().Log(7, "VLStatus", "Incorrect field count on R Command (got %d, expected %d)\n", fields,
-                                *expectedFields);
+    if (read.fieldCount != *expectedFields) {
+        CLogger::Instance().Log(7, "VLStatus", "Incorrect field count on R Command (got %d, expected %d)\n",
+                                read.fieldCount, *expectedFields);
         return vexlan::kWrongFieldCount;
     }
     remote->SetPendingUpdateNumber(-1);
-    const qsizetype valuesStart = digits < text.size() && text[digits] == QLatin1Char('\\') ? digits + 1 : digits;
-    const int32_t result = UpdateTemplateFieldsW(text.mid(valuesStart), kFillMarked);
+    const int32_t result = UpdateTemplateFieldsW(text.mid(read.valuesStart), kFillMarked);
     // Only a read that waits for the update (update mode 0) hears of it and
     // has its wait closed as its OK does.
     if (remote->UpdateMode() == 0) {

@@ -1,5 +1,6 @@
 #include "mainframe/TemplateFieldString.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orvia {
@@ -19,6 +20,10 @@ constexpr char16_t kFieldStringCp1252[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 constexpr uint8_t kFieldStringFirstCp1252 = 0x80;
 constexpr uint8_t kFieldStringLastCp1252 = 0x9F;
+// The R command's message number: at most this many digits are read.
+constexpr qsizetype kExternalUpdateDigits = 20;
+// The count of fields leaves out the two backslashes around the values.
+constexpr int32_t kExternalUpdateFrame = 2;
 
 } // namespace
 
@@ -34,6 +39,22 @@ QString WidenFieldString(const QByteArray& bytes)
         text.append(QChar(mapped ? kFieldStringCp1252[value - kFieldStringFirstCp1252] : char16_t{value}));
     }
     return text;
+}
+
+ExternalUpdateText ReadExternalUpdateText(const QString& text)
+{
+    ExternalUpdateText read;
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits] >= QLatin1Char('0') && text[digits] <= QLatin1Char('9'))
+        ++digits;
+    // A number too large for 64 bits names none (it is never wrapped round).
+    bool fits = false;
+    const qint64 number = text.left(std::min(digits, kExternalUpdateDigits)).toLongLong(&fits);
+    if (digits > 0 && fits)
+        read.number = number;
+    read.fieldCount = static_cast<int32_t>(text.mid(digits).count(kSeparator)) - kExternalUpdateFrame;
+    read.valuesStart = digits < text.size() && text[digits] == kSeparator ? digits + 1 : digits;
+    return read;
 }
 
 CFieldStringReader::CFieldStringReader(QString text) : m_text(std::move(text))

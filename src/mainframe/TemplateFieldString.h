@@ -28,6 +28,18 @@ namespace orvia {
 // that the command bytes of embedded commands stay what they are.
 QString WidenFieldString(const QByteArray& bytes);
 
+// The R command's text: its leading message number (at most 20 digits;
+// none without digits or when they overflow 64 bits), the count of fields
+// (the backslashes after the digits less 2) and where the field values
+// begin (after one backslash right after the digits).
+struct ExternalUpdateText
+{
+    std::optional<qint64> number;
+    int32_t fieldCount = 0;
+    qsizetype valuesStart = 0;
+};
+ExternalUpdateText ReadExternalUpdateText(const QString& text);
+
 class CFieldStringReader
 {
 public:

@@ -1,6 +1,8 @@
 #include "ui/CanvasViewPort.h"
 
 #include "document/commands/CommandIds.h"
+#include "media/movie/MoviePrimitive.h"
+#include "remote/VLErrors.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "views/MfcglView.h"
 
@@ -113,6 +115,19 @@ bool CCanvasViewPort::GetMaximumViewport(int32_t* width, int32_t* height) const
     if (height)
         *height = dims[1];
     return true;
+}
+
+int32_t CCanvasViewPort::UpdateMovie(CPrimitive& movie, const QString& file)
+{
+    auto* media = dynamic_cast<CMoviePrimitive*>(&movie);
+    if (!m_view)
+        return kNoCanvasView;
+    return media ? m_view->UpdateMovie(media, file) : vexlan::kBadFieldNumber;
+}
+
+int32_t CCanvasViewPort::OnObjectUpdate(uint32_t message, const QString& target, const QString& file)
+{
+    return m_view ? m_view->OnMediaUpdate(message, target, file) : kNoCanvasView;
 }
 
 bool CCanvasViewPort::RouteCommandToPlugins(uint32_t command)

@@ -42,6 +42,8 @@ public:
     bool GetMaximumViewport(int32_t* width, int32_t* height) const override;
     // The view's own offer to the plug-ins (false once the view has gone).
     bool RouteCommandToPlugins(uint32_t command) override;
+    int32_t UpdateMovie(CPrimitive& movie, const QString& file) override;
+    int32_t OnObjectUpdate(uint32_t message, const QString& target, const QString& file) override;
     // The view's handler of a message the main frame passes on (0 once the
     // view has gone).
     intptr_t SendViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,

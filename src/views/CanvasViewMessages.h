@@ -70,6 +70,17 @@ struct TextWindowRequest
     CWindow2D* window = nullptr;
 };
 
+// The media updates by name (CMfcglView::OnMediaUpdate, MfcglViewMedia.cpp):
+// UWM_UPDATE_MOVIE_BY_NAME and UWM_UPDATE_BITMAP name the object,
+// UWM_UPDATE_TEXTURE a texture target ("object:All:surface",
+// "object:index:surface" or "object:channel:surface"); the file is looked
+// for in "Movies" or "IMAGES". The answer is the update's remote code.
+struct MediaUpdateRequest
+{
+    QString target;
+    QString file;
+};
+
 // Kinds of UWM_VIEW_CREATE_PRIMITIVE.
 inline constexpr uintptr_t kCreateImage = 1;
 inline constexpr uintptr_t kCreateFlipbook = 9;

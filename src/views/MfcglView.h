@@ -58,6 +58,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 #include <memory>
 #include <span>
@@ -81,6 +82,7 @@ class QPaintDevice;
 class QScrollBar;
 
 namespace orvia {
+class CMoviePrimitive;
 class CCanvasBackgroundSettings;
 class CFrameBufferObject;
 class ThreadEvent;
@@ -522,6 +524,20 @@ public:
     void OnStop();
     // The buffer, the canvas's time and the view move to the frame.
     void GoToFrame(int32_t frame);
+
+    void VerifyClip(CNode& node, CPrimitive& primitive);
+
+    // ---- media updates (MfcglViewMedia.cpp): remote error codes ----
+    // A movie object's file (brackets stripped; "-" hides it; looked for in "Movies").
+    int32_t UpdateMovie(orvia::CMoviePrimitive* movie, const QString& name);
+    // A 2D image's bitmap by its node's name.
+    int32_t OnUpdateBitmap(const QString& objectName, const QString& file);
+    // Texture images of an object by a target text (views::TextureTarget).
+    int32_t OnUpdateTexture(const QString& target, const QString& file);
+    // UWM_UPDATE_MOVIE_BY_NAME, UWM_UPDATE_BITMAP, UWM_UPDATE_TEXTURE by name.
+    int32_t OnMediaUpdate(uint32_t message, const QString& target, const QString& file);
+    // The same messages with a views::MediaUpdateRequest; none for others.
+    std::optional<intptr_t> ServeMediaMessage(uint32_t message, orvia::MessagePayload* payload);
     void OnGoToEnd();
     void OnNextKey();
     void OnPreviousKey();
@@ -561,6 +577,17 @@ public:
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
     bool MakeContextCurrent() override { return EnsureContextCurrent(); }
+    // ---- checks after a read (MfcglViewMediaChecks.cpp) ----
+    // Every node of the scene is checked, then the missing faces are summed up.
+    void VerifyLoadedScene(CSceneGraph& scene) override;
+    // One node: a text window's effects are reset and its faces looked for;
+    // while a message loads a clip its device does not hold and a movie that
+    // did not load are reported.
+    void VerifyNodeMedia(CNode* node);
+    // A face joins the missing-font list once (with a status line).
+    void NoteMissingFont(const QString& face);
+    // "The following %d fonts are not available" with the list; the list empties.
+    void ReportMissingFonts(const QString& defaultFace);
     bool IsContextCurrent() const override;
     void ReleaseContext() override { ReleaseContext(true); }
     // The canvas child window's title marks a modified message.

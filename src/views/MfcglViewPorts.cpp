@@ -304,6 +304,9 @@ intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t 
     // view's own, as when they are sent to it.
     if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING || message == orvia::msg::UWM_SORT_TEXT_ROWS)
         return m_state->OnPrivateMessage(message, wParam, lParam, payload.get());
+    // The media updates by name are the view's own too.
+    if (const std::optional<intptr_t> served = ServeMediaMessage(message, payload.get()))
+        return *served;
     orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();
     if (!handlers) {
         CLogger::Instance().Log(1, "Main", "Canvas view message WM_USER+%d has no handler here",

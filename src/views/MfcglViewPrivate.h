@@ -766,6 +766,7 @@ struct CMfcglView::Data
     bool keyStep = false;
     QString positionText; // as the status bar was last given it
     QString droppedGraphic; // an Alt-dropped picture waiting for the stretch-or-centre popup
+    QString missingFonts; // faces a read found missing, each followed by a line break
     std::unique_ptr<orvia::views::CPickHitBuffer> hitBuffer;
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,

@@ -180,6 +180,8 @@ TEST(AutomationRootFonts, ColourAndFontKeysReachTheSelectedTextObject)
     } names[] = {
         {"Ctrl 3", 3}, {"Ctrl+Shift 0", 10}, {"Ctrl+Shift 7", 17}, {"Ctrl 9", 9},
         {"Ctrl+Shift 8", 0}, {"Ctrl 0", 0}, {"Shift 3", 0}, {"Ctrl", 0},
+        // The trailing digits are read backwards: "10" reads 1.
+        {"Ctrl 10", 1},
     };
     for (const auto& c : names) {
         SCOPED_TRACE(c.name);
@@ -194,7 +196,7 @@ TEST(AutomationRootFonts, ColourAndFontKeysReachTheSelectedTextObject)
         EXPECT_EQ(face(), FaceOf(c.key - 1));
         EXPECT_EQ(second(), SecondOf(c.key - 1));
         ASSERT_EQ(macro.lines.size(), 1u);
-        EXPECT_EQ(macro.lines[0], QStringLiteral("Orvia.ColorKey \"%1\"\r\n").arg(QString::fromLatin1(c.name)));
+        EXPECT_EQ(macro.lines[0], QStringLiteral("Orvia.ColorKey \"%1\"\r\n").arg(orvia::CMainFrame::ColorKeyName(c.key)));
     }
 
     // By key press, through the main window's shortcut table: Ctrl+0 is key

@@ -1,10 +1,12 @@
-// The movie services the program publishes: a remote movie update reaches a
-// movie object and nothing else, a texture update the image and movie
+// The movie services the program publishes (and the headless canvas
+// view's movie update): a remote movie update reaches a movie object and
+// nothing else, a texture update the image and movie
 // layers of a 3D model, and the Animation Settings page's movie defaults are
 // the ones new movies start with.
 
 #include "app/MovieServices.h"
 
+#include "mainframe/HeadlessCanvasView.h"
 #include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
@@ -20,15 +22,17 @@
 
 namespace {
 
+// Without a canvas view (the headless program) the movie object takes a
+// remote movie update itself.
 TEST(MovieServices, AMovieUpdateReachesMovieObjectsOnly)
 {
-    orvia::CMovieServices services;
+    orvia::CHeadlessCanvasView view;
     CPrimitive plain;
     orvia::CMoviePrimitive movie;
-    EXPECT_EQ(services.UpdateMovie(plain, QStringLiteral("clip.mov")), orvia::vexlan::kBadFieldNumber);
-    EXPECT_EQ(services.UpdateMovie(movie, QStringLiteral("*.mov")), orvia::vexlan::kBitmapNotFound)
+    EXPECT_EQ(view.UpdateMovie(plain, QStringLiteral("clip.mov")), orvia::vexlan::kBadFieldNumber);
+    EXPECT_EQ(view.UpdateMovie(movie, QStringLiteral("*.mov")), orvia::vexlan::kBitmapNotFound)
         << "a name outside the rules is refused";
-    EXPECT_EQ(services.UpdateMovie(movie, QString()), 0) << "an empty name changes nothing";
+    EXPECT_EQ(view.UpdateMovie(movie, QString()), 0) << "an empty name changes nothing";
 }
 
 // A field's texture update names no surface: every image or movie layer of

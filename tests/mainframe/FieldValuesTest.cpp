@@ -7,8 +7,18 @@
 
 #include "mainframe/RemoteCommandsFixture.h"
 
+#include "mainframe/HeadlessCanvasView.h"
 #include "mainframe/ports/ObjectMediaUpdates.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "mainframe/ports/FontKeys.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 #include "objects2d/ImageRegistration.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -191,8 +201,9 @@ TEST_F(FieldValuesTest, ObjectFieldsTakeTheirValuesAndAnswerTheirCodes)
     }
 }
 
-// The subsystems of movies, 3D templates and textured objects, as they take their values.
-class NotedMediaUpdates : public IObjectMediaUpdates
+// The canvas view (movies) and the subsystems of 3D templates and textured
+// objects, as they take their values.
+class NotedMediaUpdates : public IObjectMediaUpdates, public CHeadlessCanvasView
 {
 public:
     int32_t UpdateMovie(CPrimitive& object, const QString& file) override { return Note(object, "movie", file); }
@@ -216,6 +227,8 @@ TEST_F(FieldValuesTest, MediaTexturesAndTemplatesGoToTheirSubsystems)
 {
     NotedMediaUpdates updates;
     ScopedService<IObjectMediaUpdates> updatesService(&updates);
+    // The canvas view takes the movie.
+    ScopedService<ICanvasView> viewService(&updates);
     AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
     Add(new TestPrimitive(ptype::Media), "Clip");
     Add(new TestPrimitive(ptype::WavefrontObject), "Model");
@@ -230,6 +243,142 @@ TEST_F(FieldValuesTest, MediaTexturesAndTemplatesGoToTheirSubsystems)
     updates.answer = vexlan::kBadFieldNumber;
     EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("B\\other.mov\\\\"), CMainFrame::kFillAll),
               vexlan::kBadFieldNumber);
+}
+
+// One field string as an operator would type it, over two text windows, an
+// image, a 3D template and a movie: the values go to the fields in order,
+// an empty value keeps its field, a backslash before the end (or a carriage
+// return) ends the update, and mode 1 passes unmarked windows by.
+TEST_F(FieldValuesTest, AFieldStringFillsTheFieldsInOrder)
+{
+    NotedMediaUpdates updates;
+    ScopedService<IObjectMediaUpdates> updatesService(&updates);
+    ScopedService<ICanvasView> viewService(&updates);
+    CWindow2D* first = AddTextWindow(*Fb(1).GetScene(), "First", "One");
+    CWindow2D* second = AddTextWindow(*Fb(1).GetScene(), "Second", "Two");
+    auto* image = new C2DObjectPrimitive();
+    Add(image, "Logo");
+    Add(new TestPrimitive(ptype::Template3D), "Banner");
+    Add(new TestPrimitive(ptype::Media), "Clip");
+    ASSERT_TRUE(WritePng(QDir(imagesFolder).filePath(QStringLiteral("logo.png")).toStdString(), Image(4, 4)));
+    const struct
+    {
+        const char16_t* values;
+        int32_t mode;
+        std::vector<std::string> texts;
+        std::vector<QString> calls;
+        int32_t result;
+    } cases[] = {
+        {u"A\\B", CMainFrame::kFillAll, {"A", "B"}, {}, 0},
+        {u"\\B", CMainFrame::kFillAll, {"One", "B"}, {}, 0},
+        {u"A\\\\C", CMainFrame::kFillAll, {"A", "Two"}, {}, vexlan::kBitmapNotFound},
+        {u"A\\\\", CMainFrame::kFillAll, {"A", "Two"}, {}, 0},
+        {u"A\\\\\rB\\C", CMainFrame::kFillAll, {"A", "Two"}, {}, 0},
+        {u"A\\B\\[logo.png]\\News\\clip.mov", CMainFrame::kFillAll, {"A", "B"},
+         {QStringLiteral("Banner text News"), QStringLiteral("Clip movie clip.mov")}, 0},
+        // Only Second is marked: it takes the first value.
+        {u"X\\\\", CMainFrame::kFillMarked, {"One", "X"}, {}, 0},
+    };
+    second->SetUpdateWords(0, 1, 0);
+    for (const auto& c : cases) {
+        const QString values = QString::fromUtf16(c.values);
+        SCOPED_TRACE(values.toStdString());
+        first->LegacyWindow().DLObject().SetWideText(QStringLiteral("One"));
+        second->LegacyWindow().DLObject().SetWideText(QStringLiteral("Two"));
+        updates.calls.clear();
+        frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+        EXPECT_EQ(frame->UpdateTemplateFieldsW(values, c.mode), c.result);
+        EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), c.texts);
+        EXPECT_EQ(updates.calls, c.calls);
+    }
+    EXPECT_TRUE(image->GetPathAndFile().endsWith(QStringLiteral("logo.png")));
+}
+
+// A texture value is trimmed and looked for in "Movies" when it names a movie.
+TEST_F(FieldValuesTest, ATextureMovieIsLookedForInTheMoviesFolder)
+{
+    NotedMediaUpdates updates;
+    ScopedService<IObjectMediaUpdates> updatesService(&updates);
+    Add(new TestPrimitive(ptype::WavefrontObject), "Model");
+    const QString movies = frame->GetAssetDirectory(QStringLiteral("MOVIES"));
+    QDir().mkpath(movies);
+    writeFile(QDir(movies).filePath(QStringLiteral("x.mov")).toStdString(), "x");
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral(" x.mov "), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(updates.calls, std::vector<QString>{QStringLiteral("Model texture ") + QDir(movies).filePath(QStringLiteral("x.mov"))});
+}
+
+// A text window's auto-erase off keeps its text for a value of one space.
+TEST_F(FieldValuesTest, AWindowWithoutAutoEraseKeepsItsTextForASpace)
+{
+    CWindow2D* window = AddTextWindow(*Fb(1).GetScene(), "Field", "");
+    tagTemplate0 settings{};
+    const QString kept = QStringLiteral("Kept");
+    ASSERT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&settings, &kept), nullptr);
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral(" \\\\"), CMainFrame::kFillAll), 0);
+    CLegacyRowBased* field = window->LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(1);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetUnicodeText(), kept);
+}
+
+// The font browser as the embedded font keys ask it for records.
+class NotedFontKeys : public IFontKeys
+{
+public:
+    intptr_t ApplyFontKey(const QString& name) override
+    {
+        applied.push_back(name);
+        return 1;
+    }
+    intptr_t GetFontKeyRecord(const QString& name, LogFontA*, EFFPAR*) override
+    {
+        asked.push_back(name);
+        return 1;
+    }
+    std::vector<QString> applied;
+    std::vector<QString> asked;
+};
+
+// With embedded commands on, a TAB and a bracket set or remove the window's
+// background and apply colour and font keys to what is typed after them;
+// the key bytes of single-byte text do so too (207 first shifts the font
+// keys to 11 and up). Off, the commands are typed.
+TEST_F(FieldValuesTest, EmbeddedCommandsSetTheBackgroundAndTheKeys)
+{
+    NotedFontKeys browser;
+    ScopedService<IFontKeys> browserService(&browser);
+    CWindow2D* window = AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    // "[b" and the file's name: "bg.png".
+    ASSERT_TRUE(WritePng(QDir(imagesFolder).filePath(QStringLiteral("bg.png")).toStdString(), Image(4, 4)));
+    processor.SetEmbeddedCommands(true);
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("A\t[bbg.png]B"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{"AB"});
+    auto* background = dynamic_cast<C2DObjectPrimitive*>(window->GetBackgroundPrimitive());
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->GetPathAndFile().endsWith(QStringLiteral("bg.png")));
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("C\t[b-]"), CMainFrame::kFillAll), 0);
+    EXPECT_FALSE(background->GetVisibleFlag());
+
+    EFFPAR keyed = window->LegacyWindow().DefaultEffects();
+    ASSERT_TRUE(EFFPAR::SetToPaletteEntry(&keyed, 2, &frame->GetPalettes()));
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("Li\t[c3]ons\t[f12]!"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{"Lions!"});
+    EXPECT_EQ(window->LegacyWindow().DLObject().CurrentEffects().FaceColorWithAlpha(), keyed.FaceColorWithAlpha());
+    EXPECT_EQ(browser.asked, std::vector<QString>{QStringLiteral("Alt + Shift + 2")});
+
+    browser.asked.clear();
+    EXPECT_EQ(frame->UpdateTemplateFields(QByteArray("a\xA1" "b\xCF\xA1" "c"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{"abc"});
+    EXPECT_EQ(browser.asked, (std::vector<QString>{QStringLiteral("Alt + 2"), QStringLiteral("Alt + Shift + 2")}));
+
+    processor.SetEmbeddedCommands(false);
+    browser.asked.clear();
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("x\t[c3]"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{"x\t[c3]"});
+    EXPECT_TRUE(browser.asked.empty());
 }
 
 } // namespace

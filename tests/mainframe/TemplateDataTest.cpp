@@ -441,7 +441,9 @@ TEST_F(TemplateDataRoadTest, TheExternalUpdateFillsTheMarkedFieldsOfTheMessageRe
     for (const Refusal& r : {Refusal{u"41\\Live\\\\", 1, vexlan::kBadUserId},
                              Refusal{u"\\Live\\\\", 1, vexlan::kBadUserId},
                              Refusal{u"42\\Live\\Extra\\\\", 1, vexlan::kWrongFieldCount},
-                             Refusal{u"42\\Live\\\\", 2, vexlan::kWrongFieldCount}}) {
+                             Refusal{u"42\\Live\\\\", 2, vexlan::kWrongFieldCount},
+                             // 2^64 + 42 does not fit 64 bits: it names no number, never 42.
+                             Refusal{u"18446744073709551658\\Live\\\\", 1, vexlan::kBadUserId}}) {
         EXPECT_EQ(update(r.text, r.fields), r.code);
         EXPECT_EQ(remote.pendingNumber, 42) << "a corrected update can still complete";
     }

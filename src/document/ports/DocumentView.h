@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class CSceneGraph;
 class CWindow2D;
 
 namespace orvia {
@@ -32,6 +33,9 @@ public:
     virtual ICanvasCommandTarget* CanvasCommands() { return nullptr; }
     // The canvas view makes its render context current; false without one.
     virtual bool MakeContextCurrent() { return false; }
+    // A message was read into `scene`: the view checks what its objects
+    // refer to (clips, movies, fonts) and reports what is missing.
+    virtual void VerifyLoadedScene(CSceneGraph& scene) { (void)scene; }
     // The canvas view: whether its render context is current on this
     // thread, and letting go of it.
     virtual bool IsContextCurrent() const { return false; }

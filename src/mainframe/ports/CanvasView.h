@@ -13,9 +13,13 @@
 
 #include "platform/messaging/MessagePayload.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <memory>
+
+class CPrimitive;
 
 namespace orvia {
 
@@ -71,6 +75,29 @@ public:
         (void)command;
         return std::nullopt;
     }
+    // A movie object's new file, as field strings and the U command give it
+    // (the view's movie update: brackets stripped, "-" hides it, the file
+    // looked for in "Movies"): 0 or the remote error code; 105 without a
+    // view that takes it.
+    virtual int32_t UpdateMovie(CPrimitive& movie, const QString& file)
+    {
+        (void)movie;
+        (void)file;
+        return kNoCanvasView;
+    }
+    // An update of an object of the canvas by its name: UWM_UPDATE_BITMAP (a
+    // 2D image's bitmap), UWM_UPDATE_TEXTURE (texture images by a target
+    // "object:All:surface", "object:index:surface" or
+    // "object:channel:surface") or UWM_UPDATE_MOVIE_BY_NAME: the remote
+    // error code; 105 without a view that takes it.
+    virtual int32_t OnObjectUpdate(uint32_t message, const QString& target, const QString& file)
+    {
+        (void)message;
+        (void)target;
+        (void)file;
+        return kNoCanvasView;
+    }
+    static constexpr int32_t kNoCanvasView = 105;
     // A message the main frame passes on to the view unchanged (the text
     // windows' squeeze steps, template and media updates): the view's
     // handler's result. A view without a window (the headless one) serves

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CClipData;
 class CPrimitive;
 
 namespace orvia {
@@ -30,6 +31,11 @@ public:
     // Cues the clip for an absolute frame of its message (the frame a play
     // starts at), so that it shows the picture of that frame.
     virtual void CueAt(int32_t frame) = 0;
+    // The clip's description on its device (null: none), and a cue of the
+    // clip by the clip object itself when its device does not hold it
+    // (true when it re-cued it, and so no problem is reported).
+    virtual const CClipData* GetClipData() const { return nullptr; }
+    virtual bool RecueMissingClip() { return false; }
 };
 
 } // namespace orvia

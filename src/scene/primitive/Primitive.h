@@ -674,6 +674,16 @@ public:
     // texture (for a 3D model, the layer's orvia::MaterialLayerTexture) and
     // stays the same while the object keeps the texture. The base has none.
     virtual void* GetNextTexture(void* after, int32_t* surface, int32_t kind, QString* name) { return nullptr; }
+    // Gives one texture of the iteration (its handle, on `surface`) the
+    // image file `file`; false when the object does not take it (the base
+    // lists no textures).
+    virtual bool SetTextureImage(void* texture, int32_t surface, const QString& file)
+    {
+        (void)texture;
+        (void)surface;
+        (void)file;
+        return false;
+    }
 
     // ---- timeline (not a slot of the stored interface) ----
     // Whether the node's children show in the timeline (a 3D template may

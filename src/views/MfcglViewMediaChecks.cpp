@@ -1,0 +1,145 @@
+// The canvas view's checks after a message was read: each node's clip on
+// its clip device, its movie file and the faces of its text windows. What
+// is missing is reported in fixed wordings; missing faces are collected
+// into one summary after the read, each face named once.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "media/movie/MoviePrimitive.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/ClipDevices.h"
+#include "scene/ports/ClipRole.h"
+#include "scene/primitive/ClipData.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/fonts/FontLocator.h"
+#include "text/fonts/FontRequest.h"
+#include "text/window/Window2D.h"
+
+#include <mutex>
+
+namespace {
+
+// A device's own error text is taken up to this length.
+constexpr qsizetype kChecksDeviceErrorLength = 260;
+// The status colour of a missing face: RGB(0, 192, 0).
+constexpr uint32_t kChecksMissingFontColour = 0x00C000;
+
+void ShowCheckMessage(const QString& text, orvia::PromptIcon icon)
+{
+    orvia::PromptRequest request;
+    request.text = text;
+    request.icon = icon;
+    orvia::PromptService::Instance().Prompt(request);
+}
+
+// Whether Fontconfig serves the family (its own configuration, one lock).
+bool IsFaceInstalled(const QString& face)
+{
+    static std::mutex locatorLock;
+    static orvia::FontLocator locator;
+    const std::lock_guard<std::mutex> lock(locatorLock);
+    orvia::FontRequest request;
+    request.family = face.toStdString();
+    return locator.Locate(request).has_value();
+}
+
+} // namespace
+
+void CMfcglView::VerifyLoadedScene(CSceneGraph& scene)
+{
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
+        VerifyNodeMedia(node);
+    ReportMissingFonts(QString::fromLatin1(orvia::kDefaultFontFamily));
+}
+
+void CMfcglView::VerifyNodeMedia(CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive)
+        return;
+    const bool loading = m_state->document && m_state->document->IsLoadingFlagSet();
+    switch (primitive->GetTypeId()) {
+    case orvia::ptype::TextWindow:
+    case orvia::ptype::ClockTimer:
+    case orvia::ptype::SplineWindow:
+        primitive->ResetEffects();
+        if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
+            for (const QString& face : window->CollectFontNames())
+                if (!IsFaceInstalled(face))
+                    NoteMissingFont(face);
+        }
+        break;
+    case orvia::ptype::Clip:
+        if (loading)
+            VerifyClip(*node, *primitive);
+        break;
+    case orvia::ptype::Media:
+        if (auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(primitive); movie && loading) {
+            const orvia::CMovieMgr& manager = movie->GetMovieMgr();
+            if (!manager.HasVideo() && !manager.HasAudio())
+                ShowCheckMessage(QStringLiteral("Movie file \"%1\" not loaded for \"%2\"")
+                                     .arg(movie->GetMovieFileName(true), node->GetNodeName()),
+                                 orvia::PromptIcon::Error);
+        }
+        break;
+    default: break;
+    }
+}
+
+// The clip device is asked whether it holds the clip; a clip object that
+// can cue the clip itself does so instead of a report.
+void CMfcglView::VerifyClip(CNode& node, CPrimitive& primitive)
+{
+    auto* clip = dynamic_cast<orvia::IClipRole*>(&primitive);
+    const CClipData* data = clip ? clip->GetClipData() : nullptr;
+    if (!data)
+        return;
+    orvia::IClipDevices* devices = orvia::Service<orvia::IClipDevices>();
+    if (devices && devices->IsClipPresent(*data))
+        return;
+    if (clip->RecueMissingClip())
+        return;
+    QString text = QStringLiteral("Clip was not found or not valid");
+    if (devices) {
+        const QString deviceError = devices->GetLastError(data->GetDeviceName());
+        if (!deviceError.isEmpty())
+            text = deviceError.left(kChecksDeviceErrorLength);
+    }
+    const QString report = QStringLiteral("Error: %1.\n\nObject: %2\nClip: %3")
+                               .arg(text, node.GetNodeName(), QString::fromStdString(data->GetClipName()));
+    orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    // A read the remote interface runs asks nobody: the status bar says it.
+    if (frame && frame->IsRemoteBusy())
+        frame->ShowStatusText(report);
+    else
+        ShowCheckMessage(report, orvia::PromptIcon::Warning);
+}
+
+void CMfcglView::NoteMissingFont(const QString& face)
+{
+    const QString line = face + QLatin1Char('\n');
+    if (m_state->missingFonts.split(QLatin1Char('\n')).contains(face))
+        return;
+    if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+        frame->ShowColouredStatusText(QStringLiteral("Font \"%1\" is not available\n").arg(face),
+                                      kChecksMissingFontColour);
+    m_state->missingFonts += line;
+}
+
+void CMfcglView::ReportMissingFonts(const QString& defaultFace)
+{
+    if (m_state->missingFonts.isEmpty())
+        return;
+    const auto count = static_cast<int32_t>(m_state->missingFonts.count(QLatin1Char('\n')));
+    ShowCheckMessage(QStringLiteral("The following %1 fonts are not available:\n\n").arg(count) +
+                         m_state->missingFonts + QStringLiteral("\nFont has been defaulted to %1.").arg(defaultFace),
+                     orvia::PromptIcon::Warning);
+    m_state->missingFonts.clear();
+}
