@@ -11,17 +11,21 @@
 //    paths run under the leak checker.
 // 2. A CRtfParser of its own without a sink: its result is one of the
 //    documented codes, and a success leaves the group depth at 1.
-// 3. The calling thread's keyboard language is the same after both.
+// 3. ReadRtfTextRuns, as a paste of rich text into a text field reads it:
+//    every run non-empty, never more characters than the input has bytes.
+// 4. The calling thread's keyboard language is the same after all three.
 
 #include "FuzzSupport.h"
 
 #include "text/rtf/KeyboardLanguage.h"
 #include "text/rtf/RtfParser.h"
 #include "text/rtf/RtfSink.h"
+#include "text/rtf/RtfTextRuns.h"
 
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using orvia::fuzz::Fail;
 
@@ -198,6 +202,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fail("Parse result %d", result);
         if (result == orvia::CRtfParser::kOk && parser.Depth() != 1)
             Fail("Parse succeeded with depth %d", parser.Depth());
+    }
+
+    {
+        std::vector<orvia::RtfTextRun> runs;
+        orvia::ReadRtfTextRuns(text, &runs);
+        size_t characters = 0;
+        for (const orvia::RtfTextRun& run : runs) {
+            if (run.text.isEmpty())
+                Fail("an empty pasted run");
+            characters += static_cast<size_t>(run.text.size());
+        }
+        if (characters > size)
+            Fail("%zu pasted characters from %zu bytes", characters, size);
     }
 
     if (orvia::CurrentKeyboardLanguage() != language)

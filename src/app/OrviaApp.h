@@ -63,6 +63,7 @@ class QMdiSubWindow;
 class QWidget;
 class CTimelineDoc;
 class CTransformEventsFactory;
+class CDdeDocumentCommands;
 
 namespace orvia {
 class CGpiServices;
@@ -130,6 +131,8 @@ class CClockTimerControl;
 class CMessageKindReaders;
 namespace ui {
 struct AboutSources;
+class CPelmarInitRichEdit;
+class CTextEditPropPage;
 class CAssetFileChooser;
 class CCustomColourSets;
 class CFileDialogMemory;
@@ -570,6 +573,11 @@ private:
     // The one-line text entry and the stretch-or-centre popup (OrviaAppServices.cpp).
     std::unique_ptr<orvia::IStringEntryDialog> m_stringEntry;
     std::unique_ptr<orvia::views::IStretchCenterDialog> m_stretchCenter;
+    // The wide rich-edit fields' shared state, the text edit page and the
+    // document commands a field hands on (OrviaAppServices.cpp).
+    std::unique_ptr<orvia::ui::CPelmarInitRichEdit> m_richEditInit;
+    std::unique_ptr<orvia::ui::CTextEditPropPage> m_textEditPage;
+    std::unique_ptr<CDdeDocumentCommands> m_ddeCommands;
     // The font bar's maker, the main window's creation asks it for its bar.
     std::unique_ptr<orvia::ui::CFontDlgBarMaker> m_fontBars;
     // The main frame's "Color Select" dialog and its services.

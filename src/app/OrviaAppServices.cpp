@@ -4,6 +4,7 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/DdeDocumentCommands.h"
 #include "app/ProcessHandleReport.h"
 #include "app/ProcessHeapReport.h"
 #include "platform/log/Logger.h"
@@ -14,6 +15,8 @@
 #include "scene/ports/StringEntryDialog.h"
 #include "ui/dialogs/StretchCenterDialog.h"
 #include "ui/dialogs/StringEntryDlg.h"
+#include "ui/texttools/PelmarInitRichEdit.h"
+#include "ui/texttools/TextEditPropPage.h"
 
 #include <ctime>
 #include <filesystem>
@@ -96,12 +99,28 @@ void COrviaApp::InstallGeneralDialogs(QWidget* parent)
     if (!parent) {
         orvia::InstallService<orvia::IStringEntryDialog>(nullptr);
         orvia::InstallService<orvia::views::IStretchCenterDialog>(nullptr);
+        orvia::InstallService<orvia::views::ITextEditPropertyPage>(nullptr);
+        orvia::InstallService<orvia::ui::IDdeCommands>(nullptr);
+        orvia::InstallService<orvia::ui::CPelmarInitRichEdit>(nullptr);
         m_stringEntry.reset();
         m_stretchCenter.reset();
+        m_textEditPage.reset();
+        m_ddeCommands.reset();
+        m_richEditInit.reset();
         return;
     }
     m_stringEntry = MakeStringEntryService(parent);
     m_stretchCenter = MakeStretchCenterService();
     orvia::InstallService<orvia::IStringEntryDialog>(m_stringEntry.get());
     orvia::InstallService<orvia::views::IStretchCenterDialog>(m_stretchCenter.get());
+    // The text fields' shared state first: the page's field is one of them.
+    m_richEditInit = std::make_unique<orvia::ui::CPelmarInitRichEdit>();
+    orvia::InstallService<orvia::ui::CPelmarInitRichEdit>(m_richEditInit.get());
+    // The page waits for the property bar that shows it (not built): it
+    // stays hidden and edits the template under edit through its field.
+    m_textEditPage = std::make_unique<orvia::ui::CTextEditPropPage>();
+    orvia::InstallService<orvia::views::ITextEditPropertyPage>(m_textEditPage.get());
+    m_ddeCommands = std::make_unique<CDdeDocumentCommands>(
+        [this](const QString& path) { return OpenDocumentFileW(path, false) != OpenResult::Nothing; });
+    orvia::InstallService<orvia::ui::IDdeCommands>(m_ddeCommands.get());
 }

@@ -1,5 +1,6 @@
 // The main frame's creation, tool bars, canvas child frame and close.
 
+#include "ui/texttools/TextEditPropPage.h"
 #include "ui/MainFrameWnd.h"
 
 #include "ui/ports/AdvancedModeClose.h"
@@ -455,6 +456,9 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     if (!view || !m_mdiClient)
         return nullptr;
     m_canvasView = view;
+    // The text page types into the canvas view.
+    if (orvia::ui::CTextEditPropPage* page = orvia::ui::CTextEditPropPage::GetActive())
+        page->SetView(view);
     if (m_messageStatus)
         m_messageStatus->Fill(view->GetDocument() ? view->GetDocument()->GetFrameBufferMgr() : nullptr);
     m_childFrame = new CChildFrame(view);

@@ -68,6 +68,7 @@ class IExternalWaitPrompt;
 namespace ui {
 class CFrameAccelerators;
 class CPluginEventFallback;
+class CWideFindReplace;
 } // namespace ui
 } // namespace orvia
 
@@ -188,6 +189,9 @@ public:
     void OnNetworkSettings();
     void ToggleCoordinateSpace();
     void OnTogglePlayoutModeCommand();
+    // ID_EDIT_FIND: the find and replace dialog, made on first use.
+    void OnEditFind();
+    orvia::ui::CWideFindReplace* GetFindReplace() const;
     // ---- orvia::views::ITextEntryFrame: typing into the canvas's text windows ----
     bool IsInsertMode() const override { return m_insertMode; }
     // The mode alone (the "OVR" pane follows it), as the canvas's Insert
@@ -586,6 +590,7 @@ private:
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
     QPointer<QMdiSubWindow> m_propertySheetFrame;
+    QPointer<orvia::ui::CWideFindReplace> m_findReplace; // the dialog deletes itself
     CChildFrame* m_childFrame = nullptr;
     CCanvasFrameLock* m_canvasLock = nullptr; // owned by the canvas frame
     int32_t m_moreInfoCount = 0;

@@ -21,6 +21,8 @@
 #include "ui/UndoDialog.h"
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/PlaylistWindows.h"
+#include "ui/texttools/TextEditPropPage.h"
+#include "ui/texttools/WideFindReplace.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
 
@@ -48,6 +50,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Range(ID_TOOL_TRANSLATE, ID_TOOL_CENTER, Map::Run<&CMainFrameWnd::OnTransformTool>),
         Map::Row(ID_COORDINATE_SPACE, Map::Run<&CMainFrameWnd::ToggleCoordinateSpace>),
         Map::Row(ID_TOGGLE_PLAYOUT_MODE, Map::Run<&CMainFrameWnd::OnTogglePlayoutModeCommand>),
+        Map::Row(ID_EDIT_FIND, Map::Run<&CMainFrameWnd::OnEditFind>),
     };
     return kRows;
 }
@@ -118,6 +121,26 @@ void CMainFrameWnd::ToggleToolBar(uint32_t id)
     // command of their own id.
     if (QToolBar* bar = GetToolBar(id))
         bar->setVisible(bar->isHidden());
+}
+
+// Find and replace: one modeless dialog at a time; the text page searches
+// the canvas view's scene.
+void CMainFrameWnd::OnEditFind()
+{
+    if (orvia::ui::CTextEditPropPage* page = orvia::ui::CTextEditPropPage::GetActive()) {
+        if (!page->GetView())
+            page->SetView(m_canvasView);
+    }
+    if (!m_findReplace)
+        m_findReplace = new orvia::ui::CWideFindReplace(this);
+    m_findReplace->show();
+    m_findReplace->raise();
+    m_findReplace->activateWindow();
+}
+
+orvia::ui::CWideFindReplace* CMainFrameWnd::GetFindReplace() const
+{
+    return m_findReplace.data();
 }
 
 void CMainFrameWnd::OnComposePasswordCommand()

@@ -67,6 +67,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_EDIT_PASTE_SPECIAL, "Paste &Special..."},
                                                {orvia::cmd::ID_EDIT_PASTE_IN_PLACE, "Paste in Pl&ace"},
                                                {0, nullptr},
+                                               {orvia::cmd::ID_EDIT_FIND, "&Find / Replace...\tCtrl+H"},
+                                               {0, nullptr},
                                                {orvia::cmd::ID_GLOBAL_KEYFRAMES, "&Global Keyframes"},
                                                {orvia::cmd::ID_SHORTCUT_KEYS, "Setup Shortcut &Keys..."}});
     m_configuration = AddMenu(QStringLiteral("&Configuration"),

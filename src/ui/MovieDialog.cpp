@@ -1,6 +1,8 @@
 #include "ui/MovieDialog.h"
 
 #include "ui/dialogs/MyFileDialog.h"
+#include "ui/texttools/PelmarInitRichEdit.h"
+#include "ui/texttools/WideRichEdit.h"
 
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/movie/MoviePrimitive.h"
@@ -12,7 +14,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -50,7 +51,7 @@ void CMovieDialog::Build()
     auto* layout = new QVBoxLayout(this);
     auto* fileGroup = new QGroupBox(QStringLiteral("Media File"), this);
     auto* fileRow = new QHBoxLayout(fileGroup);
-    m_file = new QLineEdit(fileGroup);
+    m_file = orvia::ui::CPelmarInitRichEdit::MakeField(fileGroup, 0, false);
     auto* browse = new QPushButton(QStringLiteral("&Browse..."), fileGroup);
     fileRow->addWidget(m_file);
     fileRow->addWidget(browse);
@@ -99,7 +100,7 @@ void CMovieDialog::Build()
 
 void CMovieDialog::ShowValues()
 {
-    m_file->setText(m_values.file);
+    m_file->SetWindowTextW(m_values.file);
     m_loop->setChecked(m_values.loop);
     m_ignorePauses->setChecked(m_values.ignorePauses);
     m_playToEnd->setChecked(m_values.playToEnd);
@@ -116,7 +117,7 @@ void CMovieDialog::ShowValues()
 
 void CMovieDialog::ReadControls()
 {
-    m_values.file = m_file->text().trimmed();
+    m_values.file = m_file->GetWindowTextW().trimmed();
     m_values.loop = m_loop->isChecked();
     m_values.ignorePauses = m_ignorePauses->isChecked();
     m_values.playToEnd = m_playToEnd->isChecked();
@@ -141,12 +142,12 @@ void CMovieDialog::SetMedia(Media media)
 
 void CMovieDialog::Browse()
 {
-    const QString file = CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindMovie, m_file->text(),
+    const QString file = CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindMovie, m_file->GetWindowTextW(),
                                                    QLatin1String(kMovieDialogFilePairs),
                                                    QStringLiteral("Select a Movie File"));
     if (file.isEmpty())
         return;
-    m_file->setText(file);
+    m_file->SetWindowTextW(file);
     const int32_t mode = FieldModeFromXmp(file);
     if (mode >= 0)
         m_fieldMode->setCurrentIndex(mode);

@@ -13,9 +13,12 @@
 #include <QDialog>
 #include <QString>
 
+namespace orvia::ui {
+class CWideRichEdit;
+}
+
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QSpinBox;
 
 namespace orvia {
@@ -75,7 +78,7 @@ private:
     Media m_media;
     bool m_limitsMovieHeight;
     double m_outputFrameRate;
-    QLineEdit* m_file = nullptr;
+    orvia::ui::CWideRichEdit* m_file = nullptr;
     QCheckBox* m_loop = nullptr;
     QCheckBox* m_ignorePauses = nullptr;
     QCheckBox* m_playToEnd = nullptr;

@@ -546,7 +546,7 @@ TEST(AutomationServerAddressTest, OnlyLocalSocketsServe)
 
 // A server that serves another user (as it would if a process of another
 // user reached the bus) refuses every call of this one, CreateObject,
-// Shutdown and calls on objects alike, before anything is made or closed.
+// Shutdown, DdeExecute and calls on objects alike, before anything is made or closed.
 TEST(AutomationServerUserTest, CallsOfAnotherUserAreDenied)
 {
     TestApplication();
@@ -561,6 +561,7 @@ TEST(AutomationServerUserTest, CallsOfAnotherUserAreDenied)
         ASSERT_TRUE(client.isConnected());
         for (const auto& [path, interface, member] :
              {std::tuple{"/Orvia", "Orvia.Server", "CreateObject"}, std::tuple{"/Orvia", "Orvia.Server", "Shutdown"},
+              std::tuple{"/Orvia", "Orvia.Server", "DdeExecute"},
               std::tuple{"/Orvia/Object/1", "Orvia.Dispatch", "Release"}}) {
             QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(CAutomationServer::kServiceName),
                                                                QString::fromLatin1(path), QString::fromLatin1(interface),

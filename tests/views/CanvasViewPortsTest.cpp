@@ -229,6 +229,9 @@ class FakeTextEditPage : public orvia::views::ITextEditPropertyPage
 public:
     void ResetPendingInput() override { ++resets; }
     void DetachView(const CMfcglView& view) override { detached = &view; }
+    uint32_t ModifyEventMask(uint32_t) override { return 0; }
+    void SetEventMask(uint32_t) override {}
+    void LoadTemplate(C3DTemplate&, bool) override {}
     int32_t resets = 0;
     const CMfcglView* detached = nullptr;
 };

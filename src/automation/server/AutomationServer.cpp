@@ -8,7 +8,9 @@
 #include "automation/server/OutArguments.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/log/Logger.h"
+#include "ui/texttools/WideRichEdit.h"
 
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -79,6 +81,7 @@ const char* const kServerIntrospection =
     "  <interface name=\"Orvia.Server\">\n"
     "    <method name=\"CreateObject\"><arg direction=\"out\" type=\"o\"/></method>\n"
     "    <method name=\"Shutdown\"/>\n"
+    "    <method name=\"DdeExecute\"><arg direction=\"in\" type=\"s\"/><arg direction=\"out\" type=\"b\"/></method>\n"
     "  </interface>\n"
     "  <interface name=\"Orvia.Events\">\n"
     "    <signal name=\"Event\"><arg type=\"s\"/><arg type=\"i\"/><arg type=\"av\"/></signal>\n"
@@ -358,14 +361,25 @@ CAutomationServer::ServerAnswer CAutomationServer::AnswerServerCall(const QStrin
                                                                     const QString& client)
 {
     ServerAnswer answer;
-    const bool known = interface == kServerInterface && arguments.isEmpty()
-                       && (member == QLatin1String("CreateObject") || member == QLatin1String("Shutdown"));
+    const bool dde = interface == kServerInterface && member == QLatin1String("DdeExecute")
+                     && arguments.size() == 1 && arguments.first().typeId() == QMetaType::QString;
+    const bool known = dde || (interface == kServerInterface && arguments.isEmpty()
+                               && (member == QLatin1String("CreateObject") || member == QLatin1String("Shutdown")));
     if (!known) {
         answer.errorName = kUnknownMethod;
-        answer.errorText = QStringLiteral("Orvia.Server has CreateObject() and Shutdown()");
+        answer.errorText = QStringLiteral("Orvia.Server has CreateObject(), Shutdown() and DdeExecute(s)");
         return answer;
     }
     CLogger& logger = CLogger::Instance();
+    if (dde) {
+        // The shell's document command, for the text field that has the
+        // focus (the caller passed the same-user check).
+        auto* field = dynamic_cast<orvia::ui::CWideRichEdit*>(QApplication::focusWidget());
+        const bool done = field && field->ExecuteDde(arguments.first().toString());
+        logger.Log(3, kClientChannel, "DDE execute for the focused text field: %s", done ? "done" : "not handled");
+        answer.values.push_back(done);
+        return answer;
+    }
     if (member == QLatin1String("Shutdown")) {
         logger.Log(3, kClientChannel, "Server is shutting down...");
         if (IServerLifetime* lifetime = ServerLifetime())

@@ -4,7 +4,9 @@
 // user: the D-Bus service "Orvia.OrviaServer" on the session bus. Its object
 // "/Orvia" (interface "Orvia.Server") makes root objects (CreateObject -> o)
 // and shuts the program down (Shutdown: the program's IServerLifetime closes
-// its main window as the operator's close does, after the reply);
+// its main window as the operator's close does, after the reply); DdeExecute
+// (s command -> b) hands a document command of the shell's DDE grammar to
+// the text field that has the focus (false when none took it);
 // every object handed out lives at a path under "/Orvia/Object/" with the
 // interface "Orvia.Dispatch" (GetIDsOfNames, Invoke, InvokeById, Members,
 // Release). Invoke and InvokeById answer (v result, av out values): the

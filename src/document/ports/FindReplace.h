@@ -6,7 +6,8 @@
 // message. The main frame installs it as a service while the object exists;
 // without it there is no search to restart.
 //
-// Implemented by: the main frame's find and replace, not built yet
+// Implemented by: orvia::ui::CWideFindReplace (src/ui/texttools/), the main
+// frame's Find command
 
 #include "platform/services/ServiceSlot.h"
 

@@ -1566,6 +1566,36 @@ CNode* CSceneGraph::GetNextNodeInTransform(const CNode* after, const QString* na
     return d->m_nodes.Next(after);
 }
 
+// Text objects of the scene's walks (find and replace, spelling).
+CPrimitive* CSceneGraph::GetNextTextPrimitive(const CPrimitive* after, bool activeTransformOnly) const
+{
+    QString transform;
+    const QString* name = nullptr;
+    if (activeTransformOnly) {
+        transform = GetActiveTransformName();
+        if (transform != QStringLiteral("Default"))
+            name = &transform;
+    }
+    const CNode* start = after ? after->GetOwnerNode() : nullptr;
+    if (after && !start)
+        return nullptr;
+    for (CNode* node = GetNextNodeInTransform(start, name); node; node = GetNextNodeInTransform(node, name)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive)
+            continue;
+        if (primitive->GetTypeId() == orvia::ptype::Template3D)
+            return primitive;
+        if (primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
+            continue;
+        const auto* window = dynamic_cast<const orvia::ITextWindowSceneRole*>(primitive);
+        const int32_t kind = window ? window->GetWindowKind() : orvia::ITextWindowSceneRole::kText;
+        if (kind != orvia::ITextWindowSceneRole::kClock && kind != orvia::ITextWindowSceneRole::kTimerUp
+            && kind != orvia::ITextWindowSceneRole::kTimerDown && kind != orvia::ITextWindowSceneRole::kSpline)
+            return primitive;
+    }
+    return nullptr;
+}
+
 // The same over the render set; a named transform without an event gives null.
 CNode* CSceneGraph::GetNextNodeInSet(const CNode* after, const QString* name) const
 {

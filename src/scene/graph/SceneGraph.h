@@ -445,6 +445,11 @@ public:
     const void* FindByGuid(const QString& guid) const;
     static void SplitQualifiedName(const QStringList& names, QString& prefix, QString& suffix);
     CNode* GetNextNodeInTransform(const CNode* after, const QString* name) const;
+    // The next text object after `after`'s node (from the start for null),
+    // in node order: a 3D template, or a text window that is not a clock, a
+    // timer or a spline. With `activeTransformOnly`, and an active transform
+    // other than "Default", only that transform's nodes. Null at the end.
+    CPrimitive* GetNextTextPrimitive(const CPrimitive* after, bool activeTransformOnly) const;
     CNode* GetNextNodeInSet(const CNode* after, const QString* name) const;
     CNode* GetPrevNodeInSet(const CNode* before) const;
     int32_t CountNodesWithNamePrefix(const QString& prefix) const;

@@ -222,6 +222,11 @@ public:
     // any change of the text clears it.
     bool IsSpellChecked() const;
     void SetSpellChecked(bool checked);
+    // Characters [first, end) replaced by the text, in the format of the
+    // first replaced character (the current format for an empty range), the
+    // other characters keeping theirs; the new text is selected. Laid out
+    // again at once.
+    void ReplaceTextRange(int32_t first, int32_t end, const QString& text);
     // The selected characters [first, end) of the text.
     void GetSelectionRange(int32_t* first, int32_t* end) const;
     // Selects [first, end); an end of -1 (or beyond the text) is the end of

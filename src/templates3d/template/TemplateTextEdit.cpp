@@ -60,6 +60,30 @@ void C3DTemplate::SetSpellChecked(bool checked)
     m_bSpellChecked = checked;
 }
 
+void C3DTemplate::ReplaceTextRange(int32_t first, int32_t end, const QString& text)
+{
+    std::unique_ptr<CRichTextPara> fresh;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        fresh = CopyOf(m_pPara.get());
+    }
+    const int32_t count = fresh->GetCharCount();
+    first = std::clamp(first, 0, count);
+    end = std::clamp(end < 0 ? count : end, first, count);
+    const CRichTextChar* replaced = first < end ? fresh->GetChar(first) : nullptr;
+    if (replaced) {
+        const orvia::CharFormat2A format = fresh->GetFormat(replaced->GetFormatIndex());
+        fresh->DeleteChars(first, end - first);
+        fresh->InsertText(first, text, format);
+    } else {
+        fresh->InsertText(first, text);
+    }
+    const int32_t last = std::min(first + static_cast<int32_t>(text.size()), fresh->GetCharCount());
+    fresh->SetSelection(first, last);
+    RelayoutNow(std::move(fresh));
+    UpdateTextManager();
+}
+
 orvia::IXmpTargetRole::Kind C3DTemplate::GetXmpTargetKind(const QString&) const
 {
     return orvia::IXmpTargetRole::Kind::kTemplate;

@@ -6,7 +6,8 @@
 // tests give their own. Positions count UTF-16 units; an end of -1 means the
 // end of the text. An embedded object shows as U+FFFC.
 //
-// Implemented by: the text page's field, not built yet
+// Implemented by: orvia::ui::CWideRichEdit (src/ui/texttools/), the fields of the
+// text page, find and replace and the dialogs
 
 #include "text/richtext/CharFormat.h"
 

@@ -23,7 +23,7 @@ constexpr uint16_t Id(uint32_t command)
 
 constexpr uint16_t kUndo = Id(cmd::ID_EDIT_UNDO);
 constexpr uint16_t kRedo = Id(cmd::ID_EDIT_REDO);
-constexpr uint16_t kFindReplace = Id(cmd::ID_EDIT_REPLACE);
+constexpr uint16_t kFindReplace = Id(cmd::ID_EDIT_FIND);
 constexpr uint16_t kActivateCanvas = Id(cmd::ID_ACTIVATE_CANVAS);
 constexpr uint16_t kPlay = Id(cmd::ID_PLAY);
 constexpr uint16_t kGoToEnd = Id(cmd::ID_GO_TO_END);

@@ -7,6 +7,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/effectdialogs/PathEditor.h"
 #include "ui/controls/TimeCode.h"
+#include "ui/texttools/PelmarInitRichEdit.h"
+#include "ui/texttools/WideRichEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -79,7 +80,8 @@ void CTypeOnCurveDlg::Build(const SplineEditSettings& settings)
 {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_text = new QLineEdit(settings.text.isEmpty() ? QString::fromLatin1(kDefaultText) : settings.text, this);
+    m_text = CPelmarInitRichEdit::MakeField(this, 0, false);
+    m_text->SetWindowTextW(settings.text.isEmpty() ? QString::fromLatin1(kDefaultText) : settings.text);
     m_text->selectAll();
     form->addRow(QStringLiteral("&Text"), m_text);
     layout->addLayout(form);
@@ -168,7 +170,7 @@ void CTypeOnCurveDlg::OnModeClicked()
 SplineEditSettings CTypeOnCurveDlg::Settings() const
 {
     SplineEditSettings settings;
-    settings.text = m_text->text();
+    settings.text = m_text->GetWindowTextW();
     settings.baseline = static_cast<float>(m_baseline->value());
     settings.fadeIn = m_fadeIn->value();
     settings.fadeOut = m_fadeOut->value();

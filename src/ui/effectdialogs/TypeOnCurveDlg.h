@@ -23,13 +23,13 @@
 class CFxData;
 class QCheckBox;
 class QDoubleSpinBox;
-class QLineEdit;
 class QRadioButton;
 class QSlider;
 
 namespace orvia::ui {
 
 class CPathEditor;
+class CWideRichEdit;
 class CTimeCode;
 
 class CTypeOnCurveDlg : public QDialog
@@ -45,7 +45,7 @@ public:
     // The settings as the controls hold them.
     SplineEditSettings Settings() const;
     CPathEditor& Editor() const { return *m_editor; }
-    QLineEdit& TextField() const { return *m_text; }
+    CWideRichEdit& TextField() const { return *m_text; }
     QCheckBox& ReverseBox() const { return *m_reverse; }
     QRadioButton& ShowAtButton() const { return *m_showAt; }
     CTimeCode& ShowAtField() const { return *m_showAtFrames; }
@@ -64,7 +64,7 @@ private:
     bool TakePath();
 
     CFxData& m_path; // not owned: the caller's copy
-    QLineEdit* m_text = nullptr;
+    CWideRichEdit* m_text = nullptr;
     CPathEditor* m_editor = nullptr;
     QSlider* m_fadeIn = nullptr;
     QSlider* m_fadeOut = nullptr;

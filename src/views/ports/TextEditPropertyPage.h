@@ -5,10 +5,10 @@
 // types into and an input state of its own (a composition or a conversion
 // that has not reached the text yet).
 //
-// A service of the text tools' property page; without it (not built yet)
-// there is no page: nothing to reset, detach, mask or load.
+// A service of the text tools' property page, installed at start-up; without
+// it (tools, tests) there is no page: nothing to reset, detach, mask or load.
 //
-// Implemented by: the text tools' property page, not built yet
+// Implemented by: orvia::ui::CTextEditPropPage (src/ui/texttools/)
 
 #include <cstdint>
 
@@ -27,20 +27,12 @@ public:
     virtual void DetachView(const CMfcglView& view) = 0;
     // The page's notifications of its field (change 0x1, selection change
     // 0x80000): the bits of `clear` go off and the mask it had is answered;
-    // SetEventMask puts a mask back. A page that is not built has none.
-    virtual uint32_t ModifyEventMask(uint32_t clear)
-    {
-        (void)clear;
-        return 0;
-    }
-    virtual void SetEventMask(uint32_t mask) { (void)mask; }
+    // SetEventMask puts a mask back.
+    virtual uint32_t ModifyEventMask(uint32_t clear) = 0;
+    virtual void SetEventMask(uint32_t mask) = 0;
     // The page edits the template's text from now on (its field takes the
     // template's text). `update` is false for a template just inserted.
-    virtual void LoadTemplate(C3DTemplate& active, bool update)
-    {
-        (void)active;
-        (void)update;
-    }
+    virtual void LoadTemplate(C3DTemplate& active, bool update) = 0;
 };
 
 } // namespace orvia::views

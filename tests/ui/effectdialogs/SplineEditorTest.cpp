@@ -14,10 +14,15 @@
 #include "ui/effectdialogs/SplineEditor.h"
 #include "ui/controls/TimeCode.h"
 #include "ui/effectdialogs/TypeOnCurveDlg.h"
+#include "ui/texttools/WideRichEdit.h"
 
 #include "support/WidgetApplication.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -77,7 +82,7 @@ TEST_F(SplineEditor, DrawnPointsBecomeTheWindowsPath)
         Drag(dialog.Editor(), {400, 200}, {400, 260});
         dialog.Editor().SetTool(CPathEditor::Tool::Arc);
         Drag(dialog.Editor(), {500, 300}, {560, 300});
-        dialog.TextField().setText(QStringLiteral("On a curve"));
+        dialog.TextField().SetWindowTextW(QStringLiteral("On a curve"));
         dialog.ShowAtButton().click();
         dialog.ShowAtField().SetFrames(40);
         dialog.accept();
@@ -111,7 +116,7 @@ TEST_F(SplineEditor, DrawnPointsBecomeTheWindowsPath)
     int shown = -1;
     act = [&shown](CTypeOnCurveDlg& dialog) {
         shown = dialog.Editor().GetSegmentCount();
-        EXPECT_EQ(dialog.TextField().text(), QStringLiteral("On a curve"));
+        EXPECT_EQ(dialog.TextField().GetWindowTextW(), QStringLiteral("On a curve"));
         dialog.ReverseBox().setChecked(true);
         dialog.accept();
         return dialog.result();
@@ -139,6 +144,30 @@ TEST_F(SplineEditor, OkWithoutAPathStaysOpenAndSaysSo)
     EXPECT_EQ(window.GetPathData(), nullptr);
 }
 
+// The operator pastes rich text into the dialog's text field: Ctrl+V takes
+// its plain text, which the spline window then shows.
+TEST_F(SplineEditor, APasteInTheTextFieldTakesPlainText)
+{
+    CSplineWindow window;
+    act = [](CTypeOnCurveDlg& dialog) {
+        dialog.Editor().resize(720, 486);
+        Drag(dialog.Editor(), {100, 200}, {140, 200});
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1 {\\b Bold} curve}"));
+        mime->setText(QStringLiteral("Bold curve"));
+        QApplication::clipboard()->setMimeData(mime);
+        dialog.TextField().selectAll();
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+        QCoreApplication::sendEvent(&dialog.TextField(), &paste);
+        EXPECT_FALSE(dialog.TextField().LastPasteWasRtf());
+        EXPECT_FALSE(dialog.TextField().GetCharFormat(0).IsBold());
+        dialog.accept();
+        return dialog.result();
+    };
+    ASSERT_TRUE(window.EditSpline());
+    EXPECT_EQ(window.GatherText(), QStringLiteral("Bold curve"));
+}
+
 TEST_F(SplineEditor, TheTextFieldsFontIsKeptInTheSettings)
 {
     CFxData path;
@@ -158,7 +187,7 @@ TEST_F(SplineEditor, TheRightButtonTakesTheLastSegmentBack)
     path.AddQuadratic(1, 1, 1, 0, 1); // not shown in the editor
     CTypeOnCurveDlg dialog(path, {});
     EXPECT_EQ(dialog.Editor().GetSegmentCount(), 1);
-    EXPECT_EQ(dialog.TextField().text(), QString::fromLatin1(CTypeOnCurveDlg::kDefaultText));
+    EXPECT_EQ(dialog.TextField().GetWindowTextW(), QString::fromLatin1(CTypeOnCurveDlg::kDefaultText));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&dialog.Editor(), &press);
