@@ -131,7 +131,7 @@ void CMainFrameWnd::OnEditFind()
         if (!page->GetView())
             page->SetView(m_canvasView);
     }
-    if (!m_findReplace)
+    if (!GetFindReplace())
         m_findReplace = new orvia::ui::CWideFindReplace(this);
     m_findReplace->show();
     m_findReplace->raise();

@@ -9,6 +9,7 @@
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
@@ -138,11 +139,9 @@ TEST(FindReplaceCommand, SearchesAndReplacesTheTextOfTheMessageRead)
     dialog->OnReplaceAll();
     EXPECT_EQ(LastPrompt(prompts), QString::fromLatin1(CWideFindReplace::kTextsMatch));
     dialog->MatchCaseBox().setChecked(false);
-    const size_t before = prompts.Count();
+    prompts.Clear();
     dialog->OnReplace();
-    ASSERT_GT(prompts.Count(), before);
-    EXPECT_NE(LastPrompt(prompts), QString::fromLatin1(CWideFindReplace::kTextsMatch))
-        << "without match case the same texts are accepted";
+    EXPECT_EQ(prompts.Count(), 0u) << "without match case the same texts are accepted, and a hit says nothing";
 
     // Replace All through the dialog's button: one replacement, no "s".
     const int32_t eventsBefore = document->GetUndoList().Count();

@@ -1567,6 +1567,12 @@ CNode* CSceneGraph::GetNextNodeInTransform(const CNode* after, const QString* na
 }
 
 // Text objects of the scene's walks (find and replace, spelling).
+namespace {
+// The highest node lock level whose text a walk reaches while editing is
+// restricted.
+constexpr int32_t kTextWalkLastEditableLevel = 2;
+} // namespace
+
 CPrimitive* CSceneGraph::GetNextTextPrimitive(const CPrimitive* after, bool activeTransformOnly) const
 {
     QString transform;
@@ -1585,13 +1591,19 @@ CPrimitive* CSceneGraph::GetNextTextPrimitive(const CPrimitive* after, bool acti
             continue;
         if (primitive->GetTypeId() == orvia::ptype::Template3D)
             return primitive;
-        if (primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
+        // Clock and timer objects are text windows without text to search.
+        if (primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow
+            || primitive->GetTypeId() == orvia::ptype::ClockTimer)
             continue;
         const auto* window = dynamic_cast<const orvia::ITextWindowSceneRole*>(primitive);
         const int32_t kind = window ? window->GetWindowKind() : orvia::ITextWindowSceneRole::kText;
-        if (kind != orvia::ITextWindowSceneRole::kClock && kind != orvia::ITextWindowSceneRole::kTimerUp
-            && kind != orvia::ITextWindowSceneRole::kTimerDown && kind != orvia::ITextWindowSceneRole::kSpline)
-            return primitive;
+        if (kind == orvia::ITextWindowSceneRole::kClock || kind == orvia::ITextWindowSceneRole::kTimerUp
+            || kind == orvia::ITextWindowSceneRole::kTimerDown || kind == orvia::ITextWindowSceneRole::kSpline)
+            continue;
+        // While editing is restricted (play-out), a locked window is left alone.
+        if (CNode::IsRestrictedEditing() && node->GetEditLevel() > kTextWalkLastEditableLevel)
+            continue;
+        return primitive;
     }
     return nullptr;
 }

@@ -448,7 +448,9 @@ public:
     // The next text object after `after`'s node (from the start for null),
     // in node order: a 3D template, or a text window that is not a clock, a
     // timer or a spline. With `activeTransformOnly`, and an active transform
-    // other than "Default", only that transform's nodes. Null at the end.
+    // other than "Default", only that transform's nodes. While editing is
+    // restricted (CNode::IsRestrictedEditing) a text window whose node's
+    // lock level is above 2 is passed over. Null at the end.
     CPrimitive* GetNextTextPrimitive(const CPrimitive* after, bool activeTransformOnly) const;
     CNode* GetNextNodeInSet(const CNode* after, const QString* name) const;
     CNode* GetPrevNodeInSet(const CNode* before) const;

@@ -16,6 +16,7 @@ CWideRichEdit* CPelmarInitRichEdit::MakeField(QWidget* parent, int32_t controlId
     field->setObjectName(QString::fromLatin1(kClassName));
     if (controlId != 0)
         field->setProperty("controlId", controlId);
+    field->UpdateLanguageOptions();
     return field;
 }
 

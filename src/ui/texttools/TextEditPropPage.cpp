@@ -41,11 +41,6 @@ CTextEditPropPage* CTextEditPropPage::GetActive()
     return dynamic_cast<CTextEditPropPage*>(orvia::Service<orvia::views::ITextEditPropertyPage>());
 }
 
-bool CTextEditPropPage::IsPageField(const QWidget* window) const
-{
-    return window != nullptr && window == m_field;
-}
-
 void CTextEditPropPage::ResetPendingInput()
 {
     // Qt hands the field whole characters: only an open composition is pending.

@@ -54,7 +54,6 @@ public:
     CMfcglView* GetView() const { return m_view; }
     void SetView(CMfcglView* view) { m_view = view; }
     C3DTemplate* GetTemplate() const { return m_template; }
-    bool IsPageField(const QWidget* window) const;
 
     // ---- ITextEditPropertyPage ----
     void ResetPendingInput() override;

@@ -219,7 +219,11 @@ CNode* CWideFindReplace::StartWalk(bool fromScratch)
         CPrimitive* edited = view->GetActiveTemplate();
         if (!edited)
             edited = view->GetActiveTextWindow(false);
-        CNode* node = edited ? edited->GetOwnerNode() : nullptr;
+        // Only a text object the walk would reach (not a clock or timer).
+        CPrimitive* text = scene->GetNextTextPrimitive(nullptr, true);
+        while (text && edited && text != edited)
+            text = scene->GetNextTextPrimitive(text, true);
+        CNode* node = text ? text->GetOwnerNode() : nullptr;
         FindReplaceKeep(m_current, node && scene->ContainsNode(node) ? node : nullptr);
     }
     if (!m_current) {

@@ -6,7 +6,6 @@
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/richtext/LanguageLTR.h"
 #include "text/rtf/KeyboardLanguage.h"
 #include "text/rtf/RtfTextRuns.h"
 #include "ui/ports/DdeCommands.h"
@@ -152,14 +151,6 @@ void CWideRichEdit::SetWindowTextW(const QString& text)
 QString CWideRichEdit::GetSelTextW() const
 {
     return WideRichEditOutward(textCursor().selectedText());
-}
-
-int32_t CWideRichEdit::GetTextRangeW(int32_t start, int32_t end, QString* out) const
-{
-    const QString text = GetText(start, end);
-    if (out)
-        *out = text;
-    return static_cast<int32_t>(text.size());
 }
 
 int32_t CWideRichEdit::GetTextLengthEx(uint32_t /*flags*/, int32_t /*codePage*/) const
@@ -417,11 +408,6 @@ void CWideRichEdit::UpdateLanguageOptions()
         m_languageOptions &= ~(kImfAutoKeyboard | kImfDualFont);
         m_languageOptions |= kImfAutoFont;
     }
-}
-
-bool CWideRichEdit::IsSelectionLeftToRight() const
-{
-    return ::LanguageLTR(GetSelectionCharFormat().lcid & kWideRichEditLanguageMask);
 }
 
 // ---- paste ----

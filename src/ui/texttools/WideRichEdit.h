@@ -89,8 +89,6 @@ public:
     QString GetWindowTextW() const;
     void SetWindowTextW(const QString& text);
     QString GetSelTextW() const;
-    // Characters [start, end) into `out`; their count.
-    int32_t GetTextRangeW(int32_t start, int32_t end, QString* out) const;
     int32_t GetTextLengthEx(uint32_t flags = kLengthPreciseChars, int32_t codePage = -1) const;
 
     // ---- formats ----
@@ -104,8 +102,10 @@ public:
 
     void SetLanguageOptions(int32_t operation, uint32_t value);
     uint32_t GetLanguageOptions() const { return m_languageOptions; }
+    // The options for the keyboard layout in use (automatic fonts unless an
+    // external input method types a language that must keep its own);
+    // made fields start with them.
     void UpdateLanguageOptions();
-    bool IsSelectionLeftToRight() const;
 
     // Pastes rich text when it is wanted and on the clipboard, else plain text.
     void PasteSpecial(bool wantRtf);

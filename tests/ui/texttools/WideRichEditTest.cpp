@@ -107,9 +107,7 @@ TEST_F(WideRichEdit, ParagraphMarksReadBackAsCarriageReturns)
     EXPECT_EQ(field.GetWindowTextW(), QStringLiteral("A\rB\rC"));
     field.SetSelection(2, 5);
     EXPECT_EQ(field.GetSelTextW(), QStringLiteral("B\rC"));
-    QString range;
-    EXPECT_EQ(field.GetTextRangeW(0, 3, &range), 3);
-    EXPECT_EQ(range, QStringLiteral("A\rB"));
+    EXPECT_EQ(field.GetText(0, 3), QStringLiteral("A\rB"));
     field.SetWindowTextW(QString());
     EXPECT_EQ(field.GetWindowTextW(), QString());
 }
