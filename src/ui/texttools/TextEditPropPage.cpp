@@ -177,12 +177,6 @@ bool CTextEditPropPage::GetCharFormat(orvia::CharFormat2A* format, bool fullMask
     return true;
 }
 
-void CTextEditPropPage::OnSpellCheck()
-{
-    if (m_spellCheck)
-        m_spellCheck(*this);
-}
-
 // An edit of the field goes to the template as the characters it changed:
 // the part between the common beginning and the common end of the text
 // before and after.

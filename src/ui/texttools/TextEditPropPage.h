@@ -11,10 +11,6 @@
 // Made once at start-up by the application and installed as the process's
 // text edit page; the canvas view it types into is attached by the main
 // frame and forgotten when that view goes.
-//
-// The spell-check entry of the page (F7 on the canvas while a template is
-// under edit) runs the spelling checker's hook given with SetSpellCheckHook;
-// without one the command does nothing.
 
 #include "platform/dispatch/HResult.h"
 #include "text/richtext/CharFormat.h"
@@ -23,7 +19,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 
 namespace orvia::ui {
 
@@ -41,8 +36,6 @@ public:
     static constexpr uint32_t kFindMatchCase = 4;
     static constexpr const char* kWrapQuestion =
         "Orvia has reached the end of the 3DTemplate. Do you want to continue searching at its beginning?";
-
-    using SpellCheckHook = std::function<void(CTextEditPropPage& page)>;
 
     explicit CTextEditPropPage(QWidget* parent = nullptr);
     ~CTextEditPropPage() override;
@@ -78,11 +71,6 @@ public:
     // character set, face).
     bool GetCharFormat(orvia::CharFormat2A* format, bool fullMask) const;
 
-    // The spelling checker's entry (filled by the spelling checker).
-    void SetSpellCheckHook(SpellCheckHook hook) { m_spellCheck = std::move(hook); }
-    bool HasSpellCheckHook() const { return static_cast<bool>(m_spellCheck); }
-    void OnSpellCheck();
-
 private:
     void OnFieldChanged();
     bool FindFrom(const QString& text, uint32_t flags, int32_t from, int32_t limit);
@@ -94,7 +82,6 @@ private:
     bool m_apply = true;                    // field edits go to the template
     bool m_loading = false;
     QString m_shownText;                    // the field's text as last applied
-    SpellCheckHook m_spellCheck;
 };
 
 } // namespace orvia::ui
