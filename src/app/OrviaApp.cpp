@@ -45,6 +45,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "document/ports/OutputStatus.h"
 #include "scene/ports/MainFrameStatus.h"
+#include "document/timed/TimedEventMapFactory.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "effects/ObjectEffectFactory.h"
 #include "effects/textfx/TextEffectMaker.h"

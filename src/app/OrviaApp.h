@@ -64,6 +64,7 @@ class QWidget;
 class CTimelineDoc;
 class CTransformEventsFactory;
 class CDdeDocumentCommands;
+class CTimedEventMapFactory;
 
 namespace orvia {
 class CGpiServices;
@@ -605,6 +606,8 @@ private:
     std::unique_ptr<CTextEffectMaker> m_textEffects;
     // The frame buffers' cut effects by name (the output's factory service).
     std::unique_ptr<orvia::CCutEffectFactory> m_cutEffects;
+    // The frame buffers' timed-event maps (the output's factory service).
+    std::unique_ptr<CTimedEventMapFactory> m_timedEvents;
     // The 2D images' effects by kind (the images' maker service).
     std::unique_ptr<orvia::CImageEffectMaker> m_imageEffects;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;

@@ -48,6 +48,7 @@
 #include "automation/ports/MetadataNamespaces.h"
 #include "text/ports/ElementProxyMaker.h"
 #include "output/ports/OutputTransport.h"
+#include "output/ports/PlayTimedEvents.h"
 #include "output/ports/SceneProxyFactory.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
@@ -79,6 +80,7 @@
 #include "document/CurrentTime.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/timed/TimedEventMapFactory.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -289,6 +291,8 @@ void COrviaApp::ReleaseCanvas()
     m_textEffects.reset();
     orvia::InstallService<orvia::IOutputCutEffectFactory>(nullptr);
     m_cutEffects.reset();
+    orvia::InstallService<orvia::ITimedEventMapFactory>(nullptr);
+    m_timedEvents.reset();
     orvia::InstallService<orvia::IImageEffectMaker>(nullptr);
     m_imageEffects.reset();
 }

@@ -101,6 +101,7 @@
 #include "document/TimelineDoc.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/timed/TimedEventMapFactory.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
 #include "gl/DualGL.h"
@@ -789,6 +790,9 @@ void COrviaApp::CreateCanvas()
     // Every frame buffer made from here on makes its cut effects by name.
     m_cutEffects = std::make_unique<orvia::CCutEffectFactory>();
     orvia::InstallService<orvia::IOutputCutEffectFactory>(m_cutEffects.get());
+    // Every software play loads its message's pauses and clips by frame.
+    m_timedEvents = std::make_unique<CTimedEventMapFactory>();
+    orvia::InstallService<orvia::ITimedEventMapFactory>(m_timedEvents.get());
     // Every image read from here on gets its image effect.
     m_imageEffects = std::make_unique<orvia::CImageEffectMaker>();
     orvia::InstallService<orvia::IImageEffectMaker>(m_imageEffects.get());

@@ -12,7 +12,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputStatusRefresh.h"
-#include "output/ports/TimedEventMap.h"
+#include "output/ports/PlayTimedEvents.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -360,6 +360,7 @@ public:
             m_owner.loaded.push_back(&scene);
             return m_owner.loads;
         }
+        void ScaleTimes(int32_t, double) override {}
 
     private:
         SceneFramesTimedEvents& m_owner;

@@ -1,7 +1,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPrivate.h"
 #include "output/framebuffer/OutputBoardSettings.h"
-#include "output/ports/TimedEventMap.h"
+#include "output/ports/PlayTimedEvents.h"
 #include "output/framebuffer/FrameBufferLiveness.h"
 #include "output/framebuffer/FrameBufferPlayEffects.h"
 

@@ -1,17 +1,17 @@
 // The timed events of the canvas message as a frame buffer keeps them for
-// its plays (ports/TimedEventMap.h).
+// its plays (ports/PlayTimedEvents.h).
 
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPrivate.h"
 
-#include "output/ports/TimedEventMap.h"
+#include "output/ports/PlayTimedEvents.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace orvia {
 
 // The timed events of the canvas message (FrameBufferTimedEvents.cpp,
-// through ports/TimedEventMap.h): the map is made on first use and loaded
+// through ports/PlayTimedEvents.h): the map is made on first use and loaded
 // from the message; false without a message, or when no map can be made
 // or loaded. Release deletes it.
 bool CFrameBuffer::BuildTimedEventMap()

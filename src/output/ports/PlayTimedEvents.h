@@ -10,10 +10,11 @@
 //
 // A map is loaded and read on the play thread of its frame buffer.
 //
-// Implemented by: the canvas document's timed events, not built yet
+// Implemented by: the canvas document's timed events (document/timed/)
 
 #include "platform/services/ServiceSlot.h"
 
+#include <cstdint>
 #include <memory>
 
 class CSceneGraph;
@@ -27,6 +28,10 @@ public:
     // Replaces the map's events by those of `scene`; false when they cannot
     // be read.
     virtual bool Load(CSceneGraph& scene) = 0;
+    // After the scene's remaining time was stretched from `pivot` on, every
+    // event after the pivot moves by the same factor: its frame f becomes
+    // (f - pivot) * factor + pivot, truncated.
+    virtual void ScaleTimes(int32_t pivot, double factor) = 0;
 };
 
 class ITimedEventMapFactory
