@@ -147,8 +147,11 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IPreloadStatusBar>(m_mainFrame->GetPreloadStatusBar());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
     // Made at the main frame's start, with or without windows.
-    if (m_inputState)
+    if (m_inputState) {
         orvia::InstallService<orvia::IInputState>(m_inputState.get());
+        m_inputState->SetUserInterfaceHiddenQuery([this] { return m_uiHidden; });
+        orvia::InstallService<orvia::IUndoCommandInput>(m_inputState.get());
+    }
     if (m_dataSourceSetup)
         m_dataSourceSetup->SetParent(m_mainFrame.get());
     SetUpShortcutKeys();
@@ -474,6 +477,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IPreloadStatusBar>(nullptr);
         orvia::InstallService<orvia::IExternalWaitPrompt>(nullptr);
         orvia::InstallService<orvia::IInputState>(nullptr);
+        orvia::InstallService<orvia::IUndoCommandInput>(nullptr);
         if (m_dataSourceSetup)
             m_dataSourceSetup->SetParent(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);

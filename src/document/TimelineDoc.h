@@ -62,6 +62,7 @@ class CNode;
 class CNodeList;
 class CPrimitive;
 class CSceneGraph;
+class CUndoEvent;
 class CUndoList;
 class CWindow2D;
 class BitmapFontRecord;
@@ -75,6 +76,7 @@ class CSceneManager;
 class IAllScenesView;
 class IDocumentFrame;
 class IDocumentView;
+class IWindowEdges;
 class IGLResource;
 class IOutputChannelControl;
 class CPlayItem;
@@ -106,6 +108,17 @@ public:
     static constexpr int32_t kSerialRead = 3;
     static constexpr int32_t kSerialWriting = 4;
     static constexpr int32_t kSerialDone = 5;
+
+    // A group to make (CreateGroupFromRecord): its name, members, frames
+    // and scene (null: the current one).
+    struct GroupDescription
+    {
+        std::string name;
+        const CNodeList* nodes = nullptr;
+        int32_t start = 0;
+        int32_t end = 0;
+        CSceneGraph* scene = nullptr;
+    };
 
     // Takes the frame-buffer manager (null: one without channels).
     explicit CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuffers = nullptr);
@@ -377,6 +390,21 @@ public:
     int32_t AddKeysAtFrame(CNode* node, int32_t frame);
     static bool HaveCommonParent(const std::vector<CNode*>& nodes);
 
+    // ---- key commands and the selected text windows' keys (TimelineDocKeyCommands.cpp) ----
+    bool SetAttributeKey(CNode* node, int32_t attribute, int32_t frame, double value, orvia::IDocumentView* sender);
+    void SetAttributeKeyForSelection(int32_t attribute, int32_t frame, double value, orvia::IDocumentView* sender);
+    void SetSelectedWindowsKey(int32_t attribute, int32_t frame, double value, orvia::IDocumentView* sender);
+    void AlignSelectedWindowsVertically(int32_t attribute, int32_t frame, double value, double reference,
+                                        orvia::IWindowEdges& edges, orvia::IDocumentView* sender);
+    void AlignSelectedWindowsHorizontally(int32_t attribute, int32_t frame, double value, double reference,
+                                          orvia::IWindowEdges& edges, orvia::IDocumentView* sender);
+    void OnReverseKeyFrames();
+    void OnAddKeysAll();
+    void OnAddKeysSelected();
+    // Finishes an edit's event and files it in the history; an event whose
+    // Finish finds nothing changed is deleted. False when it was deleted.
+    bool RecordUndoEvent(std::unique_ptr<CUndoEvent> event);
+
     // ---- naming (TimelineDocNaming.cpp) ----
     uint16_t NextObjectNumber(int32_t kind);
     uint16_t GetObjectNumber(int32_t kind);
@@ -444,6 +472,7 @@ public:
     void UngroupNode(CNode* node, bool dissolve);
     CNode* GroupSelection(CSceneGraph* scene);
     CNode* CreateGroup(const QString& name, const CNodeList& nodes, int32_t start, int32_t end, CSceneGraph* scene);
+    CNode* CreateGroupFromRecord(GroupDescription description);
     void OnGroup();
     void OnUngroup();
     void OnUpdateGroup(orvia::cmd::CommandState& state);
@@ -550,6 +579,7 @@ public:
     void PassToCanvasView(uint32_t id);
 
 private:
+    void AddKeysAtCurrentFrame(bool selectedOnly);
     // ---- the handlers the command tables name (TimelineDocCommands.cpp) ----
     void OnAlternateBuffer(uint32_t id);
     void OnNextAlternateBuffer();

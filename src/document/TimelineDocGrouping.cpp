@@ -182,9 +182,10 @@ CNode* CTimelineDoc::GroupSelection(CSceneGraph* scene)
         end = std::max(end, node->GetEndFrame());
     }
     name = name.left(kGroupNameLength);
-    CNode* group = CreateGroup(name, nodes, start, end, scene);
-    if (group)
-        orvia::RecordMacroLine(QStringLiteral("Orvia.ActiveCanvas.Scene.Group \"%1\"\r\n").arg(name));
+    CNode* group = CreateGroupFromRecord({name.toStdString(), &nodes, start, end, scene});
+    // Recorded even when the nodes could not be grouped; the name goes in as
+    // a script string, so that a loaded name cannot add statements.
+    orvia::RecordMacroLine(QStringLiteral("Orvia.ActiveCanvas.Scene.Group %1\r\n").arg(orvia::VBScriptString(name)));
     return group;
 }
 
@@ -242,8 +243,8 @@ void CTimelineDoc::OnUngroup()
         const std::string name = node->GetName();
         event->Finish();
         m_state->m_undo->Add(event);
-        orvia::RecordMacroLine(
-            QStringLiteral("Orvia.ActiveCanvas.Scene.Ungroup \"%1\", 1\r\n").arg(QString::fromStdString(name)));
+        orvia::RecordMacroLine(QStringLiteral("Orvia.ActiveCanvas.Scene.Ungroup %1, 1\r\n")
+                                   .arg(orvia::VBScriptString(QString::fromStdString(name))));
     }
     UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesSuspended, 1), nullptr);
     UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), nullptr);

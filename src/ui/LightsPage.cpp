@@ -4,6 +4,8 @@
 
 #include "core/types/ColorHsv.h"
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoAttributeChange.h"
+#include "document/undo/UndoReplaceImage.h"
 #include "models3d/cameras_lights/DirectionalLightPrimitive.h"
 #include "models3d/cameras_lights/LightPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
@@ -223,16 +225,20 @@ bool CLightsPage::SetLightKind(int slot, int32_t kind)
     if (!made || !made->IsValid())
         return false;
     CNode* node = light->GetOwnerNode();
+    const char* const kindNames[] = {"Global", "Directional", "Positional", "Spot"};
+    auto event = std::make_unique<CUndoReplaceImage>(node, QString(), QString::fromLatin1(kindNames[kind]), false);
     {
-        // The scene draws from another thread while it plays: the swap and
-        // the old light's end happen under its lock.
+        // The scene draws from another thread while it plays: the swap
+        // happens under its lock; the old light is kept by the undo step.
         orvia::SceneLock::Guard guard(node->GetScene()->GetSceneLock());
         if (!guard)
             return false;
-        std::unique_ptr<CPrimitive> previous(node->SetPrimitive(made.release()));
+        event->SetKeptPrimitive(std::unique_ptr<CPrimitive>(node->SetPrimitive(made.release())));
         if (kind == kSpot)
             KeySpotCone(node);
     }
+    if (m_document)
+        m_document->RecordUndoEvent(std::move(event));
     CLogger::Instance().Log(3, "Main", "Light %d converted to kind %d", slot, kind);
     Changed(node);
     return true;
@@ -298,8 +304,13 @@ bool CLightsPage::SetLightVisible(int slot, bool visible)
     CLightPrimitive* light = GetLight(slot);
     if (!light)
         return false;
+    CNode* node = light->GetOwnerNode();
+    constexpr int32_t kVisibility = -1;
+    auto event = std::make_unique<CUndoAttributeChange>(kVisibility, 0, node);
     light->SetVisible(visible, 0);
-    Changed(light->GetOwnerNode());
+    if (m_document)
+        m_document->RecordUndoEvent(std::move(event));
+    Changed(node);
     return true;
 }
 

@@ -56,7 +56,19 @@ CQtInputState::~CQtInputState()
 
 bool CQtInputState::ControlDown() const
 {
-    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+    return ((QGuiApplication::queryKeyboardModifiers() | m_keyModifiers) & Qt::ControlModifier) != 0;
+}
+
+bool CQtInputState::IsKeyDown(uint32_t virtualKey) const
+{
+    constexpr uint32_t kVirtualF1 = 0x70;
+    constexpr uint32_t kVirtualF24 = 0x87;
+    int key = 0;
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        key = static_cast<int>(virtualKey); // Qt's codes of letters and digits are their characters
+    else if (virtualKey >= kVirtualF1 && virtualKey <= kVirtualF24)
+        key = Qt::Key_F1 + static_cast<int>(virtualKey - kVirtualF1);
+    return key != 0 && m_keysHeld.count(key) != 0;
 }
 
 bool CQtInputState::ShiftDown() const
@@ -85,9 +97,20 @@ bool CQtInputState::eventFilter(QObject*, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         m_escapePressed = true;
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
         // The application sees a key for every receiver on its way: a set
-        // of held keys counts each once.
+        // of held keys counts each once. An accelerator runs between the
+        // shortcut check and the press, which it takes.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        m_keyModifiers = key->modifiers();
+        if (!key->isAutoRepeat()) {
+            if (type == QEvent::KeyRelease)
+                m_keysHeld.erase(key->key());
+            else
+                m_keysHeld.insert(key->key());
+        }
+    }
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const unsigned bit = ArrowBit(key->key()); bit != 0 && !key->isAutoRepeat()) {
             if (type == QEvent::KeyPress)
@@ -98,6 +121,8 @@ bool CQtInputState::eventFilter(QObject*, QEvent* event)
     } else if (type == QEvent::ApplicationDeactivate) {
         // Releases while another application has the keyboard never come.
         m_arrowsHeld = 0;
+        m_keysHeld.clear();
+        m_keyModifiers = {};
     }
     return m_polling && IsWindowInput(type);
 }

@@ -8,14 +8,29 @@
 // application's key presses and releases. The application installs it as
 // the document's orvia::IInputState while the main window lives, and as the
 // animation model's orvia::IModifierKeys (Ctrl held while a transformation
-// is resized) for the whole run. User-interface thread only.
+// is resized) for the whole run, and as the Undo and Redo commands'
+// orvia::IUndoCommandInput (which of their keys is held, whether the user
+// interface is hidden for automation) while the main window lives.
+// Keys held are followed through the key events the application sees (the
+// shortcut check included, which comes before an accelerator runs); Ctrl
+// counts as held when the window system or the last key event says so.
+// User-interface thread only.
 
 #include "document/ports/InputState.h"
+#include "document/ports/UndoCommandInput.h"
 #include "scene/ports/ModifierKeys.h"
 
 #include <QObject>
+#include <Qt>
 
-class CQtInputState : public QObject, public orvia::IInputState, public orvia::IModifierKeys
+#include <functional>
+#include <set>
+#include <utility>
+
+class CQtInputState : public QObject,
+                      public orvia::IInputState,
+                      public orvia::IModifierKeys,
+                      public orvia::IUndoCommandInput
 {
 public:
     // Follows the arrow keys through `application`'s events.
@@ -34,6 +49,13 @@ public:
     // inside the caller's operation.
     bool EscapePressed() override;
 
+    // ---- orvia::IUndoCommandInput ----
+    // Letters and digits by their character, F1 to F24 as 0x70 to 0x87.
+    bool IsKeyDown(uint32_t virtualKey) const override;
+    bool IsUserInterfaceHidden() const override { return m_hidden && m_hidden(); }
+    // Asked by IsUserInterfaceHidden (the application's automation mode).
+    void SetUserInterfaceHiddenQuery(std::function<bool()> hidden) { m_hidden = std::move(hidden); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,4 +66,8 @@ private:
     bool m_escapePressed = false;
     // EscapePressed is delivering events.
     bool m_polling = false;
+    // The keys held down (Qt key codes) and the modifiers of the last key event.
+    std::set<int> m_keysHeld;
+    Qt::KeyboardModifiers m_keyModifiers;
+    std::function<bool()> m_hidden;
 };

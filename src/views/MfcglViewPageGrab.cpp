@@ -9,6 +9,7 @@
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoReplaceImage.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
@@ -49,7 +50,10 @@ bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
     if (!image->SetImageFromDib(kTextureAttribute, 0, picture.release()))
         return false;
     if (CNode* selected = m_state->document->GetSelectedNode(scene)) {
-        std::unique_ptr<CPrimitive> previous(selected->SetPrimitive(image.release()));
+        // The object's former primitive is kept by the undo step.
+        auto event = std::make_unique<CUndoReplaceImage>(selected, QString(), QStringLiteral("Full Page"), false);
+        event->SetKeptPrimitive(std::unique_ptr<CPrimitive>(selected->SetPrimitive(image.release())));
+        m_state->document->RecordUndoEvent(std::move(event));
         m_state->InvalidateWhole();
         return true;
     }

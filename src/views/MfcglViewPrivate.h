@@ -30,6 +30,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -203,6 +204,10 @@ struct CMfcglView::Data
     void AlignLeft();
     void AlignRight();
     void MakeSameWidth();
+    // Runs an alignment of the selected windows as one undo step: every
+    // text window of the current scene is recorded before it, and the
+    // windows that changed make the step.
+    void RunWindowAlignment(const std::function<void()>& align);
     // "Display Row or Row-Tab Properties" (at the point the context menu
     // was opened at) and Element Properties (the row's selected tab): the
     // tab's dialog for a tab, else the caret row's; a confirmed change

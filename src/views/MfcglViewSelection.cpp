@@ -350,7 +350,6 @@ void CMfcglView::Data::WriteScales(CNode* node, CNode* target, int32_t frame, co
     CAnimationState* targetState = target == node ? nullptr : target->GetAnimationState(frame, 0, false);
     if (target != node && !targetState)
         return;
-    const bool global = document && document->IsGlobalKeyframes();
     for (int axis = 0; axis < 3; ++axis) {
         if (after[axis] == before[axis])
             continue;
@@ -359,8 +358,10 @@ void CMfcglView::Data::WriteScales(CNode* node, CNode* target, int32_t frame, co
             continue;
         const double value = target == node ? after[axis]
                                             : targetState->GetAttribute(kAxes[axis], true) + after[axis] - before[axis];
-        if (global)
-            target->OffsetAttributeKeys(kAxes[axis], frame, value, false, false);
+        // The document keys the attribute (or, with global keyframes on,
+        // moves all its keys by the change) and tells the other views.
+        if (document)
+            document->SetAttributeKey(target, kAxes[axis], frame, value, &owner);
         else
             target->SetKeyFrame(kAxes[axis], frame, value, -1, 1, nullptr, false);
     }

@@ -13,6 +13,8 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
+#include "document/ports/WindowEdges.h"
+#include "document/undo/UndoAlignSize.h"
 #include "document/undo/UndoEditText.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoModKF.h"
@@ -24,6 +26,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -39,7 +42,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -471,17 +476,57 @@ bool CMfcglView::Data::MeasureWindowSize(CNode* node, double* w, double* h) cons
 
 namespace {
 
-// Keys one position attribute of the node at the frame, as one undo step.
-void KeyPosition(CTimelineDoc& document, CNode* node, int32_t attribute, double value, int32_t frame)
+// The window edges the document's aligners ask for, measured through the
+// view's projection (the view's MeasureWindowEdge).
+class MfcglWindowEdges : public orvia::IWindowEdges
 {
-    auto event = std::make_unique<CUndoModKF>(node, frame);
-    node->SetKeyFrame(attribute, frame, value, -1, 0, nullptr, false);
-    document.UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, static_cast<uint32_t>(attribute)), node);
-    if (event->Finish())
-        document.GetUndoList().Add(event.release());
+public:
+    using Measure = std::function<bool(CNode*, bool top, double* position, double* edge)>;
+    explicit MfcglWindowEdges(Measure measure) : m_measure(std::move(measure)) {}
+    bool GetWindowVerticalEdges(CNode* node, double* far, double* current) override
+    {
+        return m_measure(node, true, current, far);
+    }
+    bool GetWindowHorizontalEdges(CNode* node, double* far, double* current) override
+    {
+        double right = 0.0;
+        if (!m_measure(node, false, current, &right))
+            return false;
+        // The X that would put the right edge where the window's X is now.
+        *far = *current - (right - *current);
+        return true;
+    }
+
+private:
+    Measure m_measure;
+};
+
+// Every text window of the scene, in node order.
+std::vector<CNode*> MfcglSceneTextWindows(const CSceneGraph& scene)
+{
+    std::vector<CNode*> windows;
+    for (CNode* node = scene.GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene.GetNextNodeInTransform(node, nullptr)) {
+        if (dynamic_cast<CWindow2D*>(node->GetPrimitive()))
+            windows.push_back(node);
+    }
+    return windows;
 }
 
 } // namespace
+
+void CMfcglView::Data::RunWindowAlignment(const std::function<void()>& align)
+{
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    if (!scene)
+        return;
+    const int32_t frame = owner.GetCurrentFrame();
+    auto compound = std::make_unique<CUndoList>();
+    for (CNode* node : MfcglSceneTextWindows(*scene))
+        compound->Add(new CUndoModKF(node, frame));
+    align();
+    document->RecordUndoEvent(std::move(compound));
+}
 
 void CMfcglView::Data::AlignTop()
 {
@@ -490,15 +535,14 @@ void CMfcglView::Data::AlignTop()
     double edge = 0.0;
     if (!MeasureWindowEdge(reference, true, &value, &edge))
         return;
-    const int32_t frame = owner.GetCurrentFrame();
-    for (CNode* node : SelectedTextWindows()) {
-        double own = 0.0;
-        double ownEdge = 0.0;
-        if (node == reference || !MeasureWindowEdge(node, true, &own, &ownEdge))
-            continue;
-        // The window's top goes where the reference's is.
-        KeyPosition(*document, node, orvia::attr::YPosition, value + (edge - value) - (ownEdge - own), frame);
-    }
+    // Every window's top goes where the reference's is.
+    MfcglWindowEdges edges([this](CNode* node, bool top, double* position, double* edge) {
+        return MeasureWindowEdge(node, top, position, edge);
+    });
+    RunWindowAlignment([&] {
+        document->AlignSelectedWindowsVertically(orvia::attr::YPosition, owner.GetCurrentFrame(), value, edge, edges,
+                                                 &owner);
+    });
     owner.ReleaseContext(false);
 }
 
@@ -509,14 +553,13 @@ void CMfcglView::Data::AlignRight()
     double edge = 0.0;
     if (!MeasureWindowEdge(reference, false, &value, &edge))
         return;
-    const int32_t frame = owner.GetCurrentFrame();
-    for (CNode* node : SelectedTextWindows()) {
-        double own = 0.0;
-        double ownEdge = 0.0;
-        if (node == reference || !MeasureWindowEdge(node, false, &own, &ownEdge))
-            continue;
-        KeyPosition(*document, node, orvia::attr::XPosition, value + (edge - value) - (ownEdge - own), frame);
-    }
+    MfcglWindowEdges edges([this](CNode* node, bool top, double* position, double* edge) {
+        return MeasureWindowEdge(node, top, position, edge);
+    });
+    RunWindowAlignment([&] {
+        document->AlignSelectedWindowsHorizontally(orvia::attr::XPosition, owner.GetCurrentFrame(), value, edge,
+                                                   edges, &owner);
+    });
     owner.ReleaseContext(false);
 }
 
@@ -527,10 +570,8 @@ void CMfcglView::Data::AlignBottom()
     if (!state)
         return;
     const double value = state->GetAttribute(orvia::attr::YPosition, true);
-    for (CNode* node : SelectedTextWindows()) {
-        if (node != reference)
-            KeyPosition(*document, node, orvia::attr::YPosition, value, owner.GetCurrentFrame());
-    }
+    RunWindowAlignment(
+        [&] { document->SetSelectedWindowsKey(orvia::attr::YPosition, owner.GetCurrentFrame(), value, &owner); });
 }
 
 void CMfcglView::Data::AlignLeft()
@@ -540,23 +581,31 @@ void CMfcglView::Data::AlignLeft()
     if (!state)
         return;
     const double value = state->GetAttribute(orvia::attr::XPosition, true);
-    for (CNode* node : SelectedTextWindows()) {
-        if (node != reference)
-            KeyPosition(*document, node, orvia::attr::XPosition, value, owner.GetCurrentFrame());
-    }
+    RunWindowAlignment(
+        [&] { document->SetSelectedWindowsKey(orvia::attr::XPosition, owner.GetCurrentFrame(), value, &owner); });
 }
 
+// The selected windows take the reference's size, as one undo step that
+// puts back the rectangle of every text window of the scene.
 void CMfcglView::Data::MakeSameWidth()
 {
     CNode* reference = document ? document->GetSelectedNode() : nullptr;
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
     double w = 0.0;
     double h = 0.0;
-    if (!MeasureWindowSize(reference, &w, &h))
+    if (!scene || !MeasureWindowSize(reference, &w, &h))
         return;
+    const std::vector<CNode*> windows = MfcglSceneTextWindows(*scene);
+    auto event = std::make_unique<CUndoAlignSize>();
+    for (CNode* node : windows)
+        event->RecordBefore(node);
     for (CNode* node : SelectedTextWindows()) {
         if (node != reference)
             ResizeWindowTo(node, w, h);
     }
+    for (CNode* node : windows)
+        event->RecordAfter(node);
+    document->RecordUndoEvent(std::move(event));
 }
 
 void CMfcglView::Data::ResizeWindowTo(CNode* node, double w, double h)

@@ -58,6 +58,7 @@ protected:
     {
         void MarkModifiedByUndo(CSceneGraph*) override {}
         bool MakeCanvasContextCurrent() override { return false; }
+        void UpdateAllViews(uint32_t, CNode*) override {}
     } m_host;
     CUndoList m_history{&m_host};
 };

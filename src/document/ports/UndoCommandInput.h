@@ -8,7 +8,7 @@
 // opens the undo or redo list instead of one step. The user-interface layer
 // installs it as a service; without one the commands always take one step.
 //
-// Implemented by: the user-interface layer, not built yet
+// Implemented by: the user-interface layer (ui/QtInputState.h)
 
 #include "platform/services/ServiceSlot.h"
 

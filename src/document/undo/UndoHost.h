@@ -5,13 +5,17 @@
 // other parts so that it can be used and tested alone).
 // The history marks the document modified for the scene an added event
 // concerns, and makes the canvas view's render context current before it
-// deletes a background event (which frees GL objects).
+// deletes a background event (which frees GL objects). Events tell the
+// document's views of the nodes they change.
 //
 // A history is handed its host when it is made (the document's own history);
 // a compound list built by a command has none and asks the IUndoHost service,
 // which the application installs as the current canvas document. With no
 // host at all the history only keeps its events.
 
+#include <cstdint>
+
+class CNode;
 class CSceneGraph;
 
 namespace orvia {
@@ -26,6 +30,9 @@ public:
     // Makes the canvas view's render context current; false when there is no
     // canvas view or context.
     virtual bool MakeCanvasContextCurrent() = 0;
+    // Every view of the document hears the change hint (low word the code,
+    // high word its argument) with the node.
+    virtual void UpdateAllViews(uint32_t hint, CNode* node) = 0;
 };
 
 } // namespace orvia

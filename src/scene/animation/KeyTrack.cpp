@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,58 @@ void CKeyTrack::ShiftTime(int32_t delta)
         shifted.insert_or_assign(moved.frame, moved);
     }
     m_keys.swap(shifted);
+}
+
+namespace {
+
+KeyPoint KeyTrackMirrored(const KeyPoint& point, int32_t lastFrame)
+{
+    return KeyPoint{lastFrame - point.frame, point.value};
+}
+
+// The kind of a segment run backwards.
+int32_t KeyTrackReversedKind(int32_t kind)
+{
+    constexpr int32_t kEaseIn = 3;
+    constexpr int32_t kEaseOut = 4;
+    return kind == kEaseIn ? kEaseOut : kind == kEaseOut ? kEaseIn : kind;
+}
+
+} // namespace
+
+void CKeyTrack::Reverse(int32_t lastFrame)
+{
+    InvalidateConstant();
+    std::vector<std::pair<int32_t, KeyFrame>> inside;
+    KeyMap reversed;
+    for (const auto& [frame, key] : m_keys) {
+        if (frame >= 0 && frame <= lastFrame)
+            inside.emplace_back(frame, key);
+        else
+            reversed.insert_or_assign(frame, key);
+    }
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const KeyFrame& key = inside[i].second;
+        KeyFrame turned = key;
+        turned.frame = lastFrame - inside[i].first;
+        turned.outHandle = key.HasInHandle() ? KeyTrackMirrored(key.inHandle, lastFrame) : key.inHandle;
+        turned.inHandle = key.HasOutHandle() ? KeyTrackMirrored(key.outHandle, lastFrame) : key.outHandle;
+        // A handle's arrowheads go with it.
+        for (int arrow = 0; arrow < 2; ++arrow) {
+            turned.outArrow[arrow] =
+                key.HasInHandle() ? KeyTrackMirrored(key.inArrow[arrow], lastFrame) : key.inArrow[arrow];
+            turned.inArrow[arrow] =
+                key.HasOutHandle() ? KeyTrackMirrored(key.outArrow[arrow], lastFrame) : key.outArrow[arrow];
+        }
+        // The segment after the turned key is the one that led to it; the
+        // first key (now the last) takes the last key's unused kind, so
+        // that a second reversal restores every kind.
+        const KeyFrame& segment = i > 0 ? inside[i - 1].second : inside.back().second;
+        turned.interpolation = KeyTrackReversedKind(segment.interpolation);
+        turned.easeTime = segment.easeTime;
+        reversed.insert_or_assign(turned.frame, turned);
+    }
+    m_keys.swap(reversed);
 }
 
 void CKeyTrack::TrimAfter(int32_t lastFrame)

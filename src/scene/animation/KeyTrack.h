@@ -96,6 +96,11 @@ public:
     // Moves every key by `delta` key units; keys that would land before 0
     // are dropped.
     void ShiftTime(int32_t delta);
+    // Plays the keys from 0 to `lastFrame` backwards: a key at f moves to
+    // lastFrame - f with its handles mirrored (in and out trade places), and
+    // each segment keeps its interpolation (an ease in becomes an ease out).
+    // Reversing twice gives the keys back; keys after `lastFrame` stay.
+    void Reverse(int32_t lastFrame);
     // Drops the keys after `lastFrame`.
     void TrimAfter(int32_t lastFrame);
 

@@ -573,6 +573,23 @@ bool CTransformation::DeleteKey(int32_t attributeId, int32_t frame, bool reevalu
     return true;
 }
 
+void CTransformation::ReverseKeyFrames()
+{
+    std::scoped_lock lock(m_definitionLock);
+    const int32_t last = m_def.length - 1;
+    if (last < 0)
+        return;
+    for (auto& [id, track] : m_tracks)
+        track->Reverse(ToKeyUnits(last));
+    std::map<uint32_t, KeyDBLink> reversed;
+    for (auto& [key, link] : m_def.dbLinks) {
+        const auto frame = static_cast<int32_t>(key & 0xFFFFu);
+        const int32_t to = frame <= last ? last - frame : frame;
+        reversed.insert_or_assign(DBLinkKey(static_cast<int32_t>(key >> 16), to), std::move(link));
+    }
+    m_def.dbLinks.swap(reversed);
+}
+
 bool CTransformation::MoveKey(int32_t attributeId, int32_t from, int32_t to)
 {
     std::scoped_lock lock(m_definitionLock);

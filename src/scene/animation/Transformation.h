@@ -202,6 +202,9 @@ public:
     // Moves a key (and its database link) to another frame inside,
     // replacing a key there.
     bool MoveKey(int32_t attributeId, int32_t from, int32_t to);
+    // Every key track (and the keys' database links) played backwards over
+    // the transformation's length (CKeyTrack::Reverse).
+    void ReverseKeyFrames();
     // The key at a relative frame, in the track's units; null when none.
     KeyFrame* FindKey(int32_t attributeId, int32_t frame);
     // A copy of a key in frames, and a whole key written at a frame (value,

@@ -329,6 +329,9 @@ public:
     // only for AoE); MoveAllKeys moves the keys of every attribute there.
     bool MoveKey(int32_t attribute, int32_t from, int32_t to);
     bool MoveAllKeys(int32_t from, int32_t to);
+    // Plays every key track of the active transformation backwards within
+    // its length; false without one.
+    bool ReverseKeyFrames();
     // (NodeKeyChanges.cpp) The key of the attribute at `frame` takes the
     // value, ease time and kind (-1 keeps it) and moves to `toFrame`; both
     // frames inside the active transformation, the primitive taking the

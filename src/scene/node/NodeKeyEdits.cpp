@@ -215,6 +215,17 @@ bool CNode::MoveKey(int32_t attribute, int32_t from, int32_t to)
     return moved;
 }
 
+bool CNode::ReverseKeyFrames()
+{
+    CTransformation* active = GetActiveTransformation();
+    if (!active) {
+        return false;
+    }
+    active->ReverseKeyFrames();
+    RefreshStateCache(nullptr);
+    return true;
+}
+
 bool CNode::MoveAllKeys(int32_t from, int32_t to)
 {
     CTransformation* active = GetActiveTransformation();

@@ -43,6 +43,7 @@ std::vector<AccelTableEntry> MakeTable()
         {kCtrl, 'Z', kUndo},
         {kKey, 0x7A, kUndo}, // F11
         {kCtrl, 'Y', kRedo},
+        {kKey, 0x79, kRedo}, // F10
         {kCtrl, 'H', kFindReplace},
         {kKey, 0x75, kActivateCanvas}, // F6
         {kAlt, 0x21, kPlay},           // Alt+PgUp

@@ -138,6 +138,55 @@ TEST_F(GroupUndoEventsTest, NothingIsGroupedWithoutASelectionAndLongNamesAreCut)
     EXPECT_EQ(group->GetName(), "Group HeadlineLower ");
 }
 
+// A name that holds a quote and a line break goes into the macro line as a
+// script string: it cannot end the string early or start a statement.
+TEST_F(GroupUndoEventsTest, NamesInTheGroupAndUngroupLinesAreScriptStrings)
+{
+    m_nodes[1]->SetName("A\"\nB");
+    m_nodes[3]->SetName("C");
+    Select({m_nodes[1], m_nodes[3]});
+    ASSERT_TRUE(m_doc->OnCommand(ID_GROUP));
+    CNode* group = m_nodes[1]->GetParent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetName(), "Group A\"\nBC");
+    Select({group});
+    ASSERT_TRUE(m_doc->OnCommand(ID_UNGROUP));
+    EXPECT_EQ(m_macros.lines,
+              (QStringList{QStringLiteral("Orvia.ActiveCanvas.Scene.Group \"Group A\"\"\" & Chr(10) & \"BC\"\r\n"),
+                           QStringLiteral("Orvia.ActiveCanvas.Scene.Ungroup \"Group A\"\"\" & Chr(10) & \"BC\", 1\r\n")}));
+}
+
+// A group made from a description: its frames and rest keys at the start
+// (scale 1, the identity quaternion, no transparency), one undo step, and
+// nodes that cannot share a parent refused.
+TEST_F(GroupUndoEventsTest, AGroupFromADescriptionStartsAtRestAroundItsMembers)
+{
+    m_nodes[1]->SetStartFrame(5, true);
+    CNodeList members = ListOf({m_nodes[1], m_nodes[3]});
+    CNode* group = m_doc->CreateGroupFromRecord({"Pair", &members, 5, 40, m_scene.get()});
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetName(), "Pair");
+    EXPECT_EQ(group->GetStartFrame(), 5);
+    EXPECT_EQ(m_nodes[3]->GetParent(), group);
+    ASSERT_EQ(m_doc->GetUndoList().Count(), 1);
+    struct Rest
+    {
+        int32_t attribute;
+        double value;
+    };
+    for (const Rest& rest : {Rest{6, 1.0}, Rest{7, 1.0}, Rest{8, 1.0}, Rest{49, 0.0}, Rest{50, 0.0}, Rest{51, 0.0},
+                             Rest{52, 1.0}, Rest{16, 0.0}}) {
+        double value = -99.0;
+        EXPECT_TRUE(group->GetKey(rest.attribute, 5, &value, nullptr, nullptr)) << rest.attribute;
+        EXPECT_EQ(value, rest.value) << rest.attribute;
+    }
+    CNodeList apart = ListOf({group, m_nodes[3]});
+    EXPECT_EQ(m_doc->CreateGroupFromRecord({"Apart", &apart, 0, 10, m_scene.get()}), nullptr)
+        << "a group with children beside one of its members";
+    EXPECT_EQ(m_doc->CreateGroupFromRecord({"None", nullptr, 0, 10, m_scene.get()}), nullptr);
+    EXPECT_EQ(m_doc->GetUndoList().Count(), 1);
+}
+
 TEST_F(GroupUndoEventsTest, GroupedNodesAreUngroupedAndGroupedAgain)
 {
     auto* event = new CUndoGroup(m_group, ListOf({m_nodes[1], m_nodes[3]}));

@@ -203,6 +203,52 @@ TEST_F(TransformationKeys, ResizeScalesKeysOnlyWhenAsked)
     EXPECT_EQ(t.GetLength(), 21);
 }
 
+// Keys played backwards over the length (frames 0..20): frames mirrored,
+// the handles of a key trade sides, each segment keeps its kind (an ease
+// in runs backwards as an ease out), and a second reversal gives the keys
+// back exactly, in field mode as well.
+TEST_F(TransformationKeys, ReversedKeysMirrorAndReverseBack)
+{
+    KeyFrame spline;
+    ASSERT_TRUE(t.GetKeyData(attr::XPosition, 10, spline));
+    spline.interpolation = 3; // ease in towards the key at 20
+    spline.inHandle = {7.0, 18.0};
+    spline.outHandle = {12.0, 22.0};
+    ASSERT_TRUE(t.SetKeyData(attr::XPosition, 10, spline));
+    ASSERT_TRUE(t.SetKey(attr::YPosition, 4, 8.0, 1));
+    const CTransformation before(t);
+
+    t.ReverseKeyFrames();
+    EXPECT_EQ(KeyFrames(t, attr::XPosition), (std::vector<int32_t>{0, 10, 20}));
+    EXPECT_EQ(KeyFrames(t, attr::YPosition), std::vector<int32_t>{16});
+    KeyFrame turned;
+    ASSERT_TRUE(t.GetKeyData(attr::XPosition, 0, turned));
+    EXPECT_EQ(turned.value, 40.0) << "the last key comes first";
+    ASSERT_TRUE(t.GetKeyData(attr::XPosition, 10, turned));
+    EXPECT_EQ(turned.outHandle, (KeyPoint{13.0, 18.0})) << "the in handle, mirrored, leads out";
+    EXPECT_EQ(turned.inHandle, (KeyPoint{8.0, 22.0}));
+    ASSERT_TRUE(t.GetKeyData(attr::XPosition, 0, turned));
+    EXPECT_EQ(turned.interpolation, 4) << "the segment 20 -> 10 ran as an ease in, backwards an ease out";
+
+    t.ReverseKeyFrames();
+    for (int32_t id : {attr::XPosition, attr::YPosition, attr::Transparency}) {
+        for (int32_t frame = 0; frame <= 20; ++frame) {
+            KeyFrame was;
+            KeyFrame is;
+            const bool had = before.GetKeyData(id, frame, was);
+            ASSERT_EQ(t.GetKeyData(id, frame, is), had) << id << " at " << frame;
+            if (had) {
+                EXPECT_EQ(is, was) << id << " at " << frame;
+            }
+        }
+    }
+
+    t.SetFieldMode(true);
+    t.ReverseKeyFrames();
+    t.SetFieldMode(false);
+    EXPECT_EQ(KeyFrames(t, attr::YPosition), std::vector<int32_t>{16}) << "field units mirror over the same frames";
+}
+
 TEST_F(TransformationKeys, FieldModeDoublesAndHalvesWithoutLoss)
 {
     KeyFrame shaped;

@@ -1,0 +1,250 @@
+// The canvas document's key commands: a group made from a description,
+// keys reversed or added for the scene's nodes, one attribute keyed on a
+// node or the selection, and the keys of the selected text windows that the
+// canvas view's alignment commands set. Each command files its undo event.
+
+#include "document/TimelineDoc.h"
+#include "document/TimelineDocPrivate.h"
+
+#include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
+#include "document/commands/CommandIds.h"
+#include "document/commands/CommandRecording.h"
+#include "document/ports/DocumentView.h"
+#include "document/ports/StyleView.h"
+#include "document/ports/WindowEdges.h"
+#include "document/undo/UndoAddKF.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoReverseKF.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Attributes below this are the named ones every node has.
+constexpr int32_t kKeyCommandNamedAttributes = 54;
+// The attributes the add-keyframe commands' event covers: position,
+// rotation and scale.
+constexpr int32_t kKeyCommandLastKeyed = 8;
+
+uint32_t KeyCommandAttributeHint(int32_t attribute)
+{
+    return orvia::hint::Pack(orvia::hint::kAttributeChanged, static_cast<uint32_t>(attribute));
+}
+
+bool KeyCommandIsTextWindow(const CNode& node)
+{
+    const CPrimitive* primitive = node.GetPrimitive();
+    return primitive && (primitive->GetRenderPassMask() & orvia::ptype::kMaskTextWindow) != 0;
+}
+
+std::vector<CNode*> KeyCommandSelection(const CSceneGraph& scene)
+{
+    std::vector<CNode*> nodes;
+    for (CNode* node = scene.GetNextTimelineNode(nullptr); node; node = scene.GetNextTimelineNode(node))
+        nodes.push_back(node);
+    return nodes;
+}
+
+} // namespace
+
+CNode* CTimelineDoc::CreateGroupFromRecord(GroupDescription description)
+{
+    if (!description.nodes)
+        return nullptr;
+    return CreateGroup(QString::fromStdString(description.name), *description.nodes, description.start,
+                       description.end, description.scene);
+}
+
+bool CTimelineDoc::RecordUndoEvent(std::unique_ptr<CUndoEvent> event)
+{
+    if (!event || !event->Finish())
+        return false;
+    m_state->m_undo->Add(event.release());
+    return true;
+}
+
+// One attribute keyed at the frame: with global keyframes on, all keys of
+// the attribute move by the change instead; a rotation of a scene that
+// keeps quaternions goes through its quaternion keys. True when a key was
+// set (or the keys moved).
+bool CTimelineDoc::SetAttributeKey(CNode* node, int32_t attribute, int32_t frame, double value,
+                                   orvia::IDocumentView* sender)
+{
+    if (!node)
+        return false;
+    bool result = false;
+    if (attribute < kKeyCommandNamedAttributes) {
+        if (m_state->m_globalKeyframes)
+            result = node->OffsetAttributeKeys(attribute, frame, value, false, false);
+        else if (!SetQuaternionKey(node, attribute, frame, value))
+            result = node->SetKeyFrame(attribute, frame, value, -1, 1, nullptr, false);
+    }
+    const CSceneGraph* scene = node->GetScene();
+    const bool rotation = attribute == orvia::attr::XRotation || attribute == orvia::attr::YRotation ||
+                          attribute == orvia::attr::ZRotation;
+    if (scene && scene->UsesQuaternions() && rotation) {
+        for (int32_t quaternion = orvia::attr::QuaternionRotation; quaternion <= orvia::attr::QuaternionSpins;
+             ++quaternion)
+            UpdateAllViews(sender, KeyCommandAttributeHint(quaternion), node);
+    } else {
+        UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
+    }
+    return result;
+}
+
+void CTimelineDoc::SetAttributeKeyForSelection(int32_t attribute, int32_t frame, double value,
+                                               orvia::IDocumentView* sender)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    if (!sender)
+        sender = dynamic_cast<orvia::IDocumentView*>(m_state->m_styleView);
+    for (CNode* node : KeyCommandSelection(*scene))
+        SetAttributeKey(node, attribute, frame, value, sender);
+}
+
+// ---- the selected text windows (the canvas view's alignments) ----
+
+void CTimelineDoc::SetSelectedWindowsKey(int32_t attribute, int32_t frame, double value, orvia::IDocumentView* sender)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    for (CNode* node : KeyCommandSelection(*scene)) {
+        if (attribute < kKeyCommandNamedAttributes && KeyCommandIsTextWindow(*node))
+            node->SetKeyFrame(attribute, frame, value, -1, 1, nullptr, false);
+        UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
+    }
+}
+
+namespace {
+
+// The key that puts a window's far edge (e: the edge's distance from the
+// window's position) at the reference, given the reference's distance d
+// from the value: value + (d - e), formed so that equal distances give the
+// value exactly.
+double KeyCommandAlignedValue(double value, double d, double e)
+{
+    if (d < e)
+        return value - (e - d);
+    if (d > e)
+        return value + (d - e);
+    return value;
+}
+
+} // namespace
+
+void CTimelineDoc::AlignSelectedWindowsVertically(int32_t attribute, int32_t frame, double value, double reference,
+                                                  orvia::IWindowEdges& edges, orvia::IDocumentView* sender)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    const double d = reference - value;
+    for (CNode* node : KeyCommandSelection(*scene)) {
+        double far = 0.0;
+        double current = 0.0;
+        if (attribute < kKeyCommandNamedAttributes && KeyCommandIsTextWindow(*node) &&
+            edges.GetWindowVerticalEdges(node, &far, &current))
+            node->SetKeyFrame(attribute, frame, KeyCommandAlignedValue(value, d, far - current), -1, 1, nullptr,
+                              false);
+        UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
+    }
+}
+
+void CTimelineDoc::AlignSelectedWindowsHorizontally(int32_t attribute, int32_t frame, double value, double reference,
+                                                    orvia::IWindowEdges& edges, orvia::IDocumentView* sender)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    const double d = reference - value;
+    for (CNode* node : KeyCommandSelection(*scene)) {
+        double far = 0.0;
+        double current = 0.0;
+        if (attribute < kKeyCommandNamedAttributes && KeyCommandIsTextWindow(*node) &&
+            edges.GetWindowHorizontalEdges(node, &far, &current))
+            node->SetKeyFrame(attribute, frame, KeyCommandAlignedValue(value, d, current - far), -1, 1, nullptr,
+                              false);
+        UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
+    }
+}
+
+// ---- Reverse Keyframes, Keyframe All, Keyframe Selected ----
+
+// Every selected node's keys played backwards, as one undo step.
+void CTimelineDoc::OnReverseKeyFrames()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    std::unique_ptr<CUndoReverseKF> event;
+    for (CNode* node : KeyCommandSelection(*scene)) {
+        if (!event)
+            event = std::make_unique<CUndoReverseKF>(node);
+        event->AddNode(node);
+        node->ReverseKeyFrames();
+        UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+    }
+    if (event)
+        m_state->m_undo->Add(event.release());
+}
+
+void CTimelineDoc::OnAddKeysAll()
+{
+    AddKeysAtCurrentFrame(false);
+}
+
+void CTimelineDoc::OnAddKeysSelected()
+{
+    AddKeysAtCurrentFrame(true);
+}
+
+// Keys of every attribute at the program's current frame for the nodes of
+// the scene's active transform (or the selected ones), as one undo step
+// over position, rotation and scale.
+void CTimelineDoc::AddKeysAtCurrentFrame(bool selectedOnly)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    scene->SetMacroRecording(false);
+    CNode* current = GetSelectedNode(scene);
+    const CCurrentTime* time = orvia::Service<CCurrentTime>();
+    const int32_t frame = time ? time->GetCurrentFrame() : 0;
+    std::vector<CNode*> nodes;
+    if (selectedOnly) {
+        nodes = KeyCommandSelection(*scene);
+    } else {
+        for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+             node = scene->GetNextNodeInTransform(node, nullptr))
+            nodes.push_back(node);
+    }
+    std::unique_ptr<CUndoAddKF> event;
+    for (CNode* node : nodes) {
+        AddKeysAtFrame(node, -1);
+        if (!event) {
+            event = std::make_unique<CUndoAddKF>(node, frame);
+            event->Finish();
+        } else {
+            event->AddNode(node);
+        }
+    }
+    if (event) {
+        event->SetAttributeRange(0, kKeyCommandLastKeyed);
+        m_state->m_undo->Add(event.release());
+    }
+    UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), nullptr);
+    UpdateAllViews(nullptr, orvia::hint::kSelectNode, current);
+    orvia::cmd::RecordCommand(selectedOnly ? orvia::cmd::ID_KEYFRAME_SELECTED : orvia::cmd::ID_KEYFRAME_ALL);
+    scene->SetMacroRecording(true);
+}

@@ -1,0 +1,233 @@
+// Scene editing through the program's main window (offscreen): two windows
+// of message 1 grouped from the Edit menu, the group undone with Ctrl+Z and
+// the same group node brought back with Ctrl+Y; three windows aligned left
+// with the canvas view's Alt+L and put back by one Ctrl+Z; and Undo given
+// to another Ctrl accelerator opening the undo list, but not while the user
+// interface is hidden for automation.
+
+#include "app/OrviaApp.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/ports/UndoCommandInput.h"
+#include "document/undo/UndoEvent.h"
+#include "document/undo/UndoList.h"
+#include "mainframe/MainFrame.h"
+#include "platform/egl/EglContext.h"
+#include "platform/paths/PathService.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/MainMenuBar.h"
+#include "ui/QtInputState.h"
+#include "ui/accel/AcceleratorManager.h"
+#include "ui/accel/KeyNames.h"
+#include "views/MfcglView.h"
+
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace scene_editing_test {
+
+CNode* SceneEditingNode(CSceneGraph& scene, const std::string& name)
+{
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
+        if (node->GetName() == name)
+            return node;
+    }
+    return nullptr;
+}
+
+// Runs the Edit menu's item of the command, as the operator picks it once
+// the menu has opened (which sets the items' states); false when greyed.
+bool PickEditMenuItem(CMainFrameWnd& window, uint32_t command)
+{
+    for (QAction* top : window.GetMenuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || menu->title() != QStringLiteral("&Edit"))
+            continue;
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+            if (item->data().toUInt() != command)
+                continue;
+            if (!item->isEnabled())
+                return false;
+            item->trigger();
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PressTool(CMainFrameWnd& window, uint32_t bar, uint32_t command)
+{
+    QToolBar* tools = window.GetToolBar(bar);
+    for (QAction* action : tools ? tools->actions() : QList<QAction*>()) {
+        if (action->data().toUInt() != command)
+            continue;
+        auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action));
+        if (!button || !button->isEnabled())
+            return false;
+        button->click();
+        QApplication::processEvents();
+        return true;
+    }
+    return false;
+}
+
+void PressKey(CMfcglView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(&view, key, modifiers);
+    QApplication::processEvents();
+}
+
+double XOf(CNode* node)
+{
+    CAnimationState* state = node->GetAnimationState(0, 0, false);
+    return state ? state->GetAttribute(orvia::attr::XPosition, true) : -1.0;
+}
+
+TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
+                               folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);
+    CMainFrameWnd* window = app.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = app.GetCanvasView();
+    ASSERT_EQ(app.GetMainFrame()->OnReadMessage(1, std::nullopt), 1);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    CNode* title = SceneEditingNode(*scene, "Title");
+    CNode* nameWindow = SceneEditingNode(*scene, "Name");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(nameWindow, nullptr);
+    CUndoList& history = document->GetUndoList();
+
+    // Group from the Edit menu; Ctrl+Z ungroups, Ctrl+Y regroups the same node.
+    document->SelectNode(title, true, false, false);
+    document->SelectNode(nameWindow, true, false, true);
+    ASSERT_TRUE(PickEditMenuItem(*window, orvia::cmd::ID_GROUP));
+    CNode* group = title->GetParent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetName(), "Group TitleName");
+    EXPECT_EQ(nameWindow->GetParent(), group);
+    EXPECT_TRUE(scene->ContainsNode(group));
+    ASSERT_EQ(history.Count(), 1);
+    EXPECT_EQ(history.EventAt(0)->GetName(), QStringLiteral("Grouped Title Name"));
+    view->setFocus();
+    PressKey(*view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(scene->ContainsNode(group)) << "Ctrl+Z ungroups";
+    EXPECT_EQ(title->GetParent(), nullptr);
+    EXPECT_EQ(nameWindow->GetParent(), nullptr);
+    PressKey(*view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(scene->ContainsNode(group)) << "Ctrl+Y regroups";
+    EXPECT_EQ(title->GetParent(), group);
+    EXPECT_EQ(nameWindow->GetParent(), group);
+    PressKey(*view, Qt::Key_F11, Qt::NoModifier);
+    EXPECT_EQ(title->GetParent(), nullptr) << "F11 undoes";
+    PressKey(*view, Qt::Key_F10, Qt::NoModifier);
+    EXPECT_EQ(title->GetParent(), group) << "F10 redoes";
+    PressKey(*view, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(title->GetParent(), nullptr);
+
+    // A third window from the tool bar, then all three aligned left on the
+    // title: the other two move, and one Ctrl+Z puts both back.
+    ASSERT_TRUE(PressTool(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_TEXT_WINDOW));
+    CNode* added = document->GetSelectedNode(scene);
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(dynamic_cast<CWindow2D*>(added->GetPrimitive()), nullptr);
+    document->SelectNode(title, true, false, false);
+    document->SelectNode(nameWindow, true, false, true);
+    document->SelectNode(added, true, false, true);
+    document->SetCurrentNode(title);
+    const double titleX = XOf(title);
+    const double nameX = XOf(nameWindow);
+    const double addedX = XOf(added);
+    ASSERT_NE(nameX, titleX);
+    ASSERT_NE(addedX, titleX);
+    const int steps = history.UndoableCount();
+    view->setFocus();
+    PressKey(*view, Qt::Key_L, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(XOf(nameWindow), titleX);
+    EXPECT_DOUBLE_EQ(XOf(added), titleX);
+    EXPECT_DOUBLE_EQ(XOf(title), titleX);
+    ASSERT_EQ(history.UndoableCount(), steps + 1) << "one step for the alignment";
+    PressKey(*view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(XOf(nameWindow), nameX);
+    EXPECT_DOUBLE_EQ(XOf(added), addedX);
+    EXPECT_DOUBLE_EQ(XOf(title), titleX);
+
+    // Undo on Ctrl+U as well: that key opens the undo list (closed here
+    // unanswered), Ctrl+Z still takes one step, and while the user
+    // interface is hidden Ctrl+U takes one step too.
+    CAcceleratorManager& keys = app.Accelerators();
+    ASSERT_TRUE(keys.SetAccel(orvia::ui::kAccelVirtKey | orvia::ui::kAccelControl,
+                              static_cast<uint16_t>(orvia::cmd::ID_EDIT_UNDO), 'U', QStringLiteral("Undo"), false));
+    ASSERT_TRUE(keys.UpdateWndTable());
+    PressKey(*view, Qt::Key_Y, Qt::ControlModifier); // the alignment again
+    const int position = history.UndoableCount();
+    QString listTitle;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            listTitle = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    PressKey(*view, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(listTitle, QStringLiteral("Undo List"));
+    EXPECT_EQ(history.UndoableCount(), position) << "the list closed unanswered takes no step";
+    auto* input = dynamic_cast<CQtInputState*>(orvia::Service<orvia::IUndoCommandInput>());
+    ASSERT_NE(input, nullptr);
+    input->SetUserInterfaceHiddenQuery([] { return true; });
+    listTitle.clear();
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            listTitle = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    PressKey(*view, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(listTitle.isEmpty());
+    EXPECT_EQ(history.UndoableCount(), position - 1) << "hidden: one step";
+    input->SetUserInterfaceHiddenQuery(nullptr);
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace scene_editing_test
