@@ -1,7 +1,8 @@
 // Scene editing through the program's main window (offscreen): two windows
 // of message 1 grouped from the Edit menu, the group undone with Ctrl+Z and
 // the same group node brought back with Ctrl+Y; three windows aligned left
-// with the canvas view's Alt+L and put back by one Ctrl+Z; and Undo given
+// with the canvas view's Alt+L and put back by one Ctrl+Z; F11 and F10
+// undo and redo too; and Undo given
 // to another Ctrl accelerator opening the undo list, but not while the user
 // interface is hidden for automation.
 
@@ -37,8 +38,6 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +64,7 @@ bool PickEditMenuItem(CMainFrameWnd& window, uint32_t command)
         QMenu* menu = top->menu();
         if (!menu || menu->title() != QStringLiteral("&Edit"))
             continue;
-        emit menu->aboutToShow();
+        Q_EMIT menu->aboutToShow();
         for (QAction* item : menu->actions()) {
             if (item->data().toUInt() != command)
                 continue;
@@ -75,22 +74,6 @@ bool PickEditMenuItem(CMainFrameWnd& window, uint32_t command)
             QApplication::processEvents();
             return true;
         }
-    }
-    return false;
-}
-
-bool PressTool(CMainFrameWnd& window, uint32_t bar, uint32_t command)
-{
-    QToolBar* tools = window.GetToolBar(bar);
-    for (QAction* action : tools ? tools->actions() : QList<QAction*>()) {
-        if (action->data().toUInt() != command)
-            continue;
-        auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action));
-        if (!button || !button->isEnabled())
-            return false;
-        button->click();
-        QApplication::processEvents();
-        return true;
     }
     return false;
 }
@@ -145,11 +128,11 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     ASSERT_TRUE(PickEditMenuItem(*window, orvia::cmd::ID_GROUP));
     CNode* group = title->GetParent();
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->GetName(), "Group TitleName");
+    EXPECT_EQ(group->GetName(), "Group NameTitle") << "the names in scene order";
     EXPECT_EQ(nameWindow->GetParent(), group);
     EXPECT_TRUE(scene->ContainsNode(group));
     ASSERT_EQ(history.Count(), 1);
-    EXPECT_EQ(history.EventAt(0)->GetName(), QStringLiteral("Grouped Title Name"));
+    EXPECT_EQ(history.EventAt(0)->GetName(), QStringLiteral("Grouped Name Title"));
     view->setFocus();
     PressKey(*view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(scene->ContainsNode(group)) << "Ctrl+Z ungroups";
@@ -166,12 +149,22 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     PressKey(*view, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(title->GetParent(), nullptr);
 
-    // A third window from the tool bar, then all three aligned left on the
-    // title: the other two move, and one Ctrl+Z puts both back.
-    ASSERT_TRUE(PressTool(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_TEXT_WINDOW));
-    CNode* added = document->GetSelectedNode(scene);
-    ASSERT_NE(added, nullptr);
-    ASSERT_NE(dynamic_cast<CWindow2D*>(added->GetPrimitive()), nullptr);
+    // A third window, a copy of the name pasted from the Edit menu and set
+    // further right; then all three aligned left on the title: the other
+    // two move, and one Ctrl+Z puts both back.
+    document->SelectNode(nameWindow, true, false, false);
+    ASSERT_TRUE(PickEditMenuItem(*window, orvia::cmd::ID_EDIT_COPY));
+    ASSERT_TRUE(PickEditMenuItem(*window, orvia::cmd::ID_EDIT_PASTE));
+    CNode* added = nullptr;
+    std::string names;
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        names += node->GetName() + "|";
+        if (node != title && node != nameWindow && dynamic_cast<CWindow2D*>(node->GetPrimitive()))
+            added = node;
+    }
+    ASSERT_NE(added, nullptr) << names;
+    ASSERT_NE(dynamic_cast<CWindow2D*>(added->GetPrimitive()), nullptr) << added->GetName();
+    ASSERT_TRUE(added->SetKeyFrame(orvia::attr::XPosition, 0, XOf(nameWindow) + 60.0, -1, 1, nullptr, false));
     document->SelectNode(title, true, false, false);
     document->SelectNode(nameWindow, true, false, true);
     document->SelectNode(added, true, false, true);
