@@ -221,7 +221,8 @@ struct CMfcglView::Data
     bool MeasureWindowEdge(CNode* node, bool top, double* position, double* edge);
     // The window's on-screen width and height.
     bool MeasureWindowSize(CNode* node, double* width, double* height) const;
-    void ResizeWindowTo(CNode* node, double width, double height);
+    // True when the window's size changed.
+    bool ResizeWindowTo(CNode* node, double width, double height);
     // The selected text windows (the edited one first).
     std::vector<CNode*> SelectedTextWindows() const;
 

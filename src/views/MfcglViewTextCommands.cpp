@@ -599,27 +599,31 @@ void CMfcglView::Data::MakeSameWidth()
     auto event = std::make_unique<CUndoAlignSize>();
     for (CNode* node : windows)
         event->RecordBefore(node);
+    bool resized = false;
     for (CNode* node : SelectedTextWindows()) {
         if (node != reference)
-            ResizeWindowTo(node, w, h);
+            resized = ResizeWindowTo(node, w, h) || resized;
     }
+    // Windows that already had the size make no step.
+    if (!resized)
+        return;
     for (CNode* node : windows)
         event->RecordAfter(node);
     document->RecordUndoEvent(std::move(event));
 }
 
-void CMfcglView::Data::ResizeWindowTo(CNode* node, double w, double h)
+bool CMfcglView::Data::ResizeWindowTo(CNode* node, double w, double h)
 {
     auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
     double own = 0.0;
     double ownHeight = 0.0;
     const int32_t frame = owner.GetCurrentFrame();
     if (!window || !node->GetAnimationState(frame, 0, false) || !MeasureWindowSize(node, &own, &ownHeight))
-        return;
+        return false;
     const auto dx = static_cast<int32_t>(w - own);
     const auto dy = static_cast<int32_t>(h - ownHeight);
     if (dx == 0 && dy == 0)
-        return;
+        return false;
     // The bottom-right corner moves: the width grows right, the height down.
     constexpr int32_t kBottomRightHandle = 4;
     const int32_t handle = window->GetRowHandleMode();
@@ -628,6 +632,7 @@ void CMfcglView::Data::ResizeWindowTo(CNode* node, double w, double h)
     window->ResizeByHandle(dx, -dy, frame);
     window->SetRowHandleMode(handle);
     owner.ReleaseContext(false);
+    return true;
 }
 
 bool CMfcglView::Data::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)

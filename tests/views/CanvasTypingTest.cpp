@@ -815,6 +815,42 @@ TEST_F(CanvasTyping, AlignOnTopMakesTheTopsMeetAndSameWidthOnEqualWindowsChanges
     EXPECT_EQ(Steps(), steps);
 }
 
+// An alignment of two windows is one step that puts both back; Make Same
+// Width too, with every window's rectangle as it was.
+TEST_F(CanvasTyping, AnAlignmentAndASameWidthAreEachOneStepUndoneWhole)
+{
+    CNode* nameNode = NodeNamed("Name");
+    CNode* titleNode = NodeNamed("Title");
+    CWindow2D* name = WindowNamed("Name");
+    CWindow2D* title = WindowNamed("Title");
+    m_document->SelectNodes({nameNode, titleNode}, m_scene);
+    m_view->DrawNow();
+    // The title (the current node) is the reference: the name moves.
+    const int nameTop = TopOnScreen(*name);
+    const int32_t steps = Steps();
+    m_view->OnCommand(cmd::ID_ALIGN_TOP);
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(m_document->GetUndoList().EventAt(steps)->GetName(), QStringLiteral("Modified Name Position at frame 0"));
+    m_view->DrawNow();
+    ASSERT_NE(TopOnScreen(*name), nameTop);
+    Undo(1);
+    m_view->DrawNow();
+    EXPECT_EQ(TopOnScreen(*name), nameTop);
+
+    orvia::engine2d::Rect32 narrow = name->GetWindowRect();
+    narrow.right -= 100;
+    name->SetWindowRect(narrow);
+    const orvia::engine2d::Rect32 titleRect = title->GetWindowRect();
+    m_view->OnCommand(cmd::ID_MAKE_SAME_WIDTH);
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(m_document->GetUndoList().EventAt(steps)->GetName(),
+              QStringLiteral("2D Windows Alignment for Width and Height"));
+    EXPECT_GT(name->GetWindowRect().Width(), narrow.Width()) << "the name grows towards the title's width";
+    Undo(1);
+    EXPECT_EQ(name->GetWindowRect(), narrow);
+    EXPECT_EQ(title->GetWindowRect(), titleRect);
+}
+
 // The window shows its text smaller than it lays it out, away from the
 // canvas's corner: a click finds the character under the pointer all the same.
 TEST_F(CanvasTyping, AClickPlacesTheCaretAtTheCharacterUnderThePointer)
