@@ -18,6 +18,9 @@
 #include "platform/services/ServiceSlot.h"
 
 #include "support/WidgetApplication.h"
+#include "document/commands/CommandIds.h"
+#include "document/undo/UndoEvent.h"
+#include "document/undo/UndoList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +104,37 @@ TEST_F(LightsPage, ATypeChoiceConvertsTheLightKeepingItsNodeAndSettings)
     EXPECT_FALSE(m_page->SetLightKind(3, CLightsPage::kSpot));
     EXPECT_FALSE(m_page->SetLightKind(1, CLightsPage::kGlobal));
     EXPECT_EQ(m_page->GetLight(1), light);
+}
+
+// A type choice and the visible box are undo steps: Undo puts the former
+// light object back into the slot's node (Redo the new one), and the
+// visibility as it was.
+TEST_F(LightsPage, ATypeChoiceAndTheVisibleBoxAreUndoneAndRedone)
+{
+    CTimelineDoc& document = m_editor->Document();
+    CUndoList& history = document.GetUndoList();
+    const int32_t steps = history.UndoableCount();
+    CNode* node = Scene().GetLightNode(1);
+    ASSERT_NE(node, nullptr);
+    CPrimitive* former = node->GetPrimitive();
+    QComboBox* kind = m_page->KindBox(1);
+    kind->activated(kind->findData(CLightsPage::kSpot));
+    CPrimitive* spot = node->GetPrimitive();
+    ASSERT_NE(spot, former);
+    ASSERT_EQ(history.UndoableCount(), steps + 1);
+    EXPECT_EQ(history.EventAt(steps)->GetName(), QStringLiteral("Replace image \"Light 1\" with \"Spot\""));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(node->GetPrimitive(), former);
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_EDIT_REDO));
+    EXPECT_EQ(node->GetPrimitive(), spot);
+
+    CLightPrimitive* light = m_page->GetLight(1);
+    const bool shown = light->IsVisible();
+    m_page->VisibleBox(1)->setChecked(!shown);
+    ASSERT_EQ(history.UndoableCount(), steps + 2);
+    EXPECT_EQ(history.EventAt(steps + 1)->GetName(), QStringLiteral("Change visibility for Light 1"));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(light->IsVisible(), shown);
 }
 
 TEST_F(LightsPage, TheSwitchesReachTheLight)
