@@ -41,6 +41,9 @@
 
 #include "support/WidgetApplication.h"
 
+#include "document/undo/UndoEvent.h"
+#include "document/undo/UndoList.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -317,11 +320,22 @@ TEST_F(ObjectCapture, APageGrabReplacesTheSelectedObjectsPicture)
     CNode* title = AddBoxAndWindow();
     m_document->SetCurrentNode(title, &Scene());
     ASSERT_EQ(m_document->GetSelectedNode(&Scene()), title);
+    CUndoList& history = m_document->GetUndoList();
+    const int steps = history.UndoableCount();
     ASSERT_TRUE(Buffer()->GrabFullPage());
     EXPECT_EQ(Scene().FindNode("Full Page", nullptr), nullptr);
     auto* image = dynamic_cast<C2DObjectPrimitive*>(title->GetPrimitive());
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->HasImage());
+
+    // One undo step gives the object its former primitive back, and again the grab.
+    ASSERT_EQ(history.UndoableCount(), steps + 1);
+    EXPECT_EQ(history.EventAt(steps)->GetName(), QStringLiteral("Replace image \"%1\" with \"Full Page\"")
+                                                 .arg(QString::fromStdString(title->GetName())));
+    ASSERT_TRUE(history.UndoStep());
+    EXPECT_EQ(dynamic_cast<C2DObjectPrimitive*>(title->GetPrimitive()), nullptr);
+    ASSERT_TRUE(history.RedoStep());
+    EXPECT_EQ(title->GetPrimitive(), image);
 }
 
 // Each frame the canvas view draws, the buffer's mirror (its preview clone)
