@@ -47,6 +47,8 @@ set(ORVIA_UNITY_ALONE
   src/text/window/Window2DNodeServices.cpp
   src/text/window/Window2DServices.cpp
   src/views/MfcglViewMove.cpp
+  # Xlib's headers define macros (KeyPress, None, Status) that Qt's names share.
+  src/ui/XKeyboardState.cpp
   # Clashes found when the libraries went to batches of 16 (the ci preset).
   src/automation/textproxies/TextProxy.cpp
   src/gl/PBufferContext.cpp

@@ -45,6 +45,7 @@
 #include <vector>
 
 class CAccelMapDlg;
+class CShellOpenBus;
 class CGlyphPageStore;
 class CAddEventDialogService;
 class CHardwareConfigurationSheet;
@@ -128,6 +129,7 @@ class IStretchCenterDialog;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
+class CKeyRouter;
 class CClockTimerControl;
 class CMessageKindReaders;
 namespace ui {
@@ -142,6 +144,7 @@ class CDefaultEffectsEditor;
 class CTextEffectsEditor;
 class CMoviePropertiesEditor;
 class CTallMovieWarningDialog;
+class CMainFrameWarningBoxes;
 class CSplineEditor;
 class CSpellingLibrary;
 class CCanvasSpellCheck;
@@ -291,6 +294,15 @@ public:
     orvia::ui::CTouchRouter* GetTouchRouter() const { return m_touch.get(); }
     // The main frame's look at key presses (the keypad's Enter reads the current number).
     orvia::CKeypadKeyFilter* GetKeypadFilter() const { return m_keypadFilter.get(); }
+    orvia::CKeyRouter* GetKeyRouter() const { return m_keyRouter.get(); }
+    // "Reset the keyboard" (ID_RESET_KEYBOARD, OrviaAppKeyboard.cpp): the keys held
+    // down are released (on an X display also the server's, and NumLock is
+    // switched on), listed in "ZarnKBLog.txt" of the program folder;
+    // "Keyboard reset successful, %d keys released" in the status bar. The
+    // number released.
+    int32_t OnResetKeyboard();
+    // The warning boxes of the main frame (the main window's dialogs).
+    orvia::ui::CMainFrameWarningBoxes* GetWarningBoxes() const { return m_warningBoxes.get(); }
     // The metadata browser library ("libOrviaMetadata.so" in the program
     // folder): loaded again for each new canvas, unloaded at exit; its
     // wrappers answer -1024 while it is missing.
@@ -475,6 +487,9 @@ private:
     void ShowSuppressedPrompt(const QString& text, bool positionPane);
     // Message boxes on the main window while it exists.
     void InstallMessageBoxes();
+    void InstallWarningBoxes();
+    void InstallKeyRouter();
+    void StartShellOpenBus();
     // Open by name (OrviaAppOpen.cpp): a message file into the canvas; an
     // HTML page that mirrors a message opens the message.
     OpenResult OpenMessageByName(const QString& path, bool quiet);
@@ -505,6 +520,8 @@ private:
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
     std::unique_ptr<orvia::ui::CTallMovieWarningDialog> m_tallMovieWarning;
+    // The main frame's warning boxes on the main window (IWarningDialogs).
+    std::unique_ptr<orvia::ui::CMainFrameWarningBoxes> m_warningBoxes;
     std::unique_ptr<orvia::ui::CAssetFileChooser> m_assetFiles;
     // What the file dialog with preview remembers between runs, and the fill
     // buttons' two sets of custom colours.
@@ -533,6 +550,10 @@ private:
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
     std::unique_ptr<orvia::CTransitionHotKeyFilter> m_hotKeyFilter;
     std::unique_ptr<orvia::CKeypadKeyFilter> m_keypadFilter;
+    // The one application filter the keys pass first (after the two above).
+    std::unique_ptr<orvia::CKeyRouter> m_keyRouter;
+    // Serves the opens a second start hands over (the session bus's "Orvia.Shell").
+    std::unique_ptr<CShellOpenBus> m_shellOpen;
     std::unique_ptr<orvia::CClockTimerKeyFilter> m_clockKeyFilter;
     // Cancels the modal dialogs of a program hidden for automation.
     std::unique_ptr<orvia::CUnattendedDialogs> m_unattendedDialogs;

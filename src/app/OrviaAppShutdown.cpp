@@ -6,6 +6,7 @@
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
+#include "app/ShellOpenBus.h"
 
 #include "core/ports/CaptureCanvas.h"
 #include "app/ports/FileOpeners.h"
@@ -107,6 +108,8 @@ const orvia::CatchAllOptions kShutdownGuard{"Main", false, nullptr};
 int COrviaApp::ExitInstance()
 {
     m_lifeStage = LifeStage::ShutDown;
+    // No open is handed over to a program on its way out.
+    m_shellOpen.reset();
     if (m_glWarmUp.joinable())
         m_glWarmUp.join();
     orvia::GuardedCall("Display collection release", [] {

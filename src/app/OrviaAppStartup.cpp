@@ -109,6 +109,18 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "ui/KeyRouter.h"
+#include "app/ShellOpenBus.h"
+#include "ui/accel/KeyNames.h"
+#include "ui/KeypadKeyFilter.h"
+#include "ui/PlaybackKeyFilter.h"
+#include "app/WindowCommands.h"
+#include "platform/messaging/WindowMessages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/AdvancedModeClose.h"
@@ -216,6 +228,7 @@ bool COrviaApp::InitInstance()
     m_parameterLibrary->LoadApplicationParameters(orvia::CParameterLibrary::ApplicationParametersPath());
     if (!ProcessShellCommand())
         return false;
+    StartShellOpenBus();
     ReadLateSettings();
     SignalStartupEvent();
     return true;
@@ -325,6 +338,17 @@ void COrviaApp::DecideAutomation()
     m_startedByBus = m_automated && qEnvironmentVariable("DBUS_STARTER_BUS_TYPE") == QLatin1String("session");
 }
 
+// The opens a second start of this user hands over on the session bus, once
+// the program is up (not for a program that runs for an automation client).
+void COrviaApp::StartShellOpenBus()
+{
+    if (m_automated)
+        return;
+    m_shellOpen = std::make_unique<CShellOpenBus>();
+    if (!m_shellOpen->Start([this](const QString& path) { return OpenDocumentFileW(path, false) != OpenResult::Nothing; }))
+        m_shellOpen.reset();
+}
+
 // Another Orvia of this user: "Orvia is already running!" with Abort, Retry
 // and Ignore. True when start-up must end (Abort).
 bool COrviaApp::CheckOtherInstance()
@@ -342,6 +366,20 @@ bool COrviaApp::CheckOtherInstance()
         return false;
     }
     CLogger::Instance().Log(7, "Main", "Another Orvia runs (process %d)", static_cast<int>(m_instanceLock.OtherPid()));
+    // A file named on the command line goes to the running Orvia, and this start ends.
+    if (const QString file = m_commandLine.FileName(); !file.isEmpty() && !m_automated) {
+        QString why;
+        const std::string utf8 = file.toStdString();
+        if (CShellOpenBus::HandOver(file, &why)) {
+            CLogger::Instance().Log(3, "Main", "Handed \"%s\" to the running Orvia (process %d)", utf8.c_str(),
+                                    static_cast<int>(m_instanceLock.OtherPid()));
+            std::printf("Opened \"%s\" in the running Orvia\n", utf8.c_str());
+            m_startupExitCode = 0;
+            return true;
+        }
+        CLogger::Instance().Log(7, "Main", "The running Orvia did not take \"%s\": %s", utf8.c_str(),
+                                why.toUtf8().constData());
+    }
     for (;;) {
         orvia::PromptRequest request = orvia::PromptRequest::FromType(
             QStringLiteral("Orvia is already running!\n"), orvia::MB_ABORTRETRYIGNORE | orvia::MB_TOPMOST);
@@ -376,7 +414,8 @@ void COrviaApp::OpenSplash()
     // output headless.
     if (!m_automated || m_editingSystemMode)
         m_splash.Open(!m_headless);
-    m_helpFile = QString::fromStdString(m_programFolder) + QStringLiteral("Orvia.chm");
+    // The help is a local HTML file beside the program.
+    m_helpFile = QString::fromStdString(m_programFolder) + QStringLiteral("Orvia.html");
 }
 
 // Macros, the document manager, OLE, sockets, the automation module, the
@@ -591,6 +630,8 @@ void COrviaApp::StartMainFrame()
     // without a display; it is the document's message frame either way.
     m_frameCore = std::make_unique<orvia::CMainFrame>();
     m_frameCore->SetAutomated(m_automated);
+    // The text engines find a face's file by its name.
+    m_frameCore->BuildFontNameToFileMap();
     m_runMode = std::make_unique<orvia::CAutomationRunMode>();
     m_runMode->SetUnderAutomationClient(m_automated);
     orvia::InstallService<orvia::IAutomationRunMode>(m_runMode.get());
@@ -653,6 +694,7 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IMainFrameStatus>(m_statusLine.get());
     if (HasWindows()) {
         CreateMainWindow();
+        InstallKeyRouter();
         // A modal editor needs a desktop: a headless program opens none.
         m_splineEditor = std::make_unique<orvia::ui::CSplineEditor>();
         orvia::InstallService<orvia::ISplineEditor>(m_splineEditor.get());
@@ -662,6 +704,35 @@ void COrviaApp::StartMainFrame()
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
     orvia::InstallService<CCurrentTime>(m_currentTime.get());
     m_mainFrameStarted = true;
+}
+
+// Every key of the program's windows passes the key router first: the
+// playing messages' keys, the keypad, and the keys meant for the canvas.
+void COrviaApp::InstallKeyRouter()
+{
+    if (!m_keyFilter || !m_keypadFilter)
+        return;
+    orvia::CKeyRouter::Links links;
+    links.canvasView = [this] { return m_canvasView; };
+    links.isShortcut = [this](const QKeyEvent& press) {
+        orvia::KeyMessage message;
+        message.message = orvia::msg::WM_KEYDOWN;
+        message.virtualKey = orvia::ui::VirtualKeyOfPress(press);
+        const Qt::KeyboardModifiers held = press.modifiers();
+        message.modifiers = (held & Qt::ShiftModifier ? orvia::kAccelShift : 0u) |
+                            (held & Qt::ControlModifier ? orvia::kAccelControl : 0u) |
+                            (held & Qt::AltModifier ? orvia::kAccelAlt : 0u);
+        return message.virtualKey != 0 && IsAppAccelerator(message, nullptr);
+    };
+    m_keyRouter = std::make_unique<orvia::CKeyRouter>(*m_frameCore, *m_keyFilter, *m_keypadFilter, std::move(links));
+    QApplication::instance()->installEventFilter(m_keyRouter.get());
+    // The layout the operator types with follows the input method's language.
+    QInputMethod* input = QGuiApplication::inputMethod();
+    m_frameCore->SetActiveKeyboardLayout(orvia::CMainFrame::LayoutOfLocale(input->locale().name()));
+    QObject::connect(input, &QInputMethod::localeChanged, m_keyRouter.get(), [frame = m_frameCore.get(), input] {
+        orvia::PostMessage(frame->Receiver(), orvia::msg::UWM_INPUT_LANGUAGE_CHANGED, 0, 0,
+                           orvia::MakePayload<QString>(input->locale().name()));
+    });
 }
 
 void COrviaApp::StartPlugins()
@@ -768,7 +839,12 @@ void COrviaApp::RestoreWindows()
 void COrviaApp::StartMacrosAndDevices()
 {
     m_splash.Show("Reading hardware settings from registry...");
-    orvia::PendingSubsystem("Main frame", "ReadHardwareSettings");
+    // Older set-ups are converted and written back in the newer form, which
+    // the frame buffers read when they start; the safe-title area follows.
+    if (m_frameCore) {
+        m_frameCore->RestoreBoardSetup(nullptr, nullptr);
+        m_frameCore->LoadSaveSafeTitle(true);
+    }
     m_splash.Show("Searching for Clip Devices...");
     orvia::PendingSubsystem("Clip devices", "SearchDevices");
     m_splash.Show("Initializing User Interface...");

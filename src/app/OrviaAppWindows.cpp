@@ -60,6 +60,9 @@
 #include "ui/effectdialogs/SplineEditor.h"
 #include "ui/effectdialogs/TextEffectsEditor.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MainFrameWarningBoxes.h"
+#include "automation/ports/LegacyMessageTranslator.h"
+#include "mainframe/ports/WarningDialogs.h"
 #include "ui/MessageNumberField.h"
 #include "ui/KeyboardLockLights.h"
 #include "ui/KeypadKeyFilter.h"
@@ -156,12 +159,13 @@ void COrviaApp::CreateMainWindow()
         m_dataSourceSetup->SetParent(m_mainFrame.get());
     SetUpShortcutKeys();
     InstallMessageBoxes();
+    InstallWarningBoxes();
+    // The playing messages' keys and the keypad's are the key router's
+    // (installed with the main frame's start).
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
-    QApplication::instance()->installEventFilter(m_keyFilter.get());
+    m_keypadFilter = std::make_unique<orvia::CKeypadKeyFilter>(*m_frameCore);
     m_hotKeyFilter = std::make_unique<orvia::CTransitionHotKeyFilter>();
     QApplication::instance()->installEventFilter(m_hotKeyFilter.get());
-    m_keypadFilter = std::make_unique<orvia::CKeypadKeyFilter>(*m_frameCore);
-    QApplication::instance()->installEventFilter(m_keypadFilter.get());
     m_clockKeyFilter = std::make_unique<orvia::CClockTimerKeyFilter>(*m_frameCore);
     QApplication::instance()->installEventFilter(m_clockKeyFilter.get());
     // Nobody sees the dialogs of a program hidden for its client.
@@ -170,6 +174,26 @@ void COrviaApp::CreateMainWindow()
             [this] { return m_uiHidden && !(m_mainFrame && m_mainFrame->isVisible()); });
         QApplication::instance()->installEventFilter(m_unattendedDialogs.get());
     }
+}
+
+// The main frame's warning boxes on the main window. The "Skip Warnings"
+// choice is kept in the profile and handed to the legacy translator.
+void COrviaApp::InstallWarningBoxes()
+{
+    auto skipHook = [](int32_t skip) {
+        CRegistryStore& store = CRegistryStore::Instance();
+        const QString section = QStringLiteral("VNXFNTSaveOptions");
+        const QString entry = QStringLiteral("SkipWarnings");
+        if (store.GetProfileInt(section, entry, 0) != skip)
+            store.WriteProfileInt(section, entry, skip);
+        if (auto* translator = orvia::Service<orvia::automation::ILegacyMessageTranslator>())
+            translator->SaveWarningPref(skip);
+    };
+    m_warningBoxes = std::make_unique<orvia::ui::CMainFrameWarningBoxes>(
+        m_mainFrame.get(), CRegistryStore::Instance(),
+        [this]() -> QWidget* { return m_mainFrame ? m_mainFrame->GetCanvasFrame() : nullptr; }, skipHook);
+    orvia::InstallService<orvia::IWarningDialogs>(m_warningBoxes.get());
+    m_frameCore->SetHelpFile(m_helpFile);
 }
 
 // Prompts show as boxes on the main window; the canvas view's render
@@ -332,6 +356,7 @@ std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
         Map::Row(ID_FILE_OPEN, Map::Run<&COrviaApp::OnFileOpen>),
         Map::Row(ID_APP_ABOUT, Map::Run<&COrviaApp::OnAppAbout>),
         Map::Row(ID_ITV_EVENT_WINDOW, Map::Run<&COrviaApp::OnItvEventWindow>),
+        Map::Row(ID_RESET_KEYBOARD, Map::Run<&COrviaApp::OnResetKeyboard>),
         Map::Range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, Map::Run<&COrviaApp::OnOpenRecentFile>),
     };
     return kRows;

@@ -14,6 +14,7 @@
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/XkbKeymap.h"
 #include "mainframe/ports/CanvasChildFrame.h"
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/OutputControl.h"
@@ -134,7 +135,10 @@ int32_t CMainFrame::ModifyPreferences()
     if (hasManager)
         Output().SaveFrameBufferViews();
     const int32_t meter = m_preferences->Get(PrefInt::ShowPerformanceMeter);
+    const int32_t renderMode = m_preferences->RenderMode();
     const bool ok = pages->Run(QStringLiteral("Preferences"), *m_preferences);
+    if (ok)
+        CheckRenderModeSupport(m_preferences->RenderMode(), renderMode);
     // The page shows or hides the meter at once, however the pages close.
     FollowPerformanceMeter(meter);
     if (ok) {

@@ -43,6 +43,7 @@
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "gl/CS.h"
+#include "output/manager/HardwareSettingsRecord.h"
 #include "output/ports/MainFrameOutputFlag.h"
 #include "platform/messaging/WindowMessages.h"
 #include "output/ports/OutputPreferences.h"
@@ -54,6 +55,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -76,6 +78,8 @@ struct DBLinkInfo;
 
 namespace orvia {
 
+struct BoardSetupExtended;
+class CXkbKeymap;
 class CFrameBuffer;
 class CMoviePrimitive;
 class CPlayItem;
@@ -165,6 +169,8 @@ public:
     static constexpr int32_t kEventRead = 0;
     static constexpr int32_t kEventOpenFailed = 5;
 
+    // The title-safe share of the canvas a new profile starts with.
+    static constexpr float kSafeTitlePercent = 80.0f;
     struct SafeTitleArea
     {
         float left = 0.0f;
@@ -172,8 +178,8 @@ public:
         float width = -1.0f;
         float height = -1.0f;
         // Width and height in percent of the canvas (0: not set).
-        float widthPercent = 0.0f;
-        float heightPercent = 0.0f;
+        float widthPercent = kSafeTitlePercent;
+        float heightPercent = kSafeTitlePercent;
     };
 
     // Builds the frame and loads the preferences from `store` (null: the
@@ -234,6 +240,31 @@ public:
     // folder by the same rules (this system has no short forms of long
     // names: the joined path itself). True when the first resolved it.
     bool ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind);
+
+    // ---- board setup, hardware settings, safe title (MainFrameBoardSetup.cpp) ----
+    // The defaults of a missing record, and the empty board setup (kind 0,
+    // variant 0 for every frame buffer).
+    static void InitHardwareRecords(HardwareSettingsBlock& records);
+    static void InitBoardSetup(BoardSetupExtended& setup);
+    // Reads (`read`) or writes the board setup of the eight frame buffers and
+    // their hardware records under "ZarnLE Config" (either may be null: not
+    // asked for). Reading converts the older "Board Setup" and "Settings"
+    // values and normalises the board kinds (4 and 5 read as kind 1 variant
+    // 0, 6 as kind 1 variant 1); true when everything asked for was read.
+    // Writing stores the newer values and the older "Board Setup" beside
+    // them; it answers false.
+    bool LoadBoardSetup(bool read, HardwareSettingsBlock* records, BoardSetupExtended* setup);
+    // Start-up: defaults, the read (logged when it fell back to defaults)
+    // and the write-back, so the newer values exist from then on.
+    void RestoreBoardSetup(HardwareSettingsBlock* records, BoardSetupExtended* setup);
+    // The safe-title area under "SafeTitle" as fractions of the canvas:
+    // loaded (true when all four values were there; otherwise the area is
+    // centred from its percentages) or saved. Nothing for a 1 x 1 canvas.
+    bool LoadSaveSafeTitle(bool load);
+    // The canvas document's default effect: the effects file of that name in
+    // the "EFFECTS" folder; an empty name chooses none.
+    void SetDefaultEffect(const QString& name);
+    const QString& GetDefaultEffectPath() const { return m_defaultEffectPath; }
 
     // ---- settings automation clients change (MainFrameAutomationSettings.cpp) ----
     // The automation-open flag (1 while an open or a read an automation
@@ -652,6 +683,102 @@ public:
     bool IsReading() const { return m_reading; }
     bool IsNextPlayPending() const { return m_nextPlay.load() != 0; }
 
+    // ---- the US layout and the input language (MainFrameKeyboardLayout.cpp) ----
+    // The layout the system's shortcuts assume: "00000409", the "us" keymap.
+    static constexpr const char* kEnglishLayoutName = "00000409";
+    // The layout the operator types with, by its XKB name ("de", "fr", "us").
+    void SetActiveKeyboardLayout(const QString& layout);
+    const QString& GetActiveKeyboardLayout() const { return m_activeLayout; }
+    // The XKB layout of a locale name ("de_DE" -> "de", "en_US" -> "us").
+    static QString LayoutOfLocale(const QString& localeName);
+    // Whether a layout's language is English.
+    static bool IsEnglishLayout(const QString& layout);
+    // On: false unless "FORCE ENGLISH IN UI" is on and the active layout is
+    // not English; then the program types as the US layout does (inside the
+    // program only: the desktop's layout stays) and true. Off: back to the
+    // layout from before; true when one was remembered.
+    bool SwitchToEnglishLayout(bool on);
+    bool IsEnglishLayoutOn() const { return m_englishLayoutOn; }
+    // A typed character under "FORCE ENGLISH IN UI": the character the US
+    // layout gives the same key (its native scan code, an X key code) and
+    // Shift state replaces `text`; true when it changed.
+    bool TranslateCharToEnglish(uint32_t keycode, bool shift, QString* text);
+    // The active layout's character(s) for the key that types `character` on
+    // the US layout (with its Shift state); the character itself when no US
+    // key types it. True when `output` holds a character.
+    bool CharToVirtualKey(char16_t character, QString* output);
+    // UWM_INPUT_LANGUAGE_CHANGED: the active layout follows the locale; 0.
+    int32_t OnInputLanguageChanged(const QString& localeName);
+    intptr_t ServeInputLanguageChanged(MessageCall& call);
+
+    // ---- the font file map and narrow text (MainFrameFontMap.cpp) ----
+    // Rebuilds the map from installed font names (upper case) to their
+    // files: every family Fontconfig lists for a font file is a key of that
+    // file; a later file of the same name replaces an earlier one.
+    void BuildFontNameToFileMap();
+    // One font file's families added to `map` (the rule the map is built by).
+    static void AddFontFamilies(const QStringList& families, const QString& file, std::map<QString, QString>& map);
+    // The file of a font name (any case); empty when unknown.
+    QString GetFontFileName(const QString& fontName) const;
+    const std::map<QString, QString>& GetFontNameToFileMap() const { return m_fontFiles; }
+    // Text for callers that take 8-bit text: UTF-8 (the program's code page),
+    // or with the exact conversion on (SetExactNarrowText) Windows-1252 when
+    // the text converts to at most 259 bytes without a replaced character.
+    static constexpr std::size_t kExactNarrowTextLimit = 259;
+    static std::string ToNarrowText(const QString& text);
+    static void SetExactNarrowText(bool on);
+
+    // ---- small commands (MainFrameCommands.cpp) ----
+    // F6: the canvas view's frame activated and the view focused; records
+    // "Orvia.ActivateFrame \"Canvas\"". Nothing without a canvas view.
+    void OnActivateCanvas();
+    // Ctrl+Alt+U: the legacy rows' all-caps override switched, the new
+    // state in the status pane in green.
+    void OnAllCapsOverride();
+
+    // ---- warnings and prompts (MainFrameWarnings.cpp) ----
+    // UWM_SHOW_WARNING's mode that ties the box's check box to the frame's
+    // own skip flag.
+    static constexpr int32_t kWarningOwnSkipFlag = 1;
+    // UWM_SHOW_WARNING: the warning box with "Skip Warnings" (OK only). 0
+    // without a text, with prompts suppressed or without a canvas view; 1
+    // when the skip flag was already set or the box ended with OK.
+    int32_t ShowWarning(int32_t mode, const QString& text);
+    intptr_t ServeShowWarning(MessageCall& call);
+    // A message that could not be read: a status event of kind 2 for the
+    // plug-ins, the log ("MessageBox") and, unless prompts are suppressed,
+    // the modeless "Message Reading Error" window.
+    void ShowMessageWarning(const QString& text);
+    // Automation's prompt suppression: no warning box shows while it is on.
+    void SetSuppressWarnings(bool on) { m_suppressWarnings = on; }
+    bool GetSuppressWarnings() const { return m_suppressWarnings; }
+    // The frame's own skip flag (kWarningOwnSkipFlag).
+    bool GetSkipWarnings() const { return m_skipWarnings != 0; }
+    // The path the next store of the canvas message goes to, after the
+    // overwrite question ("CONFIRMONOVERWRITE"); ".." when the store must
+    // not go on. The message number then advances unless the preferences
+    // say otherwise.
+    QString ConfirmStorePath();
+    // A new rendering mode (3 counts as 0): modes 0 and 4 tell the operator
+    // what the canvas view's OpenGL driver makes of them.
+    void CheckRenderModeSupport(int32_t newMode, int32_t oldMode);
+    // The help file (a local HTML file) at its default page (data 0, 100,
+    // 145) or a topic; what cannot be shown is explained in a box.
+    void SetHelpFile(const QString& file) { m_helpFile = file; }
+    void WinHelp(uint32_t data, uint32_t command);
+    // "Help Topics" and the tool bar's help: the help file's default page.
+    void OnHelpTopics() { WinHelp(0, kHelpFinder); }
+    static constexpr uint32_t kHelpFinder = 11;
+    // A legacy message was imported: "Imported Varanox! msg - <folder>\<name>"
+    // in the status bar's message pane; 1.
+    int32_t ShowImportedMessage(const QString& folder, const QString& name);
+    // Runs macro code; a failure's text (line breaks as blanks) shows in
+    // red in the status bar's message pane. The engine's result;
+    // kNoFrameWindow without a main window.
+    static constexpr uint32_t kNoFrameWindow = 0xA001F104u;
+    static constexpr uint32_t kMacroAlreadyRunning = 0xA001F20Eu;
+    uint32_t RunMacroText(const QString& text);
+
     // ---- the output views of the frame buffers (MainFrameOutputViews.cpp) ----
     // Kinds of a change PostFBViewUpdate reports: the canvas message was
     // read again, a scene went to the output, the output was cleared.
@@ -917,6 +1044,8 @@ private:
     // Read-next in LIVE mode: the scene on air is played out and waited for.
     void WaitForScenePlayedOut(CFrameBuffer& buffer, CSceneGraph& scene);
     void LogEvent24Ignored(int32_t number);
+    // The safe-title area centred on the canvas from its percentages.
+    void CentreSafeTitle();
 
     std::unique_ptr<CPreferences> m_preferences;
     std::unique_ptr<ROVUColorGradient> m_palettes;
@@ -946,6 +1075,22 @@ private:
     QString m_baseMessagePath;
     // The effects file of the read-effects bar (empty: none).
     QString m_readEffectsPath;
+    // The font file map (BuildFontNameToFileMap).
+    std::map<QString, QString> m_fontFiles;
+    // The keyboard layouts: the active one, the US one once loaded, the
+    // one from before the switch to English.
+    QString m_activeLayout = QStringLiteral("us");
+    QString m_layoutBeforeEnglish;
+    bool m_englishLayoutOn = false;
+    bool m_switchingLayout = false;
+    std::unique_ptr<CXkbKeymap> m_englishKeymap;
+    std::unique_ptr<CXkbKeymap> m_activeKeymap;
+    // Warnings: automation's suppression and the frame's own skip flag.
+    bool m_suppressWarnings = false;
+    uint8_t m_skipWarnings = 0;
+    QString m_helpFile;
+    // The default effect SetDefaultEffect chose (empty: none).
+    QString m_defaultEffectPath;
     // The template description's name as the template data message gives it.
     QString m_templateDescriptionName;
     // The template-field list of the last field parse (the canvas scene's

@@ -7,6 +7,7 @@
 #include "views/MfcglView.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -128,6 +129,22 @@ int32_t CCanvasViewPort::UpdateMovie(CPrimitive& movie, const QString& file)
 int32_t CCanvasViewPort::OnObjectUpdate(uint32_t message, const QString& target, const QString& file)
 {
     return m_view ? m_view->OnMediaUpdate(message, target, file) : kNoCanvasView;
+}
+
+std::optional<bool> CCanvasViewPort::HasGLExtension(const char* name)
+{
+    if (!m_view || !m_view->GetContext() || !m_view->EnsureContextCurrent())
+        return std::nullopt;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions)
+        return false;
+    // Whole names only: one extension's name may begin another's.
+    const QByteArray wanted(name);
+    for (const QByteArray& one : QByteArray(extensions).split(' ')) {
+        if (one == wanted)
+            return true;
+    }
+    return false;
 }
 
 bool CCanvasViewPort::RouteCommandToPlugins(uint32_t command)

@@ -44,6 +44,7 @@ public:
     bool RouteCommandToPlugins(uint32_t command) override;
     int32_t UpdateMovie(CPrimitive& movie, const QString& file) override;
     int32_t OnObjectUpdate(uint32_t message, const QString& target, const QString& file) override;
+    std::optional<bool> HasGLExtension(const char* name) override;
     // The view's handler of a message the main frame passes on (0 once the
     // view has gone).
     intptr_t SendViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,

@@ -27,6 +27,14 @@ int32_t CKeypadKeyFilter::VirtualKeyOf(const QKeyEvent& event, bool* extended)
     return 0;
 }
 
+void CKeypadKeyFilter::OnKeyPress(const QKeyEvent& press)
+{
+    bool extended = false;
+    const int32_t key = VirtualKeyOf(press, &extended);
+    if (key != 0 && m_frame.PreTranslateKeyDown(key, extended))
+        ++m_reads;
+}
+
 bool CKeypadKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
@@ -35,10 +43,8 @@ bool CKeypadKeyFilter::eventFilter(QObject* watched, QEvent* event)
         const bool again = event == m_lastEvent && press.timestamp() == m_lastTimestamp;
         m_lastEvent = event;
         m_lastTimestamp = press.timestamp();
-        bool extended = false;
-        const int32_t key = again ? 0 : VirtualKeyOf(press, &extended);
-        if (key != 0 && m_frame.PreTranslateKeyDown(key, extended))
-            ++m_reads;
+        if (!again)
+            OnKeyPress(press);
     }
     return QObject::eventFilter(watched, event);
 }

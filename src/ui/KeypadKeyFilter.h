@@ -30,6 +30,8 @@ public:
     // the keypad's Enter; 0 for any other key.
     static int32_t VirtualKeyOf(const QKeyEvent& event, bool* extended);
     int32_t GetReadCount() const { return m_reads; }
+    // One press, seen once (the key router calls it for the presses it sees).
+    void OnKeyPress(const QKeyEvent& press);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -93,8 +93,11 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                {orvia::cmd::ID_TOGGLE_EVENT_LOGGING, "Toggle Event &Logging"},
                                {orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR, "Toggle &Suppression of Modal Dialogs"}});
     m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"}});
-    m_help = AddMenu(QStringLiteral("&Help"),
-                     {{orvia::cmd::ID_MORE_INFO, "&Information..."}, {orvia::cmd::ID_APP_ABOUT, "&About Orvia..."}});
+    m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_HELP_FINDER, "&Help Topics"},
+                                               {orvia::cmd::ID_RESET_KEYBOARD, "&Keyboard Reset"},
+                                               {0, nullptr},
+                                               {orvia::cmd::ID_MORE_INFO, "&Information..."},
+                                               {orvia::cmd::ID_APP_ABOUT, "&About Orvia..."}});
     for (QMenu* menu : {m_edit, m_configuration, m_window}) {
         for (QAction* action : menu->actions()) {
             const uint32_t command = action->data().toUInt();

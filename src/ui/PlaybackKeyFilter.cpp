@@ -51,15 +51,21 @@ bool CPlaybackKeyFilter::HandleKeyPress(const QKeyEvent& event)
     return HandlePlaybackKey(virtualKey, (event.modifiers() & Qt::ShiftModifier) != 0);
 }
 
+bool CPlaybackKeyFilter::OnKeyPress(const QKeyEvent& event)
+{
+    if (!HandleKeyPress(event))
+        return false;
+    ++m_taken;
+    return true;
+}
+
 bool CPlaybackKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     // A window's key press reaches the application's filters once for every
     // object it passes through; only the widget it is delivered to counts.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        HandleKeyPress(static_cast<const QKeyEvent&>(*event))) {
-        ++m_taken;
+        OnKeyPress(static_cast<const QKeyEvent&>(*event)))
         return true;
-    }
     return QObject::eventFilter(watched, event);
 }
 

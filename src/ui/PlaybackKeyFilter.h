@@ -30,6 +30,8 @@ public:
     // True when the press was taken by a playing message.
     static bool HandleKeyPress(const QKeyEvent& event);
     int32_t GetTakenCount() const { return m_taken; }
+    // One press, seen once (the key router calls it): true when taken.
+    bool OnKeyPress(const QKeyEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

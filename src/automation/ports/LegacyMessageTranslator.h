@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace orvia::automation {
 
 class IActiveCanvasView;
@@ -25,6 +27,9 @@ public:
     // `fontFolder` (empty: the translator's own). A read that fails reports
     // nothing to the caller.
     virtual void ReadMessage(IActiveCanvasView& view, const QString& message, const QString& fontFolder) = 0;
+    // The program's "Skip Warnings" choice, which the translator's own
+    // warnings follow (its exported SaveWarningPref).
+    virtual void SaveWarningPref(int32_t skip) { (void)skip; }
 };
 
 } // namespace orvia::automation

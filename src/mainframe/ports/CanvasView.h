@@ -98,6 +98,13 @@ public:
         return kNoCanvasView;
     }
     static constexpr int32_t kNoCanvasView = 105;
+    // Whether the OpenGL driver of the view's rendering context reports the
+    // extension; none when the view has no rendering context.
+    virtual std::optional<bool> HasGLExtension(const char* name)
+    {
+        (void)name;
+        return std::nullopt;
+    }
     // A message the main frame passes on to the view unchanged (the text
     // windows' squeeze steps, template and media updates): the view's
     // handler's result. A view without a window (the headless one) serves
