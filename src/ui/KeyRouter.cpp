@@ -93,14 +93,20 @@ bool CKeyRouter::eventFilter(QObject* watched, QEvent* event)
             m_held.erase(KeyRouterHeldId(key));
         return QObject::eventFilter(watched, event);
     }
-    const bool again = event == m_lastEvent && key.timestamp() == m_lastTimestamp;
+    // A press its widget leaves to the parent comes by again as the same
+    // event, now for an ancestor of the widget it came to first.
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool again = event == m_lastEvent && key.timestamp() == m_lastTimestamp && m_lastWatched &&
+                       widget != m_lastWatched && widget->isAncestorOf(m_lastWatched);
     m_lastEvent = event;
     m_lastTimestamp = key.timestamp();
+    if (!again)
+        m_lastWatched = widget;
     if (again)
         return QObject::eventFilter(watched, event);
     if (!key.isAutoRepeat())
         m_held[KeyRouterHeldId(key)] = {key.key(), key.modifiers()};
-    if (OnKeyPress(static_cast<QWidget*>(watched), key))
+    if (OnKeyPress(widget, key))
         return true;
     return QObject::eventFilter(watched, event);
 }

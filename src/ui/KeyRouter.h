@@ -26,6 +26,8 @@
 // User-interface thread only.
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +35,6 @@
 
 class CMfcglView;
 class QKeyEvent;
-class QWidget;
 
 namespace orvia {
 
@@ -82,6 +83,7 @@ private:
     // filter again as the same event.
     const QEvent* m_lastEvent = nullptr;
     uint64_t m_lastTimestamp = 0;
+    QPointer<QWidget> m_lastWatched;
     bool m_forwarding = false;
     // Held keys by native scan code (the Qt key when there is none), with
     // the Qt key and modifiers of their press.
