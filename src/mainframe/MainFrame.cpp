@@ -74,6 +74,7 @@ bool CMainFrame::SerializePreferences(bool load)
 {
     if (!load) {
         m_preferences->Store(m_store);
+        LoadSaveSafeTitle(false);
         // The crash handler's settings are saved with the preferences (the
         // diagnostics page edits them live).
         CCrashHandler::SerializeSettings(m_store, false);

@@ -169,7 +169,7 @@ public:
     static constexpr int32_t kEventRead = 0;
     static constexpr int32_t kEventOpenFailed = 5;
 
-    // The title-safe share of the canvas a new profile starts with.
+    // The title-safe share of the canvas while no percentage is set.
     static constexpr float kSafeTitlePercent = 80.0f;
     struct SafeTitleArea
     {
@@ -178,8 +178,8 @@ public:
         float width = -1.0f;
         float height = -1.0f;
         // Width and height in percent of the canvas (0: not set).
-        float widthPercent = kSafeTitlePercent;
-        float heightPercent = kSafeTitlePercent;
+        float widthPercent = 0.0f;
+        float heightPercent = 0.0f;
     };
 
     // Builds the frame and loads the preferences from `store` (null: the

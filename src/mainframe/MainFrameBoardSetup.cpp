@@ -150,12 +150,13 @@ bool CMainFrame::LoadSaveSafeTitle(bool load)
                                        QStringLiteral("Height")};
     const std::array<float*, 4> fields{&m_safeTitle.left, &m_safeTitle.top, &m_safeTitle.width, &m_safeTitle.height};
     const std::array<float, 4> scales{width, height, width, height};
-    if (created && (m_safeTitle.width < 0.0f || m_safeTitle.height < 0.0f))
-        CentreSafeTitle();
     if (created || !load) {
-        // A new key gets the area as it stands, so the next load finds it.
-        for (std::size_t i = 0; i < names.size(); ++i)
-            m_store.SetString(kSafeTitleKey, names[i], QString::asprintf("%f", double(*fields[i] / scales[i])));
+        // An area not set yet (the canvas view sets its default on first
+        // use) is not stored.
+        if (!load && m_safeTitle.width >= 0.0f && m_safeTitle.height >= 0.0f) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                m_store.SetString(kSafeTitleKey, names[i], QString::asprintf("%f", double(*fields[i] / scales[i])));
+        }
         return false;
     }
     bool all = true;
@@ -180,8 +181,10 @@ void CMainFrame::CentreSafeTitle()
 {
     const auto width = static_cast<float>(m_canvasStandard.width);
     const auto height = static_cast<float>(m_canvasStandard.height);
-    m_safeTitle.height = height * m_safeTitle.heightPercent * 0.01f;
-    m_safeTitle.width = width * m_safeTitle.widthPercent * 0.01f;
+    const float heightPercent = m_safeTitle.heightPercent > 0.0f ? m_safeTitle.heightPercent : kSafeTitlePercent;
+    const float widthPercent = m_safeTitle.widthPercent > 0.0f ? m_safeTitle.widthPercent : kSafeTitlePercent;
+    m_safeTitle.height = height * heightPercent * 0.01f;
+    m_safeTitle.width = width * widthPercent * 0.01f;
     m_safeTitle.left = width / 2.0f - m_safeTitle.width / 2.0f;
     m_safeTitle.top = height / 2.0f - m_safeTitle.height / 2.0f;
 }

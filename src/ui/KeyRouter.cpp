@@ -70,6 +70,20 @@ bool KeyRouterWantsCharacters(const QWidget* widget)
            qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
+// The canvas view's own frame (its message-number bar, its tool bars) keeps
+// its keys: they are the canvas's already.
+bool KeyRouterInCanvasFrame(QWidget* view, QWidget* watched)
+{
+    QWidget* frame = view;
+    for (QWidget* widget = view; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(widget)) {
+            frame = widget;
+            break;
+        }
+    }
+    return frame == watched || frame->isAncestorOf(watched);
+}
+
 uint32_t KeyRouterHeldId(const QKeyEvent& event)
 {
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : static_cast<uint32_t>(event.key()) | 0x80000000u;
@@ -146,7 +160,7 @@ bool CKeyRouter::OnKeyPress(QWidget* watched, QKeyEvent& press)
 bool CKeyRouter::RouteTypedKey(QWidget* watched, const QKeyEvent& press)
 {
     CMfcglView* view = m_links.canvasView ? m_links.canvasView() : nullptr;
-    if (!view || watched == view || view->isAncestorOf(watched))
+    if (!view || KeyRouterInCanvasFrame(view, watched))
         return false;
     const int key = press.key();
     bool keypad = false;
