@@ -8,6 +8,7 @@
 // threads send.
 
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/FrameWindow.h"
 
 #include "document/TimelineDoc.h"
 #include "document/commands/PluginCommandOffer.h"
@@ -382,7 +383,9 @@ intptr_t CMainFrame::OnRunMacro(uintptr_t what, const QString& text)
     IMacroEngine* engine = Service<IMacroEngine>();
     if (what == kMacroNameQuery)
         return engine && engine->HasMacro(text) ? 1 : 0;
-    const int32_t result = ExecuteMacroStatement(text);
+    // With a main window a failure's text shows in its message pane too.
+    const int32_t result = Service<IFrameWindow>() ? static_cast<int32_t>(RunMacroText(text))
+                                                   : ExecuteMacroStatement(text);
     if (result >= 0)
         return 0;
     CLogger::Instance().Log(3, "Automation", "Remote macro code failed with 0x%08X: %s", static_cast<uint32_t>(result),

@@ -216,7 +216,9 @@ TEST_F(MainFrameWarningsTest, StatusLinesOfImportsAndFailedMacros)
 
     FailingMacros macrosEngine;
     ScopedService<IMacroEngine> engineService(&macrosEngine);
-    EXPECT_EQ(frame->RunMacroText(QStringLiteral("Orvia.Bad(")), 0x800A0401u);
+    // The macro code the remote commands and the playback events send.
+    EXPECT_EQ(Send(msg::UWM_RUN_MACRO, 0, 0, MakePayload<QString>(QStringLiteral("Orvia.Bad("))),
+              static_cast<intptr_t>(0x800A0401u));
     ASSERT_FALSE(window.coloured.empty());
     EXPECT_EQ(window.coloured.back(), std::make_pair(QStringLiteral("Line 1: Expected end"), 0x0000FFu));
     macrosEngine.result = CMainFrame::kMacroAlreadyRunning;
