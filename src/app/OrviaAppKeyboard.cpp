@@ -46,7 +46,7 @@ int32_t COrviaApp::OnResetKeyboard()
         released += orvia::ui::XKeyboardState::ReleaseHeldKeys(note);
         // The program's own record of held keys is forgotten: the server released them.
         if (m_keyRouter)
-            m_keyRouter->ReleaseHeldKeys({});
+            m_keyRouter->ForgetHeldKeys();
     } else if (m_keyRouter) {
         released += m_keyRouter->ReleaseHeldKeys([&note](int32_t key) { note(static_cast<uint32_t>(key)); });
     }

@@ -132,7 +132,7 @@ bool CKeyRouter::OnKeyPress(QWidget* watched, QKeyEvent& press)
     m_keypad.OnKeyPress(press);
     if (press.key() == Qt::Key_Escape)
         return false;
-    if (IsPlayingOnAir()) {
+    if (IsFrameBufferPlaying()) {
         ++m_consumed;
         return true;
     }
@@ -178,7 +178,7 @@ bool CKeyRouter::RouteTypedKey(QWidget* watched, const QKeyEvent& press)
     return RouteKeyToCanvas(watched, press, keypad);
 }
 
-bool CKeyRouter::IsPlayingOnAir() const
+bool CKeyRouter::IsFrameBufferPlaying() const
 {
     CMfcglView* view = m_links.canvasView ? m_links.canvasView() : nullptr;
     CTimelineDoc* document = view ? view->GetDocument() : nullptr;

@@ -8,8 +8,8 @@
 //   2. the main frame's keypad look (CKeypadKeyFilter: the keypad's Enter
 //      reads the current number);
 //   3. Escape always goes on to its window;
-//   4. while the current frame buffer plays a message on air (not the
-//      canvas's own playback) every other key is consumed;
+//   4. while the current frame buffer plays (its play, not the canvas's own
+//      playback object) every other key is consumed;
 //   5. under "FORCE ENGLISH IN UI" a typed character becomes the one the
 //      US layout gives the same key (the main frame's translation);
 //   6. a key meant for the canvas is redirected to the canvas view, when
@@ -61,6 +61,8 @@ public:
     // Releases every key seen pressed and not released (a key release to
     // the widget with the focus); the number released.
     int32_t ReleaseHeldKeys(std::function<void(int32_t virtualKey)> onReleased = {});
+    // Forgets the held keys without releasing them (the window system did).
+    void ForgetHeldKeys() { m_held.clear(); }
     int32_t HeldKeyCount() const { return static_cast<int32_t>(m_held.size()); }
     int32_t GetRoutedCount() const { return m_routed; }
     int32_t GetConsumedCount() const { return m_consumed; }
@@ -71,7 +73,7 @@ protected:
 
 private:
     bool OnKeyPress(QWidget* watched, QKeyEvent& press);
-    bool IsPlayingOnAir() const;
+    bool IsFrameBufferPlaying() const;
     // Step 5 for a press that is not consumed before it.
     bool RouteTypedKey(QWidget* watched, const QKeyEvent& press);
 
