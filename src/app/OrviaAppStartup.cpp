@@ -729,10 +729,12 @@ void COrviaApp::InstallKeyRouter()
     // The layout the operator types with follows the input method's language.
     QInputMethod* input = QGuiApplication::inputMethod();
     m_frameCore->SetActiveKeyboardLayout(orvia::CMainFrame::LayoutOfLocale(input->locale().name()));
-    QObject::connect(input, &QInputMethod::localeChanged, m_keyRouter.get(), [frame = m_frameCore.get(), input] {
-        orvia::PostMessage(frame->Receiver(), orvia::msg::UWM_INPUT_LANGUAGE_CHANGED, 0, 0,
-                           orvia::MakePayload<QString>(input->locale().name()));
-    });
+    // The change is handled after the signal's other receivers, as a posted
+    // notice is.
+    QObject::connect(
+        input, &QInputMethod::localeChanged, m_keyRouter.get(),
+        [frame = m_frameCore.get(), input] { frame->OnInputLanguageChanged(input->locale().name()); },
+        Qt::QueuedConnection);
 }
 
 void COrviaApp::StartPlugins()

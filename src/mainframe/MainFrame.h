@@ -707,9 +707,10 @@ public:
     // the US layout (with its Shift state); the character itself when no US
     // key types it. True when `output` holds a character.
     bool CharToVirtualKey(char16_t character, QString* output);
-    // UWM_INPUT_LANGUAGE_CHANGED: the active layout follows the locale; 0.
+    // The operator's input language changed (queued to the user-interface
+    // thread by the input method's watch): the active layout follows the
+    // locale; 0.
     int32_t OnInputLanguageChanged(const QString& localeName);
-    intptr_t ServeInputLanguageChanged(MessageCall& call);
 
     // ---- the font file map and narrow text (MainFrameFontMap.cpp) ----
     // Rebuilds the map from installed font names (upper case) to their

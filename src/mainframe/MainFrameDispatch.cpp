@@ -60,7 +60,6 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_REMOTE_KEY, Map::Numbers<&CMainFrame::OnRemoteKey>},
         {msg::UWM_REMOTE_RENDER_TO_OUTPUT, Map::Plain<&CMainFrame::OnRemoteRenderToOutput>},
         {msg::UWM_SHOW_WARNING, Map::Whole<&CMainFrame::ServeShowWarning>},
-        {msg::UWM_INPUT_LANGUAGE_CHANGED, Map::Whole<&CMainFrame::ServeInputLanguageChanged>},
         {msg::UWM_REMOTE_NUMBER_REQUEST, Map::Numbers<&CMainFrame::OnRemoteNumberRequest>},
         {msg::UWM_REMOTE_GOTO_FRAME, Map::Numbers<&CMainFrame::OnRemoteGotoFrame>},
         {msg::WM_COMMAND, Map::Whole<&CMainFrame::ServeCommand>},

@@ -150,10 +150,4 @@ int32_t CMainFrame::OnInputLanguageChanged(const QString& localeName)
     return 0;
 }
 
-intptr_t CMainFrame::ServeInputLanguageChanged(MessageCall& call)
-{
-    const QString* locale = PayloadValue<QString>(call.payload.get());
-    return locale ? OnInputLanguageChanged(*locale) : 0;
-}
-
 } // namespace orvia

@@ -277,8 +277,8 @@ TEST_F(MainFrameWarningsTest, ForceEnglishTypesWhatTheUsLayoutGivesTheSameKey)
     EXPECT_FALSE(frame->TranslateCharToEnglish(kKeyUsZ, false, &text));
     EXPECT_FALSE(frame->SwitchToEnglishLayout(true));
 
-    // The input language's change reaches the frame as its message.
-    EXPECT_EQ(Send(msg::UWM_INPUT_LANGUAGE_CHANGED, 0, 0, MakePayload<QString>(QStringLiteral("fr_FR"))), 0);
+    // The input language's change.
+    EXPECT_EQ(frame->OnInputLanguageChanged(QStringLiteral("fr_FR")), 0);
     EXPECT_EQ(frame->GetActiveKeyboardLayout(), QStringLiteral("fr"));
     EXPECT_EQ(CMainFrame::LayoutOfLocale(QStringLiteral("en_GB")), QStringLiteral("gb"));
     EXPECT_EQ(CMainFrame::LayoutOfLocale(QStringLiteral("sv_SE")), QStringLiteral("se"));
