@@ -23,6 +23,11 @@ void CCanvasBackgroundSettings::Load()
     m_shown = store.GetProfileInt(kPreferenceSection, QStringLiteral("BGCOLOR_ENABLE"), 0) != 0;
 }
 
+void CCanvasBackgroundSettings::SaveShown() const
+{
+    CRegistryStore::Instance().WriteProfileInt(kPreferenceSection, QStringLiteral("BGCOLOR_ENABLE"), m_shown ? 1 : 0);
+}
+
 uint32_t CCanvasBackgroundSettings::Rgb() const
 {
     const uint32_t red = m_colour & 0xFFu;

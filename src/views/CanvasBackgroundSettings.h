@@ -25,6 +25,8 @@ public:
     void SetCheckerboard(bool on) { m_checkerboard = on; }
     bool IsShown() const { return m_shown; }
     void SetShown(bool on) { m_shown = on; }
+    // Writes the shown flag back to the profile ("BGCOLOR_ENABLE").
+    void SaveShown() const;
     // The colour as 0xRRGGBB, the form the view clears with.
     uint32_t Rgb() const;
 

@@ -745,6 +745,9 @@ private:
     void OnTransferToOutput();
     void OnToggleWindowFrames();
     void OnMakeFullScreen();
+    // "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).
+    void OnBackgroundColor();
+    void OnToggleBackground();
     // The position pane's text (MfcglViewCursor.cpp).
     void ShowPositionText(const QString& text);
 

@@ -54,6 +54,8 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
         Map::Row(ID_MAKE_FULL_SCREEN, Map::Run<&CMfcglView::OnMakeFullScreen>),
         Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
+        Map::Row(ID_SOLID_BACKGROUND, Map::Run<&CMfcglView::OnBackgroundColor>),
+        Map::Row(ID_TOGGLE_CANVAS_BACKGROUND, Map::Run<&CMfcglView::OnToggleBackground>),
         Map::Row(ID_SHOW_PATH, Map::Run<&CMfcglView::OnShowPath>),
         Map::Row(ID_ANIMATE_ELEMENTS, Map::Run<&CMfcglView::OnAnimateElements>),
         Map::Row(ID_ADVANCED_TEXT_EFFECTS, Map::Run<&CMfcglView::OnAdvancedTextEffects>),

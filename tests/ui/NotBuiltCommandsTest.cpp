@@ -72,7 +72,6 @@ TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
         {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
         {ID_CHANGE_BACKGROUND, "Background"},
         {ID_INSERT_TEMPLATE_FIELD, "Field"},
-        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
     };
     for (const auto& [command, text] : notBuilt) {
         QAction* button = Button(command);
@@ -88,7 +87,8 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
 {
     const std::pair<uint32_t, const char*> built[] = {
         {ID_ERASE, "Erase"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"}, {ID_SHOW_BASIC_WINDOWS, "Basic Windows"},
-        {ID_INSERT_CLOCK, "Clock"}, {ID_INSERT_TIMER, "Timer"}, {ID_INSERT_SPLINE_WINDOW, "Spline"}};
+        {ID_INSERT_CLOCK, "Clock"}, {ID_INSERT_TIMER, "Timer"}, {ID_INSERT_SPLINE_WINDOW, "Spline"},
+        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"}};
     for (const auto& [command, text] : built) {
         QAction* button = Button(command);
         ASSERT_NE(button, nullptr) << text;

@@ -196,6 +196,8 @@ public:
     uint32_t GetColorRef() const override { return 0; }
     int32_t GetTransparencyPercent() const override { return 0; }
     std::unique_ptr<CBackground> MakeRampBackground() const override { return nullptr; }
+    void EditSelectionBackground(const CBackground*, uint32_t) override {}
+    void EditCanvasBackground(uint32_t, bool) override {}
     bool waiting = true;
     std::vector<std::pair<uint32_t, uint8_t>> picked;
 };

@@ -674,6 +674,8 @@ public:
     {
         return std::make_unique<CBackground>(CBackground::kRamp, colorRef, 1.0f);
     }
+    void EditSelectionBackground(const CBackground*, uint32_t) override {}
+    void EditCanvasBackground(uint32_t, bool) override {}
     bool solid = true;
     uint32_t colorRef = 0x00FF00;
     int32_t transparency = 0;

@@ -728,6 +728,8 @@ public:
     uint32_t GetColorRef() const override { return 0; }
     int32_t GetTransparencyPercent() const override { return 0; }
     std::unique_ptr<CBackground> MakeRampBackground() const override { return nullptr; }
+    void EditSelectionBackground(const CBackground*, uint32_t) override { calls.push_back("selection"); }
+    void EditCanvasBackground(uint32_t, bool) override { calls.push_back("canvas"); }
     bool window = false;
     std::vector<std::string> calls;
 };

@@ -9,11 +9,17 @@
 #include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvia::ui {
 
 namespace {
 
 constexpr int32_t kPickerDialogsUnused = 1;
+// The colour the dialog is made with when an opener finds none.
+constexpr uint32_t kPickerDialogsGrey = 0x7D7D7D;
+constexpr int32_t kPickerDialogsOpaque = 255;
 
 } // namespace
 
@@ -65,7 +71,7 @@ void CColorPickerDialogs::Show()
 void CColorPickerDialogs::Create()
 {
     if (!m_picker)
-        CreateColorPicker(m_owner, 0x7D7D7D, 255);
+        CreateColorPicker(m_owner, kPickerDialogsGrey, kPickerDialogsOpaque);
     Show();
 }
 
@@ -101,6 +107,39 @@ int32_t CColorPickerDialogs::GetTransparencyPercent() const
 std::unique_ptr<CBackground> CColorPickerDialogs::MakeRampBackground() const
 {
     return m_picker ? m_picker->MakeBackground(0) : nullptr;
+}
+
+CColorDlg* CColorPickerDialogs::FreshPicker()
+{
+    if (!m_picker)
+        CreateColorPicker(m_owner, kPickerDialogsGrey, kPickerDialogsOpaque);
+    m_picker->ClearModes();
+    m_picker->SetFillButtonMode(false);
+    return m_picker;
+}
+
+void CColorPickerDialogs::EditSelectionBackground(const CBackground* current, uint32_t colorRef)
+{
+    CColorDlg* picker = FreshPicker();
+    picker->SetSelectionMode(true);
+    if (current && current->GetType() == CBackground::kRamp) {
+        picker->SetColor(current->GetColour(), kPickerDialogsOpaque, current->GetAnchors().data());
+    } else if (current) {
+        const auto alpha = static_cast<int32_t>(std::lround(std::clamp(current->GetAlpha(), 0.0f, 1.0f) * 255.0f));
+        picker->SetColor(current->GetColour() & 0xFFFFFFu, alpha);
+    } else {
+        picker->SetColor(colorRef & 0xFFFFFFu, kPickerDialogsOpaque);
+    }
+    Show();
+}
+
+void CColorPickerDialogs::EditCanvasBackground(uint32_t colorRef, bool checkerboard)
+{
+    CColorDlg* picker = FreshPicker();
+    picker->SetSelectionMode(false);
+    picker->SetCurrentColor(colorRef & 0xFFFFFFu, true);
+    picker->SetCheckerMode(true, checkerboard);
+    Show();
 }
 
 void CColorPickerDialogs::OnColourPickerDone()

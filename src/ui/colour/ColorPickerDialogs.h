@@ -42,12 +42,18 @@ public:
     uint32_t GetColorRef() const override;
     int32_t GetTransparencyPercent() const override;
     std::unique_ptr<CBackground> MakeRampBackground() const override;
+    void EditSelectionBackground(const CBackground* current, uint32_t colorRef) override;
+    void EditCanvasBackground(uint32_t colorRef, bool checkerboard) override;
 
     // IFrameColourPicker.
     void OnColourPickerDone() override;
     void TakeCanvasBackground(uint32_t bgr) override;
 
 private:
+    // The dialog, made when it has none, with the modes of an earlier
+    // opener cleared.
+    CColorDlg* FreshPicker();
+
     QPointer<CColorDlg> m_picker;
     QPointer<QWidget> m_owner;
 };

@@ -9,7 +9,7 @@
 // A service of the colour picker; without it (not built yet) there is no
 // dialog and asking for it shows nothing.
 //
-// Implemented by: the colour picker, not built yet
+// Implemented by: the colour picker (ui/colour/ColorPickerDialogs.h)
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +41,14 @@ public:
     virtual uint32_t GetColorRef() const = 0;
     virtual int32_t GetTransparencyPercent() const = 0;
     virtual std::unique_ptr<CBackground> MakeRampBackground() const = 0;
+    // Opens the dialog on the background of the canvas selection (the
+    // selection's target: confirmed, the dialog calls the view's
+    // ApplyColorDialogBackground): loaded with `current` (its solid colour
+    // and opacity, or its ramp), or without one with `colorRef` opaque.
+    virtual void EditSelectionBackground(const CBackground* current, uint32_t colorRef) = 0;
+    // Opens the dialog on the view's own background colour and its
+    // checkerboard flag: each edit colours the canvas, Cancel restores both.
+    virtual void EditCanvasBackground(uint32_t colorRef, bool checkerboard) = 0;
 };
 
 } // namespace orvia::views

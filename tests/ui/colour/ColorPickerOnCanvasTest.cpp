@@ -1,13 +1,22 @@
 // The main frame's colour picker with the canvas view: the view's colour
 // command shows it, checker mode gives the view its background colour
 // through the main frame (WM_USER+599) and Cancel takes it back, and OK
-// ends through the main frame (WM_USER+216).
+// ends through the main frame (WM_USER+216). The view's "Solid/Ramp Color"
+// opens it on the selection's background, which OK sets as one undo step;
+// "Canvas Color" with Ctrl opens it on the view's own background.
 
 #include "ui/colour/ColorDlg.h"
 #include "ui/colour/ColorPickerDialogs.h"
 
 #include "ui/EditorTestSupport.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/undo/UndoList.h"
+#include "document/ports/InputState.h"
+#include "objects2d/background/Background.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"
@@ -23,6 +32,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSpinBox>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +41,17 @@
 namespace {
 
 const CS kPickerCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+// The keyboard as the view's commands read it: Ctrl held or not.
+class PickerHeldKeys : public orvia::IInputState
+{
+public:
+    bool ControlDown() const override { return control; }
+    bool ShiftDown() const override { return false; }
+    bool PrimaryButtonDown() const override { return false; }
+    bool ArrowKeyDown() const override { return false; }
+    bool control = false;
+};
 
 class ColorPickerOnCanvas : public ::testing::Test
 {
@@ -72,6 +93,25 @@ protected:
         m_frame.reset();
     }
     CColorDlg* Picker() const { return m_owner->findChild<CColorDlg*>(); }
+    // A text window on the canvas, selected.
+    CWindow2D* SelectedWindow()
+    {
+        CWindow2D* window = m_editor->AddText(QStringLiteral("Name"), 100, 100, 200, 60);
+        CSceneGraph* scene = m_editor->Document().GetCurrentScene();
+        CNode* node = nullptr;
+        for (CNode* n = scene ? scene->GetNextNode(nullptr) : nullptr; n; n = scene->GetNextNode(n)) {
+            if (n->GetPrimitive() == window)
+                node = n;
+        }
+        EXPECT_NE(node, nullptr);
+        m_editor->Document().SetSelectedNode(node);
+        m_editor->Document().SetCurrentNode(node);
+        return window;
+    }
+    static const CBackground* BackgroundOf(const CWindow2D* window)
+    {
+        return dynamic_cast<const CBackground*>(window->GetBackgroundPrimitive());
+    }
 
     struct ServiceSet
     {
@@ -84,6 +124,8 @@ protected:
         orvia::ScopedService<orvia::IFrameColourPicker> frame;
     };
 
+    PickerHeldKeys m_keys;
+    orvia::ScopedService<orvia::IInputState> m_keysService{&m_keys};
     orvia::test::TempDir m_dir;
     std::unique_ptr<CRegistryStore> m_store;
     std::unique_ptr<orvia::CMainFrame> m_frame;
@@ -154,6 +196,94 @@ TEST_F(ColorPickerOnCanvas, OkAppliesToTheSelectionAndTheMainFrameHidesThePicker
     QApplication::processEvents();
     EXPECT_FALSE(picker->isVisible()) << "WM_USER+216: the main frame hid it";
     EXPECT_FALSE(picker->SelectionMode());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ColorPickerOnCanvas, SolidRampColourOpensOnTheWindowAndOkSetsItsBackgroundAsOneUndoStep)
+{
+    CColorDlg* picker = Picker();
+    CWindow2D* window = SelectedWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(BackgroundOf(window), nullptr);
+    ASSERT_EQ(m_view->GetActiveTextWindow(false), window);
+    m_view->OnCommand(orvia::cmd::ID_SOLID_BACKGROUND);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_TRUE(picker->SelectionMode());
+    EXPECT_TRUE(picker->IsSolid());
+    EXPECT_EQ(picker->Colour(), 0u) << "a window without a background starts at black";
+
+    const int before = m_editor->Document().GetUndoList().UndoableCount();
+    picker->Edit(CColorDlg::kIdRed)->setValue(200);
+    picker->TransparencySlider()->setValue(50);
+    EXPECT_EQ(BackgroundOf(window), nullptr) << "editing alone changes nothing";
+    picker->Button(CColorDlg::kIdOk)->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(picker->isVisible());
+    const CBackground* set = BackgroundOf(window);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetType(), CBackground::kSolid);
+    EXPECT_EQ(set->GetColour(), 200u);
+    EXPECT_NEAR(set->GetAlpha(), 128.0f / 255.0f, 1e-4);
+    EXPECT_EQ(m_editor->Document().GetUndoList().UndoableCount(), before + 1) << "one step";
+
+    // Opened again, the picker starts at the window's background.
+    m_view->OnCommand(orvia::cmd::ID_SOLID_BACKGROUND);
+    EXPECT_EQ(picker->Colour(), 200u);
+    EXPECT_EQ(picker->Transparency(), 49) << "alpha 128 back to percent, in whole steps";
+    picker->Button(CColorDlg::kIdCancel)->click();
+    EXPECT_EQ(BackgroundOf(window), set) << "Cancel leaves the window as it was";
+
+    ASSERT_TRUE(m_editor->Document().OnCommand(orvia::cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(BackgroundOf(window), nullptr) << "Ctrl+Z takes the background back";
+}
+
+TEST_F(ColorPickerOnCanvas, SolidRampColourWithoutAWindowColoursTheScene)
+{
+    CColorDlg* picker = Picker();
+    m_view->ViewBackground().SetShown(true);
+    m_view->OnCommand(orvia::cmd::ID_SOLID_BACKGROUND);
+    EXPECT_EQ(picker->Colour(), 0xC0C0C0u) << "no background object, the view's shown: light grey";
+    picker->SetColor(0x00FF00, 255);
+    picker->Button(CColorDlg::kIdOk)->click();
+    QApplication::processEvents();
+    const auto* scene = dynamic_cast<const CBackground*>(m_editor->Document().GetBackgroundPrimitive());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetColour(), 0x00FF00u);
+}
+
+TEST_F(ColorPickerOnCanvas, CanvasColourTogglesTheViewsBackgroundAndWithCtrlOpensTheChecker)
+{
+    CColorDlg* picker = Picker();
+    orvia::CCanvasBackgroundSettings& background = m_view->ViewBackground();
+    background.SetShown(false);
+    background.SetColour(0x303030);
+    background.SetCheckerboard(false);
+    const auto enabled = [] {
+        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"), 0);
+    };
+    m_view->OnCommand(orvia::cmd::ID_TOGGLE_CANVAS_BACKGROUND);
+    EXPECT_TRUE(background.IsShown());
+    EXPECT_EQ(enabled(), 1);
+    m_view->OnCommand(orvia::cmd::ID_TOGGLE_CANVAS_BACKGROUND);
+    EXPECT_FALSE(background.IsShown());
+    EXPECT_EQ(enabled(), 0);
+    EXPECT_FALSE(picker->isVisible()) << "without Ctrl no picker";
+
+    m_keys.control = true;
+    m_view->OnCommand(orvia::cmd::ID_TOGGLE_CANVAS_BACKGROUND);
+    EXPECT_TRUE(background.IsShown()) << "the background it edits is shown";
+    EXPECT_EQ(enabled(), 1);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_FALSE(picker->SelectionMode());
+    EXPECT_EQ(picker->Colour(), 0x303030u);
+    EXPECT_EQ(picker->Button(CColorDlg::kIdRamp)->text(), QStringLiteral("Chec&ker"));
+    picker->Edit(CColorDlg::kIdGreen)->setValue(255);
+    EXPECT_EQ(background.GetColour(), 0x30FF30u) << "each edit colours the canvas";
+    picker->Button(CColorDlg::kIdCancel)->click();
+    EXPECT_EQ(background.GetColour(), 0x303030u);
 }
 
 } // namespace

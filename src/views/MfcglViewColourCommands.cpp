@@ -1,0 +1,69 @@
+// The canvas view's colour commands: "Solid/Ramp Color" opens the colour
+// picker on the background of the selection (the selected text window's,
+// or the scene's), which the picker hands back through
+// ApplyColorDialogBackground as one undo step; "Canvas Color" shows or
+// hides the view's own background, and with Ctrl held opens the picker on
+// its colour and checkerboard.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/TimelineDoc.h"
+#include "document/ports/InputState.h"
+#include "objects2d/background/Background.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasBackgroundSettings.h"
+#include "views/ports/ColorPicker.h"
+
+namespace {
+
+// The scene without a background object starts the picker at this grey
+// while the view's own background is shown, else at black.
+constexpr uint32_t kColourCommandsShownGrey = 0xC0C0C0;
+
+bool ColourCommandsControlDown()
+{
+    const orvia::IInputState* input = orvia::Service<orvia::IInputState>();
+    return input && input->ControlDown();
+}
+
+} // namespace
+
+void CMfcglView::OnBackgroundColor()
+{
+    orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
+    if (!picker || !m_state->document)
+        return;
+    const CBackground* current = nullptr;
+    uint32_t colour = 0;
+    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
+        current = dynamic_cast<const CBackground*>(window->GetBackgroundPrimitive());
+    } else {
+        current = dynamic_cast<const CBackground*>(m_state->document->GetBackgroundPrimitive());
+        if (!current && ViewBackground().IsShown())
+            colour = kColourCommandsShownGrey;
+    }
+    picker->EditSelectionBackground(current, colour);
+}
+
+void CMfcglView::OnToggleBackground()
+{
+    orvia::CCanvasBackgroundSettings& background = ViewBackground();
+    if (ColourCommandsControlDown()) {
+        orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
+        if (!picker)
+            return;
+        if (!background.IsShown()) {
+            background.SetShown(true);
+            background.SaveShown();
+            m_state->InvalidateWhole();
+        }
+        picker->EditCanvasBackground(background.GetColour(), background.IsCheckerboard());
+        return;
+    }
+    background.SetShown(!background.IsShown());
+    background.SaveShown();
+    m_state->InvalidateWhole();
+}
