@@ -745,7 +745,8 @@ private:
     void OnTransferToOutput();
     void OnToggleWindowFrames();
     void OnMakeFullScreen();
-    // "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).
+    // "Change background", "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).
+    void OnChangeBackground();
     void OnBackgroundColor();
     void OnToggleBackground();
     // The position pane's text (MfcglViewCursor.cpp).

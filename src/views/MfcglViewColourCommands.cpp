@@ -1,4 +1,5 @@
-// The canvas view's colour commands: "Solid/Ramp Color" opens the colour
+// The canvas view's background commands: "Change background" shows the
+// background menu; "Solid/Ramp Color" opens the colour
 // picker on the background of the selection (the selected text window's,
 // or the scene's), which the picker hands back through
 // ApplyColorDialogBackground as one undo step; "Canvas Color" shows or
@@ -9,6 +10,7 @@
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "document/ports/InputState.h"
 #include "objects2d/background/Background.h"
 #include "platform/registry/RegistryStore.h"
@@ -16,6 +18,10 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasBackgroundSettings.h"
 #include "views/ports/ColorPicker.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
 
 namespace {
 
@@ -66,4 +72,32 @@ void CMfcglView::OnToggleBackground()
     background.SetShown(!background.IsShown());
     background.SaveShown();
     m_state->InvalidateWhole();
+}
+
+// "Change background": the background menu at the pointer ("&Solid/Ramp
+// Color", "&Graphic File", "&Delete"), each item enabled while the view
+// carries its command out; the chosen item runs as the view's command.
+void CMfcglView::OnChangeBackground()
+{
+    using namespace orvia::cmd;
+    struct Item
+    {
+        const char* text;
+        uint32_t command;
+    };
+    static constexpr Item kItems[] = {
+        {"&Solid/Ramp Color", ID_SOLID_BACKGROUND},
+        {"&Graphic File", ID_GRAPHIC_BACKGROUND},
+        {"&Delete", ID_DELETE_BACKGROUND},
+    };
+    QMenu menu(this);
+    menu.setTitle(QStringLiteral("Background"));
+    for (const Item& item : kItems) {
+        QAction* action = menu.addAction(QString::fromLatin1(item.text));
+        action->setData(item.command);
+        action->setEnabled(HandlesCommand(item.command));
+    }
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen)
+        OnCommand(chosen->data().toUInt());
 }

@@ -54,6 +54,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
         Map::Row(ID_MAKE_FULL_SCREEN, Map::Run<&CMfcglView::OnMakeFullScreen>),
         Map::Row(ID_DELETE_BACKGROUND, Map::Run<&CMfcglView::DeleteBackground>),
+        Map::Row(ID_CHANGE_BACKGROUND, Map::Run<&CMfcglView::OnChangeBackground>),
         Map::Row(ID_SOLID_BACKGROUND, Map::Run<&CMfcglView::OnBackgroundColor>),
         Map::Row(ID_TOGGLE_CANVAS_BACKGROUND, Map::Run<&CMfcglView::OnToggleBackground>),
         Map::Row(ID_SHOW_PATH, Map::Run<&CMfcglView::OnShowPath>),

@@ -70,7 +70,6 @@ TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 {
     const std::pair<uint32_t, const char*> notBuilt[] = {
         {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
-        {ID_CHANGE_BACKGROUND, "Background"},
         {ID_INSERT_TEMPLATE_FIELD, "Field"},
     };
     for (const auto& [command, text] : notBuilt) {
@@ -88,7 +87,7 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
     const std::pair<uint32_t, const char*> built[] = {
         {ID_ERASE, "Erase"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"}, {ID_SHOW_BASIC_WINDOWS, "Basic Windows"},
         {ID_INSERT_CLOCK, "Clock"}, {ID_INSERT_TIMER, "Timer"}, {ID_INSERT_SPLINE_WINDOW, "Spline"},
-        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"}};
+        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"}, {ID_CHANGE_BACKGROUND, "Background"}};
     for (const auto& [command, text] : built) {
         QAction* button = Button(command);
         ASSERT_NE(button, nullptr) << text;

@@ -2,7 +2,8 @@
 // command shows it, checker mode gives the view its background colour
 // through the main frame (WM_USER+599) and Cancel takes it back, and OK
 // ends through the main frame (WM_USER+216). The view's "Solid/Ramp Color"
-// opens it on the selection's background, which OK sets as one undo step;
+// (also from the "Change background" menu) opens it on the selection's
+// background, which OK sets as one undo step;
 // "Canvas Color" with Ctrl opens it on the view's own background.
 
 #include "ui/colour/ColorDlg.h"
@@ -32,7 +33,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSpinBox>
+#include <QMenu>
 #include <QSlider>
+#include <QTimer>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -229,8 +233,26 @@ TEST_F(ColorPickerOnCanvas, SolidRampColourOpensOnTheWindowAndOkSetsItsBackgroun
     EXPECT_NEAR(set->GetAlpha(), 128.0f / 255.0f, 1e-4);
     EXPECT_EQ(m_editor->Document().GetUndoList().UndoableCount(), before + 1) << "one step";
 
-    // Opened again, the picker starts at the window's background.
-    m_view->OnCommand(orvia::cmd::ID_SOLID_BACKGROUND);
+    // Opened again from the tools bar's background menu, the picker starts
+    // at the window's background.
+    std::vector<std::pair<QString, bool>> items;
+    QTimer::singleShot(0, [&items] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            items.emplace_back(action->text(), action->isEnabled());
+        menu->setActiveAction(menu->actions().front());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+    });
+    m_view->OnCommand(orvia::cmd::ID_CHANGE_BACKGROUND);
+    const std::vector<std::pair<QString, bool>> expected = {
+        {QStringLiteral("&Solid/Ramp Color"), true},
+        {QStringLiteral("&Graphic File"), false},
+        {QStringLiteral("&Delete"), true}};
+    EXPECT_EQ(items, expected);
+    ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->Colour(), 200u);
     EXPECT_EQ(picker->Transparency(), 49) << "alpha 128 back to percent, in whole steps";
     picker->Button(CColorDlg::kIdCancel)->click();
