@@ -98,7 +98,7 @@ void CMfcglView::VerifyNodeMedia(CNode* node)
 void CMfcglView::VerifyClip(CNode& node, CPrimitive& primitive)
 {
     auto* clip = dynamic_cast<orvia::IClipRole*>(&primitive);
-    const CClipData* data = clip ? clip->GetClipData() : nullptr;
+    const CClipData* data = clip ? clip->GetClipDescription() : nullptr;
     if (!data)
         return;
     orvia::IClipDevices* devices = orvia::Service<orvia::IClipDevices>();

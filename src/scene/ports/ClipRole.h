@@ -34,7 +34,7 @@ public:
     // The clip's description on its device (null: none), and a cue of the
     // clip by the clip object itself when its device does not hold it
     // (true when it re-cued it, and so no problem is reported).
-    virtual const CClipData* GetClipData() const { return nullptr; }
+    virtual const CClipData* GetClipDescription() const { return nullptr; }
     virtual bool RecueMissingClip() { return false; }
 };
 
