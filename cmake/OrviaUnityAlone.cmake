@@ -6,6 +6,7 @@
 # headers for the whole folder. When a ci build fails with a redefinition
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
+  src/ui/SplashDlg.cpp
   src/gl/GLFunctionTable.cpp
   tests/automation/BrowserProxyTest.cpp
   tests/automation/ImageProxyTest.cpp
