@@ -143,40 +143,53 @@ double KeyCommandAlignedValue(double value, double d, double e)
 
 } // namespace
 
-void CTimelineDoc::AlignSelectedWindowsVertically(int32_t attribute, int32_t frame, double value, double reference,
-                                                  orvia::IWindowEdges& edges, orvia::IDocumentView* sender)
+namespace {
+
+// Keys each selected text window so that its far edge meets the reference;
+// `extentOf` gives a window's far edge as a distance from its position
+// (false: the view cannot measure the window, which keeps its key).
+template <typename ExtentOf>
+void KeyCommandAlignWindows(CTimelineDoc& doc, int32_t attribute, int32_t frame, double value, double reference,
+                            orvia::IDocumentView* sender, ExtentOf extentOf)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = doc.GetCurrentScene();
     if (!scene)
         return;
     const double d = reference - value;
     for (CNode* node : KeyCommandSelection(*scene)) {
+        double extent = 0.0;
+        if (attribute < kKeyCommandNamedAttributes && KeyCommandIsTextWindow(*node) && extentOf(node, &extent))
+            node->SetKeyFrame(attribute, frame, KeyCommandAlignedValue(value, d, extent), -1, 1, nullptr, false);
+        doc.UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
+    }
+}
+
+} // namespace
+
+void CTimelineDoc::AlignSelectedWindowsVertically(int32_t attribute, int32_t frame, double value, double reference,
+                                                  orvia::IWindowEdges& edges, orvia::IDocumentView* sender)
+{
+    KeyCommandAlignWindows(*this, attribute, frame, value, reference, sender, [&edges](CNode* node, double* extent) {
         double far = 0.0;
         double current = 0.0;
-        if (attribute < kKeyCommandNamedAttributes && KeyCommandIsTextWindow(*node) &&
-            edges.GetWindowVerticalEdges(node, &far, &current))
-            node->SetKeyFrame(attribute, frame, KeyCommandAlignedValue(value, d, far - current), -1, 1, nullptr,
-                              false);
-        UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
-    }
+        if (!edges.GetWindowVerticalEdges(node, &far, &current))
+            return false;
+        *extent = far - current;
+        return true;
+    });
 }
 
 void CTimelineDoc::AlignSelectedWindowsHorizontally(int32_t attribute, int32_t frame, double value, double reference,
                                                     orvia::IWindowEdges& edges, orvia::IDocumentView* sender)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!scene)
-        return;
-    const double d = reference - value;
-    for (CNode* node : KeyCommandSelection(*scene)) {
+    KeyCommandAlignWindows(*this, attribute, frame, value, reference, sender, [&edges](CNode* node, double* extent) {
         double far = 0.0;
         double current = 0.0;
-        if (attribute < kKeyCommandNamedAttributes && KeyCommandIsTextWindow(*node) &&
-            edges.GetWindowHorizontalEdges(node, &far, &current))
-            node->SetKeyFrame(attribute, frame, KeyCommandAlignedValue(value, d, current - far), -1, 1, nullptr,
-                              false);
-        UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
-    }
+        if (!edges.GetWindowHorizontalEdges(node, &far, &current))
+            return false;
+        *extent = current - far;
+        return true;
+    });
 }
 
 // ---- Reverse Keyframes, Keyframe All, Keyframe Selected ----

@@ -48,6 +48,22 @@ QString PalettePageName(int page)
 
 const QString kPaletteFilter = QStringLiteral("Palette Profile (*.reg)");
 
+// Asks for a ".reg" palette file to store to (`saving`) or load from; empty
+// when the operator cancels.
+QString ChoosePaletteFile(QWidget* parent, const QString& title, bool saving)
+{
+    QFileDialog dialog(parent, title, QString(), kPaletteFilter);
+    if (saving)
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    else
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("reg"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
 } // namespace
 
 void CColorDlg::BuildPaletteSide()
@@ -304,15 +320,10 @@ bool CColorDlg::SavePaletteFile(const QString& file)
     if (!m_state->mainFrameStore || !frame)
         return false;
     QString path = file;
-    if (path.isEmpty()) {
-        QFileDialog dialog(this, QStringLiteral("Store Palette To:"), QString(), kPaletteFilter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("reg"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        path = dialog.selectedFiles().front();
-    }
+    if (path.isEmpty())
+        path = ChoosePaletteFile(this, QStringLiteral("Store Palette To:"), true);
+    if (path.isEmpty())
+        return false;
     QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
     if (auto* bar = window ? window->findChild<orvia::ui::CFontDlgBar*>() : nullptr)
         return bar->SavePalette(path);
@@ -326,15 +337,10 @@ bool CColorDlg::RecallPaletteFile(const QString& file)
     if (!m_state->mainFrameStore || !frame)
         return false;
     QString path = file;
-    if (path.isEmpty()) {
-        QFileDialog dialog(this, QStringLiteral("Load Palette From:"), QString(), kPaletteFilter);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(QStringLiteral("reg"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        path = dialog.selectedFiles().front();
-    }
+    if (path.isEmpty())
+        path = ChoosePaletteFile(this, QStringLiteral("Load Palette From:"), false);
+    if (path.isEmpty())
+        return false;
     bool recalled = false;
     QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
     if (auto* bar = window ? window->findChild<orvia::ui::CFontDlgBar*>() : nullptr) {
