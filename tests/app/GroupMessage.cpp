@@ -185,6 +185,8 @@ bool AddField(CWindow2D& window, const FieldMessage& field)
     settings.name = field.name;
     settings.placement = {field.placement[0], field.placement[1], field.placement[2], field.placement[3]};
     settings.text = field.text;
+    if (field.autoErase)
+        settings.options |= tagTemplate0::kOptionAutoErase;
     const bool added = window.LegacyWindow().DLObject().AddLegacy2D(&settings) != nullptr;
     window.SetViewScales(1.0f, 1.0f);
     return added;
@@ -196,6 +198,8 @@ bool WriteFieldMessage(const std::string& path, const FieldMessage& field)
 {
     return WriteMessage(path, [&field](CSceneGraph& scene) {
         CWindow2D* window = AddTextWindow(scene, field.frames);
+        if (window && field.external)
+            window->SetUpdateWords(0, 1, 0);
         return window && AddField(*window, field);
     }, &HD1080I_60M); // made for 1080i/59.94: the output shows it without bars
 }

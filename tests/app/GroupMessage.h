@@ -24,7 +24,9 @@ bool WriteGroupMessageOfOneId(const std::string& path, int32_t nodes, int32_t id
 // Writes a still of `frames` frames as the message file `path`: a text window
 // (the canvas's size) holding template field `number`, named `name`, with
 // `text` at `placement` (left, top, right, bottom in canvas pixels); false
-// when the save failed.
+// when the save failed. With `external` the window is marked for the
+// external update (a read asks the remote system for its value); with
+// `autoErase` a value typed into the field replaces its text.
 struct FieldMessage
 {
     int32_t number = 0;
@@ -32,6 +34,8 @@ struct FieldMessage
     QString text;
     int32_t placement[4] = {};
     int32_t frames = 0;
+    bool external = false;
+    bool autoErase = false;
 };
 bool WriteFieldMessage(const std::string& path, const FieldMessage& field);
 

@@ -969,6 +969,113 @@ struct ChildGuard
     }
 };
 
+// The lower third an automation system fills over telnet: a text window
+// holding the template field "Guest" with `text`, placed as the bus's take
+// of the same field places it (its reference frame shows "Carl Dahl"); a
+// value typed into it replaces its text.
+orvia::test::FieldMessage GuestField(const QString& text, bool external)
+{
+    orvia::test::FieldMessage field;
+    field.number = 5;
+    field.name = QStringLiteral("Guest");
+    field.text = text;
+    field.placement[0] = 100;
+    field.placement[1] = 380;
+    field.placement[2] = 620;
+    field.placement[3] = 450;
+    field.frames = 30;
+    field.external = external;
+    field.autoErase = true;
+    return field;
+}
+
+// "U" over telnet changes a value of a stored template data message, and
+// the read of that message types the value into the field's row on air:
+// "W" stores template data for message 42 ("Anna Berg" in its field), "U"
+// refuses a field the data does not have (0x41D4) and changes the one it
+// has, and the read answers once the message is on air. FB1's shared frame
+// shows the typed "Carl Dahl", not the message's own text nor the stored
+// value "U" replaced.
+TEST(OrviaProgram, TelnetFieldUpdateIsTypedIntoTheRowOfATemplateDataRead)
+{
+    orvia::test::TempDir messages;
+    ASSERT_TRUE(orvia::test::WriteFieldMessage(messages.file("00000042.orv"),
+                                               GuestField(QStringLiteral("Anna Berg"), false)));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section);
+    Child child = Start({"--headless"});
+    const ChildGuard guard{child};
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    EXPECT_EQ(Command(client, "W\\1234\\42\\Eva Lund\\\\\r"), "*\r\n");
+    EXPECT_EQ(Command(client, "U\\1234\\3\\Carl Dahl\\\\\r"), "000041d4\r\n") << "the data holds one value";
+    EXPECT_EQ(Command(client, "U\\1234\\0\\Carl Dahl\\\\\r"), "*\r\n");
+    EXPECT_EQ(Command(client, "Y\\1234\xF8\\\\\r"), "*\r\n");
+    orvia::CSharedFrameReader reader;
+    orvia::test::TempDir stills;
+    int32_t number = -1;
+    const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &number, stills.file("fb1_"));
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    ASSERT_TRUE(shown) << "FB1 published no frame";
+    EXPECT_GT(CoverageOf(*shown).lowerThird, 500);
+    orvia::test::ExpectImageMatchesReference(*shown, "app/bus_read_set_take_fb1", 24);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Template Data Message \""), std::string::npos) << logs;
+    EXPECT_NE(logs.find("Parsed scene for VL fields (1 found)"), std::string::npos) << logs;
+}
+
+// "R" over telnet completes a read that waits for external data: message
+// 43's field is marked for the external update, so the read ("Transmit X
+// On Read": answered at once, then run) sends the request naming the
+// message and the field on the read's connection and waits. The "R" (its
+// number with leading zeros) is typed into the field and the message goes
+// on air with it; a second finds nothing awaited (0x4192).
+TEST(OrviaProgram, TelnetExternalUpdateCompletesAWaitingRead)
+{
+    orvia::test::TempDir messages;
+    ASSERT_TRUE(orvia::test::WriteFieldMessage(messages.file("00000043.orv"),
+                                               GuestField(QStringLiteral("Anna Berg"), true)));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + "\"Transmit X On Read\"=dword:00000001\r\n");
+    Child child = Start({"--headless"});
+    const ChildGuard guard{child};
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    std::string request = "X\\1\\0043\\****\\01Lower third\\\\";
+    orvia::vexlan::AppendChecksum(request);
+    request += "\r\n";
+    const std::string read = Command(client, "Y\\43\xF8\\\\\r", request);
+    const std::string served = Command(client, "R\\0043\\Carl Dahl\\\\\r");
+    orvia::CSharedFrameReader reader;
+    orvia::test::TempDir stills;
+    int32_t number = -1;
+    const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &number, stills.file("fb1_"));
+    const std::string late = Command(client, "R\\43\\Eva Lund\\\\\r");
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_EQ(read, "*\r\n" + request);
+    EXPECT_EQ(served, "*\r\n");
+    EXPECT_EQ(late, "00004192\r\n");
+    ASSERT_TRUE(shown) << "FB1 published no frame";
+    orvia::test::ExpectImageMatchesReference(*shown, "app/bus_read_set_take_fb1", 24);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Displaying Waiting for External Update prompt"), std::string::npos) << logs;
+    EXPECT_NE(logs.find("Processed R Command, retval=0"), std::string::npos) << logs;
+}
+
 // The road an automation system drives: read, set, take. The program runs
 // for an automation client ("--headless -FORCESERVER", no canvas view) on a
 // session bus of the test's own; message 42 holds a text window with the
