@@ -29,6 +29,12 @@
 //   UWM_VIEW_ADD_IMAGE_FILE      ImageFileRequest,     the folder's file imported as a picture
 //                                wParam object         (ImportImage; wParam nonzero) or made the
 //                                                      background (wParam 0); 1, 0 without a request
+//   UWM_ACTIVATE_TRANSITION      TransitionActivation  the scene's named transition activated
+//                                                      (MfcglViewMedia.cpp); 0, -1 when the scene is
+//                                                      gone, the name empty or the scene refuses it
+//   UWM_DELETE_PRIMITIVE         EmbeddedPrimitive     an embedded primitive its owner let go of,
+//                                wParam mode 0         deleted with the view's context current; 1,
+//                                                      0 without one
 //
 // The others wait for the subsystems that serve them (custom properties, the
 // property manager, the automation layer's text services, the clip device,
@@ -37,9 +43,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class CNode;
+class CPrimitive;
+class CSceneGraph;
 class CWindow2D;
+
+namespace orvia {
+class LivenessToken;
+}
 
 namespace orvia::views {
 
@@ -79,6 +92,24 @@ struct MediaUpdateRequest
 {
     QString target;
     QString file;
+};
+
+// A scene's transition by name. The scene travels as a handle, its pointer
+// with its liveness token (CSceneGraph::GetLivenessToken): a scene that is
+// gone before the view serves the posted message is never touched. The
+// message owns the name.
+struct TransitionActivation
+{
+    CSceneGraph* scene = nullptr;
+    std::weak_ptr<LivenessToken> alive;
+    QString name;
+};
+
+// An embedded primitive its owner erased: the message owns it, so that it
+// is freed even when the view is gone before the message is served.
+struct EmbeddedPrimitive
+{
+    std::shared_ptr<CPrimitive> primitive;
 };
 
 // Kinds of UWM_VIEW_CREATE_PRIMITIVE.

@@ -96,9 +96,11 @@ struct ImageFileRequest;
 class CPickHitBuffer;
 struct CanvasTextEntryState;
 struct Cursor3D;
+struct EmbeddedPrimitive;
 class ICanvasFrame;
 class ISurfacePage;
 struct MovieOutput;
+struct TransitionActivation;
 } // namespace orvia::views
 
 class CMfcglView : public CFBView,
@@ -536,8 +538,12 @@ public:
     int32_t OnUpdateTexture(const QString& target, const QString& file);
     // UWM_UPDATE_MOVIE_BY_NAME, UWM_UPDATE_BITMAP, UWM_UPDATE_TEXTURE by name.
     int32_t OnMediaUpdate(uint32_t message, const QString& target, const QString& file);
-    // The same messages with a views::MediaUpdateRequest; none for others.
+    // The same messages with a views::MediaUpdateRequest, and the posted
+    // UWM_ACTIVATE_TRANSITION; none for others. The view's own receiver
+    // serves UWM_DELETE_PRIMITIVE with OnDeleteEmbeddedPrimitive.
     std::optional<intptr_t> ServeMediaMessage(uint32_t message, orvia::MessagePayload* payload);
+    int32_t OnActivateTransition(const orvia::views::TransitionActivation* request);
+    int32_t OnDeleteEmbeddedPrimitive(uintptr_t mode, orvia::views::EmbeddedPrimitive* request);
     void OnGoToEnd();
     void OnNextKey();
     void OnPreviousKey();

@@ -17,8 +17,12 @@
 #include "output/compositor/FrameBufferObject.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/egl/GLHeaders.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PluginEvents.h"
+#include "views/CanvasViewMessages.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -55,16 +59,11 @@ bool CMfcglView::PostDeletePrimitive(std::unique_ptr<CPrimitive>& primitive)
 {
     if (!primitive)
         return false;
-    // Shared, so that an undelivered call still frees it.
-    std::shared_ptr<CPrimitive> doomed(primitive.release());
-    QPointer<CMfcglView> self(this);
-    QMetaObject::invokeMethod(this, [self, doomed]() mutable {
-        // Its GL objects go while the view's context is current.
-        if (self)
-            self->EnsureContextCurrent();
-        doomed.reset();
-    }, Qt::QueuedConnection);
-    return true;
+    // The message owns it, so that an undelivered one still frees it; its
+    // GL objects go while the view's context is current.
+    orvia::views::EmbeddedPrimitive doomed{std::shared_ptr<CPrimitive>(primitive.release())};
+    return orvia::PostMessage(GetMessageReceiver(), orvia::msg::UWM_DELETE_PRIMITIVE, 0, 0,
+                              orvia::MakePayload<orvia::views::EmbeddedPrimitive>(std::move(doomed)));
 }
 
 bool CMfcglView::PostFrameEvent(int32_t event)

@@ -13,6 +13,11 @@
 //   0x8011  a bitmap while the frame buffer plays to its output
 // A file name in square brackets loses them; names are resolved in the
 // main frame's "Movies" or "IMAGES" folder.
+// Two posted messages are served here too: a scene's transition to activate
+// (UWM_ACTIVATE_TRANSITION, from clock, timer and 3D template actions) and
+// an embedded primitive to delete (UWM_DELETE_PRIMITIVE). Both carry what
+// they name safely: the scene as a handle with its liveness token, the
+// primitive owned by the message.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
@@ -23,18 +28,22 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/messaging/MessagePayload.h"
+#include "platform/log/Logger.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/VLErrors.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/safety/LivenessToken.h"
 #include "views/CanvasViewMessages.h"
 #include "views/TextureTarget.h"
 
 namespace {
 
 constexpr int32_t kMediaNoView = 105;
+// A transition that was not activated: no scene, no name or none such.
+constexpr int32_t kMediaTransitionRefused = -1;
 constexpr int32_t kMediaRefusedWhilePreviewing = -1;
 // The document's change notification of a movie whose node changed length.
 constexpr uint32_t kMediaLengthChangedHint = 3;
@@ -176,6 +185,8 @@ int32_t CMfcglView::OnUpdateTexture(const QString& target, const QString& file)
 
 std::optional<intptr_t> CMfcglView::ServeMediaMessage(uint32_t message, orvia::MessagePayload* payload)
 {
+    if (message == orvia::msg::UWM_ACTIVATE_TRANSITION)
+        return OnActivateTransition(orvia::PayloadValue<orvia::views::TransitionActivation>(payload));
     if (message != orvia::msg::UWM_UPDATE_MOVIE_BY_NAME && message != orvia::msg::UWM_UPDATE_BITMAP &&
         message != orvia::msg::UWM_UPDATE_TEXTURE)
         return std::nullopt;
@@ -183,6 +194,32 @@ std::optional<intptr_t> CMfcglView::ServeMediaMessage(uint32_t message, orvia::M
     if (!request)
         return std::nullopt;
     return OnMediaUpdate(message, request->target, request->file);
+}
+
+// The scene is reached only while its token says it lives, and under the
+// token's lock, so that it cannot go while its transition is activated.
+int32_t CMfcglView::OnActivateTransition(const orvia::views::TransitionActivation* request)
+{
+    if (!request || !request->scene || request->name.isEmpty())
+        return kMediaTransitionRefused;
+    const std::shared_ptr<orvia::LivenessToken> alive = request->alive.lock();
+    bool activated = false;
+    if (alive)
+        alive->Access([&] { activated = request->scene->ActivateTransform(request->name, CSceneGraph::kRefreshViews); });
+    return activated ? 0 : kMediaTransitionRefused;
+}
+
+// Mode 0: the primitive goes, its GL objects with the view's context current.
+int32_t CMfcglView::OnDeleteEmbeddedPrimitive(uintptr_t mode, orvia::views::EmbeddedPrimitive* request)
+{
+    if (!request || !request->primitive || mode != 0)
+        return 0;
+    EnsureContextCurrent();
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled())
+        log.Log(1, "Textures", "Deleting embedded primitive %p", static_cast<void*>(request->primitive.get()));
+    request->primitive.reset();
+    return 1;
 }
 
 int32_t CMfcglView::OnMediaUpdate(uint32_t message, const QString& target, const QString& file)

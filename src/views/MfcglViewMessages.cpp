@@ -128,6 +128,10 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
         return owner.OnAddImageFile(wParam, orvia::PayloadValue<ImageFileRequest>(payload));
     case orvia::msg::UWM_REFRESH_TEXT_EDITING:
         return owner.OnRefreshTemplateBar(wParam != 0);
+    case orvia::msg::UWM_ACTIVATE_TRANSITION:
+        return owner.OnActivateTransition(orvia::PayloadValue<TransitionActivation>(payload));
+    case orvia::msg::UWM_DELETE_PRIMITIVE:
+        return owner.OnDeleteEmbeddedPrimitive(wParam, orvia::PayloadValue<EmbeddedPrimitive>(payload));
     case orvia::msg::UWM_VIEW_RELEASE_CHARACTERS: {
         CCharacterNodeRelease* release = orvia::PayloadValue<CCharacterNodeRelease>(payload);
         if (!release)

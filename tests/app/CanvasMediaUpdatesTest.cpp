@@ -3,7 +3,9 @@
 // a movie, bitmap or texture update by object name on to the active canvas
 // view, which answers the remote codes; a message read with a movie that
 // did not load says so, and two windows that miss one face give one status
-// line and a summary that counts one face.
+// line and a summary that counts one face. The view's posted messages
+// carry what they name safely: a transition's scene by its handle, an
+// embedded primitive owned by the message.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -34,6 +36,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace canvas_media_updates_test {
@@ -67,6 +70,24 @@ public:
     }
     std::vector<int32_t> taken;
 };
+
+// A primitive that says when it is deleted.
+class NotedPrimitive : public CPrimitive
+{
+public:
+    explicit NotedPrimitive(bool* deleted) : m_deleted(deleted) {}
+    ~NotedPrimitive() override { *m_deleted = true; }
+
+private:
+    bool* m_deleted;
+};
+
+intptr_t SendToView(CMfcglView& view, uint32_t message, uintptr_t wParam, std::unique_ptr<MessagePayload> payload)
+{
+    intptr_t result = -2;
+    EXPECT_TRUE(SendMessage(view.GetMessageReceiver(), message, wParam, 0, std::move(payload), 5000, &result));
+    return result;
+}
 
 intptr_t SendToFrame(CMainFrame& frame, uint32_t message, const QString& target, const QString& file)
 {
@@ -194,6 +215,34 @@ TEST(CanvasMediaUpdates, TheCanvasViewTakesMediaByNameAndChecksWhatAReadNames)
     const bool loading = document->IsLoadingFlagSet();
     EXPECT_EQ(has(QStringLiteral("Movie file \"%1\" not loaded for \"Clip\"").arg(movie->GetMovieFileName(true))),
               loading);
+
+    // A transition by the scene's handle: activated while the scene lives;
+    // an empty name, or a scene gone before the message is served, answers
+    // -1 and touches nothing.
+    const auto activation = [](CSceneGraph* target, const QString& transition) {
+        views::TransitionActivation request;
+        request.scene = target;
+        request.alive = target->GetLivenessToken();
+        request.name = transition;
+        return MakePayload<views::TransitionActivation>(std::move(request));
+    };
+    EXPECT_EQ(SendToView(*view, msg::UWM_ACTIVATE_TRANSITION, 0, activation(scene, QStringLiteral("Default"))), 0);
+    EXPECT_EQ(scene->GetActiveTransformName(), QStringLiteral("Default"));
+    EXPECT_EQ(SendToView(*view, msg::UWM_ACTIVATE_TRANSITION, 0, activation(scene, QString())), -1);
+    {
+        auto gone = std::make_unique<CSceneGraph>(false);
+        std::unique_ptr<MessagePayload> stale = activation(gone.get(), QStringLiteral("Default"));
+        gone.reset();
+        EXPECT_EQ(SendToView(*view, msg::UWM_ACTIVATE_TRANSITION, 0, std::move(stale)), -1);
+    }
+    // An embedded primitive its owner let go of: the message owns it and
+    // the view deletes it.
+    bool deleted = false;
+    views::EmbeddedPrimitive embedded{std::make_shared<NotedPrimitive>(&deleted)};
+    EXPECT_EQ(SendToView(*view, msg::UWM_DELETE_PRIMITIVE, 0, MakePayload<views::EmbeddedPrimitive>(std::move(embedded))),
+              1);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(log.Count("Textures", "Deleting embedded primitive"), 1u);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
