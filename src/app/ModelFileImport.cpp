@@ -5,11 +5,10 @@
 
 namespace orvia {
 
-std::unique_ptr<CPrimitive> CModelFileImport::Create3DObject(const QString& file)
+std::unique_ptr<CPrimitive> CModelFileImport::Create3DObject(const QString& file, bool triangleStrips)
 {
-    // Imported geometry is drawn as the file gives it: no strips, and a
-    // stored object's path is completed from the file it came from.
-    return LoadModelFile(file, false, false);
+    // A stored object's path is completed from the file it came from.
+    return LoadModelFile(file, triangleStrips, false);
 }
 
 } // namespace orvia

@@ -13,7 +13,7 @@ class CModelFileImport final : public views::I3DObjectImport
 public:
     // Null, after the loading's own message, for a file that gives no model
     // (an unknown extension gives none and says nothing).
-    std::unique_ptr<CPrimitive> Create3DObject(const QString& file) override;
+    std::unique_ptr<CPrimitive> Create3DObject(const QString& file, bool triangleStrips) override;
 };
 
 } // namespace orvia

@@ -2,7 +2,9 @@
 
 #include "ui/dialogs/MyFileDialog.h"
 
+#include "core/preferences/Preferences.h"
 #include "platform/prompt/PromptRequest.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QFileInfo>
 
@@ -36,15 +38,24 @@ QString CAssetFileChooser::ChooseAssetFile(Kind kind, QWidget* parent)
     dialog.SetFilter(FilterOf(kind), 1);
     dialog.setWindowTitle(TitleOf(kind));
     // Pictures start where the dialog's own memory says; 3D objects in the
-    // folder the last one came from.
+    // folder the last one came from, else in the asset folder.
     QString& objectFolder = m_folders[1];
-    if (!graphic && !objectFolder.isEmpty())
-        dialog.setDirectory(objectFolder);
+    if (!graphic) {
+        const CPreferences* preferences = Service<CPreferences>();
+        const bool alwaysAssetFolder = preferences && preferences->PathLoadOption() != 0;
+        QString start = objectFolder;
+        if ((alwaysAssetFolder || start.isEmpty()) && preferences)
+            start = preferences->GetAssetPath(AssetKind::Objects3D);
+        if (!start.isEmpty())
+            dialog.setDirectory(start);
+    }
     if (dialog.DoModal() != IDOK)
         return {};
     const QString file = dialog.GetSelectedPath();
-    if (!graphic)
+    if (!graphic) {
         objectFolder = QFileInfo(file).absolutePath();
+        m_triangleStrips = dialog.TriangleStrips();
+    }
     return file;
 }
 

@@ -354,7 +354,7 @@ public:
     bool SelectTemplateWindow(CNode* window, bool keepBars);
     void CloseTemplateBars();
     int32_t ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font);
-    bool Import3DObject(const QString& file);
+    bool Import3DObject(const QString& file, bool triangleStrips = false);
     // ---- movies (MfcglViewMovie.cpp) and the other ports' steps (MfcglViewPorts.cpp) ----
     bool OnInsertMedia();
     // Spell Check (F7): the template under edit, else the scene's 2D text windows.

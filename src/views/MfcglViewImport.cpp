@@ -270,7 +270,7 @@ void CMfcglView::OnImport3DObject()
     orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
     const QString file = chooser ? chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Object3D, this)
                                  : QString();
-    if (file.isEmpty() || !Import3DObject(file))
+    if (file.isEmpty() || !Import3DObject(file, chooser->ChoseTriangleStrips()))
         return;
     if (orvia::IsMacroRecording())
         orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile ot3DObj, \"%1\"").arg(file));

@@ -200,7 +200,7 @@ int32_t CMfcglView::ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& fo
 // node of the current scene, named after the file without its folder
 // and extension; on failure the message box says "Failed to import 3D
 // Object <file>". Whether a node was made.
-bool CMfcglView::Import3DObject(const QString& file)
+bool CMfcglView::Import3DObject(const QString& file, bool triangleStrips)
 {
     orvia::views::I3DObjectImport* importer = orvia::Service<orvia::views::I3DObjectImport>();
     CSceneGraph* scene = GetCurrentScene();
@@ -209,7 +209,7 @@ bool CMfcglView::Import3DObject(const QString& file)
         const bool wasCurrent = IsContextCurrent();
         if (m_pContext)
             EnsureContextCurrent();
-        object = importer->Create3DObject(file);
+        object = importer->Create3DObject(file, triangleStrips);
         if (!wasCurrent && IsContextCurrent())
             ReleaseContext(true);
     }

@@ -4,6 +4,7 @@
 // be read.
 
 #include "app/OrviaApp.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
 
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
@@ -58,9 +59,14 @@ TEST(OrviaAppModelImport, ModelFilesBecomeMeshesFromStartUpToExit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         orvia::PromptCollector prompts;
-        std::unique_ptr<CPrimitive> made = import->Create3DObject(c.file);
+        std::unique_ptr<CPrimitive> made = import->Create3DObject(c.file, false);
         EXPECT_EQ(made ? made->GetTypeId() : -1, c.type);
     }
+    // Chosen as triangle strips, the model is made into strips.
+    std::unique_ptr<CPrimitive> strips = import->Create3DObject(cases[0].file, true);
+    const auto* model = dynamic_cast<const C3DObjectPrimitive*>(strips.get());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->GetTriangleStrip());
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::views::I3DObjectImport>(), nullptr);

@@ -290,6 +290,48 @@ TEST_F(FileDialogWithPreview, TheCanvasImportPicksItsGraphicInTheDialog)
     EXPECT_TRUE(chooser.ChooseAssetFile(views::IAssetFileChooser::Kind::Object3D, nullptr).isEmpty());
 }
 
+// A 3D object starts in the "3D Objects" asset folder, then in the folder
+// the last came from, unless "Always Browse To Specified Path" is on; the
+// dialog's check box says whether it is imported as triangle strips.
+TEST_F(FileDialogWithPreview, The3DObjectChoiceStartsInItsFolderAndTakesTheStripsBox)
+{
+    orvia::test::TempDir objects;
+    orvia::test::TempDir elsewhere;
+    TouchFile(objects.file("globe.3ds"));
+    TouchFile(elsewhere.file("cube.3ds"));
+    CPreferences preferences;
+    preferences.SetStoredAssetPath(AssetKind::Objects3D, QString::fromStdString(objects.path()));
+    preferences.SetPathUsage(1u << static_cast<int>(AssetKind::Objects3D));
+    preferences.SetPathLoadOption(0);
+    ScopedService<CPreferences> preferencesService(&preferences);
+    ui::CAssetFileChooser chooser;
+    const auto choose = [&](const std::string& typed, bool strips, QString* startedIn) {
+        WhenTheDialogIsUp([&](CMyFileDialog& up) {
+            *startedIn = QDir::cleanPath(up.directory().absolutePath());
+            auto* box = up.findChild<QCheckBox*>(QStringLiteral("triangleStrips"));
+            ASSERT_NE(box, nullptr);
+            box->setChecked(strips);
+            TypeName(up, QString::fromStdString(typed));
+            up.accept();
+        });
+        return chooser.ChooseAssetFile(views::IAssetFileChooser::Kind::Object3D, nullptr);
+    };
+    const QString assetFolder = QDir::cleanPath(QString::fromStdString(objects.path()));
+    QString started;
+    EXPECT_EQ(QDir::cleanPath(choose(elsewhere.file("cube.3ds"), true, &started)),
+              QDir::cleanPath(QString::fromStdString(elsewhere.file("cube.3ds"))));
+    EXPECT_EQ(started, assetFolder) << "the first starts in the asset folder";
+    EXPECT_TRUE(chooser.ChoseTriangleStrips());
+    choose(objects.file("globe.3ds"), false, &started);
+    EXPECT_EQ(started, QDir::cleanPath(QString::fromStdString(elsewhere.path()))) << "then where the last came from";
+    EXPECT_FALSE(chooser.ChoseTriangleStrips());
+    choose(elsewhere.file("cube.3ds"), false, &started);
+    EXPECT_EQ(started, assetFolder);
+    preferences.SetPathLoadOption(1);
+    choose(objects.file("globe.3ds"), false, &started);
+    EXPECT_EQ(started, assetFolder) << "always the asset folder when asked";
+}
+
 TEST_F(FileDialogWithPreview, TheMovieDialogsBrowseButtonPicksAMovieInIt)
 {
     const std::string movie = m_dir.file("clip.mov");

@@ -834,7 +834,7 @@ TEST_F(CanvasEditing, TheGridSnapCarriesItsRemainderUntilMoreThanASpacingGathere
 class BoxImport : public views::I3DObjectImport
 {
 public:
-    std::unique_ptr<CPrimitive> Create3DObject(const QString&) override
+    std::unique_ptr<CPrimitive> Create3DObject(const QString&, bool) override
     {
         auto box = std::make_unique<TestPrimitive>();
         const float extents[6] = {-0.1f, 0.1f, -0.1f, 0.1f, 0.0f, 0.0f};

@@ -30,6 +30,7 @@
 #include "views/ports/CanvasEventClients.h"
 #include "views/ports/ClockTimerDialog.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/ImportFileChoice.h"
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
 #include "views/ports/PreloadTimeEntry.h"
@@ -674,13 +675,15 @@ TEST_F(CanvasViewPorts, TheTemplatePageIsShownAndTheViewsFrameActivated)
 class FakeObjectImport : public orvia::views::I3DObjectImport
 {
 public:
-    std::unique_ptr<CPrimitive> Create3DObject(const QString& file) override
+    std::unique_ptr<CPrimitive> Create3DObject(const QString& file, bool triangleStrips) override
     {
         files.push_back(file);
+        strips.push_back(triangleStrips);
         return loads ? std::make_unique<orvia::test::TestPrimitive>() : nullptr;
     }
     bool loads = true;
     QStringList files;
+    std::vector<bool> strips;
 };
 
 // A 3D object file that cannot be loaded (also when no 3D object code is
@@ -713,6 +716,36 @@ TEST_F(CanvasViewPorts, AFailed3DObjectImportIsReportedByName)
             EXPECT_EQ(shown[0].text, message);
         }
     }
+}
+
+// The operator's 3D object file and the dialog's triangle-strips check box.
+class ChosenObjectFile : public orvia::views::IAssetFileChooser
+{
+public:
+    QString ChooseAssetFile(Kind, QWidget*) override { return file; }
+    bool ChoseTriangleStrips() const override { return strips; }
+    QString file;
+    bool strips = false;
+};
+
+// "Import a 3D Object from file" imports the chosen file as the dialog's
+// check box says: as triangle strips or as the file gives it.
+TEST_F(CanvasViewPorts, TheImportCommandTakesTheTriangleStripsChoice)
+{
+    FakeObjectImport importer;
+    orvia::ScopedService<orvia::views::I3DObjectImport> service(&importer);
+    ChosenObjectFile chosen;
+    orvia::ScopedService<orvia::views::IAssetFileChooser> chooserService(&chosen);
+    chosen.file = QStringLiteral("/media/models/globe.3ds");
+    chosen.strips = true;
+    m_view->OnImport3DObject();
+    chosen.strips = false;
+    m_view->OnImport3DObject();
+    chosen.file.clear();
+    m_view->OnImport3DObject();
+    EXPECT_EQ(importer.files, (QStringList{QStringLiteral("/media/models/globe.3ds"),
+                                           QStringLiteral("/media/models/globe.3ds")}));
+    EXPECT_EQ(importer.strips, (std::vector<bool>{true, false})) << "a cancelled choice imports nothing";
 }
 
 class FakeColorPicker : public orvia::views::IColorPicker

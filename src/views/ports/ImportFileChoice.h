@@ -23,6 +23,9 @@ public:
     };
     virtual ~IAssetFileChooser() = default;
     virtual QString ChooseAssetFile(Kind kind, QWidget* parent) = 0;
+    // Whether the last 3D object file chosen is to be imported as triangle
+    // strips (the dialog's "Import as Triangle Strips" check box).
+    virtual bool ChoseTriangleStrips() const { return false; }
 };
 
 } // namespace orvia::views

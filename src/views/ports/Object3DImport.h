@@ -19,9 +19,10 @@ class I3DObjectImport
 {
 public:
     virtual ~I3DObjectImport() = default;
-    // The file's primitive with its model loaded; null when the file cannot
-    // be loaded (the loading has said why).
-    virtual std::unique_ptr<CPrimitive> Create3DObject(const QString& file) = 0;
+    // The file's primitive with its model loaded (its meshes made into
+    // triangle strips with `triangleStrips`); null when the file cannot be
+    // loaded (the loading has said why).
+    virtual std::unique_ptr<CPrimitive> Create3DObject(const QString& file, bool triangleStrips) = 0;
 };
 
 } // namespace orvia::views
