@@ -77,6 +77,7 @@ class IAllScenesView;
 class IDocumentFrame;
 class IDocumentView;
 class IWindowEdges;
+class IWindowPlacement;
 class IGLResource;
 class IOutputChannelControl;
 class CPlayItem;
@@ -398,6 +399,11 @@ public:
                                         orvia::IWindowEdges& edges, orvia::IDocumentView* sender);
     void AlignSelectedWindowsHorizontally(int32_t attribute, int32_t frame, double value, double reference,
                                           orvia::IWindowEdges& edges, orvia::IDocumentView* sender);
+    // Every selected 2D text window placed by the view from the two values
+    // (no key is set; `frame` is the view's); the number of windows the
+    // view changed.
+    int32_t PlaceSelectedWindows(int32_t attribute, int32_t frame, double first, double second,
+                                 orvia::IWindowPlacement& view, orvia::IDocumentView* sender);
     void OnReverseKeyFrames();
     void OnAddKeysAll();
     void OnAddKeysSelected();

@@ -13,6 +13,7 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/StyleView.h"
 #include "document/ports/WindowEdges.h"
+#include "document/ports/WindowPlacement.h"
 #include "document/undo/UndoAddKF.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoReverseKF.h"
@@ -22,6 +23,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/window/Window2D.h"
 
 #include <memory>
 #include <vector>
@@ -190,6 +192,24 @@ void CTimelineDoc::AlignSelectedWindowsHorizontally(int32_t attribute, int32_t f
         *extent = current - far;
         return true;
     });
+}
+
+// The view places each selected window itself (Make Same Width sizes them
+// to the reference's); the windows keep their keys.
+int32_t CTimelineDoc::PlaceSelectedWindows(int32_t attribute, int32_t /*frame*/, double first, double second,
+                                           orvia::IWindowPlacement& view, orvia::IDocumentView* sender)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return 0;
+    int32_t placed = 0;
+    for (CNode* node : KeyCommandSelection(*scene)) {
+        if (attribute < kKeyCommandNamedAttributes && dynamic_cast<CWindow2D*>(node->GetPrimitive()) &&
+            view.PlaceWindow(node, first, second))
+            ++placed;
+        UpdateAllViews(sender, KeyCommandAttributeHint(attribute), node);
+    }
+    return placed;
 }
 
 // ---- Reverse Keyframes, Keyframe All, Keyframe Selected ----

@@ -36,6 +36,7 @@
 #include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/TimeView.h"
+#include "document/ports/WindowPlacement.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/egl/Image.h"
@@ -113,7 +114,8 @@ class CMfcglView : public CFBView,
                    public orvia::ICanvasUndoView,
                    public orvia::ICanvasStandardView,
                    public orvia::ICanvasCommandTarget,
-                   public orvia::ITextWindowOverlayView
+                   public orvia::ITextWindowOverlayView,
+                   public orvia::IWindowPlacement
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -423,6 +425,10 @@ public:
     bool ShiftTemplateRow(uint32_t command);
     static bool HandlesTextWindowCommand(uint32_t command);
     int32_t RenumberTemplates();
+    // ---- IWindowPlacement (MfcglViewTextCommands.cpp) ----
+    // The window's bottom-right corner moves so that it is `width` by
+    // `height` view pixels at the current frame; true when it changed.
+    bool PlaceWindow(CNode* node, double width, double height) override;
 
     // ---- editing state the main frame hands the view (MfcglView.cpp, MfcglViewBackground.cpp) ----
     int32_t GetTransformTool() const;
@@ -463,7 +469,9 @@ public:
     static std::span<const CommandMap::UpdateRow> UpdateRows();
     static bool HandlesCommand(uint32_t command);
     bool OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& state);
-    void OnCommand(uint32_t command);
+    // True when the view, its edited text window, a plug-in or its document
+    // carried the command out (the main frame's routing asks the view first).
+    bool OnCommand(uint32_t command);
     uint32_t GetLastCommand() const;
     int32_t GetCommandCount() const;
     bool GetShowTextFrames() const;

@@ -599,17 +599,19 @@ void CMfcglView::Data::MakeSameWidth()
     auto event = std::make_unique<CUndoAlignSize>();
     for (CNode* node : windows)
         event->RecordBefore(node);
-    bool resized = false;
-    for (CNode* node : SelectedTextWindows()) {
-        if (node != reference)
-            resized = ResizeWindowTo(node, w, h) || resized;
-    }
-    // Windows that already had the size make no step.
-    if (!resized)
+    // The document has the view place every selected window (the
+    // reference already has the size); windows that already had it make no
+    // step.
+    if (document->PlaceSelectedWindows(orvia::attr::XScale, owner.GetCurrentFrame(), w, h, owner, &owner) == 0)
         return;
     for (CNode* node : windows)
         event->RecordAfter(node);
     document->RecordUndoEvent(std::move(event));
+}
+
+bool CMfcglView::PlaceWindow(CNode* node, double width, double height)
+{
+    return m_state->ResizeWindowTo(node, width, height);
 }
 
 bool CMfcglView::Data::ResizeWindowTo(CNode* node, double w, double h)

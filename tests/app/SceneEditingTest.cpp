@@ -2,7 +2,8 @@
 // of message 1 grouped from the Edit menu, the group undone with Ctrl+Z and
 // the same group node brought back with Ctrl+Y; three windows aligned left
 // with the canvas view's Alt+L and put back by one Ctrl+Z; F11 and F10
-// undo and redo too; and Undo given
+// undo and redo too; Make Same Width from the alignment bar, one step;
+// and Undo given
 // to another Ctrl accelerator opening the undo list, but not while the user
 // interface is hidden for automation.
 
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,37 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     EXPECT_TRUE(listTitle.isEmpty());
     EXPECT_EQ(history.UndoableCount(), position - 1) << "hidden: one step";
     input->SetUserInterfaceHiddenQuery(nullptr);
+
+    // Make Same Width from the "Alignment Tools" bar: the document has the
+    // view place each selected window at the title's size, and one Ctrl+Z
+    // puts every window's rectangle back.
+    QToolBar* alignment = window->GetToolBar(orvia::cmd::ID_VIEW_ALIGNMENT_BAR);
+    ASSERT_NE(alignment, nullptr);
+    QAction* sameWidth = nullptr;
+    for (QAction* action : alignment->actions()) {
+        if (action->data().toUInt() == orvia::cmd::ID_MAKE_SAME_WIDTH)
+            sameWidth = action;
+    }
+    ASSERT_NE(sameWidth, nullptr);
+    auto* titleText = dynamic_cast<CWindow2D*>(title->GetPrimitive());
+    auto* nameText = dynamic_cast<CWindow2D*>(nameWindow->GetPrimitive());
+    orvia::engine2d::Rect32 narrow = nameText->GetWindowRect();
+    narrow.right -= 100;
+    nameText->SetWindowRect(narrow);
+    const int titleWidth = titleText->GetWindowRect().Width();
+    const int nameWidth = nameText->GetWindowRect().Width();
+    ASSERT_NE(nameWidth, titleWidth);
+    const int beforeWidth = history.UndoableCount();
+    window->UpdateCommandStates();
+    ASSERT_TRUE(sameWidth->isEnabled());
+    sameWidth->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(history.UndoableCount(), beforeWidth + 1) << "one step for the sizes";
+    EXPECT_LT(std::abs(nameText->GetWindowRect().Width() - titleWidth), std::abs(nameWidth - titleWidth))
+        << "the name takes the title's width";
+    EXPECT_EQ(titleText->GetWindowRect().Width(), titleWidth) << "the reference keeps its size";
+    PressKey(*view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(nameText->GetWindowRect().Width(), nameWidth);
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
