@@ -733,7 +733,12 @@ void COrviaApp::InstallKeyRouter()
     // notice is.
     QObject::connect(
         input, &QInputMethod::localeChanged, m_keyRouter.get(),
-        [frame = m_frameCore.get(), input] { frame->OnInputLanguageChanged(input->locale().name()); },
+        [this, input] {
+            m_frameCore->OnInputLanguageChanged(input->locale().name());
+            // The text edit page and the conditional-transition dialog hear of it.
+            if (m_mainFrame)
+                m_mainFrame->ForwardInputLanguageChange();
+        },
         Qt::QueuedConnection);
 }
 

@@ -50,6 +50,7 @@ bool CShellOpenBus::Start(OpenFile open, const QDBusConnection& connection)
     }
     m_open = std::move(open);
     m_running = true;
+    log.Log(1, kShellOpenChannel, "The shell open is served on the session bus as %s", kServiceName);
     return true;
 }
 

@@ -13,6 +13,8 @@ struct CommandState
 {
     bool enabled = true;
     bool checked = false;
+    // The item leaves its menu (a feature the program runs without).
+    bool removed = false;
 };
 
 } // namespace orvia::cmd

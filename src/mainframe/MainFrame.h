@@ -559,6 +559,9 @@ public:
     // Load"): the command inverts its option; a display option turned on
     // turns the other one off. Nothing without a selected clip.
     void ToggleClipOption(uint32_t id);
+    // Stops the selected node's clip on its device (ID_STOP_CLIP); false
+    // without a selected clip or when the device refuses.
+    bool StopSelectedClip();
     // Whether an output command is enabled: "Capture a frame of video"
     // (ID_VIDEO_CAPTURE), "Edit scene on output" (ID_EDIT_SCENE_ON_OUTPUT), "Send scene to output"
     // (ID_SEND_SCENE_TO_OUTPUT), "Swap output channels" (ID_SWAP_OUTPUT_CHANNELS) and "Edit FB1" to "Edit FB4"
@@ -707,6 +710,11 @@ public:
     // the US layout (with its Shift state); the character itself when no US
     // key types it. True when `output` holds a character.
     bool CharToVirtualKey(char16_t character, QString* output);
+    // An Alt key under "FORCE ENGLISH IN UI" on another layout: the switch
+    // to the US layout is asked for, and the character the US layout gives
+    // the key (its X key code) is answered; 0 when the switch is off (the
+    // preference, an English layout) or the US layout types nothing there.
+    char32_t EnglishAltCharacter(uint32_t keycode, bool shift);
     // The operator's input language changed (queued to the user-interface
     // thread by the input method's watch): the active layout follows the
     // locale; 0.

@@ -1,4 +1,4 @@
-// CMainFrame: the load options of the selected clip.
+// CMainFrame: the load options of the selected clip, and its stop.
 
 #include "mainframe/MainFrame.h"
 
@@ -9,11 +9,25 @@
 
 namespace orvia {
 
+namespace {
+
+CClipPrimitive* ClipOptionsSelectedClip(CTimelineDoc* document)
+{
+    CNode* node = document ? document->GetSelectedNode() : nullptr;
+    return node ? dynamic_cast<CClipPrimitive*>(node->GetPrimitive()) : nullptr;
+}
+
+} // namespace
+
+bool CMainFrame::StopSelectedClip()
+{
+    CClipPrimitive* clip = ClipOptionsSelectedClip(Document());
+    return clip && clip->GetClip().Stop();
+}
+
 void CMainFrame::ToggleClipOption(uint32_t id)
 {
-    CTimelineDoc* document = Document();
-    CNode* node = document ? document->GetSelectedNode() : nullptr;
-    auto* clip = node ? dynamic_cast<CClipPrimitive*>(node->GetPrimitive()) : nullptr;
+    CClipPrimitive* clip = ClipOptionsSelectedClip(Document());
     if (!clip)
         return;
     switch (id) {

@@ -115,6 +115,7 @@ std::span<const CMainFrame::CommandMap::CommandRow> CMainFrame::CommandRows()
         Map::Row(cmd::ID_ALWAYS_LOAD_CLIP, Map::Run<&CMainFrame::ToggleClipOption>),
         Map::Row(cmd::ID_DISPLAY_FIRST_FRAME_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
         Map::Row(cmd::ID_DISPLAY_BLACK_ON_LOAD, Map::Run<&CMainFrame::ToggleClipOption>),
+        Map::Row(cmd::ID_STOP_CLIP, Map::Run<&CMainFrame::StopSelectedClip>),
         Map::Row(cmd::ID_UPDATE_DBLINK_FIELDS, Map::Run<&CMainFrame::UpdateDataLinksCommand>),
         Map::Row(cmd::ID_ACTIVATE_CANVAS, Map::Run<&CMainFrame::OnActivateCanvas>),
         Map::Row(cmd::ID_ALL_CAPS_OVERRIDE, Map::Run<&CMainFrame::OnAllCapsOverride>),

@@ -119,6 +119,14 @@ bool CMainFrame::TranslateCharToEnglish(uint32_t keycode, bool shift, QString* t
     return true;
 }
 
+char32_t CMainFrame::EnglishAltCharacter(uint32_t keycode, bool shift)
+{
+    if (keycode == 0 || !SwitchToEnglishLayout(true) || !m_englishKeymap)
+        return 0;
+    const char32_t english = m_englishKeymap->CharacterOf(keycode, shift);
+    return english < 0x20 || english == 0x7F ? 0 : english;
+}
+
 bool CMainFrame::CharToVirtualKey(char16_t character, QString* output)
 {
     if (!output)

@@ -9,15 +9,19 @@
 #include "views/MfcglView.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -99,6 +103,17 @@ CKeyRouter::CKeyRouter(CMainFrame& frame, CPlaybackKeyFilter& playback, CKeypadK
 bool CKeyRouter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Qt asks the focus widget before it matches a key against its own
+    // shortcuts (menu mnemonics among them): an Alt key that goes on as the
+    // US layout's key is not matched as the layout's.
+    if (type == QEvent::ShortcutOverride && watched->isWidgetType() && !m_forwarding) {
+        auto& key = static_cast<QKeyEvent&>(*event);
+        if (EnglishAltKey(key) != 0) {
+            key.accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType() || m_forwarding)
         return QObject::eventFilter(watched, event);
     auto& key = static_cast<QKeyEvent&>(*event);
@@ -136,6 +151,11 @@ bool CKeyRouter::OnKeyPress(QWidget* watched, QKeyEvent& press)
         ++m_consumed;
         return true;
     }
+    // An Alt key under "FORCE ENGLISH IN UI": the US layout's key there.
+    if (const int english = EnglishAltKey(press)) {
+        SendEnglishAltKey(watched, press, english);
+        return true;
+    }
     // A character typed under "FORCE ENGLISH IN UI": the US layout's for the
     // same key goes on in its place.
     QString text = press.text();
@@ -155,6 +175,48 @@ bool CKeyRouter::OnKeyPress(QWidget* watched, QKeyEvent& press)
         return true;
     }
     return RouteTypedKey(watched, press);
+}
+
+int CKeyRouter::EnglishAltKey(const QKeyEvent& press)
+{
+    const Qt::KeyboardModifiers held = press.modifiers();
+    // Alt alone with the key (Ctrl with Alt is AltGr on many layouts).
+    if (!(held & Qt::AltModifier) || (held & (Qt::ControlModifier | Qt::MetaModifier)) || press.nativeScanCode() == 0)
+        return 0;
+    const char32_t english = m_frame.EnglishAltCharacter(press.nativeScanCode(), held & Qt::ShiftModifier);
+    // The US layout's keys are ASCII; its letters are Qt's upper-case keys.
+    if (english == 0 || english > 0x7E)
+        return 0;
+    const int key = english >= U'a' && english <= U'z' ? static_cast<int>(english - U'a' + U'A') : static_cast<int>(english);
+    return key == press.key() ? 0 : key;
+}
+
+void CKeyRouter::SendEnglishAltKey(QWidget* watched, const QKeyEvent& press, int key)
+{
+    const QChar typed = QChar(static_cast<char16_t>(key));
+    const QString text = press.modifiers() & Qt::ShiftModifier ? QString(typed) : QString(typed.toLower());
+    QKeyEvent english(press.type(), key, press.modifiers(), press.nativeScanCode(), press.nativeVirtualKey(),
+                      press.nativeModifiers(), text, press.isAutoRepeat(), static_cast<quint16>(press.count()));
+    ++m_altRemapped;
+    if (RouteTypedKey(watched, english))
+        return;
+    m_forwarding = true;
+    QCoreApplication::sendEvent(watched, &english);
+    m_forwarding = false;
+    if (english.isAccepted())
+        return;
+    // Nothing took it: the main menu whose mnemonic it is opens.
+    auto* window = qobject_cast<QMainWindow*>(watched->window());
+    QMenuBar* bar = window ? window->menuBar() : nullptr;
+    if (!bar)
+        return;
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
+    for (QAction* action : bar->actions()) {
+        if (action->isVisible() && action->isEnabled() && QKeySequence::mnemonic(action->text()) == wanted) {
+            bar->setActiveAction(action);
+            return;
+        }
+    }
 }
 
 bool CKeyRouter::RouteTypedKey(QWidget* watched, const QKeyEvent& press)

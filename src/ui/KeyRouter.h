@@ -11,7 +11,12 @@
 //   4. while the current frame buffer plays (its play, not the canvas's own
 //      playback object) every other key is consumed;
 //   5. under "FORCE ENGLISH IN UI" a typed character becomes the one the
-//      US layout gives the same key (the main frame's translation);
+//      US layout gives the same key (the main frame's translation), and an
+//      Alt key the key the US layout has there: Qt's own shortcut match for
+//      the layout's key is refused (its QEvent::ShortcutOverride, which
+//      comes before any shortcut is matched, is accepted here), and the
+//      press goes on as the US key to the program's shortcuts and the
+//      canvas view, or opens the main menu whose mnemonic it is;
 //   6. a key meant for the canvas is redirected to the canvas view, when
 //      it was pressed in an ordinary control (line and text edits, buttons,
 //      list boxes, combo boxes, spin boxes) outside a modal dialog: the
@@ -67,6 +72,8 @@ public:
     int32_t GetRoutedCount() const { return m_routed; }
     int32_t GetConsumedCount() const { return m_consumed; }
     int32_t GetTranslatedCount() const { return m_translated; }
+    // Alt keys that went on as the US layout's key.
+    int32_t GetAltRemappedCount() const { return m_altRemapped; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +83,12 @@ private:
     bool IsFrameBufferPlaying() const;
     // Step 5 for a press that is not consumed before it.
     bool RouteTypedKey(QWidget* watched, const QKeyEvent& press);
+    // The Qt key the US layout has where an Alt key was pressed, under
+    // "FORCE ENGLISH IN UI" on another layout; 0 when the press stays.
+    int EnglishAltKey(const QKeyEvent& press);
+    // The press as the US key: routed, or sent on to `watched`, or the
+    // main menu of its mnemonic opened.
+    void SendEnglishAltKey(QWidget* watched, const QKeyEvent& press, int key);
 
     CMainFrame& m_frame;
     CPlaybackKeyFilter& m_playback;
@@ -98,6 +111,7 @@ private:
     int32_t m_routed = 0;
     int32_t m_consumed = 0;
     int32_t m_translated = 0;
+    int32_t m_altRemapped = 0;
 };
 
 } // namespace orvia

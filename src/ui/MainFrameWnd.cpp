@@ -257,9 +257,7 @@ void CMainFrameWnd::CreateMenuBar()
         const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return command == orvia::cmd::ID_GLOBAL_KEYFRAMES && document && document->IsGlobalKeyframes();
     };
-    hooks.removed = [](uint32_t command) {
-        return command == orvia::cmd::ID_ITV_EVENT_WINDOW && !HasHtmlBrowserFeature();
-    };
+    hooks.removed = [this](uint32_t command) { return IsCommandRemoved(command); };
     hooks.opening = [](QMenu& menu, const QString& title) {
         if (orvia::ui::IPluginMenuItems* plugins = orvia::Service<orvia::ui::IPluginMenuItems>())
             plugins->AddPluginMenuItems(menu, title);

@@ -114,11 +114,13 @@ public:
     using CommandMap = orvia::cmd::CommandMap<CMainFrameWnd>;
     static std::span<const CommandMap::CommandRow> CommandRows();
     // A command of the window's tool bars, keys or plug-ins: the close-file
-    // command saves the window layouts first (and goes on); the window's own
-    // commands; the main frame's own commands (stop, read next and
-    // previous) go to it; the canvas frame's; the canvas view's commands are
-    // forwarded to it; the canvas document's commands go to the document,
-    // the rest to the application. True when handled.
+    // command saves the window layouts first (and goes on); the canvas view
+    // has the first chance at a command of its own table or its edited text
+    // window's (unless the window posts it to the view, below); then the
+    // window's own commands; the main frame's own commands (stop, read next
+    // and previous) go to it; the canvas frame's; the canvas view's
+    // commands are forwarded to it; the canvas document's commands go to
+    // the document, the rest to the application. True when handled.
     bool OnCommand(uint32_t command);
     // Whether any of those has a handler for `command` (the canvas view's
     // and the document's tables for a forwarded one). A command without one
@@ -191,6 +193,31 @@ public:
     void OnTogglePlayoutModeCommand();
     // ID_EDIT_FIND: the find and replace dialog, made on first use.
     void OnEditFind();
+    // The macro engine's shot box shown or hidden (ID_WINDOW_MACROS) and its
+    // second display option (ID_MACRO_SECOND_DISPLAY), inverted
+    // (ui/ports/ShotBoxDisplay.h); nothing without the engine.
+    void ToggleShotBox();
+    void ToggleMacroSecondDisplay();
+    // ID_HTML_BROWSER_WINDOW: the HTML browser's document, opened when there
+    // is none, its frame restored and on top (ui/ports/HtmlBrowser.h).
+    void OnHtmlBrowserWindow();
+    // ID_IMPORT_FROM_STILL_STORE: the still store's FTP import dialog, modal over the canvas
+    // view (ui/ports/StillStoreImport.h).
+    void OnImportFromStillStore();
+    // ID_SHOW_SELECTION_GUIDES: "SHOW SELECTION GUIDES" inverted, the canvas repainted.
+    void ToggleSelectionGuides();
+    // The window's update table: the state of a command's menu item and
+    // buttons (enabled, checked, removed from its menu); false when the
+    // table has no row for it.
+    static std::span<const CommandMap::UpdateRow> UpdateRows();
+    bool OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& state) const;
+    // Whether the update table takes the command's item out of its menu.
+    bool IsCommandRemoved(uint32_t command) const;
+    // The operator's input language changed: the change goes on to the text
+    // edit page and, while it shows, the conditional-transition dialog (a
+    // QEvent::KeyboardLayoutChange each); a change that arrives while one
+    // is forwarded is not forwarded again. The number of windows told.
+    int ForwardInputLanguageChange();
     orvia::ui::CWideFindReplace* GetFindReplace() const;
     // ---- orvia::views::ITextEntryFrame: typing into the canvas's text windows ----
     bool IsInsertMode() const override { return m_insertMode; }
@@ -576,6 +603,14 @@ private:
     bool SaveDialogLayout(QWidget* dialog, const QString& name, int32_t visible);
     bool PlaceDialog(QWidget* dialog, const QString& name, orvia::ui::LayoutRect* rect, int32_t* visible);
     void StoreHtmlUrls() const;
+    // The update table's handlers (MainFrameWndUpdate.cpp).
+    void UpdateClockTimer(orvia::cmd::CommandState& state) const;
+    void UpdateConfigureHardware(orvia::cmd::CommandState& state) const;
+    void UpdateItvEventWindow(orvia::cmd::CommandState& state) const;
+    void UpdateGlobalKeyframesState(orvia::cmd::CommandState& state) const;
+    void UpdateSelectionGuides(orvia::cmd::CommandState& state) const;
+    void UpdateMacroDisplay(uint32_t command, orvia::cmd::CommandState& state) const;
+    void UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) const;
 
     orvia::CMainFrame& m_frame;
     COrviaStatusBar* m_statusBar = nullptr;
@@ -615,6 +650,7 @@ private:
     bool m_playoutMode = false;
     bool m_inIdleUpdate = false;
     bool m_automated = false;
+    bool m_forwardingLanguage = false;
     bool m_closing = false;
     bool m_fullScreen = false;
     bool m_insertMode = true;

@@ -21,11 +21,17 @@
 #include "ui/UndoDialog.h"
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/PlaylistWindows.h"
+#include "ui/ports/ShotBoxDisplay.h"
+#include "ui/ports/StillStoreImport.h"
+#include "ui/ports/HtmlBrowser.h"
+#include "core/preferences/Preferences.h"
 #include "ui/texttools/TextEditPropPage.h"
 #include "ui/texttools/WideFindReplace.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -51,6 +57,11 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_COORDINATE_SPACE, Map::Run<&CMainFrameWnd::ToggleCoordinateSpace>),
         Map::Row(ID_TOGGLE_PLAYOUT_MODE, Map::Run<&CMainFrameWnd::OnTogglePlayoutModeCommand>),
         Map::Row(ID_EDIT_FIND, Map::Run<&CMainFrameWnd::OnEditFind>),
+        Map::Row(ID_WINDOW_MACROS, Map::Run<&CMainFrameWnd::ToggleShotBox>),
+        Map::Row(ID_MACRO_SECOND_DISPLAY, Map::Run<&CMainFrameWnd::ToggleMacroSecondDisplay>),
+        Map::Row(ID_HTML_BROWSER_WINDOW, Map::Run<&CMainFrameWnd::OnHtmlBrowserWindow>),
+        Map::Row(ID_IMPORT_FROM_STILL_STORE, Map::Run<&CMainFrameWnd::OnImportFromStillStore>),
+        Map::Row(ID_SHOW_SELECTION_GUIDES, Map::Run<&CMainFrameWnd::ToggleSelectionGuides>),
     };
     return kRows;
 }
@@ -60,6 +71,12 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     // Close saves the window layouts first, then goes on to the document.
     if (command == orvia::cmd::ID_FILE_CLOSE)
         SaveWindowLayouts();
+    // The canvas view first: a command of its own or of its edited text
+    // window ends here when the view carried it out. The commands this
+    // window posts to the view (after its own steps) go that way below.
+    if (m_canvasView && orvia::ui::CanvasForwardOf(command).postedId == 0 && CMfcglView::HandlesCommand(command) &&
+        m_canvasView->OnCommand(command))
+        return true;
     if (const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command)) {
         row->run(*this, command);
         return true;
@@ -93,6 +110,8 @@ bool CMainFrameWnd::HasCommandHandler(uint32_t command) const
     if (CommandMap::Find(CommandRows(), command))
         return true;
     if (CommandMap::Find(orvia::CMainFrame::CommandRows(), command) || CChildFrame::HandlesCommand(command))
+        return true;
+    if (CMfcglView::HandlesCommand(command))
         return true;
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     // A plug-in's command is the plug-in host's to answer.
@@ -141,6 +160,68 @@ void CMainFrameWnd::OnEditFind()
 orvia::ui::CWideFindReplace* CMainFrameWnd::GetFindReplace() const
 {
     return m_findReplace.data();
+}
+
+void CMainFrameWnd::ToggleShotBox()
+{
+    orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>();
+    if (macros && macros->IsMacroEngineAvailable())
+        macros->ShowShotBox(!macros->IsShotBoxShown());
+}
+
+void CMainFrameWnd::ToggleMacroSecondDisplay()
+{
+    orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>();
+    if (macros && macros->IsMacroEngineAvailable())
+        macros->SetSecondDisplayOption(!macros->GetSecondDisplayOption());
+}
+
+void CMainFrameWnd::OnHtmlBrowserWindow()
+{
+    orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
+    if (!browser || !browser->OpenBrowserWindow())
+        CLogger::Instance().Log(3, "Main", "The HTML browser window could not be opened");
+}
+
+void CMainFrameWnd::OnImportFromStillStore()
+{
+    orvia::ui::IStillStoreImport* stills = orvia::Service<orvia::ui::IStillStoreImport>();
+    if (!stills) {
+        CLogger::Instance().Log(3, "Main", "Import from the still store: the still store is not there");
+        return;
+    }
+    stills->RunFtpImport(m_canvasView);
+}
+
+void CMainFrameWnd::ToggleSelectionGuides()
+{
+    orvia::CPreferences& preferences = m_frame.Preferences();
+    preferences.Set(orvia::PrefInt::ShowSelectionGuides, preferences.IsOn(orvia::PrefInt::ShowSelectionGuides) ? 0 : 1);
+    if (m_canvasView)
+        m_canvasView->update();
+}
+
+int CMainFrameWnd::ForwardInputLanguageChange()
+{
+    if (m_forwardingLanguage)
+        return 0;
+    m_forwardingLanguage = true;
+    int told = 0;
+    // The text edit page, and the conditional-transition dialog while it shows.
+    QWidget* windows[] = {orvia::ui::CTextEditPropPage::GetActive(), nullptr};
+    if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>()) {
+        QWidget* dialog = transitions->TransitionDialog();
+        windows[1] = dialog && dialog->isVisible() ? dialog : nullptr;
+    }
+    for (QWidget* window : windows) {
+        if (!window)
+            continue;
+        QEvent change(QEvent::KeyboardLayoutChange);
+        QCoreApplication::sendEvent(window, &change);
+        ++told;
+    }
+    m_forwardingLanguage = false;
+    return told;
 }
 
 void CMainFrameWnd::OnComposePasswordCommand()

@@ -13,6 +13,10 @@
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/MainFrameIds.h"
 #include "ui/ToolBarImages.h"
+#include "ui/ports/HtmlBrowser.h"
+#include "ui/ports/ShotBoxDisplay.h"
+#include "core/preferences/Preferences.h"
+#include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
@@ -107,6 +111,93 @@ bool IsLiveSwitch(uint32_t command)
 
 } // namespace
 
+std::span<const CMainFrameWnd::CommandMap::UpdateRow> CMainFrameWnd::UpdateRows()
+{
+    using namespace orvia::cmd;
+    using Map = CommandMap;
+    static constexpr Map::UpdateRow kRows[] = {
+        Map::Update(ID_INSERT_CLOCK, Map::State<&CMainFrameWnd::UpdateClockTimer>),
+        Map::Update(ID_INSERT_TIMER, Map::State<&CMainFrameWnd::UpdateClockTimer>),
+        Map::Update(ID_CONFIGURE_HARDWARE, Map::State<&CMainFrameWnd::UpdateConfigureHardware>),
+        Map::Update(ID_ITV_EVENT_WINDOW, Map::State<&CMainFrameWnd::UpdateItvEventWindow>),
+        Map::Update(ID_GLOBAL_KEYFRAMES, Map::State<&CMainFrameWnd::UpdateGlobalKeyframesState>),
+        Map::Update(ID_SHOW_SELECTION_GUIDES, Map::State<&CMainFrameWnd::UpdateSelectionGuides>),
+        Map::Update(ID_WINDOW_MACROS, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
+        Map::Update(ID_MACRO_SECOND_DISPLAY, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
+        Map::Update(ID_HTML_BROWSER_WINDOW, Map::State<&CMainFrameWnd::UpdateHtmlBrowserWindow>),
+    };
+    return kRows;
+}
+
+bool CMainFrameWnd::OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& state) const
+{
+    const CommandMap::UpdateRow* row = CommandMap::Find(UpdateRows(), command);
+    if (!row)
+        return false;
+    // The handlers only read the window.
+    row->update(const_cast<CMainFrameWnd&>(*this), command, state);
+    return true;
+}
+
+// The clock and the timer go into a canvas a person edits.
+void CMainFrameWnd::UpdateClockTimer(orvia::cmd::CommandState& state) const
+{
+    state.enabled = m_canvasView && !m_automated;
+}
+
+// The hardware configuration needs an output to configure.
+void CMainFrameWnd::UpdateConfigureHardware(orvia::cmd::CommandState& state) const
+{
+    const orvia::IFrameBufferManager* manager = m_canvasView ? m_canvasView->GetFrameBufferMgr() : nullptr;
+    state.enabled = manager && manager->GetCount() > 0;
+}
+
+// The interactive-TV event window needs the HTML browser.
+void CMainFrameWnd::UpdateItvEventWindow(orvia::cmd::CommandState& state) const
+{
+    state.enabled = HasHtmlBrowserFeature();
+    state.removed = !state.enabled;
+}
+
+void CMainFrameWnd::UpdateGlobalKeyframesState(orvia::cmd::CommandState& state) const
+{
+    const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    state.enabled = document != nullptr;
+    state.checked = document && document->IsGlobalKeyframes();
+}
+
+void CMainFrameWnd::UpdateSelectionGuides(orvia::cmd::CommandState& state) const
+{
+    state.enabled = true;
+    state.checked = m_frame.Preferences().IsOn(orvia::PrefInt::ShowSelectionGuides);
+}
+
+// The shot box and the second display option are there with the macro
+// engine only: without it their items leave the menu.
+void CMainFrameWnd::UpdateMacroDisplay(uint32_t command, orvia::cmd::CommandState& state) const
+{
+    const orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>();
+    if (!macros || !macros->IsMacroEngineAvailable()) {
+        state.enabled = false;
+        state.removed = true;
+        return;
+    }
+    state.checked = command == ID_WINDOW_MACROS ? macros->IsShotBoxShown() : macros->GetSecondDisplayOption();
+}
+
+void CMainFrameWnd::UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) const
+{
+    const orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
+    state.enabled = browser != nullptr;
+    state.checked = browser && browser->IsBrowserWindowShown();
+}
+
+bool CMainFrameWnd::IsCommandRemoved(uint32_t command) const
+{
+    orvia::cmd::CommandState state;
+    return OnUpdateCommand(command, state) && state.removed;
+}
+
 bool CMainFrameWnd::IsViewCommand(uint32_t command)
 {
     if (std::find(std::begin(kViewCommands), std::end(kViewCommands), command) != std::end(kViewCommands))
@@ -122,6 +213,8 @@ bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
 {
     if (IsLiveSwitch(command))
         return m_canvasView && m_canvasView->IsLiveRendering() && IsCommandEnabled(command);
+    if (orvia::cmd::CommandState state; OnUpdateCommand(command, state))
+        return state.checked;
     // The bar checks: checked while their bar shows.
     if (command == orvia::cmd::ID_VIEW_STANDARD_BAR || command == orvia::cmd::ID_VIEW_HTML_BAR) {
         const QToolBar* bar = GetToolBar(command);
@@ -132,11 +225,9 @@ bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
 
 bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
 {
-    if (command == orvia::cmd::ID_ITV_EVENT_WINDOW)
-        return HasHtmlBrowserFeature();
-    // Global keyframes act on the canvas document.
-    if (command == orvia::cmd::ID_GLOBAL_KEYFRAMES)
-        return m_canvasView && m_canvasView->GetDocument();
+    // The window's own update table first.
+    if (orvia::cmd::CommandState state; OnUpdateCommand(command, state))
+        return state.enabled;
     // The canvas document's update handlers (undo and redo with something
     // to take back, paste with something to paste, the outputs' commands).
     if (CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr) {

@@ -55,6 +55,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_FILE_SAVE_AS, "Save &As..."},
                                                {orvia::cmd::ID_RECORD_MESSAGE, "&Record Message"},
                                                {0, nullptr},
+                                               {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Quantel"},
+                                               {0, nullptr},
                                                {orvia::cmd::ID_APP_EXIT, "E&xit"}});
     m_exit = m_file->actions().constLast();
     m_edit = AddMenu(QStringLiteral("&Edit"), {{orvia::cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
@@ -78,6 +80,11 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_KEYFRAME_ALL, "Keyframe &All"},
                                                {orvia::cmd::ID_KEYFRAME_SELECTED, "Keyframe S&elected"},
                                                {0, nullptr},
+                                               {orvia::cmd::ID_ALWAYS_LOAD_CLIP, "Always Load Clip"},
+                                               {orvia::cmd::ID_DISPLAY_FIRST_FRAME_ON_LOAD, "Display First Frame On Load"},
+                                               {orvia::cmd::ID_DISPLAY_BLACK_ON_LOAD, "Display Black On Load"},
+                                               {orvia::cmd::ID_STOP_CLIP, "Stop Clip"},
+                                               {0, nullptr},
                                                {orvia::cmd::ID_EDIT_FIND, "&Find / Replace...\tCtrl+H"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_GLOBAL_KEYFRAMES, "&Global Keyframes"},
@@ -92,7 +99,10 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                {0, nullptr},
                                {orvia::cmd::ID_TOGGLE_EVENT_LOGGING, "Toggle Event &Logging"},
                                {orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR, "Toggle &Suppression of Modal Dialogs"}});
-    m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"}});
+    m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"},
+                                                   {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
+                                                   {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
+                                                   {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_HELP_FINDER, "&Help Topics"},
                                                {orvia::cmd::ID_RESET_KEYBOARD, "&Keyboard Reset"},
                                                {0, nullptr},
@@ -103,7 +113,10 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
             const uint32_t command = action->data().toUInt();
             action->setCheckable(command == orvia::cmd::ID_GLOBAL_KEYFRAMES || command == orvia::cmd::ID_FULL_SCREEN
                                  || command == orvia::cmd::ID_TOGGLE_EVENT_LOGGING
-                                 || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR);
+                                 || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR
+                                 || command == orvia::cmd::ID_WINDOW_MACROS
+                                 || command == orvia::cmd::ID_MACRO_SECOND_DISPLAY
+                                 || command == orvia::cmd::ID_HTML_BROWSER_WINDOW);
         }
     }
     FillRecentFiles();

@@ -4,17 +4,22 @@
 // window, the canvas document and the application answer:
 //
 //   File:   Open (ID_FILE_OPEN), Save (ID_FILE_SAVE), Save As (ID_FILE_SAVE_AS), Record Message
-//           (ID_RECORD_MESSAGE), the recent files (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first), Exit
+//           (ID_RECORD_MESSAGE), the still store's import (ID_IMPORT_FROM_STILL_STORE), the recent files (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first), Exit
 //           (ID_APP_EXIT);
 //   Edit:   Undo (ID_EDIT_UNDO), Redo (ID_EDIT_REDO), the undo and redo lists (ID_UNDO_LIST,
 //           ID_REDO_LIST), Copy (ID_EDIT_COPY), Paste (ID_EDIT_PASTE), Paste Special (ID_EDIT_PASTE_SPECIAL),
-//           Paste in Place (ID_EDIT_PASTE_IN_PLACE), the shortcut keys (ID_SHORTCUT_KEYS);
+//           Paste in Place (ID_EDIT_PASTE_IN_PLACE), the selected clip's load options and its stop
+//           (ID_ALWAYS_LOAD_CLIP, ID_DISPLAY_FIRST_FRAME_ON_LOAD, ID_DISPLAY_BLACK_ON_LOAD, ID_STOP_CLIP),
+//           the shortcut keys (ID_SHORTCUT_KEYS);
 //   Configuration (the Config menu): the hardware configuration (ID_CONFIGURE_HARDWARE), the global
 //           GPIs (ID_GLOBAL_GPIS), the outputs' default cut effects (ID_DEFAULT_EFFECT_SETUP), the
 //           preferences (ID_MODIFY_PREFERENCES), the remote interface (ID_VL_CONFIGURATION), the
 //           logging switch (ID_TOGGLE_EVENT_LOGGING, checked while logging) and the modal-dialog
 //           suppressor (ID_TOGGLE_MODAL_SUPPRESSOR, checked while on);
-//   Window: Full Screen (ID_FULL_SCREEN, checked while on) and the open child windows, numbered, the
+//   Window: Full Screen (ID_FULL_SCREEN, checked while on), the macro shot box and the macro
+//           engine's second display (ID_WINDOW_MACROS, ID_MACRO_SECOND_DISPLAY, checked while on,
+//           gone without the engine), the HTML browser (ID_HTML_BROWSER_WINDOW, checked while it
+//           shows) and the open child windows, numbered, the
 //           active one checked; choosing one activates it;
 //   Help:   the information dialog (ID_MORE_INFO).
 //

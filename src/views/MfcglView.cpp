@@ -462,27 +462,28 @@ CMfcglView* GetActiveMfcglView()
 
 // The command table is MfcglViewCommands.cpp.
 
-// A command the main frame forwarded: the view's own, else the canvas
-// document's; what neither answers is logged as not handled by this
-// view yet. Every command is counted.
-void CMfcglView::OnCommand(uint32_t command)
+// A command the main frame forwarded or offered first: the view's own,
+// else the canvas document's; what neither answers is logged as not
+// handled by this view yet (false). Every command is counted.
+bool CMfcglView::OnCommand(uint32_t command)
 {
     m_state->lastCommand = command;
     ++m_state->commandCount;
     if (const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command)) {
         row->run(*this, command);
-        return;
+        return true;
     }
     if (m_state->OnTextWindowCommand(command))
-        return;
+        return true;
     // A named command the view does not take may be a plug-in's; the rest
     // goes on to its document (records, erases, channel choices, message
     // numbers ...).
     if (RouteCommandToPlugins(command))
-        return;
+        return true;
     if (m_state->document && m_state->document->OnCommand(command))
-        return;
+        return true;
     CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
+    return false;
 }
 
 void CMfcglView::OnTransferToNextOutput()

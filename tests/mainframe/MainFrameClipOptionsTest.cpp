@@ -2,7 +2,8 @@
 // "Always Load Clip" (41058), "Display First Frame On Load" (41110) and
 // "Display Black On Load" (41111): each inverts its option on the clip the
 // canvas document has selected, the two display options exclude each other,
-// and the options reach the clip's stored option word.
+// and the options reach the clip's stored option word; "Stop Clip" (1602)
+// stops the selected clip on its device.
 
 #include "mainframe/MainFrameTestSupport.h"
 
@@ -10,7 +11,12 @@
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/ClipDevices.h"
 #include "scene/primitive/ClipPrimitive.h"
+
+#include <string>
+#include <vector>
 
 namespace orvia::test {
 namespace {
@@ -80,6 +86,54 @@ TEST_F(MainFrameClipOptions, WithAnotherObjectSelectedNothingChanges)
     for (uint32_t command : {cmd::ID_ALWAYS_LOAD_CLIP, cmd::ID_DISPLAY_FIRST_FRAME_ON_LOAD, cmd::ID_DISPLAY_BLACK_ON_LOAD})
         EXPECT_TRUE(frame->OnCommand(command)) << "the main frame's command, answered";
     EXPECT_EQ(clip->GetOptionWord(), 0u);
+}
+
+// Clip devices that note the clips they are told to stop.
+class ClipOptionsStopDevices : public IClipDevices
+{
+public:
+    bool Cue(const CClipData&) override { return true; }
+    bool CueAt(const CClipData&, int32_t) override { return true; }
+    bool Play(const CClipData&, int32_t) override { return true; }
+    bool PlayAt(const CClipData&, int32_t) override { return true; }
+    bool PlayFrom(const CClipData&, int32_t, int32_t) override { return true; }
+    bool Stop(const CClipData& clip) override
+    {
+        stopped.push_back(clip.GetClipName());
+        return stopAnswer;
+    }
+    int32_t GetChannel(const CClipData&) override { return 0; }
+    bool IsPortOnline(const CClipData&) override { return true; }
+    bool IsPlayerBusy(const CClipData&) override { return false; }
+    bool IsClipPresent(const CClipData&) override { return true; }
+    QString GetLastError(const std::string&) override { return {}; }
+    HRESULT LoadInternalPlayer(const CClipData&) override { return 0; }
+    bool IsInPlayerChannel(const CClipData&, int32_t) override { return false; }
+    bool IsServerPlaying() override { return false; }
+    void PrepareServer() override {}
+    void SetServerInPoint(int32_t) override {}
+
+    std::vector<std::string> stopped;
+    bool stopAnswer = true;
+};
+
+TEST_F(MainFrameClipOptions, StopClipStopsTheSelectedClipOnItsDevice)
+{
+    ClipOptionsStopDevices devices;
+    ScopedService<IClipDevices> installed(&devices);
+    // Nothing selected: nothing stops, the command is still the frame's.
+    EXPECT_TRUE(frame->OnCommand(cmd::ID_STOP_CLIP));
+    EXPECT_FALSE(frame->StopSelectedClip());
+    EXPECT_TRUE(devices.stopped.empty());
+    CClipPrimitive* clip = AddSelectedClip();
+    ASSERT_NE(clip, nullptr);
+    CClipData data = clip->GetClip();
+    data.SetClipName("Opener");
+    clip->SetClip(data);
+    EXPECT_TRUE(frame->OnCommand(cmd::ID_STOP_CLIP));
+    EXPECT_EQ(devices.stopped, std::vector<std::string>{"Opener"});
+    devices.stopAnswer = false;
+    EXPECT_FALSE(frame->StopSelectedClip()) << "the device's refusal is answered";
 }
 
 } // namespace

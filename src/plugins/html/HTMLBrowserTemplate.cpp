@@ -173,6 +173,31 @@ bool CHTMLBrowserTemplate::ShowInBrowser(const QString& url)
     return ShowDocumentAt(GetHtmlDoc(true), url);
 }
 
+bool CHTMLBrowserTemplate::OpenBrowserWindow()
+{
+    CHTMLBrowserDoc* document = GetHtmlDoc(true);
+    QMdiSubWindow* frame = document ? document->GetFrame() : nullptr;
+    if (!frame)
+        return false;
+    if (frame->isMinimized() || frame->isHidden())
+        frame->showNormal();
+    frame->raise();
+    if (QMdiArea* area = frame->mdiArea())
+        area->setActiveSubWindow(frame);
+    return true;
+}
+
+bool CHTMLBrowserTemplate::IsBrowserWindowShown() const
+{
+    for (const std::unique_ptr<CHTMLBrowserDoc>& document : m_documents) {
+        if (!document->IsShared())
+            continue;
+        const QMdiSubWindow* frame = document->GetFrame();
+        return frame && frame->isVisible() && !frame->isMinimized();
+    }
+    return false;
+}
+
 bool CHTMLBrowserTemplate::ShowDocumentAt(CHTMLBrowserDoc* document, const QString& url)
 {
     CHTMLBrowserView* view = document ? document->GetView() : nullptr;

@@ -76,6 +76,8 @@ public:
     // ui::IHtmlBrowser
     bool Navigate(QMdiSubWindow* activeChild, const QString& url) override;
     int32_t SaveViews() override;
+    bool OpenBrowserWindow() override;
+    bool IsBrowserWindowShown() const override;
     // automation::IHtmlBrowserWindow
     bool ShowInBrowser(const QString& url) override;
 

@@ -3,7 +3,7 @@
 // IHtmlBrowser: the HTML browser views as the main window's "HTML Browse
 // Tools" reach them: choosing an address in the address box, or pressing
 // Enter in it, has the active child window's HTML browser view go there;
-// the save-all of the window layouts has the views store themselves.
+// the Window menu's item opens the browser's window; the save-all of the window layouts has the views store themselves.
 //
 // A service of the HTML view; without it (a tool without the plug-in layer)
 // no child window is an HTML browser view and the address box only keeps
@@ -31,6 +31,13 @@ public:
     // state under its index (numbered from 0 in order); the number of views
     // stored.
     virtual int32_t SaveViews() = 0;
+    // The main window's "HTML Browser" item: the browser's document (opened
+    // on "about:" when there is none) with its frame restored and on top;
+    // false when none could be had. The item is checked while that frame
+    // exists, shows and is not minimised. (An implementation without a
+    // browser document keeps these answers.)
+    virtual bool OpenBrowserWindow() { return false; }
+    virtual bool IsBrowserWindowShown() const { return false; }
 };
 
 } // namespace orvia::ui

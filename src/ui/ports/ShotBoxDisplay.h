@@ -1,0 +1,28 @@
+#pragma once
+
+// IShotBoxDisplay: the macro engine's display as the main window's Window
+// menu reaches it: the macro shot box shown or hidden (command
+// ID_WINDOW_MACROS) and the engine's second display option (command
+// ID_MACRO_SECOND_DISPLAY). While the engine is there the items are checked
+// by these states; without it they leave their menu.
+//
+// A service of the macro host; without it (not built yet) the items are
+// removed and the commands do nothing.
+//
+// Implemented by: the macro host, not built yet
+
+namespace orvia::ui {
+
+class IShotBoxDisplay
+{
+public:
+    virtual ~IShotBoxDisplay() = default;
+    // Whether the macro engine runs (the items show only then).
+    virtual bool IsMacroEngineAvailable() const = 0;
+    virtual bool IsShotBoxShown() const = 0;
+    virtual void ShowShotBox(bool show) = 0;
+    virtual bool GetSecondDisplayOption() const = 0;
+    virtual void SetSecondDisplayOption(bool on) = 0;
+};
+
+} // namespace orvia::ui
