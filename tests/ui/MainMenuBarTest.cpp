@@ -145,9 +145,9 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     QMenu* file = m_menus->FileMenu();
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "-",
-                                        "Recent File", "-", "E&xit"}))
+                                        "Import from &Quantel", "-", "Recent File", "-", "E&xit"}))
         << "without a canvas document a greyed item stands in the list's place";
-    EXPECT_FALSE(file->actions().at(6)->isEnabled());
+    EXPECT_FALSE(file->actions().at(8)->isEnabled());
 
     OpenCanvas();
     const QString folder = QDir::currentPath();
@@ -155,7 +155,8 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     m_document.RecentFiles().Add(folder + QStringLiteral("/00000002.orv"));
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "-",
-                                        "&1 00000002.orv", "&2 00000001.orv", "-", "E&xit"}));
+                                        "Import from &Quantel", "-", "&1 00000002.orv", "&2 00000001.orv", "-",
+                                        "E&xit"}));
     // The second file is the second recent-file command, which the
     // application opens by name.
     EXPECT_TRUE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1));
@@ -165,7 +166,7 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     // A file that drops out of the list drops out of the menu.
     m_document.RecentFiles().Remove(folder + QStringLiteral("/00000002.orv"));
     m_menus->UpdateMenu(file);
-    EXPECT_EQ(Texts(file).mid(6, 2), (QStringList{"&1 00000001.orv", "-"}));
+    EXPECT_EQ(Texts(file).mid(8, 2), (QStringList{"&1 00000001.orv", "-"}));
     EXPECT_FALSE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1)) << "no second item now";
 }
 
@@ -238,16 +239,18 @@ TEST_F(MainMenuBarOfTheWindow, TheWindowMenuListsTheOpenChildWindowsAndActivates
     area->setActiveSubWindow(two);
     QMenu* windows = m_menus->WindowMenu();
     m_menus->UpdateMenu(windows);
-    EXPECT_EQ(Texts(windows), (QStringList{"&Full Screen", "-", "&1 Scene Tree", "&2 Clips && Stills"}));
-    EXPECT_FALSE(windows->actions().at(2)->isChecked());
-    EXPECT_TRUE(windows->actions().at(3)->isChecked()) << "the active child window";
-    windows->actions().at(2)->trigger();
+    // (Without the macro engine its two items are gone.)
+    EXPECT_EQ(Texts(windows),
+              (QStringList{"&Full Screen", "&HTML Browser", "-", "&1 Scene Tree", "&2 Clips && Stills"}));
+    EXPECT_FALSE(windows->actions().at(3)->isChecked());
+    EXPECT_TRUE(windows->actions().at(4)->isChecked()) << "the active child window";
+    windows->actions().at(3)->trigger();
     EXPECT_EQ(area->activeSubWindow(), one);
 
     // A hidden child window is not listed.
     two->hide();
     m_menus->UpdateMenu(windows);
-    EXPECT_EQ(Texts(windows), (QStringList{"&Full Screen", "-", "&1 Scene Tree"}));
+    EXPECT_EQ(Texts(windows), (QStringList{"&Full Screen", "&HTML Browser", "-", "&1 Scene Tree"}));
 }
 
 TEST_F(MainMenuBarOfTheWindow, ExitClosesTheWindowAsItsCloseBoxDoes)
