@@ -358,6 +358,8 @@ public:
     orvia::ui::CMessageBoxPresenter* GetMessageBoxes() const { return m_messageBoxes.get(); }
     // The properties window's child frame (null until it is made).
     QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
+    // The timeline window (Window > Show or hide timeline); null until made.
+    QMdiSubWindow* GetTimelineFrame() const { return m_timelineFrame; }
     bool IsAutomated() const { return m_automated; }
     // The version text ("Server Version ..." for an automation client) and
     // the build's comment text (their numbers: automation::ParseVersionNumbers).
@@ -434,6 +436,7 @@ private:
     // The properties window of the canvas document (one at most); false
     // without the main window or a document.
     bool CreatePropertiesWindow();
+    bool CreateTimelineWindow();
     int CountWindows(orvia::WindowKind kind) const;
     void ShowWindows(orvia::WindowKind kind, bool shown);
     // Touches on the canvas view go to its outputs.
@@ -545,6 +548,7 @@ private:
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
     QMdiSubWindow* m_propertiesFrame = nullptr; // owned by the main window's child-window area
+    QMdiSubWindow* m_timelineFrame = nullptr;   // owned by the main window's child-window area
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;

@@ -60,6 +60,9 @@ void COrviaApp::DestroyCanvasDocument()
     // The properties window's pages hold the document: they go first.
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
+    // So does the timeline window.
+    delete m_timelineFrame;
+    m_timelineFrame = nullptr;
     orvia::InstallService<orvia::IDocumentOwner>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);

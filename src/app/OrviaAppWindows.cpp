@@ -128,6 +128,7 @@ void COrviaApp::CreateMainWindow()
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
+    orvia::InstallService<orvia::views::ITimelinePlacement>(m_mainFrame.get());
     // The status bar's CAP and NUM panes follow the keyboards' lock lights.
     m_keyboardLocks = std::make_unique<orvia::ui::CKeyboardLockLights>(CRegistryStore::Instance().GetProfileString(
         QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"), QStringLiteral("/sys/class/leds")));
@@ -302,10 +303,14 @@ void COrviaApp::CreateWindowCommands()
 {
     orvia::WindowKindAccess windows;
     windows.count = [this](orvia::WindowKind kind) { return CountWindows(kind); };
-    windows.hasTemplate = [](orvia::WindowKind kind) { return kind == orvia::WindowKind::Properties; };
+    windows.hasTemplate = [](orvia::WindowKind kind) {
+        return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline;
+    };
     windows.create = [this](orvia::WindowKind kind) {
         if (kind == orvia::WindowKind::Properties)
             return CreatePropertiesWindow();
+        if (kind == orvia::WindowKind::Timeline)
+            return CreateTimelineWindow();
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
@@ -335,6 +340,8 @@ bool COrviaApp::CreatePropertiesWindow()
 
 int COrviaApp::CountWindows(orvia::WindowKind kind) const
 {
+    if (kind == orvia::WindowKind::Timeline)
+        return m_timelineFrame ? 1 : 0;
     return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
 }
 
@@ -342,6 +349,8 @@ void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)
 {
     if (kind == orvia::WindowKind::Properties && m_propertiesFrame)
         m_propertiesFrame->setVisible(shown);
+    if (kind == orvia::WindowKind::Timeline && m_timelineFrame)
+        m_timelineFrame->setVisible(shown);
 }
 
 std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
@@ -507,6 +516,7 @@ void COrviaApp::ReleaseMainFrame()
             m_dataSourceSetup->SetParent(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
+        orvia::InstallService<orvia::views::ITimelinePlacement>(nullptr);
         orvia::InstallService<orvia::ui::IKeyboardLocks>(nullptr);
         m_keyboardLocks.reset();
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);

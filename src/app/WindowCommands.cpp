@@ -23,6 +23,7 @@ std::span<const CWindowCommands::CommandMap::CommandRow> CWindowCommands::Comman
         Map::Row(cmd::ID_WINDOW_BROWSERS, Map::Run<&CWindowCommands::ToggleBrowsers>),
         Map::Row(cmd::ID_WINDOW_KEYFRAME_GRAPH, Map::Run<&CWindowCommands::ToggleKeyframeGraph>),
         Map::Row(cmd::ID_WINDOW_PROPERTIES, Map::Run<&CWindowCommands::ToggleProperties>),
+        Map::Row(cmd::ID_WINDOW_TIMELINE, Map::Run<&CWindowCommands::ToggleTimeline>),
         Map::Row(cmd::ID_CLIP_CONTROL_PANEL, Map::Run<&CWindowCommands::OpenClipControlPanel>),
         Map::Row(cmd::ID_SHOW_BASIC_WINDOWS, Map::Run<&CWindowCommands::ShowBasicWindows>),
         Map::Row(cmd::ID_ACTIVATE_SCENE_GRAPH, Map::Run<&CWindowCommands::Activate>),
@@ -122,6 +123,19 @@ void CWindowCommands::ToggleKeyframeGraph()
         const bool made = m_document && m_document() && m_windows.create && m_windows.create(WindowKind::KeyframeGraph);
         if (!made)
             m_shown.keyframeGraph = false;
+    }
+}
+
+// The timeline shows or hides; turned on without one, one is made for the
+// canvas document (the flag goes off again when it cannot be).
+void CWindowCommands::ToggleTimeline()
+{
+    m_shown.timeline = !m_shown.timeline;
+    Show(WindowKind::Timeline, m_shown.timeline);
+    if (m_shown.timeline && Count(WindowKind::Timeline) == 0) {
+        const bool made = m_document && m_document() && m_windows.create && m_windows.create(WindowKind::Timeline);
+        if (!made)
+            m_shown.timeline = false;
     }
 }
 

@@ -82,6 +82,7 @@ public:
 private:
     void ToggleBrowsers();
     void ToggleKeyframeGraph();
+    void ToggleTimeline();
     void ToggleProperties();
     void ShowBasicWindows();
     void OpenClipControlPanel();

@@ -28,6 +28,7 @@
 #include "ui/WindowLayout.h"
 #include "ui/ports/SceneWindows.h"
 #include "views/ports/TextEntryFrame.h"
+#include "views/ports/TimelinePlacement.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -72,7 +73,10 @@ class CWideFindReplace;
 } // namespace ui
 } // namespace orvia
 
-class CMainFrameWnd : public QMainWindow, public orvia::IFrameWindow, public orvia::views::ITextEntryFrame
+class CMainFrameWnd : public QMainWindow,
+                      public orvia::IFrameWindow,
+                      public orvia::views::ITextEntryFrame,
+                      public orvia::views::ITimelinePlacement
 {
 public:
     // The window of `frame`, which must outlive it.
@@ -441,6 +445,13 @@ public:
     // false without such a view.
     bool SaveSceneWindowLayout(orvia::ui::SceneWindowKind kind);
     bool PlaceSceneWindow(orvia::ui::SceneWindowKind kind, orvia::ui::LayoutRect* placed = nullptr);
+    // ---- orvia::views::ITimelinePlacement (MainFrameWndTimeline.cpp) ----
+    // The timeline frame takes its "Time Line" layout (over the default
+    // place); the scene tree keeps beside it while "ANCHOR SCENE WINDOWS"
+    // is on.
+    bool PlaceTimelineFrame(QWidget& content) override;
+    bool IsSceneTreeBesideTimeline() const override;
+    void KeepSceneTreeBeside(QWidget& content) override;
     // Stores the anchoring flag in the preferences, copies it into the scene
     // views, and when on (and no profile is being applied) saves the time
     // line, scene graph and scene tree layouts and places the time line and

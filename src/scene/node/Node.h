@@ -340,6 +340,16 @@ public:
     // After a key moved: keys count as established unless it was at the
     // start; the state cache follows.
     void RefreshAfterKeyMove(int32_t attribute, int32_t frame, int32_t toFrame);
+    // The timeline's key services: how many attributes have a key at an
+    // absolute frame (0 outside the active transformation), and a key of
+    // the attribute moved from `oldFrame` to `newFrame` (absolute; false
+    // when either lies outside the active transformation): the node counts
+    // as animated unless the key went to the start, and its cached states
+    // are refreshed.
+    int32_t GetKeyCountAt(int32_t frame) const;
+    bool KeyMoved(int32_t attribute, int32_t newFrame, int32_t oldFrame);
+    // The node's colour in the timeline: its "_UI_TextColor" (0 without one).
+    int32_t GetUIColor() const { return GetTextColour(); }
     // Every animated attribute of the active transformation gets a key at
     // the frame holding its value there, with the ease time and kind.
     bool SetKeysAtFrame(int32_t frame, int32_t easeTime, int32_t interpolation, uint32_t flags);

@@ -148,3 +148,23 @@ bool CNode::DeleteKeyOrSelected(int32_t attribute, int32_t frame, const KeyFrame
     }
     return false;
 }
+
+int32_t CNode::GetKeyCountAt(int32_t frame) const
+{
+    const CTransformation* active = GetActiveTransformation();
+    if (!active || !active->IsFrameInside(frame - active->GetStart())) {
+        return 0;
+    }
+    return active->CountKeysAtFrame(frame - active->GetStart());
+}
+
+bool CNode::KeyMoved(int32_t attribute, int32_t newFrame, int32_t oldFrame)
+{
+    const CTransformation* active = GetActiveTransformation();
+    if (!active || !active->IsFrameInside(newFrame - active->GetStart())
+        || !active->IsFrameInside(oldFrame - active->GetStart())) {
+        return false;
+    }
+    RefreshAfterKeyMove(attribute, newFrame, oldFrame);
+    return true;
+}
