@@ -25,6 +25,7 @@
 #include "app/MetadataLibrary.h"
 #include "app/OrviaDocManager.h"
 #include "app/PrinterSetup.h"
+#include "app/SceneWindowFrames.h"
 #include "app/ShutdownSignals.h"
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
@@ -549,6 +550,7 @@ private:
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
     QMdiSubWindow* m_propertiesFrame = nullptr; // owned by the main window's child-window area
     QMdiSubWindow* m_timelineFrame = nullptr;   // owned by the main window's child-window area
+    orvia::CSceneWindowFrames m_sceneWindows;   // the main window's ISceneWindows
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;

@@ -17,6 +17,7 @@ bool COrviaApp::CreateTimelineWindow()
     m_timelineFrame = m_mainFrame->AddHidingChildWindow(content);
     if (!m_timelineFrame)
         return false;
+    m_sceneWindows.SetTimelineFrame(m_timelineFrame);
     content->OnInitialUpdate();
     return true;
 }

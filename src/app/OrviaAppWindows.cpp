@@ -129,6 +129,7 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITimelinePlacement>(m_mainFrame.get());
+    orvia::InstallService<orvia::ui::ISceneWindows>(&m_sceneWindows);
     // The status bar's CAP and NUM panes follow the keyboards' lock lights.
     m_keyboardLocks = std::make_unique<orvia::ui::CKeyboardLockLights>(CRegistryStore::Instance().GetProfileString(
         QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"), QStringLiteral("/sys/class/leds")));
@@ -517,6 +518,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::views::ITimelinePlacement>(nullptr);
+        orvia::InstallService<orvia::ui::ISceneWindows>(nullptr);
         orvia::InstallService<orvia::ui::IKeyboardLocks>(nullptr);
         m_keyboardLocks.reset();
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);

@@ -31,6 +31,8 @@
 #include "views/timeline/TimelineView.h"
 #include "views/timeline/TransitionTabs.h"
 
+#include "platform/egl/Image.h"
+#include "support/ReferenceImage.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -402,6 +404,41 @@ TEST_F(TimelineWindow, OnlyAScrolledRangeTellsTheViews)
     EXPECT_GT(m_frame->Bar()->Slider().Axis().Min(), 0);
     EXPECT_EQ(std::count(probe.hints.begin(), probe.hints.end(), orvia::hint::kKeysChanged), 1);
     m_document->RemoveView(&probe);
+}
+
+// A widget as the operator sees it.
+orvia::Image TimelineShownImage(QWidget& widget)
+{
+    const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    orvia::Image image(shot.width(), shot.height());
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            image.SetPixelRGBA(x, y, (static_cast<uint32_t>(qRed(p)) << 24) | (static_cast<uint32_t>(qGreen(p)) << 16) |
+                                         (static_cast<uint32_t>(qBlue(p)) << 8) | static_cast<uint32_t>(qAlpha(p)));
+        }
+    }
+    return image;
+}
+
+// The ruler at 29.97 frames per second and zoom 2 with the current-frame
+// marker at frame 45; a node bar with its key markers (first, middle, last)
+// and the green current-frame line.
+TEST_F(TimelineWindow, TheRulerAndABarAsTheOperatorSeesThem)
+{
+    CNode* a = AddNode("A", 0, 99);
+    Key(a, orvia::attr::XPosition, 30, 3.0);
+    Key(a, orvia::attr::XPosition, 99, 6.0);
+    Open(600);
+    m_frame->SetFrameRate(29.97f);
+    m_frame->SetCurrentFrameMessage(false, 45);
+    orvia::timeline::CTimeSlider& slider = m_frame->Bar()->Slider();
+    ASSERT_FLOAT_EQ(slider.Axis().Zoom(), 2.0f);
+    orvia::test::ExpectImageMatchesReference(TimelineShownImage(slider), "views/timeline_ruler", 24);
+    CTimelineItem* bar = BarOf(a);
+    ASSERT_NE(bar, nullptr);
+    bar->update();
+    orvia::test::ExpectImageMatchesReference(TimelineShownImage(*bar), "views/timeline_bar", 24);
 }
 
 } // namespace timeline_view_test

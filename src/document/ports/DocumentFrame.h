@@ -5,8 +5,8 @@
 // all-scenes view). The document asks it when a frame is to close and hands
 // it out as the timeline's frame.
 //
-// Implemented by: the canvas frame (CChildFrame); the timeline and scene
-// frames are not built yet
+// Implemented by: the canvas frame (CChildFrame), the timeline frame
+// (orvia::timeline::CTimelineFrame); the scene frame is not built yet
 
 namespace orvia {
 

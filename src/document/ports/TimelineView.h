@@ -4,7 +4,7 @@
 // keys). The document finds it among its views (the first view that is one)
 // to hand out the frame it sits in, the timeline frame with its bar.
 //
-// Implemented by: the timeline view, not built yet
+// Implemented by: the timeline view (orvia::timeline::CTimelineView)
 
 #include "document/ports/DocumentView.h"
 
