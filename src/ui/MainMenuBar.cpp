@@ -100,6 +100,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                {orvia::cmd::ID_TOGGLE_EVENT_LOGGING, "Toggle Event &Logging"},
                                {orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR, "Toggle &Suppression of Modal Dialogs"}});
     m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"},
+                                                   {orvia::cmd::ID_WINDOW_TIMELINE, "&Timeline"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
                                                    {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"}});
@@ -112,6 +113,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
         for (QAction* action : menu->actions()) {
             const uint32_t command = action->data().toUInt();
             action->setCheckable(command == orvia::cmd::ID_GLOBAL_KEYFRAMES || command == orvia::cmd::ID_FULL_SCREEN
+                                 || command == orvia::cmd::ID_WINDOW_TIMELINE
                                  || command == orvia::cmd::ID_TOGGLE_EVENT_LOGGING
                                  || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR
                                  || command == orvia::cmd::ID_WINDOW_MACROS

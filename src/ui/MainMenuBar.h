@@ -16,11 +16,11 @@
 //           preferences (ID_MODIFY_PREFERENCES), the remote interface (ID_VL_CONFIGURATION), the
 //           logging switch (ID_TOGGLE_EVENT_LOGGING, checked while logging) and the modal-dialog
 //           suppressor (ID_TOGGLE_MODAL_SUPPRESSOR, checked while on);
-//   Window: Full Screen (ID_FULL_SCREEN, checked while on), the macro shot box and the macro
-//           engine's second display (ID_WINDOW_MACROS, ID_MACRO_SECOND_DISPLAY, checked while on,
-//           gone without the engine), the HTML browser (ID_HTML_BROWSER_WINDOW, checked while it
-//           shows) and the open child windows, numbered, the
-//           active one checked; choosing one activates it;
+//   Window: Full Screen (ID_FULL_SCREEN, checked while on), Timeline (ID_WINDOW_TIMELINE, checked
+//           while shown), the macro shot box and the macro engine's second display
+//           (ID_WINDOW_MACROS, ID_MACRO_SECOND_DISPLAY, checked while on, gone without the engine),
+//           the HTML browser (ID_HTML_BROWSER_WINDOW, checked while it shows) and the open child
+//           windows, numbered, the active one checked; choosing one activates it;
 //   Help:   the information dialog (ID_MORE_INFO).
 //
 // Each menu is offered to the window as it opens, under its title (the

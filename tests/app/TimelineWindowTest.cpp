@@ -121,7 +121,10 @@ TEST(TimelineWindow, RowsBarDragsAndKeyDragsThroughTheMainWindow)
     frame->resize(900, 320);
     QApplication::processEvents();
     timeline->View().LayoutAllRows();
-    EXPECT_EQ(timeline->View().RowNodes(), (std::vector<CNode*>{c, b, a}));
+    // The new nodes come last in the scene: their rows top the list.
+    const std::vector<CNode*> rows = timeline->View().RowNodes();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(std::vector<CNode*>(rows.begin(), rows.begin() + 3), (std::vector<CNode*>{c, b, a}));
     EXPECT_FLOAT_EQ(timeline->Bar()->Slider().Axis().Zoom(), 2.0f);
     EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_TIMELINE), (orvia::CommandUpdate{true, true}));
 

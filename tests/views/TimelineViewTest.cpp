@@ -287,9 +287,10 @@ TEST_F(TimelineWindow, AKeyDragMovesEveryTrackKeyedThereWithOneUndoStep)
     Open();
     CTimelineItem* bar = BarOf(a);
     ASSERT_NE(bar, nullptr);
-    const std::vector<int> markers = bar->KeyMarkerXs();
-    EXPECT_EQ(std::count(markers.begin(), markers.end(), KeyX(*bar, 30)), 1);
-    EXPECT_EQ(markers.size(), 2u) << "frames 30 and 60, each once";
+    const std::vector<CTimelineItem::KeyMarker> markers = bar->KeyMarkers();
+    ASSERT_EQ(markers.size(), 2u) << "frames 30 and 60, each once";
+    EXPECT_EQ(markers[0].x, KeyX(*bar, 30));
+    EXPECT_EQ(markers[0].kind, CTimelineItem::KeyMarker::Kind::Middle);
 
     const int from = KeyX(*bar, 30);
     Drag(*bar, from, from + 10);

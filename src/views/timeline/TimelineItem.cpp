@@ -92,12 +92,27 @@ int CTimelineItem::KeyX(int32_t relative) const
     return m_view.Frame().FrameToX(m_node->GetStartFrame() + relative) - m_view.BarFrameX(*this);
 }
 
-std::vector<int> CTimelineItem::KeyMarkerXs() const
+std::vector<CTimelineItem::KeyMarker> CTimelineItem::KeyMarkers() const
 {
-    std::set<int> xs;
-    for (const KeyAt& key : RowKeys())
-        xs.insert(KeyX(key.relative));
-    return {xs.begin(), xs.end()};
+    std::vector<KeyMarker> markers;
+    const CTransformation* transformation = m_node ? m_node->GetActiveTransformation() : nullptr;
+    if (!transformation)
+        return markers;
+    const int32_t last = transformation->GetLength() - 1;
+    std::set<int> drawn;
+    for (const KeyAt& at : RowKeys()) {
+        const int x = KeyX(at.relative);
+        if (!drawn.insert(x).second)
+            continue;
+        if (at.relative == 0)
+            markers.push_back({x, KeyMarker::Kind::Start});
+        else if (at.relative == last)
+            markers.push_back({x, KeyMarker::Kind::End});
+        else if (x <= width() + kItemMiddleMarkerHalf)
+            markers.push_back({x, KeyMarker::Kind::Middle});
+    }
+    std::sort(markers.begin(), markers.end(), [](const KeyMarker& a, const KeyMarker& b) { return a.x < b.x; });
+    return markers;
 }
 
 int32_t CTimelineItem::PickKey(int x, int y, bool store)
@@ -181,27 +196,23 @@ void CTimelineItem::paintEvent(QPaintEvent* event)
 
 void CTimelineItem::PaintKeyMarkers(QPainter& painter) const
 {
-    const CTransformation* transformation = m_node->GetActiveTransformation();
-    if (!transformation)
-        return;
-    const int32_t last = transformation->GetLength() - 1;
+    // Exclusive-or drawing: each x is drawn once, so no marker cancels
+    // another.
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const QColor key = ItemColour(kItemKeyColour);
-    std::set<int> drawn;
-    for (const KeyAt& at : RowKeys()) {
-        const int x = KeyX(at.relative);
-        if (!drawn.insert(x).second)
-            continue;
-        QRect marker;
-        if (at.relative == 0)
-            marker = QRect(x, 0, kItemEndMarkerWidth + 1, height());
-        else if (at.relative == last)
-            marker = QRect(x - kItemEndMarkerWidth, 0, kItemEndMarkerWidth + 1, height());
-        else if (x > width() + kItemMiddleMarkerHalf)
-            continue;
-        else
-            marker = QRect(x - kItemMiddleMarkerHalf, 0, 2 * kItemMiddleMarkerHalf + 1, height());
-        painter.fillRect(marker, key);
+    for (const KeyMarker& marker : KeyMarkers()) {
+        switch (marker.kind) {
+        case KeyMarker::Kind::Start:
+            painter.fillRect(QRect(marker.x, 0, kItemEndMarkerWidth + 1, height()), key);
+            break;
+        case KeyMarker::Kind::End:
+            painter.fillRect(QRect(marker.x - kItemEndMarkerWidth, 0, kItemEndMarkerWidth + 1, height()), key);
+            break;
+        case KeyMarker::Kind::Middle:
+            painter.fillRect(
+                QRect(marker.x - kItemMiddleMarkerHalf, 0, 2 * kItemMiddleMarkerHalf + 1, height()), key);
+            break;
+        }
     }
 }
 
@@ -303,9 +314,9 @@ void CTimelineItem::FinishKeyDrag()
     unsetCursor();
     if (!m_keysMoved)
         return;
-    auto* event = new CUndoMoveKF(m_node);
-    event->SetMove(m_dragOrigin, m_selectedKey, IsNodeBar() ? CUndoMoveKF::kEveryAttribute : m_attribute);
-    m_view.Document().GetUndoList().Add(event);
+    auto* step = new CUndoMoveKF(m_node);
+    step->SetMove(m_dragOrigin, m_selectedKey, IsNodeBar() ? CUndoMoveKF::kEveryAttribute : m_attribute);
+    m_view.Document().GetUndoList().Add(step);
     m_keysMoved = false;
 }
 

@@ -63,9 +63,17 @@ public:
     int32_t GetStartChange() const { return m_startChange; }
     int32_t GetEndChange() const { return m_endChange; }
 
-    // The x of every key marker in bar coordinates, each once, in frame
-    // order, as the bar draws them.
-    std::vector<int> KeyMarkerXs() const;
+    // The key markers the bar draws: x in bar coordinates, each x once, in
+    // x order; a start marker for a key on the first frame, an end marker
+    // on the last, a middle marker between (none more than 2 pixels right
+    // of the bar).
+    struct KeyMarker
+    {
+        enum class Kind { Start, Middle, End };
+        int x;
+        Kind kind;
+    };
+    std::vector<KeyMarker> KeyMarkers() const;
     // Picks the key under a press at (x, y) in bar coordinates: the frame
     // picked (absolute) or -1. `store` keeps the pick (key attribute, hit
     // attributes) as a press does; a hover test stores nothing.

@@ -20,6 +20,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace orvia::timeline {
 
 namespace {

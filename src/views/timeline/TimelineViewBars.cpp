@@ -20,6 +20,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <vector>
+
 namespace orvia::timeline {
 
 namespace {
@@ -165,9 +168,9 @@ void CTimelineView::ApplyGroupDrag(CTimelineItem& bar, int32_t startChange, int3
 {
     if (startChange == 0 && endChange == 0)
         return;
-    auto* event = new CUndoAdjustTL(bar.GetNode());
-    event->SetShifts(startChange, endChange);
-    event->AddNode(bar.GetNode());
+    auto* step = new CUndoAdjustTL(bar.GetNode());
+    step->SetShifts(startChange, endChange);
+    step->AddNode(bar.GetNode());
     const int visibleWidth = viewport()->width();
     for (CTimelineItem* other : std::vector<CTimelineItem*>(m_bars)) {
         CNode* node = other->GetNode();
@@ -182,10 +185,10 @@ void CTimelineView::ApplyGroupDrag(CTimelineItem& bar, int32_t startChange, int3
             node->SetStartFrame(node->GetStartFrame() + startChange, true);
         if (endChange != 0)
             node->SetEndFrame(node->GetEndFrame() + endChange, true, true);
-        event->AddNode(node);
+        step->AddNode(node);
         PositionBar(*other, row);
     }
-    m_document.GetUndoList().Add(event);
+    m_document.GetUndoList().Add(step);
     NotifyDocument(hint::kKeysChanged, bar.GetNode());
 }
 

@@ -180,7 +180,7 @@ void CTransitionTabs::SelectAdjacentTab(bool backwards)
     const int count = m_tabs->count();
     if (count < 2)
         return;
-    const int current = std::max(0, m_tabs->currentIndex());
+    const int current = std::max(0, CurrentTab());
     m_tabs->setCurrentIndex((current + (backwards ? count - 1 : 1)) % count);
 }
 
