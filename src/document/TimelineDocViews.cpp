@@ -8,7 +8,7 @@
 #include "document/ports/AllScenesView.h"
 #include "document/ports/DocumentFrame.h"
 #include "document/ports/MessageFrame.h"
-#include "document/ports/TimelineView.h"
+#include "document/ports/TimelineFrameSource.h"
 #include "platform/threads/UiThread.h"
 
 orvia::IAllScenesView* CTimelineDoc::GetAllScenesView() const

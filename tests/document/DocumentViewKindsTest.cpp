@@ -8,7 +8,7 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/ports/AllScenesView.h"
 #include "document/ports/DocumentFrame.h"
-#include "document/ports/TimelineView.h"
+#include "document/ports/TimelineFrameSource.h"
 #include "gl/GLSelect.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptPresenter.h"

@@ -17,7 +17,7 @@
 // Bars talk to the view through its receiver: WM_COMMAND code 0 (a
 // finished bar drag) and code 1 (keys moved), TLM_SELECTBAR.
 
-#include "document/ports/TimelineView.h"
+#include "document/ports/TimelineFrameSource.h"
 #include "platform/messaging/MessageReceiver.h"
 
 #include <QFont>
