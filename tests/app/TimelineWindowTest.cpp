@@ -2,7 +2,8 @@
 // Window > Show or hide timeline (32891) opens it with the rows C, B, A of
 // a scene whose nodes are A, B and C; a drag of a bar's right end by 20
 // pixels at the default zoom ends its node 10 frames later and Ctrl+Z puts
-// the end back; a key dragged on a bar moves back with Ctrl+Z too.
+// the end back; a key dragged on a bar moves back with Ctrl+Z too; Ctrl+F6
+// steps to the next child window.
 
 #include "app/OrviaApp.h"
 
@@ -30,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
@@ -154,6 +156,15 @@ TEST(TimelineWindow, RowsBarDragsAndKeyDragsThroughTheMainWindow)
     QApplication::processEvents();
     EXPECT_TRUE(a->GetKey(orvia::attr::XPosition, 30, nullptr, nullptr, nullptr)) << "Ctrl+Z moves the key back";
     EXPECT_FALSE(a->GetKey(orvia::attr::XPosition, 35, nullptr, nullptr, nullptr));
+
+    // Ctrl+F6 in the timeline steps to the next child window.
+    QMdiArea* area = frame->mdiArea();
+    ASSERT_NE(area, nullptr);
+    area->setActiveSubWindow(frame);
+    timeline->View().setFocus();
+    QTest::keyClick(&timeline->View(), Qt::Key_F6, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(area->activeSubWindow(), frame);
 
     // Turned off, the window hides.
     ASSERT_TRUE(PickTimelineMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));

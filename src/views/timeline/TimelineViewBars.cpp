@@ -18,6 +18,7 @@
 #include "views/timeline/TimelineItem.h"
 
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -217,6 +218,19 @@ bool CTimelineView::event(QEvent* event)
 
 void CTimelineView::keyPressEvent(QKeyEvent* event)
 {
+    // Ctrl+F6 and Ctrl+Shift+F6 step through the main window's child windows.
+    if (event->key() == Qt::Key_F6 && (event->modifiers() & Qt::ControlModifier)) {
+        for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto* area = qobject_cast<QMdiArea*>(parent)) {
+                if (event->modifiers() & Qt::ShiftModifier)
+                    area->activatePreviousSubWindow();
+                else
+                    area->activateNextSubWindow();
+                return;
+            }
+        }
+        return;
+    }
     const int before = verticalScrollBar()->value();
     QTreeWidget::keyPressEvent(event);
     if (verticalScrollBar()->value() != before)
