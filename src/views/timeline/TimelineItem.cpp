@@ -375,47 +375,4 @@ void CTimelineItem::mouseDoubleClickEvent(QMouseEvent* event)
     m_view.PostBarCommand(*this, CTimelineView::kBarKeysChanged);
 }
 
-bool CTimelineItem::DeleteKeyFrame(int32_t frame, std::vector<std::pair<int32_t, double>>* deleted)
-{
-    CTransformation* transformation = m_node ? m_node->GetActiveTransformation() : nullptr;
-    if (!transformation)
-        return false;
-    const int32_t relative = frame - transformation->GetStart();
-    bool any = false;
-    if (!IsNodeBar()) {
-        if (!transformation->FindKey(m_attribute, relative))
-            return false;
-        m_node->DeleteKey(m_attribute, frame, nullptr);
-        any = true;
-    } else {
-        for (int32_t attribute : transformation->GetTrackIds()) {
-            double value = 0.0;
-            if (!m_node->GetKey(attribute, frame, &value, nullptr, nullptr))
-                continue;
-            if (m_node->DeleteKey(attribute, frame, nullptr)) {
-                any = true;
-                if (deleted)
-                    deleted->emplace_back(attribute, value);
-            }
-        }
-        if (any)
-            m_node->InvalidateStateCaches();
-    }
-    if (any) {
-        update();
-        m_view.PostBarCommand(*this, CTimelineView::kBarKeysChanged);
-    }
-    return any;
-}
-
-bool CTimelineItem::SetKeyAtCurrentFrame(int32_t currentFrame, double value)
-{
-    if (IsNodeBar() || !m_node)
-        return false;
-    if (!m_node->SetKeyFrame(m_attribute, currentFrame, value, -1, 0, nullptr, false))
-        return false;
-    update();
-    return true;
-}
-
 } // namespace orvia::timeline

@@ -19,7 +19,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 class CKeyTrack;
@@ -78,13 +77,6 @@ public:
     // picked (absolute) or -1. `store` keeps the pick (key attribute, hit
     // attributes) as a press does; a hover test stores nothing.
     int32_t PickKey(int x, int y, bool store);
-
-    // Deletes the row's keys at an absolute frame; a node row appends each
-    // deleted (attribute, value) to `deleted`. False when nothing was
-    // deleted.
-    bool DeleteKeyFrame(int32_t frame, std::vector<std::pair<int32_t, double>>* deleted);
-    // An attribute row keys its attribute at the current frame.
-    bool SetKeyAtCurrentFrame(int32_t currentFrame, double value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
