@@ -93,3 +93,5 @@ void BM_TimelineRowsRebuild(benchmark::State& state)
 BENCHMARK(BM_TimelineRowsRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();
