@@ -213,28 +213,28 @@ intptr_t CTimelineFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t 
     if (!m_alive)
         return 0;
     switch (message) {
-    case msg::TLM_GETRANGE:
+    case msg::UWM_TLM_GETRANGE:
         return GetRange(reinterpret_cast<int32_t*>(wParam), reinterpret_cast<int32_t*>(lParam)) ? 1 : 0;
-    case msg::TLM_GETCURRENTX:
+    case msg::UWM_TLM_GETCURRENTX:
         return m_currentX;
     case msg::UWM_SET_CURRENT_FRAME:
         return SetCurrentFrameMessage(wParam != 0, static_cast<int32_t>(lParam));
-    case msg::TLM_SELECTBAR:
+    case msg::UWM_TLM_SELECTBAR:
         return 1;
-    case msg::TLM_FRAMETOX:
+    case msg::UWM_TLM_FRAMETOX:
         return FrameToX(static_cast<int32_t>(wParam));
-    case msg::TLM_XTOFRAME:
+    case msg::UWM_TLM_XTOFRAME:
         return XToFrame(static_cast<int32_t>(wParam));
     case msg::UWM_ANNOUNCE_FRAME_RATE:
         if (const auto* rate = PayloadValue<float>(payload.get()))
             SetFrameRate(*rate);
         return 1;
-    case msg::TLM_SETFINEZOOM:
+    case msg::UWM_TLM_SETFINEZOOM:
         // Cleared whatever the slider reports, so that picks and bar drags
         // stay possible at every zoom.
         m_fineZoom = false;
         return 1;
-    case msg::TLM_GETFINEZOOM:
+    case msg::UWM_TLM_GETFINEZOOM:
         return m_fineZoom ? 1 : 0;
     default:
         return 0;

@@ -6,7 +6,7 @@
 // timeline's coordinates: frames and x positions (in its own coordinates,
 // which the view and its bars share) convert through the slider. It
 // follows the application's current frame (a time view of CCurrentTime)
-// and answers the timeline messages TLM_GETRANGE to TLM_GETFINEZOOM on its
+// and answers the timeline messages UWM_TLM_GETRANGE to UWM_TLM_GETFINEZOOM on its
 // receiver. Its title is "FB%d Timeline" ("Timeline" without a frame
 // buffer number).
 
@@ -67,7 +67,7 @@ public:
     // A frame's time code at the timeline rate rounded to whole frames.
     QString TimeCode(int32_t frame) const;
 
-    // TLM_SETCURRENTFRAME: the slider takes the frame; unless `sliderOnly`
+    // UWM_SET_CURRENT_FRAME: the slider takes the frame; unless `sliderOnly`
     // the current frame's x is stored and a scrolled range re-lays the
     // bars out (hint 3 to the document's views).
     intptr_t SetCurrentFrameMessage(bool sliderOnly, int32_t frame);

@@ -15,7 +15,7 @@
 // through a node-to-row map, never a tree walk.
 //
 // Bars talk to the view through its receiver: WM_COMMAND code 0 (a
-// finished bar drag) and code 1 (keys moved), TLM_SELECTBAR.
+// finished bar drag) and code 1 (keys moved), UWM_TLM_SELECTBAR.
 
 #include "document/ports/TimelineFrameSource.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -94,7 +94,7 @@ public:
     // A press on a bar (x in frame coordinates): the key under it is
     // selected; false when none is within 3 frames.
     bool OnBarPressed(CTimelineItem& bar, int frameX);
-    // TLM_SELECTBAR: the bar's node or attribute is selected.
+    // UWM_TLM_SELECTBAR: the bar's node or attribute is selected.
     bool SelectBar(CTimelineItem& bar);
     // Posts WM_COMMAND with the code and the bar to the view.
     void PostBarCommand(CTimelineItem& bar, uint32_t code);

@@ -47,7 +47,7 @@ intptr_t CTimelineView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t l
     auto* bar = reinterpret_cast<CTimelineItem*>(lParam);
     if (!IsBarAlive(bar))
         return 0;
-    if (message == msg::TLM_SELECTBAR)
+    if (message == msg::UWM_TLM_SELECTBAR)
         return SelectBar(*bar) ? 1 : 0;
     if (message == msg::WM_COMMAND)
         OnBarCommand(bar, static_cast<uint32_t>(wParam >> 16));
