@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 
 #include <array>
+#include <cstring>
 
 namespace orvia {
 
@@ -196,16 +197,23 @@ void CActiveCanvasViewControl::MoveToFrame(int32_t frame)
     m_view.repaint();
 }
 
+// The canvas's own capture draws the picture; its rows come bottom first
+// and are handed on top row first.
 bool CActiveCanvasViewControl::Capture(int32_t width, int32_t height, bool bgra, QByteArray* pixels)
 {
     if (width <= 0 || height <= 0)
         return false;
-    QImage image = m_view.grab().toImage().scaled(width, height).convertToFormat(QImage::Format_RGBA8888);
-    if (bgra)
-        image = image.rgbSwapped();
-    pixels->clear();
-    for (int row = 0; row < image.height(); ++row)
-        pixels->append(reinterpret_cast<const char*>(image.constScanLine(row)), static_cast<qsizetype>(width) * 4);
+    const qsizetype rowBytes = static_cast<qsizetype>(width) * 4;
+    QByteArray drawn(rowBytes * height, '\0');
+    const int32_t before = m_view.GetCaptureCount();
+    m_view.CapturePixels(width, height, reinterpret_cast<uint8_t*>(drawn.data()), nullptr, nullptr,
+                         bgra ? GL_BGRA : GL_RGBA, false, nullptr, false);
+    if (m_view.GetCaptureCount() == before)
+        return false;
+    pixels->resize(drawn.size());
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(pixels->data() + rowBytes * row, drawn.constData() + rowBytes * (height - 1 - row),
+                    static_cast<size_t>(rowBytes));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "document/ports/DocumentFrame.h"
 #include "document/ports/MessageFrame.h"
 #include "document/undo/UndoEvent.h"
@@ -462,24 +463,26 @@ CMfcglView* GetActiveMfcglView()
 
 // The command table is MfcglViewCommands.cpp.
 
-// A command the main frame forwarded or offered first: the view's own,
-// else the canvas document's; what neither answers is logged as not
-// handled by this view yet (false). Every command is counted.
+// A command the main frame forwarded or offered first. A plug-in that claims
+// it by its name takes it first; "Copy Timeline" is the document's before the
+// view's; then the view's own, else the canvas document's; what none answers
+// is logged as not handled by this view yet (false). Every command is counted.
 bool CMfcglView::OnCommand(uint32_t command)
 {
     m_state->lastCommand = command;
     ++m_state->commandCount;
+    if (RouteCommandToPlugins(command))
+        return true;
+    if (command == orvia::cmd::ID_COPY_TIMELINE && m_state->document && m_state->document->OnCommand(command))
+        return true;
     if (const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), command)) {
         row->run(*this, command);
         return true;
     }
     if (m_state->OnTextWindowCommand(command))
         return true;
-    // A named command the view does not take may be a plug-in's; the rest
-    // goes on to its document (records, erases, channel choices, message
-    // numbers ...).
-    if (RouteCommandToPlugins(command))
-        return true;
+    // The rest goes on to its document (records, erases, channel choices,
+    // message numbers ...).
     if (m_state->document && m_state->document->OnCommand(command))
         return true;
     CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
@@ -492,24 +495,7 @@ void CMfcglView::OnTransferToNextOutput()
         buffer->TransferSceneToOutput();
 }
 
-void CMfcglView::OnPreviewOnPairedOutput()
-{
-    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
-        m_state->document->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
-}
-
-// "Transfer scene to output": the canvas message goes to air on the
-// current frame buffer, and its output view shows it.
-void CMfcglView::OnTransferToOutput()
-{
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer)
-        return;
-    buffer->TakeScene(false);
-    // The buffer's output view shows the message now on its output.
-    if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
-        frame->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
-}
+// The output commands are MfcglViewOutputCommands.cpp.
 
 void CMfcglView::OnToggleWindowFrames()
 {

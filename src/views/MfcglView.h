@@ -66,6 +66,7 @@
 #include <utility>
 
 class C3DTemplate;
+class CPBufferContext;
 class CAnimationState;
 class CAutoSpacingPrimitive;
 class C2DObjectPrimitive;
@@ -86,6 +87,7 @@ namespace orvia {
 class CMoviePrimitive;
 class CCanvasBackgroundSettings;
 class CFrameBufferObject;
+class CFrameBufferVirtual;
 class ThreadEvent;
 class CViewAngle;
 class IFrameBufferManager;
@@ -273,6 +275,21 @@ public:
     orvia::CFrameBufferObject* GetScratchFBO() const;
     uint32_t GetScratchFBOFlags() const;
     int32_t GetScratchFBOBuildCount() const;
+
+    // ---- pixel capture (MfcglViewCapture.cpp) ----
+    // The current frame buffer's scene rendered at `width` x `height` without the view's background and
+    // read back (rows bottom first) into `pixels` in `format` (origin and size: the rectangle read; null,
+    // all of it). Null pixels render without reading. Refused (logged, nothing touched) while the output
+    // is started and no pixel buffer or frame-buffer object is free to draw in.
+    void CapturePixels(int32_t width, int32_t height, uint8_t* pixels, const int32_t* origin, const int32_t* size,
+                       uint32_t format, bool useFBO, CPBufferContext* pbuffer, bool renderOnly);
+    // How many captures rendered.
+    int32_t GetCaptureCount() const;
+
+    // ---- output commands (MfcglViewOutputCommands.cpp) ----
+    // Keypad /: the canvas message to air on the current frame buffer at the canvas's frame.
+    void TransferSceneToOutput();
+    bool CanTransferToOutput(orvia::CFrameBuffer& buffer) const;
 
     // ---- support operations (MfcglViewSupport.cpp) ----
     static CNode* GetTopLevelNode(CNode* node, uint32_t flags);
@@ -755,8 +772,14 @@ private:
     void OnAdvancedTextEffects();
     void OnUpdateAdvancedTextEffects(orvia::cmd::CommandState& state);
     void OnTransferToNextOutput();
+    // The output commands (MfcglViewOutputCommands.cpp).
     void OnPreviewOnPairedOutput();
     void OnTransferToOutput();
+    orvia::CFrameBufferVirtual* FindVirtualOutput() const;
+    void OnVirtualOutput();
+    void OnUpdateVirtualOutput(orvia::cmd::CommandState& state);
+    void OnUpdateRenderToOutput(orvia::cmd::CommandState& state);
+    void OnUpdateTransferToOutput(orvia::cmd::CommandState& state);
     void OnToggleWindowFrames();
     void OnMakeFullScreen();
     // "Change background", "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).

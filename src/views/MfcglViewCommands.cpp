@@ -35,6 +35,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
         Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),
         Map::Row(ID_TRANSFER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::OnTransferToOutput>),
+        Map::Row(ID_VIRTUAL_OUTPUT, Map::Run<&CMfcglView::OnVirtualOutput>),
         // Inserts.
         Map::Row(ID_INSERT_TEXT_WINDOW, Map::Run<&CMfcglView::OnInsertTextWindow>),
         Map::Row(ID_INSERT_CRAWL, Map::Run<&CMfcglView::OnInsertCrawl>),
@@ -73,6 +74,12 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
     using Map = CommandMap;
     static constexpr Map::UpdateRow kRows[] = {
         Map::Update(ID_PLAY_ANIMATION, Map::State<&CMfcglView::OnUpdatePlay>),
+        Map::Update(ID_RENDER_SCENE_TO_OUTPUT, Map::State<&CMfcglView::OnUpdateRenderToOutput>),
+        Map::Update(ID_EDIT_SCENE_ON_OUTPUT, Map::State<&CMfcglView::OnUpdateRenderToOutput>),
+        Map::Update(ID_TRANSFER_SCENE_TO_OUTPUT, Map::State<&CMfcglView::OnUpdateTransferToOutput>),
+        Map::Update(ID_SEND_SCENE_TO_OUTPUT, Map::State<&CMfcglView::OnUpdateTransferToOutput>),
+        Map::Update(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::State<&CMfcglView::OnUpdateTransferToOutput>),
+        Map::Update(ID_VIRTUAL_OUTPUT, Map::State<&CMfcglView::OnUpdateVirtualOutput>),
         Map::Update(ID_SQUEEZE_BACK_DESIGNER, Map::State<&CMfcglView::OnUpdateSqueezeBackDesigner>),
         Map::Update(ID_INSERT_TEXT_WINDOW, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_CRAWL, Map::State<&CMfcglView::OnUpdateInsert>),

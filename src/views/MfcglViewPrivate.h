@@ -106,6 +106,20 @@ struct CMfcglView::Data
     // canvas view and the message's background as the canvas shows it.
     bool RenderLiveFrame(orvia::CFrameBuffer& buffer);
 
+    // ---- MfcglViewCapture.cpp ----
+    struct CaptureRequest
+    {
+        int32_t width;
+        int32_t height;
+        uint8_t* pixels;
+        const int32_t* origin;
+        const int32_t* size;
+        uint32_t format;
+    };
+    bool CaptureThroughScratchFBO(orvia::CFrameBuffer& buffer, const CaptureRequest& request);
+    bool CaptureThroughContext(orvia::CFrameBuffer& buffer, const CaptureRequest& request, CPBufferContext* pbuffer);
+    void EndCapturePlayState(orvia::CFrameBuffer* buffer);
+
     // ---- MfcglViewDraw.cpp ----
     // Binds the canvas object and clears it.
     bool BeginCanvasFBO();
@@ -675,6 +689,7 @@ struct CMfcglView::Data
     std::array<float, 16> pickSizeMatrix{};
     uint32_t scratchFBOFlags = 0;
     int32_t scratchFBOBuilds = 0;
+    int32_t captureCount = 0;
     mutable std::mutex frameLock; // guards lastFrame (the play thread presents, the view paints)
     mutable std::mutex backgroundLock; // guards canvasBackground, backgroundScene, canvasShare and safeAreaShare
     std::shared_ptr<CBackground> canvasBackground;

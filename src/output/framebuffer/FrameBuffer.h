@@ -610,6 +610,14 @@ public:
     bool ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld);
     CPBufferContext* SetItemSizeFromContext(const int32_t* size, CPlayItem* item);
     virtual CPBufferContext* GetCaptureContext(int32_t width, int32_t height);
+    // A second pixel buffer of `width` x `height` for captures beside the output's own context, left
+    // current; the base has none.
+    virtual CPBufferContext* GetAlternateContext(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
     CS GetContextCS();
     virtual bool GetOwnContextSize(int32_t* width, int32_t* height) const;
     static bool IsQuadroFx(); static bool IsQuadroFxRenderer(const QString& renderer);

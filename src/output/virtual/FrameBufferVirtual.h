@@ -161,6 +161,10 @@ public:
     }
     // The primary context (made for the output's standard with `create`).
     CPBufferContext* GetRenderContext(bool create) override;
+    CPBufferContext* GetAlternateContext(int32_t width, int32_t height) override
+    {
+        return m_contexts.GetAlternateContext(width, height);
+    }
     // While a play runs (or a frame is drawn outside one), or another
     // thread holds the primary context,
     // kOutputBusy and nothing is released; else the capture target and
