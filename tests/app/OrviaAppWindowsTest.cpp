@@ -504,18 +504,26 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_EQ(app.GetCanvasView()->ViewBackground().Rgb(), 0xFF0000u) << "red, as the view clears with it";
         EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsShown());
         {
+            // The view clears with its background; the snapshot is the
+            // canvas's own capture, which leaves the view's background out.
+            app.GetCanvasView()->DrawNow();
+            const QImage shown = app.GetCanvasView()->GetLastFrame();
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFFu, 0xFF0000u);
+            const int32_t captures = app.GetCanvasView()->GetCaptureCount();
             Variant pixels;
             call(canvas, "GetSnapshot", orvia::DISPATCH_METHOD,
                  {Variant::FromByRef(&pixels), Variant::FromI4(8), Variant::FromI4(8), Variant::FromI2(0)});
             ASSERT_EQ(pixels.Array().size(), 8u * 8u * 4u);
+            EXPECT_EQ(app.GetCanvasView()->GetCaptureCount(), captures + 1);
             const size_t centre = (4 * 8 + 4) * 4;
-            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre].Int64()), 255u);
-            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 1].Int64()), 0u);
-            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 2].Int64()), 0u);
+            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre].Int64()), 0u) << "no red of the view's background";
+            EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 3].Int64()), 0u);
+            EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsShown()) << "shown again after the capture";
         }
         {
             // As a checkerboard, every other square is the colour at half
-            // its brightness.
+            // its brightness on the view; the snapshot has neither.
             EXPECT_EQ(call(canvas, "SetBackground", orvia::DISPATCH_METHOD, {Variant::FromI4(0x0000FF), Variant::FromBool(true)}),
                       Variant::FromBool(true));
             EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsCheckerboard());
@@ -523,16 +531,10 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             call(canvas, "GetSnapshot", orvia::DISPATCH_METHOD,
                  {Variant::FromByRef(&pixels), Variant::FromI4(96), Variant::FromI4(96), Variant::FromI2(0)});
             ASSERT_EQ(pixels.Array().size(), 96u * 96u * 4u);
-            int full = 0;
-            int half = 0;
-            for (size_t at = 0; at < pixels.Array().size(); at += 4) {
-                const auto red = static_cast<uint8_t>(pixels.Array()[at].Int64());
-                const auto green = static_cast<uint8_t>(pixels.Array()[at + 1].Int64());
-                full += red == 255 && green == 0 ? 1 : 0;
-                half += red == 127 && green == 0 ? 1 : 0;
-            }
-            EXPECT_GT(full, 0);
-            EXPECT_GT(half, 0);
+            int red = 0;
+            for (size_t at = 0; at < pixels.Array().size(); at += 4)
+                red += static_cast<uint8_t>(pixels.Array()[at].Int64()) >= 127 ? 1 : 0;
+            EXPECT_EQ(red, 0);
             call(canvas, "SetBackground", orvia::DISPATCH_METHOD, {Variant::FromI4(0x0000FF), Variant::FromBool(false)});
         }
         call(canvas, "ShowBackground", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
