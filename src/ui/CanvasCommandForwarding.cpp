@@ -42,7 +42,7 @@ constexpr std::array<uint32_t, 20> kOwnId = {
 
 // The generic forwarder's commands, in ascending order (with this
 // program's "Preview Data" beside the data object's).
-constexpr std::array<uint32_t, 62> kGeneric = {
+constexpr std::array<uint32_t, 63> kGeneric = {
     ID_ERASE,
     ID_RECORD_MESSAGE,
     ID_IMPORT_GRAPHIC,
@@ -66,6 +66,7 @@ constexpr std::array<uint32_t, 62> kGeneric = {
     ID_SELECT_PREV_WINDOW,
     ID_ALT_RECORD,
     ID_PICKUP_COLOR_FONT,
+    ID_DELETE_MESSAGE,
     ID_DEFAULT_EFFECT_SETUP,
     ID_INSERT_SPLINE_WINDOW,
     ID_INSERT_CLOCK,

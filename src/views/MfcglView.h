@@ -780,6 +780,9 @@ private:
     void OnUpdateVirtualOutput(orvia::cmd::CommandState& state);
     void OnUpdateRenderToOutput(orvia::cmd::CommandState& state);
     void OnUpdateTransferToOutput(orvia::cmd::CommandState& state);
+    // The message file and all outputs (MfcglViewMessageCommands.cpp).
+    void OnDeleteMessage();
+    void OnStartAllOutputs();
     void OnToggleWindowFrames();
     void OnMakeFullScreen();
     // "Change background", "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).

@@ -36,6 +36,9 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),
         Map::Row(ID_TRANSFER_SCENE_TO_OUTPUT, Map::Run<&CMfcglView::OnTransferToOutput>),
         Map::Row(ID_VIRTUAL_OUTPUT, Map::Run<&CMfcglView::OnVirtualOutput>),
+        Map::Row(ID_START_ALL_OUTPUTS, Map::Run<&CMfcglView::OnStartAllOutputs>),
+        // The message file.
+        Map::Row(ID_DELETE_MESSAGE, Map::Run<&CMfcglView::OnDeleteMessage>),
         // Inserts.
         Map::Row(ID_INSERT_TEXT_WINDOW, Map::Run<&CMfcglView::OnInsertTextWindow>),
         Map::Row(ID_INSERT_CRAWL, Map::Run<&CMfcglView::OnInsertCrawl>),

@@ -34,6 +34,10 @@ constexpr uint16_t kErase = Id(cmd::ID_ERASE_OUTPUT);
 // The document's Erase: the erase dialog (the tools bar's Erase button).
 constexpr uint16_t kSelectToErase = Id(cmd::ID_ERASE);
 constexpr uint16_t kSpellCheck = Id(cmd::ID_SPELL_CHECK);
+constexpr uint16_t kTransferSceneToOutput = Id(cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+constexpr uint16_t kPreviewOnPairedOutput = Id(cmd::ID_PREVIEW_ON_PAIRED_OUTPUT);
+constexpr uint16_t kDeleteMessage = Id(cmd::ID_DELETE_MESSAGE);
+constexpr uint16_t kStartAllOutputs = Id(cmd::ID_START_ALL_OUTPUTS);
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7.
 constexpr uint16_t kFirstColourKey = Id(cmd::ID_COLOR_KEY_FIRST);
 
@@ -56,6 +60,10 @@ std::vector<AccelTableEntry> MakeTable()
         {kAlt, 0x7A, kErase}, // Alt+F11
         {kCtrl, 'E', kSelectToErase},
         {kKey, 0x76, kSpellCheck}, // F7
+        {kKey, 0x6F, kTransferSceneToOutput},                             // keypad /
+        {kAccelVirtKey | kAccelShift, 0x6F, kPreviewOnPairedOutput},       // Shift + keypad /
+        {kAlt, 0x74, kDeleteMessage},                                       // Alt+F5
+        {kCtrlShift, 0x21, kStartAllOutputs},                               // Ctrl+Shift+PgUp
     };
     for (uint16_t digit = 1; digit <= 9; ++digit)
         table.push_back({kCtrl, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + digit - 1)});
@@ -78,6 +86,7 @@ std::map<uint16_t, QString> MakePrompts()
         {kOverstrike, QStringLiteral("Switch between insert and overstrike\nOverstrike")},
         {kAllCapsOverride, QStringLiteral("Switch the all-caps override\nAllCaps Override")},
         {kDisableInterfaceFields, QStringLiteral("Disable VL Fields\nDisable Interface Fields")},
+        {kTransferSceneToOutput, QStringLiteral("Transfer scene to output\nTransfer scene to output")},
         {kErase, QStringLiteral("Clear the output and the canvas\nErase Output")},
         {kSelectToErase, QStringLiteral("Select to erase\nErase")},
     };
