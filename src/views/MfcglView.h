@@ -783,6 +783,8 @@ private:
     // The message file and all outputs (MfcglViewMessageCommands.cpp).
     void OnDeleteMessage();
     void OnStartAllOutputs();
+    // "Disable VL Fields" (MfcglViewFieldSwitches.cpp).
+    void OnDisableInterfaceFields();
     void OnToggleWindowFrames();
     void OnMakeFullScreen();
     // "Change background", "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).

@@ -39,6 +39,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_START_ALL_OUTPUTS, Map::Run<&CMfcglView::OnStartAllOutputs>),
         // The message file.
         Map::Row(ID_DELETE_MESSAGE, Map::Run<&CMfcglView::OnDeleteMessage>),
+        Map::Row(ID_DISABLE_INTERFACE_FIELDS, Map::Run<&CMfcglView::OnDisableInterfaceFields>),
         // Inserts.
         Map::Row(ID_INSERT_TEXT_WINDOW, Map::Run<&CMfcglView::OnInsertTextWindow>),
         Map::Row(ID_INSERT_CRAWL, Map::Run<&CMfcglView::OnInsertCrawl>),

@@ -67,6 +67,15 @@ public:
     virtual void SetAnimationFrameRate(double rate) = 0;
     // The bar lays its frame out again and shows its template page.
     virtual void ShowTemplatePage() = 0;
+    // The 2D template bar's settings for the next field lose their update
+    // switches ("&VL Update", "&Ext. Update" and the copies the bar keeps)
+    // when `updates`, else its data-link options. A bar without them keeps
+    // nothing to clear.
+    virtual void ClearTemplateBarLinks(CMfcglView& view, bool updates)
+    {
+        (void)view;
+        (void)updates;
+    }
     // The view goes: the animation dialog and the bars forget it.
     virtual void DetachView(const CMfcglView& view) = 0;
 };

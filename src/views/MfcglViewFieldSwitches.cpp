@@ -1,0 +1,85 @@
+// "Disable VL Fields" (Alt+U): the whole canvas message cut loose from the
+// remote-control protocol's field updates and the external update in one
+// step, whatever is selected. Not undoable; the message is changed in
+// place.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/ports/MacroEngine.h"
+#include "media/movie/MoviePrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/window/Window2D.h"
+#include "views/ports/PropertyBar.h"
+
+namespace {
+
+// A text window's regions from 1 on lose both update switches; region 0,
+// the window's own text, keeps them.
+void ClearWindowRegionUpdates(CWindow2D& window)
+{
+    CMyElementOL& regions = window.LegacyWindow().DisplayData().ElementList();
+    for (int32_t region = 1; region < regions.GetNumberOfTextRegions(); ++region) {
+        if (CLegacyRowBased* rows = regions.GetTextRegionPtr(region)) {
+            rows->SetRemoteUpdate(false);
+            rows->SetExternalUpdate(false);
+        }
+    }
+}
+
+// The primitive whose update marks a node carries: a movie's embedded
+// picture when it has one, else the node's own primitive.
+CPrimitive* FieldSwitchTarget(CPrimitive* primitive)
+{
+    if (auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(primitive)) {
+        if (C2DObjectPrimitive* embedded = movie->GetEmbeddedImage())
+            return embedded;
+    }
+    return primitive;
+}
+
+} // namespace
+
+// Unless a macro runs it, the operator confirms first. Every node of the
+// current scene: a text window's regions 1 on, any other primitive's
+// remote-control and external update words. The template bar's settings
+// for the next field lose theirs too. A macro being recorded gets the
+// command.
+void CMfcglView::OnDisableInterfaceFields()
+{
+    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
+    if (!macros || !macros->IsMacroExecuting()) {
+        orvia::PromptRequest request;
+        request.text = QStringLiteral("Disable all Vexlan fields?");
+        request.buttons = orvia::PromptButtons::YesNo;
+        request.icon = orvia::PromptIcon::Question;
+        request.defaultAnswer = orvia::IDNO;
+        if (orvia::PromptService::Instance().Prompt(request) != orvia::IDYES)
+            return;
+    }
+    CSceneGraph* scene = GetCurrentScene();
+    if (!GetDocument() || !scene)
+        return;
+    for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene->GetNextNodeInTransform(node, nullptr)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
+            ClearWindowRegionUpdates(*window);
+        } else if (CPrimitive* target = FieldSwitchTarget(primitive)) {
+            target->SetUpdateWords(0, 0, target->GetWordAfterUpdateFlags());
+        }
+    }
+    if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
+        bars->ClearTemplateBarLinks(*this, true);
+    RecordCommand(orvia::cmd::ID_DISABLE_INTERFACE_FIELDS);
+}
