@@ -439,8 +439,15 @@ void CActiveCanvasViewControl::SetCheckerboard(bool on)
 bool CActiveCanvasViewControl::ReadMaskLayers(int32_t width, int32_t height, int32_t attachment, QByteArray* rgba,
                                                int32_t* maskWidth, int32_t* maskHeight)
 {
-    QByteArray drawn;
-    if (!Capture(width, height, false, &drawn))
+    if (width <= 0 || height <= 0)
+        return false;
+    // Drawn through the view's scratch object, so that the mask target the
+    // drawing used is the one of the view's own context read below.
+    QByteArray drawn(static_cast<qsizetype>(width) * height * 4, '\0');
+    const int32_t before = m_view.GetCaptureCount();
+    m_view.CapturePixels(width, height, reinterpret_cast<uint8_t*>(drawn.data()), nullptr, nullptr, GL_RGBA, true,
+                         nullptr, false);
+    if (m_view.GetCaptureCount() == before)
         return false;
     // The mask target the drawing used belongs to this thread and context.
     CFrameBuffer* buffer = m_view.GetFrameBuffer();
