@@ -67,7 +67,7 @@
 #include "ui/KeyboardLockLights.h"
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
-#include "ui/PropertiesWindow.h"
+#include "ui/properties/StyleFrame.h"
 #include "ui/DataSourceSetup.h"
 #include "ui/QtInputState.h"
 #include "ui/StatusBarLoadProgress.h"
@@ -335,7 +335,8 @@ bool COrviaApp::CreatePropertiesWindow()
 {
     if (!m_mainFrame || !m_document || m_propertiesFrame)
         return m_propertiesFrame != nullptr;
-    m_propertiesFrame = m_mainFrame->AddHidingChildWindow(new CPropertiesWindow(m_document.get()));
+    // The style document attaches the canvas document as its view is made.
+    m_propertiesFrame = m_mainFrame->AddPropertySheet(new CStyleFrame(m_document.get()));
     return m_propertiesFrame != nullptr;
 }
 

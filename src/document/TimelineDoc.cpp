@@ -10,7 +10,7 @@
 #include "document/ports/ITVElement.h"
 #include "document/ports/MediaObjects.h"
 #include "document/ports/RemotePlayTracking.h"
-#include "document/ports/StyleView.h"
+#include "document/ports/StyleViewLink.h"
 #include "document/ports/TemplateUpdateView.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"

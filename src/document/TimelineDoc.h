@@ -394,6 +394,9 @@ public:
     // ---- key commands and the selected text windows' keys (TimelineDocKeyCommands.cpp) ----
     bool SetAttributeKey(CNode* node, int32_t attribute, int32_t frame, double value, orvia::IDocumentView* sender);
     void SetAttributeKeyForSelection(int32_t attribute, int32_t frame, double value, orvia::IDocumentView* sender);
+    // A primitive flag of every node selected in the timeline (no undo);
+    // the views hear of it. How many primitives took it (TimelineDocNodeFlags.cpp).
+    int32_t SetNodesBoolProperty(int32_t property, bool value);
     void SetSelectedWindowsKey(int32_t attribute, int32_t frame, double value, orvia::IDocumentView* sender);
     void AlignSelectedWindowsVertically(int32_t attribute, int32_t frame, double value, double reference,
                                         orvia::IWindowEdges& edges, orvia::IDocumentView* sender);

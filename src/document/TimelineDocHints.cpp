@@ -6,7 +6,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentView.h"
-#include "document/ports/StyleView.h"
+#include "document/ports/StyleViewLink.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

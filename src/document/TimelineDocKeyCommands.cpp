@@ -11,7 +11,7 @@
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
 #include "document/ports/DocumentView.h"
-#include "document/ports/StyleView.h"
+#include "document/ports/StyleViewLink.h"
 #include "document/ports/WindowEdges.h"
 #include "document/ports/WindowPlacement.h"
 #include "document/undo/UndoAddKF.h"

@@ -9,7 +9,7 @@
 #include "document/ports/CurrentStyle.h"
 #include "document/ports/FontTools.h"
 #include "document/ports/StyleEditor.h"
-#include "document/ports/StyleView.h"
+#include "document/ports/StyleViewLink.h"
 #include "document/ports/TextStyleSource.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"

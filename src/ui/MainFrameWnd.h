@@ -102,6 +102,10 @@ public:
     // Shows `content` (the window takes it) as a child window titled with
     // its title, one that hides, rather than goes, when it is closed.
     QMdiSubWindow* AddHidingChildWindow(QWidget* content);
+    // Adds the properties window and places it: where "Property Sheet" was
+    // saved, else 10 pixels from the top at the right edge of the child
+    // area, no wider than the room right of the canvas (MainFrameWndPropertySheet.cpp).
+    QMdiSubWindow* AddPropertySheet(QMdiSubWindow* frame);
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
     // The menu bar (MainMenuBar.h).
     CMainMenuBar* GetMenuBar() const { return m_menuBar; }

@@ -8,6 +8,8 @@
 #include "ui/eventdialogs/EventsPageKeys.h"
 #include "ui/eventdialogs/LoopPropPage.h"
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
+#include "ui/properties/BevelPropPage.h"
+#include "ui/properties/RenderPropPage.h"
 
 #include "document/TimelineDoc.h"
 
@@ -20,12 +22,28 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     layout->setContentsMargins(0, 0, 0, 0);
     m_sheet = new CStylePropSheet(this);
     layout->addWidget(m_sheet);
+    AddFontEffectsPage(document);
+    m_bevel = new CBevelPropPage();
+    m_sheet->AddPage(m_bevel, QStringLiteral("3D Font FX"));
     m_lights = new CLightsPage(document);
     m_sheet->AddPage(m_lights, QStringLiteral("Lighting"));
-    m_autoSpacing = new CAutoSpacingPropPage();
-    m_sheet->AddPage(m_autoSpacing, QStringLiteral("Auto Spacing"));
+    m_events = new CLoopPropPage(document);
+    m_sheet->AddPage(m_events, QStringLiteral("Events"));
+    m_eventKeys = std::make_unique<CEventsPageKeys>(m_events, document);
     m_effects = new CEffectsPropPage(document);
     m_sheet->AddPage(m_effects, QStringLiteral("Effects"));
+    m_autoSpacing = new CAutoSpacingPropPage();
+    m_sheet->AddPage(m_autoSpacing, QStringLiteral("Auto Spacing"));
+    m_transition = new CTransitionHotKeyPage(document);
+    m_sheet->AddPage(m_transition, QStringLiteral("Transition"));
+    m_render = new CRenderPropPage(document);
+    m_sheet->AddPage(m_render, QStringLiteral("Rendering"));
+}
+
+CPropertiesWindow::~CPropertiesWindow() = default;
+
+void CPropertiesWindow::AddFontEffectsPage(CTimelineDoc* document)
+{
     m_fontEffects = new CEffectsStylePage();
     if (document) {
         m_styleEffects = document->GetCurrentTextEffects();
@@ -38,11 +56,24 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     }
     m_fontEffects->SetStyleRecord(&m_styleEffects);
     m_sheet->AddPage(m_fontEffects, QStringLiteral("2D Font FX"));
-    m_events = new CLoopPropPage(document);
-    m_sheet->AddPage(m_events, QStringLiteral("Events"));
-    m_eventKeys = std::make_unique<CEventsPageKeys>(m_events, document);
-    m_transition = new CTransitionHotKeyPage(document);
-    m_sheet->AddPage(m_transition, QStringLiteral("Transition"));
 }
 
-CPropertiesWindow::~CPropertiesWindow() = default;
+QWidget* CPropertiesWindow::GetPage(int id) const
+{
+    switch (id) {
+    case kBevelPageId:
+        return m_bevel;
+    case kLightsPageId:
+        return m_lights;
+    case kLoopPageId:
+        return m_events;
+    case kEffectsPageId:
+        return m_effects;
+    case kRenderPageId:
+        return m_render;
+    default:
+        // Surface, XYZ, camera, message, plug-in, text edit and masks pages
+        // take their place here as they are built.
+        return nullptr;
+    }
+}

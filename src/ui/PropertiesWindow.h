@@ -1,16 +1,21 @@
 #pragma once
 
-// CPropertiesWindow: the properties window ("Properties"): the tabbed sheet
-// of the canvas document's property pages, in their order: the lights page
-// ("Lighting"), the auto-spacing page ("Auto Spacing"), the selected
-// object's effects ("Effects"), the font effects of the current text
-// style ("2D Font FX": a copy of the document's current style, edited and
-// made the current style again by "&APPLY") and the events node's loops and
-// pauses ("Events", whose values the window writes into the chosen events
-// node's keys) and the active transition's hot key and GPI ("Transition").
-// The main window
-// shows it as a child window that hides, rather than closes, when the
-// operator closes it.
+// CPropertiesWindow: the page set of the properties window ("Properties"):
+// the tabbed sheet and one instance of each page built so far, added in the
+// sheet's fixed tab order (a page not built yet adds no tab):
+//   "2D Font FX" (the font effects of the current text style: a copy of the
+//     document's current style, made the current style again by "&APPLY"),
+//   "3D Font FX" (the bevel of 3D text templates),
+//   "Lighting" (the scene's lights),
+//   "Events" (the events node's loops and pauses, which the window writes
+//     into the chosen events node's keys),
+//   "Effects" (the selected object's effects),
+//   "Auto Spacing",
+//   "Transition" (the active transition's hot key and GPI, in the place of
+//     the message page),
+//   "Rendering" (the render state of the selected nodes).
+// GetPage answers the pages by the identifiers other parts of the program
+// use (PageId). The properties view (CStyleView) scrolls it.
 //
 // User-interface thread only.
 
@@ -21,11 +26,13 @@
 #include <memory>
 
 class CAutoSpacingPropPage;
+class CBevelPropPage;
 class CEffectsPropPage;
 class CEffectsStylePage;
 class CEventsPageKeys;
 class CLightsPage;
 class CLoopPropPage;
+class CRenderPropPage;
 class CStylePropSheet;
 class CTransitionHotKeyPage;
 class CTimelineDoc;
@@ -33,17 +40,41 @@ class CTimelineDoc;
 class CPropertiesWindow : public QWidget
 {
 public:
+    // The identifiers that select a page (GetPage); 10 selects none.
+    enum PageId : int
+    {
+        kBevelPageId = 1,
+        kLightsPageId = 2,
+        kSurfacePageId = 3,
+        kXyzPageId = 4,
+        kCameraPageId = 5,
+        kLoopPageId = 6,
+        kEffectsPageId = 7,
+        kMessagePageId = 8,
+        kRenderPageId = 9,
+        kPluginPageId = 11,
+        kTextEditPageId = 12,
+        kMasksPageId = 13,
+    };
+
     explicit CPropertiesWindow(CTimelineDoc* document, QWidget* parent = nullptr);
     ~CPropertiesWindow() override;
 
     CStylePropSheet* Sheet() const { return m_sheet; }
+    // The page of an identifier; null for any other (or one not built).
+    QWidget* GetPage(int id) const;
     CLightsPage* LightsPage() const { return m_lights; }
     CAutoSpacingPropPage* AutoSpacingPage() const { return m_autoSpacing; }
     CEffectsPropPage* EffectsPage() const { return m_effects; }
     CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
     CLoopPropPage* EventsPage() const { return m_events; }
+    CBevelPropPage* BevelPage() const { return m_bevel; }
+    CRenderPropPage* RenderPage() const { return m_render; }
+    CTransitionHotKeyPage* TransitionPage() const { return m_transition; }
 
 private:
+    void AddFontEffectsPage(CTimelineDoc* document);
+
     CStylePropSheet* m_sheet = nullptr;
     CLightsPage* m_lights = nullptr;
     CAutoSpacingPropPage* m_autoSpacing = nullptr;
@@ -54,4 +85,6 @@ private:
     // Turns the events page's values into the chosen events node's keys.
     std::unique_ptr<CEventsPageKeys> m_eventKeys;
     CTransitionHotKeyPage* m_transition = nullptr;
+    CBevelPropPage* m_bevel = nullptr;
+    CRenderPropPage* m_render = nullptr;
 };

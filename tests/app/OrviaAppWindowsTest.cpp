@@ -42,6 +42,7 @@
 #include "ui/LightsPage.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/PropertiesWindow.h"
+#include "ui/properties/StyleView.h"
 #include "ui/StylePropSheet.h"
 #include "ui/accel/AccelMapDlg.h"
 #include "ui/accel/FrameAccelerators.h"
@@ -226,8 +227,13 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     QMdiSubWindow* properties = app.GetPropertiesFrame();
     ASSERT_NE(properties, nullptr);
     EXPECT_FALSE(properties->isHidden());
-    auto* sheetWindow = dynamic_cast<CPropertiesWindow*>(properties->widget());
-    ASSERT_NE(sheetWindow, nullptr);
+    auto* styleView = dynamic_cast<CStyleView*>(properties->widget());
+    ASSERT_NE(styleView, nullptr);
+    EXPECT_EQ(app.GetTimelineDoc()->GetStyleView(), static_cast<orvia::IStyleView*>(styleView))
+        << "the style document attached the canvas document";
+    // Without a saved "Property Sheet" it opens 10 pixels from the top.
+    EXPECT_EQ(properties->geometry().top(), 10);
+    CPropertiesWindow* sheetWindow = styleView->Pages();
     EXPECT_EQ(sheetWindow->Sheet()->FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(sheetWindow->LightsPage()));
     EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_PROPERTIES), (orvia::CommandUpdate{true, true}));
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));

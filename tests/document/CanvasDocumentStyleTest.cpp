@@ -14,7 +14,7 @@
 #include "document/ports/PluginCommands.h"
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/StyleEditor.h"
-#include "document/ports/StyleView.h"
+#include "document/ports/StyleViewLink.h"
 #include "document/ports/TextStyleSource.h"
 #include "document/undo/UndoList.h"
 #include "platform/dispatch/Variant.h"

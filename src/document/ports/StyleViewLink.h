@@ -7,10 +7,10 @@
 // the style document applies its own text style again and refreshes its
 // views.
 //
-// Handed to the document with CTimelineDoc::SetStyleView; the style pages
-// are not built yet, so nothing attaches one in the program.
+// Handed to the document with CTimelineDoc::SetStyleView by the style
+// document each time the open canvas document changes.
 //
-// Implemented by: the style pages, not built yet
+// Implemented by: ui/properties/StyleView (CStyleView)
 
 #include <cstdint>
 

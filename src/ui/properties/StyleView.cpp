@@ -1,0 +1,422 @@
+#include "ui/properties/StyleView.h"
+
+#include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
+#include "ui/AutoSpacingPropPage.h"
+#include "ui/effectdialogs/EffectsPropPage.h"
+#include "ui/eventdialogs/LoopPropPage.h"
+#include "ui/properties/BevelPropPage.h"
+#include "ui/properties/RenderPropPage.h"
+#include "ui/properties/StyleDoc.h"
+
+#include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoAttributeChange.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoModKF.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The 3D font properties of a template (surface 0, channel 0), in the
+// order of the bevel change record's mask bits.
+constexpr int32_t kStyleViewCharacterDepth = 3;
+constexpr int32_t kStyleViewBevelDepth = 1;
+constexpr int32_t kStyleViewSmoothness = 28;
+constexpr int32_t kStyleViewBevelType = 2;
+constexpr int32_t kStyleViewBevelMode = 0;
+constexpr int32_t kStyleViewBevelProperties[] = {kStyleViewCharacterDepth, kStyleViewBevelDepth,
+                                                 kStyleViewSmoothness, kStyleViewBevelType, kStyleViewBevelMode};
+// The hint the views hear after a bevel change.
+constexpr uint32_t kStyleViewBevelHint = 10;
+// The XYZ page's two switches (primitive flags) and the report code that
+// carries them.
+constexpr int32_t kStyleViewSwitchCode = 54;
+constexpr int32_t kStyleViewFirstSwitch = 30;
+constexpr int32_t kStyleViewSecondSwitch = 31;
+constexpr int32_t kStyleViewLastTransformCode = 11;
+constexpr int32_t kStyleViewQuaternionCode = 48;
+constexpr int32_t kStyleViewSpinsCode = 53;
+// The hint arguments that say why a style is loaded.
+constexpr uint32_t kStyleViewSyncReasons[] = {2, 6, 8};
+// Notification codes handled at all.
+constexpr uint32_t kStyleViewLastCode = 25;
+
+bool StyleViewButtonHeld()
+{
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
+
+bool StyleViewIsTemplate(const CPrimitive* primitive)
+{
+    return primitive && primitive->GetTypeId() == orvia::ptype::Template3D;
+}
+
+// Sets and clears the view's current-hint member around one notification.
+class StyleViewHintScope
+{
+public:
+    StyleViewHintScope(uint32_t& member, uint32_t code) : m_member(member) { m_member = code; }
+    ~StyleViewHintScope() { m_member = 0; }
+    StyleViewHintScope(const StyleViewHintScope&) = delete;
+    StyleViewHintScope& operator=(const StyleViewHintScope&) = delete;
+
+private:
+    uint32_t& m_member;
+};
+
+} // namespace
+
+CStyleView::CStyleView(CStyleDoc& document, CTimelineDoc* canvas, QWidget* parent)
+    : QScrollArea(parent), m_document(document), m_canvas(canvas), m_buttonHeld(&StyleViewButtonHeld)
+{
+    setWindowTitle(QStringLiteral("Properties"));
+    setWidgetResizable(true);
+    m_pages = new CPropertiesWindow(canvas);
+    setWidget(m_pages);
+    verticalScrollBar()->setSingleStep(kScrollLine);
+    horizontalScrollBar()->setSingleStep(kScrollLine);
+    Sheet()->SetReporter([this](QWidget* page, const orvia::ui::PageReport& report) { OnPageNotify(page, report); });
+    Sheet()->SetOnLeavingPage([this](QWidget* page) {
+        if (page == m_pages->BevelPage())
+            m_pages->BevelPage()->ClearPending();
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    });
+    Sheet()->SetOnPageChanged([this](QWidget*) { SizeToActivePage(); });
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
+        float rate = 0.0f;
+        time->AddViewTimer(this, &m_currentFrame, &rate);
+        m_timeViewRegistered = true;
+    }
+    m_document.SetView(this);
+    m_document.SetCanvasDoc(canvas);
+    UpdatePages(true, nullptr);
+}
+
+CStyleView::~CStyleView()
+{
+    if (m_timeViewRegistered) {
+        if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+            time->RemoveViewTimer(this);
+    }
+    m_document.OnCloseDocument();
+    m_document.SetView(nullptr);
+}
+
+CStylePropSheet* CStyleView::Sheet() const
+{
+    return m_pages->Sheet();
+}
+
+CTimelineDoc* CStyleView::CanvasDoc() const
+{
+    return m_document.GetCanvasDoc();
+}
+
+// ---- pages ----
+
+QWidget* CStyleView::GetPage(int id) const
+{
+    return m_pages->GetPage(id);
+}
+
+void CStyleView::ActivatePage(int id)
+{
+    QWidget* page = GetPage(id);
+    if (!page || page == Sheet()->currentWidget())
+        return;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    if (Sheet()->SetActivePage(page))
+        SizeToActivePage();
+}
+
+bool CStyleView::IsPageActive(int id) const
+{
+    QWidget* page = GetPage(id);
+    return page && page == Sheet()->currentWidget();
+}
+
+void CStyleView::SizeToActivePage()
+{
+    QWidget* page = Sheet()->currentWidget();
+    if (!page)
+        return;
+    const int tabHeight = Sheet()->tabBar()->sizeHint().height();
+    m_pages->setMinimumHeight(page->sizeHint().height() + tabHeight);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+bool CStyleView::SetPlayoutMode(bool on)
+{
+    m_playoutMode = on;
+    if (!on)
+        UpdatePages(false, nullptr);
+    return true;
+}
+
+void CStyleView::wheelEvent(QWheelEvent* event)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int position = std::clamp(bar->value() - event->angleDelta().y() / kWheelDivisor, 0, bar->maximum());
+    bar->setValue(position);
+    event->accept();
+}
+
+void CStyleView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (width() > 0 && height() > 0)
+        SizeToActivePage();
+}
+
+void CStyleView::RepaintNow()
+{
+    update();
+    if (m_pages)
+        m_pages->repaint();
+}
+
+// ---- the refresh protocol ----
+
+void CStyleView::OnCanvasUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object)
+{
+    OnUpdate(sender, hint, object);
+}
+
+void CStyleView::ReapplyOwnStyle()
+{
+    DropPendingUndo();
+    m_document.OnCloseDocument();
+    UpdatePages(false, nullptr);
+}
+
+void CStyleView::OnUpdate(orvia::IDocumentView*, uint32_t hint, void* object)
+{
+    const uint32_t code = orvia::hint::Code(hint);
+    if (code == 0 || code > kStyleViewLastCode)
+        return;
+    StyleViewHintScope scope(m_currentHint, code);
+    switch (code) {
+    case 1:
+        verticalScrollBar()->setValue(0);
+        UpdatePages(true, nullptr);
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 11:
+    case 19:
+        UpdatePages(false, nullptr);
+        break;
+    case 5:
+        if (object)
+            UpdatePages(false, nullptr);
+        break;
+    case 6:
+        m_currentFrame = static_cast<int32_t>(orvia::hint::Argument(hint));
+        UpdatePages(false, nullptr);
+        break;
+    case 9:
+    case 12:
+        OnStyleHint(orvia::hint::Argument(hint));
+        break;
+    case 17:
+        DropPendingUndo();
+        UpdatePages(false, nullptr);
+        break;
+    case 18:
+        UpdatePages(true, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+// The canvas document's default style becomes the current style.
+void CStyleView::OnStyleHint(uint32_t argument)
+{
+    CTimelineDoc* canvas = CanvasDoc();
+    if (!canvas)
+        return;
+    m_document.CurrentFont() = canvas->GetCurrentTextFont();
+    m_document.CurrentEffects() = canvas->GetCurrentTextEffects();
+    m_styleSyncPending = true;
+    m_styleSyncReason = 0;
+    for (uint32_t reason : kStyleViewSyncReasons) {
+        if (argument == reason)
+            m_styleSyncReason = argument;
+    }
+    m_styleSyncReason = 0;
+}
+
+void CStyleView::EnableObjectPages(bool enable)
+{
+    for (QWidget* page : {static_cast<QWidget*>(m_pages->BevelPage()), static_cast<QWidget*>(m_pages->EventsPage()),
+                          static_cast<QWidget*>(m_pages->EffectsPage()), static_cast<QWidget*>(m_pages->RenderPage()),
+                          static_cast<QWidget*>(m_pages->AutoSpacingPage())}) {
+        if (!m_playoutMode || !enable)
+            Sheet()->EnablePage(page, enable);
+    }
+}
+
+void CStyleView::UpdatePages(bool, CSceneGraph* scene)
+{
+    CTimelineDoc* canvas = CanvasDoc();
+    CPrimitive* selectedPrimitive = nullptr;
+    if (!canvas) {
+        EnableObjectPages(false);
+    } else {
+        if (!scene)
+            scene = canvas->GetCurrentScene();
+        if (scene) {
+            EnableObjectPages(true);
+            CNode* selected = canvas->GetSelectedNode(scene);
+            for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+                 node = scene->GetNextNodeInTransform(node, nullptr)) {
+                if (node == selected)
+                    LoadSelection(node, *scene);
+            }
+            selectedPrimitive = selected ? selected->GetPrimitive() : nullptr;
+        }
+    }
+    // The bevel applies to 3D text templates only.
+    Sheet()->EnablePage(m_pages->BevelPage(), StyleViewIsTemplate(selectedPrimitive) && !m_playoutMode);
+}
+
+void CStyleView::LoadSelection(CNode* selected, CSceneGraph&)
+{
+    CPrimitive* primitive = selected->GetPrimitive();
+    if (!primitive)
+        return;
+    if (CEffectsPropPage* effects = m_pages->EffectsPage())
+        effects->SetSelectedObject(primitive);
+    if (primitive->GetSurfaceCount() > 1)
+        LoadBevelPage(primitive);
+    if (CRenderPropPage* render = m_pages->RenderPage())
+        render->SetObject(primitive);
+}
+
+void CStyleView::LoadBevelPage(CPrimitive* primitive)
+{
+    CBevelPropPage* page = m_pages->BevelPage();
+    if (!page || !primitive)
+        return;
+    auto read = [primitive](int32_t property) {
+        double value = 0.0;
+        if (!primitive->GetSurfaceDouble(property, 0, 0, &value))
+            value = 0.0;
+        return value;
+    };
+    page->Load(read(kStyleViewCharacterDepth), read(kStyleViewBevelDepth),
+               static_cast<int32_t>(read(kStyleViewBevelMode)), static_cast<int32_t>(read(kStyleViewBevelType)),
+               static_cast<int32_t>(read(kStyleViewSmoothness)));
+}
+
+void CStyleView::OnFrameChanged(bool noRefresh, int32_t frame)
+{
+    if (frame == m_currentFrame)
+        return;
+    m_currentFrame = frame;
+    if (!noRefresh)
+        UpdatePages(true, nullptr);
+}
+
+void CStyleView::OnPageNotify(QWidget* page, const orvia::ui::PageReport& report)
+{
+    // In playout mode only the playout page is heard (none is built yet);
+    // without a canvas document only the style pages are.
+    if (m_playoutMode || !CanvasDoc())
+        return;
+    if (page == m_pages->BevelPage()) {
+        if (const auto* change = std::get_if<orvia::ui::BevelChange>(&report))
+            OnBevelChange(*change);
+    }
+}
+
+// ---- the edits ----
+
+void CStyleView::OnBevelChange(const orvia::ui::BevelChange& change)
+{
+    CTimelineDoc* canvas = CanvasDoc();
+    CSceneGraph* scene = canvas ? canvas->GetCurrentScene() : nullptr;
+    if (!scene)
+        return;
+    if (!m_pendingUndo) {
+        m_pendingUndo = std::make_unique<CUndoList>();
+        for (CNode* node = scene->GetNextTimelineNode(nullptr); node; node = scene->GetNextTimelineNode(node)) {
+            if (!node->GetPrimitive())
+                continue;
+            for (int32_t property : kStyleViewBevelProperties)
+                m_pendingUndo->Add(new CUndoAttributeChange(property, 0, node));
+        }
+    }
+    const double values[] = {change.characterDepth, change.bevelDepth, static_cast<double>(change.smoothness),
+                             static_cast<double>(change.bevelType), static_cast<double>(change.bevelMode)};
+    for (CNode* node = scene->GetNextTimelineNode(nullptr); node; node = scene->GetNextTimelineNode(node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive)
+            continue;
+        for (size_t bit = 0; bit < std::size(kStyleViewBevelProperties); ++bit) {
+            if ((change.mask & (1u << bit)) != 0)
+                primitive->SetSurfaceDouble(kStyleViewBevelProperties[bit], 0, 0, values[bit]);
+        }
+        if (change.mask != 0)
+            primitive->RequestRebuild();
+    }
+    canvas->UpdateAllViews(this, kStyleViewBevelHint, nullptr);
+    CommitPendingUndo();
+}
+
+void CStyleView::OnXYZChange(int32_t code, double value, bool firstSwitch, bool secondSwitch)
+{
+    const bool known = (code >= 0 && code <= kStyleViewLastTransformCode) || code == kStyleViewQuaternionCode ||
+                       code == kStyleViewSpinsCode || code == kStyleViewSwitchCode;
+    CTimelineDoc* canvas = CanvasDoc();
+    if (!known || !canvas || m_playoutMode)
+        return;
+    CSceneGraph* scene = canvas->GetCurrentScene();
+    if (!scene || !canvas->GetSelectedNode(scene))
+        return;
+    if (code == kStyleViewSwitchCode) {
+        canvas->SetNodesBoolProperty(kStyleViewFirstSwitch, firstSwitch);
+        canvas->SetNodesBoolProperty(kStyleViewSecondSwitch, secondSwitch);
+        return;
+    }
+    if (!m_pendingUndo) {
+        m_pendingUndo = std::make_unique<CUndoList>();
+        for (CNode* node = scene->GetNextTimelineNode(nullptr); node; node = scene->GetNextTimelineNode(node))
+            m_pendingUndo->Add(new CUndoModKF(node, m_currentFrame));
+    }
+    canvas->SetAttributeKeyForSelection(code, m_currentFrame, value, this);
+    CommitPendingUndo();
+}
+
+bool CStyleView::CommitPendingUndo()
+{
+    if (!m_pendingUndo || (m_buttonHeld && m_buttonHeld()))
+        return false;
+    std::unique_ptr<CUndoList> list = std::move(m_pendingUndo);
+    CTimelineDoc* canvas = CanvasDoc();
+    return canvas && canvas->RecordUndoEvent(std::move(list));
+}
+
+void CStyleView::DropPendingUndo()
+{
+    m_pendingUndo.reset();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+// CStyleView: the properties window's view: a scroll area around the page
+// set (CPropertiesWindow) that follows the canvas document. It hears every
+// change notification of the attached canvas document (IStyleView) and
+// refreshes the pages for the selected node at its current frame: a 3D
+// template enables the text pages and the bevel page, a primitive with
+// surfaces the surface page; the effects and render pages get the
+// primitive. Pages report edits through the sheet; the view writes them
+// into every node selected in the timeline, a slider drag (primary button
+// held) collecting its changes into one undo step.
+//
+// While the application is in playout mode only the playout page's reports
+// are heard. Mouse wheel: a notch (120) scrolls 30 pixels; scroll lines are
+// 5 pixels.
+//
+// User-interface thread only.
+
+#include "document/ports/DocumentView.h"
+#include "document/ports/StyleViewLink.h"
+#include "document/ports/TimeView.h"
+#include "ui/properties/PageReport.h"
+
+#include <QScrollArea>
+
+#include <cstdint>
+#include <memory>
+
+class CNode;
+class CPrimitive;
+class CPropertiesWindow;
+class CSceneGraph;
+class CStyleDoc;
+class CStylePropSheet;
+class CTimelineDoc;
+class CUndoList;
+
+class CStyleView : public QScrollArea,
+                   public orvia::IStyleView,
+                   public orvia::IDocumentView,
+                   public orvia::ITimeView
+{
+public:
+    static constexpr int kScrollLine = 5;
+    static constexpr int kWheelDivisor = 4;
+
+    // The view of `document` (which it tells of itself); the pages work on
+    // `canvas` (the canvas document of the application).
+    CStyleView(CStyleDoc& document, CTimelineDoc* canvas, QWidget* parent = nullptr);
+    ~CStyleView() override;
+
+    CStyleDoc& Document() const { return m_document; }
+    CPropertiesWindow* Pages() const { return m_pages; }
+    CStylePropSheet* Sheet() const;
+    CTimelineDoc* CanvasDoc() const;
+
+    // ---- pages ----
+    QWidget* GetPage(int id) const;
+    // Activates the page of an identifier when it is not the active one.
+    void ActivatePage(int id);
+    bool IsPageActive(int id) const;
+    // The text edit page takes the keyboard (none built: nothing).
+    void ActivateTextEditPage();
+    // Steps between the style pages (font style, effects style, text edit,
+    // bevel), as the text tools' key asks.
+    void ToggleStylePages();
+    // Lays the view out for the active page and scrolls back to the top.
+    void SizeToActivePage();
+    // The application's playout mode: the pages' tabs are greyed while it
+    // is on, and only the playout page's reports are heard. Without a
+    // playout page the tabs stay as they are.
+    bool SetPlayoutMode(bool on);
+    bool IsPlayoutMode() const { return m_playoutMode; }
+
+    // ---- the refresh protocol ----
+    // A canvas notification: the low 16 bits are the code, the high 16 an
+    // argument; `object` a node or scene as the code says.
+    void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
+    uint32_t GetCurrentHint() const { return m_currentHint; }
+    // Refreshes every object page for the selection (scene null: the
+    // document's current scene).
+    void UpdatePages(bool lightsFromSelection, CSceneGraph* scene);
+    // The canvas frame changed (noRefresh: only remember it).
+    void OnFrameChanged(bool noRefresh, int32_t frame);
+    int32_t GetCurrentFrame() const { return m_currentFrame; }
+    // A page's report, from the sheet.
+    void OnPageNotify(QWidget* page, const orvia::ui::PageReport& report);
+
+    // ---- the edits (every node selected in the timeline) ----
+    // The bevel page's change record: the masked fields become the
+    // primitives' 3D font properties; one undo step per drag.
+    void OnBevelChange(const orvia::ui::BevelChange& change);
+    // An XYZ value (attribute 0-11, 48, 53) keyed at the current frame into
+    // every selected node, one undo step per drag; code 54 sets the two
+    // switches (primitive flags 30, 31) without undo.
+    void OnXYZChange(int32_t code, double value, bool firstSwitch = false, bool secondSwitch = false);
+    // The bevel page shows the primitive's bevel.
+    void LoadBevelPage(CPrimitive* primitive);
+    // Whether an edit's undo step is still being gathered (button held).
+    bool HasPendingUndo() const { return m_pendingUndo != nullptr; }
+    // How the primary mouse button is asked (tests hold it).
+    void SetButtonHeldQuery(bool (*query)()) { m_buttonHeld = query; }
+
+    // ---- orvia::IStyleView ----
+    void OnCanvasUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
+    void ReapplyOwnStyle() override;
+    orvia::ICurrentStyle* GetCurrentStyle() override { return nullptr; }
+
+    // ---- orvia::ITimeView ----
+    void SetCurrentFrame(bool tracking, int32_t frame) override { OnFrameChanged(tracking, frame); }
+    void PostCurrentFrame(bool tracking, int32_t frame) override { OnFrameChanged(tracking, frame); }
+
+    // Redraws the window with its children at once.
+    void RepaintNow();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnStyleHint(uint32_t argument);
+    void EnableObjectPages(bool enable);
+    void LoadSelection(CNode* selected, CSceneGraph& scene);
+    // Files the pending undo step when the button is up (nothing changed:
+    // dropped); true when one was filed.
+    bool CommitPendingUndo();
+    void DropPendingUndo();
+
+    CStyleDoc& m_document;
+    CTimelineDoc* m_canvas;
+    CPropertiesWindow* m_pages = nullptr;
+    int32_t m_currentFrame = 0;
+    bool m_styleSyncPending = false;
+    uint32_t m_styleSyncReason = 0;
+    uint32_t m_currentHint = 0;
+    bool m_playoutMode = false;
+    bool m_timeViewRegistered = false;
+    std::unique_ptr<CUndoList> m_pendingUndo;
+    bool (*m_buttonHeld)() = nullptr;
+};

@@ -1,0 +1,285 @@
+// The properties view: its page table and "Go to:" menu, scrolling, the
+// canvas notifications it follows, and the bevel edits it writes into the
+// nodes selected in the timeline, one undo step per drag.
+
+#include "ui/properties/StyleView.h"
+
+#include "ui/LightsPage.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/effectdialogs/EffectsPropPage.h"
+#include "ui/eventdialogs/LoopPropPage.h"
+#include "ui/properties/RenderPropPage.h"
+#include "ui/StylePropSheet.h"
+#include "ui/properties/BevelPropPage.h"
+#include "ui/properties/StyleDoc.h"
+#include "ui/properties/StyleFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/WidgetApplication.h"
+#include "support/document/OneSceneFrameBuffers.h"
+#include "support/scene/SceneTestSupport.h"
+#include "templates3d/template/Template3D.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSlider>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+bool g_styleViewTestButtonHeld = false;
+
+bool StyleViewTestButton()
+{
+    return g_styleViewTestButtonHeld;
+}
+
+class StyleViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        g_styleViewTestButtonHeld = false;
+        first = AddTemplate();
+        second = AddTemplate();
+        auto* plain = new orvia::test::TestPrimitive(orvia::ptype::Template3D + 1);
+        plain->SetMask(orvia::ptype::kMaskTextWindow);
+        window = new CNode(plain, &scene, true);
+        ASSERT_GE(scene.AddLink(window, nullptr, -1, true), 0);
+        canvas = std::make_unique<CTimelineDoc>(std::make_unique<orvia::test::OneSceneFrameBuffers>(&scene));
+        view = std::make_unique<CStyleView>(styleDoc, canvas.get());
+        view->SetButtonHeldQuery(&StyleViewTestButton);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        canvas.reset();
+        scene.Clear(CSceneGraph::kClearAll);
+    }
+    CNode* AddTemplate()
+    {
+        auto* node = new CNode(new C3DTemplate, &scene, true);
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        EXPECT_TRUE(node->SetEndFrame(100, false, false));
+        EXPECT_TRUE(scene.AddTimelineNode(node));
+        return node;
+    }
+    static double BevelDepth(CNode* node)
+    {
+        double value = -1.0;
+        node->GetPrimitive()->GetSurfaceDouble(1, 0, 0, &value);
+        return value;
+    }
+    void Select(CNode* node)
+    {
+        ASSERT_TRUE(canvas->SetSelectedNode(node, &scene));
+        view->UpdatePages(false, nullptr);
+    }
+    CBevelPropPage* Bevel() const { return view->Pages()->BevelPage(); }
+
+    CSceneGraph scene{false};
+    CNode* first = nullptr;
+    CNode* second = nullptr;
+    CNode* window = nullptr;
+    std::unique_ptr<CTimelineDoc> canvas;
+    CStyleDoc styleDoc;
+    std::unique_ptr<CStyleView> view;
+};
+
+TEST_F(StyleViewTest, PagesAnswerTheirIdentifiers)
+{
+    struct Case
+    {
+        int id;
+        QWidget* page;
+    };
+    CPropertiesWindow* pages = view->Pages();
+    const Case cases[] = {
+        {1, pages->BevelPage()},   {2, static_cast<QWidget*>(pages->LightsPage())},
+        {6, static_cast<QWidget*>(pages->EventsPage())},
+        {7, static_cast<QWidget*>(pages->EffectsPage())}, {9, static_cast<QWidget*>(pages->RenderPage())},
+        {0, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {8, nullptr}, {10, nullptr}, {11, nullptr},
+        {12, nullptr}, {13, nullptr}, {14, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(view->GetPage(c.id), c.page);
+    }
+    // The tabs keep the sheet's fixed order.
+    CStylePropSheet* sheet = view->Sheet();
+    EXPECT_LT(sheet->indexOf(pages->BevelPage()), sheet->indexOf(view->GetPage(2)));
+    EXPECT_LT(sheet->indexOf(view->GetPage(6)), sheet->indexOf(view->GetPage(7)));
+    EXPECT_LT(sheet->indexOf(view->GetPage(7)), sheet->indexOf(view->GetPage(9)));
+}
+
+TEST_F(StyleViewTest, GoToListsEveryOtherPageAndGreysDisabledOnes)
+{
+    Select(window);
+    CStylePropSheet* sheet = view->Sheet();
+    view->ActivatePage(CPropertiesWindow::kRenderPageId);
+    ASSERT_TRUE(view->IsPageActive(CPropertiesWindow::kRenderPageId));
+    std::unique_ptr<QMenu> menu(sheet->BuildGoToMenu(nullptr));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), sheet->count());
+    EXPECT_EQ(items.front()->text(), "Go to:");
+    for (int i = 1; i < items.size(); ++i) {
+        const int index = items[i]->data().toInt() - CStylePropSheet::kGoToFirst;
+        EXPECT_NE(index, sheet->currentIndex());
+        EXPECT_EQ(items[i]->text(), "   " + sheet->tabText(index));
+        EXPECT_EQ(items[i]->isEnabled(), sheet->isTabEnabled(index));
+    }
+    const int bevel = sheet->indexOf(Bevel());
+    EXPECT_FALSE(sheet->GoTo(CStylePropSheet::kGoToFirst + bevel)) << "a greyed page cannot be chosen";
+    EXPECT_TRUE(sheet->GoTo(CStylePropSheet::kGoToFirst + sheet->indexOf(view->GetPage(7))));
+    EXPECT_TRUE(view->IsPageActive(CPropertiesWindow::kEffectsPageId));
+}
+
+TEST_F(StyleViewTest, AWheelNotchScrollsThirtyPixelsWithinTheRange)
+{
+    view->resize(300, 200);
+    view->Pages()->setMinimumHeight(2000);
+    view->show();
+    QApplication::processEvents();
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    bar->setValue(40);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 10);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 0);
+    wheel(-120);
+    EXPECT_EQ(bar->value(), 30);
+    bar->setValue(bar->maximum() - 5);
+    wheel(-120);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(StyleViewTest, FollowsTheCanvasNotifications)
+{
+    for (uint32_t hint : {0u, 26u, (5u << 16) | 26u}) {
+        view->OnUpdate(nullptr, hint, nullptr);
+        EXPECT_EQ(view->GetCurrentFrame(), 0) << hint;
+        EXPECT_EQ(view->GetCurrentHint(), 0u);
+    }
+    view->OnUpdate(nullptr, (77u << 16) | 6u, nullptr);
+    EXPECT_EQ(view->GetCurrentFrame(), 77) << "code 6 carries the frame in the high word";
+    EXPECT_EQ(view->GetCurrentHint(), 0u);
+    // The canvas document's own notifications reach the view.
+    Select(window);
+    EXPECT_FALSE(view->Sheet()->IsPageEnabled(Bevel()));
+    ASSERT_TRUE(canvas->SetSelectedNode(first, &scene));
+    canvas->UpdateAllViews(nullptr, 1, first);
+    EXPECT_TRUE(view->Sheet()->IsPageEnabled(Bevel())) << "a 3D template enables the bevel page";
+}
+
+TEST_F(StyleViewTest, ABevelDragIsOneUndoStepForEverySelectedNode)
+{
+    Select(first);
+    view->ActivatePage(CPropertiesWindow::kBevelPageId);
+    Bevel()->TypeButton(1)->click();
+    const double before = BevelDepth(second);
+    g_styleViewTestButtonHeld = true;
+    for (int position = 31; position <= 40; ++position)
+        Bevel()->BevelDepthSlider()->setValue(position);
+    EXPECT_TRUE(view->HasPendingUndo()) << "the button is still held";
+    EXPECT_DOUBLE_EQ(BevelDepth(first), 1.0);
+    EXPECT_DOUBLE_EQ(BevelDepth(second), 1.0);
+    g_styleViewTestButtonHeld = false;
+    const int steps = canvas->GetUndoList().UndoableCount();
+    Bevel()->BevelDepthSlider()->setValue(40);
+    Bevel()->BevelDepthSlider()->setValue(39);
+    Bevel()->BevelDepthSlider()->setValue(40);
+    EXPECT_FALSE(view->HasPendingUndo());
+    EXPECT_EQ(canvas->GetUndoList().UndoableCount(), steps + 2);
+    canvas->OnUndo();
+    canvas->OnUndo();
+    EXPECT_NE(BevelDepth(first), 1.0);
+    EXPECT_DOUBLE_EQ(BevelDepth(second), before);
+}
+
+TEST_F(StyleViewTest, AnUnchangedValueFilesNoStepAndCode17DropsThePendingOne)
+{
+    Select(first);
+    Bevel()->TypeButton(1)->click();
+    const int steps = canvas->GetUndoList().UndoableCount();
+    // The same depth again: nothing changes.
+    orvia::ui::BevelChange same;
+    same.mask = orvia::ui::BevelChange::kBevelType;
+    same.bevelType = 1;
+    view->OnBevelChange(same);
+    EXPECT_EQ(canvas->GetUndoList().UndoableCount(), steps);
+    g_styleViewTestButtonHeld = true;
+    Bevel()->BevelDepthSlider()->setValue(20);
+    ASSERT_TRUE(view->HasPendingUndo());
+    view->OnUpdate(nullptr, 17, nullptr);
+    EXPECT_FALSE(view->HasPendingUndo());
+}
+
+TEST_F(StyleViewTest, ATenStepPositionDragIsOneUndoStep)
+{
+    Select(first);
+    auto position = [](CNode* node) {
+        double value = 0.0;
+        node->GetKey(orvia::attr::XPosition, 0, &value, nullptr, nullptr);
+        return value;
+    };
+    const double firstBefore = position(first);
+    const double secondBefore = position(second);
+    const int steps = canvas->GetUndoList().UndoableCount();
+    g_styleViewTestButtonHeld = true;
+    for (int step = 1; step <= 9; ++step)
+        view->OnXYZChange(orvia::attr::XPosition, 10.0 * step);
+    g_styleViewTestButtonHeld = false;
+    view->OnXYZChange(orvia::attr::XPosition, 100.0);
+    EXPECT_DOUBLE_EQ(position(first), 100.0);
+    EXPECT_DOUBLE_EQ(position(second), 100.0);
+    ASSERT_EQ(canvas->GetUndoList().UndoableCount(), steps + 1);
+    canvas->OnUndo();
+    EXPECT_DOUBLE_EQ(position(first), firstBefore);
+    EXPECT_DOUBLE_EQ(position(second), secondBefore);
+}
+
+TEST_F(StyleViewTest, PlayoutModeIgnoresThePagesReports)
+{
+    Select(first);
+    view->SetPlayoutMode(true);
+    orvia::ui::BevelChange change;
+    change.mask = orvia::ui::BevelChange::kBevelDepth;
+    change.bevelDepth = 0.5;
+    view->Sheet()->Report(Bevel(), change);
+    view->OnXYZChange(0, 12.0);
+    EXPECT_NE(BevelDepth(first), 0.5);
+    view->SetPlayoutMode(false);
+    view->Sheet()->Report(Bevel(), change);
+    EXPECT_DOUBLE_EQ(BevelDepth(first), 0.5);
+}
+
+TEST_F(StyleViewTest, TheFrameHidesOnClose)
+{
+    QMdiArea area;
+    auto* frame = new CStyleFrame(canvas.get());
+    area.addSubWindow(frame);
+    frame->show();
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isHidden());
+    delete frame;
+}
+
+} // namespace
