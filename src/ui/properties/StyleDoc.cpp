@@ -120,7 +120,7 @@ void CStyleDoc::Load(CArchive& ar)
             *bitmapFont = read;
     }
     effects.SetBitmapFontPointer(bitmapFont);
-    if (!bitmapFont) {
+    if (version == kStoredVersion && !bitmapFont) {
         effects.hasBitmapFont = 0;
         effects.bitmapFontId = 0;
     }

@@ -362,8 +362,12 @@ void CStyleView::OnBevelChange(const orvia::ui::BevelChange& change)
         for (CNode* node = scene->GetNextTimelineNode(nullptr); node; node = scene->GetNextTimelineNode(node)) {
             if (!node->GetPrimitive())
                 continue;
-            for (int32_t property : kStyleViewBevelProperties)
-                m_pendingUndo->Add(new CUndoAttributeChange(property, 0, node));
+            // A drag moves one control: the first change's fields are the
+            // drag's.
+            for (size_t bit = 0; bit < std::size(kStyleViewBevelProperties); ++bit) {
+                if ((change.mask & (1u << bit)) != 0)
+                    m_pendingUndo->Add(new CUndoAttributeChange(kStyleViewBevelProperties[bit], 0, node));
+            }
         }
     }
     const double values[] = {change.characterDepth, change.bevelDepth, static_cast<double>(change.smoothness),

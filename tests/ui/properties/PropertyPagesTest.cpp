@@ -14,6 +14,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include <QAbstractButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -32,14 +33,15 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
+        sheet = std::make_unique<CStylePropSheet>();
         page = new CBevelPropPage();
-        sheet.AddPage(page, QStringLiteral("3D Font FX"));
-        sheet.SetReporter([this](QWidget* from, const orvia::ui::PageReport& report) {
+        sheet->AddPage(page, QStringLiteral("3D Font FX"));
+        sheet->SetReporter([this](QWidget* from, const orvia::ui::PageReport& report) {
             ASSERT_EQ(from, page);
             records.push_back(std::get<orvia::ui::BevelChange>(report));
         });
     }
-    CStylePropSheet sheet;
+    std::unique_ptr<CStylePropSheet> sheet;
     CBevelPropPage* page = nullptr;
     std::vector<orvia::ui::BevelChange> records;
 };

@@ -6,6 +6,7 @@
 #include "ui/properties/StyleView.h"
 
 #include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -47,7 +48,7 @@ void LoadStyle(CStyleDoc& doc, const std::vector<uint8_t>& bytes)
 std::vector<uint8_t> EffectsBytes(const CStyleDoc& doc)
 {
     std::vector<uint8_t> bytes(kStyleEffectsBytes);
-    doc.CurrentEffects().WriteRecord(bytes.data());
+    std::memcpy(bytes.data(), static_cast<const EffparRecord*>(&doc.CurrentEffects()), kStyleEffectsBytes);
     return bytes;
 }
 
@@ -145,12 +146,14 @@ TEST_F(StyleDocArchive, RefusesDamagedArchivesAndKeepsTheStyle)
 {
     doc.CurrentFont().lfHeight = 33;
     const std::vector<uint8_t> good = StoredStyle(doc);
+    constexpr size_t kFlagByte = kStyleHeaderBytes + kStyleFontBytes + kStyleEffectsBytes - 1;
+    ASSERT_EQ(good.size(), kFlagByte + 1);
     const std::vector<uint8_t> keptEffects = EffectsBytes(doc);
     std::vector<uint8_t> later = good;
     PutVersion(later, 3);
     std::vector<uint8_t> truncated(good.begin(), good.end() - 1);
     std::vector<uint8_t> flagWithoutRecord = good;
-    flagWithoutRecord.back() = 1; // the effects' bitmap-font flag, and no record after it
+    flagWithoutRecord.at(kFlagByte) = 1; // the effects' bitmap-font flag, and no record after it
     std::vector<uint8_t> shortOld = good;
     PutVersion(shortOld, 1);
     shortOld.resize(kStyleHeaderBytes + kStyleFontBytes + 10);

@@ -15,7 +15,10 @@
 #include "ui/properties/StyleFrame.h"
 
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoHost.h"
 #include "document/undo/UndoList.h"
+#include "scene/animation/Transformation.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -25,6 +28,7 @@
 #include "support/scene/SceneTestSupport.h"
 #include "templates3d/template/Template3D.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -35,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,12 +64,17 @@ protected:
         window = new CNode(plain, &scene, true);
         ASSERT_GE(scene.AddLink(window, nullptr, -1, true), 0);
         canvas = std::make_unique<CTimelineDoc>(std::make_unique<orvia::test::OneSceneFrameBuffers>(&scene));
+        current.emplace(canvas.get());
+        host.emplace(canvas.get());
         view = std::make_unique<CStyleView>(styleDoc, canvas.get());
         view->SetButtonHeldQuery(&StyleViewTestButton);
     }
     void TearDown() override
     {
         view.reset();
+        canvas->GetUndoList().Clear(true);
+        host.reset();
+        current.reset();
         canvas.reset();
         scene.Clear(CSceneGraph::kClearAll);
     }
@@ -73,6 +83,7 @@ protected:
         auto* node = new CNode(new C3DTemplate, &scene, true);
         EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
         EXPECT_TRUE(node->SetEndFrame(100, false, false));
+        node->FindTransformation(QStringLiteral("Default"))->Resize(100.0f, false, true);
         EXPECT_TRUE(scene.AddTimelineNode(node));
         return node;
     }
@@ -84,7 +95,11 @@ protected:
     }
     void Select(CNode* node)
     {
-        ASSERT_TRUE(canvas->SetSelectedNode(node, &scene));
+        canvas->SelectNode(node, true, false, false, &scene);
+        // Both templates stay selected in the timeline.
+        for (CNode* timeline : {first, second})
+            scene.AddTimelineNode(timeline);
+        ASSERT_EQ(canvas->GetSelectedNode(&scene), node);
         view->UpdatePages(false, nullptr);
     }
     CBevelPropPage* Bevel() const { return view->Pages()->BevelPage(); }
@@ -94,6 +109,8 @@ protected:
     CNode* second = nullptr;
     CNode* window = nullptr;
     std::unique_ptr<CTimelineDoc> canvas;
+    std::optional<orvia::ScopedService<CTimelineDoc>> current;
+    std::optional<orvia::ScopedService<orvia::IUndoHost>> host;
     CStyleDoc styleDoc;
     std::unique_ptr<CStyleView> view;
 };
@@ -218,12 +235,10 @@ TEST_F(StyleViewTest, AnUnchangedValueFilesNoStepAndCode17DropsThePendingOne)
 {
     Select(first);
     Bevel()->TypeButton(1)->click();
+    view->OnXYZChange(orvia::attr::XPosition, 5.0);
     const int steps = canvas->GetUndoList().UndoableCount();
-    // The same depth again: nothing changes.
-    orvia::ui::BevelChange same;
-    same.mask = orvia::ui::BevelChange::kBevelType;
-    same.bevelType = 1;
-    view->OnBevelChange(same);
+    // The same position again: nothing changes.
+    view->OnXYZChange(orvia::attr::XPosition, 5.0);
     EXPECT_EQ(canvas->GetUndoList().UndoableCount(), steps);
     g_styleViewTestButtonHeld = true;
     Bevel()->BevelDepthSlider()->setValue(20);

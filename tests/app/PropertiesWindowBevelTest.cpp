@@ -1,0 +1,120 @@
+// The properties window through the program: two 3D templates with typed
+// characters, both selected in the timeline; the bevel page's type and
+// depth slider reach both templates as one undo step, and "Wireframe" on
+// "Rendering" reaches their characters.
+
+#include "app/OrviaApp.h"
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
+#include "platform/egl/EglContext.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
+#include "text/richtext/RichTextPara.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/properties/BevelPropPage.h"
+#include "ui/properties/RenderPropPage.h"
+#include "ui/properties/StyleView.h"
+#include "views/MfcglView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+CCharacterPrimitive* BevelTestGlyph(const C3DTemplate& target)
+{
+    const CRichTextPara* para = target.GetPara();
+    const CRichTextChar* c = para ? para->GetChar(0) : nullptr;
+    const CRichTextGlyph* glyph = c ? para->GetGlyph(c->GetFirstGlyph()) : nullptr;
+    return glyph && glyph->GetNode() ? dynamic_cast<CCharacterPrimitive*>(glyph->GetNode()->GetPrimitive()) : nullptr;
+}
+
+double BevelTestDepth(C3DTemplate& target)
+{
+    double value = -1.0;
+    target.GetSurfaceDouble(1, 0, 0, &value);
+    return value;
+}
+
+TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTimeline)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(view, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+
+    LOGFONTA face{};
+    face.lfHeight = -200;
+    face.lfWeight = 400;
+    std::strncpy(face.lfFaceName, "DejaVu Sans", sizeof face.lfFaceName - 1);
+    C3DTemplate* templates[2] = {};
+    CNode* nodes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        templates[i] = new C3DTemplate;
+        nodes[i] = new CNode(templates[i], scene, true);
+        ASSERT_GE(scene->AddLink(nodes[i], nullptr, -1, true), 0);
+        templates[i]->SetDefaultFont(face);
+        templates[i]->ApplyDefaultFont(face);
+        document->SelectNode(nodes[i], true, false, false);
+        ASSERT_EQ(view->GetActiveTemplate(), templates[i]);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("W"));
+        QApplication::sendEvent(view, &press);
+        ASSERT_NE(BevelTestGlyph(*templates[i]), nullptr) << i;
+    }
+    // A click picks the first, a Ctrl+click adds the second: the canvas
+    // view's pick notice, with the selection toggle while Ctrl is held.
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nodes[0]);
+    document->SetSelectionToggle(true);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nodes[1]);
+    document->SetSelectionToggle(false);
+    ASSERT_TRUE(document->IsTimelineNode(nodes[0]));
+    ASSERT_TRUE(document->IsTimelineNode(nodes[1]));
+
+    QMdiSubWindow* frame = app.GetPropertiesFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* properties = dynamic_cast<CStyleView*>(frame->widget());
+    ASSERT_NE(properties, nullptr);
+    CBevelPropPage* bevel = properties->Pages()->BevelPage();
+    properties->ActivatePage(CPropertiesWindow::kBevelPageId);
+    ASSERT_TRUE(properties->IsPageActive(CPropertiesWindow::kBevelPageId)) << "a 3D template enables the page";
+    const int steps = document->GetUndoList().UndoableCount();
+    bevel->TypeButton(1)->click();
+    bevel->BevelDepthSlider()->setValue(40);
+    for (C3DTemplate* target : templates)
+        EXPECT_DOUBLE_EQ(BevelTestDepth(*target), 1.0);
+    EXPECT_GT(document->GetUndoList().UndoableCount(), steps);
+
+    properties->ActivatePage(CPropertiesWindow::kRenderPageId);
+    properties->Pages()->RenderPage()->Button(CRenderPropPage::Setting::PolygonMode, 1)->click();
+    for (C3DTemplate* target : templates)
+        EXPECT_EQ(BevelTestGlyph(*target)->GetPolygonMode(), 0x1B01u) << "\"Wireframe\" reaches the characters";
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
