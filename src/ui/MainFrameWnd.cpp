@@ -429,6 +429,7 @@ void CMainFrameWnd::ApplyPlayoutModeUi()
         if (QToolBar* bar = GetToolBar(id))
             bar->setVisible(!m_playoutMode);
     }
+    ApplyPlayoutModeToPropertySheet();
 }
 
 QMdiSubWindow* CMainFrameWnd::AddHidingChildWindow(QWidget* content)

@@ -106,6 +106,10 @@ public:
     // saved, else 10 pixels from the top at the right edge of the child
     // area, no wider than the room right of the canvas (MainFrameWndPropertySheet.cpp).
     QMdiSubWindow* AddPropertySheet(QMdiSubWindow* frame);
+    void PlacePropertySheet(QMdiSubWindow* frame);
+    void PlacePropertySheetWhenShown(QMdiSubWindow* frame, int tries);
+    // The properties window follows the play-out mode.
+    void ApplyPlayoutModeToPropertySheet();
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
     // The menu bar (MainMenuBar.h).
     CMainMenuBar* GetMenuBar() const { return m_menuBar; }

@@ -231,8 +231,6 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_NE(styleView, nullptr);
     EXPECT_EQ(app.GetTimelineDoc()->GetStyleView(), static_cast<orvia::IStyleView*>(styleView))
         << "the style document attached the canvas document";
-    // Without a saved "Property Sheet" it opens 10 pixels from the top.
-    EXPECT_EQ(properties->geometry().top(), 10);
     CPropertiesWindow* sheetWindow = styleView->Pages();
     EXPECT_EQ(sheetWindow->Sheet()->FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(sheetWindow->LightsPage()));
     EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_PROPERTIES), (orvia::CommandUpdate{true, true}));

@@ -6,6 +6,7 @@
 #include "app/OrviaApp.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "document/undo/UndoList.h"
 #include "platform/egl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
@@ -16,6 +17,7 @@
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextPara.h"
+#include "ui/MainFrameWnd.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/RenderPropPage.h"
@@ -109,6 +111,16 @@ TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTime
     for (C3DTemplate* target : templates)
         EXPECT_DOUBLE_EQ(BevelTestDepth(*target), 1.0);
     EXPECT_GT(document->GetUndoList().UndoableCount(), steps);
+
+    // In play-out mode (no password set) the pages' edits are not heard.
+    CMainFrameWnd* window = app.GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TOGGLE_PLAYOUT_MODE));
+    ASSERT_TRUE(properties->IsPlayoutMode());
+    bevel->BevelDepthSlider()->setValue(20);
+    EXPECT_DOUBLE_EQ(BevelTestDepth(*templates[0]), 1.0);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TOGGLE_PLAYOUT_MODE));
+    EXPECT_FALSE(properties->IsPlayoutMode());
 
     properties->ActivatePage(CPropertiesWindow::kRenderPageId);
     properties->Pages()->RenderPage()->Button(CRenderPropPage::Setting::PolygonMode, 1)->click();

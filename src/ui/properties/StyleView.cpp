@@ -3,6 +3,7 @@
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/AutoSpacingPropPage.h"
+#include "ui/effectdialogs/EdgeBorderDlg.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 #include "ui/eventdialogs/LoopPropPage.h"
 #include "ui/properties/BevelPropPage.h"
@@ -20,6 +21,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/edge/EdgeBorder.h"
+#include "templates3d/edge/EdgeBorderTypes.h"
 
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -326,6 +329,15 @@ void CStyleView::LoadBevelPage(CPrimitive* primitive)
     page->Load(read(kStyleViewCharacterDepth), read(kStyleViewBevelDepth),
                static_cast<int32_t>(read(kStyleViewBevelMode)), static_cast<int32_t>(read(kStyleViewBevelType)),
                static_cast<int32_t>(read(kStyleViewSmoothness)));
+    // The embedded editor shows the template's own 3D edge and border.
+    C3DEdgeBorderDlg* editor = page->EdgeEditor();
+    auto* edge = StyleViewIsTemplate(primitive)
+                     ? dynamic_cast<C3DEdgeBorder*>(primitive->FindEffectByKind(orvia::edge::kEffectKind))
+                     : nullptr;
+    if (editor->GetEffect() != edge) {
+        editor->SetEffect(edge);
+        editor->Refresh();
+    }
 }
 
 void CStyleView::OnFrameChanged(bool noRefresh, int32_t frame)
