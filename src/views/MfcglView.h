@@ -426,6 +426,16 @@ public:
     uint32_t GetLastKeyMessage() const;
     const orvia::views::CanvasTextEntryState& TextEntry() const;
 
+    // ---- typed 3D characters (MfcglViewCharacters.cpp) ----
+    // A typed character's node name: "Space", the character itself (a code
+    // up to 255 that prints), else "U+" and the code in decimal.
+    static QString CharacterNodeName(uint32_t code);
+    // A node for the character primitive, which it takes (deleted when no
+    // node is made). Without a template (null: the active one) the node
+    // stands at the 3D cursor, files an undo record and moves the cursor on
+    // by its width; in a template it takes the template's timing and scene.
+    void CreateCharacterNode(CPrimitive* character, C3DTemplate* active);
+
     // ---- typing into text windows (MfcglViewText.cpp) ----
     // Makes the window the edited one: the template bar follows its field
     // (or hides outside template mode), and, unless `keepSelection`, its

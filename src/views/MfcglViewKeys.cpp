@@ -482,7 +482,8 @@ void CMfcglView::Data::SetKeyboardTranslation(int32_t mode)
 // ---- the character handlers ----
 
 // A character: into the edited text window (TypeIntoTextWindow), else
-// into the 3D template under edit (TypeIntoTemplate); the keypad's Enter
+// into the 3D template under edit (TypeIntoTemplate), else a 3D character
+// object at the 3D cursor (TypeCharacterNode); the keypad's Enter
 // posts the typed message number's read to the main
 // frame instead.
 void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
@@ -519,7 +520,7 @@ void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
     constexpr uint32_t kDeleteCharacter = 0x7F;
     if (character != kDeleteCharacter && character <= 0xFFFF && m_state->TypeIntoTemplate(static_cast<char16_t>(character)))
         return;
-    if (!GetActiveTemplate()) {
+    if (!GetActiveTemplate() && !m_state->TypeCharacterNode(character)) {
         if (orvia::IFrameWindow* frame = orvia::Service<orvia::IFrameWindow>())
             frame->ShowStatusMessage(QStringLiteral("Please add or select a 3D Template to type 3D text"));
     }

@@ -157,6 +157,10 @@ struct CMfcglView::Data
     // edited (a character, Backspace 8, Enter 13, Delete 127); false when no
     // template takes it.
     bool TypeIntoTemplate(char16_t key);
+    // A character typed with nothing under edit: a 3D character object at
+    // the 3D cursor in the document's text font (MfcglViewCharacters.cpp);
+    // false when no font gives it a glyph.
+    bool TypeCharacterNode(uint32_t code);
     // A key let go: after a key that is not a letter or digit (nor Tab,
     // Enter, Backspace or a modifier) the edited window's rows are sorted.
     void OnKeyUp(uint32_t key);

@@ -1,0 +1,197 @@
+// Characters typed on the real canvas view with nothing under edit: each
+// becomes a 3D character object at the 3D cursor, named after its code,
+// one undo step each, the cursor moving on by the character's width; a
+// character made for a 3D template files no undo step of its own.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "document/undo/UndoList.h"
+#include "gl/DualGL.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/ImageRegistration.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/egl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "templates3d/Templates3dTestSupport.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasOutputs.h"
+
+#include "support/CanvasCamera.h"
+#include "support/WidgetApplication.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace orvia::test {
+namespace {
+
+const CS kCharactersCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class CanvasCharacters : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            RegisterCameraAndLightPrimitives();
+            RegisterImagePrimitive();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kCharactersCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        if (!m_scene->GetDefaultFrameBuffer())
+            m_scene->SetDefaultFrameBuffer(m_buffer);
+        if (!m_scene->GetCamera()) {
+            ASSERT_NE(AddCanvasCamera(*m_scene), nullptr);
+        }
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_view->resize(kCharactersCanvas.width, kCharactersCanvas.height);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        // The operator's text font: one this machine has.
+        LOGFONTA font = engine2d::DefaultLogFont();
+        engine2d::SetFaceName(font, QStringLiteral("DejaVu Sans"));
+        m_document->RestoreTextStyle(font, m_document->GetCurrentTextEffects(), 0);
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+        CCharacterPrimitive::ClearDefaultFontData();
+    }
+
+    double Attribute(CNode* node, int32_t attribute)
+    {
+        CAnimationState* state = node->GetAnimationState(0, 0, false);
+        return state ? state->GetAttribute(attribute, true) : std::nan("");
+    }
+    CNode* Named(const char* name) { return m_scene->FindNode(name, nullptr); }
+
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
+    CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+TEST_F(CanvasCharacters, ThreeTypedCharactersStandSideBySideEachOneUndoStep)
+{
+    m_view->SetCursorFromPoint(QPoint(200, 240));
+    const int before = m_document->GetUndoList().Count();
+    QTest::keyClicks(m_view.get(), QStringLiteral("HIW"));
+    CNode* h = Named("H");
+    CNode* i = Named("I");
+    CNode* w = Named("W");
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(i, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(m_document->GetUndoList().Count(), before + 3) << "each character is an undo step";
+    double width = 0.0;
+    double height = 0.0;
+    h->GetPrimitive()->GetTwoValues(&width, &height);
+    ASSERT_GT(width, 0.0);
+    EXPECT_NEAR(Attribute(i, attr::XPosition) - Attribute(h, attr::XPosition), width, 1e-9)
+        << "the second stands one width of the first further on";
+    EXPECT_GT(Attribute(w, attr::XPosition), Attribute(i, attr::XPosition));
+    EXPECT_DOUBLE_EQ(Attribute(h, attr::YPosition), Attribute(w, attr::YPosition)) << "on one line";
+    EXPECT_DOUBLE_EQ(Attribute(h, attr::ZPosition), CMfcglView::kInsertDepth);
+    EXPECT_NEAR(Attribute(h, attr::XCenter), 0.5 * width, 1e-9);
+    EXPECT_DOUBLE_EQ(Attribute(h, attr::QuaternionRotationW), 1.0);
+    // One Undo takes the last character away.
+    ASSERT_TRUE(m_document->GetUndoList().UndoStep());
+    EXPECT_EQ(Named("W"), nullptr);
+    EXPECT_NE(Named("I"), nullptr);
+}
+
+TEST_F(CanvasCharacters, ASpaceAndACodeAbove255AreNamedByWhatTheyAre)
+{
+    m_view->OnChar(' ', 1, 0);
+    EXPECT_NE(Named("Space"), nullptr);
+    m_view->OnChar(300, 1, 0);
+    EXPECT_NE(Named("U+300"), nullptr);
+    struct Case
+    {
+        uint32_t code;
+        const char* name;
+    };
+    for (const Case& c : {Case{'A', "A"}, Case{32, "Space"}, Case{0xE9, "\xC3\xA9"}, Case{0x9F, "U+159"},
+                          Case{300, "U+300"}}) {
+        EXPECT_EQ(CMfcglView::CharacterNodeName(c.code), QString::fromUtf8(c.name)) << c.code;
+    }
+}
+
+TEST_F(CanvasCharacters, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemplatesTiming)
+{
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    auto* headline = new C3DTemplate;
+    CNode* templateNode = m_view->CreateNode(headline, QStringLiteral("Headline"), 0.0, 0.0, 1.0, 1.0, false, 5, 80);
+    ASSERT_NE(templateNode, nullptr);
+    templateNode->AddRef();
+    ASSERT_GE(m_scene->AddLink(templateNode, nullptr, -1, true), 0);
+    templateNode->Release();
+    const int before = m_document->GetUndoList().Count();
+    m_view->CreateCharacterNode(new CCharacterPrimitive('O', font, headline, CCharacterPrimitive::kNoGlyphId,
+                                                        CCharacterPrimitive::kNoBuildParameter, 1.0, 0),
+                                headline);
+    ReleaseCachedFont(font);
+    CNode* glyph = Named("O");
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(m_document->GetUndoList().Count(), before);
+    EXPECT_EQ(glyph->GetStartFrame(), 5);
+    EXPECT_EQ(glyph->GetEndFrame(), 80);
+}
+
+} // namespace
+} // namespace orvia::test
