@@ -379,6 +379,9 @@ public:
     // Spell Check (F7): the template under edit, else the scene's 2D text windows.
     void OnSpellCheck();
     bool OnShowMediaProperties();
+    // The movie's values as the recorded "With ... End With" block (only
+    // while a macro is recorded).
+    void RecordMovieProperties(const orvia::CMoviePrimitive& movie);
     void ShowColorDialog(int32_t mode);
     // The document's scene view reads again when it is shown.
     void RefreshSceneView();

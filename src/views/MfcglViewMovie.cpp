@@ -7,11 +7,15 @@
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "views/ports/MovieProperties.h"
@@ -22,6 +26,9 @@ namespace {
 
 constexpr int32_t kMovieAtCurrentFrame = -1;
 constexpr int32_t kMovieDefaultEnd = -1;
+// The name a movie object's node has while it keeps its default naming
+// (followed by the movie's name).
+const QString kMediaNamePrefix = QStringLiteral("Media--");
 
 void ShowMovieLoadFailure(const QString& file)
 {
@@ -67,7 +74,7 @@ bool CMfcglView::OnInsertMedia()
     }
     if (!properties->EditMovie(*movie, m_state->MovieOutputOf(), this))
         return false;
-    const QString name = QStringLiteral("Media--") + movie->GetMovieName();
+    const QString name = kMediaNamePrefix + movie->GetMovieName();
     CNode* node = CreateNode(movie.get(), name, 0.0, 0.0, 1.0, 1.0, true, kMovieAtCurrentFrame, kMovieDefaultEnd);
     if (!node)
         return false;
@@ -85,7 +92,10 @@ bool CMfcglView::OnInsertMedia()
 }
 
 // "Show Media Properties" on the selected movie object: its values go to
-// the object on OK. False without a selected movie or when cancelled.
+// the object on OK. A new movie file renames a node that still has its
+// "Media--" name after the new movie; the values are recorded as one
+// "With ... End With" block. False without a selected movie or when
+// cancelled (nothing recorded, nothing changed).
 bool CMfcglView::OnShowMediaProperties()
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
@@ -96,8 +106,53 @@ bool CMfcglView::OnShowMediaProperties()
         return false;
     if (IsCanvasPlaybackRunning())
         m_state->StopPlay(true);
+    const QString oldFile = movie->GetMovieMgr().GetPath();
+    const int32_t oldLength = movie->GetRangeLength();
+    const QString oldName = QString::fromStdString(node->GetName());
+    const bool defaultNamed = oldName.contains(kMediaNamePrefix);
     if (!properties->EditMovie(*movie, m_state->MovieOutputOf(), this))
         return false;
+    const orvia::CMovieMgr& manager = movie->GetMovieMgr();
+    if (movie->GetRangeLength() != oldLength)
+        movie->RefitTimeline();
+    if (manager.GetPath() != oldFile) {
+        const QString newName = kMediaNamePrefix + movie->GetMovieName();
+        if (defaultNamed && newName != oldName) {
+            node->SetName(newName);
+            m_state->document->UpdateAllViews(nullptr, orvia::hint::kContentReplaced, node);
+            orvia::RecordMacroLine(
+                QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name %1").arg(orvia::VBScriptString(newName)));
+        }
+        m_state->UpdateEndFrame();
+    }
+    m_state->document->SetModified(true);
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
+    RecordMovieProperties(*movie);
     m_state->InvalidateWhole();
     return true;
+}
+
+void CMfcglView::RecordMovieProperties(const orvia::CMoviePrimitive& movie)
+{
+    if (!orvia::IsMacroRecording())
+        return;
+    const orvia::CMovieMgr& manager = movie.GetMovieMgr();
+    const C2DObjectPrimitive* owner = movie.GetEmbeddedImage();
+    const auto flag = [](bool on) { return on ? 1 : 0; };
+    const QString lines[] = {
+        QStringLiteral("With ActiveCanvas.Scene.ActiveObject.Element(0)"),
+        QStringLiteral("\t.Filename %1").arg(orvia::VBScriptString(manager.GetPath())),
+        QStringLiteral("\t.Inpoint %1").arg(manager.GetInPoint()),
+        QStringLiteral("\t.Outpoint %1").arg(manager.GetOutPoint()),
+        QStringLiteral("\t.Loop %1").arg(flag(manager.GetLoop())),
+        QStringLiteral("\t.LoopFrame %1").arg(manager.GetLoopTo()),
+        QStringLiteral("\t.PlayToEnd %1").arg(flag(manager.GetPlayToEnd())),
+        QStringLiteral("\t.IgnorePauses %1").arg(flag(manager.GetIgnorePauses())),
+        QStringLiteral("\t.Preload %1").arg(flag(const_cast<orvia::CMoviePrimitive&>(movie).IsPreloadMovie())),
+        QStringLiteral("\t.VLUpdateEnable %1").arg(flag(owner && owner->GetRemoteUpdate() != 0)),
+        QStringLiteral("\t.ExternalUpdateEnable %1").arg(flag(owner && owner->GetExternalUpdate() != 0)),
+        QStringLiteral("End With"),
+    };
+    for (const QString& line : lines)
+        orvia::RecordMacroLine(line);
 }

@@ -23,6 +23,8 @@
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/MovieDialog.h"
 #include "ui/MoviePropertiesEditor.h"
+#include "ui/texttools/WideRichEdit.h"
+#include "scene/ports/MacroRecording.h"
 #include "views/CanvasOutputs.h"
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
@@ -299,6 +301,65 @@ TEST_F(MovieCommands, ShowMediaPropertiesEditsTheSelectedMovieOnly)
     m_document->SetCurrentNode(nullptr, m_scene);
     m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
     EXPECT_EQ(m_dialogs, 1);
+}
+
+class MovieLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return recording; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    bool recording = true;
+    std::vector<QString> lines;
+};
+
+TEST_F(MovieCommands, ShowMediaPropertiesRecordsItsValuesAndRenamesAMovieThatKeepsItsDefaultName)
+{
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    ASSERT_EQ(Movies().size(), 1u);
+    CNode* node = Movies()[0];
+    ASSERT_EQ(node->GetName(), "Media--bug.mov");
+    MovieLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    const auto chooseFile = [](const QString& file) {
+        return [file](ui::CMovieDialog& dialog) {
+            for (auto* edit : dialog.findChildren<ui::CWideRichEdit*>())
+                edit->SetWindowTextW(file);
+        };
+    };
+    // Cancelled: nothing recorded, the name stays.
+    m_accept = false;
+    m_onDialog = chooseFile(QStringLiteral("/clips/other.mov"));
+    m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
+    EXPECT_TRUE(recorder.lines.empty());
+    EXPECT_EQ(node->GetName(), "Media--bug.mov");
+    // OK with another file: the default name follows it, then the block.
+    m_accept = true;
+    m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
+    EXPECT_EQ(node->GetName(), "Media--other.mov");
+    ASSERT_EQ(recorder.lines.size(), 13u);
+    EXPECT_EQ(recorder.lines[0], QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name \"Media--other.mov\""));
+    EXPECT_EQ(recorder.lines[1], QStringLiteral("With ActiveCanvas.Scene.ActiveObject.Element(0)"));
+    auto* movie = dynamic_cast<CMoviePrimitive*>(node->GetPrimitive());
+    EXPECT_EQ(recorder.lines[2], QStringLiteral("\t.Filename \"%1\"").arg(movie->GetMovieMgr().GetPath()));
+    EXPECT_TRUE(movie->GetMovieMgr().GetPath().endsWith(QStringLiteral("other.mov")));
+    EXPECT_TRUE(recorder.lines[3].startsWith(QStringLiteral("\t.Inpoint ")));
+    EXPECT_EQ(recorder.lines[11], QStringLiteral("\t.ExternalUpdateEnable 0"));
+    EXPECT_EQ(recorder.lines[12], QStringLiteral("End With"));
+    // A node the operator named keeps its name when the file changes.
+    node->SetName(QStringLiteral("Opener"));
+    recorder.lines.clear();
+    m_onDialog = chooseFile(QStringLiteral("/clips/third.mov"));
+    m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
+    EXPECT_EQ(node->GetName(), "Opener");
+    ASSERT_EQ(recorder.lines.size(), 12u) << "no rename line";
+    EXPECT_TRUE(recorder.lines[1].endsWith(QStringLiteral("third.mov\"")));
+    // Not recording: the values go to the movie and nothing is recorded.
+    recorder.recording = false;
+    recorder.lines.clear();
+    m_onDialog = chooseFile(QStringLiteral("/clips/fourth.mov"));
+    m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
+    EXPECT_TRUE(movie->GetMovieMgr().GetPath().endsWith(QStringLiteral("fourth.mov")));
+    EXPECT_TRUE(recorder.lines.empty());
 }
 
 } // namespace
