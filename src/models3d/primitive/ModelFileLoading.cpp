@@ -8,6 +8,8 @@
 #include "platform/archive/MemFile.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <QSaveFile>
+
 #include <span>
 #include <string>
 
@@ -56,6 +58,33 @@ std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triang
             primitive->SetTriangleStrip(true);
     }
     return primitive;
+}
+
+bool Save3DOFile(const QString& path, C3DObjectPrimitive& primitive, QString* error)
+{
+    constexpr std::size_t k3DOArchiveBuffer = 4096;
+    CMemFile bytes;
+    try {
+        CArchive ar(&bytes, CArchive::store, k3DOArchiveBuffer);
+        ar << static_cast<uint32_t>(primitive.GetTypeId());
+        primitive.Serialize(ar);
+        ar.Close();
+    } catch (const CException&) {
+        if (error)
+            *error = QStringLiteral("the object could not be stored");
+        return false;
+    }
+    QSaveFile file(path);
+    const std::span<const uint8_t> data = bytes.GetData();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
+            static_cast<qint64>(data.size()) ||
+        !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace orvia

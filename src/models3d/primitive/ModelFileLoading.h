@@ -21,5 +21,11 @@ std::unique_ptr<C3DObjectPrimitive> LoadModelFile(const QString& path, bool tria
 // The primitive stored in a ".3do" file (its type id, then its stored
 // form); null when the file cannot be read as one.
 std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triangleStrip, bool skipFixups);
+// Writes the primitive as a ".3do" file: its type id (32 bits, low byte
+// first), then its stored form. The bytes go to a temporary file beside the
+// target that then takes the target's name, so that a failed save leaves
+// an existing file as it was. False (with the reason in `error`) when the
+// file could not be written.
+bool Save3DOFile(const QString& path, C3DObjectPrimitive& primitive, QString* error);
 
 } // namespace orvia
