@@ -15,8 +15,8 @@ namespace orvia {
 
 namespace {
 
-// Apply modes of an imported background image, by their script constants.
-constexpr int32_t kImportCentred = 0;
+// The apply mode of an imported background image that sizes it to fit (its
+// script constant; 0 centres it).
 constexpr int32_t kImportSizeToFit = 1;
 
 CTimelineDoc* ActiveDocument()
@@ -24,24 +24,6 @@ CTimelineDoc* ActiveDocument()
     CMfcglView* view = GetActiveMfcglView();
     return view ? view->GetDocument() : nullptr;
 }
-
-// The view's render context, current for a scope.
-class ElementViewContext
-{
-public:
-    explicit ElementViewContext(CMfcglView& view) : m_view(view), m_current(view.MakeCurrent()) {}
-    ~ElementViewContext()
-    {
-        if (m_current)
-            m_view.ReleaseContext(false);
-    }
-    ElementViewContext(const ElementViewContext&) = delete;
-    ElementViewContext& operator=(const ElementViewContext&) = delete;
-
-private:
-    CMfcglView& m_view;
-    bool m_current;
-};
 
 } // namespace
 
@@ -141,23 +123,15 @@ bool CElementCanvasHost::SetCanvasBackground(std::unique_ptr<CBackground> backgr
 
 bool CElementCanvasHost::ImportBackgroundImage(const QString& file, int32_t mode)
 {
+    // The view's import: the selected text window's or the canvas's
+    // background, centred (its placement 1) or sized to fit (0).
+    constexpr int32_t kViewPlacementSizeToFit = 0;
+    constexpr int32_t kViewPlacementCentred = 1;
     CMfcglView* view = GetActiveMfcglView();
-    CTimelineDoc* document = view ? view->GetDocument() : nullptr;
-    if (!document || file.isEmpty())
+    if (!view || !view->GetDocument() || file.isEmpty())
         return false;
-    auto image = std::make_unique<C2DObjectPrimitive>();
-    image->SetFitMode(mode == kImportSizeToFit ? kImportSizeToFit : kImportCentred);
-    {
-        ElementViewContext context(*view);
-        if (!image->LoadImage(file, 0))
-            return false;
-    }
-    document->SetBackground(std::move(image), false);
-    view->Invalidate();
-    RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile %1, %2")
-                        .arg(mode == kImportSizeToFit ? QStringLiteral("otBkgSizeToFit") : QStringLiteral("otBkgCentered"),
-                             VBScriptString(file)));
-    return true;
+    return view->ImportBackground(file, mode == kImportSizeToFit ? kViewPlacementSizeToFit : kViewPlacementCentred,
+                                  false) == 1;
 }
 
 CPrimitive* CElementCanvasHost::CurrentBackgroundImage() const

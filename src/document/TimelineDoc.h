@@ -153,6 +153,12 @@ public:
     bool WasMessageNumberTyped() const;
     // A script line of a read of the current message has been recorded.
     void ClearMessageNumberTyped();
+    // The keypad typed the number while a macro was recorded (or not).
+    void SetMessageNumberTyped(bool typed);
+    // The next digit the keypad types starts a new number (set when a typed
+    // number was read).
+    bool IsNumberEntryRestart() const;
+    void SetNumberEntryRestart(bool restart);
 
     // ---- message file (TimelineDocMessageFile.cpp, docs/formats/message-file.md) ----
     orvia::MessageEntry& GetMessageEntry(CSceneGraph* scene = nullptr);

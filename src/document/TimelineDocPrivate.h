@@ -102,6 +102,7 @@ struct CTimelineDoc::Data
     QString m_selectedSceneGuid;
     // A number was typed into the bar since the last record.
     bool m_numberTyped = false;
+    bool m_numberEntryRestart = false;
     bool m_selectionToggle = false;
     bool m_structureEdit = false;
     bool m_modified = false;

@@ -55,6 +55,21 @@ void CTimelineDoc::ClearMessageNumberTyped()
     m_state->m_numberTyped = false;
 }
 
+void CTimelineDoc::SetMessageNumberTyped(bool typed)
+{
+    m_state->m_numberTyped = typed;
+}
+
+bool CTimelineDoc::IsNumberEntryRestart() const
+{
+    return m_state->m_numberEntryRestart;
+}
+
+void CTimelineDoc::SetNumberEntryRestart(bool restart)
+{
+    m_state->m_numberEntryRestart = restart;
+}
+
 void CTimelineDoc::SetTargetEntry(CSceneGraph* scene)
 {
     m_state->m_targetScene = scene;

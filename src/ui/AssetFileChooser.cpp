@@ -14,6 +14,9 @@ namespace {
 
 // Long names, the file must exist, read-only files not offered.
 constexpr uint32_t kAssetDialogFlags = 0x201004;
+// Explorer style, long names, sizing, read-only files not offered (the
+// view asks itself before it replaces a file).
+constexpr uint32_t kObjectSaveDialogFlags = 0x80000 | 0x200000 | 0x800000 | 0x4;
 
 } // namespace
 
@@ -57,6 +60,19 @@ QString CAssetFileChooser::ChooseAssetFile(Kind kind, QWidget* parent)
         m_triangleStrips = dialog.TriangleStrips();
     }
     return file;
+}
+
+QString CAssetFileChooser::ChooseObjectSaveFile(const QString& name, QWidget* parent)
+{
+    CMyFileDialog dialog(false, QStringLiteral("3do"), name, kObjectSaveDialogFlags,
+                         QStringLiteral("3D Object files (*.3do)|*.3do|"), parent);
+    dialog.setWindowTitle(QStringLiteral("Save Pelmar 3DObject"));
+    if (const CPreferences* preferences = Service<CPreferences>()) {
+        const QString folder = preferences->GetAssetPath(AssetKind::Objects3D);
+        if (!folder.isEmpty())
+            dialog.setDirectory(folder);
+    }
+    return dialog.DoModal() == IDOK ? dialog.GetSelectedPath() : QString();
 }
 
 } // namespace orvia::ui

@@ -40,6 +40,15 @@ constexpr std::array<uint32_t, 20> kOwnId = {
     ID_LEFT_JUSTIFY, ID_CENTER_JUSTIFY, ID_RIGHT_JUSTIFY, ID_VERTICAL_CENTER,
 };
 
+// Commands of the canvas view's own, posted with their own id: the
+// keypad's message number, the 3D template's rows, a 3D object's file.
+constexpr std::array<uint32_t, 15> kCanvasViewOwnId = {
+    ID_KEYPAD_DIGIT_0, ID_KEYPAD_DIGIT_1, ID_KEYPAD_DIGIT_2, ID_KEYPAD_DIGIT_3, ID_KEYPAD_DIGIT_4,
+    ID_KEYPAD_DIGIT_5, ID_KEYPAD_DIGIT_6, ID_KEYPAD_DIGIT_7, ID_KEYPAD_DIGIT_8, ID_KEYPAD_DIGIT_9,
+    ID_KEYPAD_ENTRY_CLEAR, ID_KEYPAD_ENTRY_CLEAR_ALTERNATE, ID_TEMPLATE_INSERT_ROW, ID_TEMPLATE_DELETE_ROW,
+    ID_SAVE_3D_OBJECT_AS,
+};
+
 // The generic forwarder's commands, in ascending order (with this
 // program's "Preview Data" beside the data object's).
 constexpr std::array<uint32_t, 63> kGeneric = {
@@ -121,7 +130,8 @@ CanvasForward CanvasForwardOf(uint32_t command)
             return forward;
         }
     }
-    if (std::find(kOwnId.begin(), kOwnId.end(), command) != kOwnId.end()) {
+    if (std::find(kOwnId.begin(), kOwnId.end(), command) != kOwnId.end() ||
+        std::find(kCanvasViewOwnId.begin(), kCanvasViewOwnId.end(), command) != kCanvasViewOwnId.end()) {
         forward.postedId = command;
         return forward;
     }

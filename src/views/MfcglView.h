@@ -235,11 +235,17 @@ public:
     // a request, else 1.
     intptr_t OnAddImageFile(uintptr_t asObject, const orvia::views::ImageFileRequest* request);
     bool PasteGraphic() override;
-    // ---- the background from a dropped picture (MfcglViewDrop.cpp) ----
-    // The picture becomes the canvas background, stretched to fit
-    // (placement 0, pixel aspect 1.0) or centred (1); recorded as a macro
-    // line. 1 when it was made, else 0.
+    // ---- pictures as backgrounds, 3D models replaced (MfcglViewBackgroundImport.cpp, MfcglViewDrop.cpp) ----
+    // The picture becomes the background of the selected text window (unless
+    // text editing is locked) or of the canvas, sized to fit (placement 0,
+    // pixel aspect 1.0) or centred (1); recorded as a macro line (also for
+    // an empty path, which adds no picture). 0 when the picture could not
+    // be read (nothing changes), else 1.
     int ImportBackground(const QString& path, int32_t placement, bool asSequence);
+    // "&Graphic File" on the Background menu.
+    void OnGraphicFile();
+    // The node's 3D model replaced by the model file; 1.
+    int Replace3DObject(CNode* node, const QString& path);
     // The stretch-or-centre popup's answer for the picture the view kept
     // from an Alt-drop; 0.
     int OnStretchCenterChosen(int32_t placement, bool asSequence);
@@ -438,6 +444,23 @@ public:
     // stands at the 3D cursor, files an undo record and moves the cursor on
     // by its width; in a template it takes the template's timing and scene.
     void CreateCharacterNode(CPrimitive* character, C3DTemplate* active);
+
+    // ---- the text of the 3D template under edit and 3D object files (MfcglViewTemplateText.cpp) ----
+    // Through the text edit page, as if typed: the page's selection takes
+    // the text; a key (WM_KEYDOWN and a virtual key) goes to the page (any
+    // but an arrow key shows the page first). Nothing without a template.
+    void SendTextToEditPage(const QString& text);
+    void ForwardKeyToEditPage(uint32_t message, uintptr_t key, intptr_t data);
+    void OnTemplateInsertRow();
+    void OnTemplateDeleteRow();
+    void OnSave3DObjectAs();
+
+    // ---- the keypad's message number (MfcglViewKeypad.cpp) ----
+    // A keypad digit command types its digit, the decimal point's clears.
+    void OnKeypadCommand(uint32_t command);
+    // '0' to '9' push a digit onto the canvas's message number (or title,
+    // with alphanumeric names), eight digits at most; 13 clears it.
+    void TypeMessageNumber(char16_t code);
 
     // ---- typing into text windows (MfcglViewText.cpp) ----
     // Makes the window the edited one: the template bar follows its field

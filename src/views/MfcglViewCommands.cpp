@@ -68,6 +68,15 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_DEFAULT_EFFECT_SETUP, &orvia::views::RunDefaultEffectsSetup),
         Map::Row(ID_SPELL_CHECK, Map::Run<&CMfcglView::OnSpellCheck>),
         Map::Range(ID_SHIFT_PAGE_UP, ID_SUPER_SHIFT_PAGE_RIGHT, Map::Run<&CMfcglView::OnShiftPageCommand>),
+        // The 3D template's rows and 3D object files.
+        Map::Row(ID_TEMPLATE_INSERT_ROW, Map::Run<&CMfcglView::OnTemplateInsertRow>),
+        Map::Row(ID_TEMPLATE_DELETE_ROW, Map::Run<&CMfcglView::OnTemplateDeleteRow>),
+        Map::Row(ID_SAVE_3D_OBJECT_AS, Map::Run<&CMfcglView::OnSave3DObjectAs>),
+        Map::Row(ID_GRAPHIC_BACKGROUND, Map::Run<&CMfcglView::OnGraphicFile>),
+        // The keypad's message number: the digits' ids run from 0 to 9 with 3 last.
+        Map::Range(ID_KEYPAD_DIGIT_0, ID_KEYPAD_DIGIT_3, Map::Run<&CMfcglView::OnKeypadCommand>),
+        Map::Row(ID_KEYPAD_ENTRY_CLEAR, Map::Run<&CMfcglView::OnKeypadCommand>),
+        Map::Row(ID_KEYPAD_ENTRY_CLEAR_ALTERNATE, Map::Run<&CMfcglView::OnKeypadCommand>),
     };
     return kRows;
 }

@@ -1,15 +1,18 @@
-// The canvas view's background from a dropped picture: a picture file
-// dropped with Alt held is kept and the stretch-or-centre popup asks how it
-// becomes the background; its answer imports it.
+// The canvas view's drops: a picture file dropped with Alt held is kept
+// and the stretch-or-centre popup asks how it becomes the background; its
+// answer imports it. A model file dropped on a selected 3D model object
+// replaces its model.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
-#include "objects2d/2DObjectPrimitive.h"
-#include "platform/log/Logger.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/ModelFileAccess.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
 #include "platform/services/ServiceSlot.h"
-#include "scene/ports/MacroRecording.h"
 #include "views/ports/DroppedPicturePlacement.h"
 
 #include <QDragEnterEvent>
@@ -19,15 +22,10 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <memory>
 
 namespace {
 
 constexpr int32_t kDropStretchToFit = 0;
-// The image object's fit modes (its script constants).
-constexpr int32_t kDropFitCentred = 0;
-constexpr int32_t kDropFitSizeToFit = 1;
-constexpr double kDropSquarePixels = 1.0;
 
 // The one local file a drag carries, or empty.
 QString DroppedLocalFile(const QMimeData* data)
@@ -39,6 +37,15 @@ QString DroppedLocalFile(const QMimeData* data)
         return QString();
     const QString path = urls.front().toLocalFile();
     return QFileInfo(path).isFile() ? path : QString();
+}
+
+bool IsDroppedModelFile(const QString& path)
+{
+    for (const char* extension : {".obj", ".3ds", ".prj", ".3do"}) {
+        if (orvia::HasModelExtension(path, extension))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -54,6 +61,16 @@ void CMfcglView::dragEnterEvent(QDragEnterEvent* event)
 void CMfcglView::dropEvent(QDropEvent* event)
 {
     const QString path = DroppedLocalFile(event->mimeData());
+    // A model file dropped while a 3D model object is selected replaces
+    // that object's model.
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* selected = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    if (!path.isEmpty() && selected && dynamic_cast<C3DObjectPrimitive*>(selected->GetPrimitive()) &&
+        IsDroppedModelFile(path)) {
+        event->acceptProposedAction();
+        Replace3DObject(selected, path);
+        return;
+    }
     if (path.isEmpty() || !(event->modifiers() & Qt::AltModifier)) {
         event->ignore();
         return;
@@ -79,30 +96,4 @@ int CMfcglView::OnStretchCenterChosen(int32_t placement, bool asSequence)
     if (!path.isEmpty())
         ImportBackground(path, placement, asSequence);
     return 0;
-}
-
-int CMfcglView::ImportBackground(const QString& path, int32_t placement, bool asSequence)
-{
-    CTimelineDoc* document = m_state->document;
-    if (!document || path.isEmpty())
-        return 0;
-    const bool stretch = placement == kDropStretchToFit;
-    auto image = std::make_unique<C2DObjectPrimitive>();
-    image->SetFitMode(stretch ? kDropFitSizeToFit : kDropFitCentred);
-    if (m_pContext)
-        EnsureContextCurrent();
-    if (!image->LoadImage(path, 0)) {
-        CLogger::Instance().Log(7, "Main", "The background picture %s could not be read", path.toUtf8().constData());
-        return 0;
-    }
-    if (stretch)
-        image->SetPixelAspect(kDropSquarePixels);
-    document->SetBackground(std::move(image), false);
-    m_state->InvalidateWhole();
-    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile %1, %2")
-                               .arg(stretch ? QStringLiteral("otBkgSizeToFit") : QStringLiteral("otBkgCentered"),
-                                    orvia::VBScriptString(path)));
-    CLogger::Instance().Log(1, "Main", "Background %s %s%s", stretch ? "stretched to fit" : "centred",
-                            path.toUtf8().constData(), asSequence ? " (sequence)" : "");
-    return 1;
 }

@@ -492,8 +492,14 @@ void CMfcglView::OnChar(uint32_t character, uint32_t repeat, uint32_t flags)
     if (character == kVkReturn && (flags & kKeyExtended)) {
         if (m_state->translateMode & kTranslatePending)
             m_state->translateMode = kTranslateOff;
+        // The number goes with the request: a served request takes its
+        // number as it stands, so the typed one is read (not number 0).
+        const int32_t typed = m_state->document ? m_state->document->GetMessageNumber() : 0;
         if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
-            orvia::PostMessage(frame->Receiver(), orvia::msg::UWM_READ_MESSAGE, 0, 0);
+            orvia::PostMessage(frame->Receiver(), orvia::msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(typed), 0);
+        // The next keypad digit starts a new number.
+        if (m_state->document)
+            m_state->document->SetNumberEntryRestart(true);
         return;
     }
     if (m_state->translateMode & kTranslatePending) {

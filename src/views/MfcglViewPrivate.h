@@ -39,6 +39,9 @@
 
 class CBackground;
 class QTimer;
+namespace orvia::views {
+class ITextEditPropertyPage;
+}
 
 struct CMfcglView::Data
 {
@@ -161,6 +164,13 @@ struct CMfcglView::Data
     // the 3D cursor in the document's text font (MfcglViewCharacters.cpp);
     // false when no font gives it a glyph.
     bool TypeCharacterNode(uint32_t code);
+    // The text edit page with the active template whose text it edits
+    // (MfcglViewTemplateText.cpp): null without a template, its text or the
+    // page; `active` is the active template in any case.
+    orvia::views::ITextEditPropertyPage* TemplateTextPage(C3DTemplate** active);
+    // The text window a background picture goes to: the selected one while
+    // text editing is not locked (MfcglViewBackgroundImport.cpp).
+    CWindow2D* BackgroundTargetWindow() const;
     // A key let go: after a key that is not a letter or digit (nor Tab,
     // Enter, Backspace or a modifier) the edited window's rows are sorted.
     void OnKeyUp(uint32_t key);

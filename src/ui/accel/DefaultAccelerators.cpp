@@ -71,6 +71,18 @@ std::vector<AccelTableEntry> MakeTable()
     for (uint16_t digit = 1; digit <= 7; ++digit)
         table.push_back(
             {kCtrlShift, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + 9 + digit)});
+    // The keypad's digits type the canvas's message number, its decimal
+    // point clears it.
+    constexpr uint16_t kKeypadDigitKeys[] = {
+        Id(cmd::ID_KEYPAD_DIGIT_0), Id(cmd::ID_KEYPAD_DIGIT_1), Id(cmd::ID_KEYPAD_DIGIT_2), Id(cmd::ID_KEYPAD_DIGIT_3),
+        Id(cmd::ID_KEYPAD_DIGIT_4), Id(cmd::ID_KEYPAD_DIGIT_5), Id(cmd::ID_KEYPAD_DIGIT_6), Id(cmd::ID_KEYPAD_DIGIT_7),
+        Id(cmd::ID_KEYPAD_DIGIT_8), Id(cmd::ID_KEYPAD_DIGIT_9),
+    };
+    constexpr uint16_t kKeypadZero = 0x60;
+    constexpr uint16_t kKeypadDecimal = 0x6E;
+    for (uint16_t digit = 0; digit <= 9; ++digit)
+        table.push_back({kKey, static_cast<uint16_t>(kKeypadZero + digit), kKeypadDigitKeys[digit]});
+    table.push_back({kKey, kKeypadDecimal, Id(cmd::ID_KEYPAD_ENTRY_CLEAR)});
     return table;
 }
 

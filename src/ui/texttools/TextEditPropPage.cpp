@@ -9,6 +9,8 @@
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/WideRichEdit.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -81,6 +83,64 @@ void CTextEditPropPage::LoadTemplate(C3DTemplate& active, bool /*update*/)
     }
     m_shownText = m_field->GetWindowTextW();
     m_loading = false;
+}
+
+void CTextEditPropPage::ReplaceSelection(const QString& text)
+{
+    ReplaceSel(text, true);
+}
+
+void CTextEditPropPage::ForwardKey(uint32_t message, uintptr_t key, intptr_t data)
+{
+    (void)data;
+    constexpr uint32_t kPageKeyDown = 0x0100;
+    struct KeyRow
+    {
+        uintptr_t virtualKey;
+        int qtKey;
+    };
+    static constexpr KeyRow kPageKeys[] = {
+        {0x08, Qt::Key_Backspace}, {0x25, Qt::Key_Left},  {0x26, Qt::Key_Up},     {0x27, Qt::Key_Right},
+        {0x28, Qt::Key_Down},      {0x2E, Qt::Key_Delete}, {0x24, Qt::Key_Home},  {0x23, Qt::Key_End},
+    };
+    constexpr uintptr_t kPageInsertKey = 0x2D;
+    if (message != kPageKeyDown || !m_field)
+        return;
+    if (key == kPageInsertKey) {
+        m_field->setOverwriteMode(!m_field->overwriteMode());
+        return;
+    }
+    for (const KeyRow& row : kPageKeys) {
+        if (row.virtualKey != key)
+            continue;
+        QKeyEvent press(QEvent::KeyPress, row.qtKey, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_field, &press);
+        int32_t start = 0;
+        int32_t end = 0;
+        m_field->GetSelection(&start, &end);
+        if (m_template)
+            m_template->SetSelectionRange(start, end);
+        return;
+    }
+}
+
+void CTextEditPropPage::LoadRichText(C3DTemplate& active, uint32_t flags)
+{
+    LoadTemplate(active, true);
+    const CRichTextPara* para = active.GetPara();
+    if (!(flags & kLoadWithSelection) || !para)
+        return;
+    int32_t start = 0;
+    int32_t end = 0;
+    para->GetSelection(&start, &end);
+    m_loading = true;
+    m_field->SetSelection(start, end);
+    m_loading = false;
+}
+
+bool CTextEditPropPage::IsRightToLeftEntry() const
+{
+    return m_field && m_field->layoutDirection() == Qt::RightToLeft;
 }
 
 // ---- the field ----

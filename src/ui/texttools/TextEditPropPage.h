@@ -54,6 +54,10 @@ public:
     uint32_t ModifyEventMask(uint32_t clear) override;
     void SetEventMask(uint32_t mask) override;
     void LoadTemplate(C3DTemplate& active, bool update) override;
+    void ReplaceSelection(const QString& text) override;
+    void ForwardKey(uint32_t message, uintptr_t key, intptr_t data) override;
+    void LoadRichText(C3DTemplate& active, uint32_t flags) override;
+    bool IsRightToLeftEntry() const override;
 
     // ---- the field, for find and replace and the spelling checks ----
     orvia::HRESULT GetSel(int32_t* start, int32_t* end) const;

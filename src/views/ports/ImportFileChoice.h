@@ -2,7 +2,8 @@
 
 // IAssetFileChooser: the file the operator picks for an import of the
 // canvas view: a graphic file ("Import Graphic") or a 3D object file
-// ("Select a 3D Object"). Empty when the choice was cancelled.
+// ("Select a 3D Object"), and the ".3do" file a 3D object is saved as.
+// Empty when the choice was cancelled.
 //
 // Implemented by: the user-interface layer (ui/AssetFileChooser), installed
 // by the application; without it nothing is chosen and nothing imported.
@@ -26,6 +27,14 @@ public:
     // Whether the last 3D object file chosen is to be imported as triangle
     // strips (the dialog's "Import as Triangle Strips" check box).
     virtual bool ChoseTriangleStrips() const { return false; }
+    // The file a 3D object is saved as (".3do"), the dialog starting with
+    // `name` in the "3D Objects" asset folder; empty when cancelled.
+    virtual QString ChooseObjectSaveFile(const QString& name, QWidget* parent)
+    {
+        (void)name;
+        (void)parent;
+        return {};
+    }
 };
 
 } // namespace orvia::views

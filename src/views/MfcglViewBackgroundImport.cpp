@@ -1,0 +1,129 @@
+// The canvas view's pictures as backgrounds and its 3D models replaced: a
+// picture file becomes the background of the selected text window (unless
+// text editing is locked) or of the canvas, centred or sized to fit, as one
+// recorded line ("&Graphic File" on the Background menu, a picture dropped
+// with Alt and placed in the stretch-or-centre popup, the automation's
+// ImportFile); a 3D model object takes another model file in place of its
+// own.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoSetBkg.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "text/window/Window2D.h"
+#include "views/ports/ImportFileChoice.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+// Placements of a background picture: sized to fit (square pixels), centred.
+constexpr int32_t kBackgroundSizeToFit = 0;
+constexpr int32_t kBackgroundCentred = 1;
+// The picture object's fit modes (its script constants).
+constexpr int32_t kBackgroundFitCentred = 0;
+constexpr int32_t kBackgroundFitSizeToFit = 1;
+constexpr double kBackgroundSquarePixels = 1.0;
+
+} // namespace
+
+CWindow2D* CMfcglView::Data::BackgroundTargetWindow() const
+{
+    if (textEditLocked || !document)
+        return nullptr;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    CNode* node = scene ? document->GetSelectedNode(scene) : nullptr;
+    return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+}
+
+int CMfcglView::ImportBackground(const QString& path, int32_t placement, bool asSequence)
+{
+    CTimelineDoc* document = m_state->document;
+    if (!document)
+        return 0;
+    const bool centred = placement == kBackgroundCentred;
+    CWindow2D* window = m_state->BackgroundTargetWindow();
+    if (!path.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto image = std::make_unique<C2DObjectPrimitive>();
+        image->SetFitMode(centred ? kBackgroundFitCentred : kBackgroundFitSizeToFit);
+        if (m_pContext)
+            EnsureContextCurrent();
+        const bool loaded = image->LoadImage(path, 0);
+        QApplication::restoreOverrideCursor();
+        if (!loaded) {
+            CLogger::Instance().Log(7, "Main", "The background picture %s could not be read",
+                                    path.toUtf8().constData());
+            return 0;
+        }
+        if (!centred)
+            image->SetPixelAspect(kBackgroundSquarePixels);
+        if (window) {
+            ActivateTextWindow(window, true);
+            if (!SetBackgroundWithUndo(std::move(image), CUndoSetBkg::kKindImage))
+                return 0;
+        } else {
+            document->SetBackground(std::move(image), false);
+        }
+        m_state->InvalidateWhole();
+    }
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile %1, %2")
+                               .arg(centred ? QStringLiteral("otBkgCentered") : QStringLiteral("otBkgSizeToFit"),
+                                    orvia::VBScriptString(path)));
+    CLogger::Instance().Log(1, "Main", "Background %s %s%s", centred ? "centred" : "sized to fit",
+                            path.toUtf8().constData(), asSequence ? " (sequence)" : "");
+    return 1;
+}
+
+// "&Graphic File": the picture the operator picks becomes the background,
+// sized to fit.
+void CMfcglView::OnGraphicFile()
+{
+    orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
+    if (!chooser || QApplication::activeModalWidget())
+        return;
+    const QString path = chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, this);
+    if (!path.isEmpty())
+        ImportBackground(path, kBackgroundSizeToFit, false);
+}
+
+// The node's 3D model becomes the model of `path`: a node named after its
+// old model's file takes the new file's name. A failure leaves the node as
+// it was and says so. 1 in any case.
+int CMfcglView::Replace3DObject(CNode* node, const QString& path)
+{
+    auto* object = node ? dynamic_cast<C3DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
+    if (object) {
+        const QString oldTitle = QFileInfo(object->GetModelPathMember()).completeBaseName();
+        if (m_pContext)
+            EnsureContextCurrent();
+        if (!object->ReplaceModel(path)) {
+            orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+                QStringLiteral("3D Object replace failed"), orvia::MB_OK | orvia::MB_ICONEXCLAMATION, orvia::IDOK));
+        } else {
+            if (QString::fromStdString(node->GetName()) == oldTitle)
+                node->SetName(QFileInfo(path).completeBaseName());
+            SnapNodeToGrid(node);
+        }
+    }
+    if (node && m_state->document) {
+        const bool selected = m_state->document->GetSelectedNode() == node;
+        m_state->document->UpdateAllViews(nullptr, selected ? orvia::hint::kSelectNode : orvia::hint::kContentReplaced,
+                                          node);
+    }
+    m_state->InvalidateWhole();
+    return 1;
+}

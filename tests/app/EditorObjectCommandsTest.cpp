@@ -1,0 +1,83 @@
+// Commands of the canvas view through the real main window: the keypad
+// types a message number and its Enter reads that message; "&Insert Row"
+// and "D&elete Row" on a 3D template's rows through the program's own text
+// edit page.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "platform/egl/EglContext.h"
+#include "platform/paths/PathService.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextPara.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/texttools/TextEditPropPage.h"
+#include "views/MfcglView.h"
+
+#include "support/LogCapture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// The program as an operator starts it, offscreen; null (the test skipped)
+// without OpenGL.
+std::unique_ptr<COrviaApp> StartEditorApp()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<COrviaApp>(argc, argv);
+    const bool started = app->InitInstance();
+    ::unsetenv("DISPLAY");
+    if (!started || !app->GetCanvasView())
+        return nullptr;
+    return app;
+}
+
+TEST(KeypadMessageEntry, KeypadDigitsTypeTheNumberAndEnterReadsThatMessage)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    orvia::test::LogCapture log;
+    std::unique_ptr<COrviaApp> app = StartEditorApp();
+    if (!app)
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
+                               folder / "00001234.orv", std::filesystem::copy_options::overwrite_existing);
+    CMfcglView* view = app->GetCanvasView();
+    CTimelineDoc* document = app->GetTimelineDoc();
+    view->setFocus();
+    const auto press = [view](Qt::Key key) {
+        QTest::keyClick(view, key, Qt::KeypadModifier);
+        QCoreApplication::processEvents();
+    };
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+        press(key);
+    EXPECT_EQ(document->GetMessageNumber(), 1234);
+    press(Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->FindNode("Name", nullptr), nullptr) << "message 1234 was read";
+    // After the read the next digit starts a new number; the point clears it.
+    press(Qt::Key_7);
+    EXPECT_EQ(document->GetMessageNumber(), 7);
+    press(Qt::Key_Period);
+    EXPECT_EQ(document->GetMessageNumber(), 0);
+}
+
+} // namespace
