@@ -15,7 +15,6 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/log/Logger.h"
-#include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -110,10 +109,9 @@ int CMfcglView::Replace3DObject(CNode* node, const QString& path)
         const QString oldTitle = QFileInfo(object->GetModelPathMember()).completeBaseName();
         if (m_pContext)
             EnsureContextCurrent();
-        if (!object->ReplaceModel(path)) {
-            orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
-                QStringLiteral("3D Object replace failed"), orvia::MB_OK | orvia::MB_ICONEXCLAMATION, orvia::IDOK));
-        } else {
+        // A file that gives no model is reported by the object ("3D Object
+        // replace failed"); the node stays as it was.
+        if (object->ReplaceModel(path)) {
             if (QString::fromStdString(node->GetName()) == oldTitle)
                 node->SetName(QFileInfo(path).completeBaseName());
             SnapNodeToGrid(node);

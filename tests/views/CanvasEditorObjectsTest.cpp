@@ -1,11 +1,15 @@
-// Characters typed on the real canvas view with nothing under edit: each
-// becomes a 3D character object at the 3D cursor, named after its code,
-// one undo step each, the cursor moving on by the character's width; a
-// character made for a 3D template files no undo step of its own.
+// Objects the operator makes and changes on the real canvas view.
+// Characters typed with nothing under edit: each becomes a 3D character
+// object at the 3D cursor, named after its code, one undo step each, the
+// cursor moving on by the character's width; a character made for a 3D
+// template files no undo step of its own. Pictures as backgrounds: of the
+// canvas, centred or sized to fit, or of the selected text window, each a
+// recorded line. A 3D model object takes another model file.
 
 #include "views/MfcglView.h"
 
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoList.h"
 #include "gl/DualGL.h"
@@ -26,6 +30,17 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/MeshPrimitiveTestSupport.h"
+#include "models3d/primitive/ModelFileLoading.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
+#include "platform/prompt/PromptCollector.h"
+#include "scene/ports/MacroRecording.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+
+#include "support/TempDir.h"
 
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
@@ -40,9 +55,9 @@
 namespace orvia::test {
 namespace {
 
-const CS kCharactersCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+const CS kEditorObjectsCanvas(720, 486, 9, 10, 0, 0, 29.97f);
 
-class CanvasCharacters : public ::testing::Test
+class CanvasEditorObjects : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -63,7 +78,7 @@ protected:
         m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
         m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
         m_document->GetFrameBufferMgr()->StartFrameBuffers();
-        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kCharactersCanvas);
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kEditorObjectsCanvas);
         m_outputs->Bind(nullptr);
         m_buffer = m_outputs->CurrentFrameBuffer();
         ASSERT_NE(m_buffer, nullptr);
@@ -79,7 +94,7 @@ protected:
         ASSERT_TRUE(m_view->OnCreate());
         m_outputs->Bind(m_view.get());
         m_view->AttachFrameBuffer(m_buffer);
-        m_view->resize(kCharactersCanvas.width, kCharactersCanvas.height);
+        m_view->resize(kEditorObjectsCanvas.width, kEditorObjectsCanvas.height);
         m_view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
         // The operator's text font: one this machine has.
@@ -125,7 +140,7 @@ protected:
     std::unique_ptr<CMfcglView> m_view;
 };
 
-TEST_F(CanvasCharacters, ThreeTypedCharactersStandSideBySideEachOneUndoStep)
+TEST_F(CanvasEditorObjects, ThreeTypedCharactersStandSideBySideEachOneUndoStep)
 {
     m_view->SetCursorFromPoint(QPoint(200, 240));
     const int before = m_document->GetUndoList().Count();
@@ -154,7 +169,7 @@ TEST_F(CanvasCharacters, ThreeTypedCharactersStandSideBySideEachOneUndoStep)
     EXPECT_NE(Named("I"), nullptr);
 }
 
-TEST_F(CanvasCharacters, ASpaceAndACodeAbove255AreNamedByWhatTheyAre)
+TEST_F(CanvasEditorObjects, ASpaceAndACodeAbove255AreNamedByWhatTheyAre)
 {
     m_view->OnChar(' ', 1, 0);
     EXPECT_NE(Named("Space"), nullptr);
@@ -171,7 +186,7 @@ TEST_F(CanvasCharacters, ASpaceAndACodeAbove255AreNamedByWhatTheyAre)
     }
 }
 
-TEST_F(CanvasCharacters, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemplatesTiming)
+TEST_F(CanvasEditorObjects, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemplatesTiming)
 {
     CFontData* font = AcquireFont("DejaVu Sans");
     ASSERT_NE(font, nullptr);
@@ -191,6 +206,100 @@ TEST_F(CanvasCharacters, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemplat
     EXPECT_EQ(m_document->GetUndoList().Count(), before);
     EXPECT_EQ(glyph->GetStartFrame(), 5);
     EXPECT_EQ(glyph->GetEndFrame(), 80);
+}
+
+class BackgroundLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+// A picture file of the canvas's size.
+QString WriteBackgroundPicture(TempDir& folder)
+{
+    const std::string file = folder.file("plate.png");
+    Image picture(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            picture.SetPixelRGBA(x, y, 0x2040C0FF);
+    EXPECT_TRUE(WritePng(file, picture));
+    return QString::fromStdString(file);
+}
+
+TEST_F(CanvasEditorObjects, APictureBecomesTheCanvasBackgroundCentredOrSizedToFitAndIsRecorded)
+{
+    TempDir folder;
+    const QString path = WriteBackgroundPicture(folder);
+    BackgroundLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    EXPECT_EQ(m_view->ImportBackground(path, 1, false), 1);
+    ASSERT_NE(m_document->GetBackgroundImage(), nullptr);
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_EQ(recorder.lines[0], QStringLiteral("ActiveCanvas.Scene.ImportFile otBkgCentered, \"%1\"").arg(path));
+    EXPECT_EQ(m_view->ImportBackground(path, 0, false), 1);
+    ASSERT_NE(m_document->GetBackgroundImage(), nullptr);
+    EXPECT_DOUBLE_EQ(m_document->GetBackgroundImage()->GetPixelAspect(), 1.0) << "sized to fit: square pixels";
+    EXPECT_EQ(recorder.lines.back(), QStringLiteral("ActiveCanvas.Scene.ImportFile otBkgSizeToFit, \"%1\"").arg(path));
+    // A damaged file adds nothing and records nothing.
+    const std::string damaged = folder.file("damaged.png");
+    {
+        QFile file(QString::fromStdString(damaged));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\nnot a picture");
+    }
+    C2DObjectPrimitive* before = m_document->GetBackgroundImage();
+    EXPECT_EQ(m_view->ImportBackground(QString::fromStdString(damaged), 1, false), 0);
+    EXPECT_EQ(m_document->GetBackgroundImage(), before);
+    EXPECT_EQ(recorder.lines.size(), 2u);
+}
+
+TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWithAnUndoStep)
+{
+    TempDir folder;
+    const QString path = WriteBackgroundPicture(folder);
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    CNode* node = m_document->GetSelectedNode(m_scene);
+    ASSERT_NE(node, nullptr);
+    auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+    ASSERT_NE(window, nullptr);
+    const int before = m_document->GetUndoList().Count();
+    EXPECT_EQ(m_view->ImportBackground(path, 0, false), 1);
+    EXPECT_NE(window->LegacyWindow().BackgroundImage(), nullptr);
+    EXPECT_EQ(m_document->GetBackgroundImage(), nullptr) << "the canvas keeps its own";
+    EXPECT_EQ(m_document->GetUndoList().Count(), before + 1);
+    // With text editing locked the canvas takes it.
+    m_view->SetTextEditLocked(true);
+    EXPECT_EQ(m_view->ImportBackground(path, 1, false), 1);
+    EXPECT_NE(m_document->GetBackgroundImage(), nullptr);
+}
+
+TEST_F(CanvasEditorObjects, AModelNamedAfterItsFileTakesTheNewFilesName)
+{
+    mesh::MeshFolder models;
+    const QString cube = models.WriteCube();
+    models.Write(QStringLiteral("cube.mtl"), mesh::kCubeMtl);
+    const QString ball = models.Write(QStringLiteral("ball.obj"), mesh::kCubeObj);
+    for (const bool renamedByOperator : {false, true}) {
+        std::unique_ptr<C3DObjectPrimitive> object = LoadModelFile(cube, false, false);
+        ASSERT_NE(object, nullptr);
+        CNode* node = m_view->CreateNode(object.release(), renamedByOperator ? QStringLiteral("Logo") : QStringLiteral("cube"),
+                                         0.0, 0.0, 1.0, 1.0, false, 0, -1);
+        node->AddRef();
+        ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+        node->Release();
+        EXPECT_EQ(m_view->Replace3DObject(node, ball), 1);
+        auto* replaced = dynamic_cast<C3DObjectPrimitive*>(node->GetPrimitive());
+        EXPECT_TRUE(replaced->GetModelPathMember().endsWith(QStringLiteral("ball.obj")));
+        EXPECT_EQ(node->GetName(), renamedByOperator ? "Logo" : "ball");
+        // A file that gives no model leaves the node as it was, and says so.
+        PromptCollector prompts;
+        EXPECT_EQ(m_view->Replace3DObject(node, models.Path(QStringLiteral("missing.obj"))), 1);
+        EXPECT_EQ(node->GetName(), renamedByOperator ? "Logo" : "ball");
+        ASSERT_FALSE(prompts.Records().empty());
+        EXPECT_EQ(prompts.Records().back().text, QStringLiteral("3D Object replace failed"));
+    }
 }
 
 } // namespace
