@@ -80,4 +80,60 @@ TEST(KeypadMessageEntry, KeypadDigitsTypeTheNumberAndEnterReadsThatMessage)
     EXPECT_EQ(document->GetMessageNumber(), 0);
 }
 
+// The template's text with its paragraph ends shown as "|".
+QString RowsOf(const C3DTemplate& active)
+{
+    QString text = active.GetUntrimmedText();
+    text.replace(QChar(13), QLatin1Char('|'));
+    return text;
+}
+
+TEST(TemplateRowCommands, InsertRowAndDeleteRowWorkOnTheCaretsRowOfTheTemplateUnderEdit)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    orvia::test::LogCapture log;
+    std::unique_ptr<COrviaApp> app = StartEditorApp();
+    if (!app)
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CTimelineDoc* document = app->GetTimelineDoc();
+    CMainFrameWnd* window = app->GetMainWindow();
+    orvia::ui::CTextEditPropPage* page = orvia::ui::CTextEditPropPage::GetActive();
+    ASSERT_NE(page, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* headline = new C3DTemplate;
+    auto* node = new CNode(headline, scene, true);
+    node->SetName(QStringLiteral("Headline"));
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    document->SelectNode(node, true, false, false, scene);
+    const auto run = [&](uint32_t command, const char* text, int32_t caret) {
+        headline->ReplaceText(QString::fromLatin1(text).replace(QLatin1Char('|'), QChar(13)));
+        headline->GetPara()->SetSelection(caret, caret);
+        page->LoadTemplate(*headline, true);
+        EXPECT_TRUE(window->OnCommand(command));
+        QCoreApplication::processEvents();
+    };
+    // Insert Row in the middle of row 2 of 3: an empty row before it, the
+    // caret on the empty row.
+    run(orvia::cmd::ID_TEMPLATE_INSERT_ROW, "One|Two|Three", 5);
+    EXPECT_EQ(RowsOf(*headline), QStringLiteral("One||Two|Three"));
+    int32_t first = -1;
+    int32_t end = -1;
+    headline->GetSelectionRange(&first, &end);
+    EXPECT_EQ(end, 4) << "the caret stands on the new row";
+    // In the first row: before it.
+    run(orvia::cmd::ID_TEMPLATE_INSERT_ROW, "One|Two", 2);
+    EXPECT_EQ(RowsOf(*headline), QStringLiteral("|One|Two"));
+    // Delete Row takes the caret's row, wherever the caret stands in it.
+    run(orvia::cmd::ID_TEMPLATE_DELETE_ROW, "One|Two|Three", 6);
+    EXPECT_EQ(RowsOf(*headline), QStringLiteral("One|Three"));
+    run(orvia::cmd::ID_TEMPLATE_DELETE_ROW, "One|Two|Three", 9);
+    EXPECT_EQ(RowsOf(*headline), QStringLiteral("One|Two|"));
+    // An empty text: Delete Row does nothing, Insert Row still inserts.
+    run(orvia::cmd::ID_TEMPLATE_DELETE_ROW, "", 0);
+    EXPECT_EQ(RowsOf(*headline), QString());
+    run(orvia::cmd::ID_TEMPLATE_INSERT_ROW, "", 0);
+    EXPECT_EQ(RowsOf(*headline), QStringLiteral("|"));
+}
+
 } // namespace

@@ -30,6 +30,9 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "views/ports/TextEditPropertyPage.h"
+#include "text/richtext/RichTextLine.h"
+#include "text/richtext/RichTextPara.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/MeshPrimitiveTestSupport.h"
 #include "models3d/primitive/ModelFileLoading.h"
@@ -206,6 +209,82 @@ TEST_F(CanvasEditorObjects, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemp
     EXPECT_EQ(m_document->GetUndoList().Count(), before);
     EXPECT_EQ(glyph->GetStartFrame(), 5);
     EXPECT_EQ(glyph->GetEndFrame(), 80);
+}
+
+// The text edit page as the row commands use it: what it was handed.
+class RowsPage : public views::ITextEditPropertyPage
+{
+public:
+    void ResetPendingInput() override {}
+    void DetachView(const CMfcglView&) override {}
+    uint32_t ModifyEventMask(uint32_t) override { return 0; }
+    void SetEventMask(uint32_t) override {}
+    void LoadTemplate(C3DTemplate&, bool) override {}
+    void ReplaceSelection(const QString& text) override { replaced.push_back(text); }
+    void ForwardKey(uint32_t message, uintptr_t key, intptr_t) override
+    {
+        if (message == 0x0100)
+            keys.push_back(key);
+    }
+    void LoadRichText(C3DTemplate& active, uint32_t flags) override
+    {
+        int32_t start = -1;
+        int32_t end = -1;
+        active.GetPara()->GetSelection(&start, &end);
+        loads.push_back({start, end});
+        EXPECT_EQ(flags, kLoadWithSelection);
+    }
+    bool IsRightToLeftEntry() const override { return rightToLeft; }
+    std::vector<QString> replaced;
+    std::vector<uintptr_t> keys;
+    std::vector<std::pair<int32_t, int32_t>> loads;
+    bool rightToLeft = false;
+};
+
+TEST_F(CanvasEditorObjects, TheRowCommandsSelectTheCaretsRowAndStepBackByTheTextsDirection)
+{
+    RowsPage page;
+    ScopedService<views::ITextEditPropertyPage> pageService(&page);
+    C3DTemplate headline;
+    m_view->SetTemplateOverride(&headline);
+    const auto text = [](const char* rows) { return QString::fromLatin1(rows).replace(QLatin1Char('|'), QChar(13)); };
+    // At the very end after a paragraph end: the text's last row.
+    headline.ReplaceText(text("One|Two|"));
+    headline.GetPara()->SetSelection(8, 8);
+    const int32_t lastRow = headline.GetPara()->GetLineCount() - 1;
+    ASSERT_GE(lastRow, 1);
+    m_view->OnTemplateInsertRow();
+    const CRichTextLine* last = headline.GetPara()->GetLine(lastRow);
+    if (last->GetCharCount() > 0) {
+        ASSERT_EQ(page.loads.size(), 1u);
+        EXPECT_EQ(page.loads[0].first, last->GetFirstCharIndex());
+    } else {
+        EXPECT_TRUE(page.loads.empty()) << "an empty last row: the new row goes at the caret";
+    }
+    EXPECT_EQ(page.replaced, (std::vector<QString>{QString(QChar(13))}));
+    EXPECT_EQ(page.keys, (std::vector<uintptr_t>{0x25})) << "back one character: Left";
+    // Right to left: Right; vertical text: Up.
+    page.rightToLeft = true;
+    m_view->OnTemplateInsertRow();
+    EXPECT_EQ(page.keys.back(), 0x27u);
+    headline.GetPara()->SetVertical(true);
+    m_view->OnTemplateInsertRow();
+    EXPECT_EQ(page.keys.back(), 0x26u);
+    // Delete Row selects the row from its first character to its last.
+    headline.ReplaceText(text("One|Two|Three"));
+    headline.GetPara()->SetSelection(6, 6);
+    page.loads.clear();
+    page.replaced.clear();
+    m_view->OnTemplateDeleteRow();
+    ASSERT_EQ(page.loads.size(), 1u);
+    EXPECT_EQ(page.loads[0], (std::pair<int32_t, int32_t>{4, 8}));
+    EXPECT_EQ(page.replaced, (std::vector<QString>{QString()}));
+    // Without a template nothing reaches the page.
+    m_view->SetTemplateOverride(nullptr);
+    page.replaced.clear();
+    m_view->OnTemplateDeleteRow();
+    m_view->OnTemplateInsertRow();
+    EXPECT_TRUE(page.replaced.empty());
 }
 
 class BackgroundLines : public IMacroRecorder
