@@ -126,12 +126,15 @@ TEST(MainFrameKeyRouting, KeysGoWhereTheOperatorMeansThemAndStartUpSettingsAreKe
     box->installEventFilter(&boxKeys);
     orvia::CKeyRouter& router = *app.GetKeyRouter();
 
-    // Keypad 4 and 2 with NumLock on go to the canvas view.
+    // Keypad 4 and 2 with NumLock on go to the canvas view, whose keypad
+    // commands type them into the message number.
     frame->Preferences().Set(orvia::PrefInt::NumberPadEntry, 0);
+    app.GetTimelineDoc()->SetMessageNumber(0);
     KeyRoutingPressAndRelease(box, Qt::Key_4, Qt::KeypadModifier, QStringLiteral("4"));
     KeyRoutingPressAndRelease(box, Qt::Key_2, Qt::KeypadModifier, QStringLiteral("2"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(router.GetRoutedCount(), 2);
-    EXPECT_EQ(viewKeys.keys, (QList<int>{Qt::Key_4, Qt::Key_2}));
+    EXPECT_EQ(app.GetTimelineDoc()->GetMessageNumber(), 42);
     EXPECT_TRUE(box->text().isEmpty());
     // With "NUMBERPAD ENTRY" they stay in the box, which takes characters.
     frame->Preferences().Set(orvia::PrefInt::NumberPadEntry, 1);

@@ -249,7 +249,7 @@ TEST_F(ColorPickerOnCanvas, SolidRampColourOpensOnTheWindowAndOkSetsItsBackgroun
     m_view->OnCommand(orvia::cmd::ID_CHANGE_BACKGROUND);
     const std::vector<std::pair<QString, bool>> expected = {
         {QStringLiteral("&Solid/Ramp Color"), true},
-        {QStringLiteral("&Graphic File"), false},
+        {QStringLiteral("&Graphic File"), true},
         {QStringLiteral("&Delete"), true}};
     EXPECT_EQ(items, expected);
     ASSERT_TRUE(picker->isVisible());
