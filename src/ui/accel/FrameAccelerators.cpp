@@ -89,9 +89,11 @@ bool CFrameAccelerators::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         // A press goes to the focus widget first and on to its parents when
         // that does not take it: whose key it is follows the focus widget.
+        // A press delivered to a text field is the field's as well.
         const QWidget* focus = QApplication::focusWidget();
-        if (widget->window() == &m_window &&
-            HandleKeyPress(static_cast<const QKeyEvent&>(*event), focus ? focus : widget))
+        if (!focus || IsTextField(widget))
+            focus = widget;
+        if (widget->window() == &m_window && HandleKeyPress(static_cast<const QKeyEvent&>(*event), focus))
             return true;
     }
     return QObject::eventFilter(watched, event);
