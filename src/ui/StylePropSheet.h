@@ -25,9 +25,12 @@ class QMenu;
 class CStylePropSheet : public QTabWidget
 {
 public:
-    // "Go to:" commands: kGoToFirst plus the page index.
+    // "Go to:" commands: kGoToFirst plus the page index. The sheet's own menu
+    // answers them; they never reach the main window's command routing, so the
+    // range may overlap ids the frame gives other commands.
     static constexpr int kGoToFirst = 32815;
-    static constexpr int kGoToLast = 32833;
+    static constexpr int kGoToPageLimit = 19;
+    static constexpr int kGoToLast = kGoToFirst + kGoToPageLimit - 1;
 
     using Reporter = std::function<void(QWidget* page, const orvia::ui::PageReport& report)>;
 
