@@ -76,6 +76,7 @@ public:
     float GetDistance() const { return m_distance; }
     void SetDistance(float distance) { m_distance = distance; }
     double GetZoom() const { return m_zoom; }
+    void SetZoom(double zoom) { m_zoom = zoom; }
     const std::array<double, 2>& GetPlacementOffsets() const { return m_placement; }
     void SetPlacementOffsets(double x, double y) { m_placement = {x, y}; }
     const std::array<double, 3>& GetCameraRotationOffsets() const { return m_cameraRotation; }

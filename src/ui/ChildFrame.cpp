@@ -1,5 +1,6 @@
 #include "ui/ChildFrame.h"
 
+#include "ui/MainFrameWnd.h"
 #include "ui/TransportBar.h"
 
 #include "document/TimelineDoc.h"
@@ -79,6 +80,11 @@ void CChildFrame::SetTransportState(int32_t state)
 
 bool CChildFrame::OnFrameCommand(uint32_t command)
 {
+    // The view's context menus open the properties window through the main window.
+    if (command == orvia::cmd::ID_WINDOW_PROPERTIES) {
+        auto* main = dynamic_cast<CMainFrameWnd*>(window());
+        return main && main->OnCommand(command);
+    }
     if (command != orvia::cmd::ID_GO_TO_END)
         return false;
     m_transport->GoToEnd();

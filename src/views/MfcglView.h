@@ -80,6 +80,7 @@ class CSceneGraph;
 class CTimelineDoc;
 class CUndoEvent;
 class CWindow2D;
+class QMenu;
 class QPaintDevice;
 class QScrollBar;
 
@@ -568,6 +569,9 @@ public:
 
     // ---- the caret (MfcglViewCaret.cpp) and the playback's reports (MfcglViewPlayback.cpp) ----
     orvia::HRESULT FireCaretEvent3(int32_t caretWidth, int32_t caretHeight, int32_t clientWidth, int32_t clientHeight);
+    // The cursor event (event 2, the cursor's index) to every subscriber's
+    // sink (MfcglViewCursor.cpp): the last sink's answer, E_NOTIMPL without one.
+    orvia::HRESULT FireSetCursor(int32_t cursor);
     // Frames shown by canvas playbacks, and the last message a playback posted.
     int32_t GetPlayedFrameCount() const;
     uint32_t GetLastPlayMessage() const;
@@ -738,6 +742,30 @@ public:
     int32_t TemplateFramePieceHit() const;
     bool IsMarqueeActive() const;
 
+    // ---- object commands and their menu states (MfcglViewObjectCommands.cpp) ----
+    // Every top-level node of the current scene takes the colour code.
+    static void SetSceneColorCode(CSceneGraph& scene, uint32_t rgb);
+    static uint32_t GetColorCode(const CNode& node);
+    void RenameSelectedObject(const QString& name);
+
+    // ---- animation states and inserted objects (MfcglViewAnimationState.cpp) ----
+    bool HasCopiedAnimationState() const;
+    // The scene's interactive-TV event object, inserted (its node).
+    CNode* InsertITVEvent();
+    // The object menu (menu 328) for the primitive: its first popup, or null.
+    QMenu* BuildObjectMenu(CPrimitive& primitive, QMenu& menu);
+
+    // ---- context menus, wheel and system keys (MfcglViewContextMenu.cpp) ----
+    // The text window's menu (menu 229): its first popup, or null.
+    QMenu* BuildTextWindowMenu(CWindow2D* window, QMenu& menu);
+    // The menu a right click at the canvas point would show (its popup, built
+    // into `menu`), or null; the manipulator menu for a manipulator handle.
+    QMenu* BuildContextMenu(const QPoint& point, QMenu& menu);
+    // A wheel turn (delta in eighths of a degree, 120 a notch).
+    void OnMouseWheel(uint32_t flags, int32_t delta);
+    // Alt+B, Alt+L and Shift+F10; false for keys left to the default handling.
+    bool OnSysKeyDown(uint32_t key, uint32_t flags);
+
     // ---- the 3D cursor (MfcglViewCursor.cpp) ----
     void SetCursorFromPoint(const QPoint& point);
     const orvia::views::Cursor3D& GetCursor() const;
@@ -827,6 +855,19 @@ private:
     void OnChangeBackground();
     void OnBackgroundColor();
     void OnToggleBackground();
+    // Object, mask and naming commands and the shared state of the object
+    // menus' items (MfcglViewObjectCommands.cpp).
+    void OnObjectCommand(uint32_t command);
+    void OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandState& state);
+    void OnRenameObject();
+    void OnColorCodeObject();
+    void OnSelectNextObject();
+    // Copy, paste and reverse of animation (MfcglViewAnimationState.cpp).
+    void OnCopyAnimationState();
+    void OnPasteAnimationState();
+    void OnReverseAnimation();
+    void OnUpdateAnimationState(uint32_t command, orvia::cmd::CommandState& state);
+    void wheelEvent(QWheelEvent* event) override;
     // The position pane's text (MfcglViewCursor.cpp).
     void ShowPositionText(const QString& text);
 

@@ -24,6 +24,7 @@
 namespace {
 
 // The event numbers of the view's event interface.
+constexpr orvia::DISPID kCursorEvent = 2;
 constexpr orvia::DISPID kCaretSizeEvent = 3;
 constexpr orvia::DISPID kCaretPositionEvent = 4;
 // The render category of cameras.
@@ -89,6 +90,11 @@ orvia::HRESULT CMfcglView::FireCaretEvent3(int32_t caretWidth, int32_t caretHeig
                                            int32_t clientHeight)
 {
     return FireCaretToSinks(kCaretSizeEvent, {caretWidth, caretHeight, clientWidth, clientHeight});
+}
+
+orvia::HRESULT CMfcglView::FireSetCursor(int32_t cursor)
+{
+    return FireCaretToSinks(kCursorEvent, {cursor});
 }
 
 orvia::HRESULT CMfcglView::Data::FireCaretEvent4(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight)

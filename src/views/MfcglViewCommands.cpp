@@ -77,6 +77,30 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Range(ID_KEYPAD_DIGIT_0, ID_KEYPAD_DIGIT_3, Map::Run<&CMfcglView::OnKeypadCommand>),
         Map::Row(ID_KEYPAD_ENTRY_CLEAR, Map::Run<&CMfcglView::OnKeypadCommand>),
         Map::Row(ID_KEYPAD_ENTRY_CLEAR_ALTERNATE, Map::Run<&CMfcglView::OnKeypadCommand>),
+        // The selected object (MfcglViewObjectCommands.cpp).
+        Map::Range(ID_MASK_LAYER_FIRST, ID_MASK_LAYER_LAST, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Range(ID_PLUGIN_OBJECT_FIRST, ID_PLUGIN_OBJECT_LAST, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_MASK_OBJECT, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_SOFT_MASK, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_MASK_INSIDE, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_ALPHA_TRIM_OBJECT, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_TOGGLE_BOUNDING_BOX, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_DISPLAY_CENTER_OF_ROTATION, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_TOGGLE_MOTION_PATH_DISPLAY, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_POSITION_LOCK_OBJECT, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_POSITION_LOCK_WINDOW, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_CONTINUOUS_UPDATE, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_TEMPLATE_LOCK, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_NEXT_WORD, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_PREV_WORD, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_TEXT_WINDOW_FRAMES, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_OBJECT_NAME, Map::Run<&CMfcglView::OnRenameObject>),
+        Map::Row(ID_COLOR_CODE_OBJECT, Map::Run<&CMfcglView::OnColorCodeObject>),
+        Map::Row(ID_SELECT_NEXT_OBJECT, Map::Run<&CMfcglView::OnSelectNextObject>),
+        // Whole animations (MfcglViewAnimationState.cpp).
+        Map::Row(ID_COPY_ANIMATION_STATE, Map::Run<&CMfcglView::OnCopyAnimationState>),
+        Map::Row(ID_PASTE_ANIMATION_STATE, Map::Run<&CMfcglView::OnPasteAnimationState>),
+        Map::Row(ID_REVERSE_ANIMATION, Map::Run<&CMfcglView::OnReverseAnimation>),
     };
     return kRows;
 }
@@ -106,6 +130,25 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_INSERT_VIDEO_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_ANIMATE_ELEMENTS, Map::State<&CMfcglView::OnUpdateAnimateElements>),
         Map::Update(ID_ADVANCED_TEXT_EFFECTS, Map::State<&CMfcglView::OnUpdateAdvancedTextEffects>),
+        // The object menus' items (MfcglViewObjectCommands.cpp).
+        Map::UpdateRange(ID_MASK_LAYER_FIRST, ID_MASK_LAYER_LAST, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_INSERT_ROW_TAB, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_SELECT_ROW_TAB, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_NEXT_ROW_TAB, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_PREV_ROW_TAB, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_NEXT_WORD, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_PREV_WORD, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_TOGGLE_BOUNDING_BOX, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_MASK_OBJECT, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_MASK_INSIDE, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_ALPHA_TRIM_OBJECT, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_SOFT_MASK, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_TURN_OFF_ALPHA_BORDER, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_EXPORT_3D_OBJECT, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_POSITION_LOCK_OBJECT, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_POSITION_LOCK_WINDOW, Map::State<&CMfcglView::OnUpdateObjectCommand>),
+        Map::Update(ID_COPY_ANIMATION_STATE, Map::State<&CMfcglView::OnUpdateAnimationState>),
+        Map::Update(ID_PASTE_ANIMATION_STATE, Map::State<&CMfcglView::OnUpdateAnimationState>),
     };
     return kRows;
 }

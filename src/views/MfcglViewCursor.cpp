@@ -13,6 +13,8 @@
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
+#include "platform/log/Logger.h"
+#include "views/ports/CanvasEventClients.h"
 #include "views/ports/PositionStatus.h"
 
 namespace {
@@ -79,6 +81,25 @@ void CMfcglView::SetCursorFromPoint(const QPoint& point)
     cursor.window[1] = point.y();
     cursor.placed = true;
     m_state->SyncCursor(true);
+}
+
+// A new pointer shape goes to the plug-in servers that subscribed to the
+// view's events, while both event settings are on; nothing is logged or
+// fired without a subscriber.
+void CMfcglView::Data::OnCursorShapeChanged(int32_t shape)
+{
+    if (shape == cursorShape)
+        return;
+    cursorShape = shape;
+    const orvia::views::ICanvasEventClients* clients = orvia::Service<orvia::views::ICanvasEventClients>();
+    if (!clients || !clients->CaretEventsOn())
+        return;
+    const std::vector<orvia::CDispatchObject*> sinks = clients->Sinks();
+    if (sinks.empty())
+        return;
+    CLogger::Instance().Log(1, "PluginEvent", "Firing SetCursor to server (%d connections)",
+                            static_cast<int32_t>(sinks.size()));
+    owner.FireSetCursor(shape);
 }
 
 void CMfcglView::Data::UpdatePositionText()

@@ -77,6 +77,7 @@ int32_t CMfcglView::Data::HoverHandleAt(uint32_t flags, const QPoint& point)
 
 void CMfcglView::Data::ShowModeCursor()
 {
+    OnCursorShapeChanged(static_cast<int32_t>(mouse.mode));
     // The arrow is the view's own pointer: none set.
     if (orvia::views::CursorOfMouseMode(mouse.mode) == Qt::ArrowCursor)
         owner.unsetCursor();

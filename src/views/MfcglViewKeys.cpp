@@ -240,6 +240,11 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
     const bool control = (m_state->keyModifiers & kMouseControl) && !m_state->IsAltGrTyping();
     const bool alt = m_state->keyModifiers & kMouseAlt;
     const bool shift = m_state->keyModifiers & kMouseShift;
+    // Shift+F10 and the Alt keys of the text templates (MfcglViewContextMenu.cpp).
+    if ((alt || key == kVkF1 + 9) && OnSysKeyDown(key, m_state->keyModifiers)) {
+        event->accept();
+        return;
+    }
     if (const uint32_t command = ShiftPageCommand(key, control, alt, shift)) {
         OnCommand(command);
         event->accept();

@@ -38,6 +38,7 @@
 #include <vector>
 
 class CBackground;
+class QMenu;
 class QTimer;
 namespace orvia::views {
 class ITextEditPropertyPage;
@@ -490,10 +491,17 @@ struct CMfcglView::Data
     // The press at a canvas point: the plug-ins see it first; otherwise the
     // point is kept and the selected object's menu opens at the screen point.
     void OnRButtonDown(uint32_t flags, const QPoint& point, const QPoint& screenPoint);
-    // The selected object's context menu: the custom-property namespaces of
-    // its class, each running its editor for the object when chosen. Nothing
-    // opens when no namespace applies.
-    void ShowObjectMenu(CPrimitive& primitive, const QPoint& screenPoint);
+    // The object's name (quoted, with its kind) and information items of a
+    // context menu; without an object the name item goes, and the
+    // information item goes while it has no text (MfcglViewContextMenu.cpp).
+    void FillObjectNameItems(QMenu& menu, CPrimitive* primitive);
+    // The menu shown at a screen point; its chosen command runs in the view.
+    void RunContextMenu(QMenu& popup, const QPoint& screenPoint);
+    // The Transform menu with the coordinate-space and manipulator popups,
+    // the menu of a motion path's selected point, and the object's by its kind.
+    QMenu* BuildManipulatorMenu(QMenu& menu);
+    QMenu* BuildMotionPathMenu(CPrimitive& primitive, QMenu& menu);
+    QMenu* BuildKindMenu(CPrimitive& primitive, QMenu& menu);
 
     // ---- MfcglViewCursor.cpp ----
     // The cursor's scene point from its window point (toScene), or back;
@@ -803,6 +811,14 @@ struct CMfcglView::Data
     QString droppedGraphic; // an Alt-dropped picture waiting for the stretch-or-centre popup
     QString missingFonts; // faces a read found missing, each followed by a line break
     std::unique_ptr<orvia::views::CPickHitBuffer> hitBuffer;
+    // The animation state Copy Animation State took (attribute id to value),
+    // and whether one was taken (MfcglViewAnimationState.cpp).
+    std::map<int32_t, double> copiedAnimationState;
+    bool animationStateCopied = false;
+    // The pointer shape the view shows (its mouse mode's; -1 before the
+    // first): a change is told to the event subscribers (MfcglViewCursor.cpp).
+    int32_t cursorShape = -1;
+    void OnCursorShapeChanged(int32_t shape);
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,
                                            std::unique_ptr<orvia::MessagePayload> payload) {

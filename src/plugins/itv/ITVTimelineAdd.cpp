@@ -30,19 +30,6 @@ CNode* FindITVEventNode(const CSceneGraph& scene)
     return nullptr;
 }
 
-CNode* InsertITVEventNode(CSceneGraph& scene, CTimelineDoc& document)
-{
-    auto* node = new CNode(new CITVEventPrimitive(), &scene, true);
-    node->SetName(QStringLiteral("ITVEvent"));
-    node->AddRef();
-    const bool added = scene.AddLink(node, nullptr, -1, true) >= 0;
-    if (added)
-        document.RecordNodeAdded(node);
-    // Added, the scene holds it; else this last reference ends it.
-    node->Release();
-    return added ? node : nullptr;
-}
-
 } // namespace
 
 bool AddITVEventToTimeline(CMfcglView* view, const CITVEvent& event)
@@ -53,7 +40,7 @@ bool AddITVEventToTimeline(CMfcglView* view, const CITVEvent& event)
         return false;
     CNode* node = FindITVEventNode(*scene);
     if (!node)
-        node = InsertITVEventNode(*scene, *document);
+        node = view->InsertITVEvent();
     auto* itv = node ? dynamic_cast<CITVEventPrimitive*>(node->GetPrimitive()) : nullptr;
     CTransformation* transformation = node ? node->GetActiveTransformation() : nullptr;
     if (!itv || !transformation)

@@ -1,0 +1,341 @@
+// The canvas view's commands on the selected object as a whole: its masks
+// (mask object, soft mask, mask inside, mask layers 1 to 6, given to every
+// child of a group), alpha trim, bounding box, centre of rotation, template
+// lock and text-window frames, the plug-in commands on objects, renaming it,
+// colour-coding the scene graph's entries and selecting the next object;
+// and the one update handler that enables and ticks these items in the
+// menus. A command does nothing without a selected object, for an object of
+// the wrong kind, and (the text-window commands) while text editing is locked.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/commands/CommandRecording.h"
+#include "document/ports/PluginCommands.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/window/Window2D.h"
+#include "views/ports/SdBoardFamily.h"
+
+#include <QColorDialog>
+#include <QInputDialog>
+
+namespace {
+
+using namespace orvia::cmd;
+
+// The capability bits a primitive answers HasFlags for: it can be a mask
+// object; it can be alpha-trimmed.
+constexpr uint32_t kObjectCanMask = 0x1;
+constexpr uint32_t kObjectCanAlphaTrim = 0x4;
+// A node's name holds at most this many characters.
+constexpr int kObjectNameLimit = 128;
+// The primitive property the scene graph's views read an entry's colour from.
+const QString kObjectColorCodeProperty = QStringLiteral("Color Code");
+
+// Mask layer n is the layer bit 2 to the power n.
+uint8_t MaskLayerBits(int32_t layer)
+{
+    return static_cast<uint8_t>(1u << layer);
+}
+
+// The primitive and, for a group, every primitive below it take the layer.
+void SetMaskLayerOfTree(CNode& node, int32_t layer)
+{
+    if (CPrimitive* primitive = node.GetPrimitive())
+        primitive->SetRenderLayerBits(MaskLayerBits(layer));
+    for (CNode* child = node.GetNextChild(nullptr); child; child = node.GetNextChild(child))
+        SetMaskLayerOfTree(*child, layer);
+}
+
+CNode* ObjectCommandsTopLevel(CNode* node)
+{
+    while (node && node->GetParent())
+        node = node->GetParent();
+    return node;
+}
+
+bool IsTextWindowFamily(const CPrimitive* primitive)
+{
+    return primitive && primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
+}
+
+} // namespace
+
+// ---- colour codes ----
+
+uint32_t CMfcglView::GetColorCode(const CNode& node)
+{
+    CPrimitive* primitive = node.GetPrimitive();
+    orvia::Variant value;
+    int32_t rgb = 0;
+    if (!primitive || !primitive->GetInternalProperty(kObjectColorCodeProperty, &value, -1) ||
+        value.ChangeTypeToI4(&rgb) < 0)
+        return 0;
+    return static_cast<uint32_t>(rgb);
+}
+
+void CMfcglView::SetSceneColorCode(CSceneGraph& scene, uint32_t rgb)
+{
+    for (CNode* node = scene.GetNextTimelineNode(nullptr); node; node = scene.GetNextTimelineNode(node)) {
+        if (CPrimitive* primitive = node->GetPrimitive())
+            primitive->SetInternalProperty(kObjectColorCodeProperty, orvia::Variant::FromI4(static_cast<int32_t>(rgb)), -1);
+    }
+}
+
+// "Color-code Object": the colour dialog starts at the selected object's
+// code; OK gives the colour to every top-level entry of the scene.
+void CMfcglView::OnColorCodeObject()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    if (!node)
+        return;
+    const uint32_t code = GetColorCode(*node);
+    const QColor chosen = QColorDialog::getColor(QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF), this,
+                                                 QStringLiteral("Color-code Object"));
+    if (!chosen.isValid())
+        return;
+    // Stored as the scene graph's colours are: red in the low byte.
+    const uint32_t rgb = static_cast<uint32_t>(chosen.red()) | (static_cast<uint32_t>(chosen.green()) << 8) |
+                         (static_cast<uint32_t>(chosen.blue()) << 16);
+    SetSceneColorCode(*scene, rgb);
+    m_state->document->UpdateAllViews(this, orvia::hint::kRefresh, nullptr);
+}
+
+// ---- naming ----
+
+// The name is set even when it is the same, and always recorded.
+void CMfcglView::RenameSelectedObject(const QString& name)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    if (!node)
+        return;
+    const QString cut = name.left(kObjectNameLimit);
+    node->SetName(cut);
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kContentReplaced, node);
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name %1\r\n").arg(orvia::VBScriptString(cut)));
+}
+
+void CMfcglView::OnRenameObject()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    if (!node)
+        return;
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Rename"));
+    dialog.setLabelText(QStringLiteral("New name for selected object:"));
+    dialog.setTextValue(QString::fromStdString(node->GetName()));
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(kObjectNameLimit);
+    if (dialog.exec() == QDialog::Accepted)
+        RenameSelectedObject(dialog.textValue());
+}
+
+// ---- the next object ----
+
+// Ctrl+Alt+S: the node after the first top-level one in id order that is
+// not a member of a group (a template's characters count while the template
+// lets them be picked), from the start again at the end.
+void CMfcglView::OnSelectNextObject()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_state->document || !scene)
+        return;
+    m_state->document->ReselectCurrentNode();
+    const auto skipped = [](const CNode* candidate) {
+        const CNode* parent = candidate->GetParent();
+        if (!parent)
+            return false;
+        const CPrimitive* primitive = parent->GetPrimitive();
+        return !primitive || primitive->GetTypeId() != orvia::ptype::Template3D;
+    };
+    CNode* selected = m_state->document->GetSelectedNode(scene);
+    CNode* start = selected ? selected : scene->GetNextTimelineNode(nullptr);
+    CNode* found = nullptr;
+    for (CNode* node = scene->GetNextNode(start); node; node = scene->GetNextNode(node)) {
+        if (!skipped(node)) {
+            found = node;
+            break;
+        }
+    }
+    for (CNode* node = scene->GetNextNode(nullptr); !found && node; node = scene->GetNextNode(node)) {
+        if (!skipped(node))
+            found = node;
+    }
+    if (!found)
+        return;
+    m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, found);
+    orvia::cmd::RecordCommand(ID_SELECT_NEXT_OBJECT);
+}
+
+// ---- the commands on the selected object ----
+
+void CMfcglView::OnObjectCommand(uint32_t command)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive)
+        return;
+    if (command >= ID_MASK_LAYER_FIRST && command <= ID_MASK_LAYER_LAST) {
+        SetMaskLayerOfTree(*node, static_cast<int32_t>(command - ID_MASK_LAYER_FIRST) + 1);
+        m_state->InvalidateWhole();
+        return;
+    }
+    if (command >= ID_PLUGIN_OBJECT_FIRST && command <= ID_PLUGIN_OBJECT_LAST) {
+        // The plug-in host runs its command on the object it targets; the
+        // object then brings itself up to date.
+        orvia::IPluginCommands* plugins = orvia::Service<orvia::IPluginCommands>();
+        if (plugins && plugins->OfferCommand(command, nullptr))
+            primitive->Refresh();
+        m_state->InvalidateWhole();
+        return;
+    }
+    switch (command) {
+    case ID_MASK_OBJECT:
+        if (primitive->HasFlags(kObjectCanMask)) {
+            const bool made = MakeCurrent();
+            primitive->ToggleMaskObject();
+            if (made)
+                ReleaseContext(false);
+        }
+        break;
+    case ID_SOFT_MASK:
+        primitive->SetSecondMask(!primitive->IsSecondMask());
+        break;
+    case ID_MASK_INSIDE:
+        primitive->SetMaskInverted(!primitive->IsMaskInverted());
+        break;
+    case ID_ALPHA_TRIM_OBJECT:
+        if (primitive->HasFlags(kObjectCanAlphaTrim))
+            primitive->SetAlphaTrimOn(!primitive->IsAlphaTrimOn());
+        break;
+    case ID_TOGGLE_BOUNDING_BOX: {
+        const bool shown = !primitive->GetShowBoundingBox();
+        primitive->SetShowBoundingBox(shown);
+        orvia::cmd::RecordToggle(ID_TOGGLE_BOUNDING_BOX, shown);
+        m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+        break;
+    }
+    case ID_DISPLAY_CENTER_OF_ROTATION:
+        if (CPrimitive* top = ObjectCommandsTopLevel(node)->GetPrimitive())
+            top->SetShowRotationCentre(!top->GetShowRotationCentre());
+        break;
+    case ID_TOGGLE_MOTION_PATH_DISPLAY:
+        primitive->SetShowMotionPath(!primitive->GetShowMotionPath());
+        break;
+    case ID_POSITION_LOCK_OBJECT:
+    case ID_POSITION_LOCK_WINDOW:
+        primitive->SetPositionLocked(!primitive->IsPositionLocked());
+        break;
+    case ID_CONTINUOUS_UPDATE:
+        primitive->SetContinuous(!primitive->GetContinuous());
+        break;
+    case ID_TEMPLATE_LOCK:
+        if (primitive->GetTypeId() == orvia::ptype::TextWindow) {
+            orvia::Variant value;
+            int32_t locked = 0;
+            if (primitive->GetInternalProperty(QString::fromLatin1(CWindow2D::kTemplateLockProperty), &value, -1))
+                value.ChangeTypeToI4(&locked);
+            primitive->SetInternalProperty(QString::fromLatin1(CWindow2D::kTemplateLockProperty),
+                                           orvia::Variant::FromI4(locked ? 0 : 1), -1);
+        }
+        return;
+    case ID_NEXT_WORD:
+    case ID_PREV_WORD:
+        // The word moves belong to the text window under edit; locked
+        // editing leaves the caret where it is.
+        if (m_state->textEditLocked || !IsTextWindowFamily(primitive))
+            return;
+        break;
+    case ID_TEXT_WINDOW_FRAMES:
+        // The text windows' frames are drawn by the view's overlay switch.
+        OnToggleWindowFrames();
+        return;
+    default:
+        return;
+    }
+    m_state->InvalidateWhole();
+}
+
+// The items of the object menus: enabled (and ticked) by the selected
+// object; without a document, a selected node or its primitive the state
+// is left as it is.
+void CMfcglView::OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandState& state)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive)
+        return;
+    const int32_t type = primitive->GetTypeId();
+    const int32_t category = primitive->GetRenderPassMask();
+    if (command >= ID_MASK_LAYER_FIRST && command <= ID_MASK_LAYER_LAST) {
+        bool enabled = category != orvia::ptype::kMaskCamera &&
+                       (!scene->IsPlayableFlagClear() || !primitive->IsMaskObject());
+        if (command == ID_MASK_LAYER_LAST)
+            enabled = enabled && (scene->GetMaskingMode() == 1 || scene->GetMaskingMode() == 2);
+        state.enabled = enabled;
+        state.checked = primitive->GetRenderLayerBits() ==
+                        MaskLayerBits(static_cast<int32_t>(command - ID_MASK_LAYER_FIRST) + 1);
+        return;
+    }
+    switch (command) {
+    case ID_INSERT_ROW_TAB:
+    case ID_SELECT_ROW_TAB:
+    case ID_NEXT_ROW_TAB:
+    case ID_PREV_ROW_TAB:
+        state.enabled = type == orvia::ptype::TextWindow;
+        break;
+    case ID_NEXT_WORD:
+    case ID_PREV_WORD:
+        state.enabled = IsTextWindowFamily(primitive) && !m_state->textEditLocked;
+        break;
+    case ID_TOGGLE_BOUNDING_BOX: {
+        const std::array<float, 6>& box = primitive->GetExtents();
+        state.enabled = box[1] - box[0] > 0.0f && box[3] - box[2] > 0.0f;
+        state.checked = primitive->GetShowBoundingBox();
+        break;
+    }
+    case ID_MASK_OBJECT:
+        state.enabled = primitive->HasFlags(kObjectCanMask);
+        state.checked = primitive->IsMaskObject();
+        break;
+    case ID_MASK_INSIDE:
+        state.enabled = primitive->GetSurfaceCount() != 0;
+        state.checked = primitive->IsMaskInverted();
+        break;
+    case ID_ALPHA_TRIM_OBJECT:
+        state.enabled = primitive->HasFlags(kObjectCanAlphaTrim);
+        state.checked = primitive->IsAlphaTrimOn();
+        break;
+    case ID_SOFT_MASK:
+        state.enabled = true;
+        state.checked = primitive->IsSecondMask();
+        break;
+    case ID_TURN_OFF_ALPHA_BORDER:
+        state.enabled = type == orvia::ptype::Image2D;
+        break;
+    case ID_EXPORT_3D_OBJECT:
+        state.enabled = orvia::ptype::IsMeshObject(type);
+        break;
+    case ID_POSITION_LOCK_OBJECT:
+    case ID_POSITION_LOCK_WINDOW:
+        state.enabled = type != orvia::ptype::SqueezebackRegion;
+        state.checked = primitive->IsPositionLocked();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,623 @@
+// The canvas view's object commands and context menus on the real view:
+// mask layers (a group's children follow), the bounding box's recorded
+// toggle, the locked text window's word moves, renaming, copying and
+// pasting an animation state, reversing a scene, the text window's and the
+// image's menus, a right click that opens the menu and runs its item, the
+// motion path's point menu and the wheel.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/message/DocumentStreamSections.h"
+#include "gl/DualGL.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageRegistration.h"
+#include "objects2d/ports/ImageHost.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasOutputs.h"
+#include "views/menus/CanvasMenus.h"
+#include "views/ports/CanvasEventClients.h"
+
+#include "support/CanvasCamera.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+namespace menus = views::menus;
+
+const CS kMenusCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class MenuLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+class MenuPictures : public IImageHost
+{
+public:
+    int32_t GetCurrentFBChannel() const override { return 0; }
+    double GetPixelAspect() const override { return kMenusCanvas.GetPixelAspect(); }
+    bool ResolveMessagePath(QString& path, const QString&) override
+    {
+        const QString found = QString::fromStdString(SamplesFolder() + "/images/") + QFileInfo(path).fileName();
+        if (!QFileInfo::exists(found))
+            return false;
+        path = found;
+        return true;
+    }
+    void MessageBox(const QString&, const QString&) override {}
+    static std::string SamplesFolder() { return testDataDir() + "/../../samples"; }
+};
+
+// A subscriber's sink: the cursor event (event 2) notes its cursor index.
+class CursorSink : public CDispatchObject
+{
+public:
+    CursorSink() = default;
+    const CDispatchMap& DispatchMap() const override
+    {
+        static const CDispatchMap map = [] {
+            CDispatchMap table;
+            for (const char* name : {"Event1", "SetCursor"}) {
+                DispatchMember member;
+                member.name = QString::fromLatin1(name);
+                member.parameters = {VT_I4};
+                member.get = [](CDispatchObject& self, DispatchCall& call) {
+                    static_cast<CursorSink&>(self).cursors.push_back(call.Long(0));
+                    return Variant();
+                };
+                table.Add(member);
+            }
+            return table;
+        }();
+        return map;
+    }
+    const char* ClassName() const override { return "CursorSink"; }
+    void OnFinalRelease() override {}
+    std::vector<int32_t> cursors;
+};
+
+class CursorClients : public views::ICanvasEventClients
+{
+public:
+    bool CaretEventsOn() const override { return true; }
+    std::vector<CDispatchObject*> Sinks() const override { return sinks; }
+    std::vector<CDispatchObject*> sinks;
+};
+
+// The canvas document on the program's frame-buffer manager and the canvas
+// view showing its canvas buffer, pixel for pixel.
+class CanvasObjectMenus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            RegisterCameraAndLightPrimitives();
+            RegisterImagePrimitive();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kMenusCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        if (!m_scene->GetDefaultFrameBuffer())
+            m_scene->SetDefaultFrameBuffer(m_buffer);
+        if (!m_scene->GetCamera()) {
+            ASSERT_NE(AddCanvasCamera(*m_scene), nullptr);
+        }
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_view->resize(kMenusCanvas.width, kMenusCanvas.height);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+    }
+
+    // A picture of w x h pixels at canvas pixel (x, y), y from the top.
+    CNode* AddBox(const char* name, double x, double y, int32_t w, int32_t h)
+    {
+        const std::string file = m_pictures.file(std::to_string(w) + "x" + std::to_string(h) + ".png");
+        if (!QFileInfo::exists(QString::fromStdString(file))) {
+            Image block(w, h);
+            for (int32_t row = 0; row < h; ++row)
+                for (int32_t column = 0; column < w; ++column)
+                    block.SetPixelRGBA(column, row, 0x2080F0FF);
+            EXPECT_TRUE(WritePng(file, block));
+        }
+        auto* image = new C2DObjectPrimitive;
+        const std::array<double, 3> at = SceneAtPixel(kMenusCanvas, x + w / 2.0, kMenusCanvas.height - y - h / 2.0);
+        CNode* node = m_view->CreateNode(image, QString::fromUtf8(name), at[0], at[1], 1.0, 1.0, false, 0, -1);
+        node->AddRef();
+        EXPECT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+        node->Release();
+        EXPECT_TRUE(image->SetImageFileA(file, false));
+        return node;
+    }
+    // Sample message 1, whose text window "Name" stands at (200, 360).
+    CWindow2D* OpenNameWindow()
+    {
+        const QString path =
+            QString::fromStdString(MenuPictures::SamplesFolder()) + QStringLiteral("/messages/00000001.orv");
+        if (!m_document->OpenMessage(path))
+            return nullptr;
+        m_scene = m_buffer->GetScene();
+        CNode* node = NodeNamed("Name");
+        return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+    }
+    CNode* NodeNamed(const std::string& name)
+    {
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+            if (node->GetName() == name)
+                return node;
+        }
+        return nullptr;
+    }
+    void Select(CNode* node) { m_document->SelectNode(node, true, false, false, m_scene); }
+    cmd::CommandState StateOf(uint32_t command, cmd::CommandState start = {})
+    {
+        EXPECT_TRUE(m_view->OnUpdateCommand(command, start));
+        return start;
+    }
+    // Runs `step` on the popup menu once it shows (and closes it if the step left it open).
+    static void OnPopup(std::function<void(QMenu&)> step)
+    {
+        QTimer::singleShot(50, [step] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                step(*popup);
+                // A menu the step left open (and its open popups) closes.
+                QTimer::singleShot(50, [menu = QPointer<QMenu>(popup)] {
+                    while (menu && menu->isVisible()) {
+                        QWidget* open = QApplication::activePopupWidget();
+                        if (!open)
+                            break;
+                        open->close();
+                    }
+                });
+            }
+        });
+    }
+
+    COutputTextWindowHost m_textHost;
+    ScopedService<ITextWindowHost> m_textHostService{&m_textHost};
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    MenuPictures m_samplePictures;
+    ScopedService<IImageHost> m_samplePicturesService{&m_samplePictures};
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
+    CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    TempDir m_pictures;
+    std::unique_ptr<CMfcglView> m_view;
+    std::vector<QString> m_titles;
+};
+
+
+TEST_F(CanvasObjectMenus, AMaskLayerOnAGroupGoesToEveryChildAndTicksByEqualityOnly)
+{
+    CNode* left = AddBox("Left", 100, 100, 40, 40);
+    CNode* right = AddBox("Right", 300, 100, 40, 40);
+    Select(left);
+    m_document->SelectNode(right, true, false, true, m_scene);
+    CNode* group = m_document->GroupSelection(m_scene);
+    ASSERT_NE(group, nullptr);
+    Select(group);
+    m_view->OnCommand(cmd::ID_MASK_LAYER_FIRST + 2);
+    EXPECT_EQ(left->GetPrimitive()->GetRenderLayerBits(), 8);
+    EXPECT_EQ(right->GetPrimitive()->GetRenderLayerBits(), 8);
+    EXPECT_TRUE(StateOf(cmd::ID_MASK_LAYER_FIRST + 2).checked);
+    EXPECT_FALSE(StateOf(cmd::ID_MASK_LAYER_FIRST + 1).checked);
+    // Two layers at once tick neither.
+    group->GetPrimitive()->SetRenderLayerBits(8 | 16);
+    EXPECT_FALSE(StateOf(cmd::ID_MASK_LAYER_FIRST + 2).checked);
+    EXPECT_FALSE(StateOf(cmd::ID_MASK_LAYER_FIRST + 3).checked);
+}
+
+TEST_F(CanvasObjectMenus, TheBoundingBoxRecordsItsNewStateAndTheMaskSwitchesFlip)
+{
+    MenuLines lines;
+    ScopedService<IMacroRecorder> recorder(&lines);
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    Select(box);
+    CPrimitive* primitive = box->GetPrimitive();
+    m_view->OnCommand(cmd::ID_TOGGLE_BOUNDING_BOX);
+    EXPECT_TRUE(primitive->GetShowBoundingBox());
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Toggle \"Toggle Bounding Box\", true\r\n"));
+    m_view->OnCommand(cmd::ID_TOGGLE_BOUNDING_BOX);
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Toggle \"Toggle Bounding Box\", false\r\n"));
+    m_view->OnCommand(cmd::ID_SOFT_MASK);
+    EXPECT_TRUE(primitive->IsSecondMask());
+    m_view->OnCommand(cmd::ID_MASK_INSIDE);
+    EXPECT_TRUE(primitive->IsMaskInverted());
+    EXPECT_TRUE(StateOf(cmd::ID_SOFT_MASK).checked);
+}
+
+TEST_F(CanvasObjectMenus, WithoutASelectionTheSharedHandlerLeavesEveryStateAlone)
+{
+    for (const uint32_t command : {cmd::ID_MASK_OBJECT, cmd::ID_TOGGLE_BOUNDING_BOX, cmd::ID_SOFT_MASK,
+                                   cmd::ID_MASK_LAYER_FIRST, cmd::ID_NEXT_WORD, cmd::ID_INSERT_ROW_TAB}) {
+        for (const bool start : {false, true}) {
+            const cmd::CommandState state = StateOf(command, {start, start});
+            EXPECT_EQ(state.enabled, start) << command;
+            EXPECT_EQ(state.checked, start) << command;
+        }
+    }
+}
+
+TEST_F(CanvasObjectMenus, LockedTextEditingGreysTheWordMoves)
+{
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    Select(NodeNamed("Name"));
+    EXPECT_TRUE(StateOf(cmd::ID_NEXT_WORD, {false, false}).enabled);
+    m_view->SetTextEditLocked(true);
+    EXPECT_FALSE(StateOf(cmd::ID_NEXT_WORD).enabled);
+    EXPECT_FALSE(StateOf(cmd::ID_PREV_WORD).enabled);
+}
+
+TEST_F(CanvasObjectMenus, RenamingToTheSameNameStillRecordsIt)
+{
+    MenuLines lines;
+    ScopedService<IMacroRecorder> recorder(&lines);
+    CNode* box = AddBox("Goal", 100, 100, 40, 40);
+    Select(box);
+    m_view->RenameSelectedObject(QStringLiteral("Goal"));
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name \"Goal\"\r\n"));
+    m_view->RenameSelectedObject(QString(200, QLatin1Char('n')));
+    EXPECT_EQ(box->GetName().size(), 128u);
+}
+
+TEST_F(CanvasObjectMenus, PasteBeforeCopyDoesNothingAndAPasteKeysEverySelectedObject)
+{
+    CNode* source = AddBox("Source", 100, 100, 40, 40);
+    CNode* target = AddBox("Target", 300, 100, 40, 40);
+    Select(target);
+    EXPECT_FALSE(StateOf(cmd::ID_PASTE_ANIMATION_STATE).enabled);
+    const double before = target->GetAnimationState(0, 0)->GetAttribute(attr::XPosition, true);
+    m_view->OnCommand(cmd::ID_PASTE_ANIMATION_STATE);
+    EXPECT_EQ(target->GetAnimationState(0, 0)->GetAttribute(attr::XPosition, true), before);
+    Select(source);
+    m_view->OnCommand(cmd::ID_COPY_ANIMATION_STATE);
+    EXPECT_TRUE(m_view->HasCopiedAnimationState());
+    const double x = source->GetAnimationState(0, 0)->GetAttribute(attr::XPosition, true);
+    Select(target);
+    EXPECT_TRUE(StateOf(cmd::ID_PASTE_ANIMATION_STATE).enabled);
+    m_view->OnCommand(cmd::ID_PASTE_ANIMATION_STATE);
+    EXPECT_DOUBLE_EQ(target->GetAnimationState(0, 0)->GetAttribute(attr::XPosition, true), x);
+}
+
+TEST_F(CanvasObjectMenus, ReverseMirrorsANodeThatDoesNotSpanTheWholeAnimation)
+{
+    CNode* whole = AddBox("Whole", 100, 100, 40, 40);
+    CNode* part = AddBox("Part", 300, 100, 40, 40);
+    ASSERT_TRUE(whole->SetEndFrame(100, false, false));
+    ASSERT_TRUE(part->SetStartFrame(10, false));
+    ASSERT_TRUE(part->SetEndFrame(29, false, false));
+    ASSERT_EQ(part->GetStartFrame(), 10);
+    ASSERT_EQ(part->GetEndFrame(), 29);
+    // The camera's node too ends at 100: the animation is 100 frames long.
+    for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+        if (node->GetEndFrame() > 100) {
+            ASSERT_TRUE(node->SetEndFrame(100, false, false));
+        }
+    }
+    ASSERT_EQ(m_scene->GetMaxEndFrame(), 100);
+    m_view->OnCommand(cmd::ID_REVERSE_ANIMATION);
+    EXPECT_EQ(part->GetStartFrame(), 71);
+    EXPECT_EQ(part->GetEndFrame(), 90);
+    EXPECT_EQ(whole->GetStartFrame(), 0);
+    EXPECT_EQ(whole->GetEndFrame(), 100);
+}
+
+TEST_F(CanvasObjectMenus, TheTextWindowMenuShowsTheWindowsState)
+{
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    struct LayerCase
+    {
+        uint8_t bits;
+        int32_t ticked; // 0 none, else the item "&n"
+    };
+    for (const LayerCase c : {LayerCase{8, 3}, LayerCase{1, 0}, LayerCase{64, 0}, LayerCase{2, 1}}) {
+        window->SetRenderLayerBits(c.bits);
+        QMenu bar;
+        QMenu* popup = m_view->BuildTextWindowMenu(window, bar);
+        ASSERT_NE(popup, nullptr);
+        for (int32_t n = 1; n <= 5; ++n)
+            EXPECT_EQ(menus::IsChecked(*popup, cmd::ID_MASK_LAYER_FIRST + n - 1), n == c.ticked) << int(c.bits) << n;
+        EXPECT_TRUE(menus::FindItem(*popup, cmd::ID_DELETE_PAUSE) &&
+                    !menus::IsEnabled(*popup, cmd::ID_DELETE_PAUSE));
+        EXPECT_FALSE(menus::IsEnabled(*popup, cmd::ID_PAUSE_PROPERTIES));
+    }
+    // The frames are off: "&2D Frames On" greys.
+    {
+        const bool shown = m_view->GetShowTextFrames();
+        QMenu bar;
+        QMenu* popup = m_view->BuildTextWindowMenu(window, bar);
+        EXPECT_EQ(menus::IsEnabled(*popup, cmd::ID_TEXT_WINDOW_FRAMES), shown);
+        m_view->OnCommand(cmd::ID_TOGGLE_WINDOW_FRAMES);
+        QMenu bar2;
+        QMenu* popup2 = m_view->BuildTextWindowMenu(window, bar2);
+        EXPECT_EQ(menus::IsEnabled(*popup2, cmd::ID_TEXT_WINDOW_FRAMES), !shown);
+    }
+    // Modify Spline for the spline kind alone; kind 3 greys Squeeze and the rows.
+    struct KindCase
+    {
+        int32_t kind;
+        bool spline;
+        bool rows;
+    };
+    for (const KindCase c : {KindCase{0, false, true}, KindCase{7, true, false}, KindCase{3, false, false}}) {
+        if (!window->SetKind(c.kind))
+            continue;
+        QMenu bar;
+        QMenu* popup = m_view->BuildTextWindowMenu(window, bar);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(menus::IsEnabled(*popup, cmd::ID_MODIFY_SPLINE), c.spline) << c.kind;
+        EXPECT_EQ(menus::IsEnabled(*popup, cmd::ID_SQUEEZE_EXPAND), c.rows) << c.kind;
+        EXPECT_EQ(menus::IsEnabled(*popup, cmd::ID_INSERT_ROW), c.rows) << c.kind;
+        EXPECT_EQ(menus::IsEnabled(*popup, cmd::ID_DELETE_ROW), c.rows) << c.kind;
+    }
+    EXPECT_EQ(m_view->BuildTextWindowMenu(nullptr, *std::make_unique<QMenu>()), nullptr);
+}
+
+TEST_F(CanvasObjectMenus, AnImagesObjectMenuHasNoTemplateItemsAndAGreyedSoftMask)
+{
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    Select(box);
+    QMenu bar;
+    QMenu* popup = m_view->BuildObjectMenu(*box->GetPrimitive(), bar);
+    ASSERT_NE(popup, nullptr);
+    for (const uint32_t gone : {cmd::ID_3D_TEMPLATE_PROPERTIES, cmd::ID_ADVANCED_TEXT_EFFECTS, cmd::ID_CONTINUOUS_UPDATE,
+                                cmd::ID_TEMPLATE_ROW_INSERT, cmd::ID_TEMPLATE_ROW_DELETE, cmd::ID_TEMPLATE_ROW_SWAP_UP,
+                                cmd::ID_TEMPLATE_ROW_SWAP_DOWN, cmd::ID_TEXT_ANIMATION_STATIC,
+                                cmd::ID_SHOW_3D_OBJECT_PROPERTIES})
+        EXPECT_EQ(menus::FindItem(*popup, gone), nullptr) << gone;
+    EXPECT_EQ(menus::FindSubmenu(*popup, QStringLiteral("3D Template Animation")), nullptr);
+    ASSERT_NE(menus::FindItem(*popup, cmd::ID_SOFT_MASK), nullptr);
+    EXPECT_FALSE(menus::IsEnabled(*popup, cmd::ID_SOFT_MASK));
+    EXPECT_TRUE(menus::IsEnabled(*popup, cmd::ID_ALPHA_TRIM_OBJECT));
+    EXPECT_NE(menus::FindItem(*popup, cmd::ID_SHOW_2D_OBJECT_PROPERTIES), nullptr);
+    EXPECT_FALSE(menus::IsEnabled(*popup, cmd::ID_PASTE_ANIMATION_STATE));
+    const QAction* name = menus::FindItem(*popup, cmd::ID_OBJECT_NAME);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().startsWith(QStringLiteral("\"Box\""))) << name->text().toStdString();
+}
+
+TEST_F(CanvasObjectMenus, ARightClickOnATextWindowOpensItsMenuWhoseLayerItemIsTickedNextTime)
+{
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    m_view->DrawNow();
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(200, 360));
+    ASSERT_EQ(m_document->GetSelectedNode(m_scene), NodeNamed("Name"));
+    QString title;
+    OnPopup([&title](QMenu& popup) {
+        title = popup.title();
+        // "Mask&-To Layer", then "&1".
+        QTest::keyClick(&popup, Qt::Key_Minus);
+        QTimer::singleShot(50, [] {
+            if (QWidget* layers = QApplication::activePopupWidget())
+                QTest::keyClick(layers, Qt::Key_1);
+        });
+    });
+    m_view->DrawNow();
+    QTest::mouseClick(m_view.get(), Qt::RightButton, {}, QPoint(200, 360));
+    EXPECT_EQ(title, QStringLiteral("element"));
+    EXPECT_EQ(window->GetRenderLayerBits(), 2);
+    QMenu bar;
+    QMenu* popup = m_view->BuildTextWindowMenu(window, bar);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(menus::IsChecked(*popup, cmd::ID_MASK_LAYER_FIRST));
+}
+
+TEST_F(CanvasObjectMenus, ARightClickCopiesOneImagesStateAndAnotherPastesIt)
+{
+    CNode* source = AddBox("Source", 100, 100, 120, 120);
+    CNode* target = AddBox("Target", 300, 100, 120, 120);
+    const auto choose = [this](const QPoint& at, uint32_t command) {
+        m_view->DrawNow();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, at);
+        OnPopup([command, this](QMenu& popup) {
+            m_titles.push_back(popup.title());
+            if (QAction* item = menus::FindItem(popup, command)) {
+                popup.setActiveAction(item);
+                QTest::keyClick(&popup, Qt::Key_Return);
+            }
+        });
+        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, at);
+    };
+    // Near a corner, away from the manipulator at the object's centre.
+    choose(QPoint(108, 108), cmd::ID_COPY_ANIMATION_STATE);
+    ASSERT_EQ(m_document->GetSelectedNode(m_scene), source);
+    EXPECT_TRUE(m_view->HasCopiedAnimationState());
+    ASSERT_TRUE(source->SetKeyFrame(attr::Transparency, 0, 40.0, -1, 1, nullptr, false));
+    m_view->OnCommand(cmd::ID_COPY_ANIMATION_STATE);
+    ASSERT_DOUBLE_EQ(source->GetAnimationState(0, 0)->GetAttribute(attr::Transparency, true), 40.0);
+    const double sourceX = source->GetAnimationState(0, 0)->GetAttribute(attr::XPosition, true);
+    choose(QPoint(308, 108), cmd::ID_PASTE_ANIMATION_STATE);
+    ASSERT_EQ(m_document->GetSelectedNode(m_scene), target) << m_document->GetSelectedNode(m_scene)->GetName();
+    EXPECT_EQ(m_titles, (std::vector<QString>{QStringLiteral("Bitmap"), QStringLiteral("Bitmap")}));
+    EXPECT_EQ(m_view->GetLastCommand(), cmd::ID_PASTE_ANIMATION_STATE);
+    EXPECT_DOUBLE_EQ(target->GetAnimationState(0, 0)->GetAttribute(attr::XPosition, true), sourceX);
+    EXPECT_DOUBLE_EQ(target->GetAnimationState(0, 0)->GetAttribute(attr::Transparency, true), 40.0);
+}
+
+TEST_F(CanvasObjectMenus, ASecondaryTangentHandleOffersResetAccelerationFirstAndNoStateItems)
+{
+    CNode* box = AddBox("Box", 100, 200, 40, 40);
+    const double x = box->GetAnimationState(0, 0)->GetAttribute(attr::XPosition, true);
+    for (const int32_t frame : {20, 40})
+        ASSERT_TRUE(box->SetKeyFrame(attr::XPosition, frame, x + frame * 0.01, -1, 1, nullptr, true));
+    Select(box);
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    CPrimitive* primitive = box->GetPrimitive();
+    C3DMotionPath* path = primitive->GetMotionPath(false);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 2);
+    std::vector<C3DMotionPath::Segment> segments = path->GetSegments();
+    for (C3DMotionPath::Segment& segment : segments)
+        segment.kind = C3DMotionPath::kSpline;
+    path->SetSegments(segments);
+    primitive->SetMotionPathEditing(true);
+    ASSERT_TRUE(path->SelectHandle(C3DMotionPath::HandleKind::SecondaryTangent, 0));
+    QMenu bar;
+    QMenu* popup = m_view->BuildContextMenu(QPoint(700, 470), bar);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->title(), QStringLiteral("MotionPathBump"));
+    const QAction* first = menus::ItemAt(*popup, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("&Reset Acceleration"));
+    for (const uint32_t gone : {cmd::ID_PATH_POINT_COPY_X, cmd::ID_PATH_POINT_COPY_Y, cmd::ID_PATH_POINT_COPY_Z,
+                                cmd::ID_PATH_POINT_PASTE_X, cmd::ID_PATH_POINT_PASTE_Y, cmd::ID_PATH_POINT_PASTE_Z,
+                                cmd::ID_PATH_POINT_COPY_ALL, cmd::ID_PATH_POINT_PASTE_ALL,
+                                cmd::ID_PATH_POINT_INSERT_KEYFRAME, cmd::ID_PATH_POINT_DELETE})
+        EXPECT_EQ(menus::FindItem(*popup, gone), nullptr) << gone;
+    // A key point keeps Delete and the state items, and has no acceleration.
+    ASSERT_TRUE(path->SelectHandle(C3DMotionPath::HandleKind::KeyPoint, 1));
+    QMenu keyBar;
+    QMenu* keyMenu = m_view->BuildContextMenu(QPoint(700, 470), keyBar);
+    ASSERT_NE(keyMenu, nullptr);
+    EXPECT_NE(menus::FindItem(*keyMenu, cmd::ID_PATH_POINT_DELETE), nullptr);
+    EXPECT_NE(menus::FindItem(*keyMenu, cmd::ID_PATH_POINT_COPY_X), nullptr);
+    EXPECT_EQ(menus::FindItem(*keyMenu, cmd::ID_PATH_POINT_RESET_ACCELERATION), nullptr);
+}
+
+TEST_F(CanvasObjectMenus, AShiftWheelNotchZoomsByATenthAndHalfANotchDoesNothing)
+{
+    CViewAngle& angle = m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle()));
+    const double zoom = angle.GetZoom();
+    const auto wheel = [this](int32_t delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(200, 200);
+        QWheelEvent event(at, m_view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    wheel(120, Qt::ShiftModifier);
+    EXPECT_NEAR(angle.GetZoom(), zoom + 0.1, 1e-9);
+    wheel(60, Qt::ShiftModifier);
+    EXPECT_NEAR(angle.GetZoom(), zoom + 0.1, 1e-9);
+    for (int32_t i = 0; i < 20; ++i)
+        wheel(120, Qt::ShiftModifier);
+    EXPECT_NEAR(angle.GetZoom(), 1.0, 1e-9);
+    // Without Shift the eye moves towards the scene by the notch at the zoom.
+    const float distance = angle.GetDistance();
+    wheel(120, {});
+    EXPECT_NEAR(angle.GetDistance(), distance - 120.0 / 30.0 * 1.0, 1e-4);
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+TEST_F(CanvasObjectMenus, APointerChangeIsFiredToTheSubscribersAndWithoutOneNothingIsFiredOrLogged)
+{
+    const auto hover = [this](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), m_view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         {});
+        QApplication::sendEvent(m_view.get(), &move);
+    };
+    LogCapture log;
+    CursorClients clients;
+    {
+        ScopedService<views::ICanvasEventClients> none(&clients);
+        hover(QPoint(50, 50));
+        m_view->SetTransformTool(1);
+        hover(QPoint(60, 60));
+    }
+    EXPECT_EQ(log.Count("PluginEvent", "Firing SetCursor"), 0u);
+    CursorSink sink;
+    clients.sinks = {&sink};
+    ScopedService<views::ICanvasEventClients> one(&clients);
+    m_view->SetTransformTool(2);
+    hover(QPoint(70, 70));
+    ASSERT_EQ(sink.cursors.size(), 1u);
+    EXPECT_EQ(sink.cursors.back(), 2);
+    // The same pointer again fires nothing.
+    hover(QPoint(80, 80));
+    EXPECT_EQ(sink.cursors.size(), 1u);
+    EXPECT_EQ(log.Count("PluginEvent", "Firing SetCursor to server (1 connections)"), 1u);
+}
+
+} // namespace
+} // namespace orvia::test
