@@ -23,7 +23,7 @@ constexpr uint32_t kFrameworkIdsEnd = 57700;
 constexpr uint32_t kObjectIdsFirst = 32870; // not a command id
 constexpr uint32_t kObjectIdsLast = 32950;  // not a command id
 constexpr uint32_t kMoreObjectIdsFirst = 33100;
-constexpr uint32_t kMoreObjectIdsLast = 33530;
+constexpr uint32_t kMoreObjectIdsLast = 33530; // not a command id
 
 bool IsObjectCommand(uint32_t command)
 {

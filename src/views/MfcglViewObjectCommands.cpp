@@ -85,8 +85,8 @@ uint32_t CMfcglView::GetColorCode(const CNode& node)
 
 void CMfcglView::SetSceneColorCode(CSceneGraph& scene, uint32_t rgb)
 {
-    for (CNode* node = scene.GetNextTimelineNode(nullptr); node; node = scene.GetNextTimelineNode(node)) {
-        if (CPrimitive* primitive = node->GetPrimitive())
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
+        if (CPrimitive* primitive = node->GetPrimitive(); primitive && !node->GetParent())
             primitive->SetInternalProperty(kObjectColorCodeProperty, orvia::Variant::FromI4(static_cast<int32_t>(rgb)), -1);
     }
 }

@@ -141,11 +141,11 @@ protected:
     std::unique_ptr<CMfcglView> m_view;
 };
 
-// A right-click on the selected object opens its menu of the custom-property
-// namespaces of its class, from the plug-in host's registry; the entry
+// A right-click on the selected object opens its object menu with the
+// custom-property namespaces of its class, from the plug-in host's registry; the entry
 // chosen opens that namespace's editor, whose OK writes the edited value to
 // the object. A press a plug-in takes opens nothing; a namespace hidden by an
-// editor with no ProgID leaves nothing to offer, and no menu opens.
+// editor with no ProgID leaves the object's menu without its entry.
 TEST_F(ObjectContextMenu, ARightClickOnTheSelectedObjectOffersItsCustomPropertiesAndRunsTheirEditor)
 {
     plugins::CCustomProperties registry;
@@ -171,14 +171,25 @@ TEST_F(ObjectContextMenu, ARightClickOnTheSelectedObjectOffersItsCustomPropertie
     std::vector<std::string> offered;
     std::vector<std::string> rows;
     int menusOpened = 0;
+    std::string title;
     QTimer watcher;
     watcher.setInterval(10);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             ++menusOpened;
-            for (QAction* action : menu->actions())
-                offered.push_back(action->text().toStdString());
-            menu->setActiveAction(menu->actions().front());
+            title = menu->title().toStdString();
+            QAction* entry = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("Speed Settings") || action->text() == QStringLiteral("Clock Face"))
+                    offered.push_back(action->text().toStdString());
+                if (action->text() == QStringLiteral("Speed Settings"))
+                    entry = action;
+            }
+            if (!entry) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(entry);
             QTest::keyClick(menu, Qt::Key_Return);
             return;
         }
@@ -197,6 +208,7 @@ TEST_F(ObjectContextMenu, ARightClickOnTheSelectedObjectOffersItsCustomPropertie
     const QPoint onTheBox(340, 240);
     QTest::mouseClick(m_view.get(), Qt::RightButton, {}, onTheBox);
     EXPECT_EQ(menusOpened, 1);
+    EXPECT_EQ(title, "Bitmap") << "the image's object menu";
     EXPECT_EQ(offered, std::vector<std::string>{"Speed Settings"}) << "only the namespace of the object's class";
     EXPECT_EQ(rows, std::vector<std::string>{"Speed=5"});
     EXPECT_EQ(valueOf(), "9") << "OK wrote the edited value to the object";
@@ -211,8 +223,8 @@ TEST_F(ObjectContextMenu, ARightClickOnTheSelectedObjectOffersItsCustomPropertie
     registry.RegisterEditor(speed, QString(), {ptype::Image2D});
     offered.clear();
     QTest::mouseClick(m_view.get(), Qt::RightButton, {}, onTheBox);
-    EXPECT_EQ(menusOpened, 1) << "nothing to offer: no menu";
-    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(menusOpened, 2) << "the object's menu still opens";
+    EXPECT_TRUE(offered.empty()) << "with nothing of the namespace to offer";
     watcher.stop();
 }
 

@@ -43,6 +43,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -55,6 +56,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace orvia::test {
@@ -617,6 +619,53 @@ TEST_F(CanvasObjectMenus, APointerChangeIsFiredToTheSubscribersAndWithoutOneNoth
     hover(QPoint(80, 80));
     EXPECT_EQ(sink.cursors.size(), 1u);
     EXPECT_EQ(log.Count("PluginEvent", "Firing SetCursor to server (1 connections)"), 1u);
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+TEST_F(CanvasObjectMenus, AColourCodeGoesToEveryTopLevelObjectAndACancelChangesNothing)
+{
+    CNode* first = AddBox("First", 100, 100, 40, 40);
+    CNode* second = AddBox("Second", 300, 100, 40, 40);
+    Select(first);
+    const auto answer = [](bool accept) {
+        QTimer::singleShot(50, [accept] {
+            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+                if (accept)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            }
+        });
+    };
+    answer(false);
+    m_view->OnCommand(cmd::ID_COLOR_CODE_OBJECT);
+    EXPECT_EQ(CMfcglView::GetColorCode(*first), 0u);
+    answer(true);
+    m_view->OnCommand(cmd::ID_COLOR_CODE_OBJECT);
+    // Red in the low byte.
+    EXPECT_EQ(CMfcglView::GetColorCode(*first), 0x302010u);
+    EXPECT_EQ(CMfcglView::GetColorCode(*second), 0x302010u);
+}
+
+TEST_F(CanvasObjectMenus, SelectNextObjectWalksTheObjectsAndWrapsAround)
+{
+    CNode* first = AddBox("First", 100, 100, 40, 40);
+    CNode* second = AddBox("Second", 300, 100, 40, 40);
+    Select(first);
+    m_view->OnCommand(cmd::ID_SELECT_NEXT_OBJECT);
+    EXPECT_EQ(m_document->GetSelectedNode(m_scene), second);
+    std::set<CNode*> seen{second};
+    for (int32_t i = 0; i < 8; ++i) {
+        m_view->OnCommand(cmd::ID_SELECT_NEXT_OBJECT);
+        seen.insert(m_document->GetSelectedNode(m_scene));
+    }
+    EXPECT_TRUE(seen.count(first) == 1);
 }
 
 } // namespace

@@ -63,6 +63,7 @@
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -578,6 +579,11 @@ TEST_F(CanvasTyping, RowAndTabPropertiesChangeTheCaretsRowOrTheTabUnderTheMenuPo
     dialogs.confirm = true;
     m_view->OnCommand(cmd::ID_INSERT_ROW_TAB);
     ASSERT_EQ(caretRow()->GetNumberOfTabs(), 1);
+    // The right click keeps its point; the window's menu it opens is closed.
+    QTimer::singleShot(50, [] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    });
     QTest::mouseClick(m_view.get(), Qt::RightButton, {}, QPoint(200, 360));
     steps = Steps();
     dialogs.tabJustification = CRowTab::kTabRight;

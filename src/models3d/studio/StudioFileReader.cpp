@@ -23,7 +23,7 @@ enum ChunkId : uint16_t {
     kAmbient = 0xA010,
     kDiffuse = 0xA020,
     kSpecular = 0xA030,
-    kTransparency = 0xA050,
+    kTransparency = 0xA050, // a chunk id, not a command id
     kTexture1 = 0xA200,
     kMapName = 0xA300,
     kMapUScale = 0xA354,
