@@ -142,7 +142,7 @@ void CMfcglView::OnReverseAnimation()
 void CMfcglView::OnUpdateAnimationState(uint32_t command, orvia::cmd::CommandState& state)
 {
     if (command == ID_PASTE_ANIMATION_STATE) {
-        state.enabled = m_state->animationStateCopied;
+        state.enabled = HasCopiedAnimationState();
         return;
     }
     CSceneGraph* scene = GetCurrentScene();
@@ -273,7 +273,7 @@ QMenu* CMfcglView::BuildObjectMenu(CPrimitive& primitive, QMenu& menu)
     const bool moreSelected = m_state->document && scene && node &&
                               m_state->document->GetNextTimelineNode(node, scene) != nullptr;
     menus::Enable(*popup, ID_COPY_ANIMATION_STATE, !moreSelected);
-    menus::Enable(*popup, ID_PASTE_ANIMATION_STATE, m_state->animationStateCopied);
+    menus::Enable(*popup, ID_PASTE_ANIMATION_STATE, HasCopiedAnimationState());
 
     return popup;
 }
