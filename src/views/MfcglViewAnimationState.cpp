@@ -263,8 +263,8 @@ QMenu* CMfcglView::BuildObjectMenu(CPrimitive& primitive, QMenu& menu)
     }
 
     if (type != orvia::ptype::SqueezebackRegion) {
-        menus::Enable(*popup, ID_POSITION_LOCK_OBJECT, true);
-        menus::Check(*popup, ID_POSITION_LOCK_OBJECT, primitive.IsPositionLocked());
+        menus::Enable(*popup, ID_POSITION_LOCK_ALT, true);
+        menus::Check(*popup, ID_POSITION_LOCK_ALT, primitive.IsPositionLocked());
     }
 
     // Copy takes one object's state: greyed while more are selected.

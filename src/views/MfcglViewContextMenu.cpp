@@ -198,7 +198,7 @@ QMenu* CMfcglView::Data::BuildMotionPathMenu(CPrimitive& primitive, QMenu& menu)
     QMenu* popup = menus::FirstSubmenu(menu);
     if (!popup)
         return nullptr;
-    menus::Remove(*popup, ID_PATH_POINT_RESET_ACCELERATION);
+    menus::Remove(*popup, ID_PATH_RESET_ACCELERATION);
     const C3DMotionPath* path = primitive.GetMotionPath(true);
     using Kind = C3DMotionPath::HandleKind;
     const Kind kind = path ? path->GetSelectedKind() : Kind::None;
@@ -212,31 +212,31 @@ QMenu* CMfcglView::Data::BuildMotionPathMenu(CPrimitive& primitive, QMenu& menu)
             if (segment->kind >= 0 && segment->kind < 3)
                 ContextMenuTick(*popup, kInterpolationItems[segment->kind], true);
             if (segment->kind == C3DMotionPath::kJump)
-                menus::Remove(*popup, ID_PATH_POINT_INSERT_KEYFRAME);
+                menus::Remove(*popup, ID_PATH_INSERT_KEYFRAME);
         }
-        menus::Remove(*popup, ID_PATH_POINT_DELETE);
-        menus::Remove(*popup, ID_PATH_POINT_BREAK_TANGENT);
+        menus::Remove(*popup, ID_PATH_DELETE_POINT);
+        menus::Remove(*popup, ID_PATH_BREAK_TANGENT);
         // Nothing or an acceleration handle: no state to copy or paste.
-        for (uint32_t id = ID_PATH_POINT_COPY_X; id <= ID_PATH_POINT_PASTE_Z; ++id)
+        for (uint32_t id = ID_PATH_COPY_X; id <= ID_PATH_PASTE_Z; ++id)
             menus::Remove(*popup, id);
-        menus::Remove(*popup, ID_PATH_POINT_COPY_ALL);
-        menus::Remove(*popup, ID_PATH_POINT_PASTE_ALL);
+        menus::Remove(*popup, ID_PATH_COPY_ALL);
+        menus::Remove(*popup, ID_PATH_PASTE_ALL);
         if (kind == Kind::SecondaryTangent) {
-            menus::Remove(*popup, ID_PATH_POINT_INSERT_KEYFRAME);
-            menus::InsertItem(*popup, 0, ID_PATH_POINT_RESET_ACCELERATION, QStringLiteral("&Reset Acceleration"));
+            menus::Remove(*popup, ID_PATH_INSERT_KEYFRAME);
+            menus::InsertItem(*popup, 0, ID_PATH_RESET_ACCELERATION, QStringLiteral("&Reset Acceleration"));
         }
     } else {
         // A key point keeps Delete; a tangent handle has no point to delete.
         if (kind != Kind::KeyPoint)
-            menus::Remove(*popup, ID_PATH_POINT_DELETE);
+            menus::Remove(*popup, ID_PATH_DELETE_POINT);
         if (QMenu* interpolation = menus::FindSubmenu(*popup, QStringLiteral("&Interpolation Mode")))
             menus::RemoveAt(*popup, menus::PositionOf(*popup, interpolation->menuAction()));
-        menus::Remove(*popup, ID_PATH_POINT_INSERT_KEYFRAME);
+        menus::Remove(*popup, ID_PATH_INSERT_KEYFRAME);
         if (segment && kind == Kind::Tangent) {
             const bool startSide = path->GetSelectedSide() == 0;
-            ContextMenuTick(*popup, ID_PATH_POINT_BREAK_TANGENT, startSide ? segment->dashStart : segment->dashEnd);
+            ContextMenuTick(*popup, ID_PATH_BREAK_TANGENT, startSide ? segment->dashStart : segment->dashEnd);
         } else {
-            menus::Remove(*popup, ID_PATH_POINT_BREAK_TANGENT);
+            menus::Remove(*popup, ID_PATH_BREAK_TANGENT);
         }
     }
     return popup;
@@ -402,7 +402,7 @@ QMenu* CMfcglView::BuildTextWindowMenu(CWindow2D* window, QMenu& menu)
     // The frames are the view's overlay switch, greyed while it is off.
     ContextMenuTick(*popup, ID_TEXT_WINDOW_FRAMES, m_state->showTextFrames);
     menus::Enable(*popup, ID_TEXT_WINDOW_FRAMES, m_state->showTextFrames);
-    ContextMenuTick(*popup, ID_POSITION_LOCK_WINDOW, window->IsPositionLocked());
+    ContextMenuTick(*popup, ID_POSITION_LOCK, window->IsPositionLocked());
     menus::Enable(*popup, ID_MODIFY_SPLINE, kind == kSplineWindowKind && !IsFrameBufferPlaying());
     const uint32_t layers = window->GetRenderLayerBits();
     for (uint32_t id = ID_MASK_LAYER_FIRST; id < ID_MASK_LAYER_LAST; ++id)

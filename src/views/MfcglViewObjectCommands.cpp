@@ -235,8 +235,8 @@ void CMfcglView::OnObjectCommand(uint32_t command)
     case ID_TOGGLE_MOTION_PATH_DISPLAY:
         primitive->SetShowMotionPath(!primitive->GetShowMotionPath());
         break;
-    case ID_POSITION_LOCK_OBJECT:
-    case ID_POSITION_LOCK_WINDOW:
+    case ID_POSITION_LOCK_ALT:
+    case ID_POSITION_LOCK:
         primitive->SetPositionLocked(!primitive->IsPositionLocked());
         break;
     case ID_CONTINUOUS_UPDATE:
@@ -327,11 +327,11 @@ void CMfcglView::OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandStat
     case ID_TURN_OFF_ALPHA_BORDER:
         state.enabled = type == orvia::ptype::Image2D;
         break;
-    case ID_EXPORT_3D_OBJECT:
+    case ID_SAVE_3D_OBJECT_AS:
         state.enabled = orvia::ptype::IsMeshObject(type);
         break;
-    case ID_POSITION_LOCK_OBJECT:
-    case ID_POSITION_LOCK_WINDOW:
+    case ID_POSITION_LOCK_ALT:
+    case ID_POSITION_LOCK:
         state.enabled = type != orvia::ptype::SqueezebackRegion;
         state.checked = primitive->IsPositionLocked();
         break;

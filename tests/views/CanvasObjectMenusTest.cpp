@@ -449,7 +449,7 @@ TEST_F(CanvasObjectMenus, AnImagesObjectMenuHasNoTemplateItemsAndAGreyedSoftMask
     QMenu* popup = m_view->BuildObjectMenu(*box->GetPrimitive(), bar);
     ASSERT_NE(popup, nullptr);
     for (const uint32_t gone : {cmd::ID_3D_TEMPLATE_PROPERTIES, cmd::ID_ADVANCED_TEXT_EFFECTS, cmd::ID_CONTINUOUS_UPDATE,
-                                cmd::ID_TEMPLATE_ROW_INSERT, cmd::ID_TEMPLATE_ROW_DELETE, cmd::ID_TEMPLATE_ROW_SWAP_UP,
+                                cmd::ID_TEMPLATE_INSERT_ROW, cmd::ID_TEMPLATE_DELETE_ROW, cmd::ID_TEMPLATE_ROW_SWAP_UP,
                                 cmd::ID_TEMPLATE_ROW_SWAP_DOWN, cmd::ID_TEXT_ANIMATION_STATIC,
                                 cmd::ID_SHOW_3D_OBJECT_PROPERTIES})
         EXPECT_EQ(menus::FindItem(*popup, gone), nullptr) << gone;
@@ -548,19 +548,19 @@ TEST_F(CanvasObjectMenus, ASecondaryTangentHandleOffersResetAccelerationFirstAnd
     const QAction* first = menus::ItemAt(*popup, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), QStringLiteral("&Reset Acceleration"));
-    for (const uint32_t gone : {cmd::ID_PATH_POINT_COPY_X, cmd::ID_PATH_POINT_COPY_Y, cmd::ID_PATH_POINT_COPY_Z,
-                                cmd::ID_PATH_POINT_PASTE_X, cmd::ID_PATH_POINT_PASTE_Y, cmd::ID_PATH_POINT_PASTE_Z,
-                                cmd::ID_PATH_POINT_COPY_ALL, cmd::ID_PATH_POINT_PASTE_ALL,
-                                cmd::ID_PATH_POINT_INSERT_KEYFRAME, cmd::ID_PATH_POINT_DELETE})
+    for (const uint32_t gone : {cmd::ID_PATH_COPY_X, cmd::ID_PATH_COPY_Y, cmd::ID_PATH_COPY_Z,
+                                cmd::ID_PATH_PASTE_X, cmd::ID_PATH_PASTE_Y, cmd::ID_PATH_PASTE_Z,
+                                cmd::ID_PATH_COPY_ALL, cmd::ID_PATH_PASTE_ALL,
+                                cmd::ID_PATH_INSERT_KEYFRAME, cmd::ID_PATH_DELETE_POINT})
         EXPECT_EQ(menus::FindItem(*popup, gone), nullptr) << gone;
     // A key point keeps Delete and the state items, and has no acceleration.
     ASSERT_TRUE(path->SelectHandle(C3DMotionPath::HandleKind::KeyPoint, 1));
     QMenu keyBar;
     QMenu* keyMenu = m_view->BuildContextMenu(QPoint(700, 470), keyBar);
     ASSERT_NE(keyMenu, nullptr);
-    EXPECT_NE(menus::FindItem(*keyMenu, cmd::ID_PATH_POINT_DELETE), nullptr);
-    EXPECT_NE(menus::FindItem(*keyMenu, cmd::ID_PATH_POINT_COPY_X), nullptr);
-    EXPECT_EQ(menus::FindItem(*keyMenu, cmd::ID_PATH_POINT_RESET_ACCELERATION), nullptr);
+    EXPECT_NE(menus::FindItem(*keyMenu, cmd::ID_PATH_DELETE_POINT), nullptr);
+    EXPECT_NE(menus::FindItem(*keyMenu, cmd::ID_PATH_COPY_X), nullptr);
+    EXPECT_EQ(menus::FindItem(*keyMenu, cmd::ID_PATH_RESET_ACCELERATION), nullptr);
 }
 
 TEST_F(CanvasObjectMenus, AShiftWheelNotchZoomsByATenthAndHalfANotchDoesNothing)

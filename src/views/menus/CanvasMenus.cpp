@@ -30,9 +30,9 @@ constexpr Row End() { return {Row::kEnd, 0, "", false, false}; }
 #define CANVAS_MENU_NAME_ROWS Item(ID_OBJECT_NAME, ""), Item(ID_OBJECT_INFORMATION, "")
 
 #define CANVAS_MENU_PLAYOUT_ROWS                                                                                    \
-    Popup("Play Out Mode"), Item(ID_PLAYOUT_VISIBLE, "&Visible"), Item(ID_PLAYOUT_RED_LOCK, "&Red Lock"),           \
-        Item(ID_PLAYOUT_ORANGE_LOCK, "&Orange Lock"), Item(ID_PLAYOUT_YELLOW_LOCK, "&Yellow Lock"),                  \
-        Item(ID_PLAYOUT_UNLOCKED, "&Unlocked"), End()
+    Popup("Play Out Mode"), Item(ID_OBJECTS_VISIBLE, "&Visible"), Item(ID_OBJECTS_RED_LOCK, "&Red Lock"),           \
+        Item(ID_OBJECTS_ORANGE_LOCK, "&Orange Lock"), Item(ID_OBJECTS_YELLOW_LOCK, "&Yellow Lock"),                  \
+        Item(ID_OBJECTS_UNLOCKED, "&Unlocked"), End()
 
 constexpr Row kGenericObjectRows[] = {
     Popup("GenericObj"),
@@ -45,13 +45,13 @@ constexpr Row kGenericObjectRows[] = {
     Separator(),
     Popup("Motion Path"),
     Item(ID_SHOW_PATH, "&Show Path"),
-    Item(ID_CLEAR_PATH, "Clear"),
-    Item(ID_COPY_PATH, "Copy Path"),
-    Item(ID_PASTE_PATH, "Paste Path"),
+    Item(ID_PATH_CLEAR, "Clear"),
+    Item(ID_PATH_COPY_PATH, "Copy Path"),
+    Item(ID_PATH_PASTE_PATH, "Paste Path"),
     Popup("&Interpolation Mode"),
-    Item(ID_PATH_INTERPOLATION_LINEAR, "&Linear"),
-    Item(ID_PATH_INTERPOLATION_SPLINE, "&Spline"),
-    Item(ID_PATH_INTERPOLATION_JUMP, "&Jump"),
+    Item(ID_PATH_ALL_LINEAR, "&Linear"),
+    Item(ID_PATH_ALL_SPLINE, "&Spline"),
+    Item(ID_PATH_ALL_JUMP, "&Jump"),
     End(),
     End(),
     CANVAS_MENU_PLAYOUT_ROWS,
@@ -96,7 +96,7 @@ constexpr Row kTextWindowRows[] = {
     Item(ID_MODIFY_SPLINE, "Modif&y Spline"),
     Separator(),
     Item(ID_TEMPLATE_LOCK, "Tem&plate Lock On"),
-    Item(ID_POSITION_LOCK_WINDOW, "Position &Lock On "),
+    Item(ID_POSITION_LOCK, "Position &Lock On "),
     Separator(),
     Item(ID_COPY_ANIMATION_STATE, "&Copy Animation State"),
     Item(ID_PASTE_ANIMATION_STATE, "&Paste Animation State"),
@@ -146,14 +146,14 @@ constexpr Row kObjectRows[] = {
     Item(ID_ALPHA_TRIM_OBJECT, "&Alpha Trim Object"),
     Item(ID_TOGGLE_BOUNDING_BOX, "&Enable Bounding Box"),
     Item(ID_TURN_OFF_ALPHA_BORDER, "Turn Off Alpha Border"),
-    Item(ID_POSITION_LOCK_OBJECT, "Position Lock &On"),
+    Item(ID_POSITION_LOCK_ALT, "Position Lock &On"),
     Separator(),
     Item(ID_3D_TEMPLATE_PROPERTIES, "3D Template Properties"),
     Item(ID_ADVANCED_TEXT_EFFECTS, "Ad&vanced Text Effects..."),
     Ticked(ID_CONTINUOUS_UPDATE, "Continuous Update"),
     Separator(),
-    Item(ID_TEMPLATE_ROW_INSERT, "&Insert Row"),
-    Item(ID_TEMPLATE_ROW_DELETE, "D&elete Row"),
+    Item(ID_TEMPLATE_INSERT_ROW, "&Insert Row"),
+    Item(ID_TEMPLATE_DELETE_ROW, "D&elete Row"),
     Item(ID_TEMPLATE_ROW_SWAP_UP, "Row Swap &Up"),
     Item(ID_TEMPLATE_ROW_SWAP_DOWN, "Row Swap Do&wn"),
     Popup("3D Template Animation"),
@@ -181,27 +181,27 @@ constexpr Row kBackgroundRows[] = {
 
 constexpr Row kMotionPathPointRows[] = {
     Popup("MotionPathBump"),
-    Item(ID_PATH_POINT_DELETE, "&Delete"),
+    Item(ID_PATH_DELETE_POINT, "&Delete"),
     Popup("&Interpolation Mode"),
     Item(ID_PATH_POINT_LINEAR, "&Linear"),
     Item(ID_PATH_POINT_SPLINE, "&Spline"),
     Item(ID_PATH_POINT_JUMP, "&Jump"),
     End(),
-    Item(ID_PATH_POINT_INSERT_KEYFRAME, "&Insert Keyframe"),
-    Item(ID_PATH_POINT_BREAK_TANGENT, "&Break Tangent"),
-    Item(ID_PATH_POINT_RESET_ACCELERATION, "&Reset Acceleration"),
+    Item(ID_PATH_INSERT_KEYFRAME, "&Insert Keyframe"),
+    Item(ID_PATH_BREAK_TANGENT, "&Break Tangent"),
+    Item(ID_PATH_RESET_ACCELERATION, "&Reset Acceleration"),
     Separator(),
-    Item(ID_PATH_POINT_COPY_X, "Copy &X State"),
-    Item(ID_PATH_POINT_COPY_Y, "Copy &Y State"),
-    Item(ID_PATH_POINT_COPY_Z, "Copy &Z State"),
-    Item(ID_PATH_POINT_COPY_ALL, "Copy All"),
-    Item(ID_COPY_PATH, "Copy Path"),
+    Item(ID_PATH_COPY_X, "Copy &X State"),
+    Item(ID_PATH_COPY_Y, "Copy &Y State"),
+    Item(ID_PATH_COPY_Z, "Copy &Z State"),
+    Item(ID_PATH_COPY_ALL, "Copy All"),
+    Item(ID_PATH_COPY_PATH, "Copy Path"),
     Separator(),
-    Item(ID_PATH_POINT_PASTE_X, "Paste X State"),
-    Item(ID_PATH_POINT_PASTE_Y, "Paste Y State"),
-    Item(ID_PATH_POINT_PASTE_Z, "Paste Z State"),
-    Item(ID_PATH_POINT_PASTE_ALL, "Paste All"),
-    Item(ID_PASTE_PATH, "Paste Path"),
+    Item(ID_PATH_PASTE_X, "Paste X State"),
+    Item(ID_PATH_PASTE_Y, "Paste Y State"),
+    Item(ID_PATH_PASTE_Z, "Paste Z State"),
+    Item(ID_PATH_PASTE_ALL, "Paste All"),
+    Item(ID_PATH_PASTE_PATH, "Paste Path"),
     Separator(),
     Item(ID_SHOW_PATH, "&Show Path"),
     End(),
@@ -243,7 +243,7 @@ constexpr Row kTransformRows[] = {
 };
 
 constexpr Row kDrawModeRows[] = {
-    Popup("Draw Mode"), Item(ID_DRAW_MODE_ENDS, "Ends"), Item(ID_DRAW_MODE_MULTI_AXIS, "Multi Axis"), End(),
+    Popup("Draw Mode"), Item(ID_MANIPULATOR_ENDS, "Ends"), Item(ID_MANIPULATOR_MULTI_AXIS, "Multi Axis"), End(),
 };
 
 #undef CANVAS_MENU_NAME_ROWS
