@@ -42,7 +42,6 @@ namespace attr = orvia::attr;
 
 namespace {
 
-constexpr int32_t kGLSelectCurrent = -1;
 // The least width and height a handle leaves the window.
 constexpr int32_t kMinWindowSize = 10;
 // The depth of the window's own flat camera.

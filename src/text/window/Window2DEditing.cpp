@@ -30,8 +30,6 @@ namespace e2d = orvia::engine2d;
 
 namespace {
 
-constexpr int32_t kGLSelectCurrent = -1;
-
 // Scroll-bar codes.
 enum ScrollCode : int32_t {
     kLineUp = 0,

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t kGLSelectCurrent = -1;
 // The depth of the flat text plane when the camera text scale is measured.
 constexpr float kFlatTextDepth = -0.8f;
 

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t kGLSelectCurrent = -1;
-constexpr int32_t kGLSelectPbuffer = 4;
 // The depth at which flat text windows are drawn in front of the scene.
 constexpr float kFlatDepth = 1.2f;
 

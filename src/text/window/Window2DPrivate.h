@@ -33,6 +33,11 @@
 #include <utility>
 #include <vector>
 
+// The GL the window's own files ask for: the current context, or the pixel
+// buffer's.
+inline constexpr int32_t kGLSelectCurrent = -1;
+inline constexpr int32_t kGLSelectPbuffer = 4;
+
 struct CWindow2D::Data
 {
     explicit Data(CWindow2D& window);

@@ -18,8 +18,6 @@
 #include <climits>
 
 namespace {
-constexpr int32_t kGLSelectCurrent = -1;
-constexpr int32_t kGLSelectPbuffer = 4;
 // The element kind of template-update targets (the "show in Alt+T" kind).
 constexpr int32_t kUpdateTargetKind = 4;
 
