@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace orvia::ui {
 
@@ -119,6 +120,31 @@ constexpr std::array<uint32_t, 63> kGeneric = {
 
 static_assert(std::is_sorted(kGeneric.begin(), kGeneric.end()));
 
+// The canvas view's menu commands the generic forwarder passes on as well:
+// view modes and view-angle kinds, the manipulator's options, the objects'
+// locks and visibility, and the motion-path commands (first and last of
+// each run of ids).
+constexpr std::array<std::pair<uint32_t, uint32_t>, 12> kGenericRanges = {{
+    {ID_VIEW_FRONT, ID_VIEW_FRONT},
+    {ID_VIEW_LEFT, ID_VIEW_TOP},
+    {ID_VIEW_PERSPECTIVE, ID_VIEW_PERSPECTIVE},
+    {ID_POSITION_LOCK, ID_POSITION_LOCK_ALT},
+    {ID_PATH_CLEAR, ID_PATH_CLEAR},
+    {ID_PATH_DELETE_POINT, ID_PATH_RESET_ACCELERATION},
+    {ID_PATH_COPY_ALL, ID_PATH_PASTE_ALL},
+    {ID_PATH_ALL_LINEAR, ID_PATH_ALL_JUMP},
+    {ID_OBJECTS_VISIBLE, ID_OBJECTS_VISIBLE},
+    {ID_OBJECTS_RED_LOCK, ID_OBJECTS_UNLOCKED},
+    {ID_ANGLE_FRONT, ID_ANGLE_CAMERA},
+    {ID_MANIPULATOR_ENDS, ID_MANIPULATOR_MULTI_AXIS},
+}};
+
+bool InGenericRange(uint32_t command)
+{
+    return std::any_of(kGenericRanges.begin(), kGenericRanges.end(),
+                       [command](const auto& range) { return command >= range.first && command <= range.second; });
+}
+
 } // namespace
 
 CanvasForward CanvasForwardOf(uint32_t command)
@@ -135,7 +161,7 @@ CanvasForward CanvasForwardOf(uint32_t command)
         forward.postedId = command;
         return forward;
     }
-    if (std::binary_search(kGeneric.begin(), kGeneric.end(), command)) {
+    if (std::binary_search(kGeneric.begin(), kGeneric.end(), command) || InGenericRange(command)) {
         forward.postedId = command;
         forward.generic = true;
         return forward;

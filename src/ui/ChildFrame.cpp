@@ -46,6 +46,23 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
     QAction* reset = m_viewAngle->addAction(QStringLiteral("Reset View"));
     reset->setData(orvia::cmd::ID_RESET_VIEW);
     connect(reset, &QAction::triggered, this, [this] { ForwardToView(orvia::cmd::ID_RESET_VIEW); });
+    // The view modes: one view angle of a kind, or the four at once.
+    struct ViewMode
+    {
+        uint32_t command;
+        const char* text;
+    };
+    static constexpr ViewMode kViewModes[] = {
+        {orvia::cmd::ID_VIEW_FRONT, "Front view"}, {orvia::cmd::ID_VIEW_TOP, "Top view"},
+        {orvia::cmd::ID_VIEW_PERSPECTIVE, "Perspective view"}, {orvia::cmd::ID_VIEW_LEFT, "Left view"},
+        {orvia::cmd::ID_VIEW_MULTI, "Multi view"},
+    };
+    for (const ViewMode& mode : kViewModes) {
+        QAction* action = m_viewAngle->addAction(QString::fromLatin1(mode.text));
+        action->setData(mode.command);
+        const uint32_t command = mode.command;
+        connect(action, &QAction::triggered, this, [this, command] { ForwardToView(command); });
+    }
 
     m_readEffects = MakeBar(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR, QStringLiteral("Show/Hide Read FX"));
     QAction* play = m_readEffects->addAction(QStringLiteral("Play effect to air"));
@@ -85,8 +102,14 @@ bool CChildFrame::OnFrameCommand(uint32_t command)
         auto* main = dynamic_cast<CMainFrameWnd*>(window());
         return main && main->OnCommand(command);
     }
+    // The frame steps the view hands on (next and previous frame, fast
+    // forward and reverse, the beginning), and the end.
+    if (command == orvia::cmd::ID_GO_TO_BEGINNING) {
+        m_transport->GoToStart();
+        return true;
+    }
     if (command != orvia::cmd::ID_GO_TO_END)
-        return false;
+        return m_transport->Step(command);
     m_transport->GoToEnd();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "mainframe/MainFrame.h"
 #include "output/FrameBufferManager.h"
 #include "ui/CanvasCommandForwarding.h"
+#include "ui/CanvasToggleButtons.h"
 #include "ui/MainFrameIds.h"
 #include "ui/ToolBarImages.h"
 #include "ui/ports/HtmlBrowser.h"
@@ -285,6 +286,8 @@ void CMainFrameWnd::UpdateCommandStates()
                 action->setChecked(m_cgMode == 0);
             else if (IsLiveSwitch(command))
                 SetOutputButtonState(*action, IsCommandChecked(command));
+            else if (orvia::ui::IsCanvasToggleButton(command))
+                orvia::ui::UpdateCanvasToggleButton(*action, m_canvasView, bar->iconSize());
         }
     }
 }

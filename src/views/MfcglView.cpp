@@ -497,8 +497,3 @@ void CMfcglView::OnTransferToNextOutput()
 
 // The output commands are MfcglViewOutputCommands.cpp.
 
-void CMfcglView::OnToggleWindowFrames()
-{
-    m_state->showTextFrames = !m_state->showTextFrames;
-    m_state->InvalidateWhole();
-}

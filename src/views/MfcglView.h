@@ -347,6 +347,27 @@ public:
     // multi view (the current view's first); -1 none.
     int32_t HitTestSplitter(int32_t x, int32_t y);
     bool IsSplitDragging() const;
+    // One view angle of the kind (0 front, 1 top, 2 perspective, 3 left, 4
+    // the scene camera) fills the view: a buffer that plays or is cued
+    // keeps its view angles; the multi view ends and the layout follows.
+    void SetViewKind(int32_t kind);
+    // The manipulator's option bits ("Manipulator"/"Options").
+    int32_t GetManipulatorOptions() const;
+
+    // ---- display toggles and the canvas standard (MfcglViewDisplayToggles.cpp, MfcglViewCanvasStandard.cpp) ----
+    // The frames of 2D text windows show, in every canvas of the program.
+    static bool AreTextFramesShown();
+    // The 4:3 frame inside a 16:9 safe title (canvas pixels, y from the
+    // top): the safe title narrowed by an eighth of its width on each side,
+    // kept until a resize or a new canvas resolution empties it.
+    QRect GetSafeTitle4x3();
+    void ForgetSafeTitle4x3();
+    // The canvas standard in force (the current buffer's, else the main
+    // frame's) is one of the built-in standards.
+    bool IsCanvasStandardBuiltIn() const;
+    // The view's canvas follows a frame buffer's standard; true when it
+    // already did.
+    bool ApplyFrameBufferStandard(const CS& standard);
     // Shows a block of RGBA pixels (rows from the top) scaled to the view.
     void DrawPixels(const uint8_t* rgba, int32_t width, int32_t height);
     void PostStatusText(const QString& text);
@@ -870,6 +891,22 @@ private:
     void wheelEvent(QWheelEvent* event) override;
     // The position pane's text (MfcglViewCursor.cpp).
     void ShowPositionText(const QString& text);
+    // View modes, view-angle kinds, manipulator options, object locks and
+    // the frame's transport (MfcglViewAngles.cpp).
+    void OnViewMode(uint32_t command);
+    void OnAngleKind(uint32_t command);
+    void OnManipulatorOption(uint32_t command);
+    void OnUpdateManipulatorOption(uint32_t command, orvia::cmd::CommandState& state);
+    void OnObjectLock(uint32_t command);
+    void OnUpdateObjectLock(uint32_t command, orvia::cmd::CommandState& state);
+    void OnFrameTransport(uint32_t command);
+    void OnEndOutput();
+    // The motion-path commands (MfcglViewPathCommands.cpp).
+    void OnPathCommand(uint32_t command);
+    void OnUpdatePathCommand(uint32_t command, orvia::cmd::CommandState& state);
+    // Position lock and the toggle buttons' states (MfcglViewDisplayToggles.cpp).
+    void OnTogglePositionLock();
+    void OnUpdateDisplayToggle(uint32_t command, orvia::cmd::CommandState& state);
 
     struct Data;
     std::unique_ptr<Data> m_state; // made with the view, kept for its whole life

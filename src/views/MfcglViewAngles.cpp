@@ -1,14 +1,23 @@
 // The canvas view's view angles on its raster: one angle over the whole
 // raster, or the multi view's four sharing it by two split ratios, whose
 // shared borders the operator drags (the split bars); a press in the multi
-// view makes the view under it current.
+// view makes the view under it current. The view modes (one angle of a
+// kind, or the multi view), the kind of the current view angle, the
+// manipulator's options, the play-out locks and visibility of the scene's
+// objects, and the transport commands the view hands its frame.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "views/CanvasMouseModes.h"
+#include "views/ports/CanvasFrame.h"
 
 #include <algorithm>
 
@@ -17,6 +26,35 @@ namespace {
 constexpr int32_t kViewAnglesMulti = 4;
 constexpr double kViewAnglesSplitLow = 0.1;
 constexpr double kViewAnglesSplitHigh = 0.9;
+// The manipulator's option bits the menu switches: its handles' ends, and
+// several axes at once.
+constexpr int32_t kViewAnglesOptionEnds = 0x8;
+constexpr int32_t kViewAnglesOptionMultiAxis = 0x10;
+// Play-out lock levels of an object.
+constexpr int32_t kViewAnglesUnlocked = 0;
+constexpr int32_t kViewAnglesYellowLock = 1;
+constexpr int32_t kViewAnglesOrangeLock = 2;
+constexpr int32_t kViewAnglesRedLock = 3;
+
+int32_t ViewAnglesLockOf(uint32_t command)
+{
+    using namespace orvia::cmd;
+    switch (command) {
+    case ID_OBJECTS_RED_LOCK:
+        return kViewAnglesRedLock;
+    case ID_OBJECTS_ORANGE_LOCK:
+        return kViewAnglesOrangeLock;
+    case ID_OBJECTS_YELLOW_LOCK:
+        return kViewAnglesYellowLock;
+    default:
+        return kViewAnglesUnlocked;
+    }
+}
+
+int32_t ViewAnglesOptionOf(uint32_t command)
+{
+    return command == orvia::cmd::ID_MANIPULATOR_ENDS ? kViewAnglesOptionEnds : kViewAnglesOptionMultiAxis;
+}
 
 } // namespace
 
@@ -129,4 +167,140 @@ int32_t CMfcglView::HitTestSplitter(int32_t x, int32_t y)
 bool CMfcglView::IsSplitDragging() const
 {
     return m_state->splitDrag;
+}
+
+// ---- view modes ----
+
+void CMfcglView::SetViewKind(int32_t kind)
+{
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        // A buffer that plays or is cued keeps its view angles.
+        if (!buffer->IsPlaying() && !buffer->IsPreparing()) {
+            buffer->SetCurrentViewAngle(0);
+            buffer->GetViewAngle(0).SetKind(kind);
+        }
+        buffer->SetFourViewMode(false);
+    }
+    LayoutViewAngles();
+}
+
+void CMfcglView::OnViewMode(uint32_t command)
+{
+    using namespace orvia::cmd;
+    switch (command) {
+    case ID_VIEW_FRONT:
+        SetViewKind(orvia::CViewAngle::kFront);
+        break;
+    case ID_VIEW_TOP:
+        SetViewKind(orvia::CViewAngle::kTop);
+        break;
+    case ID_VIEW_PERSPECTIVE:
+        SetViewKind(orvia::CViewAngle::kUser);
+        break;
+    case ID_VIEW_LEFT:
+        SetViewKind(orvia::CViewAngle::kLeft);
+        break;
+    case ID_VIEW_MULTI:
+        SetMultiView(true);
+        break;
+    default:
+        break;
+    }
+}
+
+// The current view-angle record (an index past the four: the first) takes
+// the kind.
+void CMfcglView::OnAngleKind(uint32_t command)
+{
+    using namespace orvia::cmd;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer)
+        return;
+    int32_t kind = orvia::CViewAngle::kFront;
+    if (command == ID_ANGLE_TOP)
+        kind = orvia::CViewAngle::kTop;
+    else if (command == ID_ANGLE_LEFT)
+        kind = orvia::CViewAngle::kLeft;
+    else if (command == ID_ANGLE_CAMERA)
+        kind = orvia::CViewAngle::kCamera;
+    buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).SetKind(kind);
+    m_state->InvalidateWhole();
+}
+
+// ---- the manipulator's options ----
+
+void CMfcglView::OnManipulatorOption(uint32_t command)
+{
+    m_state->manipulatorOptions ^= ViewAnglesOptionOf(command);
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"),
+                                               m_state->manipulatorOptions);
+    m_state->InvalidateWhole();
+}
+
+void CMfcglView::OnUpdateManipulatorOption(uint32_t command, orvia::cmd::CommandState& state)
+{
+    state.checked = (m_state->manipulatorOptions & ViewAnglesOptionOf(command)) != 0;
+}
+
+int32_t CMfcglView::GetManipulatorOptions() const
+{
+    return m_state->manipulatorOptions;
+}
+
+// ---- play-out locks and visibility of the scene's objects ----
+
+// Every top-level object of the scene takes the lock (Orange and Yellow
+// show it as well), or "Visible" turns each one's visibility over; the
+// scene tree shows it. No undo step is filed.
+void CMfcglView::OnObjectLock(uint32_t command)
+{
+    CTimelineDoc* document = m_state->document;
+    if (!document)
+        return;
+    const bool visibility = command == orvia::cmd::ID_OBJECTS_VISIBLE;
+    const int32_t lock = ViewAnglesLockOf(command);
+    for (CNode* node = document->GetNextTimelineNode(nullptr); node; node = document->GetNextTimelineNode(node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (visibility) {
+            if (primitive)
+                primitive->SetVisible(!primitive->IsVisible(), 0);
+            continue;
+        }
+        node->SetEditLevel(lock);
+        if (primitive && (lock == kViewAnglesOrangeLock || lock == kViewAnglesYellowLock))
+            primitive->SetVisible(true, 0);
+    }
+    RefreshSceneView();
+    m_state->InvalidateWhole();
+}
+
+void CMfcglView::OnUpdateObjectLock(uint32_t command, orvia::cmd::CommandState& state)
+{
+    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    if (!node) {
+        state.checked = false;
+        return;
+    }
+    if (command == orvia::cmd::ID_OBJECTS_VISIBLE) {
+        CPrimitive* primitive = node->GetPrimitive();
+        state.checked = primitive && primitive->IsVisible();
+        return;
+    }
+    state.checked = node->GetEditLevel() == ViewAnglesLockOf(command);
+}
+
+// ---- the transport the frame runs ----
+
+void CMfcglView::OnFrameTransport(uint32_t command)
+{
+    if (orvia::views::ICanvasFrame* frame = GetCanvasFrame())
+        frame->OnFrameCommand(command);
+    if (command == orvia::cmd::ID_GO_TO_BEGINNING)
+        RecordCommand(command);
+}
+
+void CMfcglView::OnEndOutput()
+{
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        buffer->StopAndEndOutput();
 }

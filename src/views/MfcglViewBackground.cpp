@@ -52,13 +52,6 @@ void DrawFrameLines(float left, float bottom, float right, float top)
 
 } // namespace
 
-int CMfcglView::ApplyBackgroundSettings()
-{
-    const int applied = CFBView::ApplyBackgroundSettings();
-    m_state->viewBackground.Load();
-    return applied;
-}
-
 CS CMfcglView::Data::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
 {
     // The cameras of the outputs show the canvas buffer's raster (number 0,
@@ -122,6 +115,7 @@ void CMfcglView::Data::RefreshCanvasBackground()
     share = QRectF(rasterCanvas.left() + share.left() * rasterCanvas.width(),
                    rasterCanvas.top() + share.top() * rasterCanvas.height(), share.width() * rasterCanvas.width(),
                    share.height() * rasterCanvas.height());
+    RefreshSafeTitle4x3(rasterCanvas);
     std::lock_guard lock(backgroundLock);
     canvasBackground = std::move(copy);
     backgroundScene = scene;
@@ -179,5 +173,6 @@ bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
     glColor4ub(200, 200, 80, 255);
     DrawFrameLines(left, bottom, right, top);
     glDisable(GL_LINE_STIPPLE);
+    m_state->DrawSafeTitle4x3(width, height);
     return true;
 }

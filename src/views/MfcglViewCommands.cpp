@@ -87,8 +87,6 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_TOGGLE_BOUNDING_BOX, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_DISPLAY_CENTER_OF_ROTATION, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_TOGGLE_MOTION_PATH_DISPLAY, Map::Run<&CMfcglView::OnObjectCommand>),
-        Map::Row(ID_POSITION_LOCK_ALT, Map::Run<&CMfcglView::OnObjectCommand>),
-        Map::Row(ID_POSITION_LOCK, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_CONTINUOUS_UPDATE, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_TEMPLATE_LOCK, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_NEXT_WORD, Map::Run<&CMfcglView::OnObjectCommand>),
@@ -101,6 +99,29 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_COPY_ANIMATION_STATE, Map::Run<&CMfcglView::OnCopyAnimationState>),
         Map::Row(ID_PASTE_ANIMATION_STATE, Map::Run<&CMfcglView::OnPasteAnimationState>),
         Map::Row(ID_REVERSE_ANIMATION, Map::Run<&CMfcglView::OnReverseAnimation>),
+        Map::Row(ID_POSITION_LOCK, Map::Run<&CMfcglView::OnTogglePositionLock>),
+        Map::Row(ID_POSITION_LOCK_ALT, Map::Run<&CMfcglView::OnTogglePositionLock>),
+        // The selected object's motion path.
+        Map::Row(ID_PATH_CLEAR, Map::Run<&CMfcglView::OnPathCommand>),
+        Map::Range(ID_PATH_DELETE_POINT, ID_PATH_RESET_ACCELERATION, Map::Run<&CMfcglView::OnPathCommand>),
+        Map::Range(ID_PATH_COPY_ALL, ID_PATH_PASTE_ALL, Map::Run<&CMfcglView::OnPathCommand>),
+        Map::Range(ID_PATH_ALL_LINEAR, ID_PATH_ALL_JUMP, Map::Run<&CMfcglView::OnPathCommand>),
+        // View modes, view-angle kinds and the manipulator's options.
+        Map::Row(ID_VIEW_FRONT, Map::Run<&CMfcglView::OnViewMode>),
+        Map::Range(ID_VIEW_LEFT, ID_VIEW_TOP, Map::Run<&CMfcglView::OnViewMode>),
+        Map::Row(ID_VIEW_PERSPECTIVE, Map::Run<&CMfcglView::OnViewMode>),
+        Map::Range(ID_ANGLE_FRONT, ID_ANGLE_CAMERA, Map::Run<&CMfcglView::OnAngleKind>),
+        Map::Range(ID_MANIPULATOR_ENDS, ID_MANIPULATOR_MULTI_AXIS, Map::Run<&CMfcglView::OnManipulatorOption>),
+        // The play-out locks and visibility of the scene's objects.
+        Map::Row(ID_OBJECTS_VISIBLE, Map::Run<&CMfcglView::OnObjectLock>),
+        Map::Range(ID_OBJECTS_RED_LOCK, ID_OBJECTS_UNLOCKED, Map::Run<&CMfcglView::OnObjectLock>),
+        // Frame steps the frame's transport takes; the buffer's end of output.
+        Map::Row(ID_NEXT_FRAME, Map::Run<&CMfcglView::OnFrameTransport>),
+        Map::Row(ID_PREVIOUS_FRAME, Map::Run<&CMfcglView::OnFrameTransport>),
+        Map::Row(ID_FAST_FORWARD, Map::Run<&CMfcglView::OnFrameTransport>),
+        Map::Row(ID_FAST_REVERSE, Map::Run<&CMfcglView::OnFrameTransport>),
+        Map::Row(ID_GO_TO_BEGINNING, Map::Run<&CMfcglView::OnFrameTransport>),
+        Map::Row(ID_END_OUTPUT, Map::Run<&CMfcglView::OnEndOutput>),
     };
     return kRows;
 }
@@ -145,10 +166,19 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_SOFT_MASK, Map::State<&CMfcglView::OnUpdateObjectCommand>),
         Map::Update(ID_TURN_OFF_ALPHA_BORDER, Map::State<&CMfcglView::OnUpdateObjectCommand>),
         Map::Update(ID_SAVE_3D_OBJECT_AS, Map::State<&CMfcglView::OnUpdateObjectCommand>),
-        Map::Update(ID_POSITION_LOCK_ALT, Map::State<&CMfcglView::OnUpdateObjectCommand>),
-        Map::Update(ID_POSITION_LOCK, Map::State<&CMfcglView::OnUpdateObjectCommand>),
         Map::Update(ID_COPY_ANIMATION_STATE, Map::State<&CMfcglView::OnUpdateAnimationState>),
         Map::Update(ID_PASTE_ANIMATION_STATE, Map::State<&CMfcglView::OnUpdateAnimationState>),
+        Map::Update(ID_TOGGLE_CANVAS_BACKGROUND, Map::State<&CMfcglView::OnUpdateDisplayToggle>),
+        Map::Update(ID_TOGGLE_WINDOW_FRAMES, Map::State<&CMfcglView::OnUpdateDisplayToggle>),
+        Map::UpdateRange(ID_POSITION_LOCK, ID_POSITION_LOCK_ALT, Map::State<&CMfcglView::OnUpdateDisplayToggle>),
+        Map::Update(ID_SHOW_PATH, Map::State<&CMfcglView::OnUpdatePathCommand>),
+        Map::Update(ID_PATH_CLEAR, Map::State<&CMfcglView::OnUpdatePathCommand>),
+        Map::Update(ID_PATH_DELETE_POINT, Map::State<&CMfcglView::OnUpdatePathCommand>),
+        Map::UpdateRange(ID_PATH_PASTE_X, ID_PATH_PASTE_PATH, Map::State<&CMfcglView::OnUpdatePathCommand>),
+        Map::UpdateRange(ID_MANIPULATOR_ENDS, ID_MANIPULATOR_MULTI_AXIS,
+                         Map::State<&CMfcglView::OnUpdateManipulatorOption>),
+        Map::Update(ID_OBJECTS_VISIBLE, Map::State<&CMfcglView::OnUpdateObjectLock>),
+        Map::UpdateRange(ID_OBJECTS_RED_LOCK, ID_OBJECTS_UNLOCKED, Map::State<&CMfcglView::OnUpdateObjectLock>),
     };
     return kRows;
 }

@@ -23,6 +23,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QRegion>
 
 #include <GL/gl.h>
@@ -397,6 +398,11 @@ void CMfcglView::resizeEvent(QResizeEvent* event)
 {
     CFBView::resizeEvent(event);
     m_state->LayOutCanvasRect();
+    // A minimised view keeps its layout and the 4:3 frame it worked out.
+    if (event->size().isEmpty())
+        return;
+    ForgetSafeTitle4x3();
+    LayoutViewAngles();
 }
 
 void CMfcglView::paintEvent(QPaintEvent* event)

@@ -19,7 +19,7 @@
 
 CWindow2D* CMfcglView::Data::GetFramedTextWindow() const
 {
-    if (!document || !showTextFrames || owner.IsMultiView())
+    if (!document || !CMfcglView::AreTextFramesShown() || owner.IsMultiView())
         return nullptr;
     CSceneGraph* scene = owner.GetCurrentScene();
     CNode* node = scene ? document->GetSelectedNode(scene) : nullptr;

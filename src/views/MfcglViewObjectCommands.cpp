@@ -235,10 +235,6 @@ void CMfcglView::OnObjectCommand(uint32_t command)
     case ID_TOGGLE_MOTION_PATH_DISPLAY:
         primitive->SetShowMotionPath(!primitive->GetShowMotionPath());
         break;
-    case ID_POSITION_LOCK_ALT:
-    case ID_POSITION_LOCK:
-        primitive->SetPositionLocked(!primitive->IsPositionLocked());
-        break;
     case ID_CONTINUOUS_UPDATE:
         primitive->SetContinuous(!primitive->GetContinuous());
         break;
@@ -329,11 +325,6 @@ void CMfcglView::OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandStat
         break;
     case ID_SAVE_3D_OBJECT_AS:
         state.enabled = orvia::ptype::IsMeshObject(type);
-        break;
-    case ID_POSITION_LOCK_ALT:
-    case ID_POSITION_LOCK:
-        state.enabled = type != orvia::ptype::SqueezebackRegion;
-        state.checked = primitive->IsPositionLocked();
         break;
     default:
         break;

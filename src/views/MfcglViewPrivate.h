@@ -17,6 +17,7 @@
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/threads/ThreadEvent.h"
 #include "views/CanvasBackgroundSettings.h"
+#include "views/CanvasPathClipboard.h"
 #include "views/CanvasMouseState.h"
 #include "views/CanvasTextEntryState.h"
 #include "views/PickHitBuffer.h"
@@ -621,6 +622,29 @@ struct CMfcglView::Data
     // The path follows its node's position keys again.
     static void RebuildPath(C3DMotionPath& path);
 
+    // ---- MfcglViewPathCommands.cpp ----
+    // The three position axes are announced for the node.
+    void NotifyPathAxes(CNode* node);
+    // The selected point takes the copied coordinates (one axis, or -1 all
+    // that were copied); a key point's keys follow.
+    void PastePathPoint(const orvia::views::PathCommandTarget& target, int32_t onlyAxis);
+    void InsertPathPoint(const orvia::views::PathCommandTarget& target);
+    void DeletePathPoint(const orvia::views::PathCommandTarget& target);
+    void PastePath(const orvia::views::PathCommandTarget& target);
+    void SetPathPointKinds(const orvia::views::PathCommandTarget& target, uint32_t command);
+    orvia::views::CanvasPathClipboard pathClipboard;
+
+    // ---- MfcglViewCanvasStandard.cpp ----
+    // The 4:3 safe-title frame's two cached rectangles (empty: computed afresh).
+    std::array<QRect, 2> safeTitleCache{};
+    // Draws the cached 4:3 frame into a canvas frame while the preference
+    // shows it (any thread).
+    void DrawSafeTitle4x3(int32_t width, int32_t height);
+    // The frame's share of the raster from the cached rectangle (the
+    // user-interface thread, before each draw); guarded by backgroundLock.
+    void RefreshSafeTitle4x3(const QRectF& rasterCanvas);
+    QRectF safeTitle4x3Share;
+
     // ---- MfcglViewSelectionDrags.cpp ----
     // The centre of rotation dragged by pixels.
     void DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode* node);
@@ -751,7 +775,6 @@ struct CMfcglView::Data
     int32_t commandCount = 0;
     int32_t gridHorizontal = 0;
     int32_t gridVertical = 0;
-    bool showTextFrames = true;
     std::array<QRect, 4> selectionFrames{};
     bool selectionFrameShown = false;
     int32_t handleMode = 9;

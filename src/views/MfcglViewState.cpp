@@ -285,11 +285,6 @@ int32_t CMfcglView::GetCommandCount() const
     return m_state->commandCount;
 }
 
-bool CMfcglView::GetShowTextFrames() const
-{
-    return m_state->showTextFrames;
-}
-
 int32_t CMfcglView::GetHorizontalGrid() const
 {
     return m_state->gridHorizontal;

@@ -175,6 +175,10 @@ TEST_F(MainFrameFace, ToolBarCommandsReachTheCanvasViewWhenTheLoopTurns)
     QApplication::processEvents();
     EXPECT_FALSE(view->GetShowTextFrames());
     EXPECT_EQ(m_window->GetForwardedCommands(), (std::vector<uint32_t>{1543, 33230}));
+    // The switch is the program's: it is put back for the tests after.
+    EXPECT_TRUE(m_window->OnCommand(33230));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->GetShowTextFrames());
 
     // Not the view's: "New" is left to the frame.
     EXPECT_FALSE(m_window->OnCommand(57600));

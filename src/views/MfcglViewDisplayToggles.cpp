@@ -1,0 +1,109 @@
+// The canvas view's display toggles and background settings: the frames of
+// the text windows (one switch for every canvas of the program), the
+// position lock of the scene's objects, the states of the canvas colour and
+// frames buttons, and the re-reading of the view's background and canvas
+// settings.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/primitive/Primitive.h"
+
+#include <atomic>
+
+namespace {
+
+// Whether the frames of 2D text windows show, in every canvas.
+std::atomic<bool>& DisplayTogglesTextFrames()
+{
+    static std::atomic<bool> shown{true};
+    return shown;
+}
+
+// The background's settings go round the view as change code 8 with the
+// seven setting numbers, then code 7.
+constexpr uint32_t kDisplayTogglesSettingsCode = 8;
+constexpr uint32_t kDisplayTogglesSettingsCount = 7;
+constexpr uint32_t kDisplayTogglesSettingsDone = 7;
+
+} // namespace
+
+bool CMfcglView::AreTextFramesShown()
+{
+    return DisplayTogglesTextFrames().load();
+}
+
+bool CMfcglView::GetShowTextFrames() const
+{
+    return AreTextFramesShown();
+}
+
+// The frames of every text window show or hide; recorded as
+// "ActiveCanvas.Scene.TwoDFrames True" or "False". The main frame's button
+// follows the switch (OnUpdateDisplayToggle).
+void CMfcglView::OnToggleWindowFrames()
+{
+    const bool shown = !DisplayTogglesTextFrames().load();
+    DisplayTogglesTextFrames().store(shown);
+    orvia::RecordMacroLine(
+        QStringLiteral("ActiveCanvas.Scene.TwoDFrames %1").arg(shown ? QStringLiteral("True") : QStringLiteral("False")));
+    m_state->InvalidateWhole();
+}
+
+// Every top-level object of the scene takes the opposite of the selected
+// object's position lock.
+void CMfcglView::OnTogglePositionLock()
+{
+    CTimelineDoc* document = m_state->document;
+    CNode* selected = document ? document->GetSelectedNode() : nullptr;
+    CPrimitive* primitive = selected ? selected->GetPrimitive() : nullptr;
+    if (!primitive || !GetCurrentScene())
+        return;
+    const bool locked = !primitive->IsPositionLocked();
+    for (CNode* node = document->GetNextTimelineNode(nullptr); node; node = document->GetNextTimelineNode(node)) {
+        if (CPrimitive* object = node->GetPrimitive())
+            object->SetPositionLocked(locked);
+    }
+    document->UpdateAllViews(this, orvia::hint::kAttributeChanged, selected);
+}
+
+void CMfcglView::OnUpdateDisplayToggle(uint32_t command, orvia::cmd::CommandState& state)
+{
+    using namespace orvia::cmd;
+    switch (command) {
+    case ID_TOGGLE_CANVAS_BACKGROUND:
+        state.checked = ViewBackground().IsShown();
+        break;
+    case ID_TOGGLE_WINDOW_FRAMES:
+        state.checked = AreTextFramesShown();
+        break;
+    case ID_POSITION_LOCK:
+    case ID_POSITION_LOCK_ALT: {
+        CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+        CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+        state.enabled = primitive != nullptr;
+        state.checked = primitive && primitive->IsPositionLocked();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The view's canvas settings, its background settings and the end frame
+// are read again.
+int CMfcglView::ApplyBackgroundSettings()
+{
+    const int applied = CFBView::ApplyBackgroundSettings();
+    for (uint32_t setting = 0; setting < kDisplayTogglesSettingsCount; ++setting)
+        OnUpdate(this, orvia::hint::Pack(kDisplayTogglesSettingsCode, setting), nullptr);
+    OnUpdate(this, kDisplayTogglesSettingsDone, nullptr);
+    m_state->UpdateEndFrame();
+    m_state->viewBackground.Load();
+    return applied;
+}

@@ -1,0 +1,210 @@
+// The canvas view's modes and display switches as the operator uses them
+// in the main window: Multi view from the canvas frame's bar lays out the
+// four view angles, a split bar dragged with the mouse moves two of them,
+// Top from the menu goes back to one view; the Canvas Color button is
+// pressed while the background shows; the frames button changes its
+// picture; the 4:3 frame inside a 16:9 safe title.
+
+#include "ui/MainFrameWnd.h"
+
+#include "EditorTestSupport.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "support/WidgetApplication.h"
+#include "views/CanvasBackgroundSettings.h"
+#include "views/MfcglView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+const CS kModesCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class CanvasViewModes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        PromptService::Instance().SetHeadless(true);
+        for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Manipulator", "Preference"})
+            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        m_core = std::make_unique<CMainFrame>();
+        m_coreService = std::make_unique<ScopedService<CMainFrame>>(m_core.get());
+        m_window = std::make_unique<CMainFrameWnd>(*m_core);
+        ASSERT_TRUE(m_window->OnCreate());
+        m_editor = std::make_unique<EditorCanvas>(kModesCanvas);
+        m_documentService = std::make_unique<ScopedService<CTimelineDoc>>(&m_editor->Document());
+        m_view = new CMfcglView(&m_editor->Document());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_editor->Outputs().Bind(m_view);
+        m_view->AttachFrameBuffer(m_editor->CanvasBuffer());
+        m_window->AddCanvasView(m_view);
+        m_window->show();
+        QApplication::processEvents();
+        m_window->OnIdleUpdate();
+        m_buffer = m_editor->CanvasBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_editor->Outputs().Unbind();
+            m_view->DetachDocument();
+        }
+        m_window.reset();
+        m_documentService.reset();
+        m_editor.reset();
+        m_coreService.reset();
+        m_core.reset();
+    }
+
+    QAction* Button(uint32_t command) const
+    {
+        for (QToolBar* bar : m_window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                if (action->data().isValid() && action->data().toUInt() == command)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+    bool Press(uint32_t command)
+    {
+        m_window->OnIdleUpdate();
+        QAction* button = Button(command);
+        if (!button || !button->isEnabled())
+            return false;
+        button->trigger();
+        QApplication::processEvents();
+        m_window->OnIdleUpdate();
+        return true;
+    }
+    std::array<int32_t, 4> ViewportOf(int32_t index) const
+    {
+        std::array<int32_t, 4> viewport{};
+        m_buffer->GetViewAngle(index).GetViewport(viewport.data());
+        return viewport;
+    }
+    // Where the view shows a canvas pixel (y from the top).
+    QPoint ViewPointOf(const QPoint& canvas) const
+    {
+        const QRect shown = m_view->GetCanvasRect();
+        return {shown.left() + canvas.x() * shown.width() / kModesCanvas.width,
+                shown.top() + canvas.y() * shown.height() / kModesCanvas.height};
+    }
+    void Mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)), button, buttons, {});
+        QApplication::sendEvent(m_view, &event);
+    }
+
+    std::unique_ptr<CMainFrame> m_core;
+    std::unique_ptr<ScopedService<CMainFrame>> m_coreService;
+    std::unique_ptr<CMainFrameWnd> m_window;
+    std::unique_ptr<EditorCanvas> m_editor;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_documentService;
+    CMfcglView* m_view = nullptr; // the window's
+    CFrameBuffer* m_buffer = nullptr;
+};
+
+TEST_F(CanvasViewModes, MultiViewFromTheFramesBarAndASplitBarDraggedWithTheMouse)
+{
+    ASSERT_TRUE(Press(ID_VIEW_MULTI)) << "the canvas frame's bar has Multi view";
+    ASSERT_TRUE(m_view->IsMultiView());
+    EXPECT_EQ(ViewportOf(0), (std::array<int32_t, 4>{0, 243, 360, 243}));
+    EXPECT_EQ(ViewportOf(2), (std::array<int32_t, 4>{360, 0, 360, 243}));
+
+    // The vertical split bar dragged to three quarters across.
+    const QPoint from = ViewPointOf({360, 100});
+    const QPoint to = ViewPointOf({540, 100});
+    Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(m_view->GetSplitRatios()[0], 0.75, 0.01);
+    EXPECT_DOUBLE_EQ(m_view->GetSplitRatios()[1], 0.5);
+    const std::array<int32_t, 4> left = ViewportOf(0);
+    EXPECT_NEAR(left[2], 540, 8);
+    EXPECT_EQ(ViewportOf(1)[0], left[2]) << "the right column starts where the left one ends";
+
+    // The menu's Top goes back to one view of that kind.
+    EXPECT_TRUE(m_window->OnCommand(ID_VIEW_TOP));
+    QApplication::processEvents();
+    EXPECT_FALSE(m_view->IsMultiView());
+    EXPECT_EQ(m_buffer->GetViewAngle(0).GetKind(), CViewAngle::kTop);
+    EXPECT_EQ(ViewportOf(0), (std::array<int32_t, 4>{0, 0, 720, 486}));
+    EXPECT_TRUE(m_window->OnCommand(ID_VIEW_FRONT));
+    QApplication::processEvents();
+}
+
+// On a fresh profile the button shows the background and is pressed; the
+// frames button shows its second picture while the frames are hidden.
+TEST_F(CanvasViewModes, TheCanvasColourButtonIsPressedWhileTheBackgroundShows)
+{
+    QAction* colour = Button(ID_TOGGLE_CANVAS_BACKGROUND);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_FALSE(colour->isChecked());
+    ASSERT_TRUE(Press(ID_TOGGLE_CANVAS_BACKGROUND));
+    EXPECT_TRUE(m_view->ViewBackground().IsShown());
+    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"),
+                                                       -1),
+              1);
+    EXPECT_TRUE(colour->isChecked());
+    ASSERT_TRUE(Press(ID_TOGGLE_CANVAS_BACKGROUND));
+    EXPECT_FALSE(colour->isChecked());
+
+    QAction* frames = Button(ID_TOGGLE_WINDOW_FRAMES);
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->property("imageIndex").toInt(), 15);
+    ASSERT_TRUE(Press(ID_TOGGLE_WINDOW_FRAMES));
+    EXPECT_EQ(frames->property("imageIndex").toInt(), 17);
+    ASSERT_TRUE(Press(ID_TOGGLE_WINDOW_FRAMES));
+    EXPECT_EQ(frames->property("imageIndex").toInt(), 15);
+}
+
+// A safe title 800 pixels wide gives a 4:3 frame 100 pixels in on each
+// side; a new computation waits until the cache is emptied.
+TEST_F(CanvasViewModes, AnEightHundredPixelSafeTitleNarrowsAHundredASide)
+{
+    CMainFrame::SafeTitleArea area;
+    area.left = 60.0f;
+    area.top = 50.0f;
+    area.width = 800.0f;
+    area.height = 400.0f;
+    m_core->SetSafeTitleArea(area);
+    m_view->ForgetSafeTitle4x3();
+    ASSERT_GT(m_core->GetCanvasStandard().width, 0);
+    const QRect frame = m_view->GetSafeTitle4x3();
+    EXPECT_EQ(frame.width(), 600);
+    EXPECT_EQ(frame.left(), 160);
+    area.width = 400.0f;
+    m_core->SetSafeTitleArea(area);
+    EXPECT_EQ(m_view->GetSafeTitle4x3(), frame) << "kept until emptied";
+    m_view->ForgetSafeTitle4x3();
+    EXPECT_EQ(m_view->GetSafeTitle4x3().width(), 300);
+}
+
+} // namespace
+} // namespace orvia::test
