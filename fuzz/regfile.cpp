@@ -9,20 +9,51 @@
 // 3. The same bytes as a file imported by CRegistryStore::ImportReg into an
 //    empty store on a file of the private folder: it must accept exactly what
 //    the parser accepts, and the settings file it saves must load again.
+// 4. Every board video-format record the profile holds is read: each value
+//    of the wrong type or outside its limits keeps the default, so what is
+//    read stays within the limits (a size of at least 1 pixel).
 
 #include "FuzzSupport.h"
 
+#include "mainframe/BoardVideoFormat.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 using orvia::fuzz::Fail;
 
 namespace {
+
+constexpr int32_t kFuzzBoardRecords = 17;
+
+void CheckBoardRecords(const CRegistryStore& store)
+{
+    const CS start(720, 486, 9, 10, 0, 0, 29.97f);
+    const orvia::BoardRasterLimits limits;
+    for (int32_t board = 0; board < kFuzzBoardRecords; ++board) {
+        const std::optional<orvia::BoardVideoFormat> format = orvia::ReadBoardVideoFormat(store, board, start, limits);
+        if (!format) {
+            continue;
+        }
+        const CS& read = format->standard;
+        if (read.width < 1 || read.width > limits.width || read.height < 1 || read.height > limits.height) {
+            Fail("board %d: a raster of %d x %d passed the limits", board, read.width, read.height);
+        }
+        if (!(read.frameRate >= 15.0f && read.frameRate <= 60.0f) && read.frameRate != start.frameRate) {
+            Fail("board %d: a frame rate of %f passed the limits", board, static_cast<double>(read.frameRate));
+        }
+        if (read.aspectNumerator < 1 || read.aspectNumerator > 2000 || read.aspectDenominator < 1 ||
+            read.aspectDenominator > 2000 || read.originX < 0 || read.originX > 2000 || read.originY < 0 ||
+            read.originY > 2000) {
+            Fail("board %d: an aspect or minimum outside its limits was taken", board);
+        }
+    }
+}
 
 std::string g_importPath;
 std::string g_storePath;
@@ -88,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!reloaded.Load(&reason)) {
             Fail("the settings file that ImportReg saved does not load: %s", reason.c_str());
         }
+        CheckBoardRecords(reloaded);
     }
     RemoveStoreFile();
     return 0;

@@ -109,6 +109,7 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "output/ports/OutputVideoFormats.h"
 #include "ui/KeyRouter.h"
 #include "app/ShellOpenBus.h"
 #include "ui/accel/KeyNames.h"
@@ -642,6 +643,7 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::ITemplateDataRecorder>(m_frameCore.get());
     orvia::InstallService<orvia::IOutputPreferences>(m_frameCore.get());
     orvia::InstallService<orvia::IMainFrameOutputFlag>(m_frameCore.get());
+    orvia::InstallService<orvia::IOutputVideoFormats>(m_frameCore.get());
     orvia::InstallService<orvia::CLastMessageRead>(&m_frameCore->LastMessageRead());
     auto imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(imageHost.get());
@@ -926,6 +928,9 @@ void COrviaApp::StartFrameBuffers()
     orvia::CFrameBufferSharedMemory::ReclaimStale();
     frameBuffers->SearchBoards();
     frameBuffers->StartFrameBuffers();
+    // Each output takes its board's video format (its record, else the
+    // built-in standard of its board).
+    m_frameCore->LoadVideoFormats(false, -1, frameBuffers);
     StartOpenGL();
     frameBuffers->SetupGpu();
     frameBuffers->Init3D();

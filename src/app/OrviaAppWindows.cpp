@@ -22,6 +22,7 @@
 #include "scene/ports/MainFrameStatus.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputMainWindow.h"
+#include "output/ports/OutputVideoFormats.h"
 #include "output/ports/OutputStatusRefresh.h"
 #include "output/ports/AutomationRunMode.h"
 #include "mainframe/ports/FrameWindow.h"
@@ -555,6 +556,7 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::ITemplateDataRecorder>(nullptr);
     orvia::InstallService<orvia::IOutputPreferences>(nullptr);
     orvia::InstallService<orvia::IMainFrameOutputFlag>(nullptr);
+    orvia::InstallService<orvia::IOutputVideoFormats>(nullptr);
     orvia::InstallService<orvia::CLastMessageRead>(nullptr);
     orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
     orvia::InstallService<orvia::IOutputStatusRefresh>(nullptr);

@@ -47,6 +47,7 @@
 #include "output/ports/MainFrameOutputFlag.h"
 #include "platform/messaging/WindowMessages.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/OutputVideoFormats.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/MessageMap.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -117,7 +118,8 @@ class CMainFrame : public IMessageFrame,
                    public ISelectionStatus,
                    public ITemplateDataRecorder,
                    public IOutputPreferences,
-                   public IMainFrameOutputFlag
+                   public IMainFrameOutputFlag,
+                   public IOutputVideoFormats
 {
 public:
     // ---- messages and commands served (MainFrameDispatch.cpp) ----
@@ -213,6 +215,14 @@ public:
     int32_t ModifyPreferences();
     void SavePreferences() { SerializePreferences(false); }
     const CS& GetCanvasStandard() const { return m_canvasStandard; }
+    // ---- the outputs' video formats (MainFrameVideoFormats.cpp) ----
+    // Loads (or with `save` writes) the board records of the manager's
+    // frame buffers (null: the canvas document's): all of them for
+    // `number` -1, else frame buffer number + 1 alone. A buffer without a
+    // record takes the built-in standard of its board and rate.
+    void LoadVideoFormats(bool save, int32_t number, IFrameBufferManager* manager);
+    // IOutputVideoFormats: the buffer at `bufferIndex` loads its record.
+    void LoadVideoFormats(int32_t bufferIndex, IFrameBufferManager& manager) override;
     SafeTitleArea GetSafeTitleArea() const { return m_safeTitle; }
     void SetSafeTitleArea(const SafeTitleArea& area) { m_safeTitle = area; }
     // The "safe title" option: new text windows are placed in the safe area.

@@ -8,7 +8,7 @@
 // service; without one the buffers keep the pictures they have.
 // User-interface thread.
 //
-// Implemented by: the main frame's video-format support, not built yet
+// Implemented by: mainframe/MainFrameVideoFormats.cpp (CMainFrame), installed at start-up
 
 #include <cstdint>
 

@@ -1,0 +1,120 @@
+// The outputs' video formats: each frame buffer's board record read at
+// start-up and whenever a buffer takes a new message, written after the
+// canvas resolution changes; a board without a record takes the built-in
+// standard of its kind and rate.
+
+#include "mainframe/MainFrame.h"
+
+#include "core/ports/SdBoardController.h"
+#include "document/TimelineDoc.h"
+#include "mainframe/BoardVideoFormat.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <vector>
+
+namespace orvia {
+
+namespace {
+
+constexpr const char* kVideoFormatsSaveFailure = "Failure creating registry entry for canvas resolution";
+
+// The buffers a load or save handles, with their board numbers: for all,
+// buffers 1, 2, ... up to the first number without one (a manager of the
+// canvas buffer alone: buffer 0 as board 0); else buffer number + 1 alone.
+struct VideoFormatsBoard
+{
+    CFrameBuffer* buffer = nullptr;
+    int32_t board = 0;
+};
+
+int32_t VideoFormatsBoardOf(const CFrameBuffer& buffer)
+{
+    // The canvas buffer (no output) is board 0.
+    return buffer.GetOutputIndex() < 0 ? 0 : buffer.GetOutputIndex() + 1;
+}
+
+std::vector<VideoFormatsBoard> VideoFormatsBoards(const IFrameBufferManager& manager, int32_t number)
+{
+    std::vector<VideoFormatsBoard> boards;
+    const auto add = [&boards](ISceneOutput* output) {
+        if (auto* buffer = dynamic_cast<CFrameBuffer*>(output))
+            boards.push_back({buffer, VideoFormatsBoardOf(*buffer)});
+    };
+    if (number >= 0) {
+        add(manager.GetFrameBuffer(number + 1));
+        return boards;
+    }
+    for (int32_t n = 1; manager.GetFrameBuffer(n); ++n)
+        add(manager.GetFrameBuffer(n));
+    if (boards.empty())
+        add(manager.GetFrameBuffer(0));
+    return boards;
+}
+
+BoardFamily VideoFormatsFamilyOf(const CFrameBuffer& buffer)
+{
+    if (buffer.IsHD())
+        return BoardFamily::Hd;
+    // A board of the older SD family answers its line count itself.
+    return Service<ISdBoardController>() ? BoardFamily::OlderSd : BoardFamily::Sd;
+}
+
+} // namespace
+
+void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager* manager)
+{
+    if (!manager) {
+        CTimelineDoc* document = Document();
+        manager = document ? document->GetFrameBufferMgr() : nullptr;
+    }
+    if (!manager)
+        return;
+    CRegistryStore& store = CRegistryStore::Instance();
+    const BoardRasterLimits limits;
+    for (const VideoFormatsBoard& entry : VideoFormatsBoards(*manager, number)) {
+        CFrameBuffer& buffer = *entry.buffer;
+        CS start = m_canvasStandard;
+        if (CPlayItem* item = buffer.GetCurrentItem())
+            buffer.GetResolution(&start, item);
+        if (save) {
+            const QString description = QStringLiteral("%1 %2").arg(buffer.GetBoardType(), buffer.GetName());
+            if (!WriteBoardVideoFormat(store, entry.board, start, buffer.GetImportPixelAspect(),
+                                       buffer.GetImportStandardsConversion(), description)) {
+                PromptRequest request;
+                request.text = QString::fromLatin1(kVideoFormatsSaveFailure);
+                PromptService::Instance().Prompt(request);
+            }
+            continue;
+        }
+        const int32_t preferredAspect = m_preferences->Get(PrefInt::PixelAspectForGraphicsImport);
+        const int32_t preferredConversion = m_preferences->Get(PrefInt::AutoStandardsConversion);
+        CS standard;
+        if (const std::optional<BoardVideoFormat> format = ReadBoardVideoFormat(store, entry.board, start, limits)) {
+            standard = format->standard;
+            buffer.SetImportPixelAspect(format->importPixelAspect.value_or(preferredAspect));
+            buffer.SetImportStandardsConversion(format->autoConversion.value_or(preferredConversion));
+            CLogger::Instance().Log(3, "StatusText", "Restoring settings: Output for board #%d to (%d, %d)",
+                                    entry.board, standard.width, standard.height);
+        } else {
+            const ISdBoardController* boards = Service<ISdBoardController>();
+            const int32_t lines = boards ? boards->LineCount(buffer.GetBoardNum()) : 0;
+            standard = BuiltInBoardStandard(VideoFormatsFamilyOf(buffer), lines, start.frameRate,
+                                            m_canvasStandard.IsWidescreen());
+            buffer.SetImportPixelAspect(preferredAspect);
+            buffer.SetImportStandardsConversion(preferredConversion);
+        }
+        buffer.SetResolution(standard);
+    }
+}
+
+void CMainFrame::LoadVideoFormats(int32_t bufferIndex, IFrameBufferManager& manager)
+{
+    LoadVideoFormats(false, bufferIndex, &manager);
+}
+
+} // namespace orvia
