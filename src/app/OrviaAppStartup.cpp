@@ -928,8 +928,7 @@ void COrviaApp::StartFrameBuffers()
     orvia::CFrameBufferSharedMemory::ReclaimStale();
     frameBuffers->SearchBoards();
     frameBuffers->StartFrameBuffers();
-    // Each output takes its board's video format (its record, else the
-    // built-in standard of its board).
+    // Each output with a board record takes its video format.
     m_frameCore->LoadVideoFormats(false, -1, frameBuffers);
     StartOpenGL();
     frameBuffers->SetupGpu();

@@ -143,7 +143,7 @@ void CDocumentOutputLink::TakeCanvasStandard(const CS& standard)
     // The canvas view shows the message at its standard (drawn again, its
     // frame keeping its size).
     if (auto* view = dynamic_cast<orvia::ICanvasStandardView*>(m_document.GetMfcglView()))
-        view->SetCanvasCS(standard, true, false);
+        view->ApplyFrameBufferStandard(standard);
 }
 
 int32_t CDocumentOutputLink::GetMessageNumber() const

@@ -219,7 +219,7 @@ public:
     // Loads (or with `save` writes) the board records of the manager's
     // frame buffers (null: the canvas document's): all of them for
     // `number` -1, else frame buffer number + 1 alone. A buffer without a
-    // record takes the built-in standard of its board and rate.
+    // record keeps its picture (its board's built-in standard is logged).
     void LoadVideoFormats(bool save, int32_t number, IFrameBufferManager* manager);
     // IOutputVideoFormats: the buffer at `bufferIndex` loads its record.
     void LoadVideoFormats(int32_t bufferIndex, IFrameBufferManager& manager) override;

@@ -1,7 +1,7 @@
 // The outputs' video formats: each frame buffer's board record read at
 // start-up and whenever a buffer takes a new message, written after the
-// canvas resolution changes; a board without a record takes the built-in
-// standard of its kind and rate.
+// canvas resolution changes; a board without a record keeps the picture it
+// has (the built-in standard of its kind and rate is logged).
 
 #include "mainframe/MainFrame.h"
 
@@ -21,6 +21,8 @@ namespace orvia {
 
 namespace {
 
+// The buffer's import settings follow the preferences.
+constexpr int32_t kVideoFormatsFromPreferences = -1;
 constexpr const char* kVideoFormatsSaveFailure = "Failure creating registry entry for canvas resolution";
 
 // The buffers a load or save handles, with their board numbers: for all,
@@ -64,6 +66,18 @@ BoardFamily VideoFormatsFamilyOf(const CFrameBuffer& buffer)
     return Service<ISdBoardController>() ? BoardFamily::OlderSd : BoardFamily::Sd;
 }
 
+// Without a record the buffer keeps the picture it has, the canvas standard
+// its messages are made on; the built-in standard of its board is logged for
+// the operator setting the board up.
+void LogMissingVideoFormat(const CFrameBuffer& buffer, int32_t board, const CS& canvas)
+{
+    const ISdBoardController* boards = Service<ISdBoardController>();
+    const int32_t lines = boards ? boards->LineCount(buffer.GetBoardNum()) : 0;
+    const CS builtIn = BuiltInBoardStandard(VideoFormatsFamilyOf(buffer), lines, canvas.frameRate, canvas.IsWidescreen());
+    CLogger::Instance().Log(3, "Main", "Board #%d has no video-format record (its built-in standard: %d x %d)", board,
+                            builtIn.width, builtIn.height);
+}
+
 } // namespace
 
 void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager* manager)
@@ -78,6 +92,12 @@ void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager
     const BoardRasterLimits limits;
     for (const VideoFormatsBoard& entry : VideoFormatsBoards(*manager, number)) {
         CFrameBuffer& buffer = *entry.buffer;
+        // Without a record a load leaves the buffer as it is.
+        if (!save && !store.KeyExists(BoardRecordKey(entry.board))) {
+            if (number < 0)
+                LogMissingVideoFormat(buffer, entry.board, m_canvasStandard);
+            continue;
+        }
         CS start = m_canvasStandard;
         if (CPlayItem* item = buffer.GetCurrentItem())
             buffer.GetResolution(&start, item);
@@ -91,24 +111,15 @@ void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager
             }
             continue;
         }
-        const int32_t preferredAspect = m_preferences->Get(PrefInt::PixelAspectForGraphicsImport);
-        const int32_t preferredConversion = m_preferences->Get(PrefInt::AutoStandardsConversion);
-        CS standard;
+        // A setting the record does not hold is the preference's: the
+        // buffer's negative value says so.
         if (const std::optional<BoardVideoFormat> format = ReadBoardVideoFormat(store, entry.board, start, limits)) {
-            standard = format->standard;
-            buffer.SetImportPixelAspect(format->importPixelAspect.value_or(preferredAspect));
-            buffer.SetImportStandardsConversion(format->autoConversion.value_or(preferredConversion));
+            buffer.SetImportPixelAspect(format->importPixelAspect.value_or(kVideoFormatsFromPreferences));
+            buffer.SetImportStandardsConversion(format->autoConversion.value_or(kVideoFormatsFromPreferences));
             CLogger::Instance().Log(3, "StatusText", "Restoring settings: Output for board #%d to (%d, %d)",
-                                    entry.board, standard.width, standard.height);
-        } else {
-            const ISdBoardController* boards = Service<ISdBoardController>();
-            const int32_t lines = boards ? boards->LineCount(buffer.GetBoardNum()) : 0;
-            standard = BuiltInBoardStandard(VideoFormatsFamilyOf(buffer), lines, start.frameRate,
-                                            m_canvasStandard.IsWidescreen());
-            buffer.SetImportPixelAspect(preferredAspect);
-            buffer.SetImportStandardsConversion(preferredConversion);
+                                    entry.board, format->standard.width, format->standard.height);
+            buffer.SetResolution(format->standard);
         }
-        buffer.SetResolution(standard);
     }
 }
 

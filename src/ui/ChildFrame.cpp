@@ -102,14 +102,8 @@ bool CChildFrame::OnFrameCommand(uint32_t command)
         auto* main = dynamic_cast<CMainFrameWnd*>(window());
         return main && main->OnCommand(command);
     }
-    // The frame steps the view hands on (next and previous frame, fast
-    // forward and reverse, the beginning), and the end.
-    if (command == orvia::cmd::ID_GO_TO_BEGINNING) {
-        m_transport->GoToStart();
-        return true;
-    }
     if (command != orvia::cmd::ID_GO_TO_END)
-        return m_transport->Step(command);
+        return false;
     m_transport->GoToEnd();
     return true;
 }

@@ -367,7 +367,7 @@ public:
     bool IsCanvasStandardBuiltIn() const;
     // The view's canvas follows a frame buffer's standard; true when it
     // already did.
-    bool ApplyFrameBufferStandard(const CS& standard);
+    bool ApplyFrameBufferStandard(const CS& standard) override;
     // Shows a block of RGBA pixels (rows from the top) scaled to the view.
     void DrawPixels(const uint8_t* rgba, int32_t width, int32_t height);
     void PostStatusText(const QString& text);
@@ -892,14 +892,13 @@ private:
     // The position pane's text (MfcglViewCursor.cpp).
     void ShowPositionText(const QString& text);
     // View modes, view-angle kinds, manipulator options, object locks and
-    // the frame's transport (MfcglViewAngles.cpp).
+    // the end of output (MfcglViewAngles.cpp).
     void OnViewMode(uint32_t command);
     void OnAngleKind(uint32_t command);
     void OnManipulatorOption(uint32_t command);
     void OnUpdateManipulatorOption(uint32_t command, orvia::cmd::CommandState& state);
     void OnObjectLock(uint32_t command);
     void OnUpdateObjectLock(uint32_t command, orvia::cmd::CommandState& state);
-    void OnFrameTransport(uint32_t command);
     void OnEndOutput();
     // The motion-path commands (MfcglViewPathCommands.cpp).
     void OnPathCommand(uint32_t command);

@@ -4,7 +4,7 @@
 // view makes the view under it current. The view modes (one angle of a
 // kind, or the multi view), the kind of the current view angle, the
 // manipulator's options, the play-out locks and visibility of the scene's
-// objects, and the transport commands the view hands its frame.
+// objects, and the end of the current buffer's output.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
@@ -17,7 +17,6 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "views/CanvasMouseModes.h"
-#include "views/ports/CanvasFrame.h"
 
 #include <algorithm>
 
@@ -289,15 +288,7 @@ void CMfcglView::OnUpdateObjectLock(uint32_t command, orvia::cmd::CommandState& 
     state.checked = node->GetEditLevel() == ViewAnglesLockOf(command);
 }
 
-// ---- the transport the frame runs ----
-
-void CMfcglView::OnFrameTransport(uint32_t command)
-{
-    if (orvia::views::ICanvasFrame* frame = GetCanvasFrame())
-        frame->OnFrameCommand(command);
-    if (command == orvia::cmd::ID_GO_TO_BEGINNING)
-        RecordCommand(command);
-}
+// ---- the current buffer's output ----
 
 void CMfcglView::OnEndOutput()
 {

@@ -121,6 +121,7 @@ bool CMfcglView::ApplyFrameBufferStandard(const CS& standard)
     square.aspectDenominator = 1;
     if (square.IsEqual(GetAppliedCS()))
         return true;
-    SetCanvasCS(standard, false, false);
+    // Drawn again, the frame keeping its size.
+    SetCanvasCS(standard, true, false);
     return true;
 }

@@ -115,12 +115,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The play-out locks and visibility of the scene's objects.
         Map::Row(ID_OBJECTS_VISIBLE, Map::Run<&CMfcglView::OnObjectLock>),
         Map::Range(ID_OBJECTS_RED_LOCK, ID_OBJECTS_UNLOCKED, Map::Run<&CMfcglView::OnObjectLock>),
-        // Frame steps the frame's transport takes; the buffer's end of output.
-        Map::Row(ID_NEXT_FRAME, Map::Run<&CMfcglView::OnFrameTransport>),
-        Map::Row(ID_PREVIOUS_FRAME, Map::Run<&CMfcglView::OnFrameTransport>),
-        Map::Row(ID_FAST_FORWARD, Map::Run<&CMfcglView::OnFrameTransport>),
-        Map::Row(ID_FAST_REVERSE, Map::Run<&CMfcglView::OnFrameTransport>),
-        Map::Row(ID_GO_TO_BEGINNING, Map::Run<&CMfcglView::OnFrameTransport>),
+        // The buffer's end of output.
         Map::Row(ID_END_OUTPUT, Map::Run<&CMfcglView::OnEndOutput>),
     };
     return kRows;

@@ -162,6 +162,11 @@ public:
         redrawn = redraw;
         resized = resizeFrame;
     }
+    bool ApplyFrameBufferStandard(const CS& standard) override
+    {
+        SetCanvasCS(standard, true, false);
+        return true;
+    }
     std::vector<CS> taken;
     bool redrawn = false;
     bool resized = true;

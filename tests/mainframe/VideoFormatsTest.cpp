@@ -134,8 +134,8 @@ TEST_F(VideoFormatsTest, ARecordIsWrittenInTheCLocaleAndReadBack)
 
 // The canvas buffer and two outputs: the first output's record gives it
 // 1280 x 720 when the outputs' port asks for its format, and its import
-// settings; the second output, without a record, takes its built-in
-// standard; a save writes both boards' records.
+// settings; the second output, without a record, keeps its picture; a save
+// writes both boards' records.
 TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
 {
     static int argc = 1;
@@ -173,14 +173,12 @@ TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
     EXPECT_FLOAT_EQ(shown.frameRate, 59.94f);
     EXPECT_EQ(first.GetImportPixelAspect(), 0);
 
-    frame.LoadVideoFormats(false, -1, nullptr);
     CFrameBuffer& second = *manager->FindFrameBuffer(2);
+    CS before;
+    second.GetCS(&before);
+    frame.LoadVideoFormats(false, -1, nullptr);
     second.GetCS(&shown);
-    const CS expected = BuiltInBoardStandard(second.IsHD() ? BoardFamily::Hd : BoardFamily::Sd, 0,
-                                             frame.GetCanvasStandard().frameRate,
-                                             frame.GetCanvasStandard().IsWidescreen());
-    EXPECT_EQ(shown.width, expected.width);
-    EXPECT_EQ(shown.height, expected.height);
+    EXPECT_TRUE(shown.IsEqual(before)) << "no record: the buffer keeps its picture";
 
     frame.LoadVideoFormats(true, -1, nullptr);
     EXPECT_TRUE(Store().KeyExists(BoardRecordKey(2)));

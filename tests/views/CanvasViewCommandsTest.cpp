@@ -458,5 +458,17 @@ TEST_F(CanvasViewCommands, TheFramesSwitchIsRecordedAndCtrlNeverHidesTheColour)
     EXPECT_FALSE(m_view->ViewBackground().IsShown());
 }
 
+// The canvas standard in force is the current buffer's: a built-in one
+// until the buffer takes a picture of its own.
+TEST_F(CanvasViewCommands, TheCanvasStandardIsBuiltInUntilTheBufferTakesItsOwn)
+{
+    EXPECT_TRUE(m_view->IsCanvasStandardBuiltIn());
+    CS own;
+    m_buffer->GetCS(&own);
+    ASSERT_TRUE(m_buffer->SetResolution(CS(800, 600, 1, 1, 0, 0, 29.97f)));
+    EXPECT_FALSE(m_view->IsCanvasStandardBuiltIn());
+    ASSERT_TRUE(m_buffer->SetResolution(own));
+}
+
 } // namespace
 } // namespace orvia::test

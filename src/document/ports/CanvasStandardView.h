@@ -16,6 +16,10 @@ class ICanvasStandardView
 public:
     virtual ~ICanvasStandardView() = default;
     virtual void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) = 0;
+    // The message's standard entering the canvas: applied as SetCanvasCS
+    // does (drawn again, the frame keeping its size) unless the view's
+    // context already has it in square pixels; true then, and after applying.
+    virtual bool ApplyFrameBufferStandard(const CS& standard) = 0;
 };
 
 } // namespace orvia
