@@ -42,7 +42,9 @@ std::optional<BoardVideoFormat> ReadBoardVideoFormat(const CRegistryStore& store
                                                      const BoardRasterLimits& limits)
 {
     const QString key = BoardRecordKey(board);
-    if (!store.KeyExists(key))
+    // The board's key also keeps the output table's values: it holds a
+    // video format once a raster size was written into it.
+    if (!store.GetValue(key, QStringLiteral("VIDEOREZ X")) && !store.GetValue(key, QStringLiteral("VIDEOREZ Y")))
         return std::nullopt;
     BoardVideoFormat format;
     CS& standard = format.standard;

@@ -93,7 +93,8 @@ void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager
     for (const VideoFormatsBoard& entry : VideoFormatsBoards(*manager, number)) {
         CFrameBuffer& buffer = *entry.buffer;
         // Without a record a load leaves the buffer as it is.
-        if (!save && !store.KeyExists(BoardRecordKey(entry.board))) {
+        if (!save && !store.GetValue(BoardRecordKey(entry.board), QStringLiteral("VIDEOREZ X")) &&
+            !store.GetValue(BoardRecordKey(entry.board), QStringLiteral("VIDEOREZ Y"))) {
             if (number < 0)
                 LogMissingVideoFormat(buffer, entry.board, m_canvasStandard);
             continue;

@@ -61,6 +61,7 @@ TEST_F(VideoFormatsTest, TheFrameRateIsTakenFromFifteenToSixty)
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.text);
+        Set("VIDEOREZ X", CRegistryStore::Value::FromDword(720));
         Set("FPS", CRegistryStore::Value::FromString(QString::fromLatin1(c.text)));
         EXPECT_FLOAT_EQ(Read().frameRate, c.taken);
     }
@@ -86,6 +87,9 @@ TEST_F(VideoFormatsTest, ASizeOfZeroOrPastTheLimitOrOfTheWrongTypeKeepsTheDefaul
     EXPECT_EQ(Read().aspectDenominator, 10);
     EXPECT_EQ(Read().originX, 2000);
     EXPECT_FALSE(ReadBoardVideoFormat(Store(), 2, kFormatsCanvas, {}).has_value()) << "no record";
+    Store().CreateKey(BoardRecordKey(2));
+    Store().SetDword(BoardRecordKey(2), QStringLiteral("FSA"), 1);
+    EXPECT_FALSE(ReadBoardVideoFormat(Store(), 2, kFormatsCanvas, {}).has_value()) << "the output table's values only";
 }
 
 TEST_F(VideoFormatsTest, ABoardWithoutARecordTakesTheBuiltInStandardOfItsKindAndRate)
