@@ -400,8 +400,8 @@ QMenu* CMfcglView::BuildTextWindowMenu(CWindow2D* window, QMenu& menu)
     ContextMenuTick(*popup, ID_MODIFIED_SPACE, !normalSpace);
     ContextMenuTick(*popup, ID_USE_SCENE_CAMERA, window->GetUseSceneCamera());
     // The frames are the view's overlay switch, greyed while it is off.
-    ContextMenuTick(*popup, ID_TEXT_WINDOW_FRAMES, m_state->showTextFrames);
-    menus::Enable(*popup, ID_TEXT_WINDOW_FRAMES, m_state->showTextFrames);
+    ContextMenuTick(*popup, ID_TEXT_WINDOW_FRAMES, GetShowTextFrames());
+    menus::Enable(*popup, ID_TEXT_WINDOW_FRAMES, GetShowTextFrames());
     ContextMenuTick(*popup, ID_POSITION_LOCK, window->IsPositionLocked());
     menus::Enable(*popup, ID_MODIFY_SPLINE, kind == kSplineWindowKind && !IsFrameBufferPlaying());
     const uint32_t layers = window->GetRenderLayerBits();
