@@ -46,19 +46,25 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
     QAction* reset = m_viewAngle->addAction(QStringLiteral("Reset View"));
     reset->setData(orvia::cmd::ID_RESET_VIEW);
     connect(reset, &QAction::triggered, this, [this] { ForwardToView(orvia::cmd::ID_RESET_VIEW); });
-    // The view modes: one view angle of a kind, or the four at once.
+    // The view modes: one view angle of a kind, or the four at once. Short
+    // labels (the whole name in the tool tip) leave the message-number field
+    // on the same row room to show.
     struct ViewMode
     {
         uint32_t command;
-        const char* text;
+        const char* label;
+        const char* name;
     };
     static constexpr ViewMode kViewModes[] = {
-        {orvia::cmd::ID_VIEW_FRONT, "Front view"}, {orvia::cmd::ID_VIEW_TOP, "Top view"},
-        {orvia::cmd::ID_VIEW_PERSPECTIVE, "Perspective view"}, {orvia::cmd::ID_VIEW_LEFT, "Left view"},
-        {orvia::cmd::ID_VIEW_MULTI, "Multi view"},
+        {orvia::cmd::ID_VIEW_FRONT, "F", "Front view"},
+        {orvia::cmd::ID_VIEW_TOP, "T", "Top view"},
+        {orvia::cmd::ID_VIEW_PERSPECTIVE, "P", "Perspective view"},
+        {orvia::cmd::ID_VIEW_LEFT, "L", "Left view"},
+        {orvia::cmd::ID_VIEW_MULTI, "4", "Multi view"},
     };
     for (const ViewMode& mode : kViewModes) {
-        QAction* action = m_viewAngle->addAction(QString::fromLatin1(mode.text));
+        QAction* action = m_viewAngle->addAction(QString::fromLatin1(mode.label));
+        action->setToolTip(QString::fromLatin1(mode.name));
         action->setData(mode.command);
         const uint32_t command = mode.command;
         connect(action, &QAction::triggered, this, [this, command] { ForwardToView(command); });
