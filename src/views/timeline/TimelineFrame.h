@@ -22,7 +22,7 @@
 class CTimelineDoc;
 
 namespace orvia {
-struct MessagePayload;
+class MessagePayload;
 }
 
 namespace orvia::timeline {

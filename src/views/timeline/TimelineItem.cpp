@@ -42,8 +42,8 @@ QColor ItemColour(uint32_t colourRef)
 
 } // namespace
 
-CTimelineItem::CTimelineItem(CNode* node, int32_t attribute, uint32_t colour, CTimelineView& view)
-    : QWidget(view.viewport()), m_view(view), m_node(node), m_attribute(attribute), m_colour(colour)
+CTimelineItem::CTimelineItem(CNode* node, int32_t attribute, CTimelineView& view)
+    : QWidget(view.viewport()), m_view(view), m_node(node), m_attribute(attribute)
 {
     if (m_node)
         m_node->AddRef(kItemReference);

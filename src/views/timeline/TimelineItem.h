@@ -31,15 +31,13 @@ class CTimelineView;
 class CTimelineItem : public QWidget
 {
 public:
-    static constexpr uint32_t kNodeColour = 0x808080;
-    static constexpr uint32_t kAttributeColour = 0xC0C0C0;
     static constexpr int32_t kNoAttribute = -1;
     // A marker within this many pixels (exclusive) of the press is picked.
     static constexpr int kPickTolerance = 3;
 
     // A bar of the node's row (attribute kNoAttribute) or of one of its
     // attributes, inside the view's rows.
-    CTimelineItem(CNode* node, int32_t attribute, uint32_t colour, CTimelineView& view);
+    CTimelineItem(CNode* node, int32_t attribute, CTimelineView& view);
     ~CTimelineItem() override;
     CTimelineItem(const CTimelineItem&) = delete;
     CTimelineItem& operator=(const CTimelineItem&) = delete;
@@ -107,7 +105,6 @@ private:
     CNode* m_node = nullptr;
     int32_t m_attribute = kNoAttribute;
     QString m_text;
-    uint32_t m_colour = kNodeColour;
     int32_t m_selectedKey = -1;
     int32_t m_keyAttribute = kNoAttribute;
     bool m_selected = false;

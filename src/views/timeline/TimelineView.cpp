@@ -198,9 +198,7 @@ QTreeWidgetItem* CTimelineView::InsertRootRow(CNode* node)
 
 CTimelineItem* CTimelineView::MakeBar(CNode* node, int32_t attribute, QTreeWidgetItem* row)
 {
-    const uint32_t colour =
-        attribute == CTimelineItem::kNoAttribute ? CTimelineItem::kNodeColour : CTimelineItem::kAttributeColour;
-    auto* bar = new CTimelineItem(node, attribute, colour, *this);
+    auto* bar = new CTimelineItem(node, attribute, *this);
     row->setData(0, kViewItemRole, QVariant::fromValue<void*>(bar));
     m_bars.push_back(bar);
     return bar;

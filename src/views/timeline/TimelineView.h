@@ -33,7 +33,7 @@ class CSceneGraph;
 class CTimelineDoc;
 
 namespace orvia {
-struct MessagePayload;
+class MessagePayload;
 }
 
 namespace orvia::timeline {
