@@ -39,8 +39,9 @@ std::shared_ptr<CBackground> CopyOf(const orvia::CStoredBackground& stored)
     return std::make_shared<CBackground>(CBackground::kSolid, stored.GetColour(), stored.GetAlpha());
 }
 
-// A rectangle of lines through pixel centres.
-void DrawFrameLines(float left, float bottom, float right, float top)
+} // namespace
+
+void CMfcglView::Data::DrawFrameLines(float left, float bottom, float right, float top)
 {
     glBegin(GL_LINE_LOOP);
     glVertex2f(left + 0.5f, bottom + 0.5f);
@@ -49,8 +50,6 @@ void DrawFrameLines(float left, float bottom, float right, float top)
     glVertex2f(left + 0.5f, top - 0.5f);
     glEnd();
 }
-
-} // namespace
 
 CS CMfcglView::Data::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
 {
@@ -159,10 +158,10 @@ bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
         share = m_state->safeAreaShare;
     }
     glColor4ub(77, 77, 51, 255);
-    DrawFrameLines(static_cast<float>(std::lround(canvas.left() * width)),
-                   static_cast<float>(std::lround((1.0 - canvas.bottom()) * height)),
-                   static_cast<float>(std::lround(canvas.right() * width)),
-                   static_cast<float>(std::lround((1.0 - canvas.top()) * height)));
+    Data::DrawFrameLines(static_cast<float>(std::lround(canvas.left() * width)),
+                         static_cast<float>(std::lround((1.0 - canvas.bottom()) * height)),
+                         static_cast<float>(std::lround(canvas.right() * width)),
+                         static_cast<float>(std::lround((1.0 - canvas.top()) * height)));
     // Rounded to whole pixels; GL counts y from the bottom.
     const auto left = static_cast<float>(std::lround(share.left() * width));
     const auto right = static_cast<float>(std::lround(share.right() * width));
@@ -171,7 +170,7 @@ bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(1, 0x3333);
     glColor4ub(200, 200, 80, 255);
-    DrawFrameLines(left, bottom, right, top);
+    Data::DrawFrameLines(left, bottom, right, top);
     glDisable(GL_LINE_STIPPLE);
     m_state->DrawSafeTitle4x3(width, height);
     return true;

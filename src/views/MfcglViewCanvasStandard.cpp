@@ -19,16 +19,6 @@ namespace {
 // A 16:9 area loses an eighth of its width on each side to become 4:3.
 constexpr int32_t kSafeTitle4x3Narrowing = 8;
 
-void SafeTitle4x3Quad(float left, float bottom, float right, float top)
-{
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(left + 0.5f, bottom + 0.5f);
-    glVertex2f(right - 0.5f, bottom + 0.5f);
-    glVertex2f(right - 0.5f, top - 0.5f);
-    glVertex2f(left + 0.5f, top - 0.5f);
-    glEnd();
-}
-
 } // namespace
 
 QRect CMfcglView::GetSafeTitle4x3()
@@ -65,9 +55,9 @@ void CMfcglView::Data::DrawSafeTitle4x3(int32_t width, int32_t height)
     const auto top = static_cast<float>(std::lround((1.0 - share.top()) * height));
     const auto bottom = static_cast<float>(std::lround((1.0 - share.bottom()) * height));
     glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
-    SafeTitle4x3Quad(left, bottom, right, top);
+    Data::DrawFrameLines(left, bottom, right, top);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    SafeTitle4x3Quad(left + 1.0f, bottom + 1.0f, right - 1.0f, top - 1.0f);
+    Data::DrawFrameLines(left + 1.0f, bottom + 1.0f, right - 1.0f, top - 1.0f);
 }
 
 // The share of the raster the 4:3 frame takes, for the canvas frames to

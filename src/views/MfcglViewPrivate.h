@@ -393,6 +393,9 @@ struct CMfcglView::Data
     // shares of the buffer's raster (top from the top).
     CS CanvasOfRaster(const orvia::CFrameBuffer* buffer) const;
     QRectF CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const;
+    // A rectangle of lines through pixel centres (the canvas frame, the 4:3
+    // safe title).
+    static void DrawFrameLines(float left, float bottom, float right, float top);
 
     // ---- MfcglViewSupport.cpp ----
     bool IsViewTimerRunning() const;
