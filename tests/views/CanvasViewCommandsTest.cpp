@@ -11,7 +11,6 @@
 #include "document/ports/InputState.h"
 #include "document/DocumentCommands.h"
 #include "gl/DualGL.h"
-#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 #include "output/ViewAngle.h"
@@ -80,8 +79,9 @@ protected:
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
         CDualGL::Register();
         static const bool registered = [] {
+            // (Not the camera and light kinds: registered in this process they
+            // change what the object captures of the suites beside it read.)
             CWindow2D::RegisterKinds();
-            RegisterCameraAndLightPrimitives();
             RegisterImagePrimitive();
             return true;
         }();
