@@ -4,6 +4,7 @@
 // operator sees, and one drag step with its redraw. The target for a press
 // to its redraw is under 40 ms.
 
+#include "OffscreenApplication.h"
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -55,12 +56,7 @@ struct PickCanvas
 {
     PickCanvas()
     {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = std::make_unique<QApplication>(argc, argv);
-        orvia::UiThread::Initialize();
+        app = MakeOffscreenApplication();
         CDualGL::Register();
         orvia::RegisterImagePrimitive();
         document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());

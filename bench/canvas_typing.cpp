@@ -3,6 +3,7 @@
 // view's character handler, its undo step and the redraw the operator sees.
 // The target for a typed character to its redrawn canvas is under 40 ms.
 
+#include "OffscreenApplication.h"
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -34,12 +35,7 @@ struct TypingCanvas
 {
     TypingCanvas()
     {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = std::make_unique<QApplication>(argc, argv);
-        orvia::UiThread::Initialize();
+        app = MakeOffscreenApplication();
         CDualGL::Register();
         CWindow2D::RegisterKinds();
         document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());

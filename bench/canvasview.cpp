@@ -3,6 +3,7 @@
 // text window) rendered into the view's canvas object, read back and drawn
 // into the view; and the render alone, without the paint.
 
+#include "OffscreenApplication.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/DualGL.h"
@@ -59,12 +60,7 @@ struct Canvas1080
 {
     Canvas1080()
     {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = std::make_unique<QApplication>(argc, argv);
-        orvia::UiThread::Initialize();
+        app = MakeOffscreenApplication();
         CDualGL::Register();
         orvia::InstallService<orvia::ITextWindowHost>(&host);
         document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());

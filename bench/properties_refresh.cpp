@@ -4,6 +4,7 @@
 // and the tabs' enabling that every canvas notification costs while the
 // window is open. Budget: well under a frame (16 ms).
 
+#include "OffscreenApplication.h"
 #include "document/TimelineDoc.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -30,12 +31,7 @@ struct PropertiesBenchCanvas
 {
     PropertiesBenchCanvas()
     {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = std::make_unique<QApplication>(argc, argv);
-        orvia::UiThread::Initialize();
+        app = MakeOffscreenApplication();
         CNode* last = nullptr;
         for (int i = 0; i < kPropertiesBenchNodes; ++i) {
             CPrimitive* primitive = i + 1 == kPropertiesBenchNodes ? new C3DTemplate : new CPrimitive;

@@ -3,6 +3,7 @@
 // attribute row, on an offscreen window 1000 pixels wide. The target is
 // under 50 ms for the rebuild.
 
+#include "OffscreenApplication.h"
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
@@ -34,12 +35,7 @@ struct TimelineRowsCanvas
 {
     TimelineRowsCanvas()
     {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = std::make_unique<QApplication>(argc, argv);
-        orvia::UiThread::Initialize();
+        app = MakeOffscreenApplication();
         orvia::InstallService<CCurrentTime>(&time);
         document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
         document->OnNewDocument();
