@@ -10,6 +10,7 @@
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/RenderPropPage.h"
+#include "ui/properties/XYZParamPage.h"
 
 #include "document/TimelineDoc.h"
 
@@ -25,6 +26,8 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     AddFontEffectsPage(document);
     m_bevel = new CBevelPropPage();
     m_sheet->AddPage(m_bevel, QStringLiteral("3D Font FX"));
+    m_xyz = new CXYZParamPage(document);
+    m_sheet->AddPage(m_xyz, QStringLiteral("XYZ"));
     m_lights = new CLightsPage(document);
     m_sheet->AddPage(m_lights, QStringLiteral("Lighting"));
     m_events = new CLoopPropPage(document);
@@ -65,6 +68,8 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_bevel;
     case kLightsPageId:
         return m_lights;
+    case kXyzPageId:
+        return m_xyz;
     case kLoopPageId:
         return m_events;
     case kEffectsPageId:
@@ -72,7 +77,7 @@ QWidget* CPropertiesWindow::GetPage(int id) const
     case kRenderPageId:
         return m_render;
     default:
-        // Surface, XYZ, camera, message, plug-in, text edit and masks pages
+        // Surface, camera, message, plug-in, text edit and masks pages
         // take their place here as they are built.
         return nullptr;
     }

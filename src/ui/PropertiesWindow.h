@@ -6,6 +6,7 @@
 //   "2D Font FX" (the font effects of the current text style: a copy of the
 //     document's current style, made the current style again by "&APPLY"),
 //   "3D Font FX" (the bevel of 3D text templates),
+//   "XYZ" (position, rotation, scale and centre of the selected nodes),
 //   "Lighting" (the scene's lights),
 //   "Events" (the events node's loops and pauses, which the window writes
 //     into the chosen events node's keys),
@@ -36,6 +37,7 @@ class CRenderPropPage;
 class CStylePropSheet;
 class CTransitionHotKeyPage;
 class CTimelineDoc;
+class CXYZParamPage;
 
 class CPropertiesWindow : public QWidget
 {
@@ -69,6 +71,7 @@ public:
     CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
     CLoopPropPage* EventsPage() const { return m_events; }
     CBevelPropPage* BevelPage() const { return m_bevel; }
+    CXYZParamPage* XYZPage() const { return m_xyz; }
     CRenderPropPage* RenderPage() const { return m_render; }
     CTransitionHotKeyPage* TransitionPage() const { return m_transition; }
 
@@ -86,5 +89,6 @@ private:
     std::unique_ptr<CEventsPageKeys> m_eventKeys;
     CTransitionHotKeyPage* m_transition = nullptr;
     CBevelPropPage* m_bevel = nullptr;
+    CXYZParamPage* m_xyz = nullptr;
     CRenderPropPage* m_render = nullptr;
 };

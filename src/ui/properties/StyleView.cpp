@@ -9,6 +9,7 @@
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/StyleDoc.h"
+#include "ui/properties/XYZParamPage.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
@@ -16,7 +17,10 @@
 #include "document/undo/UndoAttributeChange.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoModKF.h"
+#include "gl/math/Quaternion.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -57,6 +61,11 @@ constexpr int32_t kStyleViewSpinsCode = 53;
 constexpr uint32_t kStyleViewSyncReasons[] = {2, 6, 8};
 // Notification codes handled at all.
 constexpr uint32_t kStyleViewLastCode = 25;
+// Render-pass categories whose nodes the XYZ page does not edit.
+constexpr int32_t kStyleViewNoXYZMask = orvia::ptype::kMaskTimelineControl | orvia::ptype::kMaskClip;
+constexpr double kStyleViewRadiansToDegrees = 180.0 * 0.3183098861837907;
+// Bit 1 of QuaternionRotation: the shortest path.
+constexpr uint32_t kStyleViewShortPathBit = 0x2;
 
 bool StyleViewButtonHeld()
 {
@@ -100,6 +109,8 @@ CStyleView::CStyleView(CStyleDoc& document, CTimelineDoc* canvas, QWidget* paren
         horizontalScrollBar()->setValue(0);
     });
     Sheet()->SetOnPageChanged([this](QWidget*) { SizeToActivePage(); });
+    if (CXYZParamPage* xyz = m_pages->XYZPage())
+        xyz->SetFrameQuery([this] { return m_currentFrame; });
     if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
         float rate = 0.0f;
         time->AddViewTimer(this, &m_currentFrame, &rate);
@@ -282,6 +293,7 @@ void CStyleView::UpdatePages(bool, CSceneGraph* scene)
 {
     CTimelineDoc* canvas = CanvasDoc();
     CPrimitive* selectedPrimitive = nullptr;
+    bool hadState = false;
     if (!canvas) {
         EnableObjectPages(false);
     } else {
@@ -292,27 +304,79 @@ void CStyleView::UpdatePages(bool, CSceneGraph* scene)
             CNode* selected = canvas->GetSelectedNode(scene);
             for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
                  node = scene->GetNextNodeInTransform(node, nullptr)) {
-                if (node == selected)
-                    LoadSelection(node, *scene);
+                if (node == selected && LoadSelection(node, *scene))
+                    hadState = true;
             }
             selectedPrimitive = selected ? selected->GetPrimitive() : nullptr;
         }
     }
+    // Outside the selected node's time (or with nothing selected) the XYZ
+    // values cannot be edited.
+    CXYZParamPage* xyz = m_pages->XYZPage();
+    if (xyz && !hadState)
+        xyz->EnableControls(false);
     // The bevel applies to 3D text templates only.
     Sheet()->EnablePage(m_pages->BevelPage(), StyleViewIsTemplate(selectedPrimitive) && !m_playoutMode);
 }
 
-void CStyleView::LoadSelection(CNode* selected, CSceneGraph&)
+bool CStyleView::LoadSelection(CNode* selected, CSceneGraph&)
 {
     CPrimitive* primitive = selected->GetPrimitive();
     if (!primitive)
-        return;
+        return false;
     if (CEffectsPropPage* effects = m_pages->EffectsPage())
         effects->SetSelectedObject(primitive);
     if (primitive->GetSurfaceCount() > 1)
         LoadBevelPage(primitive);
+    // Outside the node's time its values are its first or last frame's.
+    CAnimationState* state = selected->GetAnimationState(m_currentFrame, 0);
+    const bool hadState = state != nullptr;
+    if (!state && m_currentFrame > selected->GetEndFrame())
+        state = selected->GetAnimationState(selected->GetEndFrame(), 0);
+    else if (!state && m_currentFrame < selected->GetStartFrame())
+        state = selected->GetAnimationState(selected->GetStartFrame(), 0);
+    LoadXYZPage(primitive, selected, state);
     if (CRenderPropPage* render = m_pages->RenderPage())
         render->SetObject(primitive);
+    return hadState;
+}
+
+void CStyleView::LoadXYZPage(CPrimitive* primitive, CNode* node, CAnimationState* state)
+{
+    CXYZParamPage* page = m_pages->XYZPage();
+    if (!page)
+        return;
+    page->SetPrimitive(primitive, node);
+    CXYZParamPage::Values& values = page->GetValues();
+    if (state) {
+        for (int axis = 0; axis < 3; ++axis) {
+            values.position[axis] = state->GetAttribute(orvia::attr::XPosition + axis, true);
+            values.rotation[axis] = state->GetAttribute(orvia::attr::XRotation + axis, true);
+            values.scale[axis] = state->GetAttribute(orvia::attr::XScale + axis, true);
+            values.centre[axis] = state->GetAttribute(orvia::attr::XCenter + axis, true);
+        }
+        const CSceneGraph* scene = node ? node->GetScene() : nullptr;
+        if (scene && scene->UsesQuaternions()) {
+            const CQuaternion q(static_cast<float>(state->GetAttribute(orvia::attr::QuaternionRotationX, true)),
+                                static_cast<float>(state->GetAttribute(orvia::attr::QuaternionRotationY, true)),
+                                static_cast<float>(state->GetAttribute(orvia::attr::QuaternionRotationZ, true)),
+                                static_cast<float>(state->GetAttribute(orvia::attr::QuaternionRotationW, true)));
+            float angles[3] = {};
+            q.GetEulerAngles(angles[0], angles[1], angles[2]);
+            for (int axis = 0; axis < 3; ++axis)
+                values.rotation[axis] = angles[axis] * kStyleViewRadiansToDegrees;
+        }
+        values.spins = static_cast<int32_t>(state->GetAttribute(orvia::attr::QuaternionSpins, true));
+        const auto flags = static_cast<uint32_t>(state->GetAttribute(orvia::attr::QuaternionRotation, true));
+        values.shortPath = (flags & kStyleViewShortPathBit) != 0;
+    }
+    if (primitive) {
+        values.lockAspect = primitive->GetBoolProperty30();
+        values.relative = primitive->GetCentreRelative();
+    }
+    page->ShowValues();
+    const bool editable = !primitive || (primitive->GetRenderPassMask() & kStyleViewNoXYZMask) == 0;
+    Sheet()->EnablePage(page, editable);
 }
 
 void CStyleView::LoadBevelPage(CPrimitive* primitive)
@@ -359,6 +423,15 @@ void CStyleView::OnPageNotify(QWidget* page, const orvia::ui::PageReport& report
         if (const auto* change = std::get_if<orvia::ui::BevelChange>(&report))
             OnBevelChange(*change);
     }
+    CXYZParamPage* xyz = m_pages->XYZPage();
+    if (xyz && page == xyz) {
+        if (const auto* code = std::get_if<int32_t>(&report)) {
+            const CXYZParamPage::Values& values = xyz->GetValues();
+            m_holdUndo = xyz->IsReportBatch();
+            OnXYZChange(*code, xyz->ReportedValue(*code), values.lockAspect, values.relative);
+            m_holdUndo = false;
+        }
+    }
 }
 
 // ---- the edits ----
@@ -404,7 +477,8 @@ void CStyleView::OnXYZChange(int32_t code, double value, bool firstSwitch, bool 
     const bool known = (code >= 0 && code <= kStyleViewLastTransformCode) || code == kStyleViewQuaternionCode ||
                        code == kStyleViewSpinsCode || code == kStyleViewSwitchCode;
     CTimelineDoc* canvas = CanvasDoc();
-    if (!known || !canvas || m_playoutMode)
+    // A value that is not finite is never keyed.
+    if (!known || !canvas || m_playoutMode || !std::isfinite(value))
         return;
     CSceneGraph* scene = canvas->GetCurrentScene();
     if (!scene || !canvas->GetSelectedNode(scene))
@@ -425,7 +499,7 @@ void CStyleView::OnXYZChange(int32_t code, double value, bool firstSwitch, bool 
 
 bool CStyleView::CommitPendingUndo()
 {
-    if (!m_pendingUndo || (m_buttonHeld && m_buttonHeld()))
+    if (!m_pendingUndo || m_holdUndo || (m_buttonHeld && m_buttonHeld()))
         return false;
     std::unique_ptr<CUndoList> list = std::move(m_pendingUndo);
     CTimelineDoc* canvas = CanvasDoc();

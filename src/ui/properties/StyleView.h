@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAnimationState;
 class CNode;
 class CPrimitive;
 class CPropertiesWindow;
@@ -96,6 +97,9 @@ public:
     void OnXYZChange(int32_t code, double value, bool firstSwitch = false, bool secondSwitch = false);
     // The bevel page shows the primitive's bevel.
     void LoadBevelPage(CPrimitive* primitive);
+    // The XYZ page shows the node's values in `state` (null: only the
+    // primitive's groups); its tab is greyed for timeline controls and clips.
+    void LoadXYZPage(CPrimitive* primitive, CNode* node, CAnimationState* state);
     // Whether an edit's undo step is still being gathered (button held).
     bool HasPendingUndo() const { return m_pendingUndo != nullptr; }
     // How the primary mouse button is asked (tests hold it).
@@ -120,7 +124,9 @@ protected:
 private:
     void OnStyleHint(uint32_t argument);
     void EnableObjectPages(bool enable);
-    void LoadSelection(CNode* selected, CSceneGraph& scene);
+    // The selected node's page values; true when it has a state at the
+    // current frame.
+    bool LoadSelection(CNode* selected, CSceneGraph& scene);
     // Files the pending undo step when the button is up (nothing changed:
     // dropped); true when one was filed.
     bool CommitPendingUndo();
@@ -136,5 +142,8 @@ private:
     bool m_playoutMode = false;
     bool m_timeViewRegistered = false;
     std::unique_ptr<CUndoList> m_pendingUndo;
+    // Set while a page's report belongs to a batch whose last report files
+    // the undo step (the XYZ page's locked scale).
+    bool m_holdUndo = false;
     bool (*m_buttonHeld)() = nullptr;
 };
