@@ -13,6 +13,7 @@
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleFrame.h"
+#include "ui/properties/XYZParamPage.h"
 
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
@@ -125,9 +126,9 @@ TEST_F(StyleViewTest, PagesAnswerTheirIdentifiers)
     CPropertiesWindow* pages = view->Pages();
     const Case cases[] = {
         {1, pages->BevelPage()},   {2, static_cast<QWidget*>(pages->LightsPage())},
-        {6, static_cast<QWidget*>(pages->EventsPage())},
+        {4, static_cast<QWidget*>(pages->XYZPage())}, {6, static_cast<QWidget*>(pages->EventsPage())},
         {7, static_cast<QWidget*>(pages->EffectsPage())}, {9, static_cast<QWidget*>(pages->RenderPage())},
-        {0, nullptr}, {3, nullptr}, {4, nullptr}, {5, nullptr}, {8, nullptr}, {10, nullptr}, {11, nullptr},
+        {0, nullptr}, {3, nullptr}, {5, nullptr}, {8, nullptr}, {10, nullptr}, {11, nullptr},
         {12, nullptr}, {13, nullptr}, {14, nullptr},
     };
     for (const Case& c : cases) {
