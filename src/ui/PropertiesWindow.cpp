@@ -9,6 +9,7 @@
 #include "ui/eventdialogs/LoopPropPage.h"
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
 #include "ui/properties/BevelPropPage.h"
+#include "ui/properties/CameraPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/XYZParamPage.h"
 
@@ -30,6 +31,8 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_xyz, QStringLiteral("XYZ"));
     m_lights = new CLightsPage(document);
     m_sheet->AddPage(m_lights, QStringLiteral("Lighting"));
+    m_camera = new CCameraPropPage(document);
+    m_sheet->AddPage(m_camera, QStringLiteral("Camera"));
     m_events = new CLoopPropPage(document);
     m_sheet->AddPage(m_events, QStringLiteral("Events"));
     m_eventKeys = std::make_unique<CEventsPageKeys>(m_events, document);
@@ -70,6 +73,8 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_lights;
     case kXyzPageId:
         return m_xyz;
+    case kCameraPageId:
+        return m_camera;
     case kLoopPageId:
         return m_events;
     case kEffectsPageId:
@@ -77,7 +82,7 @@ QWidget* CPropertiesWindow::GetPage(int id) const
     case kRenderPageId:
         return m_render;
     default:
-        // Surface, camera, message, plug-in, text edit and masks pages
+        // Surface, message, plug-in, text edit and masks pages
         // take their place here as they are built.
         return nullptr;
     }

@@ -8,6 +8,7 @@
 //   "3D Font FX" (the bevel of 3D text templates),
 //   "XYZ" (position, rotation, scale and centre of the selected nodes),
 //   "Lighting" (the scene's lights),
+//   "Camera" (the current scene's camera and its target),
 //   "Events" (the events node's loops and pauses, which the window writes
 //     into the chosen events node's keys),
 //   "Effects" (the selected object's effects),
@@ -28,6 +29,7 @@
 
 class CAutoSpacingPropPage;
 class CBevelPropPage;
+class CCameraPropPage;
 class CEffectsPropPage;
 class CEffectsStylePage;
 class CEventsPageKeys;
@@ -72,6 +74,7 @@ public:
     CLoopPropPage* EventsPage() const { return m_events; }
     CBevelPropPage* BevelPage() const { return m_bevel; }
     CXYZParamPage* XYZPage() const { return m_xyz; }
+    CCameraPropPage* CameraPage() const { return m_camera; }
     CRenderPropPage* RenderPage() const { return m_render; }
     CTransitionHotKeyPage* TransitionPage() const { return m_transition; }
 
@@ -90,5 +93,6 @@ private:
     CTransitionHotKeyPage* m_transition = nullptr;
     CBevelPropPage* m_bevel = nullptr;
     CXYZParamPage* m_xyz = nullptr;
+    CCameraPropPage* m_camera = nullptr;
     CRenderPropPage* m_render = nullptr;
 };

@@ -63,6 +63,7 @@ public:
     ~CCameraPrimitive() override;
 
     // ---- process-wide defaults: new cameras copy them ----
+    static double GetDefaultFieldOfView() { return kDefaultFieldOfView; }
     static double GetDefaultConvergence();
     static void SetDefaultConvergence(double convergence);
     static double GetDefaultInterocularDistance();

@@ -7,6 +7,7 @@
 #include "ui/effectdialogs/EffectsPropPage.h"
 #include "ui/eventdialogs/LoopPropPage.h"
 #include "ui/properties/BevelPropPage.h"
+#include "ui/properties/CameraPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/XYZParamPage.h"
@@ -315,6 +316,8 @@ void CStyleView::UpdatePages(bool, CSceneGraph* scene)
     CXYZParamPage* xyz = m_pages->XYZPage();
     if (xyz && !hadState)
         xyz->EnableControls(false);
+    if (CCameraPropPage* camera = m_pages->CameraPage())
+        camera->Load();
     // The bevel applies to 3D text templates only.
     Sheet()->EnablePage(m_pages->BevelPage(), StyleViewIsTemplate(selectedPrimitive) && !m_playoutMode);
 }
@@ -422,6 +425,11 @@ void CStyleView::OnPageNotify(QWidget* page, const orvia::ui::PageReport& report
     if (page == m_pages->BevelPage()) {
         if (const auto* change = std::get_if<orvia::ui::BevelChange>(&report))
             OnBevelChange(*change);
+    }
+    if (page == m_pages->CameraPage()) {
+        if (const auto* code = std::get_if<int32_t>(&report))
+            OnCameraChange(*code);
+        return;
     }
     CXYZParamPage* xyz = m_pages->XYZPage();
     if (xyz && page == xyz) {

@@ -95,6 +95,18 @@ public:
     // every selected node, one undo step per drag; code 54 sets the two
     // switches (primitive flags 30, 31) without undo.
     void OnXYZChange(int32_t code, double value, bool firstSwitch = false, bool secondSwitch = false);
+    // ---- the camera (StyleViewCamera.cpp) ----
+    // The current scene's camera node with the projection kind (0
+    // orthographic, 1 perspective): a missing camera is made (one undo
+    // step), one of the other kind gets a new primitive; null when none can
+    // be made.
+    CNode* SetCameraKind(int32_t kind);
+    // The camera page's values into the camera: its kind, its target made
+    // ("<camera>-Target" over the camera's frames) or removed, the lens and
+    // stereoscopy; an unselected camera is selected; the field of view is
+    // keyed at the current frame as one undo step.
+    void OnCameraChange(int32_t code);
+
     // The bevel page shows the primitive's bevel.
     void LoadBevelPage(CPrimitive* primitive);
     // The XYZ page shows the node's values in `state` (null: only the

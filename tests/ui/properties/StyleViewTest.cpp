@@ -12,6 +12,7 @@
 #include "ui/StylePropSheet.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/StyleDoc.h"
+#include "ui/properties/CameraPropPage.h"
 #include "ui/properties/StyleFrame.h"
 #include "ui/properties/XYZParamPage.h"
 
@@ -128,7 +129,7 @@ TEST_F(StyleViewTest, PagesAnswerTheirIdentifiers)
         {1, pages->BevelPage()},   {2, static_cast<QWidget*>(pages->LightsPage())},
         {4, static_cast<QWidget*>(pages->XYZPage())}, {6, static_cast<QWidget*>(pages->EventsPage())},
         {7, static_cast<QWidget*>(pages->EffectsPage())}, {9, static_cast<QWidget*>(pages->RenderPage())},
-        {0, nullptr}, {3, nullptr}, {5, nullptr}, {8, nullptr}, {10, nullptr}, {11, nullptr},
+        {5, static_cast<QWidget*>(pages->CameraPage())}, {0, nullptr}, {3, nullptr}, {8, nullptr}, {10, nullptr}, {11, nullptr},
         {12, nullptr}, {13, nullptr}, {14, nullptr},
     };
     for (const Case& c : cases) {
