@@ -15,23 +15,28 @@ constexpr int32_t kDlgControlsFullTurn = 360;
 
 } // namespace
 
+namespace {
+
+// The object name that carries a dialog id, so that a lookup compares
+// names rather than reading every child's properties.
+QString DlgControlsName(int id)
+{
+    return QStringLiteral("dlgControl%1").arg(id);
+}
+
+} // namespace
+
 void SetDlgControlId(QWidget* control, int id)
 {
-    if (control)
-        control->setProperty(kControlIdProperty, id);
+    if (!control)
+        return;
+    control->setProperty(kControlIdProperty, id);
+    control->setObjectName(DlgControlsName(id));
 }
 
 QWidget* FindDlgControl(const QWidget* dialog, int id)
 {
-    if (!dialog)
-        return nullptr;
-    const QList<QWidget*> children = dialog->findChildren<QWidget*>();
-    for (QWidget* child : children) {
-        const QVariant value = child->property(kControlIdProperty);
-        if (value.isValid() && value.toInt() == id)
-            return child;
-    }
-    return nullptr;
+    return dialog ? dialog->findChild<QWidget*>(DlgControlsName(id)) : nullptr;
 }
 
 bool ShowDlgControl(QWidget* dialog, int id, bool show)

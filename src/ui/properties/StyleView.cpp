@@ -110,8 +110,16 @@ CStyleView::CStyleView(CStyleDoc& document, CTimelineDoc* canvas, QWidget* paren
         horizontalScrollBar()->setValue(0);
     });
     Sheet()->SetOnPageChanged([this](QWidget*) { SizeToActivePage(); });
-    if (CXYZParamPage* xyz = m_pages->XYZPage())
+    if (CXYZParamPage* xyz = m_pages->XYZPage()) {
         xyz->SetFrameQuery([this] { return m_currentFrame; });
+        xyz->SetEditObserver([this](bool editing) {
+            m_deferRefresh = editing;
+            if (!editing && m_refreshDeferred) {
+                m_refreshDeferred = false;
+                UpdatePages(false, nullptr);
+            }
+        });
+    }
     if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
         float rate = 0.0f;
         time->AddViewTimer(this, &m_currentFrame, &rate);
@@ -292,6 +300,10 @@ void CStyleView::EnableObjectPages(bool enable)
 
 void CStyleView::UpdatePages(bool, CSceneGraph* scene)
 {
+    if (m_deferRefresh) {
+        m_refreshDeferred = true;
+        return;
+    }
     CTimelineDoc* canvas = CanvasDoc();
     CPrimitive* selectedPrimitive = nullptr;
     bool hadState = false;

@@ -157,5 +157,9 @@ private:
     // Set while a page's report belongs to a batch whose last report files
     // the undo step (the XYZ page's locked scale).
     bool m_holdUndo = false;
+    // While the XYZ page edits the selected nodes itself, notices only mark
+    // a refresh, which runs once when the edit is done.
+    bool m_deferRefresh = false;
+    bool m_refreshDeferred = false;
     bool (*m_buttonHeld)() = nullptr;
 };

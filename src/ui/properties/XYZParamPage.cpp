@@ -459,6 +459,12 @@ void CXYZParamPage::SetPrimitive(CPrimitive* primitive, CNode* node)
     Controls& c = *m_controls;
     const int32_t mask = primitive ? primitive->GetRenderPassMask() : 0;
     const auto* light = dynamic_cast<const orvia::ILightRole*>(primitive);
+    const SwitchedFor switching{primitive, primitive ? primitive->GetTypeId() : -1, mask,
+                                light ? light->GetLightKind() : -1,
+                                primitive && primitive->IsPositionLocked(), node && node->GetDefaultDepth() == 0.0};
+    if (m_controlsEnabled && m_switchedFor && *m_switchedFor == switching)
+        return;
+    m_switchedFor = switching;
     bool on[4] = {true, true, true, true};
     if (light && (mask & orvia::ptype::kMaskLight) != 0) {
         c.groups[kXYZGroupRotate]->setTitle(QStringLiteral("Light Direction"));

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CNode;
 class CPrimitive;
@@ -102,6 +103,9 @@ public:
 
     // The canvas frame the direct edits work at (the properties view's).
     void SetFrameQuery(std::function<int32_t()> query) { m_frame = std::move(query); }
+    // Told true before and false after each of the page's own edits of the
+    // selected nodes (the properties view refreshes once, afterwards).
+    void SetEditObserver(std::function<void(bool editing)> observer) { m_editObserver = std::move(observer); }
 
     Values& GetValues() { return m_values; }
     const Values& GetValues() const { return m_values; }
@@ -153,10 +157,12 @@ private:
     bool WriteValue(CNode& node, int32_t attribute, int32_t frame, double value) const;
     void WriteRotationReset(CNode& node, int32_t attribute, int32_t frame) const;
     void TellViews(uint32_t hint, CNode* node) const;
+    class EditScope;
 
     CTimelineDoc* m_document;
     std::unique_ptr<Controls> m_controls;
     std::function<int32_t()> m_frame;
+    std::function<void(bool)> m_editObserver;
     Values m_values;
     CPrimitive* m_primitive = nullptr;
     CNode* m_node = nullptr;
@@ -164,4 +170,17 @@ private:
     bool m_controlsEnabled = true;
     bool m_showing = false;
     bool m_reportBatch = false;
+    // What the groups were last switched for: a refresh for the same
+    // primitive in the same state switches nothing.
+    struct SwitchedFor
+    {
+        const CPrimitive* primitive = nullptr;
+        int32_t typeId = -1;
+        int32_t mask = 0;
+        int32_t lightKind = -1;
+        bool locked = false;
+        bool flatDepth = false;
+        bool operator==(const SwitchedFor&) const = default;
+    };
+    std::optional<SwitchedFor> m_switchedFor;
 };

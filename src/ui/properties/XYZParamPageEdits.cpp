@@ -69,6 +69,27 @@ std::vector<CNode*> XYZEditsNodes(CSceneGraph& scene)
 
 } // namespace
 
+// Tells the edit observer that one of the page's edits runs.
+class CXYZParamPage::EditScope
+{
+public:
+    explicit EditScope(const CXYZParamPage& page) : m_page(page)
+    {
+        if (m_page.m_editObserver)
+            m_page.m_editObserver(true);
+    }
+    ~EditScope()
+    {
+        if (m_page.m_editObserver)
+            m_page.m_editObserver(false);
+    }
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+private:
+    const CXYZParamPage& m_page;
+};
+
 int32_t CXYZParamPage::CurrentFrame() const
 {
     return m_frame ? m_frame() : 0;
@@ -126,6 +147,7 @@ void CXYZParamPage::WriteRotationReset(CNode& node, int32_t attribute, int32_t f
 
 void CXYZParamPage::RotationStep(int32_t attribute, double step)
 {
+    const EditScope editing(*this);
     CSceneGraph* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     if (!scene || !XYZEditsIsRotation(attribute))
         return;
@@ -160,6 +182,7 @@ void CXYZParamPage::RotationStep(int32_t attribute, double step)
 
 void CXYZParamPage::ResetAttribute(int32_t attribute)
 {
+    const EditScope editing(*this);
     CSceneGraph* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     if (!scene)
         return;
@@ -198,6 +221,7 @@ void CXYZParamPage::OnReset()
         if (answer != orvia::IDOK)
             return;
     }
+    const EditScope editing(*this);
     const bool quaternions = scene->UsesQuaternions();
     for (CNode* node : XYZEditsNodes(*scene)) {
         CPrimitive* primitive = node->GetPrimitive();
@@ -236,6 +260,7 @@ void CXYZParamPage::OnReset()
 
 void CXYZParamPage::AlignPositions(int32_t xMode, int32_t yMode)
 {
+    const EditScope editing(*this);
     CSceneGraph* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     if (!scene)
         return;
@@ -260,6 +285,7 @@ void CXYZParamPage::AlignPositions(int32_t xMode, int32_t yMode)
 
 void CXYZParamPage::AlignCentres(int32_t xMode, int32_t yMode, int32_t zMode)
 {
+    const EditScope editing(*this);
     CSceneGraph* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     if (!scene)
         return;

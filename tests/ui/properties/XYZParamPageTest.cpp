@@ -313,6 +313,7 @@ TEST_F(XYZParamPageTest, StepsShowTheirSettingsAndPlusTurnsEveryNode)
     Click(CXYZParamPage::kStepYPlus);
     EXPECT_DOUBLE_EQ(Key(first, attr::YRotation), 55.0);
     EXPECT_DOUBLE_EQ(Key(second, attr::YRotation), 55.0);
+    EXPECT_DOUBLE_EQ(Page()->GetValues().rotation[1], 55.0) << "the view shows the edit once it is done";
     Click(CXYZParamPage::kStepYMinus);
     EXPECT_DOUBLE_EQ(Key(first, attr::YRotation), 10.0);
 
