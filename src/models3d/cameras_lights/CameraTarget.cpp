@@ -17,7 +17,9 @@ namespace attr = orvia::attr;
 
 namespace {
 
-constexpr int32_t kRecordVersion = 1;
+// Named for the file: inside the class a plain kRecordVersion would be the
+// base primitive's own.
+constexpr int32_t kCameraTargetRecordVersion = 1;
 
 // The eye of a view matrix (column order): −Rᵀ·t.
 void EyeOf(const double view[16], double eye[3])
@@ -62,7 +64,7 @@ void CCameraTarget::Serialize(CArchive& ar)
 {
     CPrimitive::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << kRecordVersion;
+        ar << kCameraTargetRecordVersion;
     } else {
         int32_t version = 0;
         ar >> version;
@@ -72,6 +74,11 @@ void CCameraTarget::Serialize(CArchive& ar)
 bool CCameraTarget::SetupTextureState(bool)
 {
     return true;
+}
+
+bool CCameraTarget::DrawOutline(const HandleRequest*, CGL*)
+{
+    return false;
 }
 
 bool CCameraTarget::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)

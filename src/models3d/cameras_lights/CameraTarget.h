@@ -6,6 +6,9 @@
 // eye, so that it keeps its apparent size. The scene links it to the camera
 // that names it; the target never owns the camera.
 //
+// Like the cameras and lights it is not copied with the selection, and the
+// editor draws no outline around it.
+//
 // Stored form: after the base primitive's record, an int32 version (1),
 // read and ignored. The colour and the camera link are not stored.
 
@@ -28,6 +31,8 @@ public:
     void Serialize(CArchive& ar) override;
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     bool SetupTextureState(bool enable) override;
+    // A marker, not an object: the editor never outlines it (false).
+    bool DrawOutline(const HandleRequest* request, CGL* gl) override;
 
 private:
     void ChooseColor();
