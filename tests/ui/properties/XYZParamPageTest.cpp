@@ -26,6 +26,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "support/WidgetApplication.h"
 #include "support/document/OneSceneFrameBuffers.h"
 #include "support/scene/SceneTestSupport.h"
@@ -262,6 +263,51 @@ TEST_F(XYZParamPageTest, WithoutTheLockOnlyTheTypedScaleChanges)
     EXPECT_DOUBLE_EQ(Key(first, attr::YScale), 5.0);
     EXPECT_DOUBLE_EQ(Key(first, attr::XScale), 1.0);
     EXPECT_DOUBLE_EQ(Key(first, attr::ZScale), 1.0);
+}
+
+TEST_F(XYZParamPageTest, XYViewAdjustShiftsTheShownValuesOnly)
+{
+    KeyBoth(attr::YPosition, 1.0);
+    KeyBoth(attr::XScale, 1.0);
+    KeyBoth(attr::YScale, 1.0);
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 1);
+    view->UpdatePages(false, nullptr);
+    CRegistryStore::Instance().DeleteProfileEntry(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"));
+    EXPECT_NEAR(Spin(CXYZParamPage::kPositionY)->value(), 1.009, 1e-9);
+    EXPECT_NEAR(Spin(CXYZParamPage::kScaleX)->value(), 1.001, 1e-9);
+    EXPECT_NEAR(Spin(CXYZParamPage::kScaleY)->value(), 1.002, 1e-9);
+    EXPECT_DOUBLE_EQ(Page()->GetValues().position[1], 1.0) << "the members keep the node's values";
+}
+
+TEST_F(XYZParamPageTest, QuaternionSwitchesAndSpinsReportTheirCodes)
+{
+    scene.SetUseQuaternions(true);
+    view->UpdatePages(false, nullptr);
+    Spin(CXYZParamPage::kSpins)->setValue(3.0);
+    EXPECT_DOUBLE_EQ(Key(first, attr::QuaternionSpins), 3.0);
+    EXPECT_DOUBLE_EQ(Key(second, attr::QuaternionSpins), 3.0);
+    dynamic_cast<QCheckBox*>(Page()->Control(CXYZParamPage::kShortPath))->click();
+    EXPECT_TRUE(Page()->GetValues().shortPath);
+    EXPECT_TRUE(HasKey(first, attr::QuaternionRotation));
+}
+
+TEST_F(XYZParamPageTest, ADepthlessPrimitiveKeepsItsZScaleAndTimelineControlsGreyTheTab)
+{
+    // A primitive that is neither a mesh nor 3D text, at a depth of its
+    // own: its z scale does not follow the aspect.
+    CNode* flat = AddNode(new orvia::test::TestPrimitive(orvia::ptype::Image2D));
+    Select(flat, {flat});
+    ASSERT_DOUBLE_EQ(flat->GetDefaultDepth(), -2.0);
+    EXPECT_FALSE(Page()->ZFollowsAspect());
+    EXPECT_FALSE(Spin(CXYZParamPage::kScaleZ)->isEnabled());
+    EXPECT_FALSE(Page()->Control(CXYZParamPage::kResetScaleX + 2)->isEnabled());
+    EXPECT_TRUE(Spin(CXYZParamPage::kScaleY)->isEnabled());
+    EXPECT_TRUE(view->Sheet()->IsPageEnabled(Page()));
+    auto* control = new orvia::test::TestPrimitive(orvia::ptype::Image2D);
+    control->SetMask(orvia::ptype::kMaskTimelineControl);
+    CNode* events = AddNode(control);
+    Select(events, {events});
+    EXPECT_FALSE(view->Sheet()->IsPageEnabled(Page()));
 }
 
 TEST_F(XYZParamPageTest, AValueThatIsNotFiniteIsNeverKeyed)
