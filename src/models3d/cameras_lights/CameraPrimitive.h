@@ -112,6 +112,9 @@ public:
     static constexpr float kAutomaticAspect = -1.0f;
     float GetStoredAspect() const { return m_aspect; }
     bool IsAspectAutomatic() const { return m_aspect == kAutomaticAspect || m_aspectTaken; }
+    // The aspect GetAspect answers, without taking the display's (a page
+    // that only shows it must not fix it before the output is up).
+    float GetShownAspect() const { return m_aspect == kAutomaticAspect ? GetDisplayAspect() : m_aspect; }
     void SetInterocularDistance(float distance) { m_halfEyeSeparation = distance * 0.5f; }
     double GetInterocularDistance() const { return static_cast<double>(m_halfEyeSeparation) * 2.0; }
     float GetHalfEyeSeparation() const { return m_halfEyeSeparation; }

@@ -132,7 +132,8 @@ void CCameraPropPage::Load()
     }
     m_values.interocularDistance = camera->GetInterocularDistance();
     m_values.convergence = camera->GetConvergence();
-    m_values.aspect = camera->GetAspect();
+    m_values.aspect = camera->GetShownAspect();
+    m_values.automaticAspect = camera->IsAspectAutomatic();
     m_values.nearClip = camera->GetNearPlane();
     m_values.farClip = camera->GetFarPlane();
     m_values.perspective = camera->GetProjectionKind() == kCameraPagePerspectiveKind;
@@ -166,7 +167,10 @@ void CCameraPropPage::OnSpin(Field field, double value)
     case Field::FieldOfView: m_values.fieldOfView = value; break;
     case Field::InterocularDistance: m_values.interocularDistance = value; break;
     case Field::Convergence: m_values.convergence = value; break;
-    case Field::Aspect: m_values.aspect = value; break;
+    case Field::Aspect:
+        m_values.aspect = value;
+        m_values.automaticAspect = false;
+        break;
     case Field::NearClip:
         m_values.nearClip = value;
         if (value >= m_values.convergence)

@@ -48,6 +48,9 @@ public:
         bool perspective = false;
         bool target = false;
         double aspect = 1.0;
+        // The camera follows the display's aspect; an aspect typed on the
+        // page ends that.
+        bool automaticAspect = false;
         double nearClip = 0.01;
         double farClip = 100.0;
         double interocularDistance = 0.02;

@@ -128,7 +128,9 @@ void CStyleView::OnCameraChange(int32_t)
     camera->SetInterocularDistance(static_cast<float>(values.interocularDistance));
     camera->SetConvergence(static_cast<float>(values.convergence));
     camera->SetFieldOfView(values.fieldOfView);
-    camera->SetAspect(static_cast<float>(values.aspect));
+    // An automatic aspect stays automatic until one is typed.
+    if (!values.automaticAspect)
+        camera->SetAspect(static_cast<float>(values.aspect));
     camera->SetNearPlane(static_cast<float>(values.nearClip));
     camera->SetFarPlane(static_cast<float>(values.farClip));
     if (!canvas->IsTimelineNode(node)) {

@@ -112,6 +112,19 @@ TEST_F(CameraPropPageTest, AnOrthographicCameraCannotChangeItsFieldOfView)
     EXPECT_FALSE(Page()->Spin(Field::FieldOfView)->isEnabled());
 }
 
+TEST_F(CameraPropPageTest, ShowingAnAutomaticAspectDoesNotFixIt)
+{
+    auto* camera = new CPerspectiveCameraPrimitive();
+    camera->SetAspect(CCameraPrimitive::kAutomaticAspect);
+    AddCamera(camera);
+    EXPECT_TRUE(Page()->GetValues().automaticAspect);
+    EXPECT_GT(Page()->GetValues().aspect, 0.0);
+    EXPECT_EQ(camera->GetStoredAspect(), CCameraPrimitive::kAutomaticAspect)
+        << "the display's aspect is taken when the camera draws, not when the page shows it";
+    Page()->Spin(Field::Aspect)->setValue(1.5);
+    EXPECT_FALSE(Page()->GetValues().automaticAspect) << "a typed aspect is the camera's own";
+}
+
 TEST_F(CameraPropPageTest, ChoosingTheProjectionReplacesTheScenesCamera)
 {
     CNode* node = AddCamera(new CPerspectiveCameraPrimitive());
