@@ -20,6 +20,7 @@
 #include "ui/properties/StyleView.h"
 #include "views/MfcglView.h"
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStringList>

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int32_t kStyleCameraOrthographic = 0;
 constexpr int32_t kStyleCameraPerspective = 1;
-// A camera without a node: its target spans these frames.
-constexpr int32_t kStyleCameraDefaultEnd = 90;
 constexpr uint32_t kStyleCameraNodeRemoved = 5;
 constexpr uint32_t kStyleCameraSelectHint = 1;
 
