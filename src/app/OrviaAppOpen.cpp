@@ -168,8 +168,11 @@ COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool qui
         if (read != 0) {
             result = OpenResult::Document;
             // An opened canvas message heads the recent files.
-            if (kind == orvia::filekind::kCanvas || kind == orvia::filekind::kTooShort)
-                m_document->RecentFiles().Add(path);
+            if (kind == orvia::filekind::kCanvas || kind == orvia::filekind::kTooShort) {
+                CRecentFileList& recent = m_document->RecentFiles();
+                if (recent.Add(path))
+                    recent.WriteList();
+            }
         }
     } else if (m_document->OpenMessage(path)) {
         // Without a main frame (tools) the document reads it itself.
@@ -208,14 +211,15 @@ bool COrviaApp::OnOpenRecentFile(uint32_t command)
     if (!m_document)
         return true;
     CRecentFileList& recent = m_document->RecentFiles();
-    const qsizetype index = static_cast<qsizetype>(command - orvia::cmd::ID_FILE_MRU_FIRST);
-    if (index >= recent.Files().size()) {
-        CLogger::Instance().Log(7, "Main", "Recent file %d is not in the list", static_cast<int>(index) + 1);
+    const int index = static_cast<int>(command - orvia::cmd::ID_FILE_MRU_FIRST);
+    const QString path = recent.At(index);
+    if (path.isEmpty()) {
+        CLogger::Instance().Log(7, "Main", "Recent file %d is not in the list", index + 1);
         return true;
     }
-    const QString path = recent.Files().at(index);
-    if (OpenDocumentFileW(path, false) == OpenResult::Nothing) {
-        recent.Remove(path);
+    // A file that no longer opens leaves the list.
+    if (OpenDocumentFileW(path, false) == OpenResult::Nothing && recent.At(index) == path) {
+        recent.Remove(index);
         recent.WriteList();
     }
     return true;

@@ -1,9 +1,9 @@
 #include "ui/MainMenuBar.h"
 
+#include "document/RecentFileList.h"
 #include "document/commands/CommandIds.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -26,22 +26,6 @@ QString NumberPrefix(int number)
     if (number == 10)
         return QStringLiteral("1&0 ");
     return QStringLiteral("%1 ").arg(number);
-}
-
-// A name longer than `limit`: its first folder, "..." and its file name;
-// the file name alone when even that is too long.
-QString Shortened(const QString& name, int limit)
-{
-    if (name.size() <= limit)
-        return name;
-    const QString file = QFileInfo(name).fileName();
-    const qsizetype slash = name.indexOf(QLatin1Char('/'), name.startsWith(QLatin1Char('/')) ? 1 : 0);
-    if (slash > 0) {
-        const QString shortened = name.left(slash + 1) + QStringLiteral(".../") + file;
-        if (shortened.size() <= limit)
-            return shortened;
-    }
-    return file;
 }
 
 } // namespace
@@ -143,13 +127,7 @@ QMenu* CMainMenuBar::AddMenu(const QString& title, const MenuItems& items)
 
 QString CMainMenuBar::RecentFileText(int position, const QString& path, const QString& folder)
 {
-    QString name = QDir::fromNativeSeparators(path);
-    if (!folder.isEmpty()) {
-        const QString relative = QDir(folder).relativeFilePath(name);
-        if (!relative.startsWith(QStringLiteral("..")))
-            name = relative;
-    }
-    name = Shortened(name, kMaxDisplayLength);
+    QString name = CRecentFileList::DisplayName(path, folder, kMaxDisplayLength);
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return NumberPrefix(position + 1) + name;
 }

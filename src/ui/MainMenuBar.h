@@ -34,10 +34,11 @@
 // opens the file through its one open-by-name path).
 //
 // The recent-file items: "&1 " to "&9 " before the names of positions 1 to
-// 9, "1&0 " before the tenth and "11 " on; a name is shown relative to the
-// current folder, shortened to 30 characters (its first folder, "..." and
-// its file name), its "&" doubled so that it shows. With no recent file a
-// greyed "Recent File" item stands in the list's place.
+// 9, "1&0 " before the tenth and "11 " on; a file in the current folder is
+// shown by its name alone, any other by its path shortened to 30
+// characters (CRecentFileList::DisplayName), its "&" doubled so that it
+// shows. With no recent file a greyed "Recent File" item stands in the
+// list's place.
 //
 // User-interface thread only.
 
@@ -73,6 +74,7 @@ public:
         std::function<void(QMenu&, const QString&)> opening;
     };
 
+    // The longest name a recent-file item shows.
     static constexpr int kMaxDisplayLength = 30;
 
     // `children`: the child-window area the Window menu lists (may be null).

@@ -160,7 +160,7 @@ TEST_F(DocumentNamingTest, RecentFileEntriesBeyondTheListAreDeleted)
     recent.Add(QStringLiteral("/m/1.orv"));
     recent.Add(QStringLiteral("/m/2.orv"));
     recent.WriteList();
-    recent.Remove(QStringLiteral("/m/1.orv"));
+    recent.Remove(1);
     recent.WriteList();
     EXPECT_EQ(store.GetProfileString(section, QStringLiteral("File1")), QStringLiteral("/m/2.orv"));
     EXPECT_FALSE(store.EnumValues(section).contains(QStringLiteral("File2")));

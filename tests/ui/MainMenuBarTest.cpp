@@ -53,13 +53,15 @@ TEST(MainMenuBarTexts, RecentFilesAreNumberedRelativeShortenedAndShowTheirAmpers
         const char* text;
     } cases[] = {
         {0, "/media/messages/00000042.orv", "/media/messages", "&1 00000042.orv"},
-        {8, "/media/messages/00000042.orv", "/media", "&9 messages/00000042.orv"},
+        {8, "/media/messages/00000042.orv", "/media", "&9 /media/messages/00000042.orv"},
+        {0, "/Media/Messages/00000042.orv", "/media/messages", "&1 00000042.orv"},
         {9, "/media/a.orv", "/media", "1&0 a.orv"},
         {10, "/media/a.orv", "/media", "11 a.orv"},
         {15, "/media/a.orv", "/media", "16 a.orv"},
         {1, "/elsewhere/b.orv", "/media", "&2 /elsewhere/b.orv"},
         {0, "/media/Tom & Jerry.orv", "/media", "&1 Tom && Jerry.orv"},
-        {0, "/very/long/folder/names/that/go/on/title.orv", "", "&1 /very/.../title.orv"},
+        {0, "/very/long/folder/names/that/go/on/title.orv", "", "&1 /.../that/go/on/title.orv"},
+        {0, "/very/long/folder/names/that/go/on/title_of_twenty_two.orv", "", "&1 /.../title_of_twenty_two.orv"},
         {0, "/a/b/a_file_name_much_longer_than_thirty.orv", "", "&1 a_file_name_much_longer_than_thirty.orv"},
     };
     for (const auto& c : cases)
@@ -164,7 +166,7 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     EXPECT_TRUE(m_menus->Choose(file, orvia::cmd::ID_FILE_OPEN));
     EXPECT_EQ(m_commands.back(), orvia::cmd::ID_FILE_OPEN);
     // A file that drops out of the list drops out of the menu.
-    m_document.RecentFiles().Remove(folder + QStringLiteral("/00000002.orv"));
+    m_document.RecentFiles().Remove(0);
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file).mid(8, 2), (QStringList{"&1 00000001.orv", "-"}));
     EXPECT_FALSE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1)) << "no second item now";
