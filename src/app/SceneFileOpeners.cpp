@@ -1,4 +1,5 @@
 #include "app/SceneFileOpeners.h"
+#include "app/swf/FlashFileDumper.h"
 
 #include "models3d/fbx/FBXParser.h"
 #include "platform/log/PendingSubsystem.h"
@@ -22,6 +23,12 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         opened.done = opened.document = pages && pages->OpenDocumentFile(path);
         if (!pages)
             PendingSubsystem("HTML browser", "OpenFileByType");
+        return opened;
+    }
+    if (kind == FileKind::Flash) {
+        // A Flash movie is not loaded: its text dump goes beside it.
+        DumpFlashFile(path);
+        opened.done = true;
         return opened;
     }
     PendingSubsystem(FileKindName(kind), "OpenFileByType");

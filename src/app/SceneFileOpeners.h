@@ -3,7 +3,8 @@
 // CSceneFileOpeners: the owners of the file kinds the application's open
 // by name hands on (orvia::IFileOpeners). An FBX scene is imported into the
 // active canvas view's scene; an HTML page opens in a new document of the
-// HTML document type (plugins/html/HTMLBrowserTemplate.h); the kinds whose
+// HTML document type (plugins/html/HTMLBrowserTemplate.h); a Flash movie
+// writes its text dump beside itself (swf/FlashFileDumper.h); the kinds whose
 // owners are not built log so and open nothing.
 
 #include "app/ports/FileOpeners.h"

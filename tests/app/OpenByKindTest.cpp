@@ -175,7 +175,6 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         {"show.ply", "playlist is not built yet: OpenFileByType does nothing"},
         {"show.cpl", "playlist is not built yet: OpenFileByType does nothing"},
         {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
-        {"intro.swf", "Flash file is not built yet: OpenFileByType does nothing"},
         {"open.omx", "macro file is not built yet: OpenFileByType does nothing"},
         {"areas.saf", "safe-title file is not built yet: OpenFileByType does nothing"},
         {"studio.orp", "user profile is not built yet: OpenFileByType does nothing"},
