@@ -158,8 +158,8 @@ bool CFlashDump::DumpBitmapPixels(const FlashBitmap& bitmap)
     }
     struct StreamEnd
     {
-        z_stream& stream;
-        ~StreamEnd() { inflateEnd(&stream); }
+        z_stream& held;
+        ~StreamEnd() { inflateEnd(&held); }
     } streamEnd{stream};
     const std::size_t entrySize = bitmap.alpha ? 4 : 3;
     std::vector<uint8_t> table;
