@@ -38,6 +38,7 @@
 #include "app/MetadataNamespaceLibrary.h"
 #include "automation/appproxies/image/ImageObjectMaker.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "automation/fonteditor/FontEditorBusClient.h"
 #include "automation/root/InstalledFonts.h"
 #include "automation/root/PlaylistLock.h"
 #include "automation/sceneproxy/SceneProxy.h"
@@ -506,6 +507,9 @@ void COrviaApp::RegisterKinds()
     orvia::RegisterStandardProperties(&pluginProperties);
     static orvia::CSceneFileOpeners sceneFileOpeners;
     orvia::InstallService<orvia::IFileOpeners>(&sceneFileOpeners);
+    // The custom font editor, a program of its own on the session bus.
+    static orvia::automation::CFontEditorBusClient fontEditors;
+    orvia::InstallService<orvia::IFontEditorServer>(&fontEditors);
     static orvia::fbx::FbxNodeLinks fbxNodeLinks;
     orvia::InstallService<orvia::IImportedNodeLinks>(&fbxNodeLinks);
     // The FBX block of transformations written by earlier versions.

@@ -9,6 +9,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
+#include "mainframe/CustomFontEditor.h"
 #include "mainframe/DataLinkConnection.h"
 #include "mainframe/HeadlessCanvasView.h"
 #include "mainframe/OutputControlDefaults.h"

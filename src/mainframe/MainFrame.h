@@ -85,6 +85,7 @@ class CFrameBuffer;
 class CMoviePrimitive;
 class CPlayItem;
 class CDataLinkConnection;
+class CCustomFontEditor;
 class CHeadlessCanvasView;
 class COutputControlDefaults;
 class CReadRequest;
@@ -755,6 +756,21 @@ public:
     // state in the status pane in green.
     void OnAllCapsOverride();
 
+    // ---- the custom font editors (MainFrameFontEditors.cpp) ----
+    // Opens a custom font editor (CustomFontEditor.h) on `source` and
+    // `record`, after the editors the operator has closed since leave the
+    // list; true when the new one is open (it joins the list), false when
+    // none could be opened (nothing is kept).
+    bool OpenFontEditor(const QString& source, int32_t record);
+    // The command "Pop up Font Editor" (the Font Editor button): an empty editor.
+    void OnPopUpFontEditor();
+    // The editors open, in the order they were opened.
+    std::size_t FontEditorCount() const { return m_fontEditors.size(); }
+    const CCustomFontEditor* FontEditor(std::size_t index) const
+    {
+        return index < m_fontEditors.size() ? m_fontEditors[index].get() : nullptr;
+    }
+
     // ---- warnings and prompts (MainFrameWarnings.cpp) ----
     // UWM_SHOW_WARNING's mode that ties the box's check box to the frame's
     // own skip flag.
@@ -1153,6 +1169,9 @@ private:
     // asked from another thread waits for the running one).
     std::unique_ptr<CDataLinkConnection> m_dataLinks;
     std::recursive_mutex m_dataLinkLock;
+
+    // The custom font editors opened, in opening order.
+    std::vector<std::unique_ptr<CCustomFontEditor>> m_fontEditors;
 
     // Last: destroyed first, so that no message reaches a half-destroyed frame.
     MessageReceiver m_receiver;

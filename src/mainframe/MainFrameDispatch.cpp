@@ -119,6 +119,7 @@ std::span<const CMainFrame::CommandMap::CommandRow> CMainFrame::CommandRows()
         Map::Row(cmd::ID_UPDATE_DBLINK_FIELDS, Map::Run<&CMainFrame::UpdateDataLinksCommand>),
         Map::Row(cmd::ID_ACTIVATE_CANVAS, Map::Run<&CMainFrame::OnActivateCanvas>),
         Map::Row(cmd::ID_ALL_CAPS_OVERRIDE, Map::Run<&CMainFrame::OnAllCapsOverride>),
+        Map::Row(cmd::ID_POP_UP_FONT_EDITOR, Map::Run<&CMainFrame::OnPopUpFontEditor>),
         Map::Row(cmd::ID_HELP_FINDER, Map::Run<&CMainFrame::OnHelpTopics>),
         Map::Row(cmd::ID_CONTEXT_HELP, Map::Run<&CMainFrame::OnHelpTopics>),
         Map::Range(cmd::ID_COLOR_KEY_FIRST, cmd::ID_COLOR_KEY_LAST, Map::Run<&CMainFrame::OnColorKey>),

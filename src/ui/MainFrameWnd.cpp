@@ -77,7 +77,9 @@ const std::vector<Button>& StandardButtons()
                                                 {0, nullptr},
                                                 {ID_EDIT_UNDO, "Undo"},
                                                 {ID_EDIT_REDO, "Redo"},
-                                                {ID_CONTEXT_HELP, "Help"}};
+                                                {ID_CONTEXT_HELP, "Help"},
+                                                {0, nullptr},
+                                                {ID_POP_UP_FONT_EDITOR, "Font Editor"}};
     return buttons;
 }
 

@@ -20,7 +20,7 @@ QString RecentPath(int number)
 }
 
 // The list's entries, free ones as "".
-QStringList Entries(const CRecentFileList& list)
+QStringList RecentEntries(const CRecentFileList& list)
 {
     QStringList entries;
     for (int index = 0; index < list.Size(); ++index)
@@ -33,11 +33,11 @@ TEST(RecentFileList, AFileAlreadyListedMovesToTheTopAndOnlyTheEntriesAboveItShif
     CRecentFileList list(6);
     for (int number = 6; number >= 1; --number)
         ASSERT_TRUE(list.Add(RecentPath(number)));
-    ASSERT_EQ(Entries(list), (QStringList{RecentPath(1), RecentPath(2), RecentPath(3), RecentPath(4), RecentPath(5),
+    ASSERT_EQ(RecentEntries(list), (QStringList{RecentPath(1), RecentPath(2), RecentPath(3), RecentPath(4), RecentPath(5),
                                           RecentPath(6)}));
     // Position 3 to 0: 0 to 2 shift down, 4 and 5 stay.
     ASSERT_TRUE(list.Add(RecentPath(4)));
-    EXPECT_EQ(Entries(list), (QStringList{RecentPath(4), RecentPath(1), RecentPath(2), RecentPath(3), RecentPath(5),
+    EXPECT_EQ(RecentEntries(list), (QStringList{RecentPath(4), RecentPath(1), RecentPath(2), RecentPath(3), RecentPath(5),
                                           RecentPath(6)}));
     // Another spelling of the same file (case, a dot folder, a backslash)
     // is the same entry.
@@ -85,13 +85,13 @@ TEST(RecentFileList, RemovingMovesTheLaterEntriesUpAndABadIndexIsRefused)
         ASSERT_TRUE(list.Add(RecentPath(number)));
     // The last entry only empties.
     ASSERT_TRUE(list.Remove(3));
-    EXPECT_EQ(Entries(list), (QStringList{RecentPath(4), RecentPath(3), RecentPath(2), QString()}));
+    EXPECT_EQ(RecentEntries(list), (QStringList{RecentPath(4), RecentPath(3), RecentPath(2), QString()}));
     ASSERT_TRUE(list.Remove(0));
-    EXPECT_EQ(Entries(list), (QStringList{RecentPath(3), RecentPath(2), QString(), QString()}));
+    EXPECT_EQ(RecentEntries(list), (QStringList{RecentPath(3), RecentPath(2), QString(), QString()}));
     for (int bad : {-1, 4, 100}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(list.Remove(bad));
-        EXPECT_EQ(Entries(list), (QStringList{RecentPath(3), RecentPath(2), QString(), QString()}));
+        EXPECT_EQ(RecentEntries(list), (QStringList{RecentPath(3), RecentPath(2), QString(), QString()}));
     }
     EXPECT_TRUE(list.At(-1).isEmpty());
     EXPECT_TRUE(list.At(4).isEmpty());
@@ -127,7 +127,7 @@ TEST(RecentFileList, WritingReplacesTheSectionAndReadingSkipsEmptyAndRepeatedEnt
     store.WriteProfileString(kRecentListSection, QStringLiteral("File5"), RecentPath(9));
     CRecentFileList read(4);
     read.ReadList();
-    EXPECT_EQ(Entries(read), (QStringList{RecentPath(7), RecentPath(8), QString(), QString()}));
+    EXPECT_EQ(RecentEntries(read), (QStringList{RecentPath(7), RecentPath(8), QString(), QString()}));
     // Read again, the list is the same (nothing is added twice).
     read.ReadList();
     EXPECT_EQ(read.Files(), (QStringList{RecentPath(7), RecentPath(8)}));

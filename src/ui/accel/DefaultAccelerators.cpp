@@ -101,6 +101,7 @@ std::map<uint16_t, QString> MakePrompts()
         {kTransferSceneToOutput, QStringLiteral("Transfer scene to output\nTransfer scene to output")},
         {kErase, QStringLiteral("Clear the output and the canvas\nErase Output")},
         {kSelectToErase, QStringLiteral("Select to erase\nErase")},
+        {Id(cmd::ID_POP_UP_FONT_EDITOR), QStringLiteral("Pop up Font Editor\nFont Editor")},
     };
     for (uint16_t key = 1; key <= 17; ++key)
         prompts[static_cast<uint16_t>(kFirstColourKey + key - 1)] =
