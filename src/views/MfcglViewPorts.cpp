@@ -25,7 +25,7 @@
 #include "views/ports/ForwardedViewMessages.h"
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
-#include "views/ports/SceneView.h"
+#include "views/ports/SceneGraphRefresh.h"
 #include "views/ports/SpellCheck.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/Templates3D.h"

@@ -34,7 +34,7 @@
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
 #include "views/ports/PreloadTimeEntry.h"
-#include "views/ports/SceneView.h"
+#include "views/ports/SceneGraphRefresh.h"
 #include "views/ports/SdBoardFamily.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/Templates3D.h"

@@ -3,10 +3,10 @@
 // ISceneView: the scene view of a canvas document (its tree of the scene's
 // nodes), made by the scene-view subsystem.
 //
-// A service of that subsystem; without it (not built yet) the document has
+// A service of that subsystem; without it the document has
 // no scene view and there is nothing to refresh.
 //
-// Implemented by: the scene view, not built yet
+// Implemented by: orvia::scenes::CSceneGraphRefresher (views/scenes/)
 
 class CTimelineDoc;
 
