@@ -1,5 +1,7 @@
 #include "ui/effectdialogs/ImageEffectDlg.h"
 
+#include "ui/SceneListDlg.h"
+
 #include "ui/dialogs/MyFileDialog.h"
 
 #include "effects/image/AssembleParams.h"
@@ -479,21 +481,12 @@ bool CImageEffectDlg::ChooseBackObject()
         RunDialog(m_runner, box);
         return false;
     }
-    QDialog list(this);
-    list.setWindowTitle(QStringLiteral("Select An Object Texture"));
-    auto* layout = new QVBoxLayout(&list);
-    auto* items = new QListWidget(&list);
-    items->addItems(names);
-    const qsizetype current = names.indexOf(flip->m_strBackSource);
-    items->setCurrentRow(current >= 0 ? static_cast<int>(current) : 0);
-    layout->addWidget(items);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &list);
-    connect(buttons, &QDialogButtonBox::accepted, &list, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &list, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (RunDialog(m_runner, list) != QDialog::Accepted || !items->currentItem())
+    CSceneListDlg list(QString(), this);
+    list.SetNames(names);
+    list.SetChoice(names.contains(flip->m_strBackSource) ? flip->m_strBackSource : names.front());
+    if (RunDialog(m_runner, list) != QDialog::Accepted || list.Choice().isEmpty())
         return false;
-    const QString chosen = items->currentItem()->text();
+    const QString chosen = list.Choice();
     CNode* node = scene->FindNodeW(chosen, nullptr);
     // A text window is drawn now; a 2D image's picture is taken when the
     // effect is prepared.

@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -141,7 +142,7 @@ void PickFromNextList(const QString& name, QStringList* offered)
     QTimer::singleShot(0, [name, offered] {
         QWidget* modal = QApplication::activeModalWidget();
         auto* dialog = qobject_cast<QDialog*>(modal);
-        auto* list = modal ? modal->findChild<QListWidget*>() : nullptr;
+        auto* list = modal ? modal->findChild<QComboBox*>() : nullptr;
         if (!dialog || !list) {
             ADD_FAILURE() << "no object list";
             if (dialog)
@@ -149,10 +150,10 @@ void PickFromNextList(const QString& name, QStringList* offered)
             return;
         }
         for (int row = 0; row < list->count(); ++row)
-            *offered << list->item(row)->text();
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        if (!found.isEmpty())
-            list->setCurrentItem(found.front());
+            *offered << list->itemText(row);
+        const int found = list->findText(name, Qt::MatchExactly);
+        if (found >= 0)
+            list->setCurrentIndex(found);
         dialog->accept();
     });
 }
