@@ -375,6 +375,18 @@ void CSceneView::RefreshItemCheck(CNode* node)
         ApplyCheck(item, *node);
 }
 
+void CSceneView::RefreshNodeItem(CNode* node)
+{
+    QTreeWidgetItem* item = FindItem(node);
+    if (!item)
+        return;
+    ++m_settingUp;
+    item->setText(0, node->GetNodeName().left(kNameShown));
+    --m_settingUp;
+    ApplyImage(item, *node);
+    ApplyCheck(item, *node);
+}
+
 void CSceneView::RefreshAllChecks()
 {
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {

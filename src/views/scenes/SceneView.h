@@ -70,6 +70,8 @@ public:
     void RefreshItemImages(bool wholeScene);
     void RefreshSelectionStates();
     void RefreshItemCheck(CNode* node);
+    // The node's name, image and box.
+    void RefreshNodeItem(CNode* node);
     void RefreshAllChecks();
     // The boxes of the node's descendants, each child's below it first.
     void SubtreeChecks(CNode* node);
