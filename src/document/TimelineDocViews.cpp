@@ -5,7 +5,7 @@
 #include "document/TimelineDoc.h"
 #include "document/TimelineDocPrivate.h"
 
-#include "document/ports/AllScenesView.h"
+#include "document/ports/SceneEntriesView.h"
 #include "document/ports/DocumentFrame.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/TimelineFrameSource.h"

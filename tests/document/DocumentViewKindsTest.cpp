@@ -6,7 +6,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/MessageFrameDefaults.h"
-#include "document/ports/AllScenesView.h"
+#include "document/ports/SceneEntriesView.h"
 #include "document/ports/DocumentFrame.h"
 #include "document/ports/TimelineFrameSource.h"
 #include "gl/GLSelect.h"

@@ -14,7 +14,7 @@
 // buffer's scene list changed) and empties the canvas group on hint 17.
 // User-interface thread only.
 
-#include "document/ports/AllScenesView.h"
+#include "document/ports/SceneEntriesView.h"
 
 #include <QTreeWidget>
 

@@ -5,7 +5,7 @@
 // first view that is one) and has it show a scene's entry or a node's tree
 // item anew. User-interface thread only.
 //
-// Implemented by: the all-scenes view, not built yet
+// Implemented by: orvia::scenes::CAllScenesView (views/scenes/)
 
 #include "document/ports/DocumentView.h"
 
