@@ -33,6 +33,7 @@
 #include "output/playout/TransportMgr.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/threads/StopRequest.h"
+#include "views/scenes/SceneGraphRefresher.h"
 
 #include <QString>
 
@@ -361,6 +362,9 @@ public:
     QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
     // The timeline window (Window > Show or hide timeline); null until made.
     QMdiSubWindow* GetTimelineFrame() const { return m_timelineFrame; }
+    // The "Scene Graph" and "Scene Tree" windows (Window menu); null until made.
+    QMdiSubWindow* GetSceneGraphFrame() const { return m_sceneGraphFrame; }
+    QMdiSubWindow* GetSceneTreeFrame() const { return m_sceneTreeFrame; }
     bool IsAutomated() const { return m_automated; }
     // The version text ("Server Version ..." for an automation client) and
     // the build's comment text (their numbers: automation::ParseVersionNumbers).
@@ -438,6 +442,11 @@ private:
     // without the main window or a document.
     bool CreatePropertiesWindow();
     bool CreateTimelineWindow();
+    // The scene windows of the canvas document (OrviaAppSceneWindows.cpp).
+    bool CreateSceneGraphWindow();
+    bool CreateSceneTreeWindow();
+    // File Print: the scene graph, when it is the active window, is printed.
+    void OnFilePrint();
     int CountWindows(orvia::WindowKind kind) const;
     void ShowWindows(orvia::WindowKind kind, bool shown);
     // Touches on the canvas view go to its outputs.
@@ -551,6 +560,10 @@ private:
     QMdiSubWindow* m_propertiesFrame = nullptr; // owned by the main window's child-window area
     QMdiSubWindow* m_timelineFrame = nullptr;   // owned by the main window's child-window area
     orvia::CSceneWindowFrames m_sceneWindows;   // the main window's ISceneWindows
+    QMdiSubWindow* m_sceneGraphFrame = nullptr; // owned by the main window's child-window area
+    QMdiSubWindow* m_sceneTreeFrame = nullptr;  // owned by the main window's child-window area
+    // The canvas view's refresh of the scene graph (views::ISceneView).
+    orvia::scenes::CSceneGraphRefresher m_sceneGraphRefresher;
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;

@@ -63,6 +63,11 @@ void COrviaApp::DestroyCanvasDocument()
     // So does the timeline window.
     delete m_timelineFrame;
     m_timelineFrame = nullptr;
+    // And the scene windows.
+    delete m_sceneGraphFrame;
+    m_sceneGraphFrame = nullptr;
+    delete m_sceneTreeFrame;
+    m_sceneTreeFrame = nullptr;
     orvia::InstallService<orvia::IDocumentOwner>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);

@@ -131,6 +131,8 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITimelinePlacement>(m_mainFrame.get());
     orvia::InstallService<orvia::ui::ISceneWindows>(&m_sceneWindows);
+    // The canvas view's lock commands refresh the scene graph through it.
+    orvia::InstallService<orvia::views::ISceneView>(&m_sceneGraphRefresher);
     // The status bar's CAP and NUM panes follow the keyboards' lock lights.
     m_keyboardLocks = std::make_unique<orvia::ui::CKeyboardLockLights>(CRegistryStore::Instance().GetProfileString(
         QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"), QStringLiteral("/sys/class/leds")));
@@ -306,13 +308,19 @@ void COrviaApp::CreateWindowCommands()
     orvia::WindowKindAccess windows;
     windows.count = [this](orvia::WindowKind kind) { return CountWindows(kind); };
     windows.hasTemplate = [](orvia::WindowKind kind) {
-        return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline;
+        return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline ||
+               kind == orvia::WindowKind::SceneGraph || kind == orvia::WindowKind::SceneTree;
     };
     windows.create = [this](orvia::WindowKind kind) {
         if (kind == orvia::WindowKind::Properties)
             return CreatePropertiesWindow();
         if (kind == orvia::WindowKind::Timeline)
             return CreateTimelineWindow();
+        // The scene windows.
+        if (kind == orvia::WindowKind::SceneGraph)
+            return CreateSceneGraphWindow();
+        if (kind == orvia::WindowKind::SceneTree)
+            return CreateSceneTreeWindow();
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
@@ -345,6 +353,11 @@ int COrviaApp::CountWindows(orvia::WindowKind kind) const
 {
     if (kind == orvia::WindowKind::Timeline)
         return m_timelineFrame ? 1 : 0;
+    // The scene windows.
+    if (kind == orvia::WindowKind::SceneGraph)
+        return m_sceneGraphFrame ? 1 : 0;
+    if (kind == orvia::WindowKind::SceneTree)
+        return m_sceneTreeFrame ? 1 : 0;
     return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
 }
 
@@ -354,6 +367,11 @@ void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)
         m_propertiesFrame->setVisible(shown);
     if (kind == orvia::WindowKind::Timeline && m_timelineFrame)
         m_timelineFrame->setVisible(shown);
+    // The scene windows.
+    if (kind == orvia::WindowKind::SceneGraph && m_sceneGraphFrame)
+        m_sceneGraphFrame->setVisible(shown);
+    if (kind == orvia::WindowKind::SceneTree && m_sceneTreeFrame)
+        m_sceneTreeFrame->setVisible(shown);
 }
 
 std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
@@ -370,6 +388,8 @@ std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
         Map::Row(ID_ITV_EVENT_WINDOW, Map::Run<&COrviaApp::OnItvEventWindow>),
         Map::Row(ID_RESET_KEYBOARD, Map::Run<&COrviaApp::OnResetKeyboard>),
         Map::Range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, Map::Run<&COrviaApp::OnOpenRecentFile>),
+        // The scene graph's printout.
+        Map::Row(ID_FILE_PRINT, Map::Run<&COrviaApp::OnFilePrint>),
     };
     return kRows;
 }
@@ -521,6 +541,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::views::ITimelinePlacement>(nullptr);
         orvia::InstallService<orvia::ui::ISceneWindows>(nullptr);
+        orvia::InstallService<orvia::views::ISceneView>(nullptr);
         orvia::InstallService<orvia::ui::IKeyboardLocks>(nullptr);
         m_keyboardLocks.reset();
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);

@@ -28,6 +28,9 @@ std::span<const CWindowCommands::CommandMap::CommandRow> CWindowCommands::Comman
         Map::Row(cmd::ID_SHOW_BASIC_WINDOWS, Map::Run<&CWindowCommands::ShowBasicWindows>),
         Map::Row(cmd::ID_ACTIVATE_SCENE_GRAPH, Map::Run<&CWindowCommands::Activate>),
         Map::Row(cmd::ID_ACTIVATE_SCENES_VIEW, Map::Run<&CWindowCommands::Activate>),
+        // The scene windows.
+        Map::Row(cmd::ID_WINDOW_SCENE_GRAPH, Map::Run<&CWindowCommands::ToggleSceneGraph>),
+        Map::Row(cmd::ID_WINDOW_SCENE_TREE, Map::Run<&CWindowCommands::ToggleSceneTree>),
     };
     return kRows;
 }
@@ -137,6 +140,29 @@ void CWindowCommands::ToggleTimeline()
         if (!made)
             m_shown.timeline = false;
     }
+}
+
+// The scene windows show or hide; turned on without one, one is made for
+// the canvas document (the flag goes off again when it cannot be).
+void CWindowCommands::ToggleDocumentKind(WindowKind kind, bool& flag)
+{
+    flag = !flag;
+    Show(kind, flag);
+    if (flag && Count(kind) == 0) {
+        const bool made = m_document && m_document() && m_windows.create && m_windows.create(kind);
+        if (!made)
+            flag = false;
+    }
+}
+
+void CWindowCommands::ToggleSceneGraph()
+{
+    ToggleDocumentKind(WindowKind::SceneGraph, m_shown.sceneGraph);
+}
+
+void CWindowCommands::ToggleSceneTree()
+{
+    ToggleDocumentKind(WindowKind::SceneTree, m_shown.sceneTree);
 }
 
 // The properties window shows or hides; turned on without one, one is made

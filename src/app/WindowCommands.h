@@ -84,6 +84,9 @@ private:
     void ToggleKeyframeGraph();
     void ToggleTimeline();
     void ToggleProperties();
+    void ToggleSceneGraph();
+    void ToggleSceneTree();
+    void ToggleDocumentKind(WindowKind kind, bool& flag);
     void ShowBasicWindows();
     void OpenClipControlPanel();
     void Activate(uint32_t command);

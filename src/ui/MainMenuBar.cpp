@@ -85,6 +85,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                {orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR, "Toggle &Suppression of Modal Dialogs"}});
     m_window = AddMenu(QStringLiteral("&Window"), {{orvia::cmd::ID_FULL_SCREEN, "&Full Screen"},
                                                    {orvia::cmd::ID_WINDOW_TIMELINE, "&Timeline"},
+                                                   {orvia::cmd::ID_WINDOW_SCENE_GRAPH, "Scene &Graph"},
+                                                   {orvia::cmd::ID_WINDOW_SCENE_TREE, "Scene T&ree"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
                                                    {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"}});
@@ -98,6 +100,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
             const uint32_t command = action->data().toUInt();
             action->setCheckable(command == orvia::cmd::ID_GLOBAL_KEYFRAMES || command == orvia::cmd::ID_FULL_SCREEN
                                  || command == orvia::cmd::ID_WINDOW_TIMELINE
+                                 || command == orvia::cmd::ID_WINDOW_SCENE_GRAPH
+                                 || command == orvia::cmd::ID_WINDOW_SCENE_TREE
                                  || command == orvia::cmd::ID_TOGGLE_EVENT_LOGGING
                                  || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR
                                  || command == orvia::cmd::ID_WINDOW_MACROS
