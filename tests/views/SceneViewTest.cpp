@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -483,6 +484,33 @@ TEST_F(SceneGraphWindow, PrintingTheTreeFillsThePagesItNeeds)
     EXPECT_GE(pages, 2);
     EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 0);
     EXPECT_EQ(View().ItemCount(), 100) << "the tree is as it was";
+}
+
+} // namespace scene_view_test
+
+namespace scene_view_test {
+
+// The mouse drag as the operator makes it: press, move past the drag
+// distance, release over the target.
+TEST_F(SceneGraphWindow, AMouseDragOntoAGroupsMemberJoinsTheGroup)
+{
+    CNode* group = AddNode("Group");
+    CNode* member = AddNode("Member", group);
+    CNode* loose = AddNode("Loose");
+    Open();
+    View().FindItem(group)->setExpanded(true);
+    QWidget* port = View().viewport();
+    const QPoint start = View().visualItemRect(View().FindItem(loose)).center();
+    const QPoint end = View().visualItemRect(View().FindItem(member)).center();
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    for (const QPoint& at : {start + QPoint(0, 4), end}) {
+        QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+    }
+    EXPECT_TRUE(View().IsDragging());
+    QTest::mouseRelease(port, Qt::LeftButton, {}, end);
+    EXPECT_FALSE(View().IsDragging());
+    EXPECT_EQ(loose->GetParent(), group);
 }
 
 } // namespace scene_view_test
