@@ -35,6 +35,7 @@
 #include "ui/accel/FrameAccelerators.h"
 #include "views/MfcglView.h"
 #include "views/ViewScale.h"
+#include "views/ports/SceneGraphRefresh.h"
 
 #include <QMessageBox>
 #include <QAction>
@@ -432,6 +433,10 @@ void CMainFrameWnd::ApplyPlayoutModeUi()
             bar->setVisible(!m_playoutMode);
     }
     ApplyPlayoutModeToPropertySheet();
+    // In play-out mode the scene graph lists only the nodes with the playout flag.
+    orvia::views::ISceneView* sceneGraph = orvia::Service<orvia::views::ISceneView>();
+    if (CTimelineDoc* document = orvia::Service<CTimelineDoc>(); sceneGraph && document)
+        sceneGraph->Rebuild(*document);
 }
 
 QMdiSubWindow* CMainFrameWnd::AddHidingChildWindow(QWidget* content)

@@ -1,7 +1,8 @@
 // The scene windows through the program's main window (offscreen): Window >
 // Scene Graph (32934) opens the tree of the current scene; unticking a node
 // hides it and Ctrl+Z shows it again; a node dragged onto a group's member
-// joins the group; File Print prints the tree; Window > Scene Tree (32950)
+// joins the group; play-out mode lists only the nodes with the playout
+// flag; File Print prints the tree; Window > Scene Tree (32950)
 // lists the canvas scenes, and Delete there takes one off.
 
 #include "app/OrviaApp.h"
@@ -138,6 +139,17 @@ TEST(SceneWindows, GraphAndTreeThroughTheMainWindow)
     ASSERT_NE(graph.FindItem(strap), nullptr);
     EXPECT_EQ(graph.FindItem(strap)->parent(), graph.FindItem(group));
 
+    // Play-out mode lists only the nodes with the playout flag.
+    logo->SetSecondStoredFlag(true);
+    window->OnTogglePlayoutMode();
+    ASSERT_TRUE(window->IsPlayoutMode());
+    EXPECT_NE(graph.FindItem(logo), nullptr);
+    EXPECT_EQ(graph.FindItem(group), nullptr);
+    const QString noPassword;
+    window->OnTogglePlayoutMode(&noPassword);
+    ASSERT_FALSE(window->IsPlayoutMode());
+    EXPECT_NE(graph.FindItem(group), nullptr) << "back in compose mode every node is listed";
+
     // File Print with the scene graph active prints it.
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("graph.pdf"));
@@ -174,6 +186,14 @@ TEST(SceneWindows, GraphAndTreeThroughTheMainWindow)
     QApplication::processEvents();
     ASSERT_EQ(tree.CanvasGroup()->childCount(), 1);
     EXPECT_EQ(document->GetCurrentScene(), kept);
+
+    // Ctrl+F6 in the tree steps to the next child window.
+    QMdiArea* area = treeFrame->mdiArea();
+    area->setActiveSubWindow(treeFrame);
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_F6, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(area->activeSubWindow(), treeFrame);
 
     // Turned off, both windows hide.
     ASSERT_TRUE(PickSceneWindowMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_TREE));

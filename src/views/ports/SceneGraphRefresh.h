@@ -20,6 +20,9 @@ public:
     virtual bool IsShown(const CTimelineDoc& document) const = 0;
     // The scene view reads the document's scene again.
     virtual void Refresh(CTimelineDoc& document) = 0;
+    // The play-out mode switched: the scene view lists the scene anew (in
+    // play-out mode only the nodes with the playout flag).
+    virtual void Rebuild(CTimelineDoc& document) { Refresh(document); }
 };
 
 } // namespace orvia::views

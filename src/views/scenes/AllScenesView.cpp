@@ -9,6 +9,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "views/scenes/SceneItemImages.h"
 #include "views/scenes/SceneView.h"
+#include "views/scenes/SceneWindowKeys.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -311,6 +312,8 @@ void CAllScenesView::OnCurrentItemChanged(QTreeWidgetItem* current)
 
 void CAllScenesView::keyPressEvent(QKeyEvent* event)
 {
+    if (StepChildWindowByKey(*this, *event))
+        return;
     switch (event->key()) {
     case Qt::Key_Up:
         SelectPreviousScene();

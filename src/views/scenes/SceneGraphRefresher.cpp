@@ -19,4 +19,12 @@ void CSceneGraphRefresher::Refresh(CTimelineDoc& document)
     }
 }
 
+void CSceneGraphRefresher::Rebuild(CTimelineDoc& document)
+{
+    if (CSceneView* view = document.FindView<CSceneView>()) {
+        view->RebuildTree();
+        view->RefreshItemImages(true);
+    }
+}
+
 } // namespace orvia::scenes

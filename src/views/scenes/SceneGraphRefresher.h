@@ -14,6 +14,7 @@ class CSceneGraphRefresher : public views::ISceneView
 public:
     bool IsShown(const CTimelineDoc& document) const override;
     void Refresh(CTimelineDoc& document) override;
+    void Rebuild(CTimelineDoc& document) override;
 };
 
 } // namespace orvia::scenes

@@ -15,6 +15,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/primitive/Primitive.h"
+#include "views/scenes/SceneWindowKeys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -86,6 +87,8 @@ void CSceneView::mousePressEvent(QMouseEvent* event)
 
 void CSceneView::keyPressEvent(QKeyEvent* event)
 {
+    if (StepChildWindowByKey(*this, *event))
+        return;
     m_inputModifiers = event->modifiers();
     m_userInput = true;
     QTreeWidget::keyPressEvent(event);
