@@ -131,6 +131,9 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITimelinePlacement>(m_mainFrame.get());
     orvia::InstallService<orvia::ui::ISceneWindows>(&m_sceneWindows);
+    // The scene windows move with the canvas frame while they are anchored.
+    m_sceneWindows.SetCanvasFrameSource([this] { return m_mainFrame ? m_mainFrame->GetCanvasFrame() : nullptr; });
+    m_sceneWindows.SetAnchored(m_frameCore->Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows));
     // The canvas view's lock commands refresh the scene graph through it.
     orvia::InstallService<orvia::views::ISceneView>(&m_sceneGraphRefresher);
     // The status bar's CAP and NUM panes follow the keyboards' lock lights.

@@ -4,41 +4,50 @@
 // the main window stores and places their layouts (ui/ports/SceneWindows.h):
 // the timeline's, the scene graph's and the scene tree's frames once they
 // are made; the keyframe graph is not built yet and has none.
+//
+// While the scene windows are anchored ("ANCHOR SCENE WINDOWS") they move
+// together: when the operator moves or sizes the scene graph, the canvas
+// frame moves to its right and the scene tree to its left, both taking its
+// top and height and keeping their widths; when the scene tree moves or is
+// sized, the scene graph moves to its right. A minimised or maximised frame
+// neither leads nor follows, and a move this makes leads nothing further.
+// User-interface thread only.
 
 #include "ui/ports/SceneWindows.h"
 
 #include <QMdiSubWindow>
+#include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 namespace orvia {
 
-class CSceneWindowFrames : public ui::ISceneWindows
+class CSceneWindowFrames : public QObject, public ui::ISceneWindows
 {
 public:
     void SetTimelineFrame(QMdiSubWindow* frame) { m_timeline = frame; }
-    void SetSceneGraphFrame(QMdiSubWindow* frame) { m_sceneGraph = frame; }
-    void SetSceneTreeFrame(QMdiSubWindow* frame) { m_sceneTree = frame; }
-    QMdiSubWindow* Frame(ui::SceneWindowKind kind) override
-    {
-        switch (kind) {
-        case ui::SceneWindowKind::TimeLine:
-            return m_timeline.data();
-        case ui::SceneWindowKind::SceneGraph:
-            return m_sceneGraph.data();
-        case ui::SceneWindowKind::SceneTree:
-            return m_sceneTree.data();
-        default:
-            return nullptr;
-        }
-    }
-    // The scene windows keep no copy of their own: the main window's
-    // preference is read when they are placed.
-    void SetAnchored(bool anchored) override { (void)anchored; }
+    void SetSceneGraphFrame(QMdiSubWindow* frame);
+    void SetSceneTreeFrame(QMdiSubWindow* frame);
+    // The canvas view's frame (null: none), asked at each linked move.
+    void SetCanvasFrameSource(std::function<QMdiSubWindow*()> canvas) { m_canvas = std::move(canvas); }
+    QMdiSubWindow* Frame(ui::SceneWindowKind kind) override;
+    void SetAnchored(bool anchored) override { m_anchored = anchored; }
+    bool IsAnchored() const { return m_anchored; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FollowSceneGraph();
+    void FollowSceneTree();
+
     QPointer<QMdiSubWindow> m_timeline;
     QPointer<QMdiSubWindow> m_sceneGraph;
     QPointer<QMdiSubWindow> m_sceneTree;
+    std::function<QMdiSubWindow*()> m_canvas;
+    bool m_anchored = true;
+    bool m_moving = false;
 };
 
 } // namespace orvia
