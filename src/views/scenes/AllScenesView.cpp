@@ -218,14 +218,10 @@ void CAllScenesView::RefreshSceneImage(CPlayItem* entry)
     if (!item)
         return;
     const bool persistent = entry->IsPersistent();
+    if (item->data(0, kAllScenesPersistentRole).isValid() && ShowsPersistent(item) == persistent)
+        return;
     item->setData(0, kAllScenesPersistentRole, persistent);
     item->setIcon(0, CSceneItemImages::SceneIcon(persistent));
-}
-
-void CAllScenesView::RefreshSceneTitle(CPlayItem* entry)
-{
-    if (QTreeWidgetItem* item = FindSceneItem(entry))
-        item->setText(0, entry->GetTitle());
 }
 
 void CAllScenesView::RefreshSceneEntry(CSceneGraph& scene)

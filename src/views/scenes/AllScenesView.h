@@ -61,7 +61,6 @@ public:
     // The entry's item becomes the caret; nothing else happens.
     void SelectScene(CPlayItem* entry);
     void RefreshSceneImage(CPlayItem* entry);
-    void RefreshSceneTitle(CPlayItem* entry);
     // "Canvas", a canvas scene's text, "Output" or an output scene's text.
     QTreeWidgetItem* FindItemByName(const QString& text) const;
     QTreeWidgetItem* FindSceneItem(const CPlayItem* entry) const;

@@ -336,6 +336,8 @@ void CSceneView::ApplyCheck(QTreeWidgetItem* item, CNode& node)
 void CSceneView::ApplyImage(QTreeWidgetItem* item, const CNode& node)
 {
     const int index = CSceneItemImages::IndexOf(ImageValueOf(node));
+    if (item->data(0, kSceneImageRole).isValid() && ImageIndexOf(item) == index)
+        return;
     ++m_settingUp;
     item->setData(0, kSceneImageRole, index);
     item->setIcon(0, CSceneItemImages::Icon(index));
