@@ -31,6 +31,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QMouseEvent>
@@ -511,6 +512,63 @@ TEST_F(SceneGraphWindow, AMouseDragOntoAGroupsMemberJoinsTheGroup)
     QTest::mouseRelease(port, Qt::LeftButton, {}, end);
     EXPECT_FALSE(View().IsDragging());
     EXPECT_EQ(loose->GetParent(), group);
+}
+
+} // namespace scene_view_test
+
+namespace scene_view_test {
+
+// Takes the place of the canvas view: notes the right presses it gets.
+class PressRecorder : public QWidget, public orvia::IDocumentView
+{
+public:
+    void OnUpdate(orvia::IDocumentView*, uint32_t, void*) override {}
+    bool IsCanvasView() const override { return true; }
+    std::vector<QPoint> presses;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton)
+            presses.push_back(event->position().toPoint());
+    }
+};
+
+TEST_F(SceneGraphWindow, TheContextMenuIsTheCanvasViewsRightPressOnTheSelection)
+{
+    CNode* logo = AddNode("Logo");
+    Open();
+    PressRecorder canvas;
+    canvas.resize(200, 100);
+    m_document->AddView(&canvas);
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(View().viewport(), &keyboard);
+    EXPECT_TRUE(canvas.presses.empty()) << "nothing selected: no menu";
+
+    Click(logo);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(View().viewport(), &request);
+    ASSERT_EQ(canvas.presses.size(), 1u);
+    const QPoint centre = View().viewport()->mapToGlobal(View().viewport()->rect().center());
+    EXPECT_EQ(canvas.mapToGlobal(canvas.presses.front()), centre) << "a keyboard request opens at the centre";
+    m_document->RemoveView(&canvas);
+}
+
+TEST_F(SceneGraphWindow, CollapsingAGroupByTheMouseSelectsIt)
+{
+    CNode* group = AddNode("Group");
+    AddNode("Member", group);
+    AddNode("Other");
+    Open();
+    QTreeWidgetItem* item = View().FindItem(group);
+    item->setExpanded(true);
+    EXPECT_EQ(m_document->GetSelectedNode(), nullptr) << "the view's own changes select nothing";
+    View().scrollToItem(item);
+    const QRect row = View().visualItemRect(item);
+    // The expander sits left of the item's text, one indentation step wide.
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, QPoint(row.left() - View().indentation() / 2, row.center().y()));
+    EXPECT_FALSE(item->isExpanded());
+    EXPECT_EQ(m_document->GetSelectedNode(), group);
 }
 
 } // namespace scene_view_test

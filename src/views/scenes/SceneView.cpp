@@ -97,6 +97,15 @@ CSceneView::CSceneView(CTimelineDoc& document, IDocumentFrame* frame, QWidget* p
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
     connect(this, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { OnItemChanged(item, column); });
+    // A group the operator collapses becomes the one selected.
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (m_settingUp > 0 || m_clearing || !m_userInput)
+            return;
+        m_userInput = false;
+        if (CNode* node = NodeOf(item))
+            SelectNode(node, false, false);
+        viewport()->update();
+    });
     setWindowTitle(QStringLiteral("Scene Graph"));
     m_document.AddView(this);
 }
