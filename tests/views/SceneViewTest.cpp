@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QMouseEvent>
