@@ -360,14 +360,7 @@ void CMfcglView::SetCoordinateSpace(int32_t space)
 
 // ---- IDocumentView ----
 
-void CMfcglView::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object)
-{
-    (void)sender;
-    m_state->NoteCameraChange(hint, object);
-    // A change of the document may give the scene animation or take it away.
-    UpdateTransportState();
-    m_state->InvalidateWhole();
-}
+// OnUpdate, the document's change notices, is MfcglViewUpdate.cpp.
 
 // ---- ITextWindowView ----
 

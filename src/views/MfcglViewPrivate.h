@@ -687,6 +687,58 @@ struct CMfcglView::Data
     // templates whose text changed; nothing while they are not.
     void RefreshEmbeddedNodes(CWindow2D* window, const CPrimitive* object);
 
+    // ---- MfcglViewUpdate.cpp ----
+    // One change notice as its steps see it: the code and its argument, the
+    // object, the scene of the change the pages read again (null: none)
+    // and whether the clock/timer dialog reads its clock after it.
+    struct UpdateCall
+    {
+        orvia::IDocumentView* sender = nullptr;
+        uint32_t code = 0;
+        uint32_t argument = 0;
+        void* object = nullptr;
+        CSceneGraph* scene = nullptr;
+        bool refreshClock = false;
+    };
+    // Each code's steps; false ends the notice without the pages' refresh.
+    using UpdateStep = bool (Data::*)(UpdateCall&);
+    static UpdateStep UpdateStepOf(uint32_t code);
+    bool UpdateSelection(UpdateCall& call);
+    bool UpdateNodeChanged(UpdateCall& call);
+    bool UpdateClipTiming(UpdateCall& call);
+    bool UpdateTransport(UpdateCall& call);
+    bool UpdateNodeAdded(UpdateCall& call);
+    bool UpdateNodesRemoved(UpdateCall& call);
+    bool UpdateViewingChanged(UpdateCall& call);
+    bool UpdateRepaint(UpdateCall& call);
+    bool UpdateContentChanged(UpdateCall& call);
+    bool UpdateSceneLeaving(UpdateCall& call);
+    bool UpdateSceneArrived(UpdateCall& call);
+    bool UpdateTransformActivated(UpdateCall& call);
+    bool UpdatePlayingScene(UpdateCall& call);
+    bool UpdateSceneButtons(UpdateCall& call);
+    void RefreshDockedPages(const UpdateCall& call);
+    // The 2D and 3D object dialogs and the 3D template bar show the node's
+    // object (null: they let go of theirs and hide).
+    void ShowSelectionDialogs(CNode* node);
+    void HideSelectionDialogs();
+    // The node whose object the selection dialogs show (null: none).
+    CNode* dialogNode = nullptr;
+
+    // ---- MfcglViewFontEffects.cpp ----
+    // Codes 9 (a font attribute), 12 (a text effect or colour), 14 and 15
+    // (a texture image on a surface) and 16 (a surface's texture removed),
+    // applied to the selected objects of the current scene.
+    bool UpdateFont(UpdateCall& call);
+    bool UpdateTextEffect(UpdateCall& call);
+    bool UpdateTextureAssigned(UpdateCall& call);
+    bool UpdateTextureRemoved(UpdateCall& call);
+    // 0 while the font and effects last applied are the document's; set (the
+    // sign of the fonts' byte-wise comparison, 1 for effects) by a partial
+    // edit, and cleared when a whole font is applied or the edit meets
+    // selected text in a window (which then takes a new text-change id).
+    int32_t fontDiffers = 0;
+
     // ---- MfcglView.cpp ----
     // The user-interface thread's side of ApplyViewAngle: the view's context
     // with the camera view's matrices pushed, and both given back.

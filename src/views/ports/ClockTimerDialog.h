@@ -20,6 +20,10 @@ public:
     // The dialog, made first when `create` is true and it does not exist;
     // null when there is none.
     virtual QWidget* ClockTimerDialog(bool create) = 0;
+    // The dialog reads its clock again (after a change of the canvas that
+    // may have changed the clock's object). A dialog that is not made
+    // reads nothing.
+    virtual void Refresh() {}
 };
 
 } // namespace orvia::views

@@ -11,7 +11,7 @@
 //
 // Implemented by: the playout page of the properties window
 
-class CScene;
+class CSceneGraph;
 class CTimelineDoc;
 
 namespace orvia::views {
@@ -24,7 +24,7 @@ public:
     virtual void UpdateSceneButtons(CTimelineDoc* document) = 0;
     // The document's current scene changed (null: none): the page selects
     // its button and rebuilds the transitions group for it.
-    virtual void HighlightScene(CTimelineDoc* document, CScene* scene) = 0;
+    virtual void HighlightScene(CTimelineDoc* document, CSceneGraph* scene) = 0;
 };
 
 } // namespace orvia::views

@@ -19,6 +19,7 @@ struct tagTemplate0;
 class CMfcglView;
 class CNode;
 class CPrimitive;
+class CSceneGraph;
 class CTimelineDoc;
 
 namespace orvia::views {
@@ -75,6 +76,14 @@ public:
     {
         (void)view;
         (void)updates;
+    }
+    // After a change of the canvas: the property bar's animation, message
+    // and masks pages read the document again (scene: the scene of the
+    // change, null for none). A bar without those pages has nothing to read.
+    virtual void RefreshPages(CTimelineDoc* document, CSceneGraph* scene)
+    {
+        (void)document;
+        (void)scene;
     }
     // The view goes: the animation dialog and the bars forget it.
     virtual void DetachView(const CMfcglView& view) = 0;

@@ -20,6 +20,9 @@ public:
     virtual bool IsLocked() const = 0;
     // The surface number (from 1) the page shows.
     virtual void SetCurrentSurface(int32_t surface) = 0;
+    // The texture channel (from 0) the page shows; 0 for a page that shows
+    // no channel.
+    virtual int32_t CurrentChannel() const { return 0; }
 };
 
 } // namespace orvia::views

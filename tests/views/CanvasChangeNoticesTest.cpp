@@ -1,0 +1,388 @@
+// The real canvas view hears the document's change notices: each code's
+// steps (the selection dialogs, the edited text window, the insert point,
+// the playout page's scenes), then the docked pages' refresh; and the font,
+// effect and texture codes change the selected objects and the document's
+// current font and effects. The property bar, the docked pages and the
+// surface page are fakes that note what they are told.
+
+#include "views/MfcglView.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "gl/DualGL.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/Templates3dTestSupport.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasOutputs.h"
+#include "views/ports/DockedPages.h"
+#include "views/ports/PropertyBar.h"
+#include "views/ports/SurfacePage.h"
+
+#include "support/WidgetApplication.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+using views::EditingBar;
+
+const CS kNoticesCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+class NoticeBars : public views::IPropertyBar
+{
+public:
+    void CreateBars(CMfcglView&, CTimelineDoc*) override {}
+    bool IsBarShown(const CMfcglView&, EditingBar bar) const override { return shown.count(bar) != 0; }
+    void HideBar(CMfcglView&, EditingBar bar) override { shown.erase(bar); }
+    void RefreshTemplateBar(CMfcglView&) override {}
+    void LoadTemplateRecord(CMfcglView&, const tagTemplate0&, int32_t, bool) override {}
+    void ShowBar(CMfcglView&, EditingBar bar) override { shown.insert(bar); }
+    void SetTemplateBarTarget(CMfcglView&, CNode& window) override { templateBarTarget = &window; }
+    void Set3DTemplateBarTarget(CMfcglView&, CNode&, C3DTemplate*) override {}
+    void SetDialogTarget(CMfcglView&, EditingBar dialog, CPrimitive* primitive) override
+    {
+        targets[dialog] = primitive;
+    }
+    bool ShowsOnClick(EditingBar) const override { return true; }
+    bool AreTemplatePropertiesShown() const override { return false; }
+    void SetAnimationFrameRate(double) override {}
+    void ShowTemplatePage() override {}
+    void DetachView(const CMfcglView&) override {}
+    void RefreshPages(CTimelineDoc*, CSceneGraph* scene) override
+    {
+        ++pageRefreshes;
+        refreshedScene = scene;
+    }
+
+    std::set<EditingBar> shown;
+    std::map<EditingBar, CPrimitive*> targets;
+    CNode* templateBarTarget = nullptr;
+    int pageRefreshes = 0;
+    CSceneGraph* refreshedScene = nullptr;
+};
+
+class NoticePages : public views::IDockedPages
+{
+public:
+    void UpdateSceneButtons(CTimelineDoc* document) override { buttonsFor.push_back(document); }
+    void HighlightScene(CTimelineDoc*, CSceneGraph* scene) override { highlighted.push_back(scene); }
+    std::vector<CTimelineDoc*> buttonsFor;
+    std::vector<CSceneGraph*> highlighted;
+};
+
+class NoticeSurfacePage : public views::ISurfacePage
+{
+public:
+    bool IsLocked() const override { return false; }
+    void SetCurrentSurface(int32_t) override {}
+    int32_t CurrentChannel() const override { return 0; }
+};
+
+class CanvasChangeNotices : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kNoticesCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_view->resize(kNoticesCanvas.width, kNoticesCanvas.height);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        LOGFONTA font = engine2d::DefaultLogFont();
+        engine2d::SetFaceName(font, QStringLiteral("DejaVu Sans"));
+        m_document->RestoreTextStyle(font, m_document->GetCurrentTextEffects(), 0);
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+        CCharacterPrimitive::ClearDefaultFontData();
+    }
+
+    CNode* AddNode(CNode* node)
+    {
+        node->AddRef();
+        EXPECT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+        node->Release();
+        return node;
+    }
+    CNode* AddImage(const char* name) { return AddNode(MakeNode(ptype::Image2D, QString::fromLatin1(name), m_scene)); }
+    CNode* AddTextWindow()
+    {
+        CPrimitive* window = m_view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0);
+        EXPECT_NE(window, nullptr);
+        return m_document->GetSelectedNode();
+    }
+    CNode* AddCharacter(int32_t code)
+    {
+        CFontData* font = AcquireFont("DejaVu Sans");
+        EXPECT_NE(font, nullptr);
+        auto* character = new CCharacterPrimitive(code, font, nullptr, CCharacterPrimitive::kNoGlyphId,
+                                                  CCharacterPrimitive::kNoBuildParameter, 1.0, 0);
+        ReleaseCachedFont(font);
+        CNode* node = m_view->CreateNode(character, QStringLiteral("Char"), 0.0, 0.0, 1.0, 1.0, false, 0, 100);
+        EXPECT_NE(node, nullptr);
+        return node ? AddNode(node) : nullptr;
+    }
+    void Select(CNode* node) { m_document->SelectNode(node, true, false, false); }
+    void Notice(uint32_t code, uint32_t argument, void* object)
+    {
+        m_view->OnUpdate(nullptr, hint::Pack(code, argument), object);
+    }
+
+    NoticeBars m_bars;
+    NoticePages m_pages;
+    NoticeSurfacePage m_surfacePage;
+    ScopedService<views::IPropertyBar> m_barsService{&m_bars};
+    ScopedService<views::IDockedPages> m_pagesService{&m_pages};
+    ScopedService<views::ISurfacePage> m_surfaceService{&m_surfacePage};
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
+    CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+// The codes with no steps of their own (0 with an object, 6, 21, 22 with
+// high word 0, 24 to 1614, above 1615) repaint nothing and only refresh the
+// docked pages; 0 with nothing repaints too.
+TEST_F(CanvasChangeNotices, CodesWithoutStepsOnlyRefreshThePagesAndAnEmptyNoticeRepaints)
+{
+    struct Case
+    {
+        uint32_t code;
+        uint32_t argument;
+        bool withObject;
+        bool repaints;
+    };
+    int anything = 0;
+    for (const Case& c : {Case{0, 0, false, true}, Case{0, 0, true, false}, Case{6, 0, false, false},
+                          Case{21, 0, true, false}, Case{22, 0, true, false}, Case{22, 1, true, true},
+                          Case{24, 0, true, false}, Case{1614, 0, true, false}, Case{1616, 3, true, false}}) {
+        const int pagesBefore = m_bars.pageRefreshes;
+        const int paintsBefore = m_view->GetInvalidateCount();
+        Notice(c.code, c.argument, c.withObject ? &anything : nullptr);
+        EXPECT_EQ(m_bars.pageRefreshes, pagesBefore + 1) << c.code;
+        EXPECT_EQ(m_view->GetInvalidateCount() > paintsBefore, c.repaints) << c.code << "/" << c.argument;
+        EXPECT_TRUE(m_pages.buttonsFor.empty()) << c.code;
+    }
+}
+
+// Code 1: a picture shows in the 2D object dialog; a text window becomes
+// the template bar's target (the edited window); the document's own
+// selection (high word 1) when it is empty hides every dialog; no object
+// ends the notice before the pages.
+TEST_F(CanvasChangeNotices, ASelectionShowsItsDialogOrEditsItsTextWindowAndNothingSelectedHidesThem)
+{
+    CNode* picture = AddImage("Picture");
+    Notice(hint::kSelectNode, 0, picture);
+    EXPECT_EQ(m_bars.targets[EditingBar::Object2DDialog], picture->GetPrimitive());
+    EXPECT_TRUE(m_bars.shown.count(EditingBar::Object2DDialog));
+    EXPECT_EQ(m_bars.refreshedScene, m_scene) << "the pages read the node's scene";
+
+    CNode* window = AddTextWindow();
+    ASSERT_NE(window, nullptr);
+    m_bars.templateBarTarget = nullptr;
+    Notice(hint::kSelectNode, 0, window);
+    EXPECT_EQ(m_bars.templateBarTarget, window) << "the window is the edited one";
+    EXPECT_EQ(m_bars.targets[EditingBar::Object2DDialog], nullptr);
+    EXPECT_FALSE(m_bars.shown.count(EditingBar::Object2DDialog));
+
+    Notice(hint::kSelectNode, 0, picture);
+    m_document->SetCurrentNode(nullptr);
+    ASSERT_EQ(m_document->GetSelectedNode(), nullptr);
+    Notice(hint::kSelectNode, 1, picture);
+    EXPECT_EQ(m_bars.targets[EditingBar::Object2DDialog], nullptr);
+    EXPECT_TRUE(m_bars.shown.empty());
+
+    const int pagesBefore = m_bars.pageRefreshes;
+    Notice(hint::kSelectNode, 0, nullptr);
+    EXPECT_EQ(m_bars.pageRefreshes, pagesBefore) << "no node: the notice ends at once";
+}
+
+// Code 5: a list of removed nodes holding the selected node leaves nothing
+// in the dialogs; a list without it keeps the selection shown.
+TEST_F(CanvasChangeNotices, RemovedNodesTakeTheSelectionFromTheDialogsOnlyWhenItWentWithThem)
+{
+    CNode* kept = AddImage("Kept");
+    CNode* other = AddImage("Other");
+    Select(kept);
+    Notice(hint::kSelectNode, 0, kept);
+    ASSERT_EQ(m_bars.targets[EditingBar::Object2DDialog], kept->GetPrimitive());
+
+    CNodeList without;
+    without.Nodes().push_back(other);
+    Notice(hint::kNodesLeft, 1, &without);
+    EXPECT_EQ(m_bars.targets[EditingBar::Object2DDialog], kept->GetPrimitive());
+
+    CNodeList with;
+    with.Nodes().push_back(other);
+    with.Nodes().push_back(kept);
+    Notice(hint::kNodesLeft, 1, &with);
+    EXPECT_EQ(m_bars.targets[EditingBar::Object2DDialog], nullptr);
+    EXPECT_FALSE(m_bars.shown.count(EditingBar::Object2DDialog));
+}
+
+// Code 17 keeps the insert point's x and y and puts it back at the insert
+// depth, and the playout page highlights no scene; code 18 puts it at the
+// origin and has the page build its scene buttons again; 23 highlights the
+// scene; 1615 builds the buttons.
+TEST_F(CanvasChangeNotices, ScenesLeavingAndArrivingMoveTheInsertPointAndTellThePlayoutPage)
+{
+    ASSERT_TRUE(m_view->ScreenToInsertPoint(500.0, 100.0));
+    const std::array<double, 3> placed = m_view->GetInsertPoint();
+    ASSERT_NE(placed[0], 0.0);
+
+    Notice(hint::kUpdatesSuspended, 0, m_scene);
+    EXPECT_EQ(m_view->GetInsertPoint()[0], placed[0]);
+    EXPECT_EQ(m_view->GetInsertPoint()[1], placed[1]);
+    EXPECT_EQ(m_view->GetInsertPoint()[2], -2.0);
+    EXPECT_EQ(m_pages.highlighted, (std::vector<CSceneGraph*>{nullptr}));
+
+    Notice(hint::kUpdatesResumed, 0, m_scene);
+    EXPECT_EQ(m_view->GetInsertPoint(), (std::array<double, 3>{0.0, 0.0, -2.0}));
+    EXPECT_EQ(m_pages.buttonsFor, (std::vector<CTimelineDoc*>{m_document.get()}));
+
+    Notice(hint::kSceneChanged, 0, m_scene);
+    EXPECT_EQ(m_pages.highlighted.back(), m_scene);
+    Notice(hint::kOutputSwitching, 0, nullptr);
+    EXPECT_EQ(m_pages.buttonsFor.size(), 2u);
+}
+
+// Code 9: bold (3 with 1) and normal (3 with anything else) reach the
+// selected text window's engine and the document's font; underline (5)
+// is never set on a 3D template; a face without 3D font data is reported
+// once per selected 3D object, unless the effect record asks for no
+// warning.
+TEST_F(CanvasChangeNotices, FontEditsReachTheSelectedWindowAndMissingFacesAreReportedPerObject)
+{
+    CNode* window = AddTextWindow();
+    ASSERT_NE(window, nullptr);
+    auto* text = dynamic_cast<CWindow2D*>(window->GetPrimitive());
+    ASSERT_NE(text, nullptr);
+    struct Case
+    {
+        intptr_t value;
+        int32_t weight;
+    };
+    for (const Case& c : {Case{1, 700}, Case{0, 400}, Case{2, 400}}) {
+        Notice(hint::kFontChosen, 3, reinterpret_cast<void*>(c.value));
+        EXPECT_EQ(text->LegacyWindow().DefaultFont().lfWeight, c.weight) << c.value;
+        EXPECT_EQ(m_document->GetCurrentTextFont().lfWeight, c.weight) << c.value;
+    }
+
+    auto* headline = new C3DTemplate;
+    CNode* templateNode = AddNode(m_view->CreateNode(headline, QStringLiteral("Headline"), 0.0, 0.0, 1.0, 1.0,
+                                                     false, 0, 100));
+    Select(templateNode);
+    Notice(hint::kFontChosen, 5, reinterpret_cast<void*>(1));
+    EXPECT_EQ(m_document->GetCurrentTextFont().lfUnderline, 0) << "a template keeps its underline";
+
+    CNode* first = AddCharacter('A');
+    CNode* second = AddCharacter('B');
+    m_document->SetCurrentNode(nullptr);
+    m_document->SelectNodes({first, second});
+    {
+        PromptCollector prompts;
+        static const char kMissingFace[] = "No Such Face Anywhere";
+        Notice(hint::kFontChosen, 1, const_cast<char*>(kMissingFace));
+        ASSERT_EQ(prompts.Count(), 2u) << "once per selected node";
+        EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Font No Such Face Anywhere is not available\n"));
+    }
+    {
+        EFFPAR quiet = m_document->GetCurrentTextEffects();
+        quiet.fontWarning = 1;
+        m_document->RestoreTextStyle(m_document->GetCurrentTextFont(), quiet, 0);
+        PromptCollector prompts;
+        static const char kOtherFace[] = "Another Missing Face";
+        Notice(hint::kFontChosen, 1, const_cast<char*>(kOtherFace));
+        EXPECT_EQ(prompts.Count(), 0u) << "the record asks for no warning";
+    }
+}
+
+// Code 12: the face colour word's low 24 bits are the colour and its top 8
+// bits the alpha; on a 3D character the face colour goes to surface 1, the
+// edge colour to surface 3.
+TEST_F(CanvasChangeNotices, ColourEditsSplitColourAndAlphaAndColourTheCharactersSurfaces)
+{
+    CNode* character = AddCharacter('C');
+    Select(character);
+    struct Case
+    {
+        uint32_t argument;
+        int32_t surface;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 3}}) {
+        Notice(hint::kTextStyleChanged, c.argument, reinterpret_cast<void*>(uintptr_t{0x80FF8000u}));
+        double colour = 0.0;
+        ASSERT_TRUE(character->GetPrimitive()->GetSurfaceDouble(10, c.surface, 0, &colour)) << c.argument;
+        EXPECT_EQ(colour, static_cast<double>(0xFF8000)) << c.argument;
+    }
+    EXPECT_EQ(m_document->GetCurrentTextEffects().faceColor, 0xFF8000u);
+    EXPECT_EQ(m_document->GetCurrentTextEffects().FaceColorWithAlpha() >> 24, 0x80u);
+}
+
+} // namespace
+} // namespace orvia::test
