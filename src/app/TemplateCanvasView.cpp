@@ -15,18 +15,8 @@ namespace orvia {
 CCharacterPrimitive* CTemplateCanvasView::CreateTemplateChar(const TemplateCharRequest& request, C3DTemplate& owner)
 {
     m_view.MakeCurrent();
-    auto* character = new CCharacterPrimitive(request.code, request.font, &owner, request.glyphId,
-                                              CCharacterPrimitive::kNoBuildParameter, request.scale,
-                                              static_cast<int32_t>(request.flags));
-    auto* node = new CNode(character, owner.GetSceneGraph(), true);
-    if (owner.AttachCharacter(character))
-        return character;
-    CLogger::Instance().Log(7, "TextOps", "The canvas view could not attach character %d to its 3D template",
-                            request.code);
-    // Nobody holds the new node: one reference taken and let go deletes it.
-    node->AddRef("CTemplateCanvasView::CreateTemplateChar");
-    node->Release("CTemplateCanvasView::CreateTemplateChar");
-    return nullptr;
+    return m_view.Create3DChar(static_cast<uint32_t>(request.code), request.flags, request.glyphId, request.font,
+                               &owner, CCharacterPrimitive::kNoBuildParameter, request.scale);
 }
 
 int32_t CTemplateCanvasView::LockRedraw(bool lock)

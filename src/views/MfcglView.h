@@ -66,6 +66,8 @@
 #include <utility>
 
 class C3DTemplate;
+class CCharacterPrimitive;
+class CFontData;
 class CPBufferContext;
 class CAnimationState;
 class CAutoSpacingPrimitive;
@@ -210,6 +212,12 @@ public:
     static TextWindowPlacement ComputeTextWindowPlacement(int32_t availableWidth, int32_t availableHeight,
                                                           bool safeTitle, double widthPercent);
     bool InsertTemplateObject(std::unique_ptr<CPrimitive> textTemplate, C3DTemplate* active, int32_t kind);
+
+    // ---- 3D characters and template inserts (MfcglViewTemplates.cpp) ----
+    CCharacterPrimitive* Create3DChar(uint32_t code, uint32_t flags, uint16_t glyph, CFontData* font,
+                                      C3DTemplate* active, int32_t layoutIndex, double scale);
+    C3DTemplate* Insert3DTemplate(int32_t kind);
+    void OnInsertTemplateField();
     void OnInsertTextWindow();
     void OnInsertCrawl();
     void OnInsertRoll();

@@ -42,6 +42,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_DISABLE_INTERFACE_FIELDS, Map::Run<&CMfcglView::OnDisableInterfaceFields>),
         // Inserts.
         Map::Row(ID_INSERT_TEXT_WINDOW, Map::Run<&CMfcglView::OnInsertTextWindow>),
+        Map::Row(ID_INSERT_TEMPLATE_FIELD, Map::Run<&CMfcglView::OnInsertTemplateField>),
         Map::Row(ID_INSERT_CRAWL, Map::Run<&CMfcglView::OnInsertCrawl>),
         Map::Row(ID_INSERT_ROLL, Map::Run<&CMfcglView::OnInsertRoll>),
         Map::Row(ID_INSERT_TYPE_ON, Map::Run<&CMfcglView::OnInsertTypeOn>),

@@ -545,6 +545,11 @@ bool CMfcglView::Data::TypeIntoTemplate(char16_t key)
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
     if (!active || !templates)
         return false;
+    // A numeric template refuses other characters with its message.
+    constexpr char16_t kFirstTypedCharacter = 32;
+    constexpr char16_t kTypedDeleteKey = 0x7F;
+    if (key >= kFirstTypedCharacter && key != kTypedDeleteKey && RefuseTemplateCharacter(*active, key))
+        return true;
     owner.EnsureContextCurrent();
     const bool typed = templates->TypeIntoTemplate(*active, key);
     owner.ReleaseContext(false);

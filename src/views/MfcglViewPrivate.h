@@ -739,6 +739,11 @@ struct CMfcglView::Data
     // selected text in a window (which then takes a new text-change id).
     int32_t fontDiffers = 0;
 
+    // ---- MfcglViewTemplates.cpp ----
+    // A numeric template refuses a character it does not take, with the
+    // message "Invalid character for a numeric template!": true then.
+    bool RefuseTemplateCharacter(const C3DTemplate& active, uint32_t code);
+
     // ---- MfcglView.cpp ----
     // The user-interface thread's side of ApplyViewAngle: the view's context
     // with the camera view's matrices pushed, and both given back.

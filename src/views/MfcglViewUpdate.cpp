@@ -144,8 +144,7 @@ bool CMfcglView::Data::UpdateSelection(UpdateCall& call)
 
 // Codes 2 and 11: a node's animation or attributes changed. A canvas
 // playback ends (the buffer's play is asked to end first), the 2D object
-// dialog reads the node again when it shows it, and the change is drawn
-// before the notice returns.
+// dialog reads the node again when it shows it, and the view is repainted.
 bool CMfcglView::Data::UpdateNodeChanged(UpdateCall& call)
 {
     if (!call.object)
@@ -157,8 +156,9 @@ bool CMfcglView::Data::UpdateNodeChanged(UpdateCall& call)
     if (node == dialogNode)
         AttachDialogsTo(node->GetPrimitive());
     UpdateEndFrame();
+    // Drawn with the next paint, as every other change: a synchronous
+    // draw here would render once per step of a drag.
     InvalidateWhole();
-    owner.repaint();
     return true;
 }
 

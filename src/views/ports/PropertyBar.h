@@ -85,6 +85,15 @@ public:
         (void)document;
         (void)scene;
     }
+    // The 2D template bar's definition of the next field (its settings,
+    // choices, name, default text and length) into `field`; false (the
+    // field as it was) for a bar without one.
+    virtual bool GetFieldDefinition(CMfcglView& view, tagTemplate0* field)
+    {
+        (void)view;
+        (void)field;
+        return false;
+    }
     // The view goes: the animation dialog and the bars forget it.
     virtual void DetachView(const CMfcglView& view) = 0;
 };
