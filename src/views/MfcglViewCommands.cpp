@@ -136,6 +136,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_VIRTUAL_OUTPUT, Map::State<&CMfcglView::OnUpdateVirtualOutput>),
         Map::Update(ID_SQUEEZE_BACK_DESIGNER, Map::State<&CMfcglView::OnUpdateSqueezeBackDesigner>),
         Map::Update(ID_INSERT_TEXT_WINDOW, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_INSERT_TEMPLATE_FIELD, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_CRAWL, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_ROLL, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_TYPE_ON, Map::State<&CMfcglView::OnUpdateInsert>),
