@@ -3,6 +3,11 @@
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PlayItemProperties.h"
+#include "scene/primitive/Primitive.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "templates3d/textmgr/TextManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,7 +15,22 @@
 namespace {
 
 constexpr const char* kLogChannel = "Automation";
-constexpr int32_t kLogLevel = 3;
+constexpr int32_t kLogLevel = 15;
+constexpr uint32_t kReleaseContainerFlags = 0;
+
+// The character's property container leaves the template's scene's
+// registry, and its textures go while the view's context is current.
+void DropCharacterResources(CNode& node, CSceneGraph* templateScene)
+{
+    CPrimitive* primitive = node.GetPrimitive();
+    if (!primitive)
+        return;
+    orvia::IPropertyManager* properties = templateScene ? templateScene->GetPropertyManager() : nullptr;
+    if (properties && !primitive->GetPropertyKey().isEmpty())
+        properties->RemoveContainer(primitive->GetPropertyKey(), kReleaseContainerFlags);
+    if (auto* character = dynamic_cast<CCharacterPrimitive*>(primitive))
+        character->ReleaseAllTextures();
+}
 
 } // namespace
 
@@ -35,8 +55,11 @@ CCharacterNodeRelease::~CCharacterNodeRelease()
 int32_t CCharacterNodeRelease::Carry()
 {
     int32_t gone = 0;
+    CSceneGraph* templateScene = m_templateNode ? m_templateNode->GetScene() : nullptr;
     for (CNode*& node : m_nodes) {
         try {
+            if (m_templateNode)
+                DropCharacterResources(*node, templateScene);
             CSceneGraph* scene = node->GetScene();
             if (scene && scene->ContainsNode(node)) {
                 scene->RemoveNode(node, true, false);
@@ -66,6 +89,11 @@ void CCharacterNodeRelease::LetGo()
     CNode* templateNode = m_templateNode;
     m_templateNode = nullptr;
     try {
+        // Only this release still holds the template: its text manager lets
+        // go of its units before the template goes.
+        auto* textTemplate = dynamic_cast<C3DTemplate*>(templateNode->GetPrimitive());
+        if (textTemplate && templateNode->GetRefCount() == 1 && textTemplate->GetTextManager())
+            textTemplate->GetTextManager()->Clear(C3DTextMgr::kClearWait);
         templateNode->Release("CCharacterNodeRelease");
     } catch (const std::exception& error) {
         CLogger::Instance().Log(kLogLevel, kLogChannel, "Exception releasing 3D Template: %s", error.what());

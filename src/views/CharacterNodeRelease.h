@@ -6,9 +6,13 @@
 //
 // It holds one reference of each node and of the template's node from the
 // moment it is made, so that neither can go while the message waits. Carry
-// takes each node out of its scene with its children (or out of its parent
-// when the scene no longer holds it; the template's child-removed hook drops
-// it from the template's lists) and lets go of every reference. A release
+// drops each character's property container from the template's scene,
+// frees its textures (the view's context is current), takes the node out of
+// its scene with its children (or out of its parent when the scene no
+// longer holds it; the template's child-removed hook drops it from the
+// template's lists) and lets go of every reference; when the release holds
+// the last reference of the template's node, the template's 3D text manager
+// is cleared before the node goes. A release
 // that is never carried (the view went before the message reached it) lets
 // go of its references when it is destroyed, without touching the scene.
 //
@@ -33,6 +37,7 @@ public:
     // the others still go.
     int32_t Carry();
     std::size_t GetNodeCount() const { return m_nodes.size(); }
+    const std::vector<CNode*>& GetNodes() const { return m_nodes; }
 
 private:
     void LetGo();

@@ -136,9 +136,17 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
         CCharacterNodeRelease* release = orvia::PayloadValue<CCharacterNodeRelease>(payload);
         if (!release)
             return 0;
+        // A character under edit is no longer edited.
+        for (CNode* node : release->GetNodes()) {
+            if (document && document->GetSelectedNode() == node)
+                document->SetCurrentNode(nullptr);
+            if (mouse.newNode == node)
+                mouse.newNode = nullptr;
+        }
         // The nodes' GL objects go with them: a context must be current.
         owner.MakeCurrent();
-        return release->Carry();
+        release->Carry();
+        return 0;
     }
     default:
         break;

@@ -27,7 +27,11 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "scene/ports/PlayItemProperties.h"
 #include "views/CanvasOutputs.h"
+#include "views/CharacterNodeRelease.h"
 #include "views/ports/DockedPages.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/SurfacePage.h"
@@ -100,6 +104,14 @@ public:
     bool IsLocked() const override { return false; }
     void SetCurrentSurface(int32_t) override {}
     int32_t CurrentChannel() const override { return 0; }
+};
+
+class NoticeProperties : public IPropertyManager
+{
+public:
+    void RemoveContainer(const QString& key, uint32_t) override { removed.push_back(key); }
+    bool HasContainer(const QString&) const override { return false; }
+    std::vector<QString> removed;
 };
 
 class CanvasChangeNotices : public ::testing::Test
@@ -382,6 +394,40 @@ TEST_F(CanvasChangeNotices, ColourEditsSplitColourAndAlphaAndColourTheCharacters
     }
     EXPECT_EQ(m_document->GetCurrentTextEffects().faceColor, 0xFF8000u);
     EXPECT_EQ(m_document->GetCurrentTextEffects().FaceColorWithAlpha() >> 24, 0x80u);
+}
+
+// WM_USER+613: the characters a template lets go of leave the scene; the
+// selected one is no longer the document's current node, each one's
+// property container leaves the template's scene, every reference the
+// message held is given back, and the view answers 0 (also for no list).
+TEST_F(CanvasChangeNotices, ReleasedCharactersLeaveTheSelectionTheirContainersAndTheScene)
+{
+    NoticeProperties properties;
+    m_scene->SetPropertyManager(&properties);
+    auto* headline = new C3DTemplate;
+    CNode* templateNode =
+        AddNode(m_view->CreateNode(headline, QStringLiteral("Headline"), 0.0, 0.0, 1.0, 1.0, false, 0, 100));
+    CNode* letter = AddCharacter('L');
+    ASSERT_NE(letter, nullptr);
+    letter->GetPrimitive()->SetPropertyKey(QStringLiteral("{letter-key}"));
+    Select(letter);
+    ASSERT_EQ(m_document->GetSelectedNode(), letter);
+    const int32_t templateReferences = templateNode->GetRefCount();
+
+    intptr_t answer = -1;
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_VIEW_RELEASE_CHARACTERS, 0, 0,
+                            MakePayload<CCharacterNodeRelease>(templateNode, std::vector<CNode*>{letter}), 1000,
+                            &answer));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(m_document->GetSelectedNode(), nullptr);
+    EXPECT_EQ(properties.removed, (std::vector<QString>{QStringLiteral("{letter-key}")}));
+    EXPECT_EQ(templateNode->GetRefCount(), templateReferences);
+
+    answer = -1;
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_VIEW_RELEASE_CHARACTERS, 0, 0, nullptr, 1000,
+                            &answer));
+    EXPECT_EQ(answer, 0);
+    m_scene->SetPropertyManager(nullptr);
 }
 
 } // namespace
