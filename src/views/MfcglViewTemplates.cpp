@@ -1,7 +1,7 @@
 // The canvas view's 3D characters and template inserts: the characters a
 // 3D template's layout asks for (one per glyph, each on a node of its own
 // under the template's node) and free 3D characters; a new 3D template of
-// one of the four kinds; and "Insert Template Field" (32895), a 2D
+// one of the four kinds; and "Insert Template Field", a 2D
 // template field at the caret of the selected text window, or a 3D
 // template with Ctrl held or anything else selected.
 
@@ -135,7 +135,7 @@ C3DTemplate* CMfcglView::Insert3DTemplate(int32_t kind)
     return node ? dynamic_cast<C3DTemplate*>(node->GetPrimitive()) : nullptr;
 }
 
-// "Insert Template Field" (32895): with Ctrl held or with anything but a
+// "Insert Template Field" (ID_INSERT_TEMPLATE_FIELD): with Ctrl held or with anything but a
 // text window selected, a 3D template;
 // otherwise a 2D template field (the template bar's definition, in the
 // document's current font and effects) at the selected window's caret, one

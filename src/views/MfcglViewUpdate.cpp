@@ -12,7 +12,6 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
-#include "document/message/CustomPrimitiveArray.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -259,8 +258,8 @@ bool CMfcglView::Data::UpdateContentChanged(UpdateCall& call)
 }
 
 // Code 17: the scene leaves the view. A canvas playback on it ends, the
-// end frame follows, the dialogs let go of its objects, the document's
-// custom objects go and the playout page highlights no scene.
+// end frame follows, the dialogs let go of its objects and the playout
+// page highlights no scene.
 bool CMfcglView::Data::UpdateSceneLeaving(UpdateCall& call)
 {
     call.scene = static_cast<CSceneGraph*>(call.object);
@@ -274,8 +273,9 @@ bool CMfcglView::Data::UpdateSceneLeaving(UpdateCall& call)
             bars->HideBar(owner, orvia::views::EditingBar::TemplateBar);
     }
     HideSelectionDialogs();
-    if (document)
-        document->GetCustomPrimitives().RemoveAll();
+    // The document's custom objects stay: this notice also suspends the
+    // views around a grouping or an output switch, and the objects belong
+    // to the message.
     if (orvia::views::IDockedPages* pages = orvia::Service<orvia::views::IDockedPages>())
         pages->HighlightScene(document, nullptr);
     call.refreshClock = false;
