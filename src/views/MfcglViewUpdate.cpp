@@ -290,7 +290,10 @@ bool CMfcglView::Data::UpdateSceneArrived(UpdateCall& call)
     if (owner.IsFrameBufferPlaying()) {
         if (call.argument == kUpdateWhilePlaying)
             return false;
-        EnsureFrameBufferContext(false);
+        // A canvas playback ends; a play on air goes on (the views resume
+        // after many edits while the output plays).
+        if (owner.IsCanvasPlaybackRunning())
+            StopPlay(false);
     }
     UpdateEndFrame();
     owner.UpdateTransportState();
