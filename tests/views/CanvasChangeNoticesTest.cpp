@@ -106,6 +106,32 @@ public:
     int32_t CurrentChannel() const override { return 0; }
 };
 
+// An object that notes the surface properties set on it.
+class SurfaceNotes : public TestPrimitive
+{
+public:
+    explicit SurfaceNotes(int32_t typeId) : TestPrimitive(typeId) {}
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double value) override
+    {
+        notes.push_back({property, surface, channel, value});
+        return true;
+    }
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t value) override
+    {
+        notes.push_back({property, surface, channel, static_cast<double>(value)});
+        return true;
+    }
+    struct Note
+    {
+        int32_t property;
+        int32_t surface;
+        int32_t channel;
+        double value;
+        bool operator==(const Note&) const = default;
+    };
+    std::vector<Note> notes;
+};
+
 class NoticeProperties : public IPropertyManager
 {
 public:
@@ -394,6 +420,36 @@ TEST_F(CanvasChangeNotices, ColourEditsSplitColourAndAlphaAndColourTheCharacters
     }
     EXPECT_EQ(m_document->GetCurrentTextEffects().faceColor, 0xFF8000u);
     EXPECT_EQ(m_document->GetCurrentTextEffects().FaceColorWithAlpha() >> 24, 0x80u);
+}
+
+// Code 16: the surface's texture goes from the selected 3D characters,
+// models, templates and plug-in objects (its value reset, then its state
+// none), and text windows and pictures are left alone.
+TEST_F(CanvasChangeNotices, ARemovedTextureLeavesOnlyTheSelected3DObjects)
+{
+    struct Case
+    {
+        int32_t typeId;
+        bool textured;
+    };
+    const Case cases[] = {{ptype::Character3D, true}, {ptype::WavefrontObject, true}, {ptype::Template3D, true},
+                          {ptype::PluginObject, true},  {ptype::TextWindow, false},     {ptype::Image2D, false}};
+    std::vector<SurfaceNotes*> objects;
+    std::vector<CNode*> nodes;
+    for (const Case& c : cases) {
+        auto* object = new SurfaceNotes(c.typeId);
+        objects.push_back(object);
+        nodes.push_back(AddNode(new CNode(object, m_scene, true)));
+    }
+    m_document->SetCurrentNode(nullptr);
+    m_document->SelectNodes(nodes);
+    constexpr uint32_t kSurface = 2;
+    Notice(hint::kTextureRemoved, kSurface, nullptr);
+    const std::vector<SurfaceNotes::Note> removed{{21, 2, 0, 0.0}, {14, 2, 0, 0.0}};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i]->notes, cases[i].textured ? removed : std::vector<SurfaceNotes::Note>{})
+            << cases[i].typeId;
+    }
 }
 
 // WM_USER+613: the characters a template lets go of leave the scene; the
