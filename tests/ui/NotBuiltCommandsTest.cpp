@@ -70,7 +70,6 @@ TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 {
     const std::pair<uint32_t, const char*> notBuilt[] = {
         {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
-        {ID_INSERT_TEMPLATE_FIELD, "Field"},
     };
     for (const auto& [command, text] : notBuilt) {
         QAction* button = Button(command);
@@ -100,7 +99,7 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
     // the main frame's and the canvas frame's.
     for (uint32_t command : {ID_TRANSFER_SCENE_TO_OUTPUT, ID_SEND_SCENE_TO_OUTPUT, ID_SWAP_OUTPUT_CHANNELS,
                              ID_EDIT_UNDO, ID_READ_NEXT, ID_NEXT_FRAME, ID_INSERT_MEDIA, ID_SHOW_MEDIA_PROPERTIES,
-                             ID_INSERT_VIDEO_OBJECT})
+                             ID_INSERT_VIDEO_OBJECT, ID_INSERT_TEMPLATE_FIELD})
         EXPECT_TRUE(m_window->HasCommandHandler(command)) << FindCommand(command)->name;
 }
 
