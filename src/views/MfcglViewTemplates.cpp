@@ -77,15 +77,18 @@ bool CMfcglView::Data::RefuseTemplateCharacter(const C3DTemplate& active, uint32
 // One 3D character: for the template (the given one, else the one under
 // edit) a glyph on a node under the template's node, named after the
 // character, made with the scene's macro recording off; without a
-// template a free character at the 3D cursor. Null when a numeric
-// template refused the character or nothing could be made (logged).
+// template a free character at the 3D cursor. Null when nothing could be
+// made (logged).
 CCharacterPrimitive* CMfcglView::Create3DChar(uint32_t code, uint32_t flags, uint16_t glyph, CFontData* font,
                                               C3DTemplate* active, int32_t layoutIndex, double scale)
 {
     if (!active)
         active = GetActiveTemplate();
     CCharacterPrimitive* character = nullptr;
-    if (active && !m_state->RefuseTemplateCharacter(*active, code)) {
+    // A numeric template's own text was checked as it was typed (with the
+    // message, TypeIntoTemplate); a text that came another way (a read, a
+    // data update) is drawn as it stands.
+    if (active) {
         character = MakeTemplateGlyph(code, font, active, glyph, layoutIndex, scale, flags);
         if (!character)
             return nullptr;

@@ -8,6 +8,7 @@
 #include "document/undo/UndoList.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
@@ -178,7 +179,13 @@ TEST(TemplateTyping, KeysThroughTheCanvasViewTypeIntoTheTemplateAndTheDocumentUn
     // A numeric template takes only its characters; capitals with AllCaps.
     headline->SetSelection(0, -1);
     headline->SetNumeric(true);
-    press(Qt::Key_X, QStringLiteral("x"));
+    {
+        // The refusal says why.
+        orvia::PromptCollector prompts;
+        press(Qt::Key_X, QStringLiteral("x"));
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Invalid character for a numeric template!"));
+    }
     EXPECT_EQ(TypedText(*headline), QStringLiteral("D u|n")) << "a letter refused";
     press(Qt::Key_5, QStringLiteral("5"));
     press(Qt::Key_Period, QStringLiteral("."));
