@@ -86,7 +86,7 @@ void CAllScenesView::OnInitialUpdate()
 
 void CAllScenesView::MakeGroups()
 {
-    const auto group = [this](const QString& text) {
+    const auto group = [](const QString& text) {
         auto* item = new QTreeWidgetItem(QStringList{text});
         item->setIcon(0, CSceneItemImages::GroupIcon());
         return item;
