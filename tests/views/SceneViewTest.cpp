@@ -542,12 +542,12 @@ TEST_F(SceneGraphWindow, TheContextMenuIsTheCanvasViewsRightPressOnTheSelection)
     PressRecorder canvas;
     canvas.resize(200, 100);
     m_document->AddView(&canvas);
-    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5), View().viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(View().viewport(), &keyboard);
     EXPECT_TRUE(canvas.presses.empty()) << "nothing selected: no menu";
 
     Click(logo);
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), View().viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(View().viewport(), &request);
     ASSERT_EQ(canvas.presses.size(), 1u);
     const QPoint centre = View().viewport()->mapToGlobal(View().viewport()->rect().center());
