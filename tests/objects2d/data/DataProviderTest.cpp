@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -96,13 +97,18 @@ QString FileConfig(const char* source, const std::string& path)
 }
 
 // A SQLite file behind an ODBC data source name of this test's own
-// odbc.ini.
+// odbc.ini. unixODBC keeps what it read of odbc.ini for a while under the
+// file's name, not under the folder ODBCINI names, so every source of the
+// process lives in one folder: the name then still leads to the database
+// that the test at hand wrote, whichever test read it first.
 class OdbcSource
 {
 public:
-    explicit OdbcSource(const TempDir& dir)
+    OdbcSource()
     {
+        static const TempDir dir;
         const std::string db = dir.file("scores.db");
+        std::remove(db.c_str());
         {
             QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
             sqlite.setDatabaseName(QString::fromStdString(db));
@@ -176,7 +182,7 @@ TEST(DataProvider, TheSameRecordsFromXmlAndFromASqliteTableOverOdbc)
     EXPECT_EQ(xml[0], QStringList({"Reds", "Blues", "Greens", ""}));
     EXPECT_EQ(events, kWalkEvents);
 
-    const OdbcSource source(dir);
+    const OdbcSource source;
     const std::vector<QStringList> sql =
         WalkRecords(OdbcConfig(QStringLiteral("filter-column=League\nfilter-value=a\n")), &events);
     EXPECT_EQ(sql[0], QStringList({"Reds", "Blues", "Greens", ""}));
@@ -186,8 +192,7 @@ TEST(DataProvider, TheSameRecordsFromXmlAndFromASqliteTableOverOdbc)
 
 TEST(DataProvider, OdbcSourcesAreNamesOnlyWithCataloguedTablesAndBoundValues)
 {
-    const TempDir dir;
-    const OdbcSource source(dir);
+    const OdbcSource source;
     EXPECT_FALSE(SqlRecordReader::IsPlainDataSourceName(QStringLiteral("DRIVER=/tmp/evil.so")));
     EXPECT_FALSE(SqlRecordReader::IsPlainDataSourceName(QStringLiteral("OrviaScores;DRIVER={x}")));
     EXPECT_TRUE(SqlRecordReader::IsPlainDataSourceName(QStringLiteral("Orvia Scores-2")));
