@@ -1,7 +1,6 @@
 #include "ui/PropertiesWindow.h"
 
 #include "ui/AutoSpacingPropPage.h"
-#include "ui/LightsPage.h"
 #include "ui/StylePropSheet.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 #include "ui/effectdialogs/EffectsStylePage.h"
@@ -10,6 +9,7 @@
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
+#include "ui/properties/LightsPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/XYZParamPage.h"
 
@@ -29,7 +29,7 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_bevel, QStringLiteral("3D Font FX"));
     m_xyz = new CXYZParamPage(document);
     m_sheet->AddPage(m_xyz, QStringLiteral("XYZ"));
-    m_lights = new CLightsPage(document);
+    m_lights = new CLightsPropPage(document);
     m_sheet->AddPage(m_lights, QStringLiteral("Lighting"));
     m_camera = new CCameraPropPage(document);
     m_sheet->AddPage(m_camera, QStringLiteral("Camera"));

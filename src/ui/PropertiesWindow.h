@@ -33,7 +33,7 @@ class CCameraPropPage;
 class CEffectsPropPage;
 class CEffectsStylePage;
 class CEventsPageKeys;
-class CLightsPage;
+class CLightsPropPage;
 class CLoopPropPage;
 class CRenderPropPage;
 class CStylePropSheet;
@@ -67,7 +67,7 @@ public:
     CStylePropSheet* Sheet() const { return m_sheet; }
     // The page of an identifier; null for any other (or one not built).
     QWidget* GetPage(int id) const;
-    CLightsPage* LightsPage() const { return m_lights; }
+    CLightsPropPage* LightsPage() const { return m_lights; }
     CAutoSpacingPropPage* AutoSpacingPage() const { return m_autoSpacing; }
     CEffectsPropPage* EffectsPage() const { return m_effects; }
     CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
@@ -82,7 +82,7 @@ private:
     void AddFontEffectsPage(CTimelineDoc* document);
 
     CStylePropSheet* m_sheet = nullptr;
-    CLightsPage* m_lights = nullptr;
+    CLightsPropPage* m_lights = nullptr;
     CAutoSpacingPropPage* m_autoSpacing = nullptr;
     CEffectsPropPage* m_effects = nullptr;
     CEffectsStylePage* m_fontEffects = nullptr;

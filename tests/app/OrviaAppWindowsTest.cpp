@@ -39,7 +39,7 @@
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/StatusBarPreload.h"
 #include "ui/TouchRouter.h"
-#include "ui/LightsPage.h"
+#include "ui/properties/LightsPropPage.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/properties/StyleView.h"

@@ -8,6 +8,7 @@
 #include "ui/eventdialogs/LoopPropPage.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
+#include "ui/properties/LightsPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/XYZParamPage.h"
@@ -128,6 +129,7 @@ CStyleView::CStyleView(CStyleDoc& document, CTimelineDoc* canvas, QWidget* paren
     m_document.SetView(this);
     m_document.SetCanvasDoc(canvas);
     UpdatePages(true, nullptr);
+    ReloadLights(nullptr);
 }
 
 CStyleView::~CStyleView()
@@ -248,8 +250,11 @@ void CStyleView::OnUpdate(orvia::IDocumentView*, uint32_t hint, void* object)
         UpdatePages(false, nullptr);
         break;
     case 5:
-        if (object)
-            UpdatePages(false, nullptr);
+        if (!object)
+            break;
+        if (orvia::hint::Argument(hint) == 0)
+            OnLightNodeRemoved(static_cast<CNode*>(object));
+        UpdatePages(false, nullptr);
         break;
     case 6:
         m_currentFrame = static_cast<int32_t>(orvia::hint::Argument(hint));
@@ -298,7 +303,7 @@ void CStyleView::EnableObjectPages(bool enable)
     }
 }
 
-void CStyleView::UpdatePages(bool, CSceneGraph* scene)
+void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
 {
     if (m_deferRefresh) {
         m_refreshDeferred = true;
@@ -315,8 +320,11 @@ void CStyleView::UpdatePages(bool, CSceneGraph* scene)
         if (scene) {
             EnableObjectPages(true);
             CNode* selected = canvas->GetSelectedNode(scene);
+            if (CLightsPropPage* lights = m_pages->LightsPage())
+                lights->SetScene(scene);
             for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
                  node = scene->GetNextNodeInTransform(node, nullptr)) {
+                LoadLightOfNode(node, node == selected, lightsFromSelection);
                 if (node == selected && LoadSelection(node, *scene))
                     hadState = true;
             }
@@ -328,6 +336,11 @@ void CStyleView::UpdatePages(bool, CSceneGraph* scene)
     CXYZParamPage* xyz = m_pages->XYZPage();
     if (xyz && !hadState)
         xyz->EnableControls(false);
+    if (CLightsPropPage* lights = m_pages->LightsPage()) {
+        if (scene)
+            lights->SetScene(scene);
+        lights->ShowMembers();
+    }
     if (CCameraPropPage* camera = m_pages->CameraPage())
         camera->Load();
     // The bevel applies to 3D text templates only.
@@ -441,6 +454,11 @@ void CStyleView::OnPageNotify(QWidget* page, const orvia::ui::PageReport& report
     if (page == m_pages->CameraPage()) {
         if (const auto* code = std::get_if<int32_t>(&report))
             OnCameraChange(*code);
+        return;
+    }
+    if (page == m_pages->LightsPage()) {
+        if (const auto* code = std::get_if<int32_t>(&report))
+            OnLightChange(*code);
         return;
     }
     CXYZParamPage* xyz = m_pages->XYZPage();

@@ -27,6 +27,7 @@
 #include <memory>
 
 class CAnimationState;
+class CLightPrimitive;
 class CNode;
 class CPrimitive;
 class CPropertiesWindow;
@@ -107,6 +108,33 @@ public:
     // keyed at the current frame as one undo step.
     void OnCameraChange(int32_t code);
 
+    // ---- the lights (StyleViewLights.cpp) ----
+    // The light's kind, colour and switches into its slot's record on the
+    // lights page (makeCurrent: the slot becomes the page's selected one);
+    // false for no light.
+    bool LightToPage(CLightPrimitive* light, bool makeCurrent);
+    // The record's colour and switches into the light; false for no light.
+    bool PageToLight(CLightPrimitive* light);
+    // LightToPage, then the record's colour, angle and attenuation from the
+    // light's animated values in `state` (the base colour too with
+    // refreshBase).
+    void LoadLight(CLightPrimitive* light, CAnimationState& state, bool refreshBase, bool makeCurrent);
+    // An emptied slot: its record's switches and values become 0.
+    void ClearLightSlot(int slot);
+    // Every light of the scene (null: the current one) alive at the current
+    // frame into the page; the selected node's light becomes the page's.
+    void ReloadLights(CSceneGraph* scene);
+    // The light node of a slot, made when missing (one undo step); null for
+    // a full scene.
+    CNode* GetOrCreateLightNode(int slot);
+    // The slot's light made of the record's kind (flood or spot), keeping
+    // its colour, switches and node; no undo step.
+    void ChangeLightKind(int slot);
+    // A lights page report (codes 1 and 3 to 8).
+    void OnLightChange(int32_t code);
+    // A light node leaving the scene frees its slot on the page.
+    void OnLightNodeRemoved(CNode* node);
+
     // The bevel page shows the primitive's bevel.
     void LoadBevelPage(CPrimitive* primitive);
     // The XYZ page shows the node's values in `state` (null: only the
@@ -143,6 +171,10 @@ private:
     // dropped); true when one was filed.
     bool CommitPendingUndo();
     void DropPendingUndo();
+    // A refresh's light: the selected node's light becomes the page's, and
+    // the page's light is loaded (its base colour too when asked and the
+    // page has no intensity edit of its own).
+    void LoadLightOfNode(CNode* node, bool selected, bool refreshBase);
 
     CStyleDoc& m_document;
     CTimelineDoc* m_canvas;

@@ -4,7 +4,7 @@
 
 #include "ui/properties/StyleView.h"
 
-#include "ui/LightsPage.h"
+#include "ui/properties/LightsPropPage.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 #include "ui/eventdialogs/LoopPropPage.h"
