@@ -282,14 +282,19 @@ TEST_F(LightsPropPage, PerNodeListsFollowTheLightMasks)
     templ->SetName(QStringLiteral("Title"));
     group->SetName(QStringLiteral("Group"));
 
+    const int32_t groupMask = group->GetLightMask();
     Page().PerNodeBox()->click();
     EXPECT_TRUE(Scene().GetSelectiveLighting());
     EXPECT_FALSE(Page().AvailableList()->isHidden());
+    EXPECT_FALSE(Page().IncludedList()->findItems(QStringLiteral("Title"), Qt::MatchExactly).isEmpty())
+        << "every light shines on a new node";
+    Page().MoveButton(1)->click(); // "<<"
     const QList<QListWidgetItem*> titles = Page().AvailableList()->findItems(QStringLiteral("Title"), Qt::MatchExactly);
     ASSERT_EQ(titles.size(), 1);
     EXPECT_TRUE(Page().AvailableList()->findItems(QStringLiteral("Group"), Qt::MatchExactly).isEmpty())
         << "a node with children that is no template is never listed";
     EXPECT_EQ(Page().IncludedList()->count(), 0);
+    EXPECT_EQ(characters[0]->GetLightMask() & 2, 0);
 
     titles.front()->setSelected(true);
     Page().MoveButton(2)->click(); // ">"
@@ -298,10 +303,10 @@ TEST_F(LightsPropPage, PerNodeListsFollowTheLightMasks)
         EXPECT_EQ(character->GetLightMask() & 2, 2) << "the template's characters follow";
     EXPECT_EQ(member->GetLightMask() & 2, 0);
 
-    Page().MoveButton(1)->click(); // "<<"
-    EXPECT_EQ(Page().IncludedList()->count(), 0);
-    EXPECT_EQ(templ->GetLightMask() & 2, 0);
-    EXPECT_EQ(characters[0]->GetLightMask() & 2, 0);
+    Page().MoveButton(0)->click(); // ">>"
+    EXPECT_EQ(Page().AvailableList()->count(), 0);
+    EXPECT_EQ(member->GetLightMask() & 2, 2);
+    EXPECT_EQ(group->GetLightMask(), groupMask) << "a group is no lit node: its mask stays";
 
     Page().PerNodeBox()->click();
     EXPECT_FALSE(Scene().GetSelectiveLighting());

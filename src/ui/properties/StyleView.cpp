@@ -252,9 +252,11 @@ void CStyleView::OnUpdate(orvia::IDocumentView*, uint32_t hint, void* object)
     case 5:
         if (!object)
             break;
+        UpdatePages(false, nullptr);
+        // The node is still in the scene while it is announced: its slot is
+        // cleared after the refresh.
         if (orvia::hint::Argument(hint) == 0)
             OnLightNodeRemoved(static_cast<CNode*>(object));
-        UpdatePages(false, nullptr);
         break;
     case 6:
         m_currentFrame = static_cast<int32_t>(orvia::hint::Argument(hint));

@@ -223,14 +223,19 @@ void CStyleView::OnLightChange(int32_t code)
     double value = page->ReportedValue(code);
     switch (code) {
     case CLightsPropPage::kColourChanged:
+    {
         changed = record.colour != light->GetColor(0);
         value = static_cast<double>(record.colour);
-        if (record.iconVisible != light->IsVisible()) {
-            constexpr int32_t kStyleLightsVisibility = -1;
-            canvas->RecordUndoEvent(std::make_unique<CUndoAttributeChange>(kStyleLightsVisibility, 0, node));
-        }
+        // The icon's switch is an undo step of its own.
+        constexpr int32_t kStyleLightsVisibility = -1;
+        std::unique_ptr<CUndoAttributeChange> shown;
+        if (record.iconVisible != light->IsVisible())
+            shown = std::make_unique<CUndoAttributeChange>(kStyleLightsVisibility, 0, node);
         PageToLight(light);
+        if (shown)
+            canvas->RecordUndoEvent(std::move(shown));
         break;
+    }
     case CLightsPropPage::kLightSwitched:
         light->SetOn(record.on);
         break;
