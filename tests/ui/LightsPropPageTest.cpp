@@ -346,10 +346,14 @@ TEST_F(LightsPropPage, ASelectedLightBecomesThePagesLight)
     EXPECT_EQ(Page().LightBox()->title(), QStringLiteral("Light 1"));
 }
 
-TEST_F(LightsPropPage, ActivatingThePageAddsNoLight)
+TEST_F(LightsPropPage, ActivatingThePageShowsTheLightsAndAddsNone)
 {
     Page().SetSelectedSlot(5);
+    // A switch changed behind the page's back shows once the page is active.
+    const bool on = Light(1)->IsOn();
+    Light(1)->SetOn(!on);
     ASSERT_TRUE(m_view->Sheet()->SetActivePage(static_cast<QWidget*>(&Page())));
+    EXPECT_EQ(Page().SwitchButton(1)->isChecked(), !on);
     EXPECT_EQ(Scene().GetLightNode(5), nullptr);
     EXPECT_NE(Page().GetSelectedSlot(), 5) << "the page shows a light the scene has";
 }

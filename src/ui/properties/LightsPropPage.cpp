@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 using orvia::ui::CSpinEdit;
@@ -242,7 +240,6 @@ void CLightsPropPage::SetScene(CSceneGraph* scene)
         for (int slot = 0; slot < kSlotCount; ++slot) {
             CNode* node = LightNode(slot);
             auto* light = node ? dynamic_cast<CLightPrimitive*>(node->GetPrimitive()) : nullptr;
-            m_present[static_cast<size_t>(slot)] = light != nullptr;
             m_records[static_cast<size_t>(slot)].on = light && light->IsOn();
         }
     }

@@ -78,7 +78,8 @@ public:
     static int32_t Intensity(uint32_t color);
 
     // The scene whose lights the page shows (not owned). A new scene drops
-    // the focus node and reads which slots hold a light that is on; the
+    // the focus node and reads which slots hold a light that is on (an
+    // empty slot counts as off); the
     // per-node-lighting switch is read every time.
     void SetScene(CSceneGraph* scene);
     CSceneGraph* GetScene() const { return m_scene; }
@@ -143,7 +144,6 @@ private:
     CTimelineDoc* m_document;
     CSceneGraph* m_scene = nullptr;
     std::array<Record, kSlotCount> m_records{};
-    std::array<bool, kSlotCount> m_present{};
     int m_selected = 1;
     int m_lastClicked = 1;
     const CNode* m_focus = nullptr;

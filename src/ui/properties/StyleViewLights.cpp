@@ -291,6 +291,8 @@ void CStyleView::LoadLightOfNode(CNode* node, bool selected, bool refreshBase)
         return;
     if (selected)
         page->SetSelectedSlot(light->GetLightNumber());
+    // Every light's switch shows above its button.
+    LightToPage(light, false);
     if (light->GetLightNumber() == page->GetSelectedSlot()) {
         LoadLight(light, *state, refreshBase && !page->IsModified(), false);
         page->ClearModified();
