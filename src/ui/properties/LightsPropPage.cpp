@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +52,21 @@ constexpr LightsPageSpin kLightsPageSpins[] = {
 };
 constexpr double kLightsPageSpinStep = 1.0;
 constexpr double kLightsPageSpinLargeStep = 5.0;
+
+// The picture of a light that is on (a lit bulb) or off (a grey one).
+constexpr int kLightsPageBulbSize = 16;
+
+QIcon LightsPageBulb(bool on)
+{
+    QPixmap picture(kLightsPageBulbSize, kLightsPageBulbSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(on ? QColor(255, 220, 64) : QColor(96, 96, 96));
+    painter.drawEllipse(QRectF(2.5, 2.5, kLightsPageBulbSize - 5, kLightsPageBulbSize - 5));
+    return QIcon(picture);
+}
 
 // The list item's node.
 constexpr int kLightsPageNodeRole = Qt::UserRole + 1;
@@ -109,6 +126,8 @@ CLightsPropPage::CLightsPropPage(CTimelineDoc* document, QWidget* parent) : QWid
 {
     setWindowTitle(QStringLiteral("Lighting"));
     m_records[0].kind = kGlobal;
+    m_onPicture = LightsPageBulb(true);
+    m_offPicture = LightsPageBulb(false);
     Build();
     ShowLight();
 }
@@ -299,6 +318,7 @@ void CLightsPropPage::ShowLight()
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const auto index = static_cast<size_t>(slot);
         m_switches[index]->setChecked(m_records[index].on);
+        m_switches[index]->setIcon(m_records[index].on ? m_onPicture : m_offPicture);
         m_switches[index]->setText(m_records[index].on ? QStringLiteral("On") : QStringLiteral("Off"));
         m_lightButtons[index]->setChecked(slot == m_selected);
     }

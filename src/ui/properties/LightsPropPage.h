@@ -19,6 +19,7 @@
 
 #include "ui/PropertyPage.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <array>
@@ -152,6 +153,9 @@ private:
     std::array<bool, 3> m_changeReported{};
     bool m_showing = false;
 
+    // The switches' pictures of a light that is on and one that is off.
+    QIcon m_onPicture;
+    QIcon m_offPicture;
     std::array<QPushButton*, kSlotCount> m_lightButtons{};
     std::array<QToolButton*, kSlotCount> m_switches{};
     QGroupBox* m_lightBox = nullptr;
