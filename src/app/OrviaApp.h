@@ -34,6 +34,7 @@
 #include "platform/ipc/NamedEvent.h"
 #include "platform/threads/StopRequest.h"
 #include "views/scenes/SceneGraphRefresher.h"
+#include "views/ports/GraphEaseOptions.h"
 
 #include <QString>
 
@@ -365,6 +366,8 @@ public:
     // The "Scene Graph" and "Scene Tree" windows (Window menu); null until made.
     QMdiSubWindow* GetSceneGraphFrame() const { return m_sceneGraphFrame; }
     QMdiSubWindow* GetSceneTreeFrame() const { return m_sceneTreeFrame; }
+    // The keyframe graph window (Window > Key Frame); null until made.
+    QMdiSubWindow* GetKeyframeGraphFrame() const { return m_keyframeGraphFrame; }
     bool IsAutomated() const { return m_automated; }
     // The version text ("Server Version ..." for an automation client) and
     // the build's comment text (their numbers: automation::ParseVersionNumbers).
@@ -447,6 +450,7 @@ private:
     bool CreateSceneTreeWindow();
     // File Print: the scene graph, when it is the active window, is printed.
     void OnFilePrint();
+    bool CreateKeyframeGraphWindow();
     int CountWindows(orvia::WindowKind kind) const;
     void ShowWindows(orvia::WindowKind kind, bool shown);
     // Touches on the canvas view go to its outputs.
@@ -559,6 +563,8 @@ private:
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
     QMdiSubWindow* m_propertiesFrame = nullptr; // owned by the main window's child-window area
     QMdiSubWindow* m_timelineFrame = nullptr;   // owned by the main window's child-window area
+    QMdiSubWindow* m_keyframeGraphFrame = nullptr; // owned by the main window's child-window area
+    std::unique_ptr<orvia::views::IGraphEaseOptions> m_graphEase; // the keyframe graph's ease dialog
     orvia::CSceneWindowFrames m_sceneWindows;   // the main window's ISceneWindows
     QMdiSubWindow* m_sceneGraphFrame = nullptr; // owned by the main window's child-window area
     QMdiSubWindow* m_sceneTreeFrame = nullptr;  // owned by the main window's child-window area

@@ -68,6 +68,9 @@ void COrviaApp::DestroyCanvasDocument()
     m_sceneGraphFrame = nullptr;
     delete m_sceneTreeFrame;
     m_sceneTreeFrame = nullptr;
+    // And the keyframe graph.
+    delete m_keyframeGraphFrame;
+    m_keyframeGraphFrame = nullptr;
     orvia::InstallService<orvia::IDocumentOwner>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);

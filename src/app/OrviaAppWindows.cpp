@@ -17,6 +17,8 @@
 #include "app/UnattendedDialogs.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "document/TimelineDoc.h"
+#include "views/keyframes/GraphFrame.h"
+#include "ui/effectdialogs/GraphEaseChooser.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/ports/OutputStatus.h"
 #include "scene/ports/MainFrameStatus.h"
@@ -136,6 +138,8 @@ void COrviaApp::CreateMainWindow()
     m_sceneWindows.SetAnchored(m_frameCore->Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows));
     // The canvas view's lock commands refresh the scene graph through it.
     orvia::InstallService<orvia::views::ISceneView>(&m_sceneGraphRefresher);
+    m_graphEase = std::make_unique<orvia::ui::CGraphEaseChooser>();
+    orvia::InstallService<orvia::views::IGraphEaseOptions>(m_graphEase.get());
     // The status bar's CAP and NUM panes follow the keyboards' lock lights.
     m_keyboardLocks = std::make_unique<orvia::ui::CKeyboardLockLights>(CRegistryStore::Instance().GetProfileString(
         QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"), QStringLiteral("/sys/class/leds")));
@@ -312,7 +316,8 @@ void COrviaApp::CreateWindowCommands()
     windows.count = [this](orvia::WindowKind kind) { return CountWindows(kind); };
     windows.hasTemplate = [](orvia::WindowKind kind) {
         return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline ||
-               kind == orvia::WindowKind::SceneGraph || kind == orvia::WindowKind::SceneTree;
+               kind == orvia::WindowKind::SceneGraph || kind == orvia::WindowKind::SceneTree ||
+               kind == orvia::WindowKind::KeyframeGraph;
     };
     windows.create = [this](orvia::WindowKind kind) {
         if (kind == orvia::WindowKind::Properties)
@@ -324,6 +329,8 @@ void COrviaApp::CreateWindowCommands()
             return CreateSceneGraphWindow();
         if (kind == orvia::WindowKind::SceneTree)
             return CreateSceneTreeWindow();
+        if (kind == orvia::WindowKind::KeyframeGraph)
+            return CreateKeyframeGraphWindow();
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
@@ -352,6 +359,22 @@ bool COrviaApp::CreatePropertiesWindow()
     return m_propertiesFrame != nullptr;
 }
 
+// The keyframe graph of the canvas document (one at most), in its saved
+// "Key Frame" place.
+bool COrviaApp::CreateKeyframeGraphWindow()
+{
+    if (!m_mainFrame || !m_document || m_keyframeGraphFrame)
+        return m_keyframeGraphFrame != nullptr;
+    auto* content = new orvia::keyframes::CGraphFrame(*m_document);
+    m_keyframeGraphFrame = m_mainFrame->AddHidingChildWindow(content);
+    if (!m_keyframeGraphFrame)
+        return false;
+    m_sceneWindows.SetKeyframeGraphFrame(m_keyframeGraphFrame);
+    m_mainFrame->PlaceSceneWindow(orvia::ui::SceneWindowKind::KeyFrame);
+    content->OnInitialUpdate();
+    return true;
+}
+
 int COrviaApp::CountWindows(orvia::WindowKind kind) const
 {
     if (kind == orvia::WindowKind::Timeline)
@@ -361,6 +384,8 @@ int COrviaApp::CountWindows(orvia::WindowKind kind) const
         return m_sceneGraphFrame ? 1 : 0;
     if (kind == orvia::WindowKind::SceneTree)
         return m_sceneTreeFrame ? 1 : 0;
+    if (kind == orvia::WindowKind::KeyframeGraph)
+        return m_keyframeGraphFrame ? 1 : 0;
     return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
 }
 
@@ -375,6 +400,8 @@ void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)
         m_sceneGraphFrame->setVisible(shown);
     if (kind == orvia::WindowKind::SceneTree && m_sceneTreeFrame)
         m_sceneTreeFrame->setVisible(shown);
+    if (kind == orvia::WindowKind::KeyframeGraph && m_keyframeGraphFrame)
+        m_keyframeGraphFrame->setVisible(shown);
 }
 
 std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
@@ -543,6 +570,8 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::views::ITimelinePlacement>(nullptr);
+        orvia::InstallService<orvia::views::IGraphEaseOptions>(nullptr);
+        m_graphEase.reset();
         orvia::InstallService<orvia::ui::ISceneWindows>(nullptr);
         orvia::InstallService<orvia::views::ISceneView>(nullptr);
         orvia::InstallService<orvia::ui::IKeyboardLocks>(nullptr);

@@ -36,6 +36,8 @@ QMdiSubWindow* CSceneWindowFrames::Frame(ui::SceneWindowKind kind)
         return m_sceneGraph.data();
     case ui::SceneWindowKind::SceneTree:
         return m_sceneTree.data();
+    case ui::SceneWindowKind::KeyFrame:
+        return m_keyframeGraph.data();
     default:
         return nullptr;
     }

@@ -2,8 +2,8 @@
 
 // CSceneWindowFrames: the frames of the canvas document's docking views as
 // the main window stores and places their layouts (ui/ports/SceneWindows.h):
-// the timeline's, the scene graph's and the scene tree's frames once they
-// are made; the keyframe graph is not built yet and has none.
+// the timeline's, the scene graph's, the scene tree's and the keyframe
+// graph's frames once they are made.
 //
 // While the scene windows are anchored ("ANCHOR SCENE WINDOWS") they move
 // together: when the operator moves or sizes the scene graph, the canvas
@@ -29,6 +29,7 @@ public:
     void SetTimelineFrame(QMdiSubWindow* frame) { m_timeline = frame; }
     void SetSceneGraphFrame(QMdiSubWindow* frame);
     void SetSceneTreeFrame(QMdiSubWindow* frame);
+    void SetKeyframeGraphFrame(QMdiSubWindow* frame) { m_keyframeGraph = frame; }
     // The canvas view's frame (null: none), asked at each linked move.
     void SetCanvasFrameSource(std::function<QMdiSubWindow*()> canvas) { m_canvas = std::move(canvas); }
     QMdiSubWindow* Frame(ui::SceneWindowKind kind) override;
@@ -45,6 +46,7 @@ private:
     QPointer<QMdiSubWindow> m_timeline;
     QPointer<QMdiSubWindow> m_sceneGraph;
     QPointer<QMdiSubWindow> m_sceneTree;
+    QPointer<QMdiSubWindow> m_keyframeGraph;
     std::function<QMdiSubWindow*()> m_canvas;
     bool m_anchored = true;
     bool m_moving = false;
