@@ -252,6 +252,8 @@ void COrviaApp::CreateCanvasView()
     if (CChildFrame* frame = m_mainFrame->GetChildFrame()) {
         m_messageNumberField = std::make_unique<orvia::CMessageNumberField>(frame->MessageNumberField(), *m_document);
         orvia::InstallService<orvia::IMessageNumberBar>(m_messageNumberField.get());
+        // The box takes its stored width and colour.
+        m_mainFrame->LoadSaveMessageCounter(false);
     }
     m_bulletParts = std::make_unique<CCanvasBulletParts>();
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());

@@ -432,7 +432,13 @@ public:
     const std::vector<QString>& GetLastSavedLayouts() const { return m_lastSaved; }
     // Saves the settings (the layouts among them) as the window closes.
     void SaveSettings();
+    // The placement test of a restored child rectangle (IsSavedRectUsable
+    // over the child-window area; a top above it moves down).
     bool IsRectInMainClient(orvia::ui::LayoutRect& rect) const;
+    // The canvas frame's message-number box: its width and text colour
+    // saved under "Message Counter", or loaded (the older
+    // "MessageNumTBWidth" key read once and deleted). Nothing without the box.
+    void LoadSaveMessageCounter(bool save);
     // Child windows whose left or top edge lies outside the child-window
     // area move right or down into it, keeping their size and order.
     void BringChildrenIntoView();

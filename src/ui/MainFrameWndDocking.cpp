@@ -11,6 +11,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/LayoutRegistryValues.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/ports/BrowserWindows.h"
@@ -184,18 +185,24 @@ void CMainFrameWnd::SaveBrowserLayouts()
         const QString name = QString::asprintf("Browser %2d", ++number);
         SaveFrameLayout(state.frame, name);
         store.CreateKey(name);
-        store.SetString(name, QStringLiteral("FontDSN"), state.fontDsn);
-        store.SetString(name, QStringLiteral("MessageDSN"), state.messageDsn);
-        store.SetString(name, QStringLiteral("BitmapDSN"), state.bitmapDsn);
-        store.SetDword(name, QStringLiteral("AssetType"), state.assetType);
-        store.SetDword(name, QStringLiteral("ViewType"), state.viewType);
-        store.SetDword(name, QStringLiteral("AssetSize"), state.assetSize);
+        QString fontDsn = state.fontDsn;
+        QString messageDsn = state.messageDsn;
+        QString bitmapDsn = state.bitmapDsn;
+        orvia::ui::ReadWriteRegistryString(store, QStringLiteral("FontDSN"), fontDsn, name, false);
+        orvia::ui::ReadWriteRegistryString(store, QStringLiteral("MessageDSN"), messageDsn, name, false);
+        orvia::ui::ReadWriteRegistryString(store, QStringLiteral("BitmapDSN"), bitmapDsn, name, false);
+        int32_t assetType = static_cast<int32_t>(state.assetType);
+        int32_t viewType = static_cast<int32_t>(state.viewType);
+        int32_t assetSize = static_cast<int32_t>(state.assetSize);
+        orvia::ui::ReadWriteAssetValue(store, QStringLiteral("AssetType"), name, assetType, false);
+        orvia::ui::ReadWriteAssetValue(store, QStringLiteral("ViewType"), name, viewType, false);
+        orvia::ui::ReadWriteAssetValue(store, QStringLiteral("AssetSize"), name, assetSize, false);
         store.SetBinary(name, QStringLiteral("BarState"),
                         std::vector<uint8_t>(state.barState.begin(), state.barState.end()));
     }
     const QString total = QStringLiteral("Total Browser");
-    store.CreateKey(total);
-    store.SetDword(total, QStringLiteral("Total"), static_cast<uint32_t>(number));
+    int32_t saved = static_cast<int32_t>(number);
+    orvia::ui::ReadWriteTotal(store, saved, total, false);
     m_lastSaved.push_back(total);
 }
 

@@ -6,12 +6,15 @@
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/ChildFrame.h"
+#include "ui/LayoutRegistryValues.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 
 #include <algorithm>
@@ -56,23 +59,43 @@ orvia::ui::LayoutContext CMainFrameWnd::MakeLayoutContext() const
     return context;
 }
 
-// A rectangle shows in the client area when it overlaps it; a top above the
-// area is moved down into it (size kept).
+// A restored rectangle must show in the child-window area: see
+// orvia::ui::IsSavedRectUsable.
 bool CMainFrameWnd::IsRectInMainClient(LayoutRect& rect) const
 {
-    if (!m_mdiClient || !m_mdiClient->isVisible())
+    orvia::ui::SavedRectFrame frame;
+    frame.hasWindow = m_mdiClient && m_mdiClient->isVisible();
+    if (!frame.hasWindow)
         return true;
     const LayoutRect client = ScreenRect(m_mdiClient->viewport());
-    const bool overlaps = rect.left < client.right && rect.right > client.left && rect.top < client.bottom &&
-                          rect.bottom > client.top;
-    if (!overlaps)
-        return false;
-    if (rect.top < client.top) {
-        const int32_t height = rect.Height();
-        rect.top = client.top;
-        rect.bottom = rect.top + height;
-    }
-    return true;
+    frame.mdiClientTop = client.top;
+    frame.area = client;
+    frame.minimised = isMinimized();
+    frame.captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return orvia::ui::IsSavedRectUsable(rect, frame);
+}
+
+void CMainFrameWnd::LoadSaveMessageCounter(bool save)
+{
+    CChildFrame* canvas = GetChildFrame();
+    QLineEdit* field = canvas ? canvas->MessageNumberField() : nullptr;
+    if (!field)
+        return;
+    const QColor text = field->palette().color(QPalette::Text);
+    orvia::ui::MessageCounterBox box{field->width(), static_cast<uint32_t>(text.red())
+                                                         | static_cast<uint32_t>(text.green()) << 8
+                                                         | static_cast<uint32_t>(text.blue()) << 16};
+    orvia::ui::LoadSaveMessageCounter(CRegistryStore::Instance(), box, save);
+    if (save)
+        return;
+    if (box.width > 0)
+        field->setFixedWidth(box.width);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, QColor(static_cast<int>(box.textColour & 0xFFu),
+                                            static_cast<int>(box.textColour >> 8 & 0xFFu),
+                                            static_cast<int>(box.textColour >> 16 & 0xFFu)));
+    field->setPalette(palette);
+    field->update();
 }
 
 void CMainFrameWnd::BringChildrenIntoView()
@@ -243,8 +266,11 @@ void CMainFrameWnd::SaveWindowLayouts()
     if (m_playoutMode)
         return;
     CRegistryStore& store = CRegistryStore::Instance();
-    const int32_t browsers = static_cast<int32_t>(store.GetDword(QStringLiteral("Total Browser"), QStringLiteral("Total"), 0));
-    const int32_t playlists = static_cast<int32_t>(store.GetDword(QStringLiteral("Total Playlist"), QStringLiteral("Total"), 0));
+    int32_t browsers = 0;
+    int32_t playlists = 0;
+    orvia::ui::ReadWriteTotal(store, browsers, QStringLiteral("Total Browser"), true);
+    orvia::ui::ReadWriteTotal(store, playlists, QStringLiteral("Total Playlist"), true);
+    LoadSaveMessageCounter(true);
     for (const QString& key : orvia::ui::ClosableLayoutKeys(browsers, playlists)) {
         if (store.KeyExists(key))
             store.DeleteKey(key);

@@ -150,8 +150,11 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         // The window commands answer for the kinds not built: enabled with
         // the document, never checked; turning one on says so and clears it.
         EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_TIMELINE), (orvia::CommandUpdate{true, false}));
+        // The keyframe graph needs the main window, which a headless start has not.
         EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
         EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH), (orvia::CommandUpdate{true, false}));
+        EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_BROWSERS));
+        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_BROWSERS), (orvia::CommandUpdate{false, false}));
         EXPECT_GE(log.Count("Main", "Editor windows is not built yet: CreateWindowOfKind does nothing"), 1u);
         EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_TILE), (orvia::CommandUpdate{true, false}));
         EXPECT_TRUE(app.IsHeadless());
