@@ -451,6 +451,8 @@ private:
     // File Print: the scene graph, when it is the active window, is printed.
     void OnFilePrint();
     bool CreateKeyframeGraphWindow();
+    // The windows and the menu bar as play-out mode wants them.
+    void ApplyPlayoutMenus();
     int CountWindows(orvia::WindowKind kind) const;
     void ShowWindows(orvia::WindowKind kind, bool shown);
     // Touches on the canvas view go to its outputs.

@@ -949,9 +949,12 @@ void COrviaApp::ShowMainWindow()
 {
     if (HasWindows()) {
         CreateCanvasView();
+        // The saved play-out mode takes the menus and windows once.
+        if (m_mainFrame && m_mainFrame->IsPlayoutMode())
+            ApplyPlayoutMenus();
     } else {
+        // Headless there are no menus or windows for play-out mode to strip.
         BindOutputsWithoutView();
-        orvia::PendingSubsystem("Main frame", "ApplyPlayoutMode");
     }
     if (m_uiHidden)
         m_splash.Show("Hiding Orvia UI for automated use...");

@@ -344,6 +344,8 @@ void COrviaApp::CreateWindowCommands()
         });
     m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
     if (m_mainFrame)
+        m_mainFrame->SetPlayoutMenusHandler([this] { ApplyPlayoutMenus(); });
+    if (m_mainFrame)
         m_mainFrame->SetApplicationCommands(CMainFrameWnd::ApplicationCommands{
             [this](uint32_t command) { return OnCommand(command); }, &COrviaApp::HandlesCommand,
             [this](uint32_t command) {
@@ -389,6 +391,19 @@ int COrviaApp::CountWindows(orvia::WindowKind kind) const
     if (kind == orvia::WindowKind::KeyframeGraph)
         return m_keyframeGraphFrame ? 1 : 0;
     return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
+}
+
+// Play-out mode hides the timeline and the keyframe graph; leaving it shows
+// each again as its window flag says. The menu bar follows the mode.
+void COrviaApp::ApplyPlayoutMenus()
+{
+    const bool playout = m_mainFrame && m_mainFrame->IsPlayoutMode();
+    if (m_timelineFrame)
+        m_timelineFrame->setVisible(!playout && m_shown.timeline);
+    if (m_keyframeGraphFrame)
+        m_keyframeGraphFrame->setVisible(!playout && m_shown.keyframeGraph);
+    if (m_mainFrame)
+        m_mainFrame->ApplyPlayoutMenuBar();
 }
 
 void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)

@@ -424,13 +424,15 @@ QToolBar* CMainFrameWnd::GetToolBar(uint32_t id) const
 // Tools" bars hide in play-out mode.
 void CMainFrameWnd::ApplyPlayoutModeUi()
 {
-    if (QToolBar* playout = GetToolBar(orvia::cmd::ID_VIEW_PLAYOUT_MODE_BAR)) {
-        for (QAction* action : playout->actions())
-            action->setChecked(m_playoutMode);
-    }
+    ApplyPlayoutButton();
     for (uint32_t id : {orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_VIEW_ALIGNMENT_BAR}) {
-        if (QToolBar* bar = GetToolBar(id))
-            bar->setVisible(!m_playoutMode);
+        QToolBar* bar = GetToolBar(id);
+        if (!bar)
+            continue;
+        // A bar play-out mode hides comes back when the mode ends.
+        if (m_playoutMode && !bar->isHidden())
+            (id == orvia::cmd::ID_VIEW_TOOLS_BAR ? m_toolsBarWasShown : m_alignmentBarWasShown) = true;
+        bar->setVisible(!m_playoutMode);
     }
     ApplyPlayoutModeToPropertySheet();
     // In play-out mode the scene graph lists only the nodes with the playout flag.

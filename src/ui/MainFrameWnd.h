@@ -25,6 +25,7 @@
 #include "document/commands/CommandMap.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "ui/VLConfigDlg.h"
+#include "ui/PlayoutMenus.h"
 #include "ui/WindowLayout.h"
 #include "ui/ports/SceneWindows.h"
 #include "views/ports/TextEntryFrame.h"
@@ -149,6 +150,17 @@ public:
         std::function<bool(uint32_t)> checked;
     };
     void SetApplicationCommands(ApplicationCommands commands) { m_applicationCommands = std::move(commands); }
+    // ---- play-out mode (MainFrameWndPlayout.cpp) ----
+    // The application's part of a play-out change (its windows and menus).
+    void SetPlayoutMenusHandler(std::function<void()> apply) { m_applyPlayoutMenus = std::move(apply); }
+    // After the play-out flag changed: the button pressed or released with
+    // its image (1 in play-out mode, 0 otherwise), the application's menus
+    // and windows, and the tools and alignment bars hidden (entering) or
+    // shown again when both were shown before (leaving). Nothing without
+    // the "Playout Mode Button" bar.
+    void ApplyPlayoutMode();
+    // The menu bar in play-out form or back (CPlayoutMenus).
+    void ApplyPlayoutMenuBar();
     // An application without a table of its commands: it may have any.
     void SetApplicationCommands(std::function<bool(uint32_t)> run) { m_applicationCommands = {std::move(run), {}, {}}; }
     // Posts `command` to the canvas view, activating its frame first unless
@@ -619,6 +631,7 @@ private:
     bool CreateFontBar();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
     void ApplyPlayoutModeUi();
+    void ApplyPlayoutButton();
     void ApplyGridToView();
     orvia::ui::LayoutRect ScreenRect(const QWidget* widget) const;
     void ShowPostedText();
@@ -659,6 +672,11 @@ private:
     std::vector<QString> m_lastSaved;
     std::vector<uint32_t> m_forwarded;
     ApplicationCommands m_applicationCommands;
+    std::function<void()> m_applyPlayoutMenus;
+    orvia::ui::CPlayoutMenus m_playoutMenus;
+    // The tools and alignment bars' visibility when play-out mode was entered.
+    bool m_toolsBarWasShown = false;
+    bool m_alignmentBarWasShown = false;
     CVLWaitMsgDlg* m_waitPrompt = nullptr;
     int32_t m_gridHorizontal = 20;
     int32_t m_gridVertical = 20;

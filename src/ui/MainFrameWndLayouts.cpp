@@ -268,8 +268,12 @@ void CMainFrameWnd::SaveWindowLayouts()
     CRegistryStore& store = CRegistryStore::Instance();
     int32_t browsers = 0;
     int32_t playlists = 0;
-    orvia::ui::ReadWriteTotal(store, browsers, QStringLiteral("Total Browser"), true);
-    orvia::ui::ReadWriteTotal(store, playlists, QStringLiteral("Total Playlist"), true);
+    // Only totals saved before are read: without browsers or playlists no
+    // key of theirs is made.
+    if (orvia::ui::ProductRegistryKeyExists(store, QStringLiteral("Total Browser")))
+        orvia::ui::ReadWriteTotal(store, browsers, QStringLiteral("Total Browser"), true);
+    if (orvia::ui::ProductRegistryKeyExists(store, QStringLiteral("Total Playlist")))
+        orvia::ui::ReadWriteTotal(store, playlists, QStringLiteral("Total Playlist"), true);
     LoadSaveMessageCounter(true);
     for (const QString& key : orvia::ui::ClosableLayoutKeys(browsers, playlists)) {
         if (store.KeyExists(key))

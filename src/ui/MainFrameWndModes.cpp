@@ -167,7 +167,7 @@ void CMainFrameWnd::OnTogglePlayoutMode(const QString* typedPassword)
         }
     }
     m_playoutMode = !m_playoutMode;
-    ApplyPlayoutModeUi();
+    ApplyPlayoutMode();
 }
 
 bool CMainFrameWnd::OnComposePassword(const PasswordAnswer* answer)

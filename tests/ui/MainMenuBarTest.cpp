@@ -243,18 +243,18 @@ TEST_F(MainMenuBarOfTheWindow, TheWindowMenuListsTheOpenChildWindowsAndActivates
     m_menus->UpdateMenu(windows);
     // (Without the macro engine its two items are gone.)
     EXPECT_EQ(Texts(windows),
-              (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&HTML Browser", "-",
-                           "&1 Scene Tree", "&2 Clips && Stills"}));
-    EXPECT_FALSE(windows->actions().at(6)->isChecked());
-    EXPECT_TRUE(windows->actions().at(7)->isChecked()) << "the active child window";
-    windows->actions().at(6)->trigger();
+              (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame",
+                           "&HTML Browser", "-", "&1 Scene Tree", "&2 Clips && Stills"}));
+    EXPECT_FALSE(windows->actions().at(7)->isChecked());
+    EXPECT_TRUE(windows->actions().at(8)->isChecked()) << "the active child window";
+    windows->actions().at(7)->trigger();
     EXPECT_EQ(area->activeSubWindow(), one);
 
     // A hidden child window is not listed.
     two->hide();
     m_menus->UpdateMenu(windows);
     EXPECT_EQ(Texts(windows), (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree",
-                                           "&HTML Browser", "-", "&1 Scene Tree"}));
+                                           "&Key Frame", "&HTML Browser", "-", "&1 Scene Tree"}));
 }
 
 TEST_F(MainMenuBarOfTheWindow, ExitClosesTheWindowAsItsCloseBoxDoes)
