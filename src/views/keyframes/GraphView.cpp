@@ -93,11 +93,6 @@ FrameWindow CGraphView::GetFrameWindow() const
     return {m_state->firstFrame, m_state->lastFrame};
 }
 
-int32_t CGraphView::GetVerticalScale() const
-{
-    return m_state->verticalScale;
-}
-
 CNode* CGraphView::GetSelectedNode() const
 {
     return m_state->selectedNode;

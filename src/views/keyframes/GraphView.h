@@ -59,7 +59,6 @@ public:
     // ---- view state ----
     ValueWindow GetValueWindow() const;
     FrameWindow GetFrameWindow() const;
-    int32_t GetVerticalScale() const;
     CNode* GetSelectedNode() const;
     int32_t GetSelectedAttribute() const;
     int32_t GetSelectedKey() const;
