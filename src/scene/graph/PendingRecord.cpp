@@ -24,6 +24,13 @@ std::unique_ptr<CPendingRecord> CPendingRecord::MakeKeyValues(const int32_t* ids
     return record;
 }
 
+std::unique_ptr<CPendingRecord> CPendingRecord::MakeKeys(std::vector<KeyFrame> keys)
+{
+    std::unique_ptr<CPendingRecord> record(new CPendingRecord(kKeyValues));
+    record->m_keys = std::move(keys);
+    return record;
+}
+
 std::unique_ptr<CPendingRecord> CPendingRecord::MakeKeyTrack(std::unique_ptr<CKeyTrack> track)
 {
     std::unique_ptr<CPendingRecord> record(new CPendingRecord(kKeyTrack));

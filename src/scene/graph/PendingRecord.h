@@ -24,6 +24,9 @@ public:
     // One key per attribute id: its id, frame -1, the value and
     // interpolation -1 (the process-wide default).
     static std::unique_ptr<CPendingRecord> MakeKeyValues(const int32_t* ids, const double* values, int32_t count);
+    // Whole keys of several attributes (the timeline's copy of the keys at
+    // one frame): each keeps its attribute id, relative frame and kinds.
+    static std::unique_ptr<CPendingRecord> MakeKeys(std::vector<KeyFrame> keys);
     static std::unique_ptr<CPendingRecord> MakeKeyTrack(std::unique_ptr<CKeyTrack> track);
     static std::unique_ptr<CPendingRecord> MakeTransformation(std::unique_ptr<CTransformation> transformation);
     ~CPendingRecord();

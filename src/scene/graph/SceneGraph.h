@@ -39,6 +39,7 @@ class CNode;
 class CNodeList;
 class CNodeReleaseQueue;
 class CPendingRecord;
+struct AnimationClipboardEntry;
 class CPrimitive;
 class CTriggerMap;
 
@@ -345,6 +346,19 @@ public:
     void FreePendingRecord();
     const CPendingRecord* GetPendingRecord() const;
     bool ProcessPendingTransformation(uint32_t flags);
+    // ---- the animation clipboard over the record above (SceneGraphAnimationClipboard.cpp) ----
+    // The clipboard's entry copied out; false when it is empty.
+    bool GetAnimationClipboard(AnimationClipboardEntry& entry) const;
+    void CopyKeyValue(double value) { SetPendingValue(value); }
+    // Nothing for a track whose attribute id is negative (the clipboard empties).
+    void CopyKeyTrack(const CKeyTrack& track) { SetPendingKeyTrack(track); }
+    void CopyTransformation(const CTransformation& transformation) { SetPendingTransformation(transformation); }
+    // The keys of every attribute at the absolute frame (PlaybackEvent left
+    // out) replace the entry; their number (0: the entry is left alone).
+    int32_t CopyKeysAtFrame(const CTransformation& transformation, int32_t frame);
+    // A copied transformation applied to the timeline nodes: the word's low
+    // 16 bits the frame step, its high bits kApply... options. False without one.
+    bool PasteTimeline(uint32_t word) { return ProcessPendingTransformation(word); }
     bool SaveNodeStartFrames();
     bool RestoreNodeStartFrames();
 

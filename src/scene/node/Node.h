@@ -55,6 +55,7 @@
 
 class CAnimationState;
 class CArchive;
+class CKeyTrack;
 struct KeyFrame;
 class CPrimitive;
 class CSceneGraph;
@@ -323,7 +324,8 @@ public:
     bool DeleteKey(int32_t attribute, int32_t frame, CTransformation* transformation);
     // Only keys strictly between the first and the last frame.
     bool DeleteInnerKey(int32_t attribute, int32_t frame);
-    // Every key of the attribute from `from` to `to`; true when one went.
+    // Every key of the attribute from `from` to `to` (absolute), never the
+    // one at the transformation's first frame; true when one went.
     bool DeleteKeysInRange(int32_t attribute, int32_t from, int32_t to, CTransformation* transformation);
     // Moves a key inside the active transformation (from the first frame
     // only for AoE); MoveAllKeys moves the keys of every attribute there.
@@ -348,6 +350,28 @@ public:
     // are refreshed.
     int32_t GetKeyCountAt(int32_t frame) const;
     bool KeyMoved(int32_t attribute, int32_t newFrame, int32_t oldFrame);
+
+    // ---- whole key records (NodeKeyRecords.cpp) ----
+    // A copy of the attribute's key at the frame (absolute with `absolute`,
+    // else relative) in the transformation (null: the active one), which the
+    // node must own; false without a key, or outside the transformation
+    // unless `noRangeCheck`.
+    bool GetKeyRecord(int32_t frame, int32_t attribute, CTransformation* transformation, bool absolute,
+                      bool noRangeCheck, KeyFrame& key) const;
+    // Writes the record at its own (relative) frame for the attribute (-1:
+    // the record's own id). False without the transformation, for a frame
+    // outside it, or an attribute the primitive does not animate.
+    bool SetKeyRecord(const KeyFrame& key, int32_t attribute, CTransformation* transformation);
+    // The keys of every attribute at absolute frame `from` move to `to`;
+    // false when either lies outside the active transformation or no key moved.
+    bool MoveKeysAt(int32_t from, int32_t to);
+    // One attribute's key between absolute frames (from the first frame only
+    // for AoE); the node's states follow. False outside.
+    bool MovePlaybackEventKey(int32_t attribute, int32_t from, int32_t to);
+    // The track's keys replace the attribute's keys in the active
+    // transformation (keys beyond its end are left out); the node's own
+    // track, or null without a transformation or for a track without keys inside.
+    CKeyTrack* ApplyKeyTrack(const CKeyTrack& track);
     // The node's colour in the timeline: its "_UI_TextColor" (0 without one).
     int32_t GetUIColor() const { return GetTextColour(); }
     // Every animated attribute of the active transformation gets a key at

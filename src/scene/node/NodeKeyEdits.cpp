@@ -177,13 +177,16 @@ bool CNode::DeleteKeysInRange(int32_t attribute, int32_t from, int32_t to, CTran
         return false;
     }
     const int32_t start = target->GetStart();
-    bool deleted = false;
-    int32_t cursor = std::max(0, std::max(0, from - start) - 1);
-    // The key at the first frame of the range counts too.
-    if (target->FindKey(attribute, cursor) && cursor >= from - start) {
-        cursor -= 1;
+    const int32_t first = std::max(from - start, 0);
+    const int32_t last = to - start;
+    if (last < 0 || first > target->GetLength() - 1) {
+        return false;
     }
-    for (int32_t key = target->GetNextKeyFrame(attribute, cursor); key >= 0 && key <= to - start;
+    bool deleted = false;
+    // The key at the first frame of the range counts too; the one at the
+    // transformation's start never goes (it holds the starting values).
+    int32_t cursor = std::max(first, 1) - 1;
+    for (int32_t key = target->GetNextKeyFrame(attribute, cursor); key >= 0 && key <= last;
          key = target->GetNextKeyFrame(attribute, cursor)) {
         if (target->DeleteKey(attribute, key, true)) {
             deleted = true;
