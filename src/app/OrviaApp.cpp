@@ -88,6 +88,7 @@
 #include "ui/DocumentDialogs.h"
 #include "ui/PreloadTimeDialog.h"
 #include "ui/RowTabDialogs.h"
+#include "ui/keyframes/KeyframeDialogService.h"
 #include "ui/MessageNumberField.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/eventdialogs/AddEventDialogService.h"

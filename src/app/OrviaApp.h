@@ -108,6 +108,9 @@ class CCanvasViewPort;
 class CTemplateCanvasView;
 class CDocumentDialogs;
 class CRowTabDialogs;
+namespace ui {
+class CKeyframeDialogService;
+}
 class CPreloadTimeDialog;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
@@ -613,6 +616,7 @@ private:
     // The canvas view's row and row-tab dialogs on the main window.
     std::unique_ptr<orvia::CRowTabDialogs> m_rowTabDialogs;
     std::unique_ptr<orvia::CPreloadTimeDialog> m_preloadDialog;
+    std::unique_ptr<orvia::ui::CKeyframeDialogService> m_keyframeDialogs;
     // The preference pages of "Modify preferences" on the main window.
     std::unique_ptr<orvia::CQtPreferencePages> m_preferencePages;
     // The scenes' add-transition dialog on the main window.

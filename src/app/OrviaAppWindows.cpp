@@ -53,6 +53,7 @@
 #include "ui/DocumentDialogs.h"
 #include "ui/PreloadTimeDialog.h"
 #include "ui/RowTabDialogs.h"
+#include "ui/keyframes/KeyframeDialogService.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/ChildFrame.h"
@@ -151,6 +152,8 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::views::IRowTabDialogs>(m_rowTabDialogs.get());
     m_preloadDialog = std::make_unique<orvia::CPreloadTimeDialog>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IPreloadTimeDialog>(m_preloadDialog.get());
+    m_keyframeDialogs = std::make_unique<orvia::ui::CKeyframeDialogService>(m_mainFrame.get());
+    orvia::InstallService<orvia::views::IKeyframeDialogs>(m_keyframeDialogs.get());
     InstallGeneralDialogs(m_mainFrame.get());
     m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
@@ -599,6 +602,8 @@ void COrviaApp::ReleaseMainFrame()
         m_rowTabDialogs.reset();
         orvia::InstallService<orvia::views::IPreloadTimeDialog>(nullptr);
         m_preloadDialog.reset();
+        orvia::InstallService<orvia::views::IKeyframeDialogs>(nullptr);
+        m_keyframeDialogs.reset();
         InstallGeneralDialogs(nullptr);
         orvia::InstallService<orvia::IPreferencePages>(nullptr);
         m_preferencePages.reset();

@@ -626,6 +626,11 @@ private:
     // ConditionalTransitions.h); false when an installed one cannot make its
     // dialog.
     bool CreateFrameDialogs();
+    // While the timeline window is the active child, its view takes Copy,
+    // Paste, Delete and its key commands first (MainFrameWndTimeline.cpp);
+    // false when it did not take the command.
+    bool OfferTimelineCommand(uint32_t command);
+    bool TimelineCommandState(uint32_t command, bool& enabled) const;
     // The font bar, made by its subsystem (ui/ports/FontBar.h); false when
     // it is installed and cannot make the bar.
     bool CreateFontBar();

@@ -71,6 +71,8 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     // Close saves the window layouts first, then goes on to the document.
     if (command == orvia::cmd::ID_FILE_CLOSE)
         SaveWindowLayouts();
+    if (OfferTimelineCommand(command))
+        return true;
     // The canvas view first: a command of its own or of its edited text
     // window ends here when the view carried it out. The commands this
     // window posts to the view (after its own steps) go that way below.

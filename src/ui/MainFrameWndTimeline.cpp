@@ -5,8 +5,12 @@
 #include "ui/MainFrameWnd.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/MDIClientWnd.h"
+#include "views/timeline/TimelineFrame.h"
+#include "views/timeline/TimelineView.h"
 
 #include <QMdiSubWindow>
 
@@ -36,4 +40,53 @@ void CMainFrameWnd::KeepSceneTreeBeside(QWidget& content)
         return;
     const QRect at = timeline->geometry();
     tree->setGeometry(at.left() - tree->width(), at.top(), tree->width(), at.height());
+}
+
+namespace {
+
+// The main menu's commands that the active timeline view takes.
+bool TimelineTakesMenuCommand(uint32_t command)
+{
+    using namespace orvia::cmd;
+    switch (command) {
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_DELETE:
+    case ID_COPY_SELECTED_KEYFRAMES:
+    case ID_ADD_KEYFRAME:
+    case ID_DELETE_KEYFRAMES:
+    case ID_MODIFY_KEYFRAME_ATTRIBUTES:
+    case ID_COPY_MULTIPLE_KEYFRAMES:
+    case ID_PASTE_MULTIPLE_KEYFRAMES:
+    case ID_MOVE_MULTIPLE_KEYFRAMES:
+    case ID_DELETE_MULTIPLE_KEYFRAMES:
+        return true;
+    default:
+        return false;
+    }
+}
+
+orvia::timeline::CTimelineView* ActiveTimelineView(const QMdiArea* area)
+{
+    QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    auto* frame = active ? dynamic_cast<orvia::timeline::CTimelineFrame*>(active->widget()) : nullptr;
+    return frame ? &frame->View() : nullptr;
+}
+
+} // namespace
+
+bool CMainFrameWnd::OfferTimelineCommand(uint32_t command)
+{
+    orvia::timeline::CTimelineView* view = TimelineTakesMenuCommand(command) ? ActiveTimelineView(m_mdiClient) : nullptr;
+    return view && view->OnKeyCommand(command);
+}
+
+bool CMainFrameWnd::TimelineCommandState(uint32_t command, bool& enabled) const
+{
+    orvia::timeline::CTimelineView* view = TimelineTakesMenuCommand(command) ? ActiveTimelineView(m_mdiClient) : nullptr;
+    if (!view)
+        return false;
+    if (!view->KeyCommandUpdate(command, enabled, nullptr))
+        enabled = true;
+    return true;
 }

@@ -226,6 +226,8 @@ bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
 
 bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
 {
+    if (bool timelineEnabled = false; TimelineCommandState(command, timelineEnabled))
+        return timelineEnabled;
     // The window's own update table first.
     if (orvia::cmd::CommandState state; OnUpdateCommand(command, state))
         return state.enabled;

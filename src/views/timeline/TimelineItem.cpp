@@ -9,6 +9,7 @@
 #include "views/timeline/TimelineFrame.h"
 #include "views/timeline/TimelineView.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -214,6 +215,11 @@ void CTimelineItem::PaintKeyMarkers(QPainter& painter) const
             break;
         }
     }
+}
+
+void CTimelineItem::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_view.ShowBarMenu(*this, event->globalPos());
 }
 
 void CTimelineItem::mousePressEvent(QMouseEvent* event)

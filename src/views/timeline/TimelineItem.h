@@ -82,6 +82,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The bar's menu of key commands (the view's).
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct KeyAt

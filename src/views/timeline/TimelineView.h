@@ -17,6 +17,7 @@
 // Bars talk to the view through its receiver: WM_COMMAND code 0 (a
 // finished bar drag) and code 1 (keys moved), UWM_TLM_SELECTBAR.
 
+#include "document/keyframes/MultiKeyframes.h"
 #include "document/ports/TimelineFrameSource.h"
 #include "platform/messaging/MessageReceiver.h"
 
@@ -31,6 +32,9 @@
 class CNode;
 class CSceneGraph;
 class CTimelineDoc;
+class CUndoDelKF;
+class QKeyEvent;
+class QMenu;
 
 namespace orvia {
 class MessagePayload;
@@ -102,6 +106,21 @@ public:
     // one undo step for them all.
     void ApplyGroupDrag(CTimelineItem& bar, int32_t startChange, int32_t endChange);
 
+    // ---- key commands (TimelineViewKeys.cpp) ----
+    // The key and timeline commands of the bar menu and of the main menu's
+    // Copy, Paste and Delete; false for a command that is not the view's.
+    bool OnKeyCommand(uint32_t command);
+    // The command's state while the view has it; false when it is not the view's.
+    bool KeyCommandUpdate(uint32_t command, bool& enabled, QString* text);
+    // The bar's context menu (the caller owns it), and the menu shown.
+    QMenu* MakeBarMenu(CTimelineItem& bar);
+    void ShowBarMenu(CTimelineItem& bar, const QPoint& at);
+    // The arrows: the timeline set's starts move by `delta` frames, or the
+    // keys at the current frame do.
+    void MoveTimelines(int32_t delta);
+    void MoveKeysAtCurrentFrame(int32_t delta);
+    const keyframes::CopiedKeyframeList& CopiedKeyframes() const { return m_copiedKeys; }
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -149,6 +168,20 @@ private:
     CSceneGraph* CurrentScene() const;
     QString ActiveTransformName() const;
     bool ShowsRowFor(const CNode* node) const;
+    // TimelineViewKeys.cpp
+    bool HandleArrowKey(const QKeyEvent& key);
+    void DeleteSelectedKey();
+    bool DeleteBarKeys(CTimelineItem& bar, int32_t frame, CUndoDelKF& step);
+    void AlignNodes(uint32_t command);
+    void CopySelectedKeys();
+    void CopyTimeline();
+    void AddKeyframe();
+    void PasteClipboard();
+    void PasteTimelineWithOffset(CSceneGraph& scene);
+    void ModifyKeyframeAttributes();
+    void RunMultipleKeyframesDialog(uint32_t command);
+    int32_t CurrentFrame() const;
+    CNode* CurrentBarNode() const;
 
     CTimelineDoc& m_document;
     CTimelineFrame& m_frame;
@@ -160,6 +193,8 @@ private:
     bool m_suspended = false;
     bool m_notifySelection = true;
     MessageReceiver m_receiver;
+    keyframes::CopiedKeyframeList m_copiedKeys;
+    CNode* m_copiedFrom = nullptr;
 };
 
 } // namespace orvia::timeline

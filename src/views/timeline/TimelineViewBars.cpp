@@ -231,6 +231,8 @@ void CTimelineView::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
+    if (HandleArrowKey(*event))
+        return;
     const int before = verticalScrollBar()->value();
     QTreeWidget::keyPressEvent(event);
     if (verticalScrollBar()->value() != before)
