@@ -50,6 +50,7 @@
 #include "platform/archive/MemFile.h"
 #include "platform/egl/Image.h"
 #include "platform/egl/PngFile.h"
+#include "platform/registry/HiveFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegKey.h"
 #include "platform/services/ServiceSlot.h"
@@ -278,6 +279,42 @@ void RegSeeds()
         key.SetValue(QStringLiteral("Q"), CRegistryStore::Value::FromQword(0x0102030405060708ull));
         SaveText("regfile", "store-written.reg", orvia::RegFile::Write(root, {}));
     }
+}
+
+// ---- hivefile ------------------------------------------------------------
+
+void HiveSeeds()
+{
+    using HiveSeedValue = CRegistryStore::Value;
+    auto save = [](const char* name, const orvia::RegKey& root) {
+        std::string error;
+        const std::optional<std::string> hive = orvia::HiveFile::Write(root, QStringLiteral("Orvia"), &error);
+        if (hive)
+            SaveText("hivefile", name, *hive);
+    };
+    orvia::RegKey profile;
+    orvia::RegKey& preference = profile.FindOrCreateChild(QStringLiteral("Preference"));
+    preference.SetValue(QString(), HiveSeedValue::FromString(QStringLiteral("default")));
+    preference.SetValue(QStringLiteral("Path"), HiveSeedValue::FromString(QStringLiteral("C:\\Orvia\\Messages")));
+    preference.SetValue(QStringLiteral("Expand"), HiveSeedValue::FromExpandString(QStringLiteral("%TEMP%")));
+    preference.SetValue(QStringLiteral("Multi"), HiveSeedValue::FromMultiString({"a", "b"}));
+    preference.SetValue(QStringLiteral("Count"), HiveSeedValue::FromDword(31));
+    preference.SetValue(QStringLiteral("Big"), HiveSeedValue::FromQword(0x0102030405060708ull));
+    preference.SetValue(QStringLiteral("Blob"), HiveSeedValue::FromBinary({1, 2, 3, 4, 5, 6}));
+    preference.SetValue(QStringLiteral("Gr\u00f6\u00dfe"), HiveSeedValue::FromString(QStringLiteral("\u5024")));
+    profile.FindOrCreate({QStringLiteral("ZarnLE Config"), QStringLiteral("Settings")})
+        .SetValue(QStringLiteral("FB0"), HiveSeedValue::FromBinary(std::vector<uint8_t>(64, 0x11)));
+    profile.FindOrCreateChild(QStringLiteral("\u041a\u043b\u044e\u0447"));
+    save("profile.orp", profile);
+    save("empty.orp", orvia::RegKey());
+    // A value in big-data segments and a subkey index over two lists.
+    orvia::RegKey large;
+    large.FindOrCreateChild(QStringLiteral("Data")).SetValue(QStringLiteral("Segments"),
+                                                          HiveSeedValue::FromBinary(std::vector<uint8_t>(20000, 0x5a)));
+    orvia::RegKey& many = large.FindOrCreateChild(QStringLiteral("Many"));
+    for (int i = 0; i < 510; ++i)
+        many.FindOrCreateChild(QStringLiteral("K%1").arg(i));
+    save("segments-and-index.orp", large);
 }
 
 // ---- transformation ------------------------------------------------------
@@ -1537,6 +1574,7 @@ int main(int argc, char** argv)
     g_root = argv[1];
     ArchiveSeeds();
     RegSeeds();
+    HiveSeeds();
     TransformationSeeds();
     PngSeeds();
     NameListSeeds();

@@ -123,6 +123,17 @@ bool RegKey::RemoveValue(QStringView name)
     return true;
 }
 
+void RegKey::AppendNewValue(QString name, CRegistryStore::Value value)
+{
+    m_values.push_back({std::move(name), std::move(value)});
+}
+
+RegKey& RegKey::AppendNewChild(RegKey child)
+{
+    m_children.push_back(std::move(child));
+    return m_children.back();
+}
+
 void RegKey::Clear()
 {
     m_values.clear();

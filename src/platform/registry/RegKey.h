@@ -59,6 +59,10 @@ public:
     bool SetValue(const QString& name, const CRegistryStore::Value& value);
     bool RemoveValue(QStringView name);
     void Clear();
+    // Add a value or a subkey that the caller knows is not there yet (a
+    // reader that checked the names itself), without searching.
+    void AppendNewValue(QString name, CRegistryStore::Value value);
+    RegKey& AppendNewChild(RegKey child);
 
     bool operator==(const RegKey&) const = default;
 

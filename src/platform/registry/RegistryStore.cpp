@@ -3,6 +3,7 @@
 #include "platform/log/Logger.h"
 #include "platform/paths/UserFolders.h"
 #include "platform/registry/AtomicFile.h"
+#include "platform/registry/HiveFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegKey.h"
 
@@ -815,20 +816,71 @@ bool CRegistryStore::ImportReg(const std::string& path, std::string* error)
         error);
 }
 
-bool CRegistryStore::RestoreReg(const std::string& path, std::string* error)
+bool CRegistryStore::RestoreReg(const std::string& path, std::string* error, const QStringList& keptKeys)
 {
     std::lock_guard lock(m_storeMutex);
     const std::optional<orvia::RegDocument> document = ReadImportFile(path, error);
     if (!document)
         return false;
+    RegKey restored;
+    RegFile::Apply(*document, restored);
+    return RestoreTree(std::move(restored), keptKeys, error);
+}
+
+bool CRegistryStore::RestoreHive(const std::string& path, std::string* error, const QStringList& keptKeys)
+{
+    std::lock_guard lock(m_storeMutex);
+    std::string reason;
+    struct stat st {};
+    int openErrno = 0;
+    std::optional<RegKey> restored;
+    if (const int fd = OpenRegularFile(path, st, &reason, &openErrno); fd >= 0) {
+        std::string bytes;
+        if (ReadAll(fd, bytes, &reason, path))
+            restored = orvia::HiveFile::Parse(bytes, &reason);
+        ::close(fd);
+    }
+    if (!restored) {
+        CLogger::Instance().Log(15, kChannel, "cannot restore %s: %s", path.c_str(), reason.c_str());
+        if (error)
+            *error = reason;
+        return false;
+    }
+    return RestoreTree(std::move(*restored), keptKeys, error);
+}
+
+bool CRegistryStore::RestoreTree(RegKey restored, const QStringList& keptKeys, std::string* error)
+{
     return m_impl->Modify(
         [&](RegKey& tree) {
-            RegKey restored;
-            RegFile::Apply(*document, restored);
+            for (const QString& kept : keptKeys) {
+                const std::optional<QStringList> keptPath = RegKey::SplitPath(kept);
+                if (!keptPath || keptPath->isEmpty())
+                    continue;
+                restored.Remove(*keptPath);
+                if (const RegKey* mine = tree.Find(*keptPath))
+                    restored.FindOrCreate(*keptPath) = *mine;
+            }
             if (restored == tree)
                 return Impl::Change::Unchanged;
             tree = std::move(restored);
             return Impl::Change::Changed;
         },
         error);
+}
+
+bool CRegistryStore::ExportHive(const std::string& path, std::string* error) const
+{
+    std::lock_guard lock(m_storeMutex);
+    m_impl->EnsureLoaded();
+    std::string reason;
+    const QString rootName = kProductKey.section(u'\\', -1);
+    if (const std::optional<std::string> hive = orvia::HiveFile::Write(m_impl->root, rootName, &reason);
+        hive && orvia::AtomicFile::Write(path, *hive, &reason)) {
+        return true;
+    }
+    CLogger::Instance().Log(15, kChannel, "cannot save settings as a hive to %s: %s", path.c_str(), reason.c_str());
+    if (error)
+        *error = reason;
+    return false;
 }

@@ -135,12 +135,21 @@ public:
     // product key are ignored. A file with a syntax error is refused with its
     // line number and the store is left unchanged.
     bool ImportReg(const std::string& path, std::string* error = nullptr);
-    // Replaces the whole product key with the contents of a .reg profile file
-    // (restoring a user profile). The file is read completely first: on any
-    // error the store keeps its settings.
-    bool RestoreReg(const std::string& path, std::string* error = nullptr);
+    // Replace the whole product key with the contents of a user profile: a
+    // .reg text export (RestoreReg) or a registry hive (RestoreHive,
+    // HiveFile.h). The file is read and parsed completely first and the new
+    // tree saved in one atomic write: on any error the store keeps its
+    // settings. The keys named in `keptKeys` (paths below the product key)
+    // keep this machine's contents whatever the profile holds for them.
+    bool RestoreReg(const std::string& path, std::string* error = nullptr, const QStringList& keptKeys = {});
+    bool RestoreHive(const std::string& path, std::string* error = nullptr, const QStringList& keptKeys = {});
+    // Writes the whole product key to a registry hive file, atomically (a
+    // failed write leaves the old file whole).
+    bool ExportHive(const std::string& path, std::string* error = nullptr) const;
 
 private:
+    bool RestoreTree(orvia::RegKey restored, const QStringList& keptKeys, std::string* error);
+
     struct Impl;
     std::string m_filePath;
     std::unique_ptr<Impl> m_impl;

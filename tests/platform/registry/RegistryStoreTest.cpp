@@ -4,6 +4,7 @@
 // mid-write nor a second process loses settings.
 
 #include "platform/registry/RegistryStore.h"
+#include "platform/registry/RegKey.h"
 
 #include "support/TempDir.h"
 
@@ -405,6 +406,100 @@ TEST_F(RegistryStoreTest, MissingFileIsAnEmptyStore)
     EXPECT_TRUE(store.EnumKeys("").isEmpty());
     EXPECT_TRUE(store.SetDword("S", "v", 1)); // creates the folder
     EXPECT_TRUE(std::filesystem::exists(m_dir.file("nothing/here.reg")));
+}
+
+// User profiles: a whole product key saved and restored, as text or as a
+// registry hive, with the machine's own keys kept across a restore.
+class RegistryProfileTest : public RegistryStoreTest
+{
+protected:
+    void Fill(CRegistryStore& store, const QString& text)
+    {
+        ASSERT_TRUE(store.SetString("Preference", "Name", text));
+        ASSERT_TRUE(store.SetDword("ZarnLE Config", "Board Setup Extended", text.size()));
+        ASSERT_TRUE(store.SetBinary("ZarnLE Config\\Settings", "FB0", {1, 2, 3}));
+        ASSERT_TRUE(store.SetString("VLemulation", "SerialPort", text));
+    }
+};
+
+TEST_F(RegistryProfileTest, AHiveProfileRestoresEqualAndKeepsTheNamedKeys)
+{
+    CRegistryStore source(m_dir.file("source.reg"));
+    Fill(source, "from the profile");
+    ASSERT_TRUE(source.SetValue("Deep\\Er\\Key", "q", Value::FromQword(42)));
+    std::string error;
+    ASSERT_TRUE(source.ExportHive(m_dir.file("profile.orp"), &error)) << error;
+
+    CRegistryStore machine(m_file);
+    Fill(machine, "machine");
+    ASSERT_TRUE(machine.SetString("OnlyHere", "v", "dropped by the restore"));
+    const std::optional<orvia::RegKey> board = machine.GetKey("ZarnLE Config");
+    ASSERT_TRUE(machine.RestoreHive(m_dir.file("profile.orp"), &error, {"ZarnLE Config"})) << error;
+    EXPECT_EQ(machine.GetString("Preference", "Name"), "from the profile");
+    EXPECT_EQ(machine.GetString("VLemulation", "SerialPort"), "from the profile");
+    EXPECT_EQ(machine.GetValue("Deep\\Er\\Key", "q"), Value::FromQword(42));
+    EXPECT_FALSE(machine.KeyExists("OnlyHere"));
+    EXPECT_TRUE(machine.GetKey("ZarnLE Config") == board);
+    // Saved at once: a second store on the file sees the restored settings.
+    EXPECT_EQ(Snapshot(CRegistryStore(m_file)), Snapshot(machine));
+
+    // Without kept keys the profile's board settings come in too.
+    ASSERT_TRUE(machine.RestoreHive(m_dir.file("profile.orp"), &error)) << error;
+    EXPECT_TRUE(machine.GetKey("ZarnLE Config") == source.GetKey("ZarnLE Config"));
+}
+
+TEST_F(RegistryProfileTest, ATextProfileKeepsTheNamedKeysToo)
+{
+    CRegistryStore source(m_dir.file("source.reg"));
+    Fill(source, "from the profile");
+    std::string error;
+    ASSERT_TRUE(source.ExportKey("", m_dir.file("profile.reg"), &error)) << error;
+    CRegistryStore machine(m_file);
+    ASSERT_TRUE(machine.SetString("Other", "v", "x"));
+    ASSERT_TRUE(machine.RestoreReg(m_dir.file("profile.reg"), &error, {"ZarnLE Config"})) << error;
+    EXPECT_EQ(machine.GetString("Preference", "Name"), "from the profile");
+    EXPECT_FALSE(machine.KeyExists("ZarnLE Config")) << "the machine had none: the profile's is not taken";
+    EXPECT_FALSE(machine.KeyExists("Other"));
+}
+
+TEST_F(RegistryProfileTest, ADamagedOrMissingProfileChangesNothing)
+{
+    CRegistryStore machine(m_file);
+    Fill(machine, "machine");
+    const std::string before = Snapshot(machine);
+    CRegistryStore source(m_dir.file("source.reg"));
+    Fill(source, "profile");
+    std::string error;
+    ASSERT_TRUE(source.ExportHive(m_dir.file("good.orp"), &error)) << error;
+    std::string hive = readFile(m_dir.file("good.orp"));
+    hive.resize(hive.size() - 100);
+    writeFile(m_dir.file("cut.orp"), hive);
+    writeFile(m_dir.file("text.orp"), "Windows Registry Editor Version 5.00\r\n");
+    writeFile(m_dir.file("broken.reg"), "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software"
+                                         "\\Pelmar\\Orvia\\X]\r\n\"a\"=dword:zz\r\n");
+    for (const char* file : {"cut.orp", "text.orp", "missing.orp"}) {
+        error.clear();
+        EXPECT_FALSE(machine.RestoreHive(m_dir.file(file), &error)) << file;
+        EXPECT_FALSE(error.empty()) << file;
+    }
+    EXPECT_FALSE(machine.RestoreReg(m_dir.file("broken.reg"), &error));
+    EXPECT_FALSE(machine.RestoreReg(m_dir.file("missing.reg"), &error));
+    EXPECT_EQ(Snapshot(machine), before);
+    EXPECT_EQ(Snapshot(CRegistryStore(m_file)), before);
+}
+
+TEST_F(RegistryProfileTest, AFailedHiveSaveKeepsTheOldFile)
+{
+    CRegistryStore store(m_file);
+    Fill(store, "first");
+    std::string error;
+    ASSERT_TRUE(store.ExportHive(m_dir.file("profile.orp"), &error)) << error;
+    const std::string old = readFile(m_dir.file("profile.orp"));
+    ASSERT_TRUE(store.SetDword("Long", QString(16384, u'v'), 1)); // a name the hive cannot hold
+    EXPECT_FALSE(store.ExportHive(m_dir.file("profile.orp"), &error));
+    EXPECT_NE(error.find("16383"), std::string::npos) << error;
+    EXPECT_EQ(readFile(m_dir.file("profile.orp")), old);
+    EXPECT_FALSE(store.ExportHive(m_dir.file("no/such/folder/profile.orp"), &error));
 }
 
 } // namespace
