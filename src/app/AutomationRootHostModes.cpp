@@ -25,6 +25,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/ports/AutomationClients.h"
 #include "views/MfcglView.h"
 
 #include <cerrno>
@@ -72,6 +73,24 @@ void TellClientAdvancedModeEnded()
     // The event has no handle here to name: 0 stands for it.
     CLogger::Instance().Log(1, "Main", "Setting AdvancedMode event 0x%x", 0u);
     event.Set();
+}
+
+// The clients' "Update" event (dispatch id 1, no arguments) to every
+// connected client in turn; the last client's answer, E_NOTIMPL without one.
+HRESULT FireUpdateEvent()
+{
+    constexpr int32_t kUpdateEventId = 1;
+    ui::IAutomationClients* clients = Service<ui::IAutomationClients>();
+    const std::vector<std::shared_ptr<ui::IAutomationClientSink>> sinks =
+        clients ? clients->ClientSinks() : std::vector<std::shared_ptr<ui::IAutomationClientSink>>();
+    if (sinks.empty())
+        return E_NOTIMPL;
+    CLogger::Instance().Log(1, "PluginEvent", "Firing Update to server (%d connections)",
+                            static_cast<int32_t>(sinks.size()));
+    HRESULT result = E_NOTIMPL;
+    for (const std::shared_ptr<ui::IAutomationClientSink>& sink : sinks)
+        result = sink->InvokeEvent(kUpdateEventId, {});
+    return result;
 }
 
 // The components the canvas document's own scene answers; the others come
@@ -189,6 +208,9 @@ bool CAutomationRootHost::TakeMainWindowClose()
         m_advancedModeSave = document && document->OnFileSaveAs();
     }
     CMainFrameWnd* window = m_app.GetMainWindow();
+    // Every setting is kept before the client takes the program back.
+    if (window)
+        window->SaveSettings();
     if (window) {
         CRegistryStore& store = CRegistryStore::Instance();
         store.WriteProfileInt(kClientSection, kAdvancedModeX, window->x());
@@ -212,6 +234,7 @@ bool CAutomationRootHost::TakeMainWindowClose()
         }
         ApplyCanvasFormat(width, height, aspect);
     }
+    FireUpdateEvent();
     m_advancedMode = false;
     ModeLog(1, "Clearing advanced mode flag");
     TellClientAdvancedModeEnded();

@@ -131,6 +131,7 @@ void COrviaApp::CreateMainWindow()
         return;
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
+    orvia::InstallService<orvia::IProfileWindow>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITimelinePlacement>(m_mainFrame.get());
     orvia::InstallService<orvia::ui::ISceneWindows>(&m_sceneWindows);
@@ -588,6 +589,7 @@ void COrviaApp::ReleaseMainFrame()
         if (m_dataSourceSetup)
             m_dataSourceSetup->SetParent(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
+        orvia::InstallService<orvia::IProfileWindow>(nullptr);
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::views::ITimelinePlacement>(nullptr);
         orvia::InstallService<orvia::views::IGraphEaseOptions>(nullptr);

@@ -1,6 +1,8 @@
 #include "app/SceneFileOpeners.h"
 #include "app/swf/FlashFileDumper.h"
 
+#include "mainframe/MainFrame.h"
+#include "mainframe/ports/ProfileWindow.h"
 #include "models3d/fbx/FBXParser.h"
 #include "platform/log/PendingSubsystem.h"
 #include "platform/services/ServiceSlot.h"
@@ -29,6 +31,12 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         // A Flash movie is not loaded: its text dump goes beside it.
         DumpFlashFile(path);
         opened.done = true;
+        return opened;
+    }
+    if (kind == FileKind::Profile) {
+        // A user profile replaces the settings and the program takes them.
+        CMainFrame* frame = Service<CMainFrame>();
+        opened.done = frame && frame->LoadUserProfile(path, Service<IProfileWindow>());
         return opened;
     }
     PendingSubsystem(FileKindName(kind), "OpenFileByType");

@@ -78,6 +78,7 @@ class CPelmar2dCGWnd;
 struct DBLinkInfo;
 
 namespace orvia {
+class IProfileWindow;
 
 struct BoardSetupExtended;
 class CXkbKeymap;
@@ -215,6 +216,31 @@ public:
     // message folder.
     int32_t ModifyPreferences();
     void SavePreferences() { SerializePreferences(false); }
+    // ---- user profiles and saving all settings (MainFrameProfiles.cpp) ----
+    // Loads a user profile: a name ending ".orp" (any case) is a registry
+    // hive, any other a .reg text export. The file is read whole first and
+    // the product key replaced in one write that keeps this machine's
+    // "ZarnLE Config" (board setups and the renderer hardware's settings);
+    // a missing file is logged, a damaged one answered "Configuration could
+    // not be restored", and either changes nothing. Then the owners read
+    // their settings again: preferences, manipulator, safe title, the
+    // window's layouts (`window`, may be null), the remote ports (restarted
+    // only when their settings changed), the frame buffers' board
+    // configurations and cut effects; extended event 10 follows. True when
+    // loaded.
+    bool LoadUserProfile(const QString& path, IProfileWindow* window);
+    // Saves all settings, then the whole product key to `path` (".orp" a
+    // hive, else .reg text), written to a temporary file renamed over the
+    // old one; a failure is logged and the old file kept. True when written.
+    bool OnStoreConfig(const QString& path, IProfileWindow* window);
+    // Writes "Version", "Build", "System" (uname) and "VGA" (the GL
+    // renderer) under the product key, the preferences, the window's
+    // layouts (`window`, may be null) and the manipulator settings.
+    void SaveSettings(IProfileWindow* window);
+    static bool IsHiveProfile(const QString& path);
+    // The output windows' places go to the store (before a profile is
+    // stored and when the program closes).
+    void SaveOutputWindowPlaces();
     const CS& GetCanvasStandard() const { return m_canvasStandard; }
     // ---- the outputs' video formats (MainFrameVideoFormats.cpp) ----
     // Loads (or with `save` writes) the board records of the manager's
@@ -957,6 +983,9 @@ private:
     // UWM_REMOTE_CALL: runs the remote call's work; its answer.
     static intptr_t ServeRemoteCall(RemoteFrameCall* call);
     IOutputControl& Output() const;
+    // After a profile load (MainFrameProfiles.cpp).
+    void ReloadProfileSettings(IProfileWindow* window);
+    void ReloadProfilePorts();
     static CTimelineDoc* Document();
     static CFrameBuffer* CurrentFrameBuffer();
     static CFrameBuffer* FrameBufferByNumber(int32_t number);

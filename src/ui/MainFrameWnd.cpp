@@ -11,6 +11,8 @@
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/CanvasFrameLock.h"
 #include "ui/CanvasCommandForwarding.h"
@@ -27,6 +29,7 @@
 #include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
 #include "ui/OrviaStatusBar.h"
+#include "ui/texttools/WideFindReplace.h"
 #include "ui/PlayoutModeSetting.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StatusBarLoadProgress.h"
@@ -507,21 +510,71 @@ int32_t CMainFrameWnd::GetCoordinateSpace() const
 
 void CMainFrameWnd::SaveSettings()
 {
-    SaveWindowLayouts();
+    m_frame.SaveSettings(this);
 }
 
+void CMainFrameWnd::WriteExitStatus(int32_t status)
+{
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), status);
+}
+
+// The close: the canvas document asked to save, every setting saved and the
+// exit status written as each step passes (4 saved, 10 closed, 5 and 9 at
+// the end), so that the next start can tell how this one ended. A close
+// that arrives while one asks its questions is ignored; one that is
+// cancelled or waits for an open file dialog leaves everything as it was.
 void CMainFrameWnd::closeEvent(QCloseEvent* event)
 {
-    // In advanced mode the close ends the mode, not the program.
-    if (orvia::ui::IAdvancedModeClose* advanced = orvia::Service<orvia::ui::IAdvancedModeClose>();
-        !m_closing && advanced && advanced->TakeMainWindowClose()) {
+    if (m_closeDone) {
+        event->accept();
+        return;
+    }
+    if (m_closing) {
         event->ignore();
         return;
     }
-    if (!m_closing) {
-        m_closing = true;
-        SaveSettings();
+    // In advanced mode the close ends the mode, not the program.
+    if (orvia::ui::IAdvancedModeClose* advanced = orvia::Service<orvia::ui::IAdvancedModeClose>();
+        advanced && advanced->TakeMainWindowClose()) {
+        event->ignore();
+        return;
     }
+    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    const bool suppressed = prompts.IsSuppressed();
+    prompts.SetSuppressed(false); // the close's questions are the operator's
+    m_closing = true;
+    const auto undoClose = [&] {
+        m_closing = false;
+        if (suppressed)
+            prompts.SetSuppressed(true);
+        event->ignore();
+    };
+    CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    if (document && !document->SaveModified()) {
+        undoClose();
+        return;
+    }
+    if (document)
+        document->SetModified(false);
+    if (m_fileDialogOpen) {
+        prompts.Prompt(orvia::PromptRequest::FromType(QStringLiteral("Please close the file selection dialog"),
+                                                      orvia::MB_OK | orvia::MB_ICONEXCLAMATION | orvia::MB_TOPMOST));
+        undoClose();
+        return;
+    }
+    m_frame.SaveOutputWindowPlaces();
+    SaveSettings();
+    if (m_findReplace)
+        m_findReplace->close();
+    if (m_playlistClock)
+        m_playlistClock->stop();
+    WriteExitStatus(kExitSettingsSaved);
+    WriteExitStatus(kExitFrameClosed);
+    WriteExitStatus(kExitCloseChecked);
+    WriteExitStatus(kExitCloseDone);
+    if (suppressed)
+        prompts.SetSuppressed(true);
+    m_closeDone = true;
     event->accept();
 }
 

@@ -24,6 +24,7 @@
 #include "gl/CS.h"
 #include "document/commands/CommandMap.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "mainframe/ports/ProfileWindow.h"
 #include "ui/VLConfigDlg.h"
 #include "ui/PlayoutMenus.h"
 #include "ui/WindowLayout.h"
@@ -56,6 +57,7 @@ class CMainMenuBar;
 class CMsgStatusDlgBar;
 class CMfcglView;
 class COrviaStatusBar;
+class QFileDialog;
 class QMdiSubWindow;
 class QAction;
 class QComboBox;
@@ -76,6 +78,7 @@ class CWideFindReplace;
 
 class CMainFrameWnd : public QMainWindow,
                       public orvia::IFrameWindow,
+                      public orvia::IProfileWindow,
                       public orvia::views::ITextEntryFrame,
                       public orvia::views::ITimelinePlacement
 {
@@ -561,6 +564,35 @@ public:
     // handed to the canvas view (E_POINTER without one). E_INVALIDARG for any
     // other command.
     int32_t RunConfigureCommand(uint32_t command);
+    // "L&oad User Profile..." (33496): the file dialog "Load Configuration
+    // From:"; the chosen profile is loaded (CMainFrame::LoadUserProfile)
+    // and "Orvia.Open \"<path>\"" recorded. 0 when a file was chosen, 1
+    // when cancelled.
+    int32_t OnLoadConfiguration();
+    // The close's exit status ("Exit" of section "OrviaStatus"): the
+    // settings saved, the frame closed, the refused-close check passed,
+    // the close done.
+    static constexpr int32_t kExitSettingsSaved = 4;
+    static constexpr int32_t kExitFrameClosed = 10;
+    static constexpr int32_t kExitCloseChecked = 5;
+    static constexpr int32_t kExitCloseDone = 9;
+    // "Save User Pro&file..." (33495): "Store Configuration To:", then
+    // CMainFrame::OnStoreConfig. 0 when a file was chosen, 1 when cancelled.
+    int32_t OnStoreConfiguration();
+    // The profile dialogs' filters, in the order they list them.
+    static QStringList ProfileFileFilters();
+    // Answers the profile file dialogs in place of the operator (tests,
+    // automation): given the dialog as it opens, true accepts the file it
+    // then has selected.
+    void SetProfileFileAnswer(std::function<bool(QFileDialog&)> answer) { m_profileFileAnswer = std::move(answer); }
+    // One of the window's file selection dialogs is open: a close waits.
+    bool IsFileDialogOpen() const { return m_fileDialogOpen; }
+    // The playlist clock (timer 1200) runs: it stops only when the window closes.
+    bool IsPlaylistClockRunning() const;
+    // IProfileWindow
+    void SaveLayoutsForSettings() override;
+    void SaveWindowsForProfile() override;
+    void ReloadWindowsFromProfile() override;
     // The screen points at the lower left of the "Pelmar Tools" buttons
     // "Erase" (ID_ERASE) and "Change background" (ID_CHANGE_BACKGROUND), where their pop-up
     // menus open; false while the button is not shown.
@@ -609,6 +641,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // "Exit" of section "OrviaStatus" as the close goes.
+    static void WriteExitStatus(int32_t status);
     // The floating font bar of an automated program shows with the window.
     void showEvent(QShowEvent* event) override;
     // Enter in the address box of the HTML browse tools.
@@ -699,10 +733,13 @@ private:
     bool m_inIdleUpdate = false;
     bool m_automated = false;
     bool m_forwardingLanguage = false;
-    bool m_closing = false;
+    bool m_closing = false;   // the close is asking its questions
+    bool m_closeDone = false; // the close went through: the window goes
     bool m_fullScreen = false;
     bool m_insertMode = true;
     bool m_profileLoading = false;
+    bool m_fileDialogOpen = false;
+    std::function<bool(QFileDialog&)> m_profileFileAnswer;
     bool m_squeezeLibraryLoaded = false;
     QTimer* m_playlistClock = nullptr;
     QToolBar* m_fontBar = nullptr; // made by the font bar's subsystem

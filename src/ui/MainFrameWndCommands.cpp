@@ -62,6 +62,9 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_HTML_BROWSER_WINDOW, Map::Run<&CMainFrameWnd::OnHtmlBrowserWindow>),
         Map::Row(ID_IMPORT_FROM_STILL_STORE, Map::Run<&CMainFrameWnd::OnImportFromStillStore>),
         Map::Row(ID_SHOW_SELECTION_GUIDES, Map::Run<&CMainFrameWnd::ToggleSelectionGuides>),
+        // User profiles.
+        Map::Row(ID_SAVE_USER_PROFILE, Map::Run<&CMainFrameWnd::OnStoreConfiguration>),
+        Map::Row(ID_LOAD_USER_PROFILE, Map::Run<&CMainFrameWnd::OnLoadConfiguration>),
     };
     return kRows;
 }

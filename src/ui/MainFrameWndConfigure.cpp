@@ -1,23 +1,47 @@
 // The main frame window's Config menu as a controlling client runs it: the
 // menu's items read back from the menu bar, and its commands run with
-// their dialogs' results; and the font bar's font names.
+// their dialogs' results; the user profiles' file dialogs and the window's
+// part of saving and loading a profile; and the font bar's font names.
 
 #include "ui/MainFrameWnd.h"
 
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "platform/dispatch/HResult.h"
+#include "scene/ports/MacroRecording.h"
 #include "ui/FontDlgBar.h"
 #include "ui/MainMenuBar.h"
+#include "views/MfcglView.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QMdiArea>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
 // The results of a dialog run by a Config command.
 constexpr int32_t kDialogOk = 0;
 constexpr int32_t kDialogCancelled = 1;
+
+const QString kProfileDefaultSuffix = QStringLiteral("reg");
+
+// The profile dialogs' answer: the file chosen, empty when cancelled. The
+// window counts as having a file dialog open meanwhile.
+QString ChooseProfileFile(QFileDialog& dialog, const std::function<bool(QFileDialog&)>& answer, bool& open)
+{
+    open = true;
+    bool accepted = false;
+    if (answer)
+        accepted = answer(dialog);
+    else
+        accepted = dialog.exec() == QDialog::Accepted;
+    open = false;
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
 
 } // namespace
 
@@ -43,7 +67,8 @@ int32_t CMainFrameWnd::RunConfigureCommand(uint32_t command)
 {
     using namespace orvia::cmd;
     if (command != ID_MODIFY_PREFERENCES && command != ID_CONFIGURE_HARDWARE && command != ID_VL_CONFIGURATION &&
-        command != ID_GLOBAL_GPIS && command != ID_DEFAULT_EFFECT_SETUP)
+        command != ID_GLOBAL_GPIS && command != ID_DEFAULT_EFFECT_SETUP && command != ID_CANVAS_RESOLUTION &&
+        command != ID_SAVE_USER_PROFILE && command != ID_LOAD_USER_PROFILE)
         return orvia::E_INVALIDARG;
     // The client's dialogs open over a window that stays in front.
     if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
@@ -57,6 +82,80 @@ int32_t CMainFrameWnd::RunConfigureCommand(uint32_t command)
     case ID_CONFIGURE_HARDWARE: return m_frame.ConfigureHardware(0);
     case ID_VL_CONFIGURATION: return OnVLConfiguration() ? kDialogOk : kDialogCancelled;
     case ID_GLOBAL_GPIS: return RunGlobalGPIDialog();
+    case ID_SAVE_USER_PROFILE: return OnStoreConfiguration();
+    case ID_LOAD_USER_PROFILE: return OnLoadConfiguration();
     default: return ForwardToCanvasView(command) ? kDialogOk : orvia::E_POINTER;
+    }
+}
+
+// ---- user profiles ----
+
+QStringList CMainFrameWnd::ProfileFileFilters()
+{
+    return {QStringLiteral("Orvia User Profiles (*.reg *.orp)"), QStringLiteral("Orvia New User Profile (*.reg)"),
+            QStringLiteral("Orvia Old User Profile (*.orp)")};
+}
+
+int32_t CMainFrameWnd::OnLoadConfiguration()
+{
+    QFileDialog dialog(this, QStringLiteral("Load Configuration From:"));
+    dialog.setNameFilters(ProfileFileFilters());
+    dialog.setDefaultSuffix(kProfileDefaultSuffix);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QString path = ChooseProfileFile(dialog, m_profileFileAnswer, m_fileDialogOpen);
+    if (path.isEmpty())
+        return kDialogCancelled;
+    m_frame.LoadUserProfile(path, this);
+    orvia::RecordMacroLine(QStringLiteral("Orvia.Open \"%1\"\r\n").arg(path));
+    return kDialogOk;
+}
+
+int32_t CMainFrameWnd::OnStoreConfiguration()
+{
+    QFileDialog dialog(this, QStringLiteral("Store Configuration To:"));
+    dialog.setNameFilters(ProfileFileFilters());
+    dialog.setDefaultSuffix(kProfileDefaultSuffix);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QString path = ChooseProfileFile(dialog, m_profileFileAnswer, m_fileDialogOpen);
+    if (path.isEmpty())
+        return kDialogCancelled;
+    m_frame.OnStoreConfig(path, this);
+    return kDialogOk;
+}
+
+bool CMainFrameWnd::IsPlaylistClockRunning() const
+{
+    return m_playlistClock && m_playlistClock->isActive();
+}
+
+void CMainFrameWnd::SaveLayoutsForSettings()
+{
+    SaveWindowLayouts();
+}
+
+void CMainFrameWnd::SaveWindowsForProfile()
+{
+    SaveClipFileLayout();
+}
+
+void CMainFrameWnd::ReloadWindowsFromProfile()
+{
+    m_profileLoading = true;
+    RestoreMainFrameLayout();
+    RestoreCanvasLayout();
+    m_profileLoading = false;
+    if (QMdiArea* area = findChild<QMdiArea*>()) {
+        for (QWidget* child : area->findChildren<QWidget*>())
+            child->update();
+        area->update();
+    }
+    if (m_canvasFrame) {
+        if (QMdiArea* area = m_canvasFrame->mdiArea())
+            area->setActiveSubWindow(m_canvasFrame);
+        if (m_canvasView)
+            m_canvasView->setFocus();
     }
 }

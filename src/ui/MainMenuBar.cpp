@@ -80,6 +80,10 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                {0, nullptr},
                                {orvia::cmd::ID_MODIFY_PREFERENCES, "&Preferences"},
                                {orvia::cmd::ID_VL_CONFIGURATION, "&Vexlan"},
+                               {orvia::cmd::ID_CANVAS_RESOLUTION, "&Canvas Resolution"},
+                               {0, nullptr},
+                               {orvia::cmd::ID_SAVE_USER_PROFILE, "Save User Pro&file..."},
+                               {orvia::cmd::ID_LOAD_USER_PROFILE, "L&oad User Profile..."},
                                {0, nullptr},
                                {orvia::cmd::ID_TOGGLE_EVENT_LOGGING, "Toggle Event &Logging"},
                                {orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR, "Toggle &Suppression of Modal Dialogs"}});

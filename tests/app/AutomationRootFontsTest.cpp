@@ -334,6 +334,7 @@ TEST(AutomationRootFonts, FontNamesConfigMenuAndInputLanguage)
         {"past the end", Variant::FromI4(static_cast<int32_t>(items.size()))},
         {"a real number", Variant::FromR8(preferencesAt)},
         {"a text no item has", Variant::FromString(QStringLiteral("&Preferences"))},
+        {"the text in another case", Variant::FromString(QStringLiteral("preferences"))},
     };
     for (const auto& c : refused) {
         EXPECT_EQ(configure(c.item), orvia::E_INVALIDARG) << c.name;

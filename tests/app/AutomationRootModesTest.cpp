@@ -36,6 +36,7 @@
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/ports/AutomationClients.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
@@ -289,6 +290,25 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
             ASSERT_TRUE(ended.Create("AdvancedModeEvent", true, false)) << ended.LastError();
             SavingDialogs dialogs(QString::fromStdString(dir.file("advanced.orv")));
             ScopedService<IDocumentDialogs> dialogsService(&dialogs);
+            // The connected client hears "Update" (dispatch id 1) when the mode ends.
+            struct UpdateSink : ui::IAutomationClientSink
+            {
+                bool FindEvent(const QString&, int32_t*) override { return false; }
+                HRESULT InvokeEvent(int32_t id, const std::vector<Variant>& arguments) override
+                {
+                    if (id == 1 && arguments.empty())
+                        ++updates;
+                    return S_OK;
+                }
+                int updates = 0;
+            };
+            struct UpdateClients : ui::IAutomationClients
+            {
+                std::vector<std::shared_ptr<ui::IAutomationClientSink>> ClientSinks() override { return {sink}; }
+                std::shared_ptr<UpdateSink> sink = std::make_shared<UpdateSink>();
+            } clients;
+            ScopedService<ui::IAutomationClients> clientsService(&clients);
+            int updatesBefore = 0;
             const struct
             {
                 int32_t answer;
@@ -308,6 +328,8 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
                 EXPECT_EQ(Call(*root, "AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(!row.ends));
                 EXPECT_EQ(window->isVisible(), !row.ends);
                 EXPECT_EQ(ended.Wait(0) == IpcStatus::Ok, row.ends);
+                EXPECT_EQ(clients.sink->updates, updatesBefore + (row.ends ? 1 : 0));
+                updatesBefore = clients.sink->updates;
                 if (row.ends) {
                     EXPECT_EQ(Call(*root, "AdvancedModeSave", {}, DISPATCH_PROPERTYGET), Variant::FromBool(row.saved));
                 }

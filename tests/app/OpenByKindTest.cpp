@@ -19,6 +19,7 @@
 #include "scene/node/Node.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
+#include "platform/registry/RegistryStore.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -177,8 +178,6 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
         {"open.omx", "macro file is not built yet: OpenFileByType does nothing"},
         {"areas.saf", "safe-title file is not built yet: OpenFileByType does nothing"},
-        {"studio.orp", "user profile is not built yet: OpenFileByType does nothing"},
-        {"studio.reg", "user profile is not built yet: OpenFileByType does nothing"},
         {"squeezeback.ini", "squeezeback settings is not built yet: OpenFileByType does nothing"},
         {"page.htm", "No main window to open an HTML document in"},
     };
@@ -190,6 +189,45 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(path), false), COrviaApp::OpenResult::Nothing);
         EXPECT_EQ(log.Count("Main", row.line), before + 1);
     }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A user profile opened as a file replaces the settings: a .reg text export
+// and a registry hive alike; a damaged one changes nothing.
+TEST(OrviaAppOpenProfile, AProfileOpenedAsAFileLoadsIntoTheSettings)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::TempDir dir;
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    CRegistryStore& settings = CRegistryStore::Instance();
+    const QString section = QStringLiteral("Preference");
+    const QString marker = QStringLiteral("ProfileMarker");
+
+    const std::string text = dir.file("studio.reg");
+    std::ofstream(text, std::ios::binary) << "Windows Registry Editor Version 5.00\r\n\r\n"
+                                             "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
+                                             "\"ProfileMarker\"=\"from text\"\r\n";
+    settings.SetString(section, marker, QStringLiteral("before"));
+    app.OpenDocumentFileW(QString::fromStdString(text), false);
+    EXPECT_EQ(settings.GetString(section, marker), QStringLiteral("from text"));
+    EXPECT_EQ(log.Count("Main", "Loaded user profile"), 1u);
+
+    CRegistryStore source(dir.file("source.reg"));
+    source.SetString(section, marker, QStringLiteral("from a hive"));
+    ASSERT_TRUE(source.ExportHive(dir.file("studio.ORP")));
+    app.OpenDocumentFileW(QString::fromStdString(dir.file("studio.ORP")), false);
+    EXPECT_EQ(settings.GetString(section, marker), QStringLiteral("from a hive"));
+
+    std::ofstream(dir.file("broken.orp"), std::ios::binary) << "x";
+    app.OpenDocumentFileW(QString::fromStdString(dir.file("broken.orp")), false);
+    EXPECT_EQ(settings.GetString(section, marker), QStringLiteral("from a hive"));
+    EXPECT_EQ(log.Count("Main", "not restored"), 1u);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

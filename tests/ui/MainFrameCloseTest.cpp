@@ -1,0 +1,162 @@
+// The main window's close and its Configuration menu's user profiles: a
+// close saves the settings and leaves the exit status 9; a close while a
+// file selection dialog is open is refused with a message and saves
+// nothing, a second close meanwhile is ignored, and the refused close
+// leaves the clock and the modal-dialog suppressor as they were; a profile
+// stored and loaded through the menu brings a changed preference back.
+
+#include "core/preferences/Preferences.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/MainMenuBar.h"
+
+#include "support/AnsweringPresenter.h"
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kStatusSection = QStringLiteral("OrviaStatus");
+const QString kExit = QStringLiteral("Exit");
+
+class MainFrameClose : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        // The prompts go to the test's presenter.
+        orvia::PromptService::Instance().SetHeadless(false);
+        orvia::PromptService::Instance().SetPresenter(m_answers);
+        for (const char* key : {"Main Frame", "ToolBar", "OrviaStatus"})
+            m_store.DeleteKey(QString::fromLatin1(key));
+        m_store.DeleteValue(QString(), QStringLiteral("Version"));
+        m_core = std::make_unique<orvia::CMainFrame>();
+        m_window = std::make_unique<CMainFrameWnd>(*m_core);
+        ASSERT_TRUE(m_window->OnCreate());
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        orvia::PromptService::Instance().SetSuppressed(false);
+        orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::PromptService::Instance().SetHeadless(true);
+    }
+
+    int32_t ExitStatus() const { return m_store.GetProfileInt(kStatusSection, kExit, -1); }
+    bool Choose(uint32_t command)
+    {
+        return m_window->GetMenuBar()->Choose(m_window->GetMenuBar()->ConfigurationMenu(), command);
+    }
+
+    CRegistryStore& m_store = CRegistryStore::Instance();
+    std::shared_ptr<orvia::test::AnsweringPresenter> m_answers = std::make_shared<orvia::test::AnsweringPresenter>(1);
+    std::unique_ptr<orvia::CMainFrame> m_core;
+    std::unique_ptr<CMainFrameWnd> m_window;
+    orvia::test::TempDir m_dir;
+};
+
+TEST_F(MainFrameClose, ClosingSavesTheSettingsAndLeavesExitNine)
+{
+    m_window->show();
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(ExitStatus(), CMainFrameWnd::kExitCloseDone);
+    EXPECT_TRUE(m_store.KeyExists(QStringLiteral("Main Frame"))) << "the layouts were saved";
+    EXPECT_FALSE(m_store.GetString(QString(), QStringLiteral("Version")).isEmpty());
+    EXPECT_FALSE(m_window->IsPlaylistClockRunning());
+    EXPECT_TRUE(m_answers->texts.isEmpty());
+}
+
+TEST_F(MainFrameClose, AnOpenFileDialogRefusesTheCloseAndLeavesEverythingAsItWas)
+{
+    m_window->show();
+    orvia::PromptService::Instance().SetSuppressed(true);
+    bool closed = true;
+    bool secondClosed = true;
+    // The operator closes the window while the profile dialog is up, and
+    // once more while the refusal's message shows.
+    struct ClosingPresenter : orvia::test::AnsweringPresenter
+    {
+        using AnsweringPresenter::AnsweringPresenter;
+        int32_t Present(const orvia::PromptRecord& prompt) override
+        {
+            if (again) {
+                // A close event from the window system, as the box is up.
+                QCloseEvent close;
+                QCoreApplication::sendEvent(window, &close);
+                *secondClosed = close.isAccepted();
+            }
+            again = false;
+            return AnsweringPresenter::Present(prompt);
+        }
+        CMainFrameWnd* window = nullptr;
+        bool* secondClosed = nullptr;
+        bool again = true;
+    };
+    auto presenter = std::make_shared<ClosingPresenter>(1);
+    presenter->window = m_window.get();
+    presenter->secondClosed = &secondClosed;
+    orvia::PromptService::Instance().SetPresenter(presenter);
+    m_window->SetProfileFileAnswer([&](QFileDialog&) {
+        EXPECT_TRUE(m_window->IsFileDialogOpen());
+        closed = m_window->close();
+        return false;
+    });
+    EXPECT_EQ(m_window->OnStoreConfiguration(), 1) << "cancelled";
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(secondClosed) << "a close while the first asks is ignored";
+    EXPECT_EQ(presenter->texts, QStringList{QStringLiteral("Please close the file selection dialog")});
+    EXPECT_EQ(ExitStatus(), -1) << "nothing saved";
+    EXPECT_FALSE(m_store.GetValue(QString(), QStringLiteral("Version"))) << "the settings were not saved";
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_window->IsPlaylistClockRunning());
+    EXPECT_TRUE(orvia::PromptService::Instance().IsSuppressed());
+    EXPECT_FALSE(m_window->IsFileDialogOpen());
+
+    // Without the dialog the close goes through, the suppressor as it was.
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(ExitStatus(), CMainFrameWnd::kExitCloseDone);
+    EXPECT_TRUE(orvia::PromptService::Instance().IsSuppressed());
+}
+
+TEST_F(MainFrameClose, AProfileStoredAndLoadedThroughTheMenuBringsAPreferenceBack)
+{
+    for (const char* name : {"menu.orp", "menu.reg"}) {
+        SCOPED_TRACE(name);
+        const QString path = QString::fromStdString(m_dir.file(name));
+        orvia::CPreferences& preferences = m_core->Preferences();
+        const int32_t stored = preferences.Get(orvia::PrefInt::DisplayAllFrameBuffers) ? 0 : 1;
+        preferences.Set(orvia::PrefInt::DisplayAllFrameBuffers, stored);
+        QStringList titles;
+        m_window->SetProfileFileAnswer([&](QFileDialog& dialog) {
+            titles.append(dialog.windowTitle());
+            EXPECT_EQ(dialog.nameFilters(), CMainFrameWnd::ProfileFileFilters());
+            dialog.selectFile(path);
+            return true;
+        });
+        ASSERT_TRUE(Choose(orvia::cmd::ID_SAVE_USER_PROFILE));
+        ASSERT_TRUE(QFile::exists(path));
+
+        preferences.Set(orvia::PrefInt::DisplayAllFrameBuffers, 1 - stored);
+        m_core->SavePreferences();
+        ASSERT_TRUE(Choose(orvia::cmd::ID_LOAD_USER_PROFILE));
+        EXPECT_EQ(preferences.Get(orvia::PrefInt::DisplayAllFrameBuffers), stored);
+        EXPECT_EQ(titles, QStringList({QStringLiteral("Store Configuration To:"),
+                                       QStringLiteral("Load Configuration From:")}));
+    }
+    EXPECT_TRUE(m_answers->texts.isEmpty()) << m_answers->texts.join(u'|').toStdString();
+}
+
+} // namespace
