@@ -564,7 +564,7 @@ public:
     // handed to the canvas view (E_POINTER without one). E_INVALIDARG for any
     // other command.
     int32_t RunConfigureCommand(uint32_t command);
-    // "L&oad User Profile..." (33496): the file dialog "Load Configuration
+    // "L&oad User Profile..." (ID_LOAD_USER_PROFILE): the file dialog "Load Configuration
     // From:"; the chosen profile is loaded (CMainFrame::LoadUserProfile)
     // and "Orvia.Open \"<path>\"" recorded. 0 when a file was chosen, 1
     // when cancelled.
@@ -576,7 +576,7 @@ public:
     static constexpr int32_t kExitFrameClosed = 10;
     static constexpr int32_t kExitCloseChecked = 5;
     static constexpr int32_t kExitCloseDone = 9;
-    // "Save User Pro&file..." (33495): "Store Configuration To:", then
+    // "Save User Pro&file..." (ID_SAVE_USER_PROFILE): "Store Configuration To:", then
     // CMainFrame::OnStoreConfig. 0 when a file was chosen, 1 when cancelled.
     int32_t OnStoreConfiguration();
     // The profile dialogs' filters, in the order they list them.
