@@ -5,10 +5,12 @@
 #include "document/commands/CommandRecording.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "ui/ModifyAnimLengthDlg.h"
 #include "ui/controls/TimeCode.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -65,6 +67,13 @@ CTransportBar::CTransportBar(CMfcglView* view, QWidget* parent)
     m_timeCode->setProperty("controlId", kTimeCodeControlId);
     m_timeCode->setReadOnly(true);
     addWidget(m_timeCode);
+    m_counterMenu = new QMenu(this);
+    QAction* modifyLength = m_counterMenu->addAction(QStringLiteral("Modify Animation &Length..."));
+    modifyLength->setData(orvia::cmd::ID_MODIFY_ANIMATION_LENGTH);
+    connect(modifyLength, &QAction::triggered, this, [this] { ModifyAnimationLength(); });
+    m_timeCode->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_timeCode, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_counterMenu->popup(m_timeCode->mapToGlobal(at)); });
     float rate = kTransportBarDefaultRate;
     if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
         time->AddViewTimer(this, nullptr, &rate);
@@ -81,6 +90,16 @@ CTransportBar::~CTransportBar()
         time->RemoveViewTimer(this);
     if (orvia::Service<orvia::ITransportBar>() == this)
         orvia::InstallService<orvia::ITransportBar>(nullptr);
+}
+
+void CTransportBar::ModifyAnimationLength()
+{
+    CModifyAnimLengthDlg dialog(m_view ? m_view->GetCurrentScene() : nullptr, GetFrameRate(), this);
+    const bool ok = m_modifyLengthAnswer ? m_modifyLengthAnswer(dialog) : dialog.exec() == QDialog::Accepted;
+    if (m_modifyLengthAnswer && ok)
+        dialog.accept();
+    if (ok && m_view)
+        m_view->update();
 }
 
 void CTransportBar::AddButton(uint32_t command, const char* text)

@@ -27,9 +27,12 @@
 #include <QToolBar>
 
 #include <cstdint>
+#include <functional>
 
 class CMfcglView;
+class CModifyAnimLengthDlg;
 class QAction;
+class QMenu;
 
 namespace orvia::ui {
 class CTimeCode;
@@ -56,6 +59,17 @@ public:
     void SetFrameRate(float framesPerSecond) override;
     float GetFrameRate() const;
     orvia::ui::CTimeCode* TimeCode() const { return m_timeCode; }
+    // The frame counter's menu (its right button): "Modify Animation
+    // &Length..." (ID_MODIFY_ANIMATION_LENGTH), which runs the animation
+    // length dialog on the canvas view's current scene.
+    QMenu* CounterMenu() const { return m_counterMenu; }
+    void ModifyAnimationLength();
+    // Answers the animation length dialog in place of the operator (tests):
+    // given the dialog as it opens, true presses OK.
+    void SetModifyLengthAnswer(std::function<bool(CModifyAnimLengthDlg&)> answer)
+    {
+        m_modifyLengthAnswer = std::move(answer);
+    }
     QAction* Button(uint32_t command) const;
 
     // The counter shows the frame and the canvas moves there.
@@ -88,6 +102,8 @@ private:
 
     CMfcglView* m_view;
     orvia::ui::CTimeCode* m_timeCode = nullptr;
+    QMenu* m_counterMenu = nullptr;
+    std::function<bool(CModifyAnimLengthDlg&)> m_modifyLengthAnswer;
     int32_t m_imageSet = -1;
     bool m_inTimeViews = false;
     bool m_clicked = false; // pressed since the bar last moved
