@@ -611,6 +611,14 @@ public:
     // exists; mode 2 stops it, any other mode stops it with its erase; its
     // output view then shows it cleared.
     int32_t OnStopFrameBuffer(int32_t number, int32_t mode);
+    // UWM_QUERY_LINE_STANDARD: the sender's record gets the canvas's line
+    // standard, 486 or (for a canvas taller than 486 lines) 576; 1, and 0
+    // without a record.
+    struct LineStandardQuery
+    {
+        int32_t* lines = nullptr; // the sender's field, valid while it waits
+    };
+    int32_t OnQueryLineStandard(const LineStandardQuery& query);
     // UWM_REMOTE_KEY: only the escape key (27) stops the frame buffer `number`.
     int32_t OnRemoteKey(int32_t key, int32_t number);
     // UWM_REMOTE_NUMBER_REQUEST: 0x41C5 when `a` is 0 and `b` above 3; 0 when `a` is 0 and

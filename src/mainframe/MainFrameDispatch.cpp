@@ -57,6 +57,7 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_SWAP_FRAMEBUFFERS, Map::Numbers<&CMainFrame::OnSwapFrameBuffers>},
         {msg::UWM_REMOTE_BUSY, Map::Flag<&CMainFrame::OnRemoteBusy>},
         {msg::UWM_STOP_FRAMEBUFFER, Map::Numbers<&CMainFrame::OnStopFrameBuffer>},
+        {msg::UWM_QUERY_LINE_STANDARD, Map::Payload<&CMainFrame::OnQueryLineStandard>},
         {msg::UWM_REMOTE_KEY, Map::Numbers<&CMainFrame::OnRemoteKey>},
         {msg::UWM_REMOTE_RENDER_TO_OUTPUT, Map::Plain<&CMainFrame::OnRemoteRenderToOutput>},
         {msg::UWM_SHOW_WARNING, Map::Whole<&CMainFrame::ServeShowWarning>},

@@ -439,6 +439,16 @@ int32_t CMainFrame::OnStopFrameBuffer(int32_t number, int32_t mode)
     return 1;
 }
 
+int32_t CMainFrame::OnQueryLineStandard(const LineStandardQuery& query)
+{
+    constexpr int32_t kNtscLines = 486;
+    constexpr int32_t kPalLines = 576;
+    if (!query.lines)
+        return 0;
+    *query.lines = m_canvasStandard.height > kNtscLines ? kPalLines : kNtscLines;
+    return 1;
+}
+
 int32_t CMainFrame::OnRemoteKey(int32_t key, int32_t number)
 {
     if (key != kStopEscapeKey)
