@@ -587,8 +587,6 @@ public:
     void SetProfileFileAnswer(std::function<bool(QFileDialog&)> answer) { m_profileFileAnswer = std::move(answer); }
     // One of the window's file selection dialogs is open: a close waits.
     bool IsFileDialogOpen() const { return m_fileDialogOpen; }
-    // The playlist clock (timer 1200) runs: it stops only when the window closes.
-    bool IsPlaylistClockRunning() const;
     // IProfileWindow
     void SaveLayoutsForSettings() override;
     void SaveWindowsForProfile() override;

@@ -17,7 +17,6 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
-#include <QTimer>
 
 namespace {
 
@@ -124,11 +123,6 @@ int32_t CMainFrameWnd::OnStoreConfiguration()
         return kDialogCancelled;
     m_frame.OnStoreConfig(path, this);
     return kDialogOk;
-}
-
-bool CMainFrameWnd::IsPlaylistClockRunning() const
-{
-    return m_playlistClock && m_playlistClock->isActive();
 }
 
 void CMainFrameWnd::SaveLayoutsForSettings()

@@ -21,9 +21,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,6 +57,14 @@ protected:
         orvia::PromptService::Instance().SetHeadless(true);
     }
 
+    // The playlist clock (timer 1200, every 100 ms) runs.
+    bool ClockRuns() const
+    {
+        const QList<QTimer*> timers = m_window->findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [&](const QTimer* timer) {
+            return timer->interval() == m_window->GetPlaylistClockInterval() && timer->isActive();
+        });
+    }
     int32_t ExitStatus() const { return m_store.GetProfileInt(kStatusSection, kExit, -1); }
     bool Choose(uint32_t command)
     {
@@ -75,7 +85,7 @@ TEST_F(MainFrameClose, ClosingSavesTheSettingsAndLeavesExitNine)
     EXPECT_EQ(ExitStatus(), CMainFrameWnd::kExitCloseDone);
     EXPECT_TRUE(m_store.KeyExists(QStringLiteral("Main Frame"))) << "the layouts were saved";
     EXPECT_FALSE(m_store.GetString(QString(), QStringLiteral("Version")).isEmpty());
-    EXPECT_FALSE(m_window->IsPlaylistClockRunning());
+    EXPECT_FALSE(ClockRuns());
     EXPECT_TRUE(m_answers->texts.isEmpty());
 }
 
@@ -121,7 +131,7 @@ TEST_F(MainFrameClose, AnOpenFileDialogRefusesTheCloseAndLeavesEverythingAsItWas
     EXPECT_EQ(ExitStatus(), -1) << "nothing saved";
     EXPECT_FALSE(m_store.GetValue(QString(), QStringLiteral("Version"))) << "the settings were not saved";
     EXPECT_TRUE(m_window->isVisible());
-    EXPECT_TRUE(m_window->IsPlaylistClockRunning());
+    EXPECT_TRUE(ClockRuns());
     EXPECT_TRUE(orvia::PromptService::Instance().IsSuppressed());
     EXPECT_FALSE(m_window->IsFileDialogOpen());
 
