@@ -3,11 +3,13 @@
 // The command ids of the timeline window's own menus: the time slider's
 // context menu, the transition tabs' menu and the timeline bar's buttons.
 
+#include "document/commands/CommandIds.h"
+
 #include <cstdint>
 
 namespace orvia::timeline {
 
-inline constexpr uint32_t kCmdModifyAnimationLength = 33471;
+inline constexpr uint32_t kCmdModifyAnimationLength = orvia::cmd::ID_MODIFY_ANIMATION_LENGTH;
 inline constexpr uint32_t kCmdZoomIn = 33472;
 inline constexpr uint32_t kCmdZoomOut = 33473;
 inline constexpr uint32_t kCmdResetZoom = 33487;
