@@ -163,6 +163,18 @@ void CDocumentOutputLink::SetSelectedSceneGUID(const QString& guid)
         current->SetSelectedSceneGUID(guid);
 }
 
+void CDocumentOutputLink::SelectInSceneTree(orvia::CPlayItem& item)
+{
+    orvia::CFrameBuffer* current = m_manager ? m_manager->GetCurrentFrameBuffer() : nullptr;
+    if (!current)
+        return;
+    // The item becomes the current one of the side that holds it; the
+    // views hear of it from its scene manager.
+    orvia::CSceneManager* output = current->GetOutputSceneManager();
+    const bool onOutput = output && output->WithItemLocked(&item, [](orvia::CPlayItem&) {});
+    current->SelectSceneByName(&item, onOutput, true);
+}
+
 void CDocumentOutputLink::TakeMessagePath(const QString& path)
 {
     // Shown as the document's path; the modified mark stays as it is.

@@ -62,6 +62,7 @@ public:
     int32_t GetMessageNumber() const override;
     void SetMessageNumber(int32_t number) override;
     void SetSelectedSceneGUID(const QString& guid) override;
+    void SelectInSceneTree(orvia::CPlayItem& item) override;
 
 private:
     CTimelineDoc& m_document;

@@ -193,7 +193,7 @@ private:
     // play's effect in (or out) has frames left.
     static bool IsPlayBusy(const CSceneGraph& scene, bool withEffectIn, bool withEffectOut);
     CDispatchObject* SceneBy(const char* logName, const QString& text,
-                             const std::function<CPlayItem*(CSceneManager&)>& find);
+                             const std::function<CPlayItem*(CFrameBuffer&)>& find);
 
     CFrameBuffer* m_buffer;                 // never owned; read only while m_alive says so
     std::shared_ptr<LivenessToken> m_alive; // the buffer's token, null without a buffer

@@ -52,8 +52,7 @@ CPlayItem* CFrameBufferProxy::ItemOfScene(CFrameBuffer& buffer, const Variant& s
 bool CFrameBufferProxy::FocusItem(CFrameBuffer& buffer, CSceneManager& manager, CPlayItem& item)
 {
     const bool overlay = &manager == buffer.GetOutputSceneManager();
-    buffer.SetOutputSelected(overlay);
-    if (!manager.SelectItem(&item, buffer.IsCurrent()))
+    if (!buffer.SelectSceneByName(&item, overlay, buffer.IsCurrent()))
         return false;
     // On the overlay the focused scene is the active one (the one a stop ends).
     if (overlay)

@@ -34,12 +34,6 @@ constexpr int32_t kOwnProxiesAndStop = 200;
 constexpr int32_t kOwnProxies = 100;
 constexpr int32_t kMainThenOverlay = 0;
 constexpr int32_t kOverlayOnly = 2;
-// How CPlayItem::Matches compares a finder's text.
-constexpr int32_t kMatchDescription = 1;
-constexpr int32_t kMatchName = 2;
-constexpr int32_t kMatchFile = 3;
-constexpr int32_t kMatchGuid = 4;
-
 // The digits a text begins with as a number (0 when it begins with none).
 int32_t LeadingId(const QString& text)
 {
@@ -50,16 +44,6 @@ int32_t LeadingId(const QString& text)
         value = std::min<int64_t>(value * 10 + (c.unicode() - u'0'), INT32_MAX);
     }
     return static_cast<int32_t>(value);
-}
-
-// The first item that `find` finds: the overlay play map first, then the main one.
-CPlayItem* FirstItem(CFrameBuffer& buffer, const std::function<CPlayItem*(CSceneManager&)>& find)
-{
-    for (CSceneManager* manager : {buffer.GetOutputSceneManager(), buffer.GetCanvasSceneManager()}) {
-        if (CPlayItem* item = manager ? find(*manager) : nullptr)
-            return item;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -74,12 +58,12 @@ CDispatchObject* CFrameBufferProxy::GetScene()
 }
 
 CDispatchObject* CFrameBufferProxy::SceneBy(const char* logName, const QString& text,
-                                            const std::function<CPlayItem*(CSceneManager&)>& find)
+                                            const std::function<CPlayItem*(CFrameBuffer&)>& find)
 {
     return RunMember(this, logName, EntryLine(logName, this, QStringLiteral(",\"%1\"").arg(text)),
                      [&]() -> CDispatchObject* {
                          CFrameBuffer* buffer = Buffer();
-                         CPlayItem* item = buffer ? FirstItem(*buffer, find) : nullptr;
+                         CPlayItem* item = buffer ? find(*buffer) : nullptr;
                          return item ? NewSceneProxy(item->GetScene()) : nullptr;
                      });
 }
@@ -88,34 +72,34 @@ CDispatchObject* CFrameBufferProxy::SceneByID(const QString& id)
 {
     const int32_t wanted = LeadingId(id);
     return SceneBy("CFrameBufferProxy::SceneByID", id,
-                   [wanted](CSceneManager& manager) { return manager.GetItemById(wanted); });
+                   [wanted](CFrameBuffer& buffer) { return buffer.GetSceneByID(wanted); });
 }
 
 CDispatchObject* CFrameBufferProxy::SceneByName(const QString& name)
 {
     return SceneBy("CFrameBufferProxy::SceneByName", name,
-                   [&](CSceneManager& manager) { return manager.FindItem(name, kMatchName); });
+                   [&](CFrameBuffer& buffer) { return buffer.GetSceneByName(name, CFrameBuffer::kSearchBoth); });
 }
 
 CDispatchObject* CFrameBufferProxy::SceneByFilename(const QString& file)
 {
     return SceneBy("CFrameBufferProxy::SceneByFilename", file,
-                   [&](CSceneManager& manager) { return manager.FindItem(file, kMatchFile); });
+                   [&](CFrameBuffer& buffer) { return buffer.GetSceneByFilename(file, CFrameBuffer::kSearchBoth); });
 }
 
 CDispatchObject* CFrameBufferProxy::SceneByDescription(const QString& text)
 {
     return SceneBy("CFrameBufferProxy::SceneByDescription", text,
-                   [&](CSceneManager& manager) { return manager.FindItem(text, kMatchDescription); });
+                   [&](CFrameBuffer& buffer) {
+                       return buffer.GetSceneByDescription(text, CFrameBuffer::kSearchBoth);
+                   });
 }
 
 CDispatchObject* CFrameBufferProxy::SceneByGUID(const QString& guid, const Variant& select)
 {
-    CSceneManager* holder = nullptr;
-    CDispatchObject* found = SceneBy("CFrameBufferProxy::SceneByGUID", guid, [&](CSceneManager& manager) {
-        CPlayItem* item = manager.FindItem(guid, kMatchGuid);
-        if (item)
-            holder = &manager;
+    CPlayItem* item = nullptr;
+    CDispatchObject* found = SceneBy("CFrameBufferProxy::SceneByGUID", guid, [&](CFrameBuffer& buffer) {
+        item = buffer.GetSceneByGUID(guid, CFrameBuffer::kFindByGuid);
         return item;
     });
     // A true boolean second argument also selects the scene found, unless
@@ -125,10 +109,14 @@ CDispatchObject* CFrameBufferProxy::SceneByGUID(const QString& guid, const Varia
     const bool wanted = Succeeded(select.CopyDeref(&flag)) && !flag.IsMissing() && flag.Type() != VT_EMPTY
                         && Succeeded(flag.ChangeTypeToBool(&chosen)) && chosen != VARIANT_FALSE;
     CFrameBuffer* buffer = Buffer();
-    if (found && wanted && holder && buffer) {
-        CPlayItem* item = holder->FindItem(guid, kMatchGuid);
-        if (item && item != buffer->GetCurrentItem())
-            FocusItem(*buffer, *holder, *item);
+    if (found && wanted && item && buffer) {
+        // Looked up again: the item found may have left its play map meanwhile.
+        CPlayItem* again = buffer->GetSceneByGUID(guid, CFrameBuffer::kFindByGuid);
+        CSceneManager* output = buffer->GetOutputSceneManager();
+        CSceneManager* holder =
+            again && output && output->WithItemLocked(again, [](CPlayItem&) {}) ? output : buffer->GetCanvasSceneManager();
+        if (again && holder && again != buffer->GetCurrentItem())
+            FocusItem(*buffer, *holder, *again);
         if (IOutputDocument* document = buffer->GetOutputDocument())
             document->SetSelectedSceneGUID(guid);
     }

@@ -174,6 +174,51 @@ public:
     bool GetEditingViewDistance(double* distance) const override;
     uint32_t GetEyeFlags() const override;
 
+    // ---- lookups of the buffer's messages, loops, view angles (FrameBufferLookups.cpp) ----
+    // Search modes of the text lookups: the output manager first, then the
+    // canvas one; the output only; the canvas only. Any other finds nothing.
+    static constexpr int32_t kSearchBoth = 0, kSearchOutput = 1, kSearchCanvas = 2;
+    // The find mode of GetSceneByGUID that automation passes (the GUID).
+    static constexpr int32_t kFindByGuid = 4;
+    // The output manager's item, else the canvas one's; null without one.
+    CPlayItem* GetSceneByID(int32_t id) const;
+    CPlayItem* GetSceneByName(const QString& name, int32_t mode) const;
+    CPlayItem* GetSceneByFilename(const QString& file, int32_t mode) const;
+    CPlayItem* GetSceneByDescription(const QString& text, int32_t mode) const;
+    CPlayItem* GetSceneByGUID(const QString& text, int32_t findMode) const;
+    // The current item of the manager the operator last selected in.
+    CPlayItem* GetSelectedItem() const;
+    // The play items in play-map order: the output's (when asked and there
+    // is one), else the canvas's.
+    void GetSceneList(std::vector<CPlayItem*>& items, bool fromOutput) const;
+    bool SelectSceneByName(CPlayItem* item, bool onOutput, bool notify);
+    bool RemoveCanvasItem(CPlayItem* item); // leaves the play map, stays current
+    // The current buffer's document shows the item as its current scene;
+    // another buffer selects it on the side its play range is on.
+    void SelectInSceneTree(CPlayItem* item);
+    CNode* FindCutEffectNode() const; // the canvas scene's first cut-effect picture
+    // The first enabled loop of the canvas message: its iterations, -1
+    // endless; 0 without one.
+    int32_t GetLoopIterations() const;
+    CViewAngle& GetAltViewAngle(); uint32_t GetAltViewAngleIndex() const; void SetAltViewAngleIndex(uint32_t index);
+    // The current view angle's stored matrices into `gl`.
+    void LoadViewAngleMatrix(CGL& gl); void LoadViewAngleProjection(CGL& gl); void LoadViewAngleMatrices(CGL& gl);
+    // Every second line of a 720-pixel-wide picture from `firstLine`, packed
+    // one after another; false for any other width.
+    static constexpr int32_t kFieldLineWidth = 720;
+    bool ExtractField(uint32_t* destination, const uint32_t* source, int32_t firstLine);
+
+    // ---- screen alignment and the preview's size (FrameBufferAlign.cpp) ----
+    // Modes of AlignToScreen per axis (any other leaves that output alone).
+    static constexpr int32_t kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2;
+    static constexpr int32_t kAlignTop = 0, kAlignBottom = 2;
+    // The position that puts `node` (null: a point at depth -2) at an edge
+    // or the centre of the canvas picture under the current view angle, at
+    // `frame`. False, writing nothing, for a node without a primitive or
+    // state, or a rotated one. User-interface thread.
+    bool AlignToScreen(int32_t horizontal, int32_t vertical, CNode* node, int32_t frame, double* x, double* y);
+    void GetPreviewSize(int32_t* width, int32_t* height) const;
+
     // ---- play state (FrameBufferState.cpp, FrameBufferPlayout.cpp) ----
     // Playing, a play pending, or a back-end drawing outside a play (RedrawOutput).
     bool IsPlaying() const override; void SetPlaying(bool on);

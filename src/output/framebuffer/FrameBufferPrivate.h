@@ -180,6 +180,7 @@ struct CFrameBuffer::Data
     int32_t height = 0;
     std::array<CViewAngle, 4> viewAngles;
     uint32_t currentViewAngle = 0;
+    std::atomic<uint32_t> alternateViewAngle{0}; // GetAltViewAngle's record
     std::mutex statusLock; // guards errorMessage, statusText and the default effects
     QString errorMessage;
     // The setting "ReportStreamError" as last read (-1: not read yet).

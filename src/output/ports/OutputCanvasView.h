@@ -80,6 +80,17 @@ public:
         (void)number;
     }
 
+    // Whether the view's render context is current on the calling thread,
+    // and how far the view is panned (x and y, in the projection's units):
+    // the screen alignment moves the projection back by it. A view that
+    // cannot tell answers false and no pan. User-interface thread.
+    virtual bool IsContextCurrent() const { return false; }
+    virtual void GetPanOffsets(double* x, double* y) const
+    {
+        *x = 0.0;
+        *y = 0.0;
+    }
+
     // The parts of a drawing of the canvas message into the view
     // (CFrameBuffer::DrawToView), all on the view's own thread:
     // the view's text caret is hidden while the frame is drawn, and shown

@@ -86,6 +86,10 @@ public:
     // A script selected the scene of this GUID on an output: the document
     // records it as its selected scene, in its current output too.
     virtual void SetSelectedSceneGUID(const QString& guid) { (void)guid; }
+    // The current buffer's item is chosen in the scene windows: the
+    // document makes it its current scene. A document without scenes to
+    // choose does nothing.
+    virtual void SelectInSceneTree(CPlayItem& item) { (void)item; }
 };
 
 } // namespace orvia
