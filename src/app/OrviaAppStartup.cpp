@@ -132,6 +132,7 @@
 #include "app/AutomationRunMode.h"
 #include "mainframe/MainFrameOutputStatus.h"
 #include "mainframe/MainFrameStatusLine.h"
+#include "mainframe/ports/FrameBufferStatusView.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
@@ -931,6 +932,9 @@ void COrviaApp::StartFrameBuffers()
     // of 16 frames) are removed before the outputs make their own.
     orvia::CFrameBufferSharedMemory::ReclaimStale();
     frameBuffers->SearchBoards();
+    // The message status rows follow the outputs the search found.
+    if (orvia::IFrameBufferStatusView* status = orvia::Service<orvia::IFrameBufferStatusView>())
+        status->Fill(frameBuffers);
     frameBuffers->StartFrameBuffers();
     // Each output with a board record takes its video format.
     m_frameCore->LoadVideoFormats(false, -1, frameBuffers);

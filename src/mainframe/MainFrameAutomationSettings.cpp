@@ -6,6 +6,7 @@
 
 #include "core/preferences/Preferences.h"
 #include "document/TimelineDoc.h"
+#include "mainframe/ports/FrameBufferStatusView.h"
 #include "mainframe/ports/HardwareConfiguration.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBufferManager.h"
@@ -81,7 +82,12 @@ int32_t CMainFrame::ConfigureHardware(int32_t options)
         CLogger::Instance().Log(3, "Main", "No hardware configuration sheet is installed");
         return E_NOTIMPL;
     }
-    return sheet->Run(options);
+    const int32_t result = sheet->Run(options);
+    // The configuration may have made, dropped or renamed outputs: the
+    // message status rows follow the buffers as they are now.
+    if (IFrameBufferStatusView* view = Service<IFrameBufferStatusView>())
+        view->Fill(document->GetFrameBufferMgr());
+    return result;
 }
 
 } // namespace orvia

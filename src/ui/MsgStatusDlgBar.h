@@ -39,7 +39,7 @@ public:
 
     // Rebuilds every row for the manager's buffers (null: no rows) and fits
     // the bar's height to them; the number of rows.
-    int32_t Fill(orvia::IFrameBufferManager* manager);
+    int32_t Fill(orvia::IFrameBufferManager* manager) override;
     // Kind 0: "Preview" becomes the canvas's active message; kind 1:
     // "Output" the output's active message; kind 2: "Output" "<Cleared>";
     // a missing manager or message gives "<Cleared>". False when the buffer

@@ -7,6 +7,7 @@
 #include "EditorTestSupport.h"
 
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/HardwareConfiguration.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,7 +116,61 @@ TEST(MsgStatusDlgBar, TheMainFramesOutputViewUpdatesWriteTheCells)
     EXPECT_EQ(bar.GetCellText(0, CMsgStatusDlgBar::kColumnOutput), QStringLiteral("412")) << "the message on air";
     EXPECT_TRUE(frame.PostFBViewUpdate(output, orvia::CMainFrame::kFBViewCleared));
     EXPECT_EQ(bar.GetCellText(0, CMsgStatusDlgBar::kColumnOutput), QStringLiteral("<Cleared>"));
+
+    // From a play thread the change is posted: the call answers at once and
+    // the cell changes only on the user-interface thread.
+    bool posted = false;
+    std::thread play([&] { posted = frame.PostFBViewUpdate(output, orvia::CMainFrame::kFBViewOutput); });
+    play.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(bar.GetCellText(0, CMsgStatusDlgBar::kColumnOutput), QStringLiteral("<Cleared>")) << "not yet applied";
+    for (int spin = 0; spin < 200 && bar.GetCellText(0, CMsgStatusDlgBar::kColumnOutput) != QStringLiteral("412");
+         ++spin)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(bar.GetCellText(0, CMsgStatusDlgBar::kColumnOutput), QStringLiteral("412"));
     output->Stop(true);
+}
+
+// A hardware sheet whose run adds a virtual output, as a configuration that
+// enables one does.
+class AddingHardwareSheet : public orvia::IHardwareConfiguration
+{
+public:
+    explicit AddingHardwareSheet(orvia::CFrameBufferMgr& manager) : m_manager(manager) {}
+    int32_t Run(int32_t) override
+    {
+        const int32_t board = 0;
+        int32_t index = 0;
+        added = m_manager.AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+        return 0;
+    }
+    orvia::CFrameBuffer* added = nullptr;
+
+private:
+    orvia::CFrameBufferMgr& m_manager;
+};
+
+TEST(MsgStatusDlgBar, TheRowsFollowTheOutputsOnceTheHardwareIsConfigured)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::TempDir dir;
+    CRegistryStore store(dir.file("settings.reg"));
+    orvia::CMainFrame frame(&store);
+    orvia::test::EditorCanvas editor(kStatusCanvas);
+    auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+    ASSERT_NE(manager, nullptr);
+    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
+    CMsgStatusDlgBar bar(nullptr, manager);
+    orvia::ScopedService<orvia::IFrameBufferStatusView> barService(&bar);
+    ASSERT_EQ(bar.GetRowCount(), 1);
+    EXPECT_EQ(bar.GetCellText(0, CMsgStatusDlgBar::kColumnBuffer), QStringLiteral("FB0"));
+    AddingHardwareSheet sheet(*manager);
+    orvia::ScopedService<orvia::IHardwareConfiguration> sheetService(&sheet);
+    EXPECT_EQ(frame.ConfigureHardware(0), 0);
+    ASSERT_NE(sheet.added, nullptr);
+    ASSERT_EQ(bar.GetRowCount(), 1) << "the canvas buffer gives way to the output";
+    EXPECT_EQ(bar.GetCellText(0, CMsgStatusDlgBar::kColumnBuffer), sheet.added->GetName());
+    EXPECT_EQ(bar.GetCellText(0, CMsgStatusDlgBar::kColumnOutput), QStringLiteral("<Cleared>"));
 }
 
 } // namespace

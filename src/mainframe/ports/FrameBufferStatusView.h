@@ -15,6 +15,7 @@
 namespace orvia {
 
 class CFrameBuffer;
+class IFrameBufferManager;
 
 class IFrameBufferStatusView
 {
@@ -23,6 +24,15 @@ public:
     // Writes the buffer's row for a change of `kind`; false when the view
     // has no row for the buffer or did not take the text.
     virtual bool SetStatus(CFrameBuffer& buffer, int32_t kind) = 0;
+    // The set of buffers is known anew (the boards were searched, the
+    // hardware configured again): the view rebuilds every row for the
+    // manager's buffers (null: none) and answers how many it shows.
+    // User-interface thread. A view without rows shows none.
+    virtual int32_t Fill(IFrameBufferManager* manager)
+    {
+        (void)manager;
+        return 0;
+    }
 };
 
 } // namespace orvia
