@@ -48,6 +48,7 @@
 #include <vector>
 
 class CAccelMapDlg;
+class CPlayoutPages;
 class CShellOpenBus;
 class CGlyphPageStore;
 class CAddEventDialogService;
@@ -554,6 +555,8 @@ private:
     std::unique_ptr<orvia::ui::CTextEffectsEditor> m_textEffectsDialog;
     // The spline windows' editor; only a program with windows has one.
     std::unique_ptr<orvia::ui::CSplineEditor> m_splineEditor;
+    // The playout pages the canvas view keeps in step (IDockedPages).
+    std::unique_ptr<CPlayoutPages> m_playoutPages;
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;

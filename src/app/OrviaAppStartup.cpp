@@ -47,6 +47,7 @@
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
+#include "ui/properties/PlayoutPages.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/controls/CustomColourSets.h"
 #include "ui/dialogs/FileDialogMemory.h"
@@ -705,6 +706,8 @@ void COrviaApp::StartMainFrame()
         // A modal editor needs a desktop: a headless program opens none.
         m_splineEditor = std::make_unique<orvia::ui::CSplineEditor>();
         orvia::InstallService<orvia::ISplineEditor>(m_splineEditor.get());
+        m_playoutPages = std::make_unique<CPlayoutPages>();
+        orvia::InstallService<orvia::views::IDockedPages>(m_playoutPages.get());
     } else {
         orvia::PendingSubsystem("Main frame", "LoadFrame");
     }

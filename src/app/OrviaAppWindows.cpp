@@ -44,6 +44,7 @@
 #include "objects2d/ports/DataSourceChoice.h"
 #include "scene/ports/ModifierKeys.h"
 #include "scene/ports/TimelineControlHost.h"
+#include "ui/properties/PlayoutPages.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/controls/CustomColourSets.h"
 #include "ui/dialogs/FileDialogMemory.h"
@@ -669,6 +670,8 @@ void COrviaApp::ReleaseMainFrame()
     m_textEffectsDialog.reset();
     orvia::InstallService<orvia::ISplineEditor>(nullptr);
     m_splineEditor.reset();
+    orvia::InstallService<orvia::views::IDockedPages>(nullptr);
+    m_playoutPages.reset();
     orvia::InstallService<orvia::IMessageKindReader>(nullptr);
     m_messageKinds.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);

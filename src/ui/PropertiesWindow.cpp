@@ -10,6 +10,7 @@
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/LightsPropPage.h"
+#include "ui/properties/PlayoutPropPg.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/XYZParamPage.h"
 
@@ -44,6 +45,8 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_transition, QStringLiteral("Transition"));
     m_render = new CRenderPropPage(document);
     m_sheet->AddPage(m_render, QStringLiteral("Rendering"));
+    m_playout = new CPlayoutPropPg(document);
+    m_sheet->AddPage(m_playout, QStringLiteral("Playout"));
 }
 
 CPropertiesWindow::~CPropertiesWindow() = default;
@@ -81,6 +84,8 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_effects;
     case kRenderPageId:
         return m_render;
+    case kPlayoutPageId:
+        return m_playout;
     default:
         // Surface, message, plug-in, text edit and masks pages
         // take their place here as they are built.

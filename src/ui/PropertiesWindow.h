@@ -36,6 +36,7 @@ class CEventsPageKeys;
 class CLightsPropPage;
 class CLoopPropPage;
 class CRenderPropPage;
+class CPlayoutPropPg;
 class CStylePropSheet;
 class CTransitionHotKeyPage;
 class CTimelineDoc;
@@ -59,6 +60,7 @@ public:
         kPluginPageId = 11,
         kTextEditPageId = 12,
         kMasksPageId = 13,
+        kPlayoutPageId = 14,
     };
 
     explicit CPropertiesWindow(CTimelineDoc* document, QWidget* parent = nullptr);
@@ -95,4 +97,5 @@ private:
     CXYZParamPage* m_xyz = nullptr;
     CCameraPropPage* m_camera = nullptr;
     CRenderPropPage* m_render = nullptr;
+    CPlayoutPropPg* m_playout = nullptr; // the "Playout" page (built when the window is)
 };

@@ -1,0 +1,408 @@
+#include "ui/properties/PlayoutPropPg.h"
+
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferRoles.h"
+#include "output/scenes/PlayItem.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/ports/ScenePlayEntry.h"
+#include "scene/ports/TransformEvents.h"
+#include "ui/properties/DynamicButton.h"
+#include "ui/properties/DynamicButtonArray.h"
+#include "views/timeline/TimelineBar.h"
+#include "views/timeline/TransitionTabs.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using orvia::CFrameBuffer;
+using orvia::CPlayItem;
+
+// Where the page's controls start.
+constexpr int kPlayoutMargin = 10;
+constexpr int kPlayoutCommandTop = 10;
+constexpr int kPlayoutFirstGroupTop = 45;
+constexpr int kPlayoutGroupLeft = 7;
+constexpr int kPlayoutCollapsedWidth = 25, kPlayoutCollapsedHeight = 10;
+constexpr int kPlayoutPageBottomMargin = 10;
+// The play-state word asking a running scene to stop.
+constexpr uint32_t kPlayoutStopRequest = 2;
+
+CFrameBuffer* PlayoutBufferOf(const CSceneGraph* scene)
+{
+    return scene ? dynamic_cast<CFrameBuffer*>(scene->GetDefaultFrameBuffer()) : nullptr;
+}
+
+CFrameBuffer* PlayoutCurrentBuffer(CTimelineDoc* document)
+{
+    orvia::IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    return manager ? dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber())) : nullptr;
+}
+
+// The transition filter the timeline bar shows (empty without a bar).
+QString PlayoutTransitionFilter()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* bar = dynamic_cast<orvia::timeline::CTimelineBar*>(widget); bar && bar->Tabs())
+            return bar->Tabs()->FilterText();
+    }
+    return QString();
+}
+
+// A scene button's text: the message's file name, else its title.
+QString PlayoutItemText(const orvia::CPlayItem& item)
+{
+    QString text = item.GetFileName();
+    if (text.isEmpty())
+        text = item.GetTitle();
+    return text.isEmpty() ? QStringLiteral("Untitled") : text;
+}
+
+void PlayoutSystemColours(QPushButton& button, bool enabled)
+{
+    button.setEnabled(enabled);
+    button.setStyleSheet(QString());
+}
+
+} // namespace
+
+CPlayoutPropPg::CPlayoutPropPg(CTimelineDoc* document, QWidget* parent) : QWidget(parent), m_document(document)
+{
+    setWindowTitle(QStringLiteral("Playout"));
+    m_play = new QPushButton(QStringLiteral("Play"), this);
+    m_play->setGeometry(kPlayoutMargin, kPlayoutCommandTop, CDynamicButtonArray::kButtonWidth,
+                        CDynamicButtonArray::kButtonHeight);
+    m_transfer = new QPushButton(QStringLiteral("Transfer"), this);
+    m_transfer->setGeometry(kPlayoutMargin + CDynamicButtonArray::kColumnStep, kPlayoutCommandTop,
+                            CDynamicButtonArray::kButtonWidth, CDynamicButtonArray::kButtonHeight);
+    connect(m_play, &QPushButton::clicked, this, [this] { PressPlay(); });
+    connect(m_transfer, &QPushButton::clicked, this, [this] { PressTransfer(); });
+    for (int index = 0; index < kSceneGroupCount; ++index) {
+        auto* box = new QGroupBox(QStringLiteral("Frame Buffer %1").arg(index + 1), this);
+        box->setGeometry(kPlayoutGroupLeft, kPlayoutFirstGroupTop, CDynamicButtonArray::kGroupWidth,
+                         kPlayoutCollapsedHeight);
+        m_groupBoxes[static_cast<size_t>(index)] = box;
+        m_groups[static_cast<size_t>(index)] = std::make_unique<CDynamicButtonArray>(*this, *box);
+    }
+    m_transitionsBox = new QGroupBox(QStringLiteral("Transitions"), this);
+    m_transitionsBox->setGeometry(kPlayoutGroupLeft, kPlayoutFirstGroupTop, CDynamicButtonArray::kGroupWidth,
+                                  kPlayoutCollapsedHeight);
+    m_transitions = std::make_unique<CDynamicButtonArray>(*this, *m_transitionsBox);
+    if (m_document)
+        m_document->AddView(this);
+    OnInitDialog();
+}
+
+CPlayoutPropPg::~CPlayoutPropPg()
+{
+    if (m_document)
+        m_document->RemoveView(this);
+    ClearGroups();
+}
+
+void CPlayoutPropPg::OnInitDialog()
+{
+    UpdateSceneButtons(m_document);
+}
+
+uint32_t CPlayoutPropPg::SceneColour(const CSceneGraph* scene)
+{
+    return scene && scene->UsesFieldRendering() ? kRed : kGreen;
+}
+
+void CPlayoutPropPg::ClearGroups()
+{
+    for (auto& group : m_groups)
+        group->Clear();
+    m_transitions->Clear();
+    m_currentGroup = nullptr;
+}
+
+void CPlayoutPropPg::UpdateSceneButtons(CTimelineDoc* document)
+{
+    if (document && document != m_document)
+        return; // another document's page
+    ClearGroups();
+    orvia::IFrameBufferManager* manager = m_document ? m_document->GetFrameBufferMgr() : nullptr;
+    const int32_t last = manager ? manager->GetCount() - 1 : 0;
+    // With the canvas buffer alone its scenes fill the one group.
+    m_singleCanvas = last <= 0;
+    const int32_t first = m_singleCanvas ? 0 : 1;
+    CFrameBuffer* currentBuffer = PlayoutCurrentBuffer(m_document);
+    CPlayItem* active = currentBuffer ? currentBuffer->GetActiveItem() : nullptr;
+    CSceneGraph* current = active ? active->GetScene() : nullptr;
+    int used = 0;
+    const QGroupBox* previous = nullptr;
+    for (int32_t number = first; manager && number <= std::max(first, last) && used < kSceneGroupCount; ++number) {
+        auto* buffer = dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number));
+        if (!buffer)
+            break;
+        const int32_t role = orvia::StripRoleFlags(manager->GetFrameBufferRole(buffer->GetOutputIndex()));
+        if (!m_singleCanvas && (role == orvia::kRolePreview || role == orvia::kRole3DRight))
+            continue; // its group goes to the next buffer
+        QGroupBox* box = m_groupBoxes[static_cast<size_t>(used)];
+        box->setTitle(m_singleCanvas ? QStringLiteral("Canvas Scenes") : QStringLiteral("Frame Buffer %1").arg(number));
+        if (!FillSceneGroup(*m_groups[static_cast<size_t>(used)], *buffer, previous, current))
+            break;
+        previous = box;
+        ++used;
+    }
+    for (int index = used; index < kSceneGroupCount; ++index)
+        m_groupBoxes[static_cast<size_t>(index)]->hide();
+    BuildTransitions(current, previous);
+    if (m_singleCanvas) {
+        PlayoutSystemColours(*m_play, false);
+        PlayoutSystemColours(*m_transfer, false);
+    } else {
+        UpdateCommandButtons();
+    }
+}
+
+bool CPlayoutPropPg::FillSceneGroup(CDynamicButtonArray& group, CFrameBuffer& buffer, const QGroupBox* previous,
+                                    CSceneGraph* current)
+{
+    QGroupBox& box = group.Placeholder();
+    const int top = previous ? previous->geometry().bottom() + 1 + kGroupGap : box.geometry().top();
+    const int left = previous ? previous->geometry().left() : box.geometry().left();
+    box.setGeometry(left, top, kPlayoutCollapsedWidth, kPlayoutCollapsedHeight);
+    std::vector<CPlayItem*> items;
+    std::vector<CPlayItem*> outputItems;
+    buffer.GetSceneList(items, false);
+    if (buffer.GetOutputSceneManager())
+        buffer.GetSceneList(outputItems, true);
+    items.insert(items.end(), outputItems.begin(), outputItems.end());
+    for (CPlayItem* item : items) {
+        CSceneGraph* scene = item->GetScene();
+        CDynamicButton* button = group.Add(PlayoutItemText(*item), scene, true);
+        if (!button)
+            continue;
+        connect(button, &QPushButton::clicked, this, [this, button] { PressSceneButton(*button); });
+        button->SetColour(SceneColour(scene));
+        if (scene && scene == current) {
+            button->SetSelected(true);
+            m_currentGroup = &group;
+            group.SetCurrent(button);
+        }
+    }
+    box.setVisible(!group.IsEmpty());
+    return !group.IsEmpty();
+}
+
+void CPlayoutPropPg::BuildTransitions(CSceneGraph* scene, const QGroupBox* previous)
+{
+    m_transitions->Clear();
+    QGroupBox& box = *m_transitionsBox;
+    const int top = previous ? previous->geometry().bottom() + 1 + kGroupGap : kPlayoutFirstGroupTop;
+    box.setGeometry(kPlayoutGroupLeft, top, kPlayoutCollapsedWidth, kPlayoutCollapsedHeight);
+    const QString filter = PlayoutTransitionFilter();
+    QString name = scene ? scene->GetMessageName() : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    box.setTitle(QStringLiteral("Transitions for %1").arg(name) + (filter.isEmpty() ? QString() : QStringLiteral(" (filtered)")));
+    box.setGeometry(kPlayoutGroupLeft, top, CDynamicButtonArray::kGroupWidth, kPlayoutCollapsedHeight);
+    if (scene) {
+        for (const QString& transition : scene->GetTransformEvents().GetEventNames()) {
+            if (!filter.isEmpty() && !transition.contains(filter, Qt::CaseSensitive))
+                continue;
+            CDynamicButton* button = m_transitions->Add(transition, scene, false);
+            if (button)
+                connect(button, &QPushButton::clicked, this, [this, button] { PressTransitionButton(*button); });
+        }
+    }
+    box.show();
+    // The page reaches down to the transitions.
+    const int bottom = box.geometry().bottom() + kPlayoutPageBottomMargin;
+    if (bottom > minimumHeight())
+        setMinimumHeight(bottom);
+}
+
+CFrameBuffer* CPlayoutPropPg::CommandBuffer(CSceneGraph** scene) const
+{
+    CDynamicButton* button = m_currentGroup ? m_currentGroup->Current() : nullptr;
+    CSceneGraph* own = button ? button->Scene() : nullptr;
+    CFrameBuffer* buffer = PlayoutBufferOf(own);
+    orvia::IFrameBufferManager* manager = buffer ? buffer->GetManager() : nullptr;
+    if (!manager || manager->GetCount() <= 1)
+        return nullptr;
+    if (scene)
+        *scene = own;
+    return buffer;
+}
+
+void CPlayoutPropPg::UpdatePlayButton()
+{
+    if (m_playUpdating || !m_play)
+        return;
+    m_playUpdating = true;
+    CSceneGraph* scene = nullptr;
+    if (CommandBuffer(&scene) && !m_singleCanvas) {
+        m_play->setEnabled(true);
+        m_play->setStyleSheet(QStringLiteral("QPushButton { color: #ffffff; background-color: #%1; }")
+                                  .arg(SceneColour(scene), 6, 16, QLatin1Char('0')));
+        m_play->setText(scene->IsRunning() ? QStringLiteral("Stop") : QStringLiteral("Play"));
+    } else {
+        PlayoutSystemColours(*m_play, false);
+    }
+    m_playUpdating = false;
+}
+
+void CPlayoutPropPg::UpdateTransferButton()
+{
+    CSceneGraph* scene = nullptr;
+    if (CommandBuffer(&scene) && !m_singleCanvas) {
+        m_transfer->setEnabled(true);
+        m_transfer->setStyleSheet(QStringLiteral("QPushButton { color: #ffffff; background-color: #%1; }")
+                                      .arg(SceneColour(scene), 6, 16, QLatin1Char('0')));
+    } else {
+        PlayoutSystemColours(*m_transfer, false);
+    }
+}
+
+void CPlayoutPropPg::UpdateCommandButtons()
+{
+    UpdatePlayButton();
+    UpdateTransferButton();
+}
+
+CDynamicButtonArray* CPlayoutPropPg::GroupOf(const CDynamicButton& button) const
+{
+    for (const auto& group : m_groups) {
+        if (group->Holds(&button))
+            return group.get();
+    }
+    return nullptr;
+}
+
+const QGroupBox* CPlayoutPropPg::LastShownGroupBox() const
+{
+    const QGroupBox* last = nullptr;
+    for (const QGroupBox* box : m_groupBoxes) {
+        if (box->isVisibleTo(this))
+            last = box;
+    }
+    return last;
+}
+
+void CPlayoutPropPg::SelectButton(CDynamicButtonArray& group, CDynamicButton* button)
+{
+    if (CDynamicButton* old = group.Current(); old && old != button) {
+        old->SetSelected(false);
+        old->SetColour(SceneColour(old->Scene()));
+    }
+    group.SetCurrent(button);
+    if (button) {
+        button->SetSelected(true);
+        button->SetColour(SceneColour(button->Scene()));
+    }
+}
+
+void CPlayoutPropPg::PressSceneButton(CDynamicButton& button)
+{
+    CDynamicButtonArray* group = GroupOf(button);
+    CSceneGraph* scene = button.Scene();
+    CFrameBuffer* buffer = PlayoutBufferOf(scene);
+    if (!group || !scene || !buffer)
+        return;
+    if (buffer != PlayoutCurrentBuffer(m_document) && !m_singleCanvas)
+        return; // another output's scene: nothing to select here
+    m_currentGroup = group;
+    CDynamicButton* current = group->Current();
+    if (!current || current->Scene() != scene) {
+        // The document's current scene becomes the pressed one, on the side
+        // of the buffer that holds it.
+        auto* item = dynamic_cast<CPlayItem*>(scene->GetPlayEntry());
+        std::vector<CPlayItem*> onOutput;
+        if (buffer->GetOutputSceneManager())
+            buffer->GetSceneList(onOutput, true);
+        const bool output = std::find(onOutput.begin(), onOutput.end(), item) != onOutput.end();
+        if (item)
+            buffer->SelectSceneByName(item, output, true);
+        HighlightScene(scene);
+    } else {
+        SelectButton(*group, current);
+    }
+    orvia::RecordMacroLine(QStringLiteral("With Orvia.FrameBuffer(%1)\r\n\tset sc = .SceneByFilename(%2)")
+                               .arg(buffer->GetNumber())
+                               .arg(orvia::VBScriptString(button.FullText()))
+                           + QStringLiteral("\r\n\t.SelectScene(sc)\r\nset sc = Nothing\r\nEnd With\r\n"));
+    // The page takes the focus back; its commands stay off meanwhile.
+    m_commandsEnabled = false;
+    setFocus();
+    m_commandsEnabled = true;
+}
+
+void CPlayoutPropPg::PressTransitionButton(CDynamicButton& button)
+{
+    if (!m_commandsEnabled || !button.Scene())
+        return;
+    button.Scene()->ActivateTransform(button.FullText(), CSceneGraph::kRefreshViews);
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Transition(%1).Activate\r\n")
+                               .arg(orvia::VBScriptString(button.FullText())));
+}
+
+void CPlayoutPropPg::PressPlay()
+{
+    CSceneGraph* scene = nullptr;
+    CFrameBuffer* buffer = m_commandsEnabled ? CommandBuffer(&scene) : nullptr;
+    if (!buffer || !scene)
+        return;
+    if (scene->IsRunning()) {
+        if (orvia::IScenePlayEntry* entry = scene->GetPlayEntry())
+            entry->SetPlayState(kPlayoutStopRequest, false);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    buffer->Take(true, nullptr, nullptr);
+    QApplication::restoreOverrideCursor();
+    UpdatePlayButton();
+}
+
+void CPlayoutPropPg::PressTransfer()
+{
+    if (CFrameBuffer* buffer = m_commandsEnabled ? CommandBuffer(nullptr) : nullptr)
+        buffer->SwapOutput();
+}
+
+void CPlayoutPropPg::HighlightScene(CSceneGraph* scene)
+{
+    if (!m_currentGroup)
+        return;
+    if (!scene) {
+        if (CDynamicButton* old = m_currentGroup->Current()) {
+            old->SetSelected(false);
+            old->update();
+        }
+        m_currentGroup->SetCurrent(nullptr);
+        return;
+    }
+    CDynamicButton* button = m_currentGroup->Find(scene);
+    SelectButton(*m_currentGroup, button);
+    if (button)
+        BuildTransitions(scene, LastShownGroupBox());
+    UpdateCommandButtons();
+}
+
+void CPlayoutPropPg::Recolour(CSceneGraph* scene, int32_t frameBufferNumber)
+{
+    if (!scene || frameBufferNumber > kSceneGroupCount - 1)
+        return;
+    const int index = frameBufferNumber == 0 ? 0 : frameBufferNumber - 1;
+    if (CDynamicButton* button = m_groups[static_cast<size_t>(index)]->Find(scene))
+        button->SetColour(SceneColour(scene));
+}
+
+void CPlayoutPropPg::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object)
+{
+    (void)sender;
+    if (orvia::hint::Code(hint) == orvia::hint::kSceneContinued)
+        Recolour(static_cast<CSceneGraph*>(object), static_cast<int32_t>(orvia::hint::Argument(hint)));
+}
