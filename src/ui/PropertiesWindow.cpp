@@ -84,8 +84,6 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_effects;
     case kRenderPageId:
         return m_render;
-    case kPlayoutPageId:
-        return m_playout;
     default:
         // Surface, message, plug-in, text edit and masks pages
         // take their place here as they are built.

@@ -60,7 +60,6 @@ public:
         kPluginPageId = 11,
         kTextEditPageId = 12,
         kMasksPageId = 13,
-        kPlayoutPageId = 14,
     };
 
     explicit CPropertiesWindow(CTimelineDoc* document, QWidget* parent = nullptr);
@@ -79,6 +78,7 @@ public:
     CCameraPropPage* CameraPage() const { return m_camera; }
     CRenderPropPage* RenderPage() const { return m_render; }
     CTransitionHotKeyPage* TransitionPage() const { return m_transition; }
+    CPlayoutPropPg* PlayoutPage() const { return m_playout; }
 
 private:
     void AddFontEffectsPage(CTimelineDoc* document);

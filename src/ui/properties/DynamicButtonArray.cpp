@@ -32,6 +32,7 @@ CDynamicButton* CDynamicButtonArray::Add(const QString& text, CSceneGraph* scene
 void CDynamicButtonArray::Clear()
 {
     m_current = nullptr;
+    m_buffer = nullptr;
     m_buttons.clear();
     m_next = QPoint();
 }

@@ -20,6 +20,10 @@ class CSceneGraph;
 class QGroupBox;
 class QWidget;
 
+namespace orvia {
+class CFrameBuffer;
+}
+
 class CDynamicButtonArray
 {
 public:
@@ -38,13 +42,16 @@ public:
     // A new button with the text (for the scene, may be null); null when
     // its window could not be made.
     CDynamicButton* Add(const QString& text, CSceneGraph* scene, bool enabled);
-    void Clear(); // every button destroyed, the position back to the start
+    void Clear(); // every button destroyed, the position back to the start, no buffer
     const std::vector<std::unique_ptr<CDynamicButton>>& Buttons() const { return m_buttons; }
     bool IsEmpty() const { return m_buttons.empty(); }
     CDynamicButton* Find(const CSceneGraph* scene) const;
     bool Holds(const CDynamicButton* button) const;
     CDynamicButton* Current() const { return m_current; }
     void SetCurrent(CDynamicButton* button) { m_current = button; }
+    // The frame buffer whose scenes the group shows (null: none).
+    orvia::CFrameBuffer* FrameBuffer() const { return m_buffer; }
+    void SetFrameBuffer(orvia::CFrameBuffer* buffer) { m_buffer = buffer; }
 
 private:
     QWidget& m_page;
@@ -52,4 +59,5 @@ private:
     QPoint m_next; // (0, 0) until the first button
     std::vector<std::unique_ptr<CDynamicButton>> m_buttons;
     CDynamicButton* m_current = nullptr;
+    orvia::CFrameBuffer* m_buffer = nullptr;
 };

@@ -13,8 +13,7 @@ CPlayoutPropPg* CPlayoutPages::PageOf(CTimelineDoc* document)
         return nullptr;
     if (auto* view = dynamic_cast<CStyleView*>(document->GetStyleView())) {
         CPropertiesWindow* pages = view->Pages();
-        if (auto* page = pages ? dynamic_cast<CPlayoutPropPg*>(pages->GetPage(CPropertiesWindow::kPlayoutPageId))
-                               : nullptr)
+        if (CPlayoutPropPg* page = pages ? pages->PlayoutPage() : nullptr)
             return page;
     }
     CPlayoutPropPg* hidden = nullptr;

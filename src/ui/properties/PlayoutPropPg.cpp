@@ -37,11 +37,6 @@ constexpr int kPlayoutPageBottomMargin = 10;
 // The play-state word asking a running scene to stop.
 constexpr uint32_t kPlayoutStopRequest = 2;
 
-CFrameBuffer* PlayoutBufferOf(const CSceneGraph* scene)
-{
-    return scene ? dynamic_cast<CFrameBuffer*>(scene->GetDefaultFrameBuffer()) : nullptr;
-}
-
 CFrameBuffer* PlayoutCurrentBuffer(CTimelineDoc* document)
 {
     orvia::IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
@@ -174,6 +169,7 @@ bool CPlayoutPropPg::FillSceneGroup(CDynamicButtonArray& group, CFrameBuffer& bu
     const int top = previous ? previous->geometry().bottom() + 1 + kGroupGap : box.geometry().top();
     const int left = previous ? previous->geometry().left() : box.geometry().left();
     box.setGeometry(left, top, kPlayoutCollapsedWidth, kPlayoutCollapsedHeight);
+    group.SetFrameBuffer(&buffer);
     std::vector<CPlayItem*> items;
     std::vector<CPlayItem*> outputItems;
     buffer.GetSceneList(items, false);
@@ -229,7 +225,7 @@ CFrameBuffer* CPlayoutPropPg::CommandBuffer(CSceneGraph** scene) const
 {
     CDynamicButton* button = m_currentGroup ? m_currentGroup->Current() : nullptr;
     CSceneGraph* own = button ? button->Scene() : nullptr;
-    CFrameBuffer* buffer = PlayoutBufferOf(own);
+    CFrameBuffer* buffer = own ? m_currentGroup->FrameBuffer() : nullptr;
     orvia::IFrameBufferManager* manager = buffer ? buffer->GetManager() : nullptr;
     if (!manager || manager->GetCount() <= 1)
         return nullptr;
@@ -309,7 +305,7 @@ void CPlayoutPropPg::PressSceneButton(CDynamicButton& button)
 {
     CDynamicButtonArray* group = GroupOf(button);
     CSceneGraph* scene = button.Scene();
-    CFrameBuffer* buffer = PlayoutBufferOf(scene);
+    CFrameBuffer* buffer = group ? group->FrameBuffer() : nullptr;
     if (!group || !scene || !buffer)
         return;
     if (buffer != PlayoutCurrentBuffer(m_document) && !m_singleCanvas)
@@ -393,11 +389,15 @@ void CPlayoutPropPg::HighlightScene(CSceneGraph* scene)
 
 void CPlayoutPropPg::Recolour(CSceneGraph* scene, int32_t frameBufferNumber)
 {
-    if (!scene || frameBufferNumber > kSceneGroupCount - 1)
+    if (!scene)
         return;
-    const int index = frameBufferNumber == 0 ? 0 : frameBufferNumber - 1;
-    if (CDynamicButton* button = m_groups[static_cast<size_t>(index)]->Find(scene))
-        button->SetColour(SceneColour(scene));
+    // The group of that buffer (the canvas buffer's scenes are in the first).
+    for (const auto& group : m_groups) {
+        const CFrameBuffer* buffer = group->FrameBuffer();
+        const bool ofBuffer = buffer && (buffer->GetNumber() == frameBufferNumber || (frameBufferNumber == 0 && group == m_groups[0]));
+        if (CDynamicButton* button = ofBuffer ? group->Find(scene) : nullptr)
+            button->SetColour(SceneColour(scene));
+    }
 }
 
 void CPlayoutPropPg::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object)

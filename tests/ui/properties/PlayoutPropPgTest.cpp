@@ -1,0 +1,233 @@
+// The properties window's "Playout" page: its scene groups for the outputs
+// (a preview output gets none), the buttons' texts, places and colours, the
+// single-canvas page, the transitions group's title under a filter, the
+// macro lines a scene button records, the play-state notice on "Play", and
+// the docked pages the canvas view reaches it through.
+
+#include "ui/properties/PlayoutPropPg.h"
+
+#include "../EditorTestSupport.h"
+
+#include "document/TimelineDoc.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/manager/FrameBufferRoles.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/MacroRecording.h"
+#include "support/WidgetApplication.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/properties/DynamicButton.h"
+#include "ui/properties/DynamicButtonArray.h"
+#include "ui/properties/PlayoutPages.h"
+#include "views/timeline/TimelineBar.h"
+#include "views/timeline/TransitionTabs.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using orvia::CFrameBuffer;
+using orvia::CPlayItem;
+
+const CS kPlayoutCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+class NotedMacros : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+CPlayItem* PlayoutItem(const char* path)
+{
+    auto* item = new CPlayItem(std::make_unique<CSceneGraph>(false));
+    item->SetFilePath(QString::fromLatin1(path));
+    return item;
+}
+
+// An editor canvas with `outputs` virtual outputs (FB1, FB2, ...).
+class PlayoutPage : public ::testing::Test
+{
+protected:
+    void SetUp() override { orvia::test::WidgetApplication(); }
+    void AddOutputs(int outputs)
+    {
+        manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+        ASSERT_NE(manager, nullptr);
+        const int32_t board = 0;
+        for (int32_t index = 0; index < outputs; ++index) {
+            CFrameBuffer* output =
+                manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+            ASSERT_NE(output, nullptr);
+            buffers.push_back(output);
+        }
+        manager->SetCurrentFrameBuffer(buffers.front()->GetNumber());
+    }
+    // The properties window builds its pages; the page fills itself.
+    CPlayoutPropPg& Page()
+    {
+        window = std::make_unique<CPropertiesWindow>(&editor.Document());
+        return *window->PlayoutPage();
+    }
+
+    orvia::test::EditorCanvas editor{kPlayoutCanvas};
+    orvia::ScopedService<CTimelineDoc> documentService{&editor.Document()};
+    orvia::CFrameBufferMgr* manager = nullptr;
+    std::vector<CFrameBuffer*> buffers;
+    std::unique_ptr<CPropertiesWindow> window;
+};
+
+TEST(DynamicButton, LongTextsAreCutAndTheFontFollowsTheLength)
+{
+    const struct
+    {
+        const char* text;
+        const char* shown;
+        int points;
+    } cases[] = {
+        {"ABCDEFGHIJK", "ABCDEFGHIJK...", 10},  // 11 characters: all of them, then "..."
+        {"ABCDEFGHIJ", "ABCDEFGHIJ", 11},       // 10: as it is
+        {"ABCDEFGHI", "ABCDEFGHI", 11},         // 9
+        {"ABCDEFGH", "ABCDEFGH", 12},           // 8
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL...", 10},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromLatin1(row.text);
+        EXPECT_EQ(CDynamicButton::ShownText(text), QString::fromLatin1(row.shown));
+        EXPECT_EQ(CDynamicButton::FontPointSize(text), row.points);
+    }
+}
+
+TEST_F(PlayoutPage, FourScenesTakeTwoRowsOfTheOutputsGroup)
+{
+    AddOutputs(2);
+    for (const char* path : {"/m/1.orv", "/m/2.orv", "/m/3.orv"})
+        ASSERT_TRUE(buffers[0]->GetCanvasSceneManager()->AddToPlayMap(PlayoutItem(path), nullptr));
+    CPlayoutPropPg& page = Page();
+    CDynamicButtonArray& group = page.SceneGroup(0);
+    ASSERT_EQ(group.Buttons().size(), 4u) << "its canvas message and the three added";
+    EXPECT_EQ(group.Placeholder().title(), QStringLiteral("Frame Buffer %1").arg(buffers[0]->GetNumber()));
+    const QRect box = group.Placeholder().geometry();
+    const int expected[][2] = {{10, 20}, {95, 20}, {180, 20}, {10, 55}};
+    for (size_t index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        const QRect place = group.Buttons()[index]->geometry();
+        EXPECT_EQ(place.left() - box.left(), expected[index][0]);
+        EXPECT_EQ(place.top() - box.top(), expected[index][1]);
+        EXPECT_EQ(place.size(), QSize(75, 25));
+    }
+    EXPECT_EQ(box.width(), 260);
+    EXPECT_EQ(box.height(), 55 + 25 + 10);
+    EXPECT_EQ(group.Buttons()[1]->FullText(), QStringLiteral("1.orv"));
+    EXPECT_EQ(group.Buttons()[1]->Colour(), CPlayoutPropPg::kGreen);
+    EXPECT_EQ(page.SceneGroup(1).Buttons().size(), 1u) << "FB2's canvas message";
+}
+
+TEST_F(PlayoutPage, APreviewOutputGetsNoGroupAndTheNextOneMovesUp)
+{
+    AddOutputs(3);
+    // The role table outlives the manager: the old role goes back after.
+    const int32_t index = buffers[1]->GetOutputIndex();
+    const int32_t role = manager->GetFrameBufferRole(index);
+    manager->SetFrameBufferRole(index, orvia::kRolePreview, 0);
+    struct RoleBack
+    {
+        orvia::CFrameBufferMgr* manager;
+        int32_t index, role;
+        ~RoleBack() { manager->SetFrameBufferRole(index, role, 0); }
+    } roleBack{manager, index, role};
+    CPlayoutPropPg& page = Page();
+    EXPECT_EQ(page.SceneGroup(0).FrameBuffer(), buffers[0]);
+    EXPECT_EQ(page.SceneGroup(1).FrameBuffer(), buffers[2]);
+    EXPECT_EQ(page.SceneGroup(1).Placeholder().title(), QStringLiteral("Frame Buffer %1").arg(buffers[2]->GetNumber()));
+    EXPECT_TRUE(page.SceneGroup(2).IsEmpty());
+    EXPECT_FALSE(page.SceneGroup(2).Placeholder().isVisibleTo(&page));
+    // Each group's box sits 5 pixels under the one before.
+    EXPECT_EQ(page.SceneGroup(1).Placeholder().geometry().top(),
+              page.SceneGroup(0).Placeholder().geometry().bottom() + 1 + CPlayoutPropPg::kGroupGap);
+}
+
+TEST_F(PlayoutPage, TheCanvasAloneIsOneGroupOfCanvasScenesWithoutCommands)
+{
+    CPlayoutPropPg& page = Page();
+    EXPECT_EQ(page.SceneGroup(0).Placeholder().title(), QStringLiteral("Canvas Scenes"));
+    EXPECT_EQ(page.SceneGroup(0).Buttons().size(), 1u);
+    EXPECT_FALSE(page.PlayButton().isEnabled());
+    EXPECT_FALSE(page.TransferButton().isEnabled());
+}
+
+TEST_F(PlayoutPage, AFilterThatMatchesNothingLeavesTheTransitionsTitledFiltered)
+{
+    AddOutputs(1);
+    orvia::timeline::CTimelineBar bar(editor.Document());
+    CPlayoutPropPg& page = Page();
+    EXPECT_FALSE(page.TransitionsGroup().Placeholder().title().endsWith(QStringLiteral(" (filtered)")));
+    bar.Tabs()->FilterEdit().textEdited(QStringLiteral("no such transition"));
+    page.UpdateSceneButtons(&editor.Document());
+    EXPECT_TRUE(page.TransitionsGroup().Placeholder().title().startsWith(QStringLiteral("Transitions for ")));
+    EXPECT_TRUE(page.TransitionsGroup().Placeholder().title().endsWith(QStringLiteral(" (filtered)")));
+    EXPECT_TRUE(page.TransitionsGroup().IsEmpty());
+}
+
+TEST_F(PlayoutPage, ASceneButtonSelectsItsSceneAndRecordsTheMacroBlock)
+{
+    AddOutputs(2);
+    CPlayItem* second = PlayoutItem("/m/00000007.orv");
+    ASSERT_TRUE(buffers[0]->GetCanvasSceneManager()->AddToPlayMap(second, nullptr));
+    NotedMacros macros;
+    orvia::ScopedService<orvia::IMacroRecorder> recorder(&macros);
+    CPlayoutPropPg& page = Page();
+    CDynamicButtonArray& group = page.SceneGroup(0);
+    ASSERT_EQ(group.Buttons().size(), 2u);
+    ASSERT_EQ(page.SceneGroup(1).Buttons().size(), 1u) << "FB2's canvas message";
+    CDynamicButton& button = *group.Buttons()[1];
+    button.click();
+    EXPECT_EQ(buffers[0]->GetCanvasSceneManager()->GetCurrentItem(), second);
+    EXPECT_EQ(page.CurrentGroup(), &group);
+    EXPECT_EQ(group.Current(), &button);
+    EXPECT_TRUE(button.IsSelected());
+    ASSERT_EQ(macros.lines.size(), 1u);
+    EXPECT_EQ(macros.lines[0], QStringLiteral("With Orvia.FrameBuffer(%1)\r\n\tset sc = .SceneByFilename(\"00000007.orv\")"
+                                              "\r\n\t.SelectScene(sc)\r\nset sc = Nothing\r\nEnd With\r\n")
+                                   .arg(buffers[0]->GetNumber()));
+    // The other output's scenes select nothing here.
+    ASSERT_EQ(page.SceneGroup(1).Buttons().size(), 1u);
+    page.SceneGroup(1).Buttons()[0]->click();
+    EXPECT_EQ(page.CurrentGroup(), &group);
+    EXPECT_EQ(macros.lines.size(), 1u);
+    EXPECT_TRUE(page.PlayButton().isEnabled());
+    EXPECT_EQ(page.PlayButton().text(), QStringLiteral("Play"));
+}
+
+TEST_F(PlayoutPage, TheDockedPagesReachTheDocumentsPage)
+{
+    AddOutputs(2);
+    CPlayoutPropPg& page = Page();
+    CPlayoutPages pages;
+    EXPECT_EQ(CPlayoutPages::PageOf(&editor.Document()), &page);
+    CPlayItem* added = PlayoutItem("/m/new.orv");
+    ASSERT_TRUE(buffers[0]->GetCanvasSceneManager()->AddToPlayMap(added, nullptr));
+    pages.UpdateSceneButtons(&editor.Document());
+    ASSERT_EQ(page.SceneGroup(0).Buttons().size(), 2u);
+    ASSERT_NE(page.CurrentGroup(), nullptr);
+    pages.HighlightScene(&editor.Document(), added->GetScene());
+    EXPECT_EQ(page.SceneGroup(0).Current(), page.SceneGroup(0).Buttons()[1].get());
+    EXPECT_TRUE(page.SceneGroup(0).Buttons()[1]->IsSelected());
+    EXPECT_FALSE(page.SceneGroup(0).Buttons()[0]->IsSelected());
+    pages.HighlightScene(&editor.Document(), nullptr);
+    EXPECT_EQ(page.SceneGroup(0).Current(), nullptr);
+}
+
+} // namespace
