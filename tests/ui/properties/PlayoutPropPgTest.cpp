@@ -17,6 +17,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
+#include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/properties/DynamicButton.h"
@@ -25,6 +26,7 @@
 #include "views/timeline/TimelineBar.h"
 #include "views/timeline/TransitionTabs.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -228,6 +230,42 @@ TEST_F(PlayoutPage, TheDockedPagesReachTheDocumentsPage)
     EXPECT_FALSE(page.SceneGroup(0).Buttons()[0]->IsSelected());
     pages.HighlightScene(&editor.Document(), nullptr);
     EXPECT_EQ(page.SceneGroup(0).Current(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// "Play" takes FB1's current message to its output; the play-state notice
+// the scene posts turns the button to "Stop"; the message status row shows
+// the message on air.
+TEST_F(PlayoutPage, PlayTakesTheCurrentSceneToAirAndTheNoticeShowsStop)
+{
+    AddOutputs(2);
+    orvia::test::TempDir dir;
+    const std::string path = dir.path() + "/00000001.orv";
+    ASSERT_TRUE(orvia::test::WriteTextMessage(path, kPlayoutCanvas, QStringLiteral("ON AIR")));
+    ASSERT_TRUE(editor.Document().OpenMessage(QString::fromStdString(path)));
+    CPlayoutPropPg& page = Page();
+    ASSERT_EQ(page.CurrentGroup(), &page.SceneGroup(0));
+    ASSERT_NE(page.SceneGroup(0).Current(), nullptr);
+    CSceneGraph* scene = page.SceneGroup(0).Current()->Scene();
+    page.SceneGroup(0).Current()->click();
+    ASSERT_TRUE(page.PlayButton().isEnabled());
+    EXPECT_EQ(page.PlayButton().text(), QStringLiteral("Play"));
+    page.PlayButton().click();
+    CPlayItem* onAir = buffers[0]->GetOutputSceneManager()->GetActiveItem();
+    ASSERT_NE(onAir, nullptr) << "the message reached FB1's output";
+    EXPECT_EQ(onAir->GetScene(), scene);
+    // The output's play commits the on-air state; the scene's notice comes
+    // to the document's views on the user-interface thread.
+    onAir->SetPlayState(orvia::CPlayItem::kStateRunning, true);
+    EXPECT_EQ(page.PlayButton().text(), QStringLiteral("Play")) << "not before the notice";
+    editor.Document().PostPlayStateApplied(*scene);
+    for (int spin = 0; spin < 200 && page.PlayButton().text() != QStringLiteral("Stop"); ++spin)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(page.PlayButton().text(), QStringLiteral("Stop"));
+    buffers[0]->Stop(true);
 }
 
 } // namespace
