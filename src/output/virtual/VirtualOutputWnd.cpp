@@ -412,7 +412,12 @@ QString CVirtualOutputWnd::GetMirrorLabel() const
 
 QRect CVirtualOutputWnd::LoadPlacement() const
 {
-    const QSize size = DefaultSize(m_owner ? m_owner : m_mirrored);
+    // A preview clone starts at the mirrored buffer's preview size.
+    int32_t previewWidth = 0, previewHeight = 0;
+    if (!m_owner && m_mirrored)
+        m_mirrored->GetPreviewSize(&previewWidth, &previewHeight);
+    const QSize size = previewWidth > 0 && previewHeight > 0 ? QSize(previewWidth, previewHeight)
+                                                             : DefaultSize(m_owner ? m_owner : m_mirrored);
     // By default on the first display, 100 below its top.
     QPoint origin(100, 100);
     const IMonitorLayout* layout = Service<IMonitorLayout>();

@@ -23,6 +23,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include "gl/VideoStandards.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -115,6 +117,35 @@ TEST_F(Preview, OnlyAirAnd3DOutputsGetACloneWindow)
     CFrameBuffer plain(&air);
     plain.ShowPreviewClone();
     EXPECT_EQ(plain.GetPreview().GetCloneWindow(), nullptr);
+}
+
+// A clone window never placed before starts at its buffer's preview size.
+TEST_F(Preview, ANewCloneWindowTakesThePreviewSizeOfItsStandard)
+{
+    const struct
+    {
+        const char* what;
+        CS standard;
+        QSize size;
+    } cases[] = {
+        {"HD", HD1080I_60M, QSize(640, 360)},
+        {"PAL 16:9", PAL_16x9, QSize(320, 180)},
+        {"NTSC", NTSC601, QSize(640, 432)},
+    };
+    int32_t offset = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewRoleManager manager(1, true);
+        CFrameBufferVirtual output(&manager, 0);
+        output.SetNumber(Number(offset++));
+        CFrameBuffer& buffer = output;
+        ASSERT_TRUE(buffer.SetResolution(c.standard));
+        buffer.ShowPreviewClone();
+        orvia::CVirtualOutputWnd* clone = buffer.GetPreview().GetCloneWindow();
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(clone->GetScreenRect().size(), c.size);
+        clone->Close();
+    }
 }
 
 TEST_F(Preview, WithoutACanvasViewTheOperatorIsToldTheCloneIsUnavailable)
