@@ -106,6 +106,7 @@
 #include "ui/accel/AcceleratorManager.h"
 #include "ui/effectdialogs/DefaultEffectsEditor.h"
 #include "ui/effectdialogs/SplineEditor.h"
+#include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
 #include "ui/effectdialogs/TextEffectsEditor.h"
 #include "views/CanvasOutputs.h"

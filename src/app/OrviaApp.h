@@ -49,6 +49,7 @@
 
 class CAccelMapDlg;
 class CPlayoutPages;
+class CCurrentOutputAlignment;
 class CShellOpenBus;
 class CGlyphPageStore;
 class CAddEventDialogService;
@@ -557,6 +558,8 @@ private:
     std::unique_ptr<orvia::ui::CSplineEditor> m_splineEditor;
     // The playout pages the canvas view keeps in step (IDockedPages).
     std::unique_ptr<CPlayoutPages> m_playoutPages;
+    // The XYZ page's screen alignment through the current output.
+    std::unique_ptr<CCurrentOutputAlignment> m_screenAlignment;
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;

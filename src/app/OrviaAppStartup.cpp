@@ -47,6 +47,7 @@
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
+#include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/controls/CustomColourSets.h"
@@ -708,6 +709,8 @@ void COrviaApp::StartMainFrame()
         orvia::InstallService<orvia::ISplineEditor>(m_splineEditor.get());
         m_playoutPages = std::make_unique<CPlayoutPages>();
         orvia::InstallService<orvia::views::IDockedPages>(m_playoutPages.get());
+        m_screenAlignment = std::make_unique<CCurrentOutputAlignment>();
+        orvia::InstallService<orvia::ui::INodeScreenAlignment>(m_screenAlignment.get());
     } else {
         orvia::PendingSubsystem("Main frame", "LoadFrame");
     }

@@ -44,6 +44,7 @@
 #include "objects2d/ports/DataSourceChoice.h"
 #include "scene/ports/ModifierKeys.h"
 #include "scene/ports/TimelineControlHost.h"
+#include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/controls/CustomColourSets.h"
@@ -672,6 +673,8 @@ void COrviaApp::ReleaseMainFrame()
     m_splineEditor.reset();
     orvia::InstallService<orvia::views::IDockedPages>(nullptr);
     m_playoutPages.reset();
+    orvia::InstallService<orvia::ui::INodeScreenAlignment>(nullptr);
+    m_screenAlignment.reset();
     orvia::InstallService<orvia::IMessageKindReader>(nullptr);
     m_messageKinds.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);

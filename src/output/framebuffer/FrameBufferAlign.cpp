@@ -20,6 +20,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -117,9 +118,12 @@ bool CFrameBuffer::AlignToScreen(int32_t horizontal, int32_t vertical, CNode* no
     const CSceneGraph* scene = node ? node->GetScene() : GetScene();
     const CNode* reference = scene ? scene->GetReferenceNode() : nullptr;
     if (const CPrimitive* camera = reference ? reference->GetPrimitive() : nullptr) {
+        // A camera not drawn yet holds no matrix (all zero): the record's stays.
         const float* stored = camera->GetStoredMatrix();
-        for (size_t i = 0; i < modelView.size(); ++i)
-            modelView[i] = stored[i];
+        if (std::any_of(stored, stored + modelView.size(), [](float value) { return value != 0.0f; })) {
+            for (size_t i = 0; i < modelView.size(); ++i)
+                modelView[i] = stored[i];
+        }
     }
     double window[3] = {};
     bool done = gl->Project(point[0], point[1], point[2], modelView.data(), projection.data(), viewport, &window[0],
