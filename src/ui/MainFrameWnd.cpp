@@ -438,7 +438,11 @@ void CMainFrameWnd::ApplyPlayoutModeUi()
         bar->setVisible(!m_playoutMode);
     }
     ApplyPlayoutModeToPropertySheet();
-    // In play-out mode the scene graph lists only the nodes with the playout flag.
+    RebuildSceneGraphForPlayoutMode();
+}
+
+void CMainFrameWnd::RebuildSceneGraphForPlayoutMode()
+{
     orvia::views::ISceneView* sceneGraph = orvia::Service<orvia::views::ISceneView>();
     if (CTimelineDoc* document = orvia::Service<CTimelineDoc>(); sceneGraph && document)
         sceneGraph->Rebuild(*document);

@@ -668,6 +668,8 @@ private:
     bool CreateFontBar();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
     void ApplyPlayoutModeUi();
+    // In play-out mode the scene graph lists only the nodes with the playout flag.
+    void RebuildSceneGraphForPlayoutMode();
     void ApplyPlayoutButton();
     void ApplyGridToView();
     orvia::ui::LayoutRect ScreenRect(const QWidget* widget) const;

@@ -60,6 +60,7 @@ void CMainFrameWnd::ApplyPlayoutMode()
         }
     }
     ApplyPlayoutModeToPropertySheet();
+    RebuildSceneGraphForPlayoutMode();
 }
 
 void CMainFrameWnd::ApplyPlayoutMenuBar()
