@@ -24,7 +24,7 @@ namespace {
 
 constexpr double kHidden = 100.0;
 constexpr double kShown = 0.0;
-constexpr int32_t kStepInterpolation = 2;
+constexpr int32_t kProxyStepInterpolation = 2;
 // Level and channel of the forwarding lines.
 constexpr int32_t kTraceLevel = 1;
 constexpr int32_t kCaughtLevel = 15;
@@ -276,7 +276,7 @@ void CProxyBasedPrimitive::SetVisible(bool visible, int32_t flags)
         CPrimitive::SetVisible(visible, flags);
         return;
     }
-    transformation->SetKey(orvia::attr::Transparency, 0, visible ? kShown : kHidden, kStepInterpolation);
+    transformation->SetKey(orvia::attr::Transparency, 0, visible ? kShown : kHidden, kProxyStepInterpolation);
 }
 
 bool CProxyBasedPrimitive::IsVisible()
@@ -316,7 +316,7 @@ bool CProxyBasedPrimitive::ResetTransformationKeys(CTransformation* transformati
     }
     const bool hidden = IsHiddenIn(transformation);
     transformation->ClearKeys();
-    transformation->SetKey(orvia::attr::Transparency, 0, hidden ? kHidden : kShown, kStepInterpolation);
+    transformation->SetKey(orvia::attr::Transparency, 0, hidden ? kHidden : kShown, kProxyStepInterpolation);
     return AddDefaultKeysTo(transformation);
 }
 

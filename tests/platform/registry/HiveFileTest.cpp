@@ -57,7 +57,7 @@ RegKey Sorted(const RegKey& key)
     return out;
 }
 
-Value Raw(uint32_t type, std::vector<uint8_t> bytes)
+Value HiveRawValue(uint32_t type, std::vector<uint8_t> bytes)
 {
     Value value = Value::FromBinary(std::move(bytes));
     value.binaryType = type;
@@ -82,8 +82,8 @@ RegKey SampleTree()
     settings.SetValue("Blob0", Value::FromBinary({}));
     settings.SetValue("Blob4", Value::FromBinary({1, 2, 3, 4}));
     settings.SetValue("Blob5", Value::FromBinary({1, 2, 3, 4, 5}));
-    settings.SetValue("Odd", Raw(4, {1, 2, 3}));          // a DWORD of three bytes stays raw
-    settings.SetValue("BigEndian", Raw(5, {0, 0, 0, 9})); // a type without a meaning here
+    settings.SetValue("Odd", HiveRawValue(4, {1, 2, 3}));          // a DWORD of three bytes stays raw
+    settings.SetValue("BigEndian", HiveRawValue(5, {0, 0, 0, 9})); // a type without a meaning here
     std::vector<uint8_t> cell(16344);
     std::vector<uint8_t> large(16344 * 3 + 7);
     for (size_t i = 0; i < large.size(); ++i)
