@@ -88,12 +88,14 @@ void CStyleView::OnCameraChange(int32_t)
     const CCameraPropPage::Values values = page->GetValues();
     CNode* node = SetCameraKind(values.perspective ? kStyleCameraPerspective : kStyleCameraOrthographic);
     auto* camera = node ? dynamic_cast<CCameraPrimitive*>(node->GetPrimitive()) : nullptr;
-    auto* view = canvas->FindView<CMfcglView>();
-    if (!camera || !view)
+    if (!camera)
         return;
+    // The target node is made by the canvas view; the camera's own values
+    // are written whether or not the document has one.
+    auto* view = canvas->FindView<CMfcglView>();
     CSceneGraph* scene = canvas->GetCurrentScene();
     if ((camera->GetTargetMode() != 0) != values.target) {
-        if (values.target) {
+        if (values.target && view) {
             const int32_t start = node->GetStartFrame();
             const int32_t end = node->GetEndFrame();
             const QString name = node->GetNodeName() + QStringLiteral("-Target");
@@ -111,7 +113,7 @@ void CStyleView::OnCameraChange(int32_t)
                 }
                 targetNode->Release();
             }
-        } else {
+        } else if (!values.target) {
             CPrimitive* target = camera->GetTarget();
             CNode* targetNode = target ? target->GetOwnerNode() : nullptr;
             camera->SetTargetMode(0);
