@@ -86,6 +86,8 @@ void CStyleView::OnCameraChange(int32_t)
     if (!canvas || !page || m_playoutMode)
         return;
     const CCameraPropPage::Values values = page->GetValues();
+    CSceneGraph* current = canvas->GetCurrentScene();
+    const bool hadCamera = current && current->GetCamera();
     CNode* node = SetCameraKind(values.perspective ? kStyleCameraPerspective : kStyleCameraOrthographic);
     auto* camera = node ? dynamic_cast<CCameraPrimitive*>(node->GetPrimitive()) : nullptr;
     if (!camera)
@@ -142,4 +144,8 @@ void CStyleView::OnCameraChange(int32_t)
     auto undo = std::make_unique<CUndoModKF>(StyleCameraTopmost(node), m_currentFrame);
     canvas->SetAttributeKey(node, orvia::attr::Focus, m_currentFrame, values.fieldOfView, this);
     canvas->RecordUndoEvent(std::move(undo));
+    // A camera made just now was shown with its defaults as it joined the
+    // scene: show it with the values it took.
+    if (!hadCamera)
+        page->Load();
 }

@@ -92,16 +92,19 @@ TEST_F(CameraPropPageTest, ASceneWithoutACameraShowsTheDefaults)
 
 TEST_F(CameraPropPageTest, TheClippingPlanesCarryTheConvergence)
 {
+    // Where the process can make cameras, the first change makes one and the
+    // page shows the values it stores in single precision.
+    constexpr double kStoredAsFloat = 1e-4;
     Page()->Load();
     ASSERT_DOUBLE_EQ(Page()->GetValues().convergence, 30.0);
     Page()->Spin(Field::NearClip)->setValue(40.0);
-    EXPECT_DOUBLE_EQ(Page()->GetValues().convergence, 40.0);
-    EXPECT_DOUBLE_EQ(Page()->Spin(Field::Convergence)->value(), 40.0);
+    EXPECT_NEAR(Page()->GetValues().convergence, 40.0, kStoredAsFloat);
+    EXPECT_NEAR(Page()->Spin(Field::Convergence)->value(), 40.0, kStoredAsFloat);
     Page()->Spin(Field::NearClip)->setValue(1.0);
     Page()->Spin(Field::FarClip)->setValue(20.0);
-    EXPECT_DOUBLE_EQ(Page()->GetValues().convergence, 20.0);
+    EXPECT_NEAR(Page()->GetValues().convergence, 20.0, kStoredAsFloat);
     Page()->Spin(Field::FarClip)->setValue(60.0);
-    EXPECT_DOUBLE_EQ(Page()->GetValues().convergence, 20.0) << "a far plane beyond it leaves it";
+    EXPECT_NEAR(Page()->GetValues().convergence, 20.0, kStoredAsFloat) << "a far plane beyond it leaves it";
 }
 
 TEST_F(CameraPropPageTest, AnOrthographicCameraCannotChangeItsFieldOfView)
