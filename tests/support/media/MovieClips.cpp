@@ -75,7 +75,9 @@ ClipRecipe RecipeOf(MovieClip clip)
         // Input added by the folder: the first clip, whose samples these are.
         return {"stereo48k.raw", {"-vn", "-f", "s16le", "-c:a", "pcm_s16le"}};
     case MovieClip::LoudStereo25:
-        return {"loud25.mov", {"-f", "lavfi", "-i", kPicture25, "-f", "lavfi", "-i", kLoudTone, "-frames:v", "50",
+        // Cut by time, not by a frame count: ffmpeg stops every stream once the
+        // video has its frames, with however much sound it had muxed by then.
+        return {"loud25.mov", {"-f", "lavfi", "-i", kPicture25, "-f", "lavfi", "-i", kLoudTone, "-t", "2",
                                "-c:v", "png", "-pix_fmt", "rgba", "-c:a", "pcm_s16le"}};
     case MovieClip::RawLoudStereo25:
         return {"loud25.raw", {"-vn", "-f", "s16le", "-c:a", "pcm_s16le"}};
