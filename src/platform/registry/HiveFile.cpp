@@ -1,6 +1,7 @@
 #include "platform/registry/HiveFile.h"
 
 #include "platform/registry/RegKey.h"
+#include "platform/registry/RegistryValueTypes.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QSet>
@@ -86,12 +87,6 @@ constexpr qsizetype kHiveMaxKeyNameChars = 255;
 constexpr qsizetype kHiveMaxValueNameChars = 16383;
 constexpr size_t kHiveSubkeysPerList = 500;
 
-// Registry type numbers.
-constexpr uint32_t kHiveRegSz = 1;
-constexpr uint32_t kHiveRegExpandSz = 2;
-constexpr uint32_t kHiveRegDword = 4;
-constexpr uint32_t kHiveRegMultiSz = 7;
-constexpr uint32_t kHiveRegQword = 0xb;
 
 // The security record: full key access (KEY_ALL_ACCESS), inherited by subkeys.
 constexpr uint32_t kHiveKeyAllAccess = 0x000F003Fu;
@@ -152,23 +147,23 @@ std::optional<QString> HiveUtf16Text(const std::vector<uint8_t>& bytes)
 HiveValue HiveDecodeValue(uint32_t type, std::vector<uint8_t> bytes)
 {
     switch (type) {
-    case kHiveRegSz:
-    case kHiveRegExpandSz:
+    case registry::kRegSz:
+    case registry::kRegExpandSz:
         if (std::optional<QString> text = HiveUtf16Text(bytes))
-            return type == kHiveRegSz ? HiveValue::FromString(*text) : HiveValue::FromExpandString(*text);
+            return type == registry::kRegSz ? HiveValue::FromString(*text) : HiveValue::FromExpandString(*text);
         break;
-    case kHiveRegMultiSz:
+    case registry::kRegMultiSz:
         if (std::optional<QString> all = HiveUtf16Text(bytes)) {
             if (!all->isEmpty() && all->back() == u'\0')
                 all->chop(1);
             return HiveValue::FromMultiString(all->isEmpty() ? QStringList{} : all->split(u'\0'));
         }
         break;
-    case kHiveRegDword:
+    case registry::kRegDword:
         if (bytes.size() == 4)
             return HiveValue::FromDword(static_cast<uint32_t>(HiveLittleEndian(bytes)));
         break;
-    case kHiveRegQword:
+    case registry::kRegQword:
         if (bytes.size() == 8)
             return HiveValue::FromQword(HiveLittleEndian(bytes));
         break;
@@ -197,24 +192,24 @@ uint32_t HiveEncodeValue(const HiveValue& value, std::vector<uint8_t>& bytes)
     switch (value.type) {
     case HiveValueType::String:
         HiveAppendUtf16(bytes, value.text);
-        return kHiveRegSz;
+        return registry::kRegSz;
     case HiveValueType::ExpandString:
         HiveAppendUtf16(bytes, value.text);
-        return kHiveRegExpandSz;
+        return registry::kRegExpandSz;
     case HiveValueType::MultiString:
         for (const QString& item : value.list)
             HiveAppendUtf16(bytes, item);
         bytes.push_back(0);
         bytes.push_back(0);
-        return kHiveRegMultiSz;
+        return registry::kRegMultiSz;
     case HiveValueType::Dword:
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<uint8_t>(value.number >> (8 * i)));
-        return kHiveRegDword;
+        return registry::kRegDword;
     case HiveValueType::Qword:
         for (int i = 0; i < 8; ++i)
             bytes.push_back(static_cast<uint8_t>(value.number >> (8 * i)));
-        return kHiveRegQword;
+        return registry::kRegQword;
     case HiveValueType::Binary:
         bytes = value.bytes;
         return value.binaryType;

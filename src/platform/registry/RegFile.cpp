@@ -1,6 +1,7 @@
 #include "platform/registry/RegFile.h"
 
 #include "platform/codepages/CodePage.h"
+#include "platform/registry/RegistryValueTypes.h"
 
 #include <QStringDecoder>
 
@@ -16,13 +17,12 @@ namespace {
 using Value = CRegistryStore::Value;
 using ValueType = CRegistryStore::ValueType;
 
-// Registry type numbers as .reg files give them in "hex(n):".
-constexpr uint32_t kRegSz = 1;
-constexpr uint32_t kRegExpandSz = 2;
-constexpr uint32_t kRegBinary = 3;
-constexpr uint32_t kRegDword = 4;
-constexpr uint32_t kRegMultiSz = 7;
-constexpr uint32_t kRegQword = 0xb;
+using registry::kRegBinary;
+using registry::kRegDword;
+using registry::kRegExpandSz;
+using registry::kRegMultiSz;
+using registry::kRegQword;
+using registry::kRegSz;
 
 QStringView TrimBlanks(QStringView text)
 {
