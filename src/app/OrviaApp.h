@@ -320,6 +320,8 @@ public:
     // canvas view's stretch-or-centre popup, over `parent` (the main
     // window); withdrawn (null) before the main window goes.
     void InstallGeneralDialogs(QWidget* parent);
+    // The canvas document's font tools: the main window's font bar (none: null).
+    void InstallFontTools(CMainFrameWnd* window);
     orvia::CMetadataLibrary& Metadata() { return m_metadata; }
 
     // ---- the automation client and the canvas document's close (OrviaAppClose.cpp) ----

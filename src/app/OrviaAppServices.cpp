@@ -11,6 +11,8 @@
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/FontDlgBar.h"
+#include "ui/MainFrameWnd.h"
 #include "ui/TouchRouter.h"
 #include "scene/ports/StringEntryDialog.h"
 #include "ui/dialogs/StretchCenterDialog.h"
@@ -92,6 +94,13 @@ void COrviaApp::LoadMetadataBrowser()
     if (!path.empty() && path.back() != '/')
         path += '/';
     m_metadata.Load(path + orvia::CMetadataLibrary::kFileName);
+}
+
+void COrviaApp::InstallFontTools(CMainFrameWnd* window)
+{
+    // The canvas document pushes the caret's style into the font bar.
+    auto* bar = window ? dynamic_cast<orvia::ui::CFontDlgBar*>(window->GetFontBar()) : nullptr;
+    orvia::InstallService<orvia::IFontTools>(bar);
 }
 
 void COrviaApp::InstallGeneralDialogs(QWidget* parent)

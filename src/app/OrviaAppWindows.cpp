@@ -158,6 +158,7 @@ void COrviaApp::CreateMainWindow()
     m_keyframeDialogs = std::make_unique<orvia::ui::CKeyframeDialogService>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IKeyframeDialogs>(m_keyframeDialogs.get());
     InstallGeneralDialogs(m_mainFrame.get());
+    InstallFontTools(m_mainFrame.get());
     m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
     m_addEventDialog = std::make_unique<CAddEventDialogService>(m_mainFrame.get());
@@ -609,6 +610,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::views::IKeyframeDialogs>(nullptr);
         m_keyframeDialogs.reset();
         InstallGeneralDialogs(nullptr);
+        InstallFontTools(nullptr);
         orvia::InstallService<orvia::IPreferencePages>(nullptr);
         m_preferencePages.reset();
         orvia::InstallService<orvia::IAddEventDialog>(nullptr);

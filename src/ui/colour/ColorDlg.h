@@ -143,6 +143,8 @@ public:
     bool EntryInUse() const;
     bool IsEntryLegal(int entry) const;
     void SelectPaletteEntry(int index, bool switchMode);
+    // Shows palette page `page` (0 to 6; 0 and 1 also set the face flag).
+    void SetPalettePage(int page);
     void OnSwatchClicked(int index);
     void OnPageSpin(int delta);
     void OnEntrySpin(int delta);

@@ -209,6 +209,17 @@ void CColorDlg::OnPageSpin(int delta)
     RefreshPalette();
 }
 
+void CColorDlg::SetPalettePage(int page)
+{
+    orvia::ui::ColorDlgState& s = *m_state;
+    if (page < 0 || page > kPaletteLastPage || page == s.currentPage)
+        return;
+    s.currentPage = page;
+    if (page <= 1)
+        s.facePage = page == 0;
+    RefreshPalette();
+}
+
 void CColorDlg::OnEntrySpin(int delta)
 {
     int& selected = m_state->Selected();

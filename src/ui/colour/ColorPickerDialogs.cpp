@@ -55,6 +55,11 @@ void CColorPickerDialogs::SetColorCodeFlag(bool on)
         m_picker->SetSelectionMode(on);
 }
 
+CColorDlg* CColorPickerDialogs::Picker() const
+{
+    return m_picker.data();
+}
+
 bool CColorPickerDialogs::HasWindow() const
 {
     return !m_picker.isNull();

@@ -45,6 +45,10 @@ public:
     void EditSelectionBackground(const CBackground* current, uint32_t colorRef) override;
     void EditCanvasBackground(uint32_t colorRef, bool checkerboard) override;
 
+    // The dialog (null until made), for the font bar's swatches, which set
+    // its page and entry before they show it.
+    CColorDlg* Picker() const;
+
     // IFrameColourPicker.
     void OnColourPickerDone() override;
     void TakeCanvasBackground(uint32_t bgr) override;

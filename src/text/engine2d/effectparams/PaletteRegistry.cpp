@@ -184,6 +184,13 @@ bool CPaletteRegistry::ProcessAllPalettes(ROVUColorGradient& palettes, bool read
     });
 }
 
+bool CPaletteRegistry::ProcessPalette(ROVUColorGradient& palettes, int32_t palette, bool read)
+{
+    if (PaletteName(palette).isEmpty())
+        return false;
+    return WithPalettesTree([&](RegKey& tree) { return ProcessPaletteIn(tree, palettes, palette, read); });
+}
+
 bool CPaletteRegistry::ImportPaletteFile(const QString& file)
 {
     // The file is read into a store of its own, so that only its palettes

@@ -45,6 +45,8 @@ public:
     // three values was there, a gradient only when all five values of its
     // anchor 11 were; an entry key that had to be made gives false.
     bool ProcessAllPalettes(ROVUColorGradient& palettes, bool read);
+    // One palette (0 to 6), as above; false for another number.
+    bool ProcessPalette(ROVUColorGradient& palettes, int32_t palette, bool read);
     // Merges the "Palettes" key of a palette file (a .reg file) into the
     // store: nothing else the file names is taken. False when the file
     // cannot be read or holds no palettes.
