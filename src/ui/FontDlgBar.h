@@ -166,7 +166,7 @@ public:
     // The bar's automation object, with a new reference.
     CDispatchObject* Automation();
 
-protected:
+    // The keyboard filter of every control of the bar (true: swallowed).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
