@@ -87,6 +87,71 @@ TEST(PaletteRegistry, PalettesAreStoredUnderTheirKeysAndReadBack)
     EXPECT_EQ(read.GetEntry(1, 15)->color, 0x00FFFFu);
 }
 
+// The "Palettes" key exported as a .reg file, as other installations
+// exchange it; a file that lacks the last entry of the last palette reads
+// every other entry but answers false.
+TEST(PaletteRegistry, AnExportedFileHoldsTheTreeAndOneLackingItsLastEntryReadsFalse)
+{
+    orvia::test::TempDir dir;
+    CRegistryStore store(dir.file("settings.reg"));
+    CPaletteRegistry registry(store);
+    ROVUColorGradient written;
+    ASSERT_TRUE(written.SetPaletteEntryColor(0, 3, 0x123456, 128));
+    const AnchorRamp ramp = TwoAnchorRamp();
+    ASSERT_TRUE(written.SetPaletteEntryAnchors(1, 15, ramp.data()));
+    ASSERT_TRUE(registry.ProcessAllPalettes(written, false));
+    const std::string file = dir.file("palettes.reg");
+    ASSERT_TRUE(store.ExportKey(QStringLiteral("Palettes"), file));
+    QFile exported(QString::fromStdString(file));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    QString plain = QString::fromUtf8(exported.readAll());
+    exported.close();
+    plain.remove(QLatin1Char('\r'));
+    const QString root = QStringLiteral("[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Palettes");
+    for (const QString& line : {
+             root + QStringLiteral("\\Face\\Entry03]\n\"bSolidColor\"=dword:00000001\n\"RGBcolor\"=dword:00123456\n"
+                                   "\"Transp\"=dword:00000080\n"),
+             root + QStringLiteral("\\Edge\\Entry15]\n\"bSolidColor\"=dword:00000000\n"),
+             root + QStringLiteral("\\Edge\\Entry15\\Anchor00]\n\"AnchorColor\"=dword:000000ff\n"
+                                   "\"AnchorTransp\"=dword:000000c8\n\"Percentage\"=dword:000001f4\n"
+                                   "\"bColor2Buddy\"=dword:00000000\n\"bOn\"=dword:00000001\n"),
+             root + QStringLiteral("\\Palette 7\\Entry15]\n"),
+         }) {
+        EXPECT_TRUE(plain.contains(line)) << line.toStdString();
+    }
+    EXPECT_FALSE(plain.contains(QStringLiteral("Palette 2]"))) << "there is no Palette 1 or Palette 2";
+
+    // Read back into another store; then without Palette 7's Entry15.
+    {
+        CRegistryStore other(dir.file("other.reg"));
+        CPaletteRegistry reader(other);
+        ASSERT_TRUE(reader.ImportPaletteFile(QString::fromStdString(file)));
+        ROVUColorGradient read;
+        EXPECT_TRUE(reader.ProcessAllPalettes(read, true));
+        EXPECT_EQ(read.GetEntry(0, 3)->color, 0x123456u);
+    }
+    // The key goes with its anchor keys (the preset is a gradient).
+    QString lacking = plain;
+    const QString lastEntry = root + QStringLiteral("\\Palette 7\\Entry15");
+    for (qsizetype cut = lacking.indexOf(lastEntry); cut >= 0; cut = lacking.indexOf(lastEntry)) {
+        const qsizetype next = lacking.indexOf(QStringLiteral("\n["), cut + 1);
+        lacking.remove(cut, next < 0 ? lacking.size() - cut : next + 1 - cut);
+    }
+    const std::string damaged = dir.file("lacking.reg");
+    {
+        QFile out(QString::fromStdString(damaged));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(lacking.toUtf8());
+    }
+    CRegistryStore third(dir.file("third.reg"));
+    CPaletteRegistry recalled(third);
+    ASSERT_TRUE(recalled.ImportPaletteFile(QString::fromStdString(damaged)));
+    ROVUColorGradient read;
+    EXPECT_FALSE(recalled.ProcessAllPalettes(read, true));
+    EXPECT_EQ(read.GetEntry(0, 3)->color, 0x123456u) << "the other palettes were read";
+    EXPECT_FALSE(read.GetEntry(1, 15)->solid);
+}
+
 TEST(PaletteRegistry, AFirstReadCreatesTheEntriesAndChangesNothing)
 {
     orvia::test::TempDir dir;
