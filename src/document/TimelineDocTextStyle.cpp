@@ -16,6 +16,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 
 // The current text style that the font bar shows: picked up from the
@@ -29,8 +30,11 @@ void CTimelineDoc::PickUpTextStyle(CSceneGraph* scene)
     // templates theirs through the 3D text objects; other objects leave the
     // style as it is.
     if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
-        m_state->m_textFont = window->GetFontData();
-        m_state->m_textEffects = window->GetEffectData();
+        // The text engine's current font and effects: the font bar's and
+        // the colour controls' edits go there (the window's own records
+        // follow only its character-format calls).
+        m_state->m_textFont = window->LegacyWindow().DefaultFont();
+        m_state->m_textEffects = window->LegacyWindow().DefaultEffects();
         // Text windows carry no style number of their own.
         m_state->m_textStyleNumber = 0;
     } else if (primitive) {
