@@ -71,10 +71,10 @@ constexpr FontBarButton kFontBarButtons[] = {
     {CFontDlgBar::kIdBold, "Bld", "Bold"},
     {CFontDlgBar::kIdItalic, "Itl", "Italics"},
     {CFontDlgBar::kIdUnderline, "Und", "Underline"},
-    {32847, "Lft", "Left Justify"},
-    {32848, "Ctr", "Center Justify"},
-    {32849, "Rgt", "Right Justify"},
-    {32850, "VCt", "Vertical centering"},
+    {static_cast<int>(cmd::ID_LEFT_JUSTIFY), "Lft", "Left Justify"},
+    {static_cast<int>(cmd::ID_CENTER_JUSTIFY), "Ctr", "Center Justify"},
+    {static_cast<int>(cmd::ID_RIGHT_JUSTIFY), "Rgt", "Right Justify"},
+    {static_cast<int>(cmd::ID_VERTICAL_CENTER), "VCt", "Vertical centering"},
 };
 constexpr int kFontBarStyleButtons = 3;
 

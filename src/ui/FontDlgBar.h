@@ -25,6 +25,7 @@
 // object outlives the bar when a client holds it; its members then answer
 // their empty results. User-interface thread only.
 
+#include "document/commands/CommandIds.h"
 #include "document/ports/FontTools.h"
 
 #include <QByteArray>
@@ -55,11 +56,11 @@ public:
     static constexpr int kIdEdgeSwatch = 1131;
     static constexpr int kIdFontBox = 1133;
     static constexpr int kIdSizeBox = 1136;
-    static constexpr int kIdBold = 1238;
-    static constexpr int kIdItalic = 1239;
-    static constexpr int kIdUnderline = 2067;
-    static constexpr uint32_t kIdLeftJustify = 32847;
-    static constexpr uint32_t kIdVerticalCenter = 32850;
+    static constexpr int kIdBold = static_cast<int>(cmd::ID_TEXT_BOLD);
+    static constexpr int kIdItalic = static_cast<int>(cmd::ID_TEXT_ITALIC);
+    static constexpr int kIdUnderline = static_cast<int>(cmd::ID_TEXT_UNDERLINE);
+    static constexpr uint32_t kIdLeftJustify = cmd::ID_LEFT_JUSTIFY;
+    static constexpr uint32_t kIdVerticalCenter = cmd::ID_VERTICAL_CENTER;
     static constexpr int32_t kFirstSize = 10;
     static constexpr int32_t kLastSize = 995;
     static constexpr int32_t kSizeStep = 5;
@@ -119,7 +120,7 @@ public:
     // The one step every change goes through (see above); `value` is the
     // hint's pointer (a number, a C string or a pointer to an entry index).
     void Apply(bool isFont, int32_t kind, void* value);
-    // A justification command (32847 to 32850) as code 12, kind 3.
+    // A justification command (left justify to vertical centring) as code 12, kind 3.
     void SetJustification(uint32_t command);
     // The last space width sent (0x4000C), 0 before any.
     int32_t SpaceWidth() const { return m_spaceWidth; }

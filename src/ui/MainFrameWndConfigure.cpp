@@ -9,6 +9,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/dispatch/HResult.h"
 #include "scene/ports/MacroRecording.h"
+#include "text/engine2d/effectparams/PaletteRegistry.h"
 #include "ui/FontDlgBar.h"
 #include "ui/MainMenuBar.h"
 #include "views/MfcglView.h"
@@ -106,7 +107,11 @@ int32_t CMainFrameWnd::OnLoadConfiguration()
     const QString path = ChooseProfileFile(dialog, m_profileFileAnswer, m_fileDialogOpen);
     if (path.isEmpty())
         return kDialogCancelled;
-    m_frame.LoadUserProfile(path, this);
+    // The restored profile brings its palettes: the font bar's swatches follow.
+    if (m_frame.LoadUserProfile(path, this)) {
+        if (auto* fonts = dynamic_cast<orvia::ui::CFontDlgBar*>(m_fontBar))
+            fonts->ReloadSwatches();
+    }
     orvia::RecordMacroLine(QStringLiteral("Orvia.Open \"%1\"\r\n").arg(path));
     return kDialogOk;
 }
@@ -121,6 +126,8 @@ int32_t CMainFrameWnd::OnStoreConfiguration()
     const QString path = ChooseProfileFile(dialog, m_profileFileAnswer, m_fileDialogOpen);
     if (path.isEmpty())
         return kDialogCancelled;
+    // The profile takes the palettes as they are now.
+    orvia::CPaletteRegistry(m_frame.GetSettingsStore()).ProcessAllPalettes(m_frame.GetPalettes(), false);
     m_frame.OnStoreConfig(path, this);
     return kDialogOk;
 }

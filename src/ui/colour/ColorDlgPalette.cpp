@@ -144,8 +144,14 @@ void CColorDlg::RefreshStyleBarSwatch(int entry)
     if (s.selectionMode || s.currentPage > 1)
         return;
     QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
-    if (auto* bar = frame ? frame->findChild<orvia::ui::CFontDlgBar*>() : nullptr)
-        bar->UpdateSwatchItem(s.currentPage, entry + 1);
+    auto* bar = frame ? frame->findChild<orvia::ui::CFontDlgBar*>() : nullptr;
+    if (!bar)
+        return;
+    // A ramp edited into an entry: every rendered ramp is drawn again.
+    const ROVUColorGradient::Entry* stored = s.Entry(entry);
+    if (stored && !stored->solid)
+        bar->ResetGradientBitmaps();
+    bar->UpdateSwatchItem(s.currentPage, entry + 1);
 }
 
 void CColorDlg::SelectPaletteEntry(int index, bool switchMode)
