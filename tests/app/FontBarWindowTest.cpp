@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -123,9 +124,11 @@ TEST(FontBarWindow, BoldOnTheBarMakesTheSelectedTextBold)
     document->AddView(&hints);
     bold->click();
     document->RemoveView(&hints);
-    ASSERT_FALSE(hints.hints.empty());
-    EXPECT_EQ(hints.hints.front().first, 0x30009u);
-    EXPECT_EQ(hints.hints.front().second, 1);
+    // The program's own notices may come in between: the bold hint is looked for.
+    const auto boldHint = std::find_if(hints.hints.begin(), hints.hints.end(),
+                                       [](const auto& hint) { return hint.first == 0x30009u; });
+    ASSERT_NE(boldHint, hints.hints.end());
+    EXPECT_EQ(boldHint->second, 1);
     EXPECT_GE(text->LegacyWindow().DefaultFont().lfWeight, 700) << "the text turned bold";
     EXPECT_GE(document->GetCurrentTextFont().lfWeight, 700);
 
