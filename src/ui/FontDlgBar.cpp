@@ -76,7 +76,7 @@ constexpr FontBarButton kFontBarButtons[] = {
     {static_cast<int>(cmd::ID_RIGHT_JUSTIFY), "Rgt", "Right Justify"},
     {static_cast<int>(cmd::ID_VERTICAL_CENTER), "VCt", "Vertical centering"},
 };
-constexpr int kFontBarStyleButtons = 3;
+constexpr size_t kFontBarStyleButtons = 3;
 
 // The font bar's automation object; it reaches the bar only while the bar lives.
 class CFontBarAutomation final : public CDispatchObject
