@@ -6,10 +6,10 @@
 #include "ui/effectdialogs/EffectsStylePage.h"
 #include "ui/eventdialogs/EventsPageKeys.h"
 #include "ui/eventdialogs/LoopPropPage.h"
-#include "ui/eventdialogs/TransitionHotKeyPage.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/LightsPropPage.h"
+#include "ui/properties/MessagePropPage.h"
 #include "ui/properties/PlayoutPropPg.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/XYZParamPage.h"
@@ -41,8 +41,8 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_effects, QStringLiteral("Effects"));
     m_autoSpacing = new CAutoSpacingPropPage();
     m_sheet->AddPage(m_autoSpacing, QStringLiteral("Auto Spacing"));
-    m_transition = new CTransitionHotKeyPage(document);
-    m_sheet->AddPage(m_transition, QStringLiteral("Transition"));
+    m_message = new CMessagePropPage(document);
+    m_sheet->AddPage(m_message, QStringLiteral("Message"));
     m_render = new CRenderPropPage(document);
     m_sheet->AddPage(m_render, QStringLiteral("Rendering"));
     m_playout = new CPlayoutPropPg(document);
@@ -82,10 +82,12 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_events;
     case kEffectsPageId:
         return m_effects;
+    case kMessagePageId:
+        return m_message;
     case kRenderPageId:
         return m_render;
     default:
-        // Surface, message, plug-in, text edit and masks pages
+        // Surface, plug-in, text edit and masks pages
         // take their place here as they are built.
         return nullptr;
     }

@@ -13,8 +13,8 @@
 //     into the chosen events node's keys),
 //   "Effects" (the selected object's effects),
 //   "Auto Spacing",
-//   "Transition" (the active transition's hot key and GPI, in the place of
-//     the message page),
+//   "Message" (the current scene, its active transition's nodes and their
+//     flags, the transition's hot key and GPI),
 //   "Rendering" (the render state of the selected nodes).
 // GetPage answers the pages by the identifiers other parts of the program
 // use (PageId). The properties view (CStyleView) scrolls it.
@@ -35,10 +35,10 @@ class CEffectsStylePage;
 class CEventsPageKeys;
 class CLightsPropPage;
 class CLoopPropPage;
+class CMessagePropPage;
 class CRenderPropPage;
 class CPlayoutPropPg;
 class CStylePropSheet;
-class CTransitionHotKeyPage;
 class CTimelineDoc;
 class CXYZParamPage;
 
@@ -77,7 +77,7 @@ public:
     CXYZParamPage* XYZPage() const { return m_xyz; }
     CCameraPropPage* CameraPage() const { return m_camera; }
     CRenderPropPage* RenderPage() const { return m_render; }
-    CTransitionHotKeyPage* TransitionPage() const { return m_transition; }
+    CMessagePropPage* MessagePage() const { return m_message; }
     CPlayoutPropPg* PlayoutPage() const { return m_playout; }
 
 private:
@@ -92,7 +92,7 @@ private:
     CLoopPropPage* m_events = nullptr;
     // Turns the events page's values into the chosen events node's keys.
     std::unique_ptr<CEventsPageKeys> m_eventKeys;
-    CTransitionHotKeyPage* m_transition = nullptr;
+    CMessagePropPage* m_message = nullptr;
     CBevelPropPage* m_bevel = nullptr;
     CXYZParamPage* m_xyz = nullptr;
     CCameraPropPage* m_camera = nullptr;

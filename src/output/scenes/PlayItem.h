@@ -109,8 +109,8 @@ public:
     // id as its text.
     void SendSceneEvent(int32_t event) override;
 
-    bool GetSwapUpdatePriority() const { return m_swapUpdatePriority.load(); }
-    void SetSwapUpdatePriority(bool on) { m_swapUpdatePriority.store(on); }
+    bool GetSwapUpdatePriority() const override { return m_swapUpdatePriority.load(); }
+    void SetSwapUpdatePriority(bool on) override { m_swapUpdatePriority.store(on); }
 
     // The scene manager whose play map holds the item (null: none).
     CSceneManager* GetSceneManager() const { return m_manager.load(std::memory_order_acquire); }

@@ -151,6 +151,8 @@ public:
     QString GetItemName() const override { return GetFileName(true); }
     // IScenePlayEntry: the file's path, else the file name it was given.
     QString GetMessageFilePath() const override { return m_filePath.isEmpty() ? m_fileNameSource : m_filePath; }
+    bool GetSwapUpdatePriority() const override { return m_swapUpdatePriority.load(); }
+    void SetSwapUpdatePriority(bool on) override { m_swapUpdatePriority.store(on); }
     // Identification: 0 serial number, 1 description, 2 title, 3 file
     // name, 4 name string; other modes never match.
     bool Matches(const QString& text, int32_t mode) const;
@@ -206,6 +208,7 @@ private:
     std::unique_ptr<CPrimitive> m_primitive;
     std::array<CS, 4> m_standards;
     uint32_t m_flagWord = 0;
+    std::atomic<bool> m_swapUpdatePriority{false};
     QString m_wideStringA;
     QString m_filePath;
     QString m_nameString;

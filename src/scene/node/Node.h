@@ -430,6 +430,29 @@ public:
     // The primitive can hold its first or last frame (a node without one can).
     bool CanHoldFrames() const;
 
+    // ---- playback flags of the message page (NodePlaybackFlags.cpp) ----
+    // The active transformation's loop flag (false without one).
+    bool GetLoopFlag() const;
+    // The loop flag of the active transformation, here and down the chain of
+    // linked nodes, each re-evaluated.
+    void SetLoop(bool loop);
+    // Looping and allowed to loop smoothly (the active transformation's).
+    bool GetSmoothLoop() const;
+    // The active transformation's permission; false when the primitive
+    // cannot hold frames or the setting "EnableSmoothLoop" ("Settings") is 0.
+    bool GetAllowSmoothLoop() const;
+    void SetAllowSmoothLoop(bool allow);
+    // Bit 0 of the active transformation's inherit flags.
+    bool GetInheritState() const;
+    void SetInheritState(bool on);
+    // Bits 1 and 2 both set; off clears bit 1 and keeps bit 2 (explicitly not).
+    bool GetInheritTextureFrame() const;
+    void SetInheritTextureFrame(bool on);
+    // Makes `source` active, takes the state at its first frame and makes a
+    // transformation named `target` from that state at `start`; false when
+    // the source is missing or the new transformation cannot be made.
+    bool AddToTransition(const QString& target, const QString& source, int32_t start);
+
     // ---- attribute names and defaults ----
     // 0-53 the shared names (true); a negative id an empty name (true);
     // larger ids the primitive's name, else "Attribute:%d" (false); without a

@@ -37,6 +37,11 @@ public:
     // text) to the timeline, the plug-ins and the automation clients; an
     // entry that reports to none sends nothing.
     virtual void SendSceneEvent(int32_t event) { (void)event; }
+    // "Swap Update Priority": an update of the entry's scene may take the
+    // place of the entry before it in the play map; an entry that keeps no
+    // such flag answers false. Any thread.
+    virtual bool GetSwapUpdatePriority() const { return false; }
+    virtual void SetSwapUpdatePriority(bool on) { (void)on; }
 };
 
 } // namespace orvia

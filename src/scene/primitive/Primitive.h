@@ -584,6 +584,9 @@ public:
     // The object menu's "Continuous Update" switch, stored as given.
     virtual bool GetContinuous() const { return m_continuous; }
     virtual void SetContinuous(bool on) { m_continuous = on; }
+    // Whether the object updates by itself when the switch is on (the
+    // message page offers "Continuous Update" only then).
+    virtual bool SupportsContinuous() const { return false; }
     // How the object is anti-aliased: always, as its output channel says, or never.
     static constexpr int32_t kAntiAliasAlways = 0;
     static constexpr int32_t kAntiAliasAsOutput = 1;

@@ -1,37 +1,33 @@
 #pragma once
 
-// CTransitionHotKeyPage: the "Transition" page of the properties window. It
-// shows the hot key and the input GPI of the current scene's active
-// transition ("'%s' Properties") in two read-only fields, "&Keyboard:" and
-// "&GPI:", and its "Configuration" button opens the transition's hot-key
-// dialog (CDlgEventHotkey), whose result it gives the transition. "&Add..."
+// CTransitionHotKeyPage: the hot key and input GPI of the current scene's
+// active transition, as the message page's "Transition Properties" group
+// shows them: two read-only fields, "&Keyboard:" ("CTRL-SHIFT-F5", "Not
+// Assigned") and "&GPI:" ("N/A" without one). "Configuration" opens the
+// transition's hot-key dialog (CDlgEventHotkey); its OK gives the transition
+// the key, recording ".HotKey %d" each time, and a changed GPI (the old
+// input released, the new one assigned), recording ".SetGPI %d". "&Add..."
 // names a new transition and "Re&name..." renames the active one, both
 // through the scene's add-transition dialog; an added or renamed transition
 // becomes the active one. Without a document, scene or transition the
 // fields are empty and the buttons that need a transition are disabled.
-// The page is a view of the document: while it is shown every change the
-// document announces shows the active transition again. User-interface
-// thread only.
-
-#include "document/ports/DocumentView.h"
+// User-interface thread only.
 
 #include <QWidget>
 
-class CDlgEventHotkey;
+#include <cstdint>
+#include <functional>
+
 class CTimelineDoc;
 class CTransformEvent;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class CTransitionHotKeyPage : public QWidget, public orvia::IDocumentView
+class CTransitionHotKeyPage : public QWidget
 {
 public:
     explicit CTransitionHotKeyPage(CTimelineDoc* document, QWidget* parent = nullptr);
     ~CTransitionHotKeyPage() override;
-
-    // ---- orvia::IDocumentView ----
-    void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
 
     // Shows the active transition's hot key and GPI again.
     void Refresh();
@@ -41,25 +37,24 @@ public:
     // Runs the scene's add-transition dialog: a new transition, or (with
     // `rename`) the active one under a new name.
     void AddOrRename(bool rename);
+    // Told after the active transition changed by Add or Rename.
+    void SetOnTransitionChanged(std::function<void()> handler) { m_onChanged = std::move(handler); }
 
-    // The text of a packed hot key ("Ctrl+Shift+F5"); "None" without a key.
+    // The text of a hot-key word: the modifiers ("CTRL", "-ALT", "-SHIFT"),
+    // "-" and the key's name; "Not Assigned" without a key.
     static QString KeyText(uint32_t packedKey);
 
-    QGroupBox* Group() const { return m_group; }
     QLineEdit* KeyboardField() const { return m_keyboard; }
     QLineEdit* GpiField() const { return m_gpi; }
     QPushButton* ConfigureButton() const { return m_configure; }
     QPushButton* AddButton() const { return m_add; }
     QPushButton* RenameButton() const { return m_rename; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     CTransformEvent* ActiveTransition() const;
 
     CTimelineDoc* m_document; // not owned
-    QGroupBox* m_group = nullptr;
+    std::function<void()> m_onChanged;
     QLineEdit* m_keyboard = nullptr;
     QLineEdit* m_gpi = nullptr;
     QPushButton* m_configure = nullptr;

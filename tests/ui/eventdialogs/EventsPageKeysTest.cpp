@@ -16,7 +16,9 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "events/EventPrimitive.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "document/undo/UndoList.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/control/LoopSpan.h"
 #include "scene/graph/SceneGraph.h"
@@ -24,6 +26,7 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include "support/AnsweringPresenter.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -65,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        orvia::PromptService::Instance().SetPresenter(nullptr);
         m_window.reset();
         m_editor.reset();
         orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Events, nullptr);
@@ -78,6 +82,21 @@ protected:
         double value = 0.0;
         return m_node->GetKey(attribute, frame, &value, nullptr, nullptr) ? value : std::nan("");
     }
+
+    // Every prompt answered with `answer`; the texts shown are kept.
+    std::shared_ptr<orvia::test::AnsweringPresenter> Answer(int32_t answer)
+    {
+        auto answers = std::make_shared<orvia::test::AnsweringPresenter>(answer);
+        orvia::PromptService::Instance().SetPresenter(answers);
+        return answers;
+    }
+    void KeyLoop(int32_t start, int32_t end, double iterations)
+    {
+        ASSERT_TRUE(m_node->SetKeyFrame(attr::LoopEnabled, end, 1.0, 2, 1, nullptr, true));
+        ASSERT_TRUE(m_node->SetKeyFrame(attr::LoopFrames, end, end - start, 2, 1, nullptr, true));
+        ASSERT_TRUE(m_node->SetKeyFrame(attr::LoopIterations, end, iterations, 2, 1, nullptr, true));
+    }
+    int UndoSteps() { return m_editor->Document().GetUndoList().Count(); }
 
     CCurrentTime m_time;
     orvia::ScopedService<CCurrentTime> m_timeService{&m_time};
@@ -98,9 +117,11 @@ TEST_F(EventsPageKeysTest, TheLoopIsKeyedAtItsEndAndPlayoutFindsIt)
     Choose();
     EXPECT_EQ(m_page->Values().endFrame, 40) << "a new loop ends at the current frame";
     m_page->LoopsEnabledBox()->click();
-    EXPECT_EQ(Key(attr::LoopEnabled, 40), 1.0);
-    EXPECT_EQ(Key(attr::LoopFrames, 40), 0.0);
+    EXPECT_TRUE(std::isnan(Key(attr::LoopEnabled, 40))) << "a loop from 40 to 40 is refused";
+    EXPECT_FALSE(m_page->LoopsEnabledBox()->isChecked()) << "the page shows the keys again";
     m_page->StartFrameField()->SetFrames(10);
+    m_page->LoopsEnabledBox()->click();
+    EXPECT_EQ(Key(attr::LoopEnabled, 40), 1.0);
     EXPECT_EQ(Key(attr::LoopFrames, 40), 30.0);
     m_page->IterationsSpin()->setValue(3);
     EXPECT_EQ(Key(attr::LoopIterations, 40), 3.0);
@@ -129,6 +150,85 @@ TEST_F(EventsPageKeysTest, TheLoopIsKeyedAtItsEndAndPlayoutFindsIt)
 
     m_page->LoopsEnabledBox()->click();
     EXPECT_EQ(Key(attr::LoopEnabled, 50), 0.0) << "switched off, the loop keeps its range";
+}
+
+TEST_F(EventsPageKeysTest, ALoopWhoseStartIsNotBeforeItsEndIsRefused)
+{
+    auto answers = Answer(orvia::IDOK);
+    GoTo(10);
+    Choose();
+    const int before = UndoSteps();
+    m_page->LoopsEnabledBox()->click();
+    EXPECT_EQ(answers->texts, QStringList{QStringLiteral("Starting time of loop must be less than ending time!")});
+    EXPECT_TRUE(std::isnan(Key(attr::LoopEnabled, 10)));
+    EXPECT_EQ(UndoSteps(), before) << "nothing to undo";
+}
+
+TEST_F(EventsPageKeysTest, AnOverlappingLoopIsOverwrittenOnYesInTwoUndoSteps)
+{
+    KeyLoop(30, 60, 2.0);
+    auto answers = Answer(orvia::IDYES);
+    GoTo(20);
+    Choose();
+    m_page->EndFrameField()->SetFrames(40);
+    const int before = UndoSteps();
+    m_page->LoopsEnabledBox()->click();
+    ASSERT_EQ(answers->texts.size(), 1) << "asked once";
+    EXPECT_EQ(answers->texts[0], QStringLiteral("This loop conflicts with an existing loop\nthat starts at frame 30 "
+                                                "and ends at frame 60\n\nOverwrite these loop settings?"));
+    for (const int32_t id : {attr::LoopEnabled, attr::LoopFrames, attr::LoopIterations}) {
+        EXPECT_TRUE(std::isnan(Key(id, 60))) << id;
+    }
+    EXPECT_EQ(Key(attr::LoopEnabled, 40), 1.0);
+    EXPECT_EQ(Key(attr::LoopFrames, 40), 20.0);
+    EXPECT_EQ(UndoSteps(), before + 2);
+
+    answers->texts.clear();
+    m_page->IterationsSpin()->setValue(5);
+    EXPECT_TRUE(answers->texts.isEmpty()) << "the loop does not conflict with itself";
+    EXPECT_EQ(Key(attr::LoopIterations, 40), 5.0);
+}
+
+TEST_F(EventsPageKeysTest, NoKeepsBothLoopsAsTheyWere)
+{
+    KeyLoop(30, 60, 2.0);
+    auto answers = Answer(orvia::IDNO);
+    GoTo(20);
+    Choose();
+    m_page->EndFrameField()->SetFrames(40);
+    m_page->LoopsEnabledBox()->click();
+    EXPECT_EQ(answers->texts.size(), 1);
+    EXPECT_EQ(Key(attr::LoopEnabled, 60), 1.0);
+    EXPECT_TRUE(std::isnan(Key(attr::LoopEnabled, 40)));
+    EXPECT_FALSE(m_page->LoopsEnabledBox()->isChecked());
+}
+
+TEST_F(EventsPageKeysTest, ALoopBeyondTheEventsNodeExtendsItAndEndlessReadsBack)
+{
+    const int32_t end = m_node->GetEndFrame() + 100;
+    GoTo(end);
+    Choose();
+    m_page->StartFrameField()->SetFrames(end - 10);
+    m_page->EndlessBox()->click();
+    m_page->LoopsEnabledBox()->click();
+    EXPECT_GE(m_node->GetEndFrame(), end) << "the events node covers the loop";
+    EXPECT_EQ(Key(attr::LoopEnabled, end), 1.0);
+    GoTo(end - 20);
+    EXPECT_FALSE(m_page->EndlessBox()->isChecked());
+    GoTo(end - 5);
+    EXPECT_TRUE(m_page->EndlessBox()->isChecked()) << "read back endless";
+}
+
+TEST_F(EventsPageKeysTest, APauseIsOneUndoStep)
+{
+    GoTo(12);
+    Choose();
+    const int before = UndoSteps();
+    m_page->PauseEnabledBox()->click();
+    EXPECT_EQ(Key(attr::PauseEnabled, 12), 5.0);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    ASSERT_TRUE(m_editor->Document().GetUndoList().UndoStep());
+    EXPECT_NE(Key(attr::PauseEnabled, 12), 5.0) << "undone";
 }
 
 TEST_F(EventsPageKeysTest, ThePageShowsTheKeysOfTheNodeAndFrame)

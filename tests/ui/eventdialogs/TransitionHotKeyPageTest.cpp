@@ -1,5 +1,5 @@
-// The "Transition" page of the properties window: it shows the active
-// transition's hot key and GPI, and its "Configuration" button opens the
+// The hot keys in the message page's "Transition Properties" group: they
+// show the active transition's hot key and GPI, and "Configuration" opens the
 // hot-key dialog, whose OK gives the transition the shortcut it captured.
 
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
@@ -9,6 +9,7 @@
 #include "ui/eventdialogs/AddEventDialogService.h"
 #include "ui/eventdialogs/DlgAddEvent.h"
 #include "ui/eventdialogs/DlgEventHotkey.h"
+#include "ui/properties/MessagePropPage.h"
 
 #include "../EditorTestSupport.h"
 
@@ -61,7 +62,9 @@ protected:
         ASSERT_NE(m_transition, nullptr);
         scene.SetActiveTransformName(QStringLiteral("Effect In"));
         m_window = std::make_unique<CPropertiesWindow>(&m_editor->Document());
-        m_page = dynamic_cast<CTransitionHotKeyPage*>(m_window->Sheet()->FindPage(QStringLiteral("Transition")));
+        m_message = dynamic_cast<CMessagePropPage*>(m_window->Sheet()->FindPage(QStringLiteral("Message")));
+        ASSERT_NE(m_message, nullptr);
+        m_page = m_message->HotKeys();
         ASSERT_NE(m_page, nullptr);
     }
     void TearDown() override
@@ -96,16 +99,17 @@ protected:
     orvia::ScopedService<orvia::IAddEventDialog> m_addDialogService{&m_addDialog};
     std::unique_ptr<orvia::test::EditorCanvas> m_editor;
     std::unique_ptr<CPropertiesWindow> m_window;
+    CMessagePropPage* m_message = nullptr;
     CTransitionHotKeyPage* m_page = nullptr;
     CTransformEvent* m_transition = nullptr;
 };
 
 TEST_F(TransitionHotKeyPageTest, ConfigurationGivesTheActiveTransitionTheCapturedShortcut)
 {
-    m_page->Refresh();
-    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Effect In' Properties"));
-    EXPECT_EQ(m_page->KeyboardField()->text(), QStringLiteral("None"));
-    EXPECT_EQ(m_page->GpiField()->text(), QStringLiteral("None"));
+    m_message->UpdatePage();
+    EXPECT_EQ(m_message->TransitionGroup()->title(), QStringLiteral("'Effect In' Properties"));
+    EXPECT_EQ(m_page->KeyboardField()->text(), QStringLiteral("Not Assigned"));
+    EXPECT_EQ(m_page->GpiField()->text(), QStringLiteral("N/A"));
 
     Configure([](CDlgEventHotkey& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Transition 'Effect In' Hotkey Configuration"));
@@ -116,7 +120,7 @@ TEST_F(TransitionHotKeyPageTest, ConfigurationGivesTheActiveTransitionTheCapture
         dialog.accept();
     });
     EXPECT_TRUE(m_transition->MatchesHotKey(kF5Code, false, false, true)) << "Shift+F5";
-    EXPECT_EQ(m_page->KeyboardField()->text(), QStringLiteral("Shift+F5"));
+    EXPECT_EQ(m_page->KeyboardField()->text(), QStringLiteral("SHIFT-F5"));
     EXPECT_TRUE(m_editor->Document().IsModified());
 
     Configure([](CDlgEventHotkey& dialog) { dialog.ClearButton()->click(); });
@@ -133,7 +137,7 @@ TEST_F(TransitionHotKeyPageTest, AddAndRenameNameTransitionsThroughTheAddDialog)
     });
     EXPECT_TRUE(scene.HasTransform(QStringLiteral("Sting")));
     EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Sting")) << "the new transition is the active one";
-    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Sting' Properties"));
+    EXPECT_EQ(m_message->TransitionGroup()->title(), QStringLiteral("'Sting' Properties"));
 
     Operate<CDlgAddEvent>(m_page->RenameButton(), [](CDlgAddEvent& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rename Transition"));
@@ -142,7 +146,7 @@ TEST_F(TransitionHotKeyPageTest, AddAndRenameNameTransitionsThroughTheAddDialog)
     });
     EXPECT_TRUE(scene.HasTransform(QStringLiteral("Bumper")));
     EXPECT_FALSE(scene.HasTransform(QStringLiteral("Sting")));
-    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Bumper' Properties"));
+    EXPECT_EQ(m_message->TransitionGroup()->title(), QStringLiteral("'Bumper' Properties"));
 
     Operate<CDlgAddEvent>(m_page->AddButton(), [](CDlgAddEvent& dialog) { dialog.reject(); });
     EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Bumper")) << "Cancel adds nothing";
@@ -155,23 +159,24 @@ TEST_F(TransitionHotKeyPageTest, TheShownPageFollowsTheActiveTransition)
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(node->AddTransformation(QStringLiteral("Effect Out"), true, nullptr, -1));
     m_window->show();
-    ASSERT_TRUE(m_window->Sheet()->SetActivePage(m_window->Sheet()->indexOf(m_page)));
+    ASSERT_TRUE(m_window->Sheet()->SetActivePage(m_window->Sheet()->indexOf(m_message)));
     ASSERT_TRUE(m_page->isVisible());
-    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Effect In' Properties"));
+    EXPECT_EQ(m_message->TransitionGroup()->title(), QStringLiteral("'Effect In' Properties"));
     ASSERT_TRUE(scene.ActivateTransform(QStringLiteral("Effect Out"), CSceneGraph::kActivateNow));
-    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Effect In' Properties")) << "until the document tells";
+    EXPECT_EQ(m_message->TransitionGroup()->title(), QStringLiteral("'Effect In' Properties"))
+        << "until the document tells";
     m_editor->Document().UpdateAllViews(nullptr, orvia::ISceneDocument::kHintTransformDeleted, nullptr);
-    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("'Effect Out' Properties"));
+    EXPECT_EQ(m_message->TransitionGroup()->title(), QStringLiteral("'Effect Out' Properties"));
     m_window->hide();
 }
 
 TEST_F(TransitionHotKeyPageTest, WithoutAnActiveTransitionThereIsNothingToConfigure)
 {
     m_editor->Document().GetCurrentScene()->SetActiveTransformName(QStringLiteral("Nothing Here"));
-    m_page->Refresh();
+    m_message->UpdatePage();
     EXPECT_FALSE(m_page->ConfigureButton()->isEnabled());
     EXPECT_TRUE(m_page->KeyboardField()->text().isEmpty());
-    EXPECT_EQ(m_page->Group()->title(), QStringLiteral("Transition Properties"));
+    EXPECT_FALSE(m_message->VisibleBox()->isEnabled());
 }
 
 TEST(TransitionHotKeyText, NamesTheModifiersAndTheKey)
@@ -181,11 +186,12 @@ TEST(TransitionHotKeyText, NamesTheModifiersAndTheKey)
         uint32_t packed;
         const char* text;
     } cases[] = {
-        {0, "None"},
+        {0, "Not Assigned"},
         {uint32_t{kF5Code} << 16, "F5"},
         {(uint32_t{0x25} << 16) | CDlgEventHotkey::kCtrlBit | CDlgEventHotkey::kAltBit | CDlgEventHotkey::kShiftBit,
-         "Ctrl+Alt+Shift+K"},
-        {CDlgEventHotkey::kCtrlBit, "None"},
+         "CTRL-ALT-SHIFT-K"},
+        {(uint32_t{kF5Code} << 16) | CDlgEventHotkey::kAltBit, "ALT-F5"},
+        {CDlgEventHotkey::kCtrlBit, "Not Assigned"},
     };
     for (const auto& row : cases)
         EXPECT_EQ(CTransitionHotKeyPage::KeyText(row.packed), QString::fromLatin1(row.text)) << row.packed;
