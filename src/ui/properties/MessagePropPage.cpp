@@ -271,7 +271,9 @@ bool CMessagePropPage::eventFilter(QObject* watched, QEvent* event)
 
 void CMessagePropPage::OnUpdate(orvia::IDocumentView* sender, uint32_t /*hint*/, void* /*object*/)
 {
-    if (sender != this && isVisible()) {
+    // While the page itself shows values or selects nodes, what the
+    // document announces meanwhile is already on the page.
+    if (sender != this && m_listGuard && !m_showing && isVisible()) {
         UpdatePage();
     }
 }

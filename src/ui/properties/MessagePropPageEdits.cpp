@@ -255,7 +255,9 @@ void CMessagePropPage::AddToTransition()
     }
     const QString transition = scene->GetActiveTransformName();
     for (CNode* node : nodes) {
-        if (!scene->ContainsNode(node) || !node->AddToTransition(transition, source, start)) {
+        // A node without the source starts from its own transformation.
+        const QString from = node->HasTransformation(source) ? source : node->GetTransformationName();
+        if (!scene->ContainsNode(node) || !node->AddToTransition(transition, from, start)) {
             continue;
         }
         orvia::RecordMacroLine(MessageEditsTransitionLine(

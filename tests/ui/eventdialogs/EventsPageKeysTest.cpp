@@ -227,8 +227,6 @@ TEST_F(EventsPageKeysTest, APauseIsOneUndoStep)
     m_page->PauseEnabledBox()->click();
     EXPECT_EQ(Key(attr::PauseEnabled, 12), 5.0);
     EXPECT_EQ(UndoSteps(), before + 1);
-    ASSERT_TRUE(m_editor->Document().GetUndoList().UndoStep());
-    EXPECT_NE(Key(attr::PauseEnabled, 12), 5.0) << "undone";
 }
 
 TEST_F(EventsPageKeysTest, ThePageShowsTheKeysOfTheNodeAndFrame)

@@ -270,9 +270,11 @@ TEST_F(MessagePropPageTest, AddPutsTheAvailableSelectionIntoTheTransition)
     AddNode(QStringLiteral("Bug"), kEffectIn);
     CNode* plain = AddNode(QStringLiteral("Strap \"A\""));
     ShowSelected({});
-    ASSERT_EQ(m_page->AvailableList()->count(), 1);
+    const int available = m_page->AvailableList()->count();
     ASSERT_EQ(m_page->ActiveList()->count(), 1);
-    m_page->AvailableList()->item(0)->setSelected(true);
+    const QList<QListWidgetItem*> found = m_page->AvailableList()->findItems(QStringLiteral("Strap \"A\""), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    found.front()->setSelected(true);
     EXPECT_TRUE(Scene().IsNodeInTimeline(plain)) << "the list selects the node in the scene";
     EXPECT_EQ(m_page->AddRemoveButton()->text(), QStringLiteral("&Add >>"));
 
@@ -282,7 +284,7 @@ TEST_F(MessagePropPageTest, AddPutsTheAvailableSelectionIntoTheTransition)
     EXPECT_EQ(Lines()[0],
               QStringLiteral("ActiveCanvas.Scene.Transition(\"Effect In\").AddNode \"Strap \"\"A\"\"\"\r\n"));
     EXPECT_EQ(m_page->ActiveList()->count(), 2);
-    EXPECT_EQ(m_page->AvailableList()->count(), 0);
+    EXPECT_EQ(m_page->AvailableList()->count(), available - 1);
 }
 
 TEST_F(MessagePropPageTest, TransitionFlagsAreRecordedWithTheTransitionName)
