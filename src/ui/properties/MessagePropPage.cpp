@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -381,14 +382,28 @@ void CMessagePropPage::FillLists(CSceneGraph& scene)
     m_active->clear();
     const QString transform = scene.GetActiveTransformName();
     const CNode* current = m_document->GetSelectedNode(&scene);
+    // The selections go in once each list is filled: one change each.
+    std::vector<QListWidgetItem*> selected;
     for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node; node = scene.GetNextNodeInSet(node, nullptr)) {
         QListWidget* list = node->HasTransformation(transform) ? m_active : m_available;
         auto* item = new QListWidgetItem(node->GetNodeName(), list);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(node)));
-        item->setSelected(scene.IsNodeInTimeline(node));
+        if (scene.IsNodeInTimeline(node)) {
+            selected.push_back(item);
+        }
         if (node == current) {
             list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
         }
+    }
+    for (QListWidget* list : {m_available, m_active}) {
+        QItemSelection selection;
+        for (QListWidgetItem* item : selected) {
+            if (item->listWidget() == list) {
+                const QModelIndex index = list->indexFromItem(item);
+                selection.select(index, index);
+            }
+        }
+        list->selectionModel()->select(selection, QItemSelectionModel::Select);
     }
     m_listGuard = true;
 }

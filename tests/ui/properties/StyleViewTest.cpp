@@ -4,6 +4,7 @@
 
 #include "ui/properties/StyleView.h"
 
+#include "ui/properties/MessagePropPage.h"
 #include "ui/properties/LightsPropPage.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
@@ -129,7 +130,8 @@ TEST_F(StyleViewTest, PagesAnswerTheirIdentifiers)
         {1, pages->BevelPage()},   {2, static_cast<QWidget*>(pages->LightsPage())},
         {4, static_cast<QWidget*>(pages->XYZPage())}, {6, static_cast<QWidget*>(pages->EventsPage())},
         {7, static_cast<QWidget*>(pages->EffectsPage())}, {9, static_cast<QWidget*>(pages->RenderPage())},
-        {5, static_cast<QWidget*>(pages->CameraPage())}, {0, nullptr}, {3, nullptr}, {8, nullptr}, {10, nullptr}, {11, nullptr},
+        {5, static_cast<QWidget*>(pages->CameraPage())}, {8, static_cast<QWidget*>(pages->MessagePage())},
+        {0, nullptr}, {3, nullptr}, {10, nullptr}, {11, nullptr},
         {12, nullptr}, {13, nullptr}, {14, nullptr},
     };
     for (const Case& c : cases) {
