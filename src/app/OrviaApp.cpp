@@ -71,6 +71,7 @@
 #include "app/DdeDocumentCommands.h"
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/TextEditPropPage.h"
+#include "ui/properties/PropertyBars.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/KeyRouter.h"
 #include "app/ShellOpenBus.h"

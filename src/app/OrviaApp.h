@@ -144,6 +144,7 @@ namespace ui {
 struct AboutSources;
 class CPelmarInitRichEdit;
 class CTextEditPropPage;
+class CPropertyBars;
 class CAssetFileChooser;
 class CCustomColourSets;
 class CFileDialogMemory;
@@ -639,6 +640,8 @@ private:
     std::unique_ptr<orvia::ui::CPelmarInitRichEdit> m_richEditInit;
     std::unique_ptr<orvia::ui::CTextEditPropPage> m_textEditPage;
     std::unique_ptr<CDdeDocumentCommands> m_ddeCommands;
+    // The canvas views' editing bars (the "2D Text Template" bar).
+    std::unique_ptr<orvia::ui::CPropertyBars> m_propertyBars;
     // The font bar's maker, the main window's creation asks it for its bar.
     std::unique_ptr<orvia::ui::CFontDlgBarMaker> m_fontBars;
     // The main frame's "Color Select" dialog and its services.

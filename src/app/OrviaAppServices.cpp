@@ -19,6 +19,7 @@
 #include "ui/dialogs/StringEntryDlg.h"
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/TextEditPropPage.h"
+#include "ui/properties/PropertyBars.h"
 
 #include <ctime>
 #include <filesystem>
@@ -111,6 +112,8 @@ void COrviaApp::InstallGeneralDialogs(QWidget* parent)
         orvia::InstallService<orvia::views::ITextEditPropertyPage>(nullptr);
         orvia::InstallService<orvia::ui::IDdeCommands>(nullptr);
         orvia::InstallService<orvia::ui::CPelmarInitRichEdit>(nullptr);
+        orvia::InstallService<orvia::views::IPropertyBar>(nullptr);
+        m_propertyBars.reset();
         m_stringEntry.reset();
         m_stretchCenter.reset();
         m_textEditPage.reset();
@@ -132,4 +135,7 @@ void COrviaApp::InstallGeneralDialogs(QWidget* parent)
     m_ddeCommands = std::make_unique<CDdeDocumentCommands>(
         [this](const QString& path) { return OpenDocumentFileW(path, false) != OpenResult::Nothing; });
     orvia::InstallService<orvia::ui::IDdeCommands>(m_ddeCommands.get());
+    // The canvas views make their bars through it: before the first view.
+    m_propertyBars = std::make_unique<orvia::ui::CPropertyBars>(parent, [this] { return m_uiHidden; });
+    orvia::InstallService<orvia::views::IPropertyBar>(m_propertyBars.get());
 }

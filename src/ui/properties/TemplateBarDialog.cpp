@@ -1,0 +1,521 @@
+#include "ui/properties/TemplateBarDialog.h"
+
+#include "document/TimelineDoc.h"
+#include "platform/messaging/WindowMessages.h"
+#include "text/engine2d/DefaultTextStyle.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "ui/controls/SpinEditBase.h"
+#include "ui/effectdialogs/FontSample.h"
+#include "views/MfcglView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace orvia::ui {
+
+namespace {
+
+constexpr int kTemplateBarWholeNumbers = 1;
+constexpr double kTemplateBarStep = 1.0;
+constexpr double kTemplateBarLargeStep = 10.0;
+
+// The radio labels, in the order of their values; the Placeholder is hidden.
+constexpr std::array<const char*, 5> kTemplateBarRadioLabels = {"N&one", "&Center", "&Left", "Placeholder", "&Right"};
+
+CSpinEdit* TemplateBarSpin(QWidget* parent, const char* name, int32_t minimum, int32_t maximum)
+{
+    auto* spin = new CSpinEdit(parent);
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->SetShortProperty1(kTemplateBarWholeNumbers);
+    spin->SetParameters(minimum, maximum, minimum, kTemplateBarStep, kTemplateBarLargeStep);
+    return spin;
+}
+
+QCheckBox* TemplateBarCheck(QWidget* parent, const char* label)
+{
+    auto* check = new QCheckBox(QString::fromUtf8(label), parent);
+    QString name = QString::fromUtf8(label);
+    check->setObjectName(name.remove(QLatin1Char('&')));
+    return check;
+}
+
+QPushButton* TemplateBarButton(QWidget* parent, const char* label)
+{
+    auto* button = new QPushButton(QString::fromUtf8(label), parent);
+    QString name = QString::fromUtf8(label);
+    button->setObjectName(name.remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+struct CTemplateBarDialog::Controls
+{
+    QLineEdit* name = nullptr;
+    CSpinEdit* number = nullptr;
+    CSpinEdit* priority = nullptr;
+    CSpinEdit* textLines = nullptr;
+    QComboBox* defaultContent = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* del = nullptr;
+    QPushButton* reset = nullptr;
+    QPushButton* copy = nullptr;
+    QPushButton* paste = nullptr;
+    QCheckBox* dbLink = nullptr;
+    QCheckBox* autoErase = nullptr;
+    QCheckBox* wordWrap = nullptr;
+    QCheckBox* numeric = nullptr;
+    QCheckBox* sizeToFit = nullptr;
+    QCheckBox* vlUpdate = nullptr;
+    QCheckBox* extUpdate = nullptr;
+    QCheckBox* allCaps = nullptr;
+    QCheckBox* autoFollow = nullptr;
+    QLabel* spacingLabel = nullptr;
+    CSpinEdit* spacing = nullptr;
+    QButtonGroup* justification = nullptr;
+    QCheckBox* pageCentre = nullptr;
+    QPushButton* setFont = nullptr;
+    CFontSample* sample = nullptr;
+};
+
+// What Copy keeps for Paste.
+struct CTemplateBarDialog::CopyBuffer
+{
+    CTemplateBarValues values;
+    QStringList items;
+    LOGFONTA font;
+    EFFPAR effects;
+};
+
+CTemplateBarDialog::CTemplateBarDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool), m_controls(std::make_unique<Controls>()), m_font(engine2d::DefaultLogFont())
+{
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setObjectName(QString::fromLatin1(kTitle));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setModal(false);
+    engine2d::InitDefaultTextStyle(&m_font, &m_effects, 0);
+    m_values.maximumLength = CTemplateBarValues::kMaximumLength;
+    BuildControls();
+    ConnectControls();
+    FillControls();
+}
+
+CTemplateBarDialog::~CTemplateBarDialog() = default;
+
+void CTemplateBarDialog::BuildControls()
+{
+    Controls& c = *m_controls;
+    auto* grid = new QGridLayout;
+    c.name = new QLineEdit(this);
+    c.name->setObjectName(QStringLiteral("Name"));
+    grid->addWidget(new QLabel(QStringLiteral("Name"), this), 0, 0);
+    grid->addWidget(c.name, 0, 1, 1, 3);
+    c.number = TemplateBarSpin(this, "Number", CTemplateBarValues::kNumberMinimum, CTemplateBarValues::kNumberMaximum);
+    c.priority = TemplateBarSpin(this, "Priority", CTemplateBarValues::kCountMinimum, CTemplateBarValues::kCountMaximum);
+    c.textLines =
+        TemplateBarSpin(this, "Text Lines", CTemplateBarValues::kCountMinimum, CTemplateBarValues::kCountMaximum);
+    grid->addWidget(new QLabel(QStringLiteral("Number"), this), 1, 0);
+    grid->addWidget(c.number, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Priority"), this), 1, 2);
+    grid->addWidget(c.priority, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Text Lines"), this), 2, 0);
+    grid->addWidget(c.textLines, 2, 1);
+
+    c.defaultContent = new QComboBox(this);
+    c.defaultContent->setObjectName(QStringLiteral("Default Content"));
+    c.defaultContent->setEditable(true);
+    c.add = TemplateBarButton(this, "Add");
+    c.del = TemplateBarButton(this, "Del");
+    grid->addWidget(new QLabel(QStringLiteral("Default Content"), this), 3, 0);
+    grid->addWidget(c.defaultContent, 3, 1, 1, 2);
+    auto* itemButtons = new QHBoxLayout;
+    itemButtons->addWidget(c.add);
+    itemButtons->addWidget(c.del);
+    grid->addLayout(itemButtons, 3, 3);
+
+    auto* options = new QGridLayout;
+    c.autoErase = TemplateBarCheck(this, "&Auto Erase");
+    c.wordWrap = TemplateBarCheck(this, "&Word Wrap");
+    c.numeric = TemplateBarCheck(this, "&Numeric");
+    c.sizeToFit = TemplateBarCheck(this, "&Size To Fit");
+    c.vlUpdate = TemplateBarCheck(this, "&VL Update");
+    c.extUpdate = TemplateBarCheck(this, "&Ext. Update");
+    c.allCaps = TemplateBarCheck(this, "All Caps");
+    c.autoFollow = TemplateBarCheck(this, "Auto Follow");
+    c.dbLink = TemplateBarCheck(this, "DB Link");
+    const std::array<QCheckBox*, 9> checks = {c.autoErase, c.wordWrap, c.numeric, c.sizeToFit, c.vlUpdate,
+                                              c.extUpdate, c.allCaps, c.autoFollow, c.dbLink};
+    for (size_t i = 0; i < checks.size(); ++i)
+        options->addWidget(checks[i], static_cast<int>(i / 3), static_cast<int>(i % 3));
+    c.spacingLabel = new QLabel(QStringLiteral("by"), this);
+    c.spacing = TemplateBarSpin(this, "Spacing", 0, CTemplateBarValues::kSpacingMaximum);
+    options->addWidget(c.spacingLabel, 3, 0);
+    options->addWidget(c.spacing, 3, 1);
+
+    auto* justify = new QHBoxLayout;
+    c.justification = new QButtonGroup(this);
+    for (size_t i = 0; i < kTemplateBarRadioLabels.size(); ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(kTemplateBarRadioLabels[i]), this);
+        QString name = radio->text();
+        radio->setObjectName(name.remove(QLatin1Char('&')));
+        c.justification->addButton(radio, static_cast<int>(i));
+        justify->addWidget(radio);
+        if (static_cast<int32_t>(i) == CTemplateBarValues::kRadioPlaceholder)
+            radio->hide();
+    }
+    c.pageCentre = TemplateBarCheck(this, "&Page Center");
+    justify->addWidget(c.pageCentre);
+
+    auto* actions = new QHBoxLayout;
+    c.reset = TemplateBarButton(this, "Reset to Default");
+    c.copy = TemplateBarButton(this, "Copy");
+    c.paste = TemplateBarButton(this, "Paste");
+    c.paste->setEnabled(false);
+    c.setFont = TemplateBarButton(this, "Set");
+    for (QPushButton* button : {c.reset, c.copy, c.paste, c.setFont})
+        actions->addWidget(button);
+
+    c.sample = new CFontSample(this);
+    c.sample->setObjectName(QStringLiteral("Font Sample"));
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(grid);
+    column->addLayout(options);
+    column->addLayout(justify);
+    column->addLayout(actions);
+    column->addWidget(c.sample);
+}
+
+void CTemplateBarDialog::ConnectControls()
+{
+    Controls& c = *m_controls;
+    // A control's change applies unless the bar is filling its controls.
+    auto applied = [this](auto rule) {
+        return [this, rule](auto... arguments) {
+            if (m_filling)
+                return;
+            rule(arguments...);
+            Apply();
+        };
+    };
+    auto onValue = [this, applied](CSpinEdit* spin) {
+        connect(spin, &QDoubleSpinBox::editingFinished, this, applied([] {}));
+    };
+    onValue(c.number);
+    onValue(c.priority);
+    onValue(c.textLines);
+    onValue(c.spacing);
+    connect(c.name, &QLineEdit::editingFinished, this, [this, applied] {
+        if (m_controls->name->isModified()) {
+            m_controls->name->setModified(false);
+            applied([] {})();
+        }
+    });
+    // The rules work on the values; the controls then show them.
+    auto ruled = [this, applied](QCheckBox* check, void (CTemplateBarValues::*rule)(bool)) {
+        connect(check, &QCheckBox::clicked, this, applied([this, rule](bool on) {
+                    SaveValues();
+                    (m_values.*rule)(on);
+                    FillControls();
+                }));
+    };
+    ruled(c.numeric, &CTemplateBarValues::ClickNumeric);
+    ruled(c.wordWrap, &CTemplateBarValues::ClickWordWrap);
+    ruled(c.sizeToFit, &CTemplateBarValues::ClickSizeToFit);
+    ruled(c.extUpdate, &CTemplateBarValues::ClickExtUpdate);
+    ruled(c.vlUpdate, &CTemplateBarValues::ClickVlUpdate);
+    for (QCheckBox* plain : {c.autoErase, c.allCaps, c.pageCentre})
+        connect(plain, &QCheckBox::clicked, this, applied([](bool) {}));
+    connect(c.autoFollow, &QCheckBox::clicked, this, applied([this](bool on) {
+                const int32_t fieldSpacing = m_values.spacing;
+                SaveValues();
+                m_values.ClickAutoFollow(on, fieldSpacing);
+                FillControls();
+            }));
+    connect(c.justification, &QButtonGroup::idClicked, this, applied([](int) {}));
+    connect(c.dbLink, &QCheckBox::clicked, this, [this](bool on) {
+        if (!m_filling)
+            ClickDbLink(on);
+    });
+    connect(c.add, &QPushButton::clicked, this, [this] { AddDefaultItem(); });
+    connect(c.del, &QPushButton::clicked, this, [this] { DeleteDefaultItem(); });
+    connect(c.defaultContent, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { ChooseDefaultContent(index); });
+    connect(c.reset, &QPushButton::clicked, this, [this] { ResetToDefault(); });
+    connect(c.copy, &QPushButton::clicked, this, [this] { CopySettings(); });
+    connect(c.paste, &QPushButton::clicked, this, [this] { PasteSettings(); });
+    connect(c.setFont, &QPushButton::clicked, this, [this] { SetFontFromDocument(); });
+}
+
+void CTemplateBarDialog::FillControls()
+{
+    Controls& c = *m_controls;
+    m_filling = true;
+    c.name->setText(m_values.name);
+    c.name->setModified(false);
+    c.number->SetValue(m_values.number);
+    c.priority->SetValue(m_values.priority);
+    c.textLines->SetValue(m_values.textLines);
+    c.autoErase->setChecked(m_values.autoErase);
+    c.wordWrap->setChecked(m_values.wordWrap);
+    c.numeric->setChecked(m_values.numeric);
+    c.sizeToFit->setChecked(m_values.sizeToFit);
+    c.vlUpdate->setChecked(m_values.vlUpdate);
+    c.extUpdate->setChecked(m_values.extUpdate);
+    c.allCaps->setChecked(m_values.allCaps);
+    c.autoFollow->setChecked(m_values.autoFollow);
+    c.dbLink->setChecked(m_values.IsLinkOn());
+    c.pageCentre->setChecked(m_values.pageCentre);
+    if (QAbstractButton* radio = c.justification->button(m_values.radio))
+        radio->setChecked(true);
+    const QString edited = c.defaultContent->currentText();
+    c.defaultContent->clear();
+    c.defaultContent->addItems(m_items);
+    c.defaultContent->setEditText(edited);
+    c.paste->setEnabled(m_copy != nullptr);
+    c.sample->SetEffects(m_effects);
+    ShowSpacing();
+    m_filling = false;
+}
+
+void CTemplateBarDialog::ShowSpacing()
+{
+    Controls& c = *m_controls;
+    c.spacing->SetValue(m_values.spacing < 0 ? 0 : m_values.spacing);
+    c.spacing->setVisible(m_values.autoFollow);
+    c.spacingLabel->setVisible(m_values.autoFollow);
+}
+
+bool CTemplateBarDialog::SaveValues()
+{
+    Controls& c = *m_controls;
+    m_values.name = c.name->text();
+    m_values.number = static_cast<int32_t>(c.number->GetValue());
+    m_values.priority = static_cast<int32_t>(c.priority->GetValue());
+    m_values.textLines = static_cast<int32_t>(c.textLines->GetValue());
+    m_values.autoErase = c.autoErase->isChecked();
+    m_values.wordWrap = c.wordWrap->isChecked();
+    m_values.numeric = c.numeric->isChecked();
+    m_values.sizeToFit = c.sizeToFit->isChecked();
+    m_values.vlUpdate = c.vlUpdate->isChecked();
+    m_values.extUpdate = c.extUpdate->isChecked();
+    m_values.allCaps = c.allCaps->isChecked();
+    m_values.autoFollow = c.autoFollow->isChecked();
+    m_values.spacing =
+        m_values.autoFollow ? static_cast<int32_t>(c.spacing->GetValue()) : CTemplateBarValues::kNoSpacing;
+    m_values.pageCentre = c.pageCentre->isChecked();
+    const int radio = c.justification->checkedId();
+    if (radio >= 0)
+        m_values.radio = radio;
+    m_values.CorrectNumbers();
+    m_values.RebuildJustification();
+    return true;
+}
+
+void CTemplateBarDialog::Apply()
+{
+    if (!SaveValues()) {
+        FillControls();
+        return;
+    }
+    // The corrected numbers show as they were saved.
+    FillControls();
+    if (m_view)
+        m_view->OnViewMessage(orvia::msg::UWM_SET_FIELD_TEXT, 0, 0, nullptr);
+}
+
+void CTemplateBarDialog::LoadRecord(const tagTemplate0& record, int32_t horizontal, bool pageCentre)
+{
+    m_values.FromRecord(record);
+    if (horizontal >= 0 && horizontal != CTemplateBarValues::kRadioPlaceholder &&
+        horizontal <= CTemplateBarValues::kRadioRight) {
+        m_values.radio = horizontal;
+        m_values.pageCentre = pageCentre;
+    }
+    m_font = record.font;
+    m_effects = record.effects;
+    m_items.clear();
+    if (!record.text.isEmpty())
+        m_items.push_back(record.text);
+    m_defaultChosen = false;
+    FillControls();
+}
+
+bool CTemplateBarDialog::GetFieldSettings(tagTemplate0* record)
+{
+    if (!record || !SaveValues())
+        return false;
+    record->font = m_font;
+    record->effects = m_effects;
+    m_values.IntoRecord(*record);
+    if (m_defaultChosen)
+        record->text = m_defaultContent;
+    m_defaultChosen = false;
+    m_controls->sample->SetEffects(m_effects);
+    return true;
+}
+
+void CTemplateBarDialog::ShowBar(bool interfaceHidden)
+{
+    if (interfaceHidden)
+        return;
+    show();
+    if (!m_placed) {
+        DockAboveStatusBar();
+        m_placed = true;
+    }
+}
+
+void CTemplateBarDialog::HideBar()
+{
+    // A hidden widget keeps its geometry: the next show is where it was.
+    hide();
+}
+
+void CTemplateBarDialog::DockAboveStatusBar()
+{
+    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    QStatusBar* status = frame ? frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!status || !status->isVisible())
+        return;
+    const int statusTop = status->mapToGlobal(QPoint(0, 0)).y();
+    const QRect placed = frameGeometry();
+    move(placed.x(), statusTop - placed.height());
+}
+
+void CTemplateBarDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_onClosed)
+        m_onClosed();
+    HideBar();
+    event->ignore();
+}
+
+void CTemplateBarDialog::reject()
+{
+    // Escape (Cancel) applies what is in the controls, then closes.
+    Apply();
+    if (m_onClosed)
+        m_onClosed();
+    HideBar();
+}
+
+void CTemplateBarDialog::accept()
+{
+    Apply();
+}
+
+void CTemplateBarDialog::AddDefaultItem()
+{
+    const QString text = m_controls->defaultContent->currentText();
+    if (text.isEmpty())
+        return;
+    m_items.push_back(text);
+    FillControls();
+    Apply();
+}
+
+void CTemplateBarDialog::DeleteDefaultItem()
+{
+    const int index = m_controls->defaultContent->currentIndex();
+    if (index < 0 || index >= m_items.size())
+        return;
+    m_items.removeAt(index);
+    FillControls();
+    m_controls->defaultContent->setCurrentIndex(index < m_items.size() ? index : (m_items.isEmpty() ? -1 : 0));
+    Apply();
+}
+
+void CTemplateBarDialog::ChooseDefaultContent(int index)
+{
+    if (m_filling || index < 0 || index >= m_items.size())
+        return;
+    m_defaultContent = m_items[index];
+    m_defaultChosen = true;
+    Apply();
+}
+
+void CTemplateBarDialog::ClickDbLink(bool on)
+{
+    SaveValues();
+    m_values.SetLinkOn(on);
+    FillControls();
+    Apply();
+}
+
+void CTemplateBarDialog::ResetToDefault()
+{
+    SaveValues();
+    m_values.Reset(QGuiApplication::isRightToLeft());
+    FillControls();
+    Apply();
+}
+
+void CTemplateBarDialog::CopySettings()
+{
+    SaveValues();
+    auto copy = std::make_unique<CopyBuffer>();
+    copy->values = m_values;
+    copy->items = m_items;
+    copy->font = m_font;
+    copy->effects = m_effects;
+    m_copy = std::move(copy);
+    m_controls->paste->setEnabled(true);
+}
+
+void CTemplateBarDialog::PasteSettings()
+{
+    if (!m_copy)
+        return;
+    m_values = m_copy->values;
+    m_items = m_copy->items;
+    FillControls();
+    Apply();
+}
+
+void CTemplateBarDialog::ClearLinks(bool updates)
+{
+    SaveValues();
+    for (CTemplateBarValues* values : {&m_values, m_copy ? &m_copy->values : nullptr}) {
+        if (!values)
+            continue;
+        if (updates) {
+            values->vlUpdate = false;
+            values->extUpdate = false;
+        } else {
+            values->SetLinkOn(false);
+            values->dataSource.clear();
+            values->table.clear();
+            values->column.clear();
+        }
+    }
+    FillControls();
+}
+
+void CTemplateBarDialog::SetFontFromDocument()
+{
+    if (CTimelineDoc* document = m_view ? m_view->GetDocument() : nullptr) {
+        m_font = document->GetCurrentTextFont();
+        m_effects = document->GetCurrentTextEffects();
+    }
+    FillControls();
+    Apply();
+}
+
+} // namespace orvia::ui

@@ -1,0 +1,117 @@
+#pragma once
+
+// CTemplateBarDialog: the "2D Text Template" tool window, where the operator
+// edits the definition of the template field under the caret of the text
+// window edited in the canvas view: its number, priority, line count, name,
+// default content, options, justification, database link and font.
+//
+// The bar never writes into the field: every change ends in Apply, which
+// saves the controls into the bar's values (correcting out-of-range
+// numbers) and sends UWM_SET_FIELD_TEXT to its canvas view; the view then
+// pulls the definition through GetFieldSettings and applies it.
+//
+// A modeless tool window of the main window: shown without taking the
+// focus, never while automation hides the interface, placed with its bottom
+// edge on the top of the main window's status bar, keeping its placement
+// while hidden. User-interface thread only.
+
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "ui/properties/TemplateBarValues.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CMfcglView;
+struct tagTemplate0;
+
+namespace orvia::ui {
+
+class CTemplateBarDialog : public QDialog
+{
+public:
+    static constexpr const char* kTitle = "2D Text Template";
+
+    explicit CTemplateBarDialog(QWidget* parent = nullptr);
+    ~CTemplateBarDialog() override;
+
+    void SetView(CMfcglView* view) { m_view = view; }
+    CMfcglView* View() const { return m_view; }
+    // Called when the operator closes the window.
+    void SetOnClosed(std::function<void()> closed) { m_onClosed = std::move(closed); }
+
+    // Shows the field's settings: the record's values with the radio and
+    // Page Center the view gives, its font and its default text.
+    void LoadRecord(const tagTemplate0& record, int32_t horizontal, bool pageCentre);
+    // Saves the controls and fills the engine's record with the field's
+    // definition: font, values, name and (when one was chosen, which it
+    // then no longer is) the default content. False when saving fails.
+    bool GetFieldSettings(tagTemplate0* record);
+
+    // Saves the controls and tells the view (refilling the controls when
+    // saving fails).
+    void Apply();
+    // The controls into the values, corrected; false without controls.
+    bool SaveValues();
+    const CTemplateBarValues& Values() const { return m_values; }
+    const QStringList& DefaultItems() const { return m_items; }
+
+    // Shows the bar without activating it; nothing when `interfaceHidden`.
+    void ShowBar(bool interfaceHidden);
+    void HideBar();
+    // Moves the bar, keeping its size and horizontal position, so that its
+    // bottom edge lies on the top of the main window's status bar.
+    void DockAboveStatusBar();
+
+    // The buttons' operations.
+    void ResetToDefault();
+    void CopySettings();
+    void PasteSettings();
+    bool CanPaste() const { return m_copy != nullptr; }
+    // The settings for the next field lose their update switches (VL and
+    // Ext. Update, in the controls and in the copy buffer) when `updates`,
+    // else their database link.
+    void ClearLinks(bool updates);
+    // "Set": the font of the view's document.
+    void SetFontFromDocument();
+
+    const LOGFONTA& FieldFont() const { return m_font; }
+    const EFFPAR& FieldEffects() const { return m_effects; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    // Enter applies and keeps the bar open.
+    void accept() override;
+
+private:
+    struct Controls;
+    struct CopyBuffer;
+
+    void BuildControls();
+    void ConnectControls();
+    void FillControls();
+    void ShowSpacing();
+    void AddDefaultItem();
+    void DeleteDefaultItem();
+    void ChooseDefaultContent(int index);
+    void ClickDbLink(bool on);
+
+    std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<CopyBuffer> m_copy;
+    CMfcglView* m_view = nullptr;
+    std::function<void()> m_onClosed;
+    CTemplateBarValues m_values;
+    QStringList m_items;
+    QString m_defaultContent;
+    bool m_defaultChosen = false;
+    LOGFONTA m_font;
+    EFFPAR m_effects;
+    bool m_filling = false;
+    bool m_placed = false;
+};
+
+} // namespace orvia::ui
