@@ -113,6 +113,9 @@ public:
     bool AreTemplatePropertiesShown() const override { return false; }
     void SetAnimationFrameRate(double) override {}
     void ShowTemplatePage() override { ++templatePages; }
+    void ClearTemplateBarLinks(CMfcglView&, bool) override {}
+    void RefreshPages(CTimelineDoc*, CSceneGraph*) override {}
+    bool GetFieldDefinition(CMfcglView&, tagTemplate0*) override { return false; }
     void DetachView(const CMfcglView&) override {}
     int32_t templatePages = 0;
 };

@@ -73,6 +73,8 @@ public:
         targets[dialog] = primitive;
     }
     bool ShowsOnClick(EditingBar) const override { return true; }
+    void ClearTemplateBarLinks(CMfcglView&, bool) override {}
+    bool GetFieldDefinition(CMfcglView&, tagTemplate0*) override { return false; }
     bool AreTemplatePropertiesShown() const override { return false; }
     void SetAnimationFrameRate(double) override {}
     void ShowTemplatePage() override {}

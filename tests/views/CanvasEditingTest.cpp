@@ -454,6 +454,9 @@ public:
     void SetTemplateBarTarget(CMfcglView&, CNode&) override {}
     void Set3DTemplateBarTarget(CMfcglView&, CNode&, C3DTemplate*) override {}
     void SetDialogTarget(CMfcglView&, Bar dialog, CPrimitive* primitive) override { targets[dialog] = primitive; }
+    void ClearTemplateBarLinks(CMfcglView&, bool) override {}
+    void RefreshPages(CTimelineDoc*, CSceneGraph*) override {}
+    bool GetFieldDefinition(CMfcglView&, tagTemplate0*) override { return false; }
     bool ShowsOnClick(Bar dialog) const override { return showsOnClick.count(dialog) != 0; }
     bool AreTemplatePropertiesShown() const override { return false; }
     void SetAnimationFrameRate(double) override {}

@@ -131,6 +131,9 @@ public:
     bool AreTemplatePropertiesShown() const override { return templateProperties; }
     void SetAnimationFrameRate(double rate) override { rates.push_back(rate); }
     void ShowTemplatePage() override { calls.push_back("template page"); }
+    void ClearTemplateBarLinks(CMfcglView&, bool) override {}
+    void RefreshPages(CTimelineDoc*, CSceneGraph*) override {}
+    bool GetFieldDefinition(CMfcglView&, tagTemplate0*) override { return false; }
     void DetachView(const CMfcglView& view) override
     {
         calls.push_back("detach");

@@ -72,9 +72,16 @@ void CPropertyBars::ShowBar(CMfcglView& view, EditingBar bar)
     const bool hidden = m_interfaceHidden && m_interfaceHidden();
     if (!dialog || hidden)
         return;
+    m_templatePropertiesShown = true;
+    // A bar coming up shows the field under the caret as it is now; the
+    // view's refresh shows the bar again, which then only shows it.
+    if (!dialog->isVisible() && !m_loadingShownBar) {
+        m_loadingShownBar = true;
+        view.OnRefreshTemplateBar(false);
+        m_loadingShownBar = false;
+    }
     dialog->ShowBar(false);
     dialog->update();
-    m_templatePropertiesShown = true;
 }
 
 void CPropertyBars::RefreshTemplateBar(CMfcglView& view)

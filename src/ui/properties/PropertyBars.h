@@ -65,6 +65,7 @@ private:
     std::function<bool()> m_interfaceHidden;
     std::map<const CMfcglView*, QPointer<CTemplateBarDialog>> m_templateBars;
     bool m_templatePropertiesShown = false;
+    bool m_loadingShownBar = false;   // ShowBar is reading the caret's field
 };
 
 } // namespace orvia::ui

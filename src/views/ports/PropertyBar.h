@@ -6,11 +6,11 @@
 // dialog (document and view) and the 3D object dialog (view), and the
 // property bar's animation dialog that keeps a pointer to the view.
 //
-// A service of that subsystem; without it (not built yet) the view has none
-// of these bars: nothing is made, shown, targeted or hidden, and the view's
-// template-bar operations answer as for a view without bars.
+// A service of that subsystem; without it the view has none of these bars:
+// nothing is made, shown, targeted or hidden, and the view's template-bar
+// operations answer as for a view without bars.
 //
-// Implemented by: the property bars, not built yet
+// Implemented by: ui/properties/CPropertyBars (installed with the main window)
 
 #include <cstdint>
 
@@ -70,30 +70,16 @@ public:
     virtual void ShowTemplatePage() = 0;
     // The 2D template bar's settings for the next field lose their update
     // switches ("&VL Update", "&Ext. Update" and the copies the bar keeps)
-    // when `updates`, else its data-link options. A bar without them keeps
-    // nothing to clear.
-    virtual void ClearTemplateBarLinks(CMfcglView& view, bool updates)
-    {
-        (void)view;
-        (void)updates;
-    }
+    // when `updates`, else its data-link options.
+    virtual void ClearTemplateBarLinks(CMfcglView& view, bool updates) = 0;
     // After a change of the canvas: the property bar's animation, message
     // and masks pages read the document again (scene: the scene of the
-    // change, null for none). A bar without those pages has nothing to read.
-    virtual void RefreshPages(CTimelineDoc* document, CSceneGraph* scene)
-    {
-        (void)document;
-        (void)scene;
-    }
+    // change, null for none).
+    virtual void RefreshPages(CTimelineDoc* document, CSceneGraph* scene) = 0;
     // The 2D template bar's definition of the next field (its settings,
     // choices, name, default text and length) into `field`; false (the
     // field as it was) for a bar without one.
-    virtual bool GetFieldDefinition(CMfcglView& view, tagTemplate0* field)
-    {
-        (void)view;
-        (void)field;
-        return false;
-    }
+    virtual bool GetFieldDefinition(CMfcglView& view, tagTemplate0* field) = 0;
     // The view goes: the animation dialog and the bars forget it.
     virtual void DetachView(const CMfcglView& view) = 0;
 };
