@@ -1,7 +1,11 @@
 #include "ui/properties/PropertyBars.h"
 
+#include "core/preferences/Preferences.h"
+#include "mainframe/MainFrame.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
+#include "ui/properties/Object3DDialog.h"
 #include "ui/properties/TemplateBarDialog.h"
 #include "views/MfcglView.h"
 
@@ -24,38 +28,68 @@ CPropertyBars::~CPropertyBars()
 {
     if (m_mainWindow)
         m_mainWindow->removeEventFilter(this);
-    for (auto& entry : m_templateBars)
-        delete entry.second.data();
+    for (auto& entry : m_bars) {
+        delete entry.second.templateBar.data();
+        delete entry.second.objectDialog.data();
+    }
 }
 
 void CPropertyBars::CreateBars(CMfcglView& view, CTimelineDoc* document)
 {
-    static_cast<void>(document);  // the bar reaches the document through its view
-    auto& bar = m_templateBars[&view];
-    if (bar)
-        return;
-    bar = new CTemplateBarDialog(m_mainWindow);
-    bar->SetView(&view);
-    bar->SetOnClosed([this] { m_templatePropertiesShown = false; });
-    bar->hide();
+    static_cast<void>(document);  // the bars reach the document through their view
+    ViewBars& bars = m_bars[&view];
+    if (!bars.templateBar) {
+        bars.templateBar = new CTemplateBarDialog(m_mainWindow);
+        bars.templateBar->SetView(&view);
+        bars.templateBar->SetOnClosed([this] { m_templatePropertiesShown = false; });
+        bars.templateBar->hide();
+    }
+    if (!bars.objectDialog) {
+        bars.objectDialog = new C3DObjectDialog(m_mainWindow);
+        bars.objectDialog->SetView(&view);
+        bars.objectDialog->hide();
+    }
 }
 
 CTemplateBarDialog* CPropertyBars::TemplateBar(const CMfcglView& view) const
 {
-    const auto at = m_templateBars.find(&view);
-    return at == m_templateBars.end() ? nullptr : at->second.data();
+    const auto at = m_bars.find(&view);
+    return at == m_bars.end() ? nullptr : at->second.templateBar.data();
+}
+
+C3DObjectDialog* CPropertyBars::ObjectDialog(const CMfcglView& view) const
+{
+    const auto at = m_bars.find(&view);
+    return at == m_bars.end() ? nullptr : at->second.objectDialog.data();
+}
+
+QWidget* CPropertyBars::Window(const CMfcglView& view, EditingBar bar) const
+{
+    switch (bar) {
+    case EditingBar::TemplateBar:
+        return TemplateBar(view);
+    case EditingBar::Object3DDialog:
+        return ObjectDialog(view);
+    case EditingBar::Template3DBar:
+    case EditingBar::Object2DDialog:
+        return nullptr;
+    }
+    return nullptr;
 }
 
 bool CPropertyBars::IsBarShown(const CMfcglView& view, EditingBar bar) const
 {
-    if (bar != EditingBar::TemplateBar)
-        return false;
-    const CTemplateBarDialog* dialog = TemplateBar(view);
-    return dialog && dialog->isVisible();
+    const QWidget* window = Window(view, bar);
+    return window && window->isVisible();
 }
 
 void CPropertyBars::HideBar(CMfcglView& view, EditingBar bar)
 {
+    if (bar == EditingBar::Object3DDialog) {
+        if (C3DObjectDialog* dialog = ObjectDialog(view))
+            dialog->HideBar();
+        return;
+    }
     if (bar != EditingBar::TemplateBar)
         return;
     if (CTemplateBarDialog* dialog = TemplateBar(view)) {
@@ -66,10 +100,15 @@ void CPropertyBars::HideBar(CMfcglView& view, EditingBar bar)
 
 void CPropertyBars::ShowBar(CMfcglView& view, EditingBar bar)
 {
+    const bool hidden = m_interfaceHidden && m_interfaceHidden();
+    if (bar == EditingBar::Object3DDialog) {
+        if (C3DObjectDialog* dialog = ObjectDialog(view))
+            dialog->ShowBar(hidden);
+        return;
+    }
     if (bar != EditingBar::TemplateBar)
         return;
     CTemplateBarDialog* dialog = TemplateBar(view);
-    const bool hidden = m_interfaceHidden && m_interfaceHidden();
     if (!dialog || hidden)
         return;
     m_templatePropertiesShown = true;
@@ -115,17 +154,19 @@ void CPropertyBars::Set3DTemplateBarTarget(CMfcglView& view, CNode& node, C3DTem
 
 void CPropertyBars::SetDialogTarget(CMfcglView& view, EditingBar dialog, CPrimitive* primitive)
 {
-    // Only the 2D template bar has a window here, and it follows the
-    // view's text window rather than a primitive.
-    static_cast<void>(view);
-    static_cast<void>(dialog);
-    static_cast<void>(primitive);
+    // Of the dialogs that follow a clicked object only the 3D object
+    // dialog has a window here.
+    if (dialog != EditingBar::Object3DDialog)
+        return;
+    if (C3DObjectDialog* objectDialog = ObjectDialog(view))
+        objectDialog->SetObject(primitive);
 }
 
 bool CPropertyBars::ShowsOnClick(EditingBar dialog) const
 {
-    static_cast<void>(dialog);
-    return false;
+    const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    return dialog == EditingBar::Object3DDialog && frame &&
+           frame->Preferences().IsOn(orvia::PrefInt::Show3DObjectDialog);
 }
 
 void CPropertyBars::SetAnimationFrameRate(double rate)
@@ -136,9 +177,11 @@ void CPropertyBars::SetAnimationFrameRate(double rate)
 
 void CPropertyBars::ShowTemplatePage()
 {
-    for (auto& entry : m_templateBars) {
-        if (entry.second && entry.second->isVisible())
-            entry.second->DockAboveStatusBar();
+    for (auto& entry : m_bars) {
+        if (entry.second.templateBar && entry.second.templateBar->isVisible())
+            entry.second.templateBar->DockAboveStatusBar();
+        if (entry.second.objectDialog && entry.second.objectDialog->isVisible())
+            entry.second.objectDialog->DockAboveStatusBar();
     }
 }
 
@@ -163,11 +206,12 @@ bool CPropertyBars::GetFieldDefinition(CMfcglView& view, tagTemplate0* field)
 
 void CPropertyBars::DetachView(const CMfcglView& view)
 {
-    const auto at = m_templateBars.find(&view);
-    if (at == m_templateBars.end())
+    const auto at = m_bars.find(&view);
+    if (at == m_bars.end())
         return;
-    delete at->second.data();
-    m_templateBars.erase(at);
+    delete at->second.templateBar.data();
+    delete at->second.objectDialog.data();
+    m_bars.erase(at);
 }
 
 bool CPropertyBars::eventFilter(QObject* watched, QEvent* event)

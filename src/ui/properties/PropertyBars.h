@@ -1,12 +1,14 @@
 #pragma once
 
 // CPropertyBars: the canvas views' editing bars (views/ports/PropertyBar.h).
-// Each canvas view gets its "2D Text Template" bar at its creation; the bars
-// are tool windows of the main window, docked above its status bar (again
-// whenever the main window moves or is resized) and never shown while
-// automation hides the interface. The 3D template bar, the 2D and 3D object
-// dialogs and the animation dialog have no window here: they answer as
-// absent (never shown), as a view without them expects.
+// Each canvas view gets its "2D Text Template" bar and its "3D Object
+// Properties" dialog at its creation; the bars are tool windows of the main
+// window, docked above its status bar (again whenever the main window moves
+// or is resized) and never shown while automation hides the interface. The
+// 3D object dialog shows itself on a click when "SHOW 3DOBJECT DLG" is on.
+// The 3D template bar, the 2D object dialog and the animation dialog have no
+// window here: they answer as absent (never shown), as a view without them
+// expects.
 //
 // The main frame's "template properties" state: on while the operator keeps
 // the 2D template bar shown, off when the bar is hidden or closed.
@@ -25,6 +27,7 @@
 namespace orvia::ui {
 
 class CTemplateBarDialog;
+class C3DObjectDialog;
 
 class CPropertyBars : public QObject, public orvia::views::IPropertyBar
 {
@@ -55,6 +58,8 @@ public:
 
     // The view's 2D template bar (null before CreateBars and after DetachView).
     CTemplateBarDialog* TemplateBar(const CMfcglView& view) const;
+    // The view's 3D object dialog (the same lifetime).
+    C3DObjectDialog* ObjectDialog(const CMfcglView& view) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,7 +68,15 @@ private:
     // Guarded: the main window may go first and take the bars with it.
     QPointer<QWidget> m_mainWindow;
     std::function<bool()> m_interfaceHidden;
-    std::map<const CMfcglView*, QPointer<CTemplateBarDialog>> m_templateBars;
+    struct ViewBars
+    {
+        QPointer<CTemplateBarDialog> templateBar;
+        QPointer<C3DObjectDialog> objectDialog;
+    };
+    // The bar's window when it has one here.
+    QWidget* Window(const CMfcglView& view, orvia::views::EditingBar bar) const;
+
+    std::map<const CMfcglView*, ViewBars> m_bars;
     bool m_templatePropertiesShown = false;
     bool m_loadingShownBar = false;   // ShowBar is reading the caret's field
 };

@@ -6,6 +6,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "ui/controls/SpinEditBase.h"
 #include "ui/effectdialogs/FontSample.h"
+#include "ui/properties/ToolWindowDocking.h"
 #include "views/MfcglView.h"
 
 #include <QButtonGroup>
@@ -17,10 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <array>
@@ -390,13 +389,7 @@ void CTemplateBarDialog::HideBar()
 
 void CTemplateBarDialog::DockAboveStatusBar()
 {
-    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
-    QStatusBar* status = frame ? frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!status || !status->isVisible())
-        return;
-    const int statusTop = status->mapToGlobal(QPoint(0, 0)).y();
-    const QRect placed = frameGeometry();
-    move(placed.x(), statusTop - placed.height());
+    orvia::ui::DockAboveStatusBar(*this);
 }
 
 void CTemplateBarDialog::closeEvent(QCloseEvent* event)

@@ -287,8 +287,7 @@ TEST_F(TemplateBar, ShownAboveTheStatusBarNeverWhileTheInterfaceIsHidden)
     m_bar->close();
     EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::TemplateBar));
     EXPECT_FALSE(m_bars->AreTemplatePropertiesShown()) << "closing tells the main frame";
-    for (const auto bar : {views::EditingBar::Template3DBar, views::EditingBar::Object2DDialog,
-                           views::EditingBar::Object3DDialog}) {
+    for (const auto bar : {views::EditingBar::Template3DBar, views::EditingBar::Object2DDialog}) {
         m_bars->ShowBar(*m_view, bar);
         EXPECT_FALSE(m_bars->IsBarShown(*m_view, bar)) << "no window of that bar here";
     }
