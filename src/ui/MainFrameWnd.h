@@ -412,6 +412,7 @@ public:
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.
     void OnMoreInfo();
+    void OnDocumentInfo();
     int32_t GetMoreInfoCount() const { return m_moreInfoCount; }
     // "Vexlan Configuration" (ID_VL_CONFIGURATION): the remote interface's dialog over its
     // settings; OK writes them, restarts what changed, stores "VL ORDER" and

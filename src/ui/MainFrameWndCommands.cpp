@@ -28,6 +28,7 @@
 #include "ui/texttools/TextEditPropPage.h"
 #include "ui/texttools/WideFindReplace.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/properties/MessageInfoDlg.h"
 #include "views/MfcglView.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_VIEW_HTML_BAR, Map::Run<&CMainFrameWnd::ToggleToolBar>),
         Map::Row(ID_COMPOSE_PASSWORD, Map::Run<&CMainFrameWnd::OnComposePasswordCommand>),
         Map::Row(ID_MORE_INFO, Map::Run<&CMainFrameWnd::OnMoreInfo>),
+        Map::Row(ID_DOCUMENT_INFO, Map::Run<&CMainFrameWnd::OnDocumentInfo>),
         Map::Row(ID_GLOBAL_KEYFRAMES, Map::Run<&CMainFrameWnd::OnGlobalKeyframes>),
         Map::Row(ID_VL_CONFIGURATION, Map::Run<&CMainFrameWnd::OnVLConfigurationCommand>),
         Map::Row(ID_GLOBAL_GPIS, Map::Run<&CMainFrameWnd::RunGlobalGPIDialog>),
@@ -329,6 +331,23 @@ void CMainFrameWnd::OnMoreInfo()
     if (prompts.IsSuppressed() || prompts.IsHeadless()) {
         for (const auto& [label, value] : dialog.Rows())
             CLogger::Instance().Log(3, "Main", "Information: %s: %s", label.toUtf8().constData(),
+                                    value.toUtf8().constData());
+        return;
+    }
+    dialog.exec();
+}
+
+// "Message Info...": the canvas message's file, times and format; logged
+// instead where no dialog may be shown.
+void CMainFrameWnd::OnDocumentInfo()
+{
+    const orvia::ui::MessageInfoFields fields =
+        orvia::ui::CMessageInfoDlg::FillFromDocument(m_canvasView ? m_canvasView->GetDocument() : nullptr);
+    orvia::ui::CMessageInfoDlg dialog(fields, this);
+    const orvia::PromptService& prompts = orvia::PromptService::Instance();
+    if (prompts.IsSuppressed() || prompts.IsHeadless()) {
+        for (const auto& [label, value] : dialog.Rows())
+            CLogger::Instance().Log(3, "Main", "Message information: %s %s", label.toUtf8().constData(),
                                     value.toUtf8().constData());
         return;
     }

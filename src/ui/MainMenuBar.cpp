@@ -38,6 +38,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_FILE_SAVE, "&Save"},
                                                {orvia::cmd::ID_FILE_SAVE_AS, "Save &As..."},
                                                {orvia::cmd::ID_RECORD_MESSAGE, "&Record Message"},
+                                               {orvia::cmd::ID_DOCUMENT_INFO, "Message Info..."},
                                                {0, nullptr},
                                                {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Quantel"},
                                                {0, nullptr},

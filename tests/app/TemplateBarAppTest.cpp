@@ -9,10 +9,12 @@
 #include "app/OrviaApp.h"
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
+#include "gl/CS.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
 #include "document/commands/CommandIds.h"
 #include "platform/egl/EglContext.h"
@@ -39,6 +41,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -169,6 +172,35 @@ TEST(ObjectDialogApp, SelectingAModelShowsTheObjectDialogWhichReplacesTheModel)
     EXPECT_EQ(node->GetNodeName(), QStringLiteral("Box")) << "a node named after its file follows it";
 
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// File "Message Info..." in the running program: the canvas message never
+// saved shows its format and asks for a save; a headless program logs the
+// dialog's lines.
+TEST(MessageInfoApp, TheFileMenusMessageInfoShowsTheCanvasMessage)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    ASSERT_TRUE(window->HasCommandHandler(orvia::cmd::ID_DOCUMENT_INFO));
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_DOCUMENT_INFO));
+    EXPECT_EQ(log.Count("Main", "Message information: Location: Please save message first!"), 1u);
+    const CS& canvas = app.GetMainFrame()->GetCanvasStandard();
+    const std::string resolution = "Message information: Native Resolution: " + std::to_string(canvas.width) + " x " +
+                                   std::to_string(canvas.height);
+    EXPECT_EQ(log.Count("Main", resolution), 1u) << "the canvas's format";
+    EXPECT_EQ(log.Count("Main", "Message information: Frame Rate: 29.97 fps"), 1u);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
