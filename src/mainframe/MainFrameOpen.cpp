@@ -412,7 +412,7 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
         document->SetMessageDescription(
             CTimelineDoc::GetFileTitle(m_templateDataName.isEmpty() ? fullPath : m_templateDataName, true));
         if (mode == kReadPreviousMode)
-            bar->NextFile(-1);
+            bar->PreviousFile(1);
         else if (mode == kReadNextMode || autoAdvance)
             bar->NextFile(1);
     } else if (document && !IsNamedMessageMode() && !numberInvalid) {

@@ -2,7 +2,10 @@
 
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/InputState.h"
 #include "platform/paths/PathService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -35,6 +38,19 @@ bool CMessageNumberField::NextFile(int32_t step)
     ReadSettings();
     const bool found = CMessageNumberModel::NextFile(step);
     // The step moves the bar's text: the field shows where it went.
+    ShowText();
+    return found;
+}
+
+bool CMessageNumberField::PreviousFile(int32_t count)
+{
+    ReadSettings();
+    IInputState* input = Service<IInputState>();
+    if (input)
+        input->ResetEscape();
+    SetEscapeQuery([input] { return input && input->EscapePressed(); });
+    const bool found = CMessageNumberModel::PreviousFile(count);
+    SetEscapeQuery({});
     ShowText();
     return found;
 }
@@ -88,6 +104,9 @@ void CMessageNumberField::ReadSettings()
     SetFolder(QString::fromStdString(PathService::Instance().MessagesFolder()));
     SetNamedMode(m_document.Frame().IsNamedMessageMode());
     SetSearchCount(m_document.Frame().GetMessageSearchCount());
+    // Whether listed message names keep their ".orv" (off: they do).
+    SetHideExtensions(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"),
+                                                               QStringLiteral("HideFileExt"), 0) != 0);
 }
 
 } // namespace orvia

@@ -33,6 +33,8 @@ public:
     // through the folder moves to.
     void SetText(const QString& text) override;
     bool NextFile(int32_t step) override;
+    // The read-previous step back; Escape stops its downward search.
+    bool PreviousFile(int32_t count) override;
     // The field's text, when the operator has changed it since it was last
     // confirmed or shown, goes to the document as Enter in the field would.
     bool CommitTypedText() override;

@@ -707,6 +707,7 @@ TEST_F(OrviaObjectTest, AlphanumericMessagesFollowTheBar)
             at = (at + step + 3) % 3;
             return true;
         }
+        bool PreviousFile(int32_t count) override { return NextFile(-count); }
         const char* names[3] = {"Weather", "Sports", "News"};
         int at = 0;
     } bar;

@@ -127,6 +127,7 @@ public:
     void SetText(const QString& text) override { texts.append(text); }
     QString GetMessagePath() const override { return {}; }
     bool NextFile(int32_t) override { return false; }
+    bool PreviousFile(int32_t) override { return false; }
     QStringList texts;
 };
 

@@ -320,6 +320,12 @@ public:
         steps.push_back(step);
         return true;
     }
+    // A step back is noted as a negative step.
+    bool PreviousFile(int32_t count) override
+    {
+        steps.push_back(-count);
+        return true;
+    }
     QString path;
     std::vector<int32_t> steps;
 };

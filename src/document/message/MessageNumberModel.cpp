@@ -2,7 +2,11 @@
 
 #include "platform/log/Logger.h"
 
+#include <QCollator>
 #include <QDir>
+#include <QLocale>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -74,6 +78,78 @@ void CMessageNumberModel::LoadFileNames()
         if (file.endsWith(kExtension, Qt::CaseInsensitive))
             m_names.append(WithoutExtension(file));
     }
+    // Natural order: "news2" before "news10", case ignored; one fixed locale
+    // so that the folder steps the same way whatever the machine's locale
+    // (the C locale's collation has no numeric mode).
+    QCollator natural{QLocale(QLocale::English, QLocale::UnitedStates)};
+    natural.setNumericMode(true);
+    natural.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(m_names.begin(), m_names.end(),
+                     [&natural](const QString& a, const QString& b) { return natural.compare(a, b) < 0; });
+}
+
+QString CMessageNumberModel::GetDisplayName(const QString& name) const
+{
+    return m_hideExtensions ? WithoutExtension(name) : name;
+}
+
+// Step 2 back: the first file whose name begins with the text; a text of
+// digits must not run on into a further digit ("100" is not "1005").
+bool CMessageNumberModel::FindByPrefix(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const bool digits = IsDigits(text);
+    for (const QString& name : m_names) {
+        if (!name.startsWith(text, Qt::CaseInsensitive))
+            continue;
+        if (digits && name.size() > text.size() && name[text.size()].isDigit())
+            continue;
+        m_text = name;
+        CLogger::Instance().Log(1, "Main", "Found %s in map", name.toUtf8().constData());
+        return true;
+    }
+    return false;
+}
+
+// Step 3 back: the number counted down, one candidate at a time, at most
+// the search count of numbers below the start: a loop, however deep the
+// search count.
+bool CMessageNumberModel::CountDown()
+{
+    bool ok = false;
+    const qlonglong start = m_text.toLongLong(&ok);
+    if (!ok || start < 0 || !IsDigits(m_text))
+        return false;
+    qsizetype zeros = 0;
+    while (zeros + 1 < m_text.size() && m_text[zeros] == QLatin1Char('0'))
+        ++zeros;
+    const QString prefix = m_text.left(zeros);
+    for (qlonglong candidate = start - 1; candidate >= 0 && start - candidate < m_searchCount; --candidate) {
+        if (m_escaped && m_escaped())
+            break;
+        const QString text = prefix + QString::number(candidate);
+        if (m_status)
+            m_status(QStringLiteral("Searching for %1*...").arg(text));
+        if (StepFrom(text, 0) || FindByPrefix(text)) {
+            CLogger::Instance().Log(1, "Main", "Searched from %lld down to %lld in map", start, candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMessageNumberModel::PreviousFile(int32_t count)
+{
+    LoadFileNames();
+    const QString text = WithoutExtension(m_text);
+    bool found = StepFrom(text, -count) || FindByPrefix(text) || CountDown();
+    if (!found && !m_names.isEmpty()) {
+        m_text = m_names.back();
+        CLogger::Instance().Log(1, "Main", "Search failed; chose last file %s", m_text.toUtf8().constData());
+        found = true;
+    }
+    return found;
 }
 
 // Step 1: a bar naming an existing file moves `step` files on, wrapping.

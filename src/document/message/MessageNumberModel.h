@@ -18,6 +18,19 @@
 //      first file %s").
 // The answer is true when the bar names an existing file afterwards. Log
 // lines go to channel "Main".
+//
+// PreviousFile(count), the read-previous step:
+//   1. a bar naming an existing file moves `count` files back, wrapping;
+//   2. else the first file whose name begins with the bar's text (a bar of
+//      digits: followed by no further digit);
+//   3. else a number is counted down, keeping its leading zeros, trying each
+//      candidate as in 1 and 2, while fewer than the search count of numbers
+//      lie below the start and Escape is not pressed ("Searching for %s*...");
+//   4. else, with any files at all, the last one.
+//
+// File names are in natural order (numbers inside names by value, case
+// ignored). "HideFileExt" (our setting, off by default) says whether the
+// names shown lose their ".orv"; the bar's text never carries it.
 
 #include "document/ports/MessageNumberBar.h"
 
@@ -49,6 +62,13 @@ public:
     QString GetMessageFileName(bool addExtension) const;
     QString GetMessagePath() const override;
     bool NextFile(int32_t step) override;
+    bool PreviousFile(int32_t count) override;
+    // Escape pressed: a downward search stops (may be empty).
+    void SetEscapeQuery(std::function<bool()> escaped) { m_escaped = std::move(escaped); }
+    void SetHideExtensions(bool on) { m_hideExtensions = on; }
+    bool GetHideExtensions() const { return m_hideExtensions; }
+    // A file name as the bar lists it: without ".orv" when extensions are hidden.
+    QString GetDisplayName(const QString& name) const;
     // The folder's message names in name order (loaded by NextFile).
     const QStringList& GetFileNames() const { return m_names; }
 
@@ -57,11 +77,15 @@ private:
     bool StepFrom(const QString& text, int32_t step);
     bool FindByDigits(const QString& digits);
     bool CountUp(int32_t step);
+    bool FindByPrefix(const QString& text);
+    bool CountDown();
 
     QString m_folder;
     bool m_namedMode = false;
     int32_t m_searchCount = 10;
     std::function<void(const QString&)> m_status;
+    std::function<bool()> m_escaped;
+    bool m_hideExtensions = false;
     QString m_text;
     QStringList m_names;
 };

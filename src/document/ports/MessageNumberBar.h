@@ -24,6 +24,10 @@ public:
     virtual QString GetMessagePath() const = 0;
     // True when the bar now names an existing message file.
     virtual bool NextFile(int32_t step) = 0;
+    // The main frame's read-previous: the bar steps `count` files back
+    // (searching downwards from a number that names no file); true when it
+    // now names an existing message file.
+    virtual bool PreviousFile(int32_t count) = 0;
     // What the operator has typed into the bar and not yet confirmed goes
     // to the document now (a read of the current number is about to start);
     // true when there was such text. A bar that cannot be typed into has none.
