@@ -37,6 +37,8 @@
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/AutomationClients.h"
+#include "ui/properties/PropertyBars.h"
+#include "ui/properties/TemplateBarDialog.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
@@ -242,8 +244,12 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
             EXPECT_EQ(Call(*root, "ActivateFrame", {Text(row.caption)}), Variant::FromBool(row.found));
         }
         {
-            QDialog properties;
-            properties.setWindowTitle(QStringLiteral("2D Text Template"));
+            // The canvas view's "2D Text Template" bar.
+            auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+            ASSERT_NE(bars, nullptr);
+            QDialog* templateBar = bars->TemplateBar(*view);
+            ASSERT_NE(templateBar, nullptr);
+            QDialog& properties = *templateBar;
             properties.show();
             EXPECT_EQ(Call(*root, "ActivateFrame", {Text("template properties")}), Variant::FromBool(true));
             properties.hide();
