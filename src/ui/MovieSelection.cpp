@@ -1,10 +1,11 @@
 #include "ui/MovieSelection.h"
 
-#include "objects2d/XmpPacket.h"
+#include "objects2d/XmpWriter.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace orvia::ui {
 
@@ -60,31 +61,21 @@ int32_t AudioOnlyFrameCount(double outputFrameRate, int64_t samples, int32_t sam
 int32_t FieldModeFromXmp(const QString& path)
 {
     CLogger& log = CLogger::Instance();
-    log.Log(1, "Movies", "Extracting Interlaced State for %s", path.toUtf8().constData());
-    QString error;
-    const std::string packet = XmpPacket::FindInFile(path, &error);
-    if (packet.empty()) {
-        if (!error.isEmpty())
-            log.Log(7, "Movies", "Could not open %s to extract interlaced state", path.toUtf8().constData());
+    const QByteArray name = path.toUtf8();
+    log.Log(1, "Movies", "Extracting Interlaced State for %s", name.constData());
+    try {
+        XmpWriter xmp;
+        if (!xmp.ReadFile(name.toStdString())) {
+            log.Log(7, "Movies", "Could not open %s to extract interlaced state", name.constData());
+            return -1;
+        }
+        const int32_t order = xmp.GetFieldOrder();
+        xmp.CloseFile();
+        return order;
+    } catch (const std::exception& error) {
+        log.Log(7, "Movies", "Exception extracting State for %s: %s", name.constData(), error.what());
         return -1;
     }
-    XmpPacket::Properties properties;
-    if (!XmpPacket::Parse(packet, &properties, &error)) {
-        log.Log(7, "Movies", "Exception extracting State for %s", path.toUtf8().constData());
-        return -1;
-    }
-    for (const auto& [name, value] : properties) {
-        if (name != QLatin1String("xmpDM:videoFieldOrder"))
-            continue;
-        const QString order = value.trimmed();
-        if (order.compare(QStringLiteral("Upper"), Qt::CaseInsensitive) == 0)
-            return 1;
-        if (order.compare(QStringLiteral("Lower"), Qt::CaseInsensitive) == 0)
-            return 2;
-        if (order.compare(QStringLiteral("Progressive"), Qt::CaseInsensitive) == 0)
-            return 0;
-    }
-    return -1;
 }
 
 } // namespace orvia::ui

@@ -14,6 +14,7 @@
 #include "document/ports/AssetBrowser.h"
 #include "document/ports/DocumentChoices.h"
 #include "gl/CGL.h"
+#include "objects2d/XmpWriter.h"
 #include "output/EglTestSupport.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/egl/GLHeaders.h"
@@ -207,6 +208,17 @@ TEST_F(AnimationExportTest, OneFrameIsWrittenToTheChosenFileAndAMovieHoldsTheRan
 
     ASSERT_TRUE(SaveAs(File("clip.mov"), 0, 9));
     EXPECT_GT(QFileInfo(File("clip.mov")).size(), 1000);
+    // The movie carries the buffer's field order in its XMP.
+    orvia::XmpWriter xmp;
+    ASSERT_TRUE(xmp.ReadFile(File("clip.mov").toStdString()));
+    const int expected = m_buffer.IsInterlaced()
+                             ? (m_buffer.IsFieldOneFirst() ? orvia::XmpWriter::kFieldOrderUpper
+                                                           : orvia::XmpWriter::kFieldOrderLower)
+                             : orvia::XmpWriter::kFieldOrderProgressive;
+    EXPECT_EQ(xmp.GetFieldOrder(), expected);
+    EXPECT_STREQ(CAnimationExporter::FieldOrderOf(false, true), "Upper");
+    EXPECT_STREQ(CAnimationExporter::FieldOrderOf(false, false), "Lower");
+    EXPECT_STREQ(CAnimationExporter::FieldOrderOf(true, true), "Progressive");
 }
 
 TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)

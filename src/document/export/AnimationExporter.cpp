@@ -6,6 +6,7 @@
 #include "output/compositor/RenderOutputItems.h"
 #include "output/virtual/MovieWriter.h"
 #include "output/virtual/StillWriter.h"
+#include "objects2d/XmpWriter.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -210,6 +212,36 @@ bool CAnimationExporter::DrawInto(IOutputFrameSink& sink, int32_t first, int32_t
     return ok;
 }
 
+// The movie's field order into its XMP: "Progressive", else "Upper" when
+// the buffer draws field one (the upper lines) first, else "Lower". The
+// movie stays when it cannot be opened for it; the export then reports it.
+// A container that cannot hold XMP (Matroska) is logged, not refused.
+bool CAnimationExporter::WriteFieldOrder(const QString& path)
+{
+    const char* order = FieldOrderOf(!m_buffer.IsInterlaced(), m_buffer.IsFieldOneFirst());
+    const QByteArray name = path.toUtf8();
+    try {
+        XmpWriter xmp;
+        if (!xmp.OpenFile(name.toStdString()))
+            return Fail(QStringLiteral("The field order could not be written into %1").arg(path));
+        xmp.SetFieldOrder(order);
+        if (!xmp.Save())
+            CLogger::Instance().Log(7, "Movies", "%s cannot hold its field order", name.constData());
+        return true;
+    } catch (const std::exception& error) {
+        CLogger::Instance().Log(7, "Movies", "The field order of %s could not be written: %s", name.constData(),
+                                error.what());
+        return Fail(QStringLiteral("The field order could not be written into %1").arg(path));
+    }
+}
+
+const char* CAnimationExporter::FieldOrderOf(bool progressive, bool upperFirst)
+{
+    if (progressive)
+        return "Progressive";
+    return upperFirst ? "Upper" : "Lower";
+}
+
 bool CAnimationExporter::Write(const QString& path, Kind kind, int32_t first, int32_t last)
 {
     const bool single = kind == Kind::Stills && first == last;
@@ -230,6 +262,8 @@ bool CAnimationExporter::Write(const QString& path, Kind kind, int32_t first, in
         ok = Fail(sink->LastError());
     if (!ok && kind == Kind::Movie)
         QFile::remove(path);
+    if (ok && kind == Kind::Movie)
+        ok = WriteFieldOrder(path);
     if (ok && single) {
         const QString still = QString::fromStdString(CStillWriter(prefix).PathOf(first));
         QFile::remove(path);

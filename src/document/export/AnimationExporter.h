@@ -53,11 +53,15 @@ public:
     // the browser's thumbnail of a message; false with LastError.
     bool RenderStill(int32_t frame, Image* image);
     const QString& LastError() const { return m_error; }
+    // The XMP field order of a movie drawn progressive or field by field.
+    static const char* FieldOrderOf(bool progressive, bool upperFirst);
     int32_t GetWrittenCount() const { return m_written; }
 
 private:
     bool Fail(const QString& text);
     bool Write(const QString& path, Kind kind, int32_t first, int32_t last);
+    // Writes the movie's field order into its XMP (see the .cpp).
+    bool WriteFieldOrder(const QString& path);
     // Lends the scene the buffer as its output while it has none (see above).
     bool BorrowOutput(bool* borrowed);
     // Draws frames `first` to `last` into the sink.
