@@ -8,6 +8,7 @@
 #include "objects2d/Objects2dLog.h"
 #include "objects2d/data/OrviaDataObject.h"
 #include "objects2d/data/UpdateEntry.h"
+#include "objects2d/data/UpdateNodeList.h"
 #include "objects2d/ports/DataTargetUpdates.h"
 #include "objects2d/ports/ImageHost.h"
 #include "platform/services/ServiceSlot.h"
@@ -260,6 +261,10 @@ orvia::HRESULT DataObjectPrimitive::CollectTargets(std::vector<IOrviaDataTarget*
     if (!scene) {
         return orvia::E_POINTER;
     }
+    // The entries go on to the provider, which counts its references: the
+    // list only gathers them.
+    CUpdateNodeList gathered;
+    gathered.SetAutoDelete(false);
     std::vector<CNode*> nodes;
     for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
         nodes.push_back(node);
@@ -272,7 +277,7 @@ orvia::HRESULT DataObjectPrimitive::CollectTargets(std::vector<IOrviaDataTarget*
             }
             auto* whole = new UpdateEntry(node);
             whole->SetName(QString::fromStdString(node->GetName()));
-            targets.push_back(whole);
+            gathered.AddTail(whole);
             auto* window = dynamic_cast<CWindow2D*>(primitive);
             if (!window) {
                 continue;
@@ -283,10 +288,11 @@ orvia::HRESULT DataObjectPrimitive::CollectTargets(std::vector<IOrviaDataTarget*
                  field = window->GetNextTemplate(field, &number, 0, &name)) {
                 auto* entry = new UpdateEntry(node, static_cast<uint32_t>(number));
                 entry->SetName(name);
-                targets.push_back(entry);
+                gathered.AddTail(entry);
             }
         }
     }
+    targets.insert(targets.end(), gathered.begin(), gathered.end());
     return orvia::S_OK;
 }
 
