@@ -111,6 +111,7 @@
 #include "ui/properties/PlayoutPages.h"
 #include "ui/effectdialogs/TextEffectsEditor.h"
 #include "views/CanvasOutputs.h"
+#include "xmltemplates/update/TemplateUpdateWindows.h"
 
 
 #include <cstdio>

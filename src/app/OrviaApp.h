@@ -113,6 +113,9 @@ class CRowTabDialogs;
 namespace ui {
 class CKeyframeDialogService;
 }
+namespace xmltemplates {
+class CTemplateUpdateWindows;
+}
 class CPreloadTimeDialog;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
@@ -376,6 +379,8 @@ public:
     QMdiSubWindow* GetSceneTreeFrame() const { return m_sceneTreeFrame; }
     // The keyframe graph window (Window > Key Frame); null until made.
     QMdiSubWindow* GetKeyframeGraphFrame() const { return m_keyframeGraphFrame; }
+    // The "Template Update" window's opener (Alt+T); null without a main window.
+    orvia::xmltemplates::CTemplateUpdateWindows* GetTemplateUpdates() const { return m_templateUpdates.get(); }
     bool IsAutomated() const { return m_automated; }
     // The version text ("Server Version ..." for an automation client) and
     // the build's comment text (their numbers: automation::ParseVersionNumbers).
@@ -515,6 +520,7 @@ private:
     // Message boxes on the main window while it exists.
     void InstallMessageBoxes();
     void InstallWarningBoxes();
+    void InstallTemplateUpdates();
     void InstallKeyRouter();
     void StartShellOpenBus();
     // Open by name (OrviaAppOpen.cpp): a message file into the canvas; an
@@ -624,6 +630,8 @@ private:
     std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
     // The canvas view's row and row-tab dialogs on the main window.
     std::unique_ptr<orvia::CRowTabDialogs> m_rowTabDialogs;
+    // The "Template Update" window of the canvas document (ui's ITemplateUpdateWindow).
+    std::unique_ptr<orvia::xmltemplates::CTemplateUpdateWindows> m_templateUpdates;
     std::unique_ptr<orvia::CPreloadTimeDialog> m_preloadDialog;
     std::unique_ptr<orvia::ui::CKeyframeDialogService> m_keyframeDialogs;
     // The preference pages of "Modify preferences" on the main window.

@@ -20,6 +20,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
 #include "ui/MainFrameWnd.h"
+#include "xmltemplates/update/TemplateUpdateWindows.h"
 
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -71,6 +72,9 @@ void COrviaApp::DestroyCanvasDocument()
     // And the keyframe graph.
     delete m_keyframeGraphFrame;
     m_keyframeGraphFrame = nullptr;
+    // And the template update window.
+    if (m_templateUpdates)
+        m_templateUpdates->DestroyWindow();
     orvia::InstallService<orvia::IDocumentOwner>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);

@@ -88,9 +88,11 @@
 #include "views/MfcglView.h"
 #include "views/ports/TextEntryFrame.h"
 #include "ui/ports/SpellingDictionary.h"
+#include "ui/ports/TemplateUpdateWindow.h"
 #include "ui/spelling/CanvasSpellCheck.h"
 #include "ui/spelling/SpellingLibrary.h"
 #include "views/ports/SpellCheck.h"
+#include "xmltemplates/update/TemplateUpdateWindows.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -153,6 +155,7 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     m_rowTabDialogs = std::make_unique<orvia::CRowTabDialogs>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IRowTabDialogs>(m_rowTabDialogs.get());
+    InstallTemplateUpdates();
     m_preloadDialog = std::make_unique<orvia::CPreloadTimeDialog>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IPreloadTimeDialog>(m_preloadDialog.get());
     m_keyframeDialogs = std::make_unique<orvia::ui::CKeyframeDialogService>(m_mainFrame.get());
@@ -316,6 +319,25 @@ void COrviaApp::BindOutputsWithoutView()
                             m_canvasOutputs->GetBoundCount());
 }
 
+// The "Template Update" window (Alt+T) in the main window's child area,
+// placed by its "Template Update" record and stored there when it closes.
+void COrviaApp::InstallTemplateUpdates()
+{
+    orvia::xmltemplates::CTemplateUpdateWindows::Host host;
+    host.addFrame = [this](QWidget* view) { return m_mainFrame ? m_mainFrame->AddHidingChildWindow(view) : nullptr; };
+    host.place = [this] {
+        if (m_mainFrame)
+            m_mainFrame->PlaceTemplateUpdate();
+    };
+    host.saveLayout = [this](QMdiSubWindow* frame) {
+        if (m_mainFrame)
+            m_mainFrame->SaveFrameLayout(frame, QStringLiteral("Template Update"));
+    };
+    host.document = [this] { return m_document.get(); };
+    m_templateUpdates = std::make_unique<orvia::xmltemplates::CTemplateUpdateWindows>(std::move(host));
+    orvia::InstallService<orvia::ui::ITemplateUpdateWindow>(m_templateUpdates.get());
+}
+
 // The properties window is the one window kind besides the canvas that is
 // built: the others answer none and cannot be made (making one says so
 // once in the log).
@@ -326,7 +348,7 @@ void COrviaApp::CreateWindowCommands()
     windows.hasTemplate = [](orvia::WindowKind kind) {
         return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline ||
                kind == orvia::WindowKind::SceneGraph || kind == orvia::WindowKind::SceneTree ||
-               kind == orvia::WindowKind::KeyframeGraph;
+               kind == orvia::WindowKind::KeyframeGraph || kind == orvia::WindowKind::TemplateUpdate;
     };
     windows.create = [this](orvia::WindowKind kind) {
         if (kind == orvia::WindowKind::Properties)
@@ -340,6 +362,8 @@ void COrviaApp::CreateWindowCommands()
             return CreateSceneTreeWindow();
         if (kind == orvia::WindowKind::KeyframeGraph)
             return CreateKeyframeGraphWindow();
+        if (kind == orvia::WindowKind::TemplateUpdate)
+            return m_templateUpdates && m_templateUpdates->Open();
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
@@ -566,6 +590,8 @@ void COrviaApp::DetachCanvasView()
 void COrviaApp::ReleaseMainFrame()
 {
     if (m_mainFrame) {
+        orvia::InstallService<orvia::ui::ITemplateUpdateWindow>(nullptr);
+        m_templateUpdates.reset();
         if (m_keyFilter)
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();

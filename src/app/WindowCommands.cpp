@@ -25,6 +25,7 @@ std::span<const CWindowCommands::CommandMap::CommandRow> CWindowCommands::Comman
         Map::Row(cmd::ID_WINDOW_PROPERTIES, Map::Run<&CWindowCommands::ToggleProperties>),
         Map::Row(cmd::ID_WINDOW_TIMELINE, Map::Run<&CWindowCommands::ToggleTimeline>),
         Map::Row(cmd::ID_CLIP_CONTROL_PANEL, Map::Run<&CWindowCommands::OpenClipControlPanel>),
+        Map::Row(cmd::ID_TEMPLATE_UPDATE, Map::Run<&CWindowCommands::OpenTemplateUpdate>),
         Map::Row(cmd::ID_SHOW_BASIC_WINDOWS, Map::Run<&CWindowCommands::ShowBasicWindows>),
         Map::Row(cmd::ID_ACTIVATE_SCENE_GRAPH, Map::Run<&CWindowCommands::Activate>),
         Map::Row(cmd::ID_ACTIVATE_SCENES_VIEW, Map::Run<&CWindowCommands::Activate>),
@@ -53,6 +54,12 @@ void CWindowCommands::OpenClipControlPanel()
 {
     if (m_windows.create)
         m_windows.create(WindowKind::ClipControl);
+}
+
+void CWindowCommands::OpenTemplateUpdate()
+{
+    if (m_windows.create)
+        m_windows.create(WindowKind::TemplateUpdate);
 }
 
 std::optional<CommandUpdate> CWindowCommands::OnUpdate(uint32_t command)

@@ -32,7 +32,7 @@ class CTimelineDoc;
 namespace orvia {
 
 enum class WindowKind { Browser, ClipControl, KeyframeGraph, Playlist, Properties, SceneGraph, SceneTree, Timeline,
-                        ShotBox };
+                        ShotBox, TemplateUpdate };
 
 // The menu item state an update handler gives.
 struct CommandUpdate
@@ -89,6 +89,8 @@ private:
     void ToggleDocumentKind(WindowKind kind, bool& flag);
     void ShowBasicWindows();
     void OpenClipControlPanel();
+    // "T&emplate Update\tAlt+T": the canvas document's template update window.
+    void OpenTemplateUpdate();
     void Activate(uint32_t command);
     CommandUpdate UpdateDocumentKind(WindowKind kind, bool& flag);
     int Count(WindowKind kind) const { return m_windows.count ? m_windows.count(kind) : 0; }

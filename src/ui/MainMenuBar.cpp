@@ -71,6 +71,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_STOP_CLIP, "Stop Clip"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_EDIT_FIND, "&Find / Replace...\tCtrl+H"},
+                                               {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_GLOBAL_KEYFRAMES, "&Global Keyframes"},
                                                {orvia::cmd::ID_SHORTCUT_KEYS, "Setup Shortcut &Keys..."}});

@@ -52,6 +52,10 @@ public:
     void SetName(const QString& name) { m_strName = name; }
     CNode* GetNode() const { return m_pNode; }
     Kind GetKind() const { return m_nKind; }
+    // The element of the primitive (a field number, a texture handle) and
+    // its sub-element (a surface), as the entry was made with them.
+    uint32_t GetItem() const { return m_pItem; }
+    int32_t GetSubItem() const { return m_nSubItem; }
     QString GetValue() const;
     QString GetPending() const;
 

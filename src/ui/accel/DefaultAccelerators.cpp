@@ -24,6 +24,7 @@ constexpr uint16_t Id(uint32_t command)
 constexpr uint16_t kUndo = Id(cmd::ID_EDIT_UNDO);
 constexpr uint16_t kRedo = Id(cmd::ID_EDIT_REDO);
 constexpr uint16_t kFindReplace = Id(cmd::ID_EDIT_FIND);
+constexpr uint16_t kTemplateUpdate = Id(cmd::ID_TEMPLATE_UPDATE);
 constexpr uint16_t kActivateCanvas = Id(cmd::ID_ACTIVATE_CANVAS);
 constexpr uint16_t kPlay = Id(cmd::ID_PLAY);
 constexpr uint16_t kGoToEnd = Id(cmd::ID_GO_TO_END);
@@ -49,6 +50,7 @@ std::vector<AccelTableEntry> MakeTable()
         {kCtrl, 'Y', kRedo},
         {kKey, 0x79, kRedo}, // F10
         {kCtrl, 'H', kFindReplace},
+        {kAlt, 'T', kTemplateUpdate},
         {kKey, 0x75, kActivateCanvas}, // F6
         {kAlt, 0x21, kPlay},           // Alt+PgUp
         {kAlt, 0x23, kGoToEnd},        // Alt+End

@@ -1,0 +1,24 @@
+#pragma once
+
+// CImageUpdateDiag: the "Images" page: the 2D images of the scene shown in
+// Alt+T, each by its file; Apply loads the new files into the images.
+
+#include "xmltemplates/update/FileUpdateDiag.h"
+
+namespace orvia::xmltemplates {
+
+class CImageUpdateDiag : public CFileUpdateDiag
+{
+public:
+    explicit CImageUpdateDiag(CTimelineDoc* document);
+
+    void CollectEntries() override;
+    void ApplyUpdates() override;
+    // Images the last apply loaded.
+    int LoadedCount() const { return m_loaded; }
+
+private:
+    int m_loaded = 0;
+};
+
+} // namespace orvia::xmltemplates

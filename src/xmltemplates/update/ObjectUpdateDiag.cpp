@@ -1,0 +1,87 @@
+#include "xmltemplates/update/ObjectUpdateDiag.h"
+
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "objects2d/data/UpdateEntry.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "views/MfcglView.h"
+
+#include <algorithm>
+
+namespace orvia::xmltemplates {
+
+C3DObjUpdateDiag::C3DObjUpdateDiag(CTimelineDoc* document)
+    : CFileUpdateDiag(QStringLiteral("3D Object Update"), orvia::ptype::WavefrontObject, QStringLiteral("3D Objects"),
+                      document)
+{
+}
+
+// Without a scene the page shows no rows.
+void C3DObjUpdateDiag::CollectEntries()
+{
+    if (IsBusy())
+        return;
+    ClearEntries();
+    m_textureHandles.clear();
+    CSceneGraph* scene = GetUpdateScene();
+    for (CNode* node = scene ? scene->GetNextNode(nullptr) : nullptr; node; node = scene->GetNextNode(node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (!node->CheckFieldMode() || !primitive)
+            continue;
+        if (auto* object = dynamic_cast<C3DObjectPrimitive*>(primitive); object && object->GetShowInAltT()) {
+            AppendEntry(object->GetModelPath(), QString::fromStdString(node->GetName()),
+                        QString::number(m_nCollected), new UpdateEntry(node));
+            m_textureHandles.push_back(nullptr);
+        }
+        int32_t surface = 0;
+        QString name;
+        for (void* texture = primitive->GetNextTexture(nullptr, &surface, kTemplateUpdateTextures, &name); texture;
+             texture = primitive->GetNextTexture(texture, &surface, kTemplateUpdateTextures, &name)) {
+            auto* entry = new UpdateEntry(node, 0, surface);
+            entry->SetName(name);
+            AppendEntry(name, name, QString::number(m_nCollected), entry);
+            m_textureHandles.push_back(texture);
+        }
+    }
+    ShowEntries();
+}
+
+void C3DObjUpdateDiag::ApplyUpdates()
+{
+    m_models = 0;
+    m_textures = 0;
+    CMfcglView* view = CanvasView();
+    RunBusy("Apply", [&] {
+        const int count = std::min({static_cast<int>(m_entries.GetCount()), static_cast<int>(m_editedValues.size()),
+                                    static_cast<int>(m_textureHandles.size())});
+        // Textures first, with the canvas's render context current.
+        const bool madeCurrent = view && !view->IsContextCurrent() && view->MakeContextCurrent();
+        for (int i = 0; i < count; ++i) {
+            const UpdateEntry* entry = m_entries.GetAt(static_cast<size_t>(i));
+            CPrimitive* primitive = entry && entry->GetNode() ? entry->GetNode()->GetPrimitive() : nullptr;
+            const QString value = m_editedValues[i];
+            if (!primitive || entry->GetKind() != UpdateEntry::kNodeItemSubItem || value.isEmpty()
+                || value == m_collectedValues.value(i))
+                continue;
+            void* texture = m_textureHandles[static_cast<size_t>(i)];
+            if (texture && primitive->SetTextureImage(texture, entry->GetSubItem(), value))
+                ++m_textures;
+        }
+        if (madeCurrent)
+            view->ReleaseContext();
+        // Then the models; an empty row keeps its model.
+        for (int i = 0; i < count; ++i) {
+            const UpdateEntry* entry = m_entries.GetAt(static_cast<size_t>(i));
+            auto* object = entry && entry->GetNode() && entry->GetKind() == UpdateEntry::kNode
+                               ? dynamic_cast<C3DObjectPrimitive*>(entry->GetNode()->GetPrimitive())
+                               : nullptr;
+            const QString value = m_editedValues[i];
+            if (object && !value.isEmpty() && value != object->GetModelPath() && object->ReplaceModel(value))
+                ++m_models;
+        }
+    });
+    CUpdateAdjustingDiag::ApplyUpdates();
+}
+
+} // namespace orvia::xmltemplates

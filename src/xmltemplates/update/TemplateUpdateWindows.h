@@ -1,0 +1,62 @@
+#pragma once
+
+// CTemplateUpdateWindows: the main window's "Template Update" window of
+// the canvas document, one at most: opened (or brought forward) by
+// "T&emplate Update\tAlt+T", placed by the main window's "Template Update"
+// record, its place stored when it closes. While it is open, Ctrl+Tab
+// anywhere in it shows its next page, and coming back to the program
+// applies it again (unless a modal dialog or message box is up, a macro
+// runs or its page is busy). The ui's orvia::ui::ITemplateUpdateWindow.
+
+#include "ui/ports/TemplateUpdateWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class CTimelineDoc;
+class QWidget;
+
+namespace orvia::xmltemplates {
+
+class CTemplateUpdateAllObjsView;
+
+class CTemplateUpdateWindows : public QObject, public orvia::ui::ITemplateUpdateWindow
+{
+public:
+    // What the main window lends: a child frame for a widget, the frame's
+    // placement and the storing of its place, and the canvas document.
+    struct Host
+    {
+        std::function<QMdiSubWindow*(QWidget*)> addFrame;
+        std::function<void()> place;
+        std::function<void(QMdiSubWindow*)> saveLayout;
+        std::function<CTimelineDoc*()> document;
+    };
+
+    explicit CTemplateUpdateWindows(Host host);
+    ~CTemplateUpdateWindows() override;
+
+    // Opens the window for the canvas document, or brings it forward;
+    // false without a document or a frame.
+    bool Open();
+    CTemplateUpdateAllObjsView* View() const { return m_frame ? m_view : nullptr; }
+    // The window goes at once (its document closes), without storing its place.
+    void DestroyWindow();
+    // The program became active again: the window applies.
+    void OnApplicationActive();
+
+    QMdiSubWindow* TemplateUpdateFrame() override { return m_frame; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Host m_host;
+    QPointer<QMdiSubWindow> m_frame;
+    // The frame's widget: it goes with the frame.
+    CTemplateUpdateAllObjsView* m_view = nullptr;
+};
+
+} // namespace orvia::xmltemplates
