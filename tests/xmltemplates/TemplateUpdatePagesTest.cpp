@@ -193,6 +193,9 @@ TEST(TemplateUpdateKeys, TabInRowSixPagesOnAndShiftTabInRowOneComesBack)
     orvia::test::WidgetApplication();
     ListPage page(PagesValues(14));
     PagesHost host(page);
+    // An edit in row 1 is shown again when the page comes back.
+    page.FocusRow(0);
+    PagesType(page.ValueBox(0), QStringLiteral("edited"));
     page.FocusRow(5);
     EXPECT_TRUE(PagesKey(page.ValueBox(5), Qt::Key_Tab));
     EXPECT_EQ(PagesRowNames(page), (QStringList{"field7", "field8", "field9", "field10", "field11", "field12"}));
@@ -201,6 +204,8 @@ TEST(TemplateUpdateKeys, TabInRowSixPagesOnAndShiftTabInRowOneComesBack)
     EXPECT_TRUE(PagesKey(page.ValueBox(0), Qt::Key_Backtab, Qt::ShiftModifier));
     EXPECT_EQ(PagesRowNames(page), (QStringList{"field1", "field2", "field3", "field4", "field5", "field6"}));
     EXPECT_EQ(PagesFocusedRow(page), 6);
+    EXPECT_EQ(page.ValueBox(0)->GetWindowTextW(), QStringLiteral("edited"));
+    EXPECT_EQ(page.CollectedValues().at(0), QStringLiteral("value 1")) << "the collected value stays";
 
     // Page Down twice reaches the last two entries; the rows after them are empty and read-only.
     PagesKey(page.ValueBox(0), Qt::Key_PageDown);

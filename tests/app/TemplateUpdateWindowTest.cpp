@@ -1,0 +1,219 @@
+// The "Template Update" window (Edit > "T&emplate Update\tAlt+T") of the
+// program's own main window on a message read from its file: with nothing
+// to update it shows "3D Objects"; with two text templates it opens on
+// "Text", a typed first row reaches the scene by Apply while the second
+// stays as it was, coming back to the program applies again, Ctrl+Tab on
+// the last tab returns to "Text", the 3D object rows count from 0, OK
+// applies and closes, Cancel closes, and "Execute Embedded Macro" is kept.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "platform/egl/EglContext.h"
+#include "platform/paths/PathService.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "templates3d/template/Template3D.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/MainMenuBar.h"
+#include "ui/texttools/WideRichEdit.h"
+#include "xmltemplates/update/TabDialogCtrl.h"
+#include "xmltemplates/update/TemplateUpdateAllObjsView.h"
+#include "xmltemplates/update/TemplateUpdateWindows.h"
+#include "xmltemplates/update/UpdateAdjustingDiag.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using orvia::xmltemplates::CTemplateUpdateAllObjsView;
+using orvia::xmltemplates::CUpdateAdjustingDiag;
+
+void TemplateUpdateCopySample(int number)
+{
+    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    std::filesystem::create_directories(folder);
+    char name[16];
+    std::snprintf(name, sizeof name, "%08d.orv", number);
+    std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/" + name, folder / name,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// The Edit menu's item of a command.
+QAction* TemplateUpdateEditItem(CMainFrameWnd& window, uint32_t command)
+{
+    CMainMenuBar* menus = window.GetMenuBar();
+    if (!menus)
+        return nullptr;
+    menus->UpdateMenu(menus->EditMenu());
+    for (QAction* action : menus->EditMenu()->actions()) {
+        if (action->data().isValid() && action->data().toUInt() == command)
+            return action;
+    }
+    return nullptr;
+}
+
+C3DTemplate* TemplateUpdateAddTemplate(CSceneGraph& scene, const QString& name, const QString& text)
+{
+    auto* textTemplate = new C3DTemplate;
+    auto* node = new CNode(textTemplate, &scene, true);
+    node->SetName(name);
+    if (scene.AddLink(node, nullptr, -1, true) < 0)
+        return nullptr;
+    textTemplate->ReplaceText(text);
+    textTemplate->SetShowInAltT(true);
+    return textTemplate;
+}
+
+void TemplateUpdateType(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+// Lets the posted close of the window run.
+void TemplateUpdateSettle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString TemplateUpdateCurrentTab(const CTemplateUpdateAllObjsView& view)
+{
+    return view.Tabs().GetNames().value(view.Tabs().GetCurrentIndex());
+}
+
+TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    TemplateUpdateCopySample(1);
+    CMainFrameWnd* window = app.GetMainWindow();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    orvia::xmltemplates::CTemplateUpdateWindows* windows = app.GetTemplateUpdates();
+    ASSERT_NE(windows, nullptr);
+    QAction* item = TemplateUpdateEditItem(*window, orvia::cmd::ID_TEMPLATE_UPDATE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("T&emplate Update\tAlt+T"));
+
+    // The lower third: nothing shown in Alt+T, so the last tab stays shown.
+    ASSERT_EQ(app.GetMainFrame()->OnReadMessage(1, std::nullopt), 1);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    item->trigger();
+    CTemplateUpdateAllObjsView* view = windows->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(windows->TemplateUpdateFrame()->windowTitle(), QStringLiteral("Template Update"));
+    EXPECT_EQ(view->Tabs().GetNames(),
+              (QStringList{QStringLiteral("Text"), QStringLiteral("Images"), QStringLiteral("Media"),
+                           QStringLiteral("3D Objects")}));
+    EXPECT_EQ(TemplateUpdateCurrentTab(*view), QStringLiteral("3D Objects"));
+    // Ctrl+Tab on the last tab returns to the first.
+    view->Page(3)->FocusRow(0);
+    QKeyEvent ctrlTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::sendEvent(view->Page(3)->ValueBox(0), &ctrlTab);
+    EXPECT_EQ(TemplateUpdateCurrentTab(*view), QStringLiteral("Text"));
+    view->CancelButton()->click();
+    TemplateUpdateSettle();
+    EXPECT_EQ(windows->View(), nullptr) << "Cancel closes the window";
+
+    // Two templates shown in Alt+T: the window opens on "Text" with both.
+    C3DTemplate* headline = TemplateUpdateAddTemplate(*scene, QStringLiteral("Headline"), QStringLiteral("Old news"));
+    C3DTemplate* strap = TemplateUpdateAddTemplate(*scene, QStringLiteral("Strap"), QStringLiteral("Tonight"));
+    ASSERT_NE(headline, nullptr);
+    ASSERT_NE(strap, nullptr);
+    item->trigger();
+    view = windows->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TemplateUpdateCurrentTab(*view), QStringLiteral("Text"));
+    CUpdateAdjustingDiag* text = view->Page(0);
+    ASSERT_EQ(text->GetCount(), 2);
+    EXPECT_EQ(text->NameLabel(0)->text(), QStringLiteral("Headline"));
+    EXPECT_EQ(text->NameLabel(1)->text(), QStringLiteral("Strap"));
+    EXPECT_EQ(text->ValueBox(0)->GetWindowTextW(), QStringLiteral("Old news"));
+
+    // Row 1 typed, Apply: the first template shows it, the second is unchanged.
+    text->FocusRow(0);
+    TemplateUpdateType(text->ValueBox(0), QStringLiteral("Breaking"));
+    view->ApplyButton()->click();
+    EXPECT_EQ(headline->GetUntrimmedText(), QStringLiteral("Breaking"));
+    EXPECT_EQ(strap->GetUntrimmedText(), QStringLiteral("Tonight"));
+
+    // Coming back to the program applies what was typed since.
+    text->FocusRow(1);
+    TemplateUpdateType(text->ValueBox(1), QStringLiteral("Weather"));
+    EXPECT_EQ(strap->GetUntrimmedText(), QStringLiteral("Tonight"));
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(strap->GetUntrimmedText(), QStringLiteral("Weather"));
+
+    // Alt+T again brings the same window forward.
+    item->trigger();
+    EXPECT_EQ(windows->View(), view);
+
+    // 3D objects count their rows from 0; an empty model row is not applied.
+    for (const char* objectName : {"Globe", "Desk"}) {
+        auto* node = new CNode(new C3DObjectPrimitive, scene, true);
+        node->SetName(QString::fromLatin1(objectName));
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        node->GetPrimitive()->SetShowInAltT(true);
+    }
+    view->Tabs().SetActivePage(3);
+    CUpdateAdjustingDiag* objects = view->Page(3);
+    objects->CollectEntries();
+    ASSERT_EQ(objects->GetCount(), 2);
+    EXPECT_EQ(objects->NumberLabel(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(objects->NumberLabel(1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(objects->NameLabel(1)->text(), QStringLiteral("Desk"));
+
+    // "Execute Embedded Macro" ticked, OK: applied, closed, and kept.
+    view->MacroBox()->setChecked(true);
+    view->OkButton()->click();
+    TemplateUpdateSettle();
+    EXPECT_EQ(windows->View(), nullptr) << "OK closes the window";
+    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Template Update"),
+                                                       QStringLiteral("Execute Embedded Macro"), 0),
+              1);
+    item->trigger();
+    ASSERT_NE(windows->View(), nullptr);
+    EXPECT_TRUE(windows->View()->MacroBox()->isChecked()) << "the setting is read when the window is made";
+    windows->View()->MacroBox()->setChecked(false);
+    windows->View()->CancelButton()->click();
+    TemplateUpdateSettle();
+    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Template Update"),
+                                                       QStringLiteral("Execute Embedded Macro"), 1),
+              0);
+}
+
+} // namespace
