@@ -14,6 +14,7 @@
 #include "support/document/OneSceneFrameBuffers.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -73,7 +74,7 @@ void BM_PageThroughThousandFields(benchmark::State& state)
     for (auto _ : state) {
         bench.page->ShowFirstPage();
         for (int page = 0; page < kTemplateUpdateBenchFields / 6 + 1; ++page)
-            bench.page->PageDown(bench.page->GetScrollPosition() + 5);
+            bench.page->PageDown(bench.page->ScrollBar()->sliderPosition() + 5);
     }
     state.SetItemsProcessed(state.iterations() * kTemplateUpdateBenchFields);
 }

@@ -133,6 +133,12 @@ QStringList PagesRowNames(const CUpdateAdjustingDiag& page)
     return names;
 }
 
+// The row font's height spin (4916).
+QSpinBox* PagesFontSpin(const CUpdateAdjustingDiag& page)
+{
+    return page.findChild<QSpinBox*>(QStringLiteral("4916"));
+}
+
 int PagesFocusedRow(const CUpdateAdjustingDiag& page)
 {
     for (int row = 0; row < CUpdateAdjustingDiag::kRows; ++row) {
@@ -324,18 +330,18 @@ TEST(TemplateUpdateLayout, AStoredFontHeightOutsideTwelveToThirtySixIsIgnored)
     {
         ListPage page(PagesValues(1), QStringLiteral("Font Update"));
         PagesHost host(page);
-        firstHeight = page.FontHeightSpin()->value();
+        firstHeight = PagesFontSpin(page)->value();
         EXPECT_TRUE(firstHeight == 12 || firstHeight == 36) << firstHeight;
         const int boxHeight = page.ValueBox(0)->height();
-        page.FontHeightSpin()->setValue(firstHeight == 12 ? 30 : 20);
+        PagesFontSpin(page)->setValue(firstHeight == 12 ? 30 : 20);
         EXPECT_NE(page.ValueBox(0)->height(), boxHeight) << "the boxes follow the row font";
-        EXPECT_EQ(page.RowFontHeight(), page.FontHeightSpin()->value());
+        EXPECT_EQ(page.ValueBox(0)->font().pixelSize(), PagesFontSpin(page)->value());
     }
     const int stored = CRegistryStore::Instance().GetProfileInt(section, QStringLiteral("Font Height"), 0);
     EXPECT_EQ(stored, firstHeight == 12 ? 30 : 20) << "the page keeps its font height when it goes";
     ListPage again(PagesValues(1), QStringLiteral("Font Update"));
     PagesHost host(again);
-    EXPECT_EQ(again.FontHeightSpin()->value(), stored);
+    EXPECT_EQ(PagesFontSpin(again)->value(), stored);
 }
 
 // A file page over paths of its own; "..." picks `picked`.

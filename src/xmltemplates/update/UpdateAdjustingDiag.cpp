@@ -109,11 +109,6 @@ QScrollBar* CUpdateAdjustingDiag::ScrollBar() const
     return m_controls->scroll;
 }
 
-QSpinBox* CUpdateAdjustingDiag::FontHeightSpin() const
-{
-    return m_controls->fontHeight;
-}
-
 int CUpdateAdjustingDiag::RowToIndex(int row1) const
 {
     return m_paging->RowToIndex(row1);
@@ -127,11 +122,6 @@ int CUpdateAdjustingDiag::GetLast() const
 int CUpdateAdjustingDiag::GetCount() const
 {
     return m_paging->Count();
-}
-
-int CUpdateAdjustingDiag::GetScrollPosition() const
-{
-    return m_paging->ScrollPosition();
 }
 
 void CUpdateAdjustingDiag::ClearEntries()

@@ -76,7 +76,6 @@ public:
     // The list index of the sixth row's entry (-1 for an empty page).
     int GetLast() const;
     int GetCount() const;
-    int GetScrollPosition() const;
 
     // ---- the keys' and buttons' steps ----
     // Enter: the window applies every page and closes; when the apply
@@ -102,11 +101,9 @@ public:
     QLabel* NumberLabel(int row) const;
     QPushButton* BrowseButton(int row) const;
     QScrollBar* ScrollBar() const;
-    QSpinBox* FontHeightSpin() const;
     const QStringList& EditedValues() const { return m_editedValues; }
     const QStringList& CollectedValues() const { return m_collectedValues; }
     const CUpdateNodeList& Entries() const { return m_entries; }
-    int RowFontHeight() const;
 
     // The row font's height for a stored "Font Height": the stored one when
     // it lies in 12..36, else the default for the input language.

@@ -66,11 +66,6 @@ QString CUpdateAdjustingDiag::SettingsSection() const
     return QString::fromLatin1(kSettingsSection) + QLatin1Char('\\') + m_strName;
 }
 
-int CUpdateAdjustingDiag::RowFontHeight() const
-{
-    return m_controls->rowFont.pixelSize();
-}
-
 void CUpdateAdjustingDiag::MeasureLayout()
 {
     Controls& c = *m_controls;
