@@ -20,6 +20,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
 #include "ui/texttools/WideRichEdit.h"
+#include "xmltemplates/update/ObjectUpdateDiag.h"
 #include "xmltemplates/update/TabDialogCtrl.h"
 #include "xmltemplates/update/TemplateUpdateAllObjsView.h"
 #include "xmltemplates/update/TemplateUpdateWindows.h"
@@ -196,6 +197,9 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     EXPECT_EQ(objects->NumberLabel(0)->text(), QStringLiteral("0"));
     EXPECT_EQ(objects->NumberLabel(1)->text(), QStringLiteral("1"));
     EXPECT_EQ(objects->NameLabel(1)->text(), QStringLiteral("Desk"));
+    view->ApplyButton()->click();
+    EXPECT_EQ(static_cast<orvia::xmltemplates::C3DObjUpdateDiag*>(objects)->ReplacedModels(), 0)
+        << "an empty model row keeps its model";
 
     // "Execute Embedded Macro" ticked, OK: applied, closed, and kept.
     view->MacroBox()->setChecked(true);

@@ -65,10 +65,14 @@ bool CTemplateUpdateWindows::Open()
     if (m_host.place)
         m_host.place();
     if (QMdiArea* area = frame->mdiArea()) {
-        QObject::connect(area, &QMdiArea::subWindowActivated, view, [this](QMdiSubWindow* active) {
-            if (active && active == m_frame && View())
-                View()->OnSetFocus();
-        });
+        // Activating the window collects its pages again (one connection per area).
+        if (m_watchedArea != area) {
+            m_watchedArea = area;
+            QObject::connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+                if (active && active == m_frame && View())
+                    View()->OnSetFocus();
+            });
+        }
         area->setActiveSubWindow(frame);
     }
     view->OnSetFocus();

@@ -16,6 +16,7 @@
 #include <functional>
 
 class CTimelineDoc;
+class QMdiArea;
 class QWidget;
 
 namespace orvia::xmltemplates {
@@ -55,6 +56,7 @@ protected:
 private:
     Host m_host;
     QPointer<QMdiSubWindow> m_frame;
+    QPointer<QMdiArea> m_watchedArea;
     // The frame's widget: it goes with the frame.
     CTemplateUpdateAllObjsView* m_view = nullptr;
 };
