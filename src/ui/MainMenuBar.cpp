@@ -71,7 +71,6 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_STOP_CLIP, "Stop Clip"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_EDIT_FIND, "&Find / Replace...\tCtrl+H"},
-                                               {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_GLOBAL_KEYFRAMES, "&Global Keyframes"},
                                                {orvia::cmd::ID_SHORTCUT_KEYS, "Setup Shortcut &Keys..."}});
@@ -94,6 +93,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_WINDOW_SCENE_GRAPH, "Scene &Graph"},
                                                    {orvia::cmd::ID_WINDOW_SCENE_TREE, "Scene T&ree"},
                                                    {orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH, "&Key Frame"},
+                                                   {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
                                                    {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"}});

@@ -1,4 +1,4 @@
-// The "Template Update" window (Edit > "T&emplate Update\tAlt+T") of the
+// The "Template Update" window (Window > "T&emplate Update\tAlt+T") of the
 // program's own main window on a message read from its file: with nothing
 // to update it shows "3D Objects"; with two text templates it opens on
 // "Text", a typed first row reaches the scene by Apply while the second
@@ -58,14 +58,14 @@ void TemplateUpdateCopySample(int number)
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-// The Edit menu's item of a command.
-QAction* TemplateUpdateEditItem(CMainFrameWnd& window, uint32_t command)
+// The Window menu's item of a command.
+QAction* TemplateUpdateWindowItem(CMainFrameWnd& window, uint32_t command)
 {
     CMainMenuBar* menus = window.GetMenuBar();
     if (!menus)
         return nullptr;
-    menus->UpdateMenu(menus->EditMenu());
-    for (QAction* action : menus->EditMenu()->actions()) {
+    menus->UpdateMenu(menus->WindowMenu());
+    for (QAction* action : menus->WindowMenu()->actions()) {
         if (action->data().isValid() && action->data().toUInt() == command)
             return action;
     }
@@ -125,7 +125,7 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     CTimelineDoc* document = app.GetTimelineDoc();
     orvia::xmltemplates::CTemplateUpdateWindows* windows = app.GetTemplateUpdates();
     ASSERT_NE(windows, nullptr);
-    QAction* item = TemplateUpdateEditItem(*window, orvia::cmd::ID_TEMPLATE_UPDATE);
+    QAction* item = TemplateUpdateWindowItem(*window, orvia::cmd::ID_TEMPLATE_UPDATE);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("T&emplate Update\tAlt+T"));
 

@@ -37,8 +37,9 @@ CUpdateAdjustingDiag::CUpdateAdjustingDiag(const QString& name, CTimelineDoc* do
       m_paging(std::make_unique<CUpdatePaging>())
 {
     setObjectName(name);
-    // The page takes the focus when its tab is picked and hands it to a row.
-    setFocusPolicy(Qt::ClickFocus);
+    // The page takes the focus only when its tab is picked (and hands it to
+    // a row): a click beside the rows must not collect them again.
+    setFocusPolicy(Qt::NoFocus);
     m_paging->Reset(0);
 }
 
