@@ -215,6 +215,16 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     windows->View()->MacroBox()->setChecked(false);
     windows->View()->CancelButton()->click();
     TemplateUpdateSettle();
+    ASSERT_EQ(windows->View(), nullptr);
+
+    // Alt+T on the canvas opens it as the menu item does.
+    QWidget* canvas = app.GetCanvasView();
+    canvas->setFocus();
+    QKeyEvent altT(QEvent::KeyPress, Qt::Key_T, Qt::AltModifier, QStringLiteral("t"));
+    QApplication::sendEvent(canvas, &altT);
+    ASSERT_NE(windows->View(), nullptr) << "Alt+T opens the window";
+    windows->View()->CancelButton()->click();
+    TemplateUpdateSettle();
     EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Template Update"),
                                                        QStringLiteral("Execute Embedded Macro"), 1),
               0);
