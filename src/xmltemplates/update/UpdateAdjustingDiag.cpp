@@ -314,9 +314,11 @@ void CUpdateAdjustingDiag::OnCancel()
         m_close();
 }
 
+// The current output's canvas item (the scene its embedded macro runs on),
+// else the canvas's current scene.
 CSceneGraph* CUpdateAdjustingDiag::GetUpdateScene() const
 {
-    return m_document ? m_document->GetCurrentScene() : nullptr;
+    return m_document ? m_document->GetMacroSceneEntry() : nullptr;
 }
 
 CMfcglView* CUpdateAdjustingDiag::CanvasView() const

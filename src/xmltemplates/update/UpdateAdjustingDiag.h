@@ -120,7 +120,8 @@ protected:
     // Shows the collected entries from the first page.
     void ShowEntries();
     void AppendEntry(const QString& value, const QString& name, const QString& number, UpdateEntry* entry);
-    // The scene the window updates: the document's current scene.
+    // The scene the window updates: the current output's canvas item, else
+    // the document's current scene.
     CSceneGraph* GetUpdateScene() const;
     CTimelineDoc* Document() const { return m_document; }
     CMfcglView* CanvasView() const;
