@@ -20,6 +20,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
 #include "ui/texttools/WideRichEdit.h"
+#include "views/MfcglView.h"
 #include "xmltemplates/update/ObjectUpdateDiag.h"
 #include "xmltemplates/update/TabDialogCtrl.h"
 #include "xmltemplates/update/TemplateUpdateAllObjsView.h"

@@ -26,7 +26,11 @@ protected:
     // The page's controls are made (once, from CreatePage).
     virtual void OnInitDialog() {}
     // The page was resized to cx by cy.
-    virtual void OnTabSize(int cx, int cy) { (void)cx, (void)cy; }
+    virtual void OnTabSize(int cx, int cy)
+    {
+        (void)cx;
+        (void)cy;
+    }
     void resizeEvent(QResizeEvent* event) override;
 
 private:

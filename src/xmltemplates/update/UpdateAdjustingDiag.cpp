@@ -222,7 +222,8 @@ void CUpdateAdjustingDiag::SetBoxText(int row, const QString& text)
 
 void CUpdateAdjustingDiag::ShowValue(int row, int index, const QString& value, bool edited)
 {
-    (void)index, (void)edited;
+    (void)index;
+    (void)edited;
     SetBoxText(row, value);
 }
 
