@@ -48,6 +48,7 @@
 #include <vector>
 
 class CAccelMapDlg;
+class CSurfacePropPage;
 class CPlayoutPages;
 class CCurrentOutputAlignment;
 class CShellOpenBus;
@@ -327,6 +328,10 @@ public:
     // The canvas document's font tools: the main window's font bar (none: null).
     void InstallFontTools(CMainFrameWnd* window);
     orvia::CMetadataLibrary& Metadata() { return m_metadata; }
+    // The properties window's surface page as the program's surface page
+    // (canvas picks choose its surface) and the attribute undo's current
+    // surface; null withdraws both before the page goes.
+    void InstallSurfacePage(CSurfacePropPage* page);
 
     // ---- the automation client and the canvas document's close (OrviaAppClose.cpp) ----
     // The controlling program names its window or its process; the program

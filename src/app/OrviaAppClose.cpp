@@ -50,6 +50,7 @@ void COrviaApp::CloseCanvasDocument()
     m_canvasView = nullptr;
     if (m_automationHost)
         m_automationHost->CanvasViewChanged(nullptr);
+    InstallSurfacePage(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
     DestroyCanvasDocument();
@@ -59,6 +60,7 @@ void COrviaApp::CloseCanvasDocument()
 void COrviaApp::DestroyCanvasDocument()
 {
     // The properties window's pages hold the document: they go first.
+    InstallSurfacePage(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
     // So does the timeline window.

@@ -1,6 +1,7 @@
 // Services of the application object that other parts call: the process-heap
 // and resource-count reports for memory diagnosis, the touch screens' lift-off setting, the
-// metadata browser library and the general dialogs (text entry, stretch-or-centre popup).
+// metadata browser library, the general dialogs (text entry, stretch-or-centre popup)
+// and the properties window's surface page.
 
 #include "app/OrviaApp.h"
 
@@ -16,6 +17,7 @@
 #include "ui/TouchRouter.h"
 #include "scene/ports/StringEntryDialog.h"
 #include "ui/dialogs/StretchCenterDialog.h"
+#include "ui/properties/SurfacePropPage.h"
 #include "ui/dialogs/StringEntryDlg.h"
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/TextEditPropPage.h"
@@ -138,4 +140,10 @@ void COrviaApp::InstallGeneralDialogs(QWidget* parent)
     // The canvas views make their bars through it: before the first view.
     m_propertyBars = std::make_unique<orvia::ui::CPropertyBars>(parent, [this] { return m_uiHidden; });
     orvia::InstallService<orvia::views::IPropertyBar>(m_propertyBars.get());
+}
+
+void COrviaApp::InstallSurfacePage(CSurfacePropPage* page)
+{
+    orvia::InstallService<orvia::views::ISurfacePage>(page);
+    orvia::InstallService<orvia::ICurrentSurface>(page);
 }

@@ -74,6 +74,7 @@
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/properties/StyleFrame.h"
+#include "ui/properties/StyleView.h"
 #include "ui/DataSourceSetup.h"
 #include "ui/QtInputState.h"
 #include "ui/StatusBarLoadProgress.h"
@@ -390,7 +391,10 @@ bool COrviaApp::CreatePropertiesWindow()
     if (!m_mainFrame || !m_document || m_propertiesFrame)
         return m_propertiesFrame != nullptr;
     // The style document attaches the canvas document as its view is made.
-    m_propertiesFrame = m_mainFrame->AddPropertySheet(new CStyleFrame(m_document.get()));
+    auto* frame = new CStyleFrame(m_document.get());
+    m_propertiesFrame = m_mainFrame->AddPropertySheet(frame);
+    if (m_propertiesFrame && frame->View())
+        InstallSurfacePage(frame->View()->SurfacePage());
     return m_propertiesFrame != nullptr;
 }
 

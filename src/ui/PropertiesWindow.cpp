@@ -12,6 +12,7 @@
 #include "ui/properties/MessagePropPage.h"
 #include "ui/properties/PlayoutPropPg.h"
 #include "ui/properties/RenderPropPage.h"
+#include "ui/properties/SurfacePropPage.h"
 #include "ui/properties/XYZParamPage.h"
 
 #include "document/TimelineDoc.h"
@@ -32,6 +33,9 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_xyz, QStringLiteral("XYZ"));
     m_lights = new CLightsPropPage(document);
     m_sheet->AddPage(m_lights, QStringLiteral("Lighting"));
+    // The surface page (after the lights, before the camera).
+    m_surface = new CSurfacePropPage(document);
+    m_sheet->AddPage(m_surface, QStringLiteral("Surface"));
     m_camera = new CCameraPropPage(document);
     m_sheet->AddPage(m_camera, QStringLiteral("Camera"));
     m_events = new CLoopPropPage(document);
@@ -74,6 +78,8 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_bevel;
     case kLightsPageId:
         return m_lights;
+    case kSurfacePageId:
+        return m_surface;
     case kXyzPageId:
         return m_xyz;
     case kCameraPageId:
@@ -87,7 +93,7 @@ QWidget* CPropertiesWindow::GetPage(int id) const
     case kRenderPageId:
         return m_render;
     default:
-        // Surface, plug-in, text edit and masks pages
+        // Plug-in, text edit and masks pages
         // take their place here as they are built.
         return nullptr;
     }

@@ -8,6 +8,7 @@
 //   "3D Font FX" (the bevel of 3D text templates),
 //   "XYZ" (position, rotation, scale and centre of the selected nodes),
 //   "Lighting" (the scene's lights),
+//   "Surface" (the selected object's material and textures, surface by surface),
 //   "Camera" (the current scene's camera and its target),
 //   "Events" (the events node's loops and pauses, which the window writes
 //     into the chosen events node's keys),
@@ -39,6 +40,7 @@ class CMessagePropPage;
 class CRenderPropPage;
 class CPlayoutPropPg;
 class CStylePropSheet;
+class CSurfacePropPage;
 class CTimelineDoc;
 class CXYZParamPage;
 
@@ -79,6 +81,7 @@ public:
     CRenderPropPage* RenderPage() const { return m_render; }
     CMessagePropPage* MessagePage() const { return m_message; }
     CPlayoutPropPg* PlayoutPage() const { return m_playout; }
+    CSurfacePropPage* SurfacePage() const { return m_surface; }
 
 private:
     void AddFontEffectsPage(CTimelineDoc* document);
@@ -98,4 +101,5 @@ private:
     CCameraPropPage* m_camera = nullptr;
     CRenderPropPage* m_render = nullptr;
     CPlayoutPropPg* m_playout = nullptr; // the "Playout" page (built when the window is)
+    CSurfacePropPage* m_surface = nullptr;
 };

@@ -1707,6 +1707,7 @@ class SurfacePageFake : public views::ISurfacePage
 public:
     bool IsLocked() const override { return locked; }
     void SetCurrentSurface(int32_t surface) override { surfaces.push_back(surface); }
+    int32_t CurrentChannel() const override { return 0; }
     bool locked = false;
     std::vector<int32_t> surfaces;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
 // ICurrentSurface: the surface index selected on the active property bar's
-// page, which the attribute undo events read and write their values on. The
-// style property bar installs it as a service; without one the surface is 0.
+// page, which the attribute undo events read and write their values on. A
+// service; without one the surface is 0.
 //
-// Implemented by: the style property bar, not built yet
+// Implemented by: CSurfacePropPage (ui/properties), installed by the
+// application while the properties window lives.
 
 #include "platform/services/ServiceSlot.h"
 

@@ -147,6 +147,10 @@ public:
     const std::string& GetNarrowName() const { return m_narrowName; }
     void SetNarrowName(const std::string& name) { m_narrowName = name; }
     int32_t GetLiveLayerCount() const { return m_liveLayers; }
+    // On a part split from a model: the label of the object it came from
+    // (the group node over the parts); empty on ordinary objects.
+    const QString& GetSourceObjectName() const { return m_sourceObjectName; }
+    void SetSourceObjectName(const QString& name) { m_sourceObjectName = name; }
     // Where an imported scene has the mesh at rest: its node's own
     // translation, rotation (degrees) and scaling, in the canvas's axes.
     // Kept beside the node's animation, which is what places the mesh.
@@ -379,6 +383,7 @@ private:
     uint32_t m_sortedPolygonCount = 0;
     int32_t m_geometryInMessage = 1;
     int32_t m_embeddedTextures = 0;
+    QString m_sourceObjectName;
     int32_t m_liveLayers = 0;
     bool m_keepMaterials = true;
     bool m_bufferWanted = false;  // loaded without a buffer: make one when first drawn

@@ -11,6 +11,7 @@
 #include "ui/properties/LightsPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/StyleDoc.h"
+#include "ui/properties/SurfacePropPage.h"
 #include "ui/properties/XYZParamPage.h"
 
 #include "document/CanvasHints.h"
@@ -333,6 +334,10 @@ void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
             selectedPrimitive = selected ? selected->GetPrimitive() : nullptr;
         }
     }
+    if (!selectedPrimitive) {
+        if (CSurfacePropPage* surface = m_pages->SurfacePage())
+            surface->SetPrimitive(nullptr);
+    }
     // Outside the selected node's time (or with nothing selected) the XYZ
     // values cannot be edited.
     CXYZParamPage* xyz = m_pages->XYZPage();
@@ -366,6 +371,7 @@ bool CStyleView::LoadSelection(CNode* selected, CSceneGraph&)
     else if (!state && m_currentFrame < selected->GetStartFrame())
         state = selected->GetAnimationState(selected->GetStartFrame(), 0);
     LoadXYZPage(primitive, selected, state);
+    LoadSurfaceRecords(primitive, state, false);
     if (CRenderPropPage* render = m_pages->RenderPage())
         render->SetObject(primitive);
     return hadState;
@@ -461,6 +467,13 @@ void CStyleView::OnPageNotify(QWidget* page, const orvia::ui::PageReport& report
     if (page == m_pages->LightsPage()) {
         if (const auto* code = std::get_if<int32_t>(&report))
             OnLightChange(*code);
+        return;
+    }
+    if (page == m_pages->SurfacePage()) {
+        // The surface in the low word, the field code in the high word.
+        if (const auto* word = std::get_if<int32_t>(&report))
+            OnSurfaceChange(static_cast<int32_t>(static_cast<uint32_t>(*word) & 0xFFFFu),
+                            static_cast<int32_t>(static_cast<uint32_t>(*word) >> 16));
         return;
     }
     CXYZParamPage* xyz = m_pages->XYZPage();

@@ -34,8 +34,13 @@ class CPropertiesWindow;
 class CSceneGraph;
 class CStyleDoc;
 class CStylePropSheet;
+class CSurfacePropPage;
 class CTimelineDoc;
 class CUndoList;
+
+namespace orvia::ui::surface {
+struct SurfaceRecord;
+}
 
 class CStyleView : public QScrollArea,
                    public orvia::IStyleView,
@@ -135,6 +140,16 @@ public:
     // A light node leaving the scene frees its slot on the page.
     void OnLightNodeRemoved(CNode* node);
 
+    // ---- the surface page (StyleViewSurface.cpp) ----
+    CSurfacePropPage* SurfacePage() const;
+    // The surface page's records from the primitive (surface count + 1, for
+    // the page's channel); with a state the whole object's transparency and
+    // shine are the animated ones. The page is then given the primitive.
+    void LoadSurfaceRecords(CPrimitive* primitive, CAnimationState* state, bool keepArray);
+    // A surface page report: the record's field of `code` written into every
+    // node selected in the timeline (one undo step per drag).
+    void OnSurfaceChange(int32_t surface, int32_t code);
+
     // The bevel page shows the primitive's bevel.
     void LoadBevelPage(CPrimitive* primitive);
     // The XYZ page shows the node's values in `state` (null: only the
@@ -175,6 +190,11 @@ private:
     // the page's light is loaded (its base colour too when asked and the
     // page has no intensity edit of its own).
     void LoadLightOfNode(CNode* node, bool selected, bool refreshBase);
+    // One node's write of a surface field; false ends the change early.
+    bool WriteSurfaceField(CPrimitive& primitive, CNode& node, int32_t surface, int32_t channel, int32_t code,
+                           const orvia::ui::surface::SurfaceRecord& record);
+    bool WriteSurfaceSource(CPrimitive& primitive, CNode& node, int32_t surface, int32_t channel,
+                            const orvia::ui::surface::SurfaceRecord& record);
 
     CStyleDoc& m_document;
     CTimelineDoc* m_canvas;

@@ -7,7 +7,8 @@
 // A service; without it (no property bar with a surface page) picks select
 // no surface.
 //
-// Implemented by: the object property pages, not built yet
+// Implemented by: CSurfacePropPage (ui/properties), installed by the
+// application while the properties window lives.
 
 #include <cstdint>
 
@@ -20,9 +21,8 @@ public:
     virtual bool IsLocked() const = 0;
     // The surface number (from 1) the page shows.
     virtual void SetCurrentSurface(int32_t surface) = 0;
-    // The texture channel (from 0) the page shows; 0 for a page that shows
-    // no channel.
-    virtual int32_t CurrentChannel() const { return 0; }
+    // The texture channel (from 0) the page shows.
+    virtual int32_t CurrentChannel() const = 0;
 };
 
 } // namespace orvia::views

@@ -15,6 +15,7 @@
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/StyleFrame.h"
+#include "ui/properties/SurfacePropPage.h"
 #include "ui/properties/XYZParamPage.h"
 
 #include "document/TimelineDoc.h"
@@ -131,7 +132,7 @@ TEST_F(StyleViewTest, PagesAnswerTheirIdentifiers)
         {4, static_cast<QWidget*>(pages->XYZPage())}, {6, static_cast<QWidget*>(pages->EventsPage())},
         {7, static_cast<QWidget*>(pages->EffectsPage())}, {9, static_cast<QWidget*>(pages->RenderPage())},
         {5, static_cast<QWidget*>(pages->CameraPage())}, {8, static_cast<QWidget*>(pages->MessagePage())},
-        {0, nullptr}, {3, nullptr}, {10, nullptr}, {11, nullptr},
+        {3, static_cast<QWidget*>(pages->SurfacePage())}, {0, nullptr}, {10, nullptr}, {11, nullptr},
         {12, nullptr}, {13, nullptr}, {14, nullptr},
     };
     for (const Case& c : cases) {

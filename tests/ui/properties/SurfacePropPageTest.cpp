@@ -1,0 +1,344 @@
+// The "Surface" page over a model in the properties view: the surface index
+// a pick may choose, the records the page reports and what the view writes
+// of them into the object (with undo), the lists and labels it shows for
+// each kind of object, and the geometry buttons.
+
+#include "ui/properties/SurfacePropPage.h"
+
+#include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
+#include "ui/controls/FillButton.h"
+#include "ui/controls/SpinEditBase.h"
+#include "ui/properties/StyleDoc.h"
+#include "ui/properties/StyleView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoHost.h"
+#include "document/undo/UndoList.h"
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/ModelFileLoading.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/WidgetApplication.h"
+#include "support/document/OneSceneFrameBuffers.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace orvia::ui::surface;
+
+// Three groups of one triangle each, one material per group.
+const char* const kSurfacePageTestObj =
+    "mtllib parts.mtl\n"
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 0 1\n"
+    "g first\nusemtl red\nf 1 2 3\n"
+    "g second\nusemtl green\nf 2 4 3\n"
+    "g third\nusemtl blue\nf 1 3 5\n";
+const char* const kSurfacePageTestMtl =
+    "newmtl red\nKd 0.9 0.1 0.1\nnewmtl green\nKd 0.1 0.9 0.1\nnewmtl blue\nKd 0.1 0.1 0.9\n";
+
+// A model of a type Deconstruct cannot split (an imported scene's mesh).
+class SurfacePageTestImported : public CWavefrontPrimitive
+{
+public:
+    SurfacePageTestImported() { SetTypeId(orvia::ptype::ColladaObject); }
+};
+
+std::vector<QString> SurfacePageTestPromptTexts(const orvia::PromptCollector& prompts)
+{
+    std::vector<QString> texts;
+    for (const auto& record : prompts.Records())
+        texts.push_back(record.text);
+    return texts;
+}
+
+class SurfacePropPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        ASSERT_TRUE(m_folder.isValid());
+        WriteFile(QStringLiteral("parts.mtl"), kSurfacePageTestMtl);
+        m_path = WriteFile(QStringLiteral("parts.obj"), kSurfacePageTestObj);
+        std::unique_ptr<C3DObjectPrimitive> model = orvia::LoadModelFile(m_path, false, false);
+        ASSERT_TRUE(model);
+        ASSERT_EQ(model->GetSurfaceCount(), 3);
+        mesh = model.get();
+        node = AddNode(model.release());
+        canvas = std::make_unique<CTimelineDoc>(std::make_unique<orvia::test::OneSceneFrameBuffers>(&scene));
+        current.emplace(canvas.get());
+        host.emplace(canvas.get());
+        view = std::make_unique<CStyleView>(styleDoc, canvas.get());
+        view->SetButtonHeldQuery([] { return false; });
+        Select(node);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        canvas->GetUndoList().Clear(true);
+        host.reset();
+        current.reset();
+        canvas.reset();
+        scene.Clear(CSceneGraph::kClearAll);
+    }
+    QString WriteFile(const QString& name, const char* text)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    CNode* AddNode(CPrimitive* primitive, CNode* parent = nullptr)
+    {
+        auto* made = new CNode(primitive, &scene, true);
+        EXPECT_GE(scene.AddLink(made, parent, -1, true), 0);
+        EXPECT_TRUE(made->SetEndFrame(100, false, false));
+        made->FindTransformation(QStringLiteral("Default"))->Resize(100.0f, false, true);
+        return made;
+    }
+    void Select(CNode* selected)
+    {
+        canvas->SelectNode(selected, true, false, false, &scene);
+        scene.AddTimelineNode(selected);
+        view->UpdatePages(false, nullptr);
+    }
+    CSurfacePropPage* Page() const { return view->Pages()->SurfacePage(); }
+    template <class T>
+    T* Control(CSurfacePropPage::SurfaceControl id) const
+    {
+        return dynamic_cast<T*>(Page()->Control(id));
+    }
+    double Transparency() const
+    {
+        double value = -1.0;
+        mesh->GetSurfaceDouble(kCodeDiffuseTransparency, 0, 0, &value);
+        return value;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_path;
+    CSceneGraph scene{false};
+    C3DObjectPrimitive* mesh = nullptr;
+    CNode* node = nullptr;
+    std::unique_ptr<CTimelineDoc> canvas;
+    std::optional<orvia::ScopedService<CTimelineDoc>> current;
+    std::optional<orvia::ScopedService<orvia::IUndoHost>> host;
+    CStyleDoc styleDoc;
+    std::unique_ptr<CStyleView> view;
+};
+
+TEST_F(SurfacePropPageTest, APickChoosesASurfaceUpToTheCountOnlyWhenUnlocked)
+{
+    CSurfacePropPage* page = Page();
+    ASSERT_EQ(page->GetPrimitive(), mesh);
+    EXPECT_TRUE(page->IsLocked()) << "the page starts locked";
+    page->SetCurrentSurface(2);
+    EXPECT_EQ(page->GetSurfaceIndex(), 0);
+
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    ASSERT_FALSE(page->IsLocked());
+    page->SetCurrentSurface(3);
+    EXPECT_EQ(page->GetSurfaceIndex(), 3) << "the surface count itself is a surface";
+    EXPECT_EQ(page->GetCurrentSurface(), 3);
+    page->SetCurrentSurface(4);
+    EXPECT_EQ(page->GetSurfaceIndex(), 0) << "one above the count";
+}
+
+TEST_F(SurfacePropPageTest, TheAlphasReachTheObjectAsTransparencyAndUndoGivesItBack)
+{
+    CSurfacePropPage* page = Page();
+    const double before = Transparency();
+    Control<orvia::ui::CSpinEdit>(CSurfacePropPage::kDiffuseAlpha)->setValue(30.0);
+    EXPECT_EQ(page->Records()[0].diffuseTransparency, 30.0);
+    EXPECT_DOUBLE_EQ(Transparency(), 70.0);
+    canvas->OnUndo();
+    EXPECT_DOUBLE_EQ(Transparency(), before);
+
+    // The texture alpha of surface 1: the field keeps the transparency.
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    page->SetCurrentSurface(1);
+    Control<QComboBox>(CSurfacePropPage::kModeList)->setCurrentIndex(2);
+    page->OnModeChosen(2);
+    page->OnSpinEdited(kCodeTextureTransparency, 30.0);
+    ASSERT_GE(page->Records().size(), 2u);
+    EXPECT_EQ(page->Records()[1].textureTransparency, 70.0);
+    double layer = -1.0;
+    ASSERT_TRUE(mesh->GetSurfaceDouble(kCodeTextureTransparency, 1, 0, &layer));
+    EXPECT_NEAR(layer, 70.0, 1e-4);
+}
+
+TEST_F(SurfacePropPageTest, TheAlphaResetIsFullyOpaque)
+{
+    CSurfacePropPage* page = Page();
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    page->SetCurrentSurface(1);
+    page->OnSpinEdited(kCodeTextureTransparency, 40.0);
+    double layer = -1.0;
+    ASSERT_TRUE(mesh->GetSurfaceDouble(kCodeTextureTransparency, 1, 0, &layer));
+    EXPECT_NEAR(layer, 60.0, 1e-4);
+    page->OnResetButton(kCodeTextureTransparency);
+    ASSERT_TRUE(mesh->GetSurfaceDouble(kCodeTextureTransparency, 1, 0, &layer));
+    EXPECT_NEAR(layer, 0.0, 1e-4) << "alpha 100: no transparency";
+    EXPECT_EQ(Control<orvia::ui::CSpinEdit>(CSurfacePropPage::kTextureAlpha)->value(), 100.0);
+}
+
+TEST_F(SurfacePropPageTest, ClampToEdgeLeavesMappingUnselected)
+{
+    ASSERT_TRUE(mesh->SetSurfaceInt(kCodeMapping, 1, 0, kGlClampToEdge));
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    Page()->SetCurrentSurface(1);
+    EXPECT_EQ(Control<QComboBox>(CSurfacePropPage::kMappingList)->currentIndex(), -1);
+    ASSERT_TRUE(mesh->SetSurfaceInt(kCodeMapping, 1, 0, kGlClamp));
+    Page()->Refresh();
+    EXPECT_EQ(Control<QComboBox>(CSurfacePropPage::kMappingList)->currentText(), QStringLiteral("Clamp"));
+}
+
+TEST_F(SurfacePropPageTest, TheListsNameTheSurfacesAndTextures)
+{
+    auto* surfaces = Control<QComboBox>(CSurfacePropPage::kSurfaceList);
+    EXPECT_GE(surfaces->count(), 3);
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    Page()->SetCurrentSurface(1);
+    auto* textures = Control<QComboBox>(CSurfacePropPage::kTextureList);
+    ASSERT_GE(textures->count(), 1);
+    EXPECT_EQ(textures->itemText(0), QStringLiteral("Texture 1"));
+    orvia::MaterialLayer* material = mesh->GetGroupMaterialLayer(0, 0);
+    ASSERT_NE(material, nullptr);
+    material->textureFile = QStringLiteral("C:\\maps\\wood.png");
+    Page()->Refresh();
+    EXPECT_EQ(textures->itemText(0), QStringLiteral("wood.png"));
+    material->kind = orvia::TextureLayerKind::ColourRamp;
+    material->glTexture = 1;
+    Page()->Refresh();
+    EXPECT_EQ(textures->itemText(0), QStringLiteral("Ramp 1"));
+    material->glTexture = 0;
+}
+
+TEST_F(SurfacePropPageTest, AFlatObjectWithChildrenHidesItsColourAndTexture)
+{
+    auto* image = new orvia::test::TestPrimitive(orvia::ptype::Image2D);
+    CNode* parent = AddNode(image);
+    AddNode(new orvia::test::TestPrimitive(orvia::ptype::Image2D), parent);
+    Select(parent);
+    ASSERT_EQ(Page()->GetPrimitive(), image);
+    EXPECT_TRUE(Page()->Control(CSurfacePropPage::kDiffuseSwatch)->isHidden());
+    EXPECT_TRUE(Page()->Control(CSurfacePropPage::kSpecularSwatch)->isHidden());
+    for (auto id : {CSurfacePropPage::kTextureSwatch, CSurfacePropPage::kSourceList, CSurfacePropPage::kXOffset,
+                    CSurfacePropPage::kModeList, CSurfacePropPage::kMinifyList}) {
+        EXPECT_FALSE(Page()->Control(id)->isEnabled()) << id;
+    }
+    // The model shows its material labels.
+    Select(node);
+    EXPECT_FALSE(Page()->Control(CSurfacePropPage::kDiffuseSwatch)->isHidden());
+    EXPECT_EQ(Control<QLabel>(CSurfacePropPage::kDiffuseLabel)->text(), QStringLiteral("Diffuse : "));
+}
+
+TEST_F(SurfacePropPageTest, NoneAfterAnImageOnlyReportsCode21)
+{
+    std::vector<int32_t> reports;
+    view->Sheet()->SetReporter([&reports](QWidget*, const orvia::ui::PageReport& report) {
+        if (const auto* word = std::get_if<int32_t>(&report))
+            reports.push_back(*word);
+    });
+    Page()->OnSourceChosen(0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(static_cast<uint32_t>(reports[0]) >> 16, static_cast<uint32_t>(kCodeSourceNone));
+    EXPECT_EQ(static_cast<uint32_t>(reports[0]) & 0xFFFFu, 0u) << "the surface in the low word";
+}
+
+TEST_F(SurfacePropPageTest, ATextSourceNeedsAnotherTextObjectInTheScene)
+{
+    orvia::PromptCollector prompts;
+    const int textRow = Control<QComboBox>(CSurfacePropPage::kSourceList)->findData(kSourceKindText);
+    ASSERT_GE(textRow, 0);
+    Page()->OnSourceChosen(textRow);
+    EXPECT_EQ(SurfacePageTestPromptTexts(prompts),
+              std::vector<QString>{QStringLiteral("There are no valid object sources in the scene!")});
+}
+
+TEST_F(SurfacePropPageTest, ARampOnTheWholeObjectReachesEverySurfaceRecord)
+{
+    node->SetName("Logo");
+    std::vector<int32_t> reports;
+    view->Sheet()->SetReporter([&reports](QWidget*, const orvia::ui::PageReport& report) {
+        if (const auto* word = std::get_if<int32_t>(&report))
+            reports.push_back(*word);
+    });
+    CFillButton* swatch = Control<CFillButton>(CSurfacePropPage::kTextureSwatch);
+    AnchorRamp ramp{};
+    ramp[0].SetColor(0x0000FF);
+    ramp[0].inUse = 1;
+    swatch->DrawFill(ramp.data(), kDrawCorners, true);
+    ASSERT_EQ(swatch->Mode(), CFillButton::kModeRamp);
+    Page()->OnSwatchFillChanged();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(static_cast<uint32_t>(reports[0]) >> 16, static_cast<uint32_t>(kCodeSourceChosen));
+    // Record 0 is read back from the object at the refresh; the surfaces'
+    // records keep what the whole object was given.
+    const std::vector<SurfaceRecord>& records = Page()->Records();
+    ASSERT_EQ(records.size(), 4u);
+    for (size_t n = 1; n < records.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(records[n].sourceKind, kSourceKindRamp);
+        EXPECT_EQ(records[n].sourceName, QStringLiteral("Logo Ramp 1"));
+        EXPECT_EQ(records[n].ramp[0].inUse, 1);
+    }
+}
+
+TEST_F(SurfacePropPageTest, GeometryButtonsFollowTheModel)
+{
+    auto* deconstruct = Control<QPushButton>(CSurfacePropPage::kDeconstruct);
+    EXPECT_EQ(deconstruct->text(), QStringLiteral("Deconstruct"));
+    EXPECT_TRUE(deconstruct->isEnabled()) << "three groups";
+    EXPECT_TRUE(Page()->Control(CSurfacePropPage::kSmoothing)->isEnabled());
+
+    ASSERT_NE(mesh->GetVertexBuffer(), nullptr);
+    Control<QPushButton>(CSurfacePropPage::kStripify)->click();
+    EXPECT_TRUE(mesh->GetTriangleStrip());
+    EXPECT_FALSE(Page()->Control(CSurfacePropPage::kStripify)->isEnabled()) << "stripped once";
+
+    // The geometry embedding flag goes to the object.
+    auto* geometry = Control<QCheckBox>(CSurfacePropPage::kEmbedGeometry);
+    ASSERT_TRUE(geometry->isEnabled()) << "the model has a file";
+    const bool embedded = mesh->GetGeometryInMessage();
+    EXPECT_EQ(geometry->isChecked(), embedded);
+    geometry->click();
+    EXPECT_EQ(mesh->GetGeometryInMessage(), !embedded);
+    EXPECT_EQ(geometry->isChecked(), !embedded);
+}
+
+TEST_F(SurfacePropPageTest, AModelOfAnotherTypeReportsEachGroupAsUnknown)
+{
+    auto* imported = new SurfacePageTestImported;
+    imported->AttachModel(mesh->DetachModel());
+    ASSERT_TRUE(imported->FinishLoad());
+    CNode* other = AddNode(imported);
+    Select(other);
+    auto* deconstruct = Control<QPushButton>(CSurfacePropPage::kDeconstruct);
+    EXPECT_TRUE(deconstruct->isEnabled());
+    orvia::PromptCollector prompts;
+    deconstruct->click();
+    EXPECT_EQ(SurfacePageTestPromptTexts(prompts), std::vector<QString>(3, QStringLiteral("Unknown 3DPrimitive Type")));
+    EXPECT_EQ(other->GetPrimitive(), imported) << "nothing was split";
+}
+
+} // namespace
