@@ -97,9 +97,19 @@ bool MeshRenderer::RenderBuffered(const CAnimationState* state, int32_t, int32_t
         return true;
     m_host.ApplyTransform();
     DrawBuffer(state);
+    NameGroupsWhenPicking(*GL(ContextTypeCurrent));
     if (!m_settings.vertexBufferOnly && AdvancesMovies(field))
         AdvanceMovies();
     return true;
+}
+
+// A pick (the selection render mode) also names the surface under the mouse.
+void MeshRenderer::NameGroupsWhenPicking(CGL& gl) const
+{
+    int renderMode = GL_RENDER;
+    gl.GetIntegerv(GL_RENDER_MODE, &renderMode);
+    if (renderMode == GL_SELECT)
+        DrawModelGroupNames(gl, m_model);
 }
 
 void MeshRenderer::ApplyTextureGeneration(CGL& gl) const
@@ -237,6 +247,7 @@ void MeshRenderer::Render(const CAnimationState* state, int32_t, int32_t field)
         DrawDepthSorted(gl);
     else
         DrawNormal(gl, state);
+    NameGroupsWhenPicking(gl);
 
     if (PivotAxesDrawn())
         DrawPivotAxes(gl);

@@ -74,6 +74,7 @@ public:
 
 private:
     void DrawBuffer(const CAnimationState* state);
+    void NameGroupsWhenPicking(CGL& gl) const;
     void ApplyTextureGeneration(CGL& gl) const;
     void StencilBeforeDraw(CGL& gl) const;
     void DrawNormal(CGL& gl, const CAnimationState* state);

@@ -84,6 +84,26 @@ void DrawModelImmediate(CGL& gl, const MeshModel& model, bool textured)
         gl.Disable(GL_COLOR_MATERIAL, nullptr);
 }
 
+void DrawModelGroupNames(CGL& gl, const MeshModel& model)
+{
+    const auto count = static_cast<uint32_t>(model.groups.size());
+    for (uint32_t position = 0; position < count; ++position) {
+        gl.PushName(count - 1 - position);
+        gl.Begin(GL_TRIANGLES);
+        for (const uint32_t t : model.groups[position]->triangles) {
+            if (t >= model.triangles.size())
+                continue;
+            const MeshTriangle& triangle = model.triangles[t];
+            for (int c = 0; c < 3; ++c) {
+                if (model.IsVertexIndex(triangle.vertex[c]))
+                    gl.Vertex3fv(&model.vertices[size_t{triangle.vertex[c]} * 3]);
+            }
+        }
+        gl.End();
+        gl.PopName();
+    }
+}
+
 void DrawSortedModel(CGL& gl, const MeshModel& model, const DepthSortTree& tree, const SortVec3& eye,
                      bool textured)
 {

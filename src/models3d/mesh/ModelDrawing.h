@@ -22,6 +22,11 @@ inline constexpr float kNoMaterialGrey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 // Without `textured` every group keeps its colour and draws untextured.
 void DrawModelImmediate(CGL& gl, const MeshModel& model, bool textured = true);
 
+// For a pick (the selection render mode): each group drawn again under a
+// name of its own, the group at list position p named (group count - 1 - p),
+// so that the canvas view's pick reads the surface (from 1) under the
+// mouse as the group count minus the name.
+void DrawModelGroupNames(CGL& gl, const MeshModel& model);
 // The tree's polygons from `eye` (in model space), each with its material
 // (layer 0) from the model; untextured without `textured`.
 void DrawSortedModel(CGL& gl, const MeshModel& model, const DepthSortTree& tree, const SortVec3& eye,
