@@ -213,7 +213,7 @@ void CSurfacePropPage::Build()
     }
     c.Spin(kShininess)->SetParameters(0.0, kSurfaceLayoutShininessMaximum, 0.0, 1.0, 5.0);
     c.Spin(kShininess)->SetShortProperty1(0);
-    for (const char* text : kModeTexts)
+    for (const char* text : kSurfaceModeTexts)
         c.Combo(kModeList)->addItem(QString::fromLatin1(text));
     for (const char* text : {"Repeat", "Mirrored", "Clamp"})
         c.Combo(kMappingList)->addItem(QString::fromLatin1(text));

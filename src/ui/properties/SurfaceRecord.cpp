@@ -52,7 +52,7 @@ int32_t SurfaceRecordInt(CPrimitive& primitive, int32_t code, int32_t surface, i
 
 } // namespace
 
-const char* const kModeTexts[4] = {"Decal", "Blend", "Fade", "Replace"};
+const char* const kSurfaceModeTexts[4] = {"Decal", "Blend", "Fade", "Replace"};
 
 bool Is3DObjectType(int32_t type)
 {
@@ -104,8 +104,8 @@ void ReadRecordFromObject(CPrimitive& primitive, int32_t surface, int32_t channe
 
 int32_t ModeFromText(const QString& text)
 {
-    for (size_t row = 0; row < std::size(kModeTexts); ++row) {
-        if (text == QLatin1String(kModeTexts[row]))
+    for (size_t row = 0; row < std::size(kSurfaceModeTexts); ++row) {
+        if (text == QLatin1String(kSurfaceModeTexts[row]))
             return kSurfaceRecordModeValues[row];
     }
     return kModeBlend;

@@ -140,7 +140,7 @@ void ReadRecordFromObject(CPrimitive& primitive, int32_t surface, int32_t channe
 // and the row of a stored value (any other: Blend's).
 int32_t ModeFromText(const QString& text);
 int ModeRow(int32_t mode);
-extern const char* const kModeTexts[4];
+extern const char* const kSurfaceModeTexts[4];
 
 // The Mapping list: rows Repeat, Mirrored, Clamp. A stored clamp-to-edge
 // asks for a fourth row the list does not have (-1: no selection); other
