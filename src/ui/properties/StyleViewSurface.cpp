@@ -168,7 +168,6 @@ void CStyleView::OnSurfaceChange(int32_t surface, int32_t code)
     const SurfaceRecord record = page->Records()[static_cast<size_t>(surface)];
     const SurfaceRecord whole = page->Records().front();
     const int32_t channel = page->CurrentChannel();
-    bool attributeChanged = false;
     for (CNode* node = scene->GetNextTimelineNode(nullptr); node; node = scene->GetNextTimelineNode(node)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (!primitive)
@@ -197,8 +196,7 @@ void CStyleView::OnSurfaceChange(int32_t surface, int32_t code)
             const bool keyOnly = StyleSurfaceIsOneOf(type, kStyleSurfaceKeyOnlyTypes);
             if ((keyOnly && transparency) || (!keyOnly && StyleSurfaceIsOneOf(type, kStyleSurfaceAnimatedTypes))) {
                 const double keyed = transparency ? kStyleSurfacePercent - value : value;
-                attributeChanged =
-                    canvas->SetAttributeKey(node, attribute, m_currentFrame, keyed, this) || attributeChanged;
+                canvas->SetAttributeKey(node, attribute, m_currentFrame, keyed, this);
             }
         }
         if (surface > primitive->GetSurfaceCount())
@@ -211,9 +209,6 @@ void CStyleView::OnSurfaceChange(int32_t surface, int32_t code)
         if (!WriteSurfaceField(*primitive, *node, surface, channel, code, record))
             return;
     }
-    if (m_buttonHeld && m_buttonHeld())
-        return;
-    (void)attributeChanged;
     CommitPendingUndo();
 }
 

@@ -4,6 +4,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
