@@ -235,11 +235,19 @@ bool C3DObjectPrimitive::GetSurfaceInt(int32_t property, int32_t surface, int32_
         *value = static_cast<int32_t>(GetBoolProperty24() ? m_sortedPolygonCount : m_triangleCount);
         return true;
     }
-    if (property != kEnvironment && property != kWrapMode && property != kTextureParameter)
+    if (property != kEnvironment && property != kWrapMode && property != kTextureParameter && property != kLayerKind)
         return CPrimitive::GetSurfaceInt(property, surface, layer, value);
     const MaterialLayer* target = SurfaceLayer(surface, layer);
     if (!target)
         return false;
+    if (property == kLayerKind) {
+        // The texture's source kind: a file not loaded yet is an image; a
+        // layer without a texture has none.
+        const bool pending = target->kind == TextureLayerKind::FilePending;
+        *value = pending ? (target->textureFile.isEmpty() ? 0 : static_cast<int32_t>(TextureLayerKind::File))
+                         : static_cast<int32_t>(target->kind);
+        return true;
+    }
     *value = property == kEnvironment ? target->environmentIndex
            : property == kWrapMode    ? static_cast<int32_t>(target->wrapMode)
                                       : target->textureParameter;

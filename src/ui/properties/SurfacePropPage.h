@@ -161,6 +161,11 @@ public:
     void OnSmoothingChanged(double degrees);
     void OnEmbedTextures(bool on);
     void OnEmbedGeometry(bool on);
+    // "VL Update" (clearing it clears "External Update"), "External Update"
+    // (setting it sets "VL Update"), "Show in Alt+T".
+    void OnVLUpdateClicked();
+    void OnExternalUpdateClicked();
+    void OnShowInAltTClicked();
 
     // ---- orvia::views::ISurfacePage ----
     bool IsLocked() const override;
@@ -187,6 +192,12 @@ private:
     // The scene's notice of a changed node (hint 1).
     void NotifyNodeChanged();
     void ChooseNoSource();
+    // The texture layers of the current surface and channel whose update
+    // links the page shows (none for objects that keep no such links).
+    std::vector<void*> TextureElements() const;
+    bool HasUpdateLink(int32_t kind) const;
+    void SetUpdateLink(int32_t kind, bool on);
+    void ShowUpdateLinks();
     void ChooseObjectSource();
 
     CTimelineDoc* m_document = nullptr;

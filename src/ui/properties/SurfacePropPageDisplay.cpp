@@ -149,6 +149,7 @@ void CSurfacePropPage::Refresh()
         EnableTextureControls(true, kind != kSourceKindNone);
     }
 
+    ShowUpdateLinks();
     int32_t triangles = 0;
     c.Label(kTrianglesValue)->setText(primitive->GetSurfaceInt(kCodeTriangleCount, 0, 0, &triangles)
                                           ? QString::number(triangles)
@@ -260,8 +261,11 @@ void CSurfacePropPage::EnableTextureControls(bool whole, bool detail)
             c.Combo(kModeList)->setCurrentIndex(ModeRow(kModeBlend));
     }
     c.Combo(kTilingList)->setEnabled(false);
-    // The texture's external data (database link, update links, metadata
-    // rules) is not kept by the objects yet.
-    for (SurfaceControl id : {kDBLink, kMetadata, kVLUpdate, kExternalUpdate, kShowInAltT})
+    // The update links are the texture layers'; the database link and the
+    // metadata rules of a texture are not kept by the objects yet.
+    const bool links = detail && !TextureElements().empty();
+    for (SurfaceControl id : {kVLUpdate, kExternalUpdate, kShowInAltT})
+        c.widgets[id]->setEnabled(links);
+    for (SurfaceControl id : {kDBLink, kMetadata})
         c.widgets[id]->setEnabled(false);
 }

@@ -260,6 +260,9 @@ void CSurfacePropPage::Build()
     connect(c.Check(kEmbedTextures), &QCheckBox::clicked, this, [this](bool on) { OnEmbedTextures(on); });
     connect(c.Check(kEmbedGeometry), &QCheckBox::clicked, this, [this](bool on) { OnEmbedGeometry(on); });
     c.Swatch(kTextureSwatch)->SetOnTextureChosen([this](CFillButton*) { OnSwatchFillChanged(); });
+    connect(c.Check(kVLUpdate), &QCheckBox::clicked, this, [this] { OnVLUpdateClicked(); });
+    connect(c.Check(kExternalUpdate), &QCheckBox::clicked, this, [this] { OnExternalUpdateClicked(); });
+    connect(c.Check(kShowInAltT), &QCheckBox::clicked, this, [this] { OnShowInAltTClicked(); });
     connect(c.Swatch(kDiffuseSwatch), &QPushButton::pressed, this, [this] { m_controls->colourTarget = 1; });
     connect(c.Swatch(kSpecularSwatch), &QPushButton::pressed, this, [this] { m_controls->colourTarget = 2; });
 }

@@ -326,6 +326,43 @@ TEST_F(SurfacePropPageTest, GeometryButtonsFollowTheModel)
     EXPECT_EQ(geometry->isChecked(), !embedded);
 }
 
+TEST_F(SurfacePropPageTest, UpdateLinksFollowEachOtherOnTheTextureLayer)
+{
+    orvia::MaterialLayer* layer = mesh->GetGroupMaterialLayer(0, 0);
+    ASSERT_NE(layer, nullptr);
+    layer->textureFile = m_folder.filePath(QStringLiteral("wood.png"));
+    layer->kind = orvia::TextureLayerKind::File;
+    int32_t kind = 0;
+    ASSERT_TRUE(mesh->GetSurfaceInt(kCodeSourceKind, 1, 0, &kind));
+    ASSERT_EQ(kind, kSourceKindImage);
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    Page()->SetCurrentSurface(1);
+    auto* vl = Control<QCheckBox>(CSurfacePropPage::kVLUpdate);
+    auto* external = Control<QCheckBox>(CSurfacePropPage::kExternalUpdate);
+    auto* listed = Control<QCheckBox>(CSurfacePropPage::kShowInAltT);
+    ASSERT_TRUE(vl->isEnabled()) << "a textured surface";
+    auto linked = [this, layer](int32_t kind) { return mesh->TestElementFlag(layer, kind); };
+
+    external->click();
+    EXPECT_TRUE(vl->isChecked()) << "external update comes through the VL path";
+    EXPECT_TRUE(linked(1));
+    EXPECT_TRUE(linked(2));
+    vl->click();
+    EXPECT_FALSE(external->isChecked()) << "no VL path, no external update";
+    EXPECT_FALSE(linked(1));
+    EXPECT_FALSE(linked(2));
+    vl->click();
+    EXPECT_FALSE(linked(1));
+    EXPECT_TRUE(linked(2));
+    listed->click();
+    EXPECT_TRUE(linked(4));
+    // The links shown are the layer's.
+    Page()->Refresh();
+    EXPECT_TRUE(vl->isChecked());
+    EXPECT_FALSE(external->isChecked());
+    EXPECT_TRUE(listed->isChecked());
+}
+
 TEST_F(SurfacePropPageTest, AModelOfAnotherTypeReportsEachGroupAsUnknown)
 {
     auto* imported = new SurfacePageTestImported;
