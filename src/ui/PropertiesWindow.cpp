@@ -8,6 +8,7 @@
 #include "ui/eventdialogs/LoopPropPage.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
+#include "ui/properties/FontStylePage.h"
 #include "ui/properties/LightsPropPage.h"
 #include "ui/properties/MessagePropPage.h"
 #include "ui/properties/PlayoutPropPg.h"
@@ -26,6 +27,8 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     layout->setContentsMargins(0, 0, 0, 0);
     m_sheet = new CStylePropSheet(this);
     layout->addWidget(m_sheet);
+    m_fontStyle = new CFontStylePage();
+    m_sheet->AddPage(m_fontStyle, QStringLiteral("2D Font"));
     AddFontEffectsPage(document);
     m_bevel = new CBevelPropPage();
     m_sheet->AddPage(m_bevel, QStringLiteral("3D Font FX"));
@@ -74,6 +77,8 @@ void CPropertiesWindow::AddFontEffectsPage(CTimelineDoc* document)
 QWidget* CPropertiesWindow::GetPage(int id) const
 {
     switch (id) {
+    case kFontStylePageId:
+        return m_fontStyle;
     case kBevelPageId:
         return m_bevel;
     case kLightsPageId:

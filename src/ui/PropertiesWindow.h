@@ -3,6 +3,8 @@
 // CPropertiesWindow: the page set of the properties window ("Properties"):
 // the tabbed sheet and one instance of each page built so far, added in the
 // sheet's fixed tab order (a page not built yet adds no tab):
+//   "2D Font" (the font of the current text style: face, style, size,
+//     spacing, shear, rotation and filter),
 //   "2D Font FX" (the font effects of the current text style: a copy of the
 //     document's current style, made the current style again by "&APPLY"),
 //   "3D Font FX" (the bevel of 3D text templates),
@@ -34,6 +36,7 @@ class CCameraPropPage;
 class CEffectsPropPage;
 class CEffectsStylePage;
 class CEventsPageKeys;
+class CFontStylePage;
 class CLightsPropPage;
 class CLoopPropPage;
 class CMessagePropPage;
@@ -50,6 +53,7 @@ public:
     // The identifiers that select a page (GetPage); 10 selects none.
     enum PageId : int
     {
+        kFontStylePageId = 0,
         kBevelPageId = 1,
         kLightsPageId = 2,
         kSurfacePageId = 3,
@@ -74,6 +78,7 @@ public:
     CAutoSpacingPropPage* AutoSpacingPage() const { return m_autoSpacing; }
     CEffectsPropPage* EffectsPage() const { return m_effects; }
     CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
+    CFontStylePage* FontStylePage() const { return m_fontStyle; }
     CLoopPropPage* EventsPage() const { return m_events; }
     CBevelPropPage* BevelPage() const { return m_bevel; }
     CXYZParamPage* XYZPage() const { return m_xyz; }
@@ -87,6 +92,7 @@ private:
     void AddFontEffectsPage(CTimelineDoc* document);
 
     CStylePropSheet* m_sheet = nullptr;
+    CFontStylePage* m_fontStyle = nullptr; // the "2D Font" page
     CLightsPropPage* m_lights = nullptr;
     CAutoSpacingPropPage* m_autoSpacing = nullptr;
     CEffectsPropPage* m_effects = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/LightsPropPage.h"
 #include "ui/properties/RenderPropPage.h"
+#include "ui/properties/FontStylePage.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/SurfacePropPage.h"
 #include "ui/properties/XYZParamPage.h"
@@ -127,6 +128,7 @@ CStyleView::CStyleView(CStyleDoc& document, CTimelineDoc* canvas, QWidget* paren
         time->AddViewTimer(this, &m_currentFrame, &rate);
         m_timeViewRegistered = true;
     }
+    ConnectFontStylePage();
     m_document.SetView(this);
     m_document.SetCanvasDoc(canvas);
     UpdatePages(true, nullptr);
@@ -287,6 +289,8 @@ void CStyleView::OnStyleHint(uint32_t argument)
         return;
     m_document.CurrentFont() = canvas->GetCurrentTextFont();
     m_document.CurrentEffects() = canvas->GetCurrentTextEffects();
+    if (CFontStylePage* font = m_pages->FontStylePage())
+        font->Refresh(true);
     m_styleSyncPending = true;
     m_styleSyncReason = 0;
     for (uint32_t reason : kStyleViewSyncReasons) {

@@ -113,6 +113,15 @@ public:
     // keyed at the current frame as one undo step.
     void OnCameraChange(int32_t code);
 
+    // ---- the 2D font page (StyleViewFont.cpp) ----
+    // The page edits this view's style document; its "&APPLY" takes it to
+    // the canvas (ApplyFontStyleToCanvas).
+    void ConnectFontStylePage();
+    // The style document's font and effects become the canvas document's
+    // current style and the selected text takes the font (code 9, whole
+    // font); the font bar shows it.
+    void ApplyFontStyleToCanvas();
+
     // ---- the lights (StyleViewLights.cpp) ----
     // The light's kind, colour and switches into its slot's record on the
     // lights page (makeCurrent: the slot becomes the page's selected one);

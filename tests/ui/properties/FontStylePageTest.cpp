@@ -1,0 +1,259 @@
+// The "2D Font" page over a style document and a catalogue of known fonts:
+// the refused underline on rotated text, the dial and the size slider,
+// a face that is not installed, the plug-in mode's language lists and the
+// effect bytes the page writes.
+
+#include "ui/properties/FontStylePage.h"
+
+#include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
+#include "ui/controls/CircularSlider.h"
+#include "ui/controls/SpinEditBase.h"
+#include "ui/properties/StyleDoc.h"
+
+#include "platform/prompt/PromptCollector.h"
+#include "support/WidgetApplication.h"
+#include "text/engine2d/EngineTypes.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace font_style_page_test {
+
+using Field = CFontStylePage::Field;
+
+orvia::ui::CFontStyleCatalogue TestCatalogue()
+{
+    orvia::ui::CFontStyleCatalogue catalogue;
+    const QStringList installed = {QStringLiteral("Verdana"), QStringLiteral("Arial"), QStringLiteral("Latha")};
+    catalogue.allFamilies = [installed] { return installed; };
+    catalogue.charsetFamilies = [](int32_t charset) {
+        return charset == 0 ? QStringList{QStringLiteral("Arial"), QStringLiteral("Verdana")} : QStringList();
+    };
+    catalogue.faceFamilies = [installed](const QString& face) {
+        return installed.contains(face) ? QStringList{face} : QStringList();
+    };
+    catalogue.faceStyles = [installed](const QString& face) {
+        std::vector<orvia::ui::FontStyleFace> styles;
+        if (installed.contains(face)) {
+            styles = {{QStringLiteral("Bold"), 700, false},
+                      {QStringLiteral("Regular"), 400, false},
+                      {QStringLiteral("Italic"), 400, true},
+                      {QStringLiteral("Bold Italic"), 700, true},
+                      {QStringLiteral("Bold"), 700, false}};
+        }
+        return styles;
+    };
+    catalogue.spaceWidth = [](const QString&, int32_t height) { return height / 4; };
+    return catalogue;
+}
+
+class FontStylePage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        Start(false, 0x09);
+    }
+
+    void Start(bool pluginMode, uint16_t language)
+    {
+        page = std::make_unique<CFontStylePage>();
+        page->SetPluginMode(pluginMode);
+        page->SetStyleDocument(&style);
+        page->OnInputLanguageChanged(language);
+        page->SetCatalogue(TestCatalogue());
+        page->Refresh(true);
+    }
+
+    QStringList Items(QComboBox* box) const
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+
+    void Choose(QComboBox* box, const QString& text)
+    {
+        const int index = box->findText(text, Qt::MatchExactly);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        box->activated(index);
+    }
+
+    template <typename T>
+    T EffectsAt(size_t offset) const
+    {
+        T value{};
+        std::memcpy(&value, reinterpret_cast<const char*>(&style.CurrentEffects()) + offset, sizeof value);
+        return value;
+    }
+
+    CStyleDoc style;
+    std::unique_ptr<CFontStylePage> page;
+};
+
+TEST_F(FontStylePage, ShowsTheStylesFaceWithItsStylesRegularFirstEachWithItsUnderline)
+{
+    EXPECT_EQ(page->FaceBox()->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(Items(page->FaceBox()), (QStringList{"Arial", "Latha", "Verdana"})) << "sorted";
+    EXPECT_EQ(Items(page->StyleBox()), (QStringList{"Regular", "Regular Underline", "Bold", "Bold Underline",
+                                                    "Italic", "Italic Underline", "Bold Italic",
+                                                    "Bold Italic Underline"}));
+    EXPECT_EQ(page->StyleBox()->currentText(), QStringLiteral("Regular"));
+    EXPECT_TRUE(page->LastStatusText().isEmpty());
+}
+
+TEST_F(FontStylePage, UnderlineOnRotatedTextIsRefusedAndThePlainStyleSelected)
+{
+    page->Spin(Field::Rotation)->setValue(30.0);
+    orvia::PromptCollector prompts;
+    Choose(page->StyleBox(), QStringLiteral("Bold Underline"));
+    EXPECT_EQ(page->StyleBox()->currentText(), QStringLiteral("Bold"));
+    EXPECT_EQ(style.CurrentFont().lfWeight, 700);
+    EXPECT_EQ(style.CurrentFont().lfUnderline, 0);
+    const auto records = prompts.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().text, QString::fromLatin1(CFontStylePage::kUnderlineRefused));
+
+    page->Spin(Field::Rotation)->setValue(0.0);
+    Choose(page->StyleBox(), QStringLiteral("Bold Underline"));
+    EXPECT_EQ(style.CurrentFont().lfUnderline, 1) << "upright text takes it";
+    EXPECT_EQ(prompts.Records().size(), 1u);
+}
+
+TEST_F(FontStylePage, TheDialTurnsIntoTheRotationAndTheSpinMovesTheDial)
+{
+    page->OnDialChange(100.0);
+    EXPECT_EQ(page->Rotation(), 350);
+    EXPECT_DOUBLE_EQ(page->Spin(Field::Rotation)->value(), 350.0);
+    EXPECT_EQ(EffectsAt<int32_t>(24), 350);
+    page->Spin(Field::Rotation)->setValue(45.0);
+    EXPECT_EQ(page->Dial()->value(), 45) << "90 - 45";
+    EXPECT_EQ(EffectsAt<int32_t>(24), 45);
+}
+
+TEST_F(FontStylePage, TheSizeSliderStepsByItsScrollCodes)
+{
+    struct Step
+    {
+        int code;
+        int position;
+        int32_t from;
+        int32_t expected;
+    };
+    const Step steps[] = {
+        {CFontStylePage::kPageLeft, 0, 40, 8},    {CFontStylePage::kLeftmost, 0, 500, 8},
+        {CFontStylePage::kLineLeft, 0, 40, 39},   {CFontStylePage::kLineRight, 0, 40, 41},
+        {CFontStylePage::kPageRight, 0, 40, 42},  {CFontStylePage::kThumbTrack, 120, 40, 120},
+        {CFontStylePage::kEndScroll, 300, 40, 40},
+    };
+    for (const Step& step : steps) {
+        page->Spin(Field::Size)->setValue(step.from);
+        page->OnSizeScroll(step.code, step.position);
+        EXPECT_EQ(page->Size(), step.expected) << "code " << step.code;
+        EXPECT_EQ(style.CurrentFont().lfHeight, step.expected) << "code " << step.code;
+        EXPECT_EQ(page->SizeSlider()->sliderPosition(), step.expected) << "code " << step.code;
+    }
+    EXPECT_EQ(style.CurrentEffects().spaceWidth, 10) << "measured again: 40 / 4";
+}
+
+TEST_F(FontStylePage, AFaceNotInstalledStaysNamedAndIsReported)
+{
+    orvia::engine2d::SetFaceName(style.CurrentFont(), QStringLiteral("Helvetica Broadcast"));
+    style.CurrentFont().lfWeight = 700;
+    page->Refresh(true);
+    EXPECT_EQ(page->FaceBox()->currentIndex(), -1);
+    EXPECT_EQ(page->FaceBox()->currentText(), QStringLiteral("Helvetica Broadcast"));
+    EXPECT_EQ(Items(page->StyleBox()), QStringList{"Bold"});
+    EXPECT_EQ(page->LastStatusText(), QStringLiteral("Font Helvetica Broadcast does not exist"));
+}
+
+TEST_F(FontStylePage, AStyleTheFaceLacksFallsBackToItsFirst)
+{
+    style.CurrentFont().lfWeight = 900;
+    page->Refresh(true);
+    EXPECT_EQ(page->LastStatusText(), QStringLiteral("Bold style for font Arial does not exist"));
+    EXPECT_EQ(page->StyleBox()->currentIndex(), 0);
+    EXPECT_EQ(style.CurrentFont().lfWeight, 400) << "the first style's weight";
+}
+
+TEST_F(FontStylePage, PlugInModeListsTheFontsOfTheInputLanguage)
+{
+    struct Layout
+    {
+        uint16_t language;
+        QStringList faces;
+    };
+    const Layout layouts[] = {
+        {0x0449, {"Latha"}},                       // Tamil: no code page, its script's face
+        {0x0439, {}},                               // Hindi: "Mangal", not installed
+        {0x0409, {"Arial", "Verdana"}},             // English: the ANSI character set
+        {0x0476, {"Arial", "Latha", "Verdana"}},    // no code page, no face of its own: all
+    };
+    for (const Layout& layout : layouts) {
+        Start(true, layout.language);
+        EXPECT_EQ(Items(page->FaceBox()), layout.faces) << std::hex << layout.language;
+    }
+    Start(false, 0x0449);
+    EXPECT_EQ(Items(page->FaceBox()).size(), 3) << "outside plug-in mode every family";
+}
+
+TEST_F(FontStylePage, AnArabicLayoutInPlugInModeListsNoItalicAndNoUnderline)
+{
+    Start(true, 0x0401);
+    page->SetCatalogue([] {
+        auto catalogue = TestCatalogue();
+        catalogue.charsetFamilies = [](int32_t) { return QStringList{QStringLiteral("Arial")}; };
+        return catalogue;
+    }());
+    EXPECT_EQ(Items(page->StyleBox()), (QStringList{"Regular", "Bold"}));
+}
+
+TEST_F(FontStylePage, EveryValueLandsAtItsEffectsByte)
+{
+    page->Spin(Field::HShear)->setValue(0.25);
+    page->Spin(Field::VShear)->setValue(-1.5);
+    page->Spin(Field::Rotation)->setValue(12.0);
+    page->Spin(Field::Aspect)->setValue(2.5);
+    page->Spin(Field::FilterH)->setValue(3.0);
+    page->Spin(Field::FilterV)->setValue(7.0);
+    page->Spin(Field::Leading)->setValue(-20.0);
+    page->Spin(Field::Kerning)->setValue(4.0);
+    page->Spin(Field::SpaceWidth)->setValue(33.0);
+    EXPECT_DOUBLE_EQ(EffectsAt<double>(8), 0.25);
+    EXPECT_DOUBLE_EQ(EffectsAt<double>(16), -1.5);
+    EXPECT_EQ(EffectsAt<int32_t>(24), 12);
+    EXPECT_DOUBLE_EQ(EffectsAt<double>(40), 2.5);
+    EXPECT_EQ(EffectsAt<int32_t>(52), (3 << 8) | 7);
+    EXPECT_EQ(EffectsAt<int32_t>(72), -20);
+    EXPECT_EQ(EffectsAt<int32_t>(76), 4);
+    EXPECT_EQ(EffectsAt<int32_t>(80), 33);
+    EXPECT_EQ(EffectsAt<int32_t>(2004), 0) << "not applied yet";
+
+    int applied = 0;
+    page->SetOnApply([&applied] { ++applied; });
+    page->ApplyButton()->click();
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(EffectsAt<int32_t>(2004), 1) << "the apply marker";
+    page->Spin(Field::Kerning)->setValue(5.0);
+    EXPECT_EQ(EffectsAt<int32_t>(2004), 0) << "a change clears it";
+}
+
+TEST(FontStylePageSheet, TheSheetShowsItFirstUnderItsPageId)
+{
+    orvia::test::WidgetApplication();
+    CPropertiesWindow window(nullptr);
+    ASSERT_NE(window.FontStylePage(), nullptr);
+    EXPECT_EQ(window.GetPage(CPropertiesWindow::kFontStylePageId), window.FontStylePage());
+    EXPECT_EQ(window.Sheet()->indexOf(window.FontStylePage()), 0);
+}
+
+} // namespace font_style_page_test
