@@ -77,8 +77,6 @@ void CPropertiesWindow::AddFontEffectsPage(CTimelineDoc* document)
 QWidget* CPropertiesWindow::GetPage(int id) const
 {
     switch (id) {
-    case kFontStylePageId:
-        return m_fontStyle;
     case kBevelPageId:
         return m_bevel;
     case kLightsPageId:

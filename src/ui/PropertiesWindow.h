@@ -53,7 +53,6 @@ public:
     // The identifiers that select a page (GetPage); 10 selects none.
     enum PageId : int
     {
-        kFontStylePageId = 0,
         kBevelPageId = 1,
         kLightsPageId = 2,
         kSurfacePageId = 3,

@@ -8,6 +8,7 @@
 #include "platform/prompt/PromptService.h"
 #include "text/engine2d/EngineTypes.h"
 #include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
 #include "ui/properties/FontStylePage.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
@@ -42,10 +43,9 @@ TEST(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakes
     ASSERT_NE(frame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(frame->widget());
     ASSERT_NE(properties, nullptr);
-    properties->ActivatePage(CPropertiesWindow::kFontStylePageId);
     CFontStylePage* page = properties->Pages()->FontStylePage();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(properties->IsPageActive(CPropertiesWindow::kFontStylePageId));
+    ASSERT_TRUE(properties->Sheet()->SetActivePage(page));
     EXPECT_EQ(page->StyleDocument(), &properties->Document());
 
     const QString before = orvia::engine2d::FaceNameOf(document->GetCurrentTextFont());

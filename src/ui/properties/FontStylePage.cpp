@@ -14,6 +14,8 @@
 #include "text/engine2d/EngineTypes.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,6 +103,11 @@ CFontStylePage::CFontStylePage(QWidget* parent)
     LoadControls();
     SetCatalogue(m_catalogue);
     m_dial->Enable(true);
+    // The keyboard's input language changing lists its fonts (plug-in mode).
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(QGuiApplication::inputMethod(), &QInputMethod::localeChanged, this,
+                [this] { OnInputLanguageChanged(orvia::ui::FontStyleInputLanguage()); });
+    }
 }
 
 CFontStylePage::~CFontStylePage() = default;

@@ -247,12 +247,12 @@ TEST_F(FontStylePage, EveryValueLandsAtItsEffectsByte)
     EXPECT_EQ(EffectsAt<int32_t>(2004), 0) << "a change clears it";
 }
 
-TEST(FontStylePageSheet, TheSheetShowsItFirstUnderItsPageId)
+TEST(FontStylePageSheet, TheSheetShowsItFirst)
 {
     orvia::test::WidgetApplication();
     CPropertiesWindow window(nullptr);
     ASSERT_NE(window.FontStylePage(), nullptr);
-    EXPECT_EQ(window.GetPage(CPropertiesWindow::kFontStylePageId), window.FontStylePage());
+    EXPECT_EQ(window.Sheet()->tabText(0), QStringLiteral("2D Font"));
     EXPECT_EQ(window.Sheet()->indexOf(window.FontStylePage()), 0);
 }
 
