@@ -34,6 +34,7 @@
 #include "app/QtOutputWindowSurfaces.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/RemoteTemplateFieldReport.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "app/TransitionHotKeyFilter.h"
 #include "app/UnattendedDialogs.h"

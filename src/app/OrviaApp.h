@@ -167,6 +167,7 @@ class CTransitionHotKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
+class CRemoteTemplateFieldReport;
 class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
 namespace ui {
@@ -327,6 +328,10 @@ public:
     void InstallGeneralDialogs(QWidget* parent);
     // The canvas document's font tools: the main window's font bar (none: null).
     void InstallFontTools(CMainFrameWnd* window);
+    // The template field collections' report of external-update fields,
+    // over the remote interface's X command; withdrawn (null) before the
+    // remote interface stops.
+    void InstallTemplateFieldReport(orvia::RemoteControlHost* remote);
     orvia::CMetadataLibrary& Metadata() { return m_metadata; }
     // The properties window's surface page as the program's surface page
     // (canvas picks choose its surface) and the attribute undo's current
@@ -715,6 +720,7 @@ private:
     // The canvas view's import of 3D object files.
     std::unique_ptr<orvia::CModelFileImport> m_modelImport;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
+    std::unique_ptr<orvia::CRemoteTemplateFieldReport> m_fieldReport;
     // The application as the automation root object sees it.
     std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;
     // The automation server on the session bus, while it runs.

@@ -8,6 +8,8 @@
 #include "app/DdeDocumentCommands.h"
 #include "app/ProcessHandleReport.h"
 #include "app/ProcessHeapReport.h"
+#include "app/RemoteControlHost.h"
+#include "app/RemoteTemplateFieldReport.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
@@ -16,6 +18,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/TouchRouter.h"
 #include "scene/ports/StringEntryDialog.h"
+#include "scene/ports/TemplateFieldReport.h"
 #include "ui/dialogs/StretchCenterDialog.h"
 #include "ui/properties/SurfacePropPage.h"
 #include "ui/dialogs/StringEntryDlg.h"
@@ -146,4 +149,14 @@ void COrviaApp::InstallSurfacePage(CSurfacePropPage* page)
 {
     orvia::InstallService<orvia::views::ISurfacePage>(page);
     orvia::InstallService<orvia::ICurrentSurface>(page);
+}
+
+void COrviaApp::InstallTemplateFieldReport(orvia::RemoteControlHost* remote)
+{
+    orvia::InstallService<orvia::ITemplateFieldReport>(nullptr);
+    m_fieldReport.reset();
+    if (!remote)
+        return;
+    m_fieldReport = std::make_unique<orvia::CRemoteTemplateFieldReport>(remote->Processor());
+    orvia::InstallService<orvia::ITemplateFieldReport>(m_fieldReport.get());
 }

@@ -165,6 +165,7 @@ void COrviaApp::ShutdownSubsystems()
 {
     // No watch reports its client once the shutdown runs.
     m_clientWatch.reset();
+    InstallTemplateFieldReport(nullptr);
     if (m_remote)
         orvia::GuardedCall("Remote control shutdown", [this] { m_remote->Stop(); }, kShutdownGuard);
     orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },

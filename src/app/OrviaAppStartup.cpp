@@ -976,6 +976,7 @@ void COrviaApp::StartRemoteControl()
     // The remote commands reach the main frame's read road.
     m_remote = std::make_unique<orvia::RemoteControlHost>(*m_frameCore);
     m_remote->Start(CRegistryStore::Instance(), orvia::PathService::Instance().MessagesFolder());
+    InstallTemplateFieldReport(m_remote.get());
 }
 
 void COrviaApp::FinishWindows()

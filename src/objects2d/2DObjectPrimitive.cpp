@@ -196,6 +196,14 @@ double C2DObjectPrimitive::GetBorderWidth() const
     return 1.0;
 }
 
+bool C2DObjectPrimitive::GetTemplateValue(orvia::ITemplateValueRole::Value& out)
+{
+    out.value = GetPathAndFile();
+    out.name = GetObjectName();
+    out.isFileName = true;
+    return true;
+}
+
 QString C2DObjectPrimitive::GetPathAndFile() const
 {
     Variant value;

@@ -37,6 +37,7 @@
 #include "render/TexData.h"
 #include "render/TexInfo.h"
 #include "render/TexParams.h"
+#include "scene/ports/TemplateFieldRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/2DTextImage.h"
 
@@ -62,7 +63,7 @@ struct EmbeddedPicture;
 }
 
 class C2DObjectPrimitive : public CPrimitive, public C2DTextImage, public orvia::ImagePixels,
-                           public orvia::ITexturePropertySource
+                           public orvia::ITexturePropertySource, public orvia::ITemplateValueRole
 {
 public:
     // The record version written; versions 1 to kRecordVersion are read.
@@ -188,6 +189,8 @@ public:
     void SetAlphaTrim(double trim);
     double GetBorderWidth() const;
     QString GetPathAndFile() const;
+    // As a template data message carries it: its file under its object name.
+    bool GetTemplateValue(orvia::ITemplateValueRole::Value& out) override;
     void SetPathAndFile(const QString& path);
     // A named property as stored (null Variant when absent).
     bool GetNamedValue(const QString& name, orvia::Variant* value) const;

@@ -188,6 +188,25 @@ QString CMoviePrimitive::GetMovieName() const
     return m_manager->GetMovieName();
 }
 
+bool CMoviePrimitive::GetTemplateValue(ITemplateValueRole::Value& out)
+{
+    C2DObjectPrimitive* image = GetEmbeddedImage();
+    if (!image)
+        return false;
+    image->SetObjectName(GetMovieName());
+    if (image->GetRemoteUpdate() == 0)
+        return false;
+    out.value = GetMovieFileName(false);
+    out.name = GetMovieName();
+    out.isFileName = true;
+    return true;
+}
+
+CPrimitive* CMoviePrimitive::GetTemplateTarget() const
+{
+    return GetEmbeddedImage();
+}
+
 bool CMoviePrimitive::LoadTextureByNameW(const QString& given)
 {
     QString name = given;

@@ -23,6 +23,7 @@
 #include "media/movie/MovieMgr.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/SceneGraphRoles.h"
+#include "scene/ports/TemplateFieldRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/2DTextImage.h"
 
@@ -36,7 +37,11 @@ class C2DObjectPrimitive;
 
 namespace orvia {
 
-class CMoviePrimitive : public CPrimitive, public C2DTextImage, public IMediaFrameRole, public IMediaSceneRole
+class CMoviePrimitive : public CPrimitive,
+                        public C2DTextImage,
+                        public IMediaFrameRole,
+                        public IMediaSceneRole,
+                        public ITemplateValueRole
 {
 public:
     static constexpr const char* kPathProperty = "_Movie Path and File";
@@ -76,6 +81,11 @@ public:
     bool ShowsStill() const { return m_still != nullptr; }
     QString GetMovieFileName(bool fromProperty) const;
     QString GetMovieName() const;
+    // As a template data message carries it: its picture takes the movie's
+    // name; while the picture takes remote updates the value is the movie's
+    // file. Field collections look at the picture in the movie's place.
+    bool GetTemplateValue(ITemplateValueRole::Value& out) override;
+    CPrimitive* GetTemplateTarget() const override;
     // A remote or template update by name: "[name]" loses its brackets, an
     // empty name or a lone CR or blank changes nothing, "-" hides the object,
     // "[clear]" clears it; other names must resolve to a movie in the media

@@ -548,7 +548,7 @@ bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
             if (mode != CNode::kSettingsAsKeys) {
                 continue; // live relations follow while they evaluate
             }
-            result = d->m_autoFollowList->ApplyFrom(follower, frame) && result;
+            result = d->m_autoFollowList->ApplyFromAlongFollowers(follower, frame) && result;
         }
         result = any && result;
     } else {

@@ -835,6 +835,12 @@ public:
     // searches match it after the node's name.
     const QString& GetObjectName() const { return m_objectName; }
     void SetObjectName(const QString& name) { m_objectName = name; }
+    // The object's number among the message's template fields (-1: none),
+    // and the mark a template field collection sets on what it took.
+    int32_t GetTemplateNumber() const { return m_templateNumber; }
+    void SetTemplateNumber(int32_t number) { m_templateNumber = number; }
+    bool IsTemplateCollected() const { return m_templateCollected; }
+    void SetTemplateCollected(bool collected) { m_templateCollected = collected; }
     const QString& GetPropertyKey() const { return m_propertyKey; }
     void SetPropertyKey(const QString& key) { m_propertyKey = key; }
     // With `clone` and a key, the container is copied under a new key first;
@@ -1230,6 +1236,8 @@ private:
     bool m_positionLocked = false;
     QString m_propertyKey;
     QString m_objectName;
+    int32_t m_templateNumber = -1;
+    bool m_templateCollected = false;
     CPrimitive* m_parentPrimitive = nullptr; // not owned
     int32_t m_legacyTextureFilter = 0;
     int32_t m_textureFilterWord = 0;

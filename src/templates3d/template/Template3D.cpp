@@ -645,6 +645,18 @@ QString C3DTemplate::GetText() const
     return m_strText.trimmed();
 }
 
+bool C3DTemplate::GetTemplateValue(orvia::ITemplateValueRole::Value& out)
+{
+    const QString text = GetText();
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+        ++end;
+    out.value = text.left(end);
+    out.name = GetOwnerNode() ? GetOwnerNode()->GetNodeName() : QString();
+    out.isFileName = false;
+    return true;
+}
+
 QString C3DTemplate::GetPreviousText() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_csPara);

@@ -37,6 +37,7 @@
 #include "scene/ports/ObjectTextureRoles.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneGraphRoles.h"
+#include "scene/ports/TemplateFieldRoles.h"
 #include "scene/ports/XmpRuleRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -93,7 +94,8 @@ class C3DTemplate : public CPrimitive,
                     public orvia::ITemplateRenderRole,
                     public orvia::ITemplateObjectTextureRole,
                     public orvia::IXmpTargetRole,
-                    public orvia::IMultiRegionTextRole
+                    public orvia::IMultiRegionTextRole,
+                    public orvia::ITemplateValueRole
 {
 public:
     using HRESULT = orvia::HRESULT;
@@ -434,6 +436,10 @@ public:
     bool GetRenderOption() const { return m_bRenderOption; }
     int32_t GetQuality() const { return m_nQuality; }
     bool IsAnimateElements() const { return m_bAnimateElements; }
+    // As a template data message carries it: its first line, named after its
+    // node; its nodes are walked for auto-follow while it animates its elements.
+    bool GetTemplateValue(orvia::ITemplateValueRole::Value& out) override;
+    bool AllowsTemplateDescent() const override { return m_bAnimateElements; }
     void SetAnimateElements(bool on) { m_bAnimateElements = on; }
     bool GetUseTemplateRect() const { return !m_bDontUseTemplateRect; }
     void SetUseTemplateRect(bool use) { m_bDontUseTemplateRect = !use; }

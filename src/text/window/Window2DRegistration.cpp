@@ -84,7 +84,7 @@ std::unique_ptr<CTemplateData> CWindow2D::CreateTemplateData(const QString& name
                 return std::make_unique<CTemplateData>(GetOwnerNode(), embedded, nullptr, -1);
         } else if (CLegacyRowBased* rowBased = TemplateOf(*element)) {
             if (TemplateKey(*rowBased).compare(name, Qt::CaseInsensitive) == 0)
-                return std::make_unique<CTemplateData>(GetOwnerNode(), this, rowBased, rowBased->Number());
+                return std::make_unique<CTemplateData>(GetOwnerNode(), this, *rowBased, rowBased->Number());
         }
     }
     return CPrimitive::CreateTemplateData(name);

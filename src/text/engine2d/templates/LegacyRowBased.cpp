@@ -133,6 +133,16 @@ void CLegacyRowBased::FillSettings(tagTemplate0& s) const
     s.text = GetUnicodeText(true, 13);
 }
 
+QString CLegacyRowBased::GetTemplateFieldIdentity() const
+{
+    return QString::fromStdString(PropertyGUID(true));
+}
+
+QString CLegacyRowBased::GetTemplateFieldText() const
+{
+    return GetUnicodeText(true, 13);
+}
+
 std::string CLegacyRowBased::PropertyGUID(bool braces) const
 {
     char text[40];

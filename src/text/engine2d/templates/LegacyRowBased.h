@@ -25,6 +25,7 @@
 // into the window's display data by an atomic exchange. The pending slot is an
 // atomic shared pointer; everything else belongs to the editing thread.
 
+#include "scene/ports/TemplateFieldRoles.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/elements/DioTlsData.h"
@@ -45,7 +46,7 @@ class CLegacy2DElement;
 class CMyDisplayData;
 class CPrimitive;
 
-class CLegacyRowBased
+class CLegacyRowBased : public orvia::ITemplateFieldRole
 {
 public:
     static constexpr int32_t kMaxRows = 4096;
@@ -56,7 +57,7 @@ public:
     static std::atomic<bool> M_bAllCapsOverride;
 
     explicit CLegacyRowBased(CMyDisplayData* owner = nullptr);
-    ~CLegacyRowBased();
+    ~CLegacyRowBased() override;
     CLegacyRowBased(const CLegacyRowBased&) = delete;
     CLegacyRowBased& operator=(const CLegacyRowBased&) = delete;
 
@@ -67,6 +68,17 @@ public:
     void SetOwner(CMyDisplayData* owner) { m_pOwner = owner; }
     CLegacy2DElement* Element() const { return m_pElement; }
     void SetElement(CLegacy2DElement* element) { m_pElement = element; }
+
+    // The field as template data records read it (orvia::ITemplateFieldRole):
+    // a field follows others while any of its follow flags is set.
+    int32_t GetTemplateFieldNumber() const override { return m_nNumber; }
+    bool TakesRemoteFieldUpdates() const override { return m_bRemoteUpdate; }
+    bool TakesExternalFieldUpdates() const override { return m_bExternalUpdate; }
+    bool FollowsOtherFields() const override { return m_nFollowFlags != 0; }
+    QString GetTemplateFieldName() const override { return m_strName; }
+    QString GetTemplateFieldIdentity() const override;
+    QString GetTemplateFieldText() const override;
+    CLegacyRowBased* GetRowBasedField() override { return this; }
 
     // Settings.
     void ApplySettings(const tagTemplate0& settings);   // everything but placement and text
