@@ -16,7 +16,6 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/TemplateData.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,7 +32,7 @@ using orvia::test::TestPrimitive;
 namespace ptype = orvia::ptype;
 
 // The report's calls as text lines.
-class RecordingFieldReport : public orvia::ITemplateFieldReport
+class TemplateListFieldReport : public orvia::ITemplateFieldReport
 {
 public:
     void BeginFieldReport(const QString& messageName, const QString& description) override
@@ -46,10 +45,11 @@ public:
 };
 
 // An object with a value for template data messages (a file or a text).
-class ValuePrimitive : public TestPrimitive, public orvia::ITemplateValueRole
+class TemplateListValuePrimitive : public TestPrimitive, public orvia::ITemplateValueRole
 {
 public:
-    ValuePrimitive(int32_t type, QString value, bool isFile) : TestPrimitive(type), m_value(std::move(value)), m_isFile(isFile)
+    TemplateListValuePrimitive(int32_t type, QString value, bool isFile)
+        : TestPrimitive(type), m_value(std::move(value)), m_isFile(isFile)
     {
     }
     bool GetTemplateValue(Value& out) override
@@ -72,10 +72,10 @@ private:
 
 // An object that reports two fields of its own: "first" (external and
 // remote) and "second" (remote only).
-class SubFieldPrimitive : public TestPrimitive, public orvia::ITemplateSubFieldsRole
+class TemplateListSubFields : public TestPrimitive, public orvia::ITemplateSubFieldsRole
 {
 public:
-    SubFieldPrimitive() : TestPrimitive(ptype::Image2D) {}
+    TemplateListSubFields() : TestPrimitive(ptype::Image2D) {}
     int32_t NextTemplateSubField(int32_t kind, int32_t after, QString* name) override
     {
         for (int32_t handle = after + 1; handle <= 2; ++handle) {
@@ -208,10 +208,10 @@ TEST_F(TemplateDataList, AutoFollowModeTakesFollowersChildrenFirst)
 
 TEST_F(TemplateDataList, ReportsExternalFieldsUnderOneHeader)
 {
-    RecordingFieldReport report;
+    TemplateListFieldReport report;
     orvia::ScopedService<orvia::ITemplateFieldReport> installed(&report);
     Add("Logo", new TestPrimitive(ptype::Image2D), nullptr, true, true);
-    auto* fields = new SubFieldPrimitive;
+    auto* fields = new TemplateListSubFields;
     Add("Board", fields, nullptr, true, true);
     auto* templ = new TestPrimitive(ptype::Template3D);
     Add("Title", templ, nullptr, true, true);
@@ -253,16 +253,19 @@ TEST_F(TemplateDataList, CollectsUpdateValuesWithMissingFilesAsSpace)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     // A movie stands for its picture (which takes the remote updates).
-    auto* moviePicture = new ValuePrimitive(ptype::Image2D, QString(), true);
+    auto* moviePicture = new TemplateListValuePrimitive(ptype::Image2D, QString(), true);
     moviePicture->SetUpdateWords(1, 0, 0);
-    auto* movie = new ValuePrimitive(ptype::Image2D, QStringLiteral("/no/such/clip.mov"), true);
+    auto* movie = new TemplateListValuePrimitive(ptype::Image2D, QStringLiteral("/no/such/clip.mov"), true);
     movie->target = moviePicture;
     movie->SetObjectName(QStringLiteral("Clip"));
     Add("Movie", movie, nullptr, true, false);
-    auto* image = new ValuePrimitive(ptype::Image2D, QDir::toNativeSeparators(picture).replace('/', '\\'), true);
+    // The picture's file written with backslashes, as an older message holds it.
+    QString stored = picture;
+    stored.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    auto* image = new TemplateListValuePrimitive(ptype::Image2D, stored, true);
     image->SetObjectName(QStringLiteral("Logo"));
     Add("Image", image, nullptr, true, false);
-    auto* templ = new ValuePrimitive(ptype::Template3D, QStringLiteral("Headline"), false);
+    auto* templ = new TemplateListValuePrimitive(ptype::Template3D, QStringLiteral("Headline"), false);
     templ->SetObjectName(QStringLiteral("Title"));
     Add("Title", templ, nullptr, true, false);
     Add("Plain", new TestPrimitive(ptype::Image2D), nullptr, true, false);

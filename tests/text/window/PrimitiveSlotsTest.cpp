@@ -15,6 +15,7 @@
 #include "platform/egl/GLHeaders.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/TemplateDataList.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/TemplateData.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -400,6 +401,35 @@ TEST_F(WindowNames, TemplateRecordsOfThePartsFoundByName)
     EXPECT_EQ(own->GetPrimitive(), primitive);
     EXPECT_EQ(own->GetField(), nullptr);
     EXPECT_EQ(primitive->CreateTemplateData(QStringLiteral("{NOBODY}")), nullptr);
+}
+
+// A field's record reads the field: its flags, name, identity and text;
+// a list of fields keeps them by number and notes one that follows others.
+TEST_F(WindowNames, TemplateFieldRecordsReadTheField)
+{
+    m_second->SetRemoteUpdate(true);
+    m_second->SetExternalUpdate(true);
+    m_second->SetText(QStringLiteral("Evening news"));
+    CPrimitive* primitive = &m_window;
+    std::unique_ptr<CTemplateData> field = primitive->CreateTemplateData(Guid(m_second));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->TakesExternalUpdates());
+    EXPECT_TRUE(field->TakesRemoteUpdates());
+    EXPECT_EQ(field->GetName(), QStringLiteral("Title"));
+    EXPECT_EQ(field->GetObjectName(), Guid(m_second));
+    EXPECT_EQ(field->GetType(), 11);
+    EXPECT_TRUE(field->GetDisplayName().startsWith(QStringLiteral("Evening news")))
+        << field->GetDisplayName().toStdString();
+
+    CTemplateDataList list;
+    m_second->SetFollow(1, 4);
+    ASSERT_TRUE(list.AddTemplateField(m_second, &m_window, true));
+    ASSERT_TRUE(list.AddTemplateField(m_first, &m_window, true));
+    EXPECT_TRUE(list.HasAutoFollowFields());
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetAt(0)->GetField(), m_first) << "by field number";
+    EXPECT_EQ(list.GetAt(1)->GetField(), m_second);
+    EXPECT_EQ(list.GetAt(1)->GetPrimitive(), primitive);
 }
 
 TEST_F(WindowNames, DataSourcesOfLinkedTemplatesEachOnceAtTheHead)
