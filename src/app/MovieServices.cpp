@@ -8,6 +8,7 @@
 #include "remote/VLErrors.h"
 #include "platform/dispatch/HResult.h"
 #include "templates3d/template/Template3D.h"
+#include "views/MfcglView.h"
 
 namespace orvia {
 
@@ -18,18 +19,12 @@ void CMovieServices::DeleteAll()
 
 int32_t CMovieServices::SetTemplateText(CPrimitive& object, const QString& text)
 {
-    // A 3D template replaces its text and lays it out at once; on air the
-    // new text follows the text shown through its text manager. Another
-    // object takes no text: logged, and the field data it came in goes on.
-    if (auto* target = dynamic_cast<C3DTemplate*>(&object)) {
-        // Rich text keeps its formats and commands; plain text the template's.
-        if (text.startsWith(QStringLiteral("{\\rtf"))) {
-            QByteArray rtf = text.toUtf8();
-            return target->Update(0, C3DTemplate::kUpdateRtfText, 1, rtf.data()) == S_OK ? 0 : vexlan::kBadFieldNumber;
-        }
-        target->ReplaceText(text);
-        return 0;
-    }
+    // A 3D template takes the text as the canvas view's template message
+    // gives it (the same step); on air the new text follows the text shown
+    // through its text manager. Another object takes no text: logged, and
+    // the field data it came in goes on.
+    if (dynamic_cast<C3DTemplate*>(&object))
+        return CMfcglView::SetTemplateObjectText(object, text);
     CLogger::Instance().Log(3, "Automation", "No 3D template takes the text \"%s\"", text.toUtf8().constData());
     return 0;
 }

@@ -199,6 +199,13 @@ int32_t CMainFrame::UpdateObject(CPrimitive& field, const RemoteTextUpdate& upda
                                 NameOf(field).toUtf8().constData(), data.c_str());
         return E_INVALIDARG;
     }
+    // The canvas view updates an object of its scenes, so that the canvas
+    // shows the change (or a scene elsewhere refreshes itself).
+    if (ICanvasView* view = Service<ICanvasView>(); view && field.GetOwnerNode()) {
+        if (const std::optional<int32_t> result =
+                view->UpdateObject(*field.GetOwnerNode(), update.number, update.direction, update.anchor, data))
+            return *result;
+    }
     return field.Update(update.number, update.direction, update.anchor, data.data());
 }
 

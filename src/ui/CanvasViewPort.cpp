@@ -5,6 +5,9 @@
 #include "remote/VLErrors.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "views/MfcglView.h"
+#include "views/CanvasViewMessages.h"
+#include "platform/messaging/WindowMessages.h"
+#include "scene/node/Node.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -129,6 +132,23 @@ int32_t CCanvasViewPort::UpdateMovie(CPrimitive& movie, const QString& file)
 int32_t CCanvasViewPort::OnObjectUpdate(uint32_t message, const QString& target, const QString& file)
 {
     return m_view ? m_view->OnMediaUpdate(message, target, file) : kNoCanvasView;
+}
+
+// The node travels to the view's handler as a handle (its liveness token).
+std::optional<int32_t> CCanvasViewPort::UpdateObject(CNode& node, int32_t region, int32_t source, int32_t operation,
+                                                     const std::string& data)
+{
+    if (!m_view)
+        return std::nullopt;
+    views::ObjectUpdateRequest request{&node, node.GetLivenessToken(), region, source, operation, data};
+    return m_view->OnViewMessage(msg::UWM_UPDATE_OBJECT, 0, 0,
+                                 MakePayload<views::ObjectUpdateRequest>(std::move(request)));
+}
+
+void CCanvasViewPort::EnableCurrentTemplate()
+{
+    if (m_view)
+        m_view->EnableTemplate(nullptr);
 }
 
 std::optional<bool> CCanvasViewPort::HasGLExtension(const char* name)

@@ -44,6 +44,10 @@ public:
     bool RouteCommandToPlugins(uint32_t command) override;
     int32_t UpdateMovie(CPrimitive& movie, const QString& file) override;
     int32_t OnObjectUpdate(uint32_t message, const QString& target, const QString& file) override;
+    std::optional<int32_t> UpdateObject(CNode& node, int32_t region, int32_t source, int32_t operation,
+                                        const std::string& data) override;
+    // The view enables the current scene's templates again.
+    void EnableCurrentTemplate() override;
     std::optional<bool> HasGLExtension(const char* name) override;
     // The view's handler of a message the main frame passes on (0 once the
     // view has gone).

@@ -43,6 +43,8 @@ struct CanvasTextEntryState
     // The template bar shows the field the last click into a window hit.
     bool templateFieldShown = false;
     bool rowShiftLocked = false;
+    // An input-method composition is under way (its text not committed yet).
+    bool composing = false;
     // The key held down since the last release (the re-sort on release).
     int32_t keyState = 0;
     // The font typed text starts in: the keyboard's language picks it.

@@ -35,6 +35,13 @@
 //   UWM_DELETE_PRIMITIVE         EmbeddedPrimitive     an embedded primitive its owner let go of,
 //                                wParam mode 0         deleted with the view's context current; 1,
 //                                                      0 without one
+//   UWM_SET_FIELD_TEXT           wParam field number,  the field of that number takes the text; no
+//                                QString or none       text: the template bar's edit ended; 0
+//   UWM_SET_TEMPLATE_TEXT        TemplateTextRequest   the named node's 3D template takes the text;
+//                                                      0, 0x41D4 without the node or template
+//   UWM_UPDATE_OBJECT            ObjectUpdateRequest   the object's update; its HRESULT
+//   UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT,     the edited window's words squeezed, its
+//   UWM_EXPAND_ROW, UWM_SQUEEZE_ROW                    rows expanded or squeezed; 0
 //
 // The others wait for the subsystems that serve them (custom properties, the
 // property manager, the automation layer's text services, the clip device,
@@ -44,6 +51,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CNode;
 class CPrimitive;
@@ -110,6 +118,28 @@ struct TransitionActivation
 struct EmbeddedPrimitive
 {
     std::shared_ptr<CPrimitive> primitive;
+};
+
+// A 3D template's text by its node's name (UWM_SET_TEMPLATE_TEXT).
+struct TemplateTextRequest
+{
+    QString node;
+    QString text;
+};
+
+// An object's update record (UWM_UPDATE_OBJECT): region, source, operation
+// and the data the operation reads (text, or a file name, as UTF-8 with a
+// closing NUL). The node travels as a handle, its pointer with its liveness
+// token (CNode::GetLivenessToken): a node that is gone before the view
+// serves the message is never touched.
+struct ObjectUpdateRequest
+{
+    CNode* node = nullptr;
+    std::weak_ptr<LivenessToken> alive;
+    int32_t region = 0;
+    int32_t source = 0;
+    int32_t operation = 0;
+    std::string data;
 };
 
 // Kinds of UWM_VIEW_CREATE_PRIMITIVE.

@@ -55,6 +55,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -79,7 +80,9 @@ class CNode;
 class CNodeList;
 class CPrimitive;
 class CSceneGraph;
+class CTemplateData;
 class CTimelineDoc;
+class UpdateEntry;
 class CUndoEvent;
 class CWindow2D;
 class QMenu;
@@ -106,6 +109,7 @@ struct EmbeddedPrimitive;
 class ICanvasFrame;
 class ISurfacePage;
 struct MovieOutput;
+struct ObjectUpdateRequest;
 struct TransitionActivation;
 } // namespace orvia::views
 
@@ -642,6 +646,71 @@ public:
     void OnNextKey();
     void OnPreviousKey();
     bool GoToMark(int32_t index);
+
+    // ---- template fields and their update messages (MfcglViewFieldMessages.cpp) ----
+    // The canvas's template fields, in the scene's field order: a text
+    // window's numbered field (node, window, its row-based field, the
+    // field's number) or a 3D template (node, template, no field, the
+    // node's id). Each entry is valid while the scene is unchanged.
+    using TemplateFieldList = std::vector<std::unique_ptr<CTemplateData>>;
+    // The fields of the current scene; `scope` takes CSceneGraph's template
+    // list flags. `singleSource` (may be null): all fields belong to one object.
+    TemplateFieldList GetTemplateFieldList(uint32_t scope, bool* singleSource = nullptr) const;
+    // The field at position `key` (by index; entries without window or
+    // object are not counted), or the field whose number is `key`, takes
+    // the text (a text window's field with its update flag set when the key
+    // is a number or the list has one source; a 3D template its whole
+    // text). Without a list the current scene's is built. True when a field
+    // took it; the view is repainted then.
+    bool SetTemplateFieldValue(int32_t key, const QString& value, bool byIndex, TemplateFieldList* list,
+                               bool dataObject);
+    // UWM_SET_FIELD_TEXT: with a text the field of that number takes it;
+    // without one (a template bar's edit ended) the bar's values go to the
+    // selected window's field, the template's properties are recorded as a
+    // macro block and a text undo step is filed. 0.
+    intptr_t OnSetFieldText(int32_t fieldId, const QString* text);
+    // UWM_SET_TEMPLATE_TEXT: the 3D template of the named node of the
+    // current scene takes the text; 0, or 0x41D4 for no such node or template.
+    intptr_t OnSetTemplateText(const QString& nodeName, const QString& text);
+    // A 3D template object takes a text as its first field (rich text keeps
+    // its formats) and the node's label joins its scene's name queue: the
+    // one step for the view's message and the remote 'T' update. 0, or
+    // 0x41D4 when the object is no 3D template.
+    static int32_t SetTemplateObjectText(CPrimitive& object, const QString& text);
+    // UWM_UPDATE_OBJECT: the object's update with the request's record.
+    // A node that is gone (its liveness token), in no scene or without an
+    // object: E_INVALIDARG. On the current scene, not running, the
+    // templates are enabled again (a crawl, roll or type-on fits its length
+    // to the text); any other scene of an entry gets scene event 12.
+    orvia::HRESULT OnUpdateObject(const orvia::views::ObjectUpdateRequest* request);
+    // The template update's texts fill the scope's fields in order (code 4
+    // breaks the line), with the windows' auto-follow set up and checked
+    // around it; the templates are enabled again when a field took one.
+    void ApplyTemplateTexts(const QStringList& texts, uint32_t scope);
+    // The font browser replaced a font by the style's pair: every text
+    // window of the current scene whose text carries the effect record's
+    // text-change id takes the pair; a clock with that id stops at 0.0 and
+    // shows the new effects, other clocks keep running. Nothing without both.
+    void ApplyStyleFontToScene(const EFFPAR* effects, const LOGFONTA* font);
+    // The scene's templates enabled (null: the current scene's): the field
+    // count, every text window's template elements and embedded nodes, the
+    // scene on its output, its object textures, then scene event 12 (to the
+    // plug-ins and clients when the scene has no play entry).
+    void EnableTemplate(CSceneGraph* scene);
+    // The template listing for the update window and the template bar: for
+    // each field its text, name, number ("%d") and a 2D field's property
+    // GUID in braces (a 3D field: its node's description), optionally one
+    // new data target each (one reference taken for the caller). The lists
+    // stay parallel; filled lists are emptied first.
+    void ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers, QStringList& descriptions,
+                            uint32_t scope, std::vector<UpdateEntry*>* records);
+    int32_t GetTemplateFieldCount() const;
+    // The squeeze and expand messages on the edited text window
+    // (UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT, UWM_EXPAND_ROW,
+    // UWM_SQUEEZE_ROW): nothing during an input-method composition; 0.
+    intptr_t OnSqueezeMessage(uint32_t message);
+    // The field messages above, with their payloads; none for others.
+    std::optional<intptr_t> ServeFieldMessage(uint32_t message, uintptr_t wParam, orvia::MessagePayload* payload);
 
     // ---- IOutputCanvasView (MfcglViewPlayback.cpp, MfcglViewPageGrab.cpp, MfcglViewBackground.cpp) ----
     bool MakeCurrent(bool on) override;

@@ -308,6 +308,7 @@ void CMfcglView::inputMethodEvent(QInputMethodEvent* event)
     // The composition's result is typed character by character, as a
     // translated key's characters are.
     const QString result = event->commitString();
+    m_state->textEntry.composing = !event->preeditString().isEmpty();
     const int32_t mode = m_state->translateMode;
     for (const QChar unit : result) {
         m_state->translateMode = kTranslatePending;

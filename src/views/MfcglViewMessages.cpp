@@ -151,6 +151,8 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
     default:
         break;
     }
+    if (const std::optional<intptr_t> served = owner.ServeFieldMessage(message, wParam, payload))
+        return *served;
     for (const WaitingMessage& waiting : kWaiting) {
         if (waiting.message == message) {
             orvia::PendingSubsystem(waiting.subsystem, waiting.operation);

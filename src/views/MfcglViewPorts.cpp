@@ -307,6 +307,9 @@ intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t 
     // The media updates by name are the view's own too.
     if (const std::optional<intptr_t> served = ServeMediaMessage(message, payload.get()))
         return *served;
+    // So are the template fields' messages and the squeeze steps.
+    if (const std::optional<intptr_t> served = ServeFieldMessage(message, wParam, payload.get()))
+        return *served;
     orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();
     if (!handlers) {
         CLogger::Instance().Log(1, "Main", "Canvas view message WM_USER+%d has no handler here",

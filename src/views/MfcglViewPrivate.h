@@ -739,6 +739,11 @@ struct CMfcglView::Data
     // selected text in a window (which then takes a new text-change id).
     int32_t fontDiffers = 0;
 
+    // ---- MfcglViewFieldMessages.cpp ----
+    // The document's selected object when it is a text window (render
+    // category 16), else null.
+    CWindow2D* SelectedTextWindowOf() const;
+
     // ---- MfcglViewTemplates.cpp ----
     // A numeric template refuses a character it does not take, with the
     // message "Invalid character for a numeric template!": true then.

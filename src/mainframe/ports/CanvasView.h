@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <optional>
 #include <memory>
+#include <string>
 
+class CNode;
 class CPrimitive;
 
 namespace orvia {
@@ -96,6 +98,21 @@ public:
         (void)target;
         (void)file;
         return kNoCanvasView;
+    }
+    // An object's update record (UWM_UPDATE_OBJECT: region, source,
+    // operation, the data as UTF-8) applied by the canvas view: on the
+    // canvas's current scene its templates are enabled again, any other
+    // scene is sent scene event 12. The update's HRESULT; none without a
+    // view (the caller updates the object itself).
+    virtual std::optional<int32_t> UpdateObject(CNode& node, int32_t region, int32_t source, int32_t operation,
+                                                const std::string& data)
+    {
+        (void)node;
+        (void)region;
+        (void)source;
+        (void)operation;
+        (void)data;
+        return std::nullopt;
     }
     static constexpr int32_t kNoCanvasView = 105;
     // Whether the OpenGL driver of the view's rendering context reports the

@@ -1,0 +1,470 @@
+// The canvas view's template fields as other windows fill them: the field
+// list of the current scene, a value by position or by field number, the
+// template bar's UWM_SET_FIELD_TEXT, a 3D template's text by node name
+// (UWM_SET_TEMPLATE_TEXT, and the remote 'T' update through the same
+// step), an object's update record (UWM_UPDATE_OBJECT), the template
+// update window's texts and field listing, the font browser's style font,
+// the squeeze and expand messages, and the templates enabled again after a
+// change.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/TimelineDoc.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "objects2d/data/UpdateEntry.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/VLErrors.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/ScenePlayEntry.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/TemplateData.h"
+#include "scene/safety/LivenessToken.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasViewMessages.h"
+#include "views/ports/PropertyBar.h"
+
+#include <cstring>
+
+namespace {
+
+// The template update's line break inside a text, and what it becomes.
+constexpr char16_t kFieldLineBreakCode = 4;
+constexpr char16_t kFieldCarriageReturn = 13;
+// Scene event the templates' refresh sends (a scene on air or elsewhere
+// reads its fields again).
+constexpr int32_t kFieldSceneEventRefresh = 12;
+// Options of the object-texture pass after an enable: every snapshot, the
+// stale ones, the views told.
+constexpr uint32_t kFieldObjectTextures =
+    CSceneGraph::kObjectTexturesAll | CSceneGraph::kObjectTexturesStale | CSceneGraph::kObjectTexturesAnnounce;
+// The render categories an enable on the output refreshes.
+constexpr int32_t kFieldEnableMask = 12;
+// Edit codes of the squeeze and expand steps (their names in the history).
+constexpr int32_t kFieldEditExpandRow = 41;
+constexpr int32_t kFieldEditSqueezeRow = 42;
+constexpr int32_t kFieldEditSqueezeWordRight = 43;
+constexpr int32_t kFieldEditSqueezeWordLeft = 44;
+// A text edit event for the template bar's values.
+constexpr int32_t kFieldEditTemplateBar = 0;
+
+CWindow2D* FieldWindowOf(const CTemplateData& entry)
+{
+    return entry.GetField() ? dynamic_cast<CWindow2D*>(entry.GetPrimitive()) : nullptr;
+}
+
+// The view's context is current for the scope; given back at its end when
+// the scope made it current.
+class FieldMessagesContext
+{
+public:
+    explicit FieldMessagesContext(CMfcglView& view) : m_view(view), m_wasCurrent(view.IsContextCurrent())
+    {
+        if (!m_wasCurrent)
+            m_view.MakeCurrent();
+    }
+    ~FieldMessagesContext()
+    {
+        if (!m_wasCurrent && m_view.IsContextCurrent())
+            m_view.ReleaseContext(true);
+    }
+    FieldMessagesContext(const FieldMessagesContext&) = delete;
+    FieldMessagesContext& operator=(const FieldMessagesContext&) = delete;
+
+private:
+    CMfcglView& m_view;
+    bool m_wasCurrent;
+};
+
+// The template bar's values as the recorded "With ... End With" block.
+void RecordTemplateBarBlock(const tagTemplate0& record)
+{
+    if (!orvia::IsMacroRecording())
+        return;
+    orvia::RecordMacroLine(QStringLiteral("With ActiveCanvas.Scene.SelectedTemplate(-1).OrviaProperties"));
+    orvia::RecordMacroLine(QStringLiteral("\t.Justification %1").arg(record.justification));
+    orvia::RecordMacroLine(QStringLiteral("\t.TemplateID %1").arg(record.number));
+    orvia::RecordMacroLine(QStringLiteral("\t.SizeToFit %1").arg(record.sizeToFit));
+    orvia::RecordMacroLine(QStringLiteral("\t.AllCaps %1").arg(record.allCaps));
+    orvia::RecordMacroLine(
+        QStringLiteral("\t.AutoErase %1").arg((record.options & tagTemplate0::kOptionAutoErase) != 0 ? 1 : 0));
+    orvia::RecordMacroLine(QStringLiteral("\t.Priority %1").arg(record.priority));
+    orvia::RecordMacroLine(QStringLiteral("\t.EndUpdate"));
+    orvia::RecordMacroLine(QStringLiteral("End With"));
+}
+
+} // namespace
+
+CMfcglView::TemplateFieldList CMfcglView::GetTemplateFieldList(uint32_t scope, bool* singleSource) const
+{
+    TemplateFieldList fields;
+    if (singleSource)
+        *singleSource = false;
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return fields;
+    CSceneGraph::TemplateList templates;
+    scene->CollectTemplates(templates, nullptr, scope);
+    const CPrimitive* source = templates.empty() ? nullptr : templates.front().owner;
+    bool oneSource = source != nullptr;
+    for (const CSceneGraph::TemplateEntry& entry : templates) {
+        CNode* node = entry.owner ? entry.owner->GetOwnerNode() : nullptr;
+        oneSource = oneSource && entry.owner == source;
+        if (entry.textTemplate) {
+            auto* field = static_cast<CLegacyRowBased*>(entry.textTemplate);
+            fields.push_back(std::make_unique<CTemplateData>(node, entry.owner, field, field->Number()));
+        } else {
+            fields.push_back(std::make_unique<CTemplateData>(node, entry.owner, nullptr, node ? node->GetId() : -1));
+        }
+    }
+    if (singleSource)
+        *singleSource = oneSource;
+    return fields;
+}
+
+bool CMfcglView::SetTemplateFieldValue(int32_t key, const QString& value, bool byIndex, TemplateFieldList* list,
+                                       bool dataObject)
+{
+    (void)dataObject; // 3D templates and text windows have no data-object mode
+    TemplateFieldList built;
+    bool singleSource = false;
+    if (!list) {
+        built = GetTemplateFieldList(0, &singleSource);
+        list = &built;
+    }
+    int32_t position = 0;
+    for (const std::unique_ptr<CTemplateData>& entry : *list) {
+        CWindow2D* window = FieldWindowOf(*entry);
+        CPrimitive* object = window ? nullptr : entry->GetPrimitive();
+        if (!window && !object)
+            continue;
+        const bool matches = byIndex ? position == key : entry->GetIndex() == key;
+        ++position;
+        if (!matches)
+            continue;
+        bool taken = false;
+        {
+            FieldMessagesContext context(*this);
+            if (window) {
+                if (!byIndex || singleSource)
+                    window->SetUpdateFlag(true);
+                taken = window->SetTemplateText(entry->GetField(), value, 0);
+            } else {
+                taken = SetTemplateObjectText(*object, value) == 0;
+            }
+        }
+        m_state->InvalidateWhole();
+        return taken;
+    }
+    return false;
+}
+
+int32_t CMfcglView::SetTemplateObjectText(CPrimitive& object, const QString& text)
+{
+    auto* target = dynamic_cast<C3DTemplate*>(&object);
+    if (!target)
+        return orvia::vexlan::kBadFieldNumber;
+    // Rich text keeps its formats and commands; plain text the template's.
+    if (text.startsWith(QStringLiteral("{\\rtf"))) {
+        QByteArray rtf = text.toUtf8();
+        if (target->Update(0, C3DTemplate::kUpdateRtfText, 1, rtf.data()) != orvia::S_OK)
+            return orvia::vexlan::kBadFieldNumber;
+    } else {
+        target->ReplaceText(text);
+    }
+    CNode* node = target->GetOwnerNode();
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    if (scene)
+        scene->QueueName(QString::fromStdString(node->GetDescription(true)));
+    return 0;
+}
+
+intptr_t CMfcglView::OnSetFieldText(int32_t fieldId, const QString* text)
+{
+    if (text) {
+        SetTemplateFieldValue(fieldId, *text, false, nullptr, false);
+        return 0;
+    }
+    // The end of an edit in the template bar: the bar's values go to the
+    // selected window's field, the block of the template's properties is
+    // recorded, and the window's text edit is filed (none without one).
+    CWindow2D* window = m_state->SelectedTextWindowOf();
+    tagTemplate0 record;
+    orvia::views::IPropertyBar* bar = orvia::Service<orvia::views::IPropertyBar>();
+    const bool windowRecord = window && !IsTextEditLocked() && window->LegacyWindow().DLObject().InTemplate() &&
+                              window->LegacyWindow().GetLegacyData(&record);
+    if (bar && bar->GetFieldDefinition(*this, &record) && windowRecord) {
+        window->UpdateLegacy2D(window->LegacyWindow().GetLegacyPtr(), record);
+        window->LegacyWindow().CheckAutoFollow(window->LegacyWindow().GetLegacyPtr());
+    }
+    RecordTemplateBarBlock(record);
+    if (window)
+        RecordTextUndo(window, kFieldEditTemplateBar);
+    m_state->InvalidateWhole();
+    return 0;
+}
+
+intptr_t CMfcglView::OnSetTemplateText(const QString& nodeName, const QString& text)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    CNode* node = scene ? scene->FindNodeW(nodeName, nullptr) : nullptr;
+    CPrimitive* object = node ? node->GetPrimitive() : nullptr;
+    if (!object || !dynamic_cast<C3DTemplate*>(object)) {
+        CLogger::Instance().Log(3, "Main", "No 3D template \"%s\" takes the text", nodeName.toUtf8().constData());
+        return orvia::vexlan::kBadFieldNumber;
+    }
+    FieldMessagesContext context(*this);
+    SetTemplateObjectText(*object, text);
+    m_state->InvalidateWhole();
+    return 0;
+}
+
+orvia::HRESULT CMfcglView::OnUpdateObject(const orvia::views::ObjectUpdateRequest* request)
+{
+    const std::shared_ptr<orvia::LivenessToken> alive = request ? request->alive.lock() : nullptr;
+    if (!alive || !alive->IsAlive() || !request->node)
+        return orvia::E_INVALIDARG;
+    CNode* node = request->node;
+    CSceneGraph* scene = node->GetScene();
+    CPrimitive* object = node->GetPrimitive();
+    if (!scene || !object)
+        return orvia::E_INVALIDARG;
+    FieldMessagesContext context(*this);
+    // The record's data (closed by a NUL) is read in place: a copy the
+    // update may write into.
+    std::string data = request->data;
+    const orvia::HRESULT result = object->Update(request->region, request->source, request->operation, data.data());
+    if (orvia::Succeeded(result) && scene == GetCurrentScene() && !scene->IsRunning()) {
+        EnableTemplate(scene);
+        if (auto* window = dynamic_cast<CWindow2D*>(object))
+            window->FitLengthToRate();
+    } else if (orvia::IScenePlayEntry* entry = scene->GetPlayEntry()) {
+        entry->SendSceneEvent(kFieldSceneEventRefresh);
+    }
+    m_state->InvalidateWhole();
+    return result;
+}
+
+void CMfcglView::ApplyTemplateTexts(const QStringList& texts, uint32_t scope)
+{
+    TemplateFieldList fields = GetTemplateFieldList(scope);
+    FieldMessagesContext context(*this);
+    for (const std::unique_ptr<CTemplateData>& entry : fields) {
+        if (CWindow2D* window = FieldWindowOf(*entry))
+            window->LegacyWindow().SetUpAutoFollow(entry->GetField());
+    }
+    bool taken = false;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString text = texts[i];
+        text.replace(QChar(kFieldLineBreakCode), QChar(kFieldCarriageReturn));
+        taken = SetTemplateFieldValue(static_cast<int32_t>(i), text, true, &fields, true) || taken;
+    }
+    const CWindow2D* followed = nullptr;
+    for (const std::unique_ptr<CTemplateData>& entry : fields) {
+        CWindow2D* window = FieldWindowOf(*entry);
+        if (!window)
+            continue;
+        if (window != followed)
+            window->LegacyWindow().CheckAutoFollow(entry->GetField());
+        followed = window;
+    }
+    if (taken)
+        EnableTemplate(nullptr);
+    // The template bars show what the fields now hold.
+    if (orvia::views::IPropertyBar* bar = orvia::Service<orvia::views::IPropertyBar>())
+        bar->RefreshTemplateBar(*this);
+}
+
+void CMfcglView::ApplyStyleFontToScene(const EFFPAR* effects, const LOGFONTA* font)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_state->document || !scene || !effects || !font)
+        return;
+    bool anyWindow = false;
+    {
+        FieldMessagesContext context(*this);
+        for (CPrimitive* primitive = scene->GetNextTextWindow(nullptr, true); primitive;
+             primitive = scene->GetNextTextWindow(primitive, true)) {
+            auto* window = dynamic_cast<CWindow2D*>(primitive);
+            if (!window)
+                continue;
+            anyWindow = true;
+            if (auto* clock = dynamic_cast<CClockTimer*>(window)) {
+                // Only a clock that shows the replaced text changes.
+                if (std::memcmp(clock->GetEffectData().guid, effects->guid, sizeof(effects->guid)) != 0)
+                    continue;
+                if (clock->IsRunning())
+                    clock->Stop(0.0);
+                clock->LegacyWindow().SetEffectData(*effects);
+                clock->LegacyWindow().DLObject().SetEff(*effects);
+                clock->UpdateText(false);
+                continue;
+            }
+            window->LegacyWindow().SetEffectData(*effects);
+            window->LegacyWindow().DLObject().ReplaceFontByGUID(*effects, *font);
+            m_state->RefreshEmbeddedNodes(window, nullptr);
+        }
+    }
+    if (!anyWindow)
+        return;
+    if (auto* active = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
+        ActivateTextWindow(active, true);
+    m_state->InvalidateWhole();
+}
+
+void CMfcglView::EnableTemplate(CSceneGraph* scene)
+{
+    if (!scene)
+        scene = GetCurrentScene();
+    if (!scene)
+        return;
+    CSceneGraph::TemplateList templates;
+    m_state->textEntry.templateFieldCount = 0;
+    scene->CollectTemplates(templates, &m_state->textEntry.templateFieldCount, 0);
+    FieldMessagesContext context(*this);
+    for (CPrimitive* primitive = scene->GetNextTextWindow(nullptr, true); primitive;
+         primitive = scene->GetNextTextWindow(primitive, true)) {
+        auto* window = dynamic_cast<CWindow2D*>(primitive);
+        if (!window)
+            continue;
+        window->UpdateTemplateElements(-1);
+        if (window->HasEmbeddedObjects()) {
+            CNodeList changed;
+            window->CollectChangedEmbeddedNodes(changed);
+            m_state->PlaceNodesOfWindow(*window, changed, true);
+        }
+    }
+    if (orvia::ISceneOutput* output = scene->GetFrameBuffer()) {
+        output->EnableScene(*scene, kFieldEnableMask);
+        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(output);
+        CGL* gl = GL(ContextTypeCurrent);
+        if (buffer && gl)
+            buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).ReadMatrices(*gl);
+    }
+    scene->GenerateObjectTextures(kFieldObjectTextures, nullptr, -1);
+    if (orvia::IScenePlayEntry* entry = scene->GetPlayEntry())
+        entry->SendSceneEvent(kFieldSceneEventRefresh);
+    else if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
+        events->FireEvent(kFieldSceneEventRefresh);
+}
+
+void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers,
+                                    QStringList& descriptions, uint32_t scope, std::vector<UpdateEntry*>* records)
+{
+    if (!texts.isEmpty() || !names.isEmpty()) {
+        texts.clear();
+        names.clear();
+        numbers.clear();
+        descriptions.clear();
+    }
+    const TemplateFieldList fields = GetTemplateFieldList(scope);
+    m_state->textEntry.templateFieldCount = static_cast<int32_t>(fields.size());
+    for (const std::unique_ptr<CTemplateData>& entry : fields) {
+        CNode* node = entry->GetNode();
+        if (CLegacyRowBased* field = entry->GetField()) {
+            if (records) {
+                auto* record = new UpdateEntry(node, static_cast<uint32_t>(field->Number()));
+                record->SetName(field->Name());
+                record->AddRef();
+                records->push_back(record);
+            }
+            names.push_back(field->Name());
+            descriptions.push_back(QString::fromStdString(field->PropertyGUID(true)));
+            numbers.push_back(QString::asprintf("%d", field->Number()));
+            texts.push_back(field->GetUnicodeText(true, kFieldCarriageReturn));
+            continue;
+        }
+        if (!node)
+            continue;
+        if (records) {
+            auto* record = new UpdateEntry(node);
+            record->SetName(node->GetNodeName());
+            record->AddRef();
+            records->push_back(record);
+        }
+        names.push_back(node->GetNodeName());
+        descriptions.push_back(QString::fromStdString(node->GetDescription(false)));
+        numbers.push_back(QString::asprintf("%d", entry->GetIndex()));
+        const auto* textTemplate = dynamic_cast<const C3DTemplate*>(node->GetPrimitive());
+        texts.push_back(textTemplate ? textTemplate->GetText() : QString());
+    }
+}
+
+int32_t CMfcglView::GetTemplateFieldCount() const
+{
+    return m_state->textEntry.templateFieldCount;
+}
+
+intptr_t CMfcglView::OnSqueezeMessage(uint32_t message)
+{
+    if (m_state->textEntry.composing || !m_state->document)
+        return 0;
+    CWindow2D* window = m_state->SelectedTextWindowOf();
+    if (!window)
+        return 0;
+    CPelmar2dCGWnd& engine = window->LegacyWindow();
+    bool changed = false;
+    int32_t code = kFieldEditSqueezeRow;
+    if (message == orvia::msg::UWM_SQUEEZE_WORD_LEFT) {
+        changed = engine.SqueezeWordLeft();
+        code = kFieldEditSqueezeWordLeft;
+    } else if (message == orvia::msg::UWM_SQUEEZE_WORD_RIGHT) {
+        changed = engine.SqueezeWordRight();
+        code = kFieldEditSqueezeWordRight;
+    } else if (message == orvia::msg::UWM_EXPAND_ROW) {
+        changed = engine.ExpandRow();
+        code = kFieldEditExpandRow;
+    } else {
+        changed = engine.SqueezeRow();
+    }
+    if (changed)
+        m_state->RecordWindowEdit(window, code);
+    m_state->InvalidateWhole();
+    return 0;
+}
+
+CWindow2D* CMfcglView::Data::SelectedTextWindowOf() const
+{
+    CNode* selected = document ? document->GetSelectedNode() : nullptr;
+    CPrimitive* object = selected ? selected->GetPrimitive() : nullptr;
+    if (!object || object->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
+        return nullptr;
+    return dynamic_cast<CWindow2D*>(object);
+}
+
+std::optional<intptr_t> CMfcglView::ServeFieldMessage(uint32_t message, uintptr_t wParam,
+                                                      orvia::MessagePayload* payload)
+{
+    switch (message) {
+    case orvia::msg::UWM_SET_FIELD_TEXT:
+        return OnSetFieldText(static_cast<int32_t>(wParam), orvia::PayloadValue<QString>(payload));
+    case orvia::msg::UWM_SET_TEMPLATE_TEXT: {
+        const auto* request = orvia::PayloadValue<orvia::views::TemplateTextRequest>(payload);
+        return request ? OnSetTemplateText(request->node, request->text) : orvia::vexlan::kBadFieldNumber;
+    }
+    case orvia::msg::UWM_UPDATE_OBJECT:
+        return OnUpdateObject(orvia::PayloadValue<orvia::views::ObjectUpdateRequest>(payload));
+    case orvia::msg::UWM_SQUEEZE_WORD_LEFT:
+    case orvia::msg::UWM_SQUEEZE_WORD_RIGHT:
+    case orvia::msg::UWM_EXPAND_ROW:
+    case orvia::msg::UWM_SQUEEZE_ROW:
+        return OnSqueezeMessage(message);
+    default:
+        return std::nullopt;
+    }
+}
