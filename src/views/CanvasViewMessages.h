@@ -40,6 +40,8 @@
 //   UWM_SET_TEMPLATE_TEXT        TemplateTextRequest   the named node's 3D template takes the text;
 //                                                      0, 0x41D4 without the node or template
 //   UWM_UPDATE_OBJECT            ObjectUpdateRequest   the object's update; its HRESULT
+//   UWM_ASSET_DROPPED            AssetDropRequest      a picture dropped on the canvas (on the target
+//                                                      node, or none); 0
 //   UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT,     the edited window's words squeezed, its
 //   UWM_EXPAND_ROW, UWM_SQUEEZE_ROW                    rows expanded or squeezed; 0
 //
@@ -140,6 +142,22 @@ struct ObjectUpdateRequest
     int32_t source = 0;
     int32_t operation = 0;
     std::string data;
+};
+
+// A picture an asset window dropped (UWM_ASSET_DROPPED): its name (may be
+// empty) and its source, a file path or exactly "Quelta" for a still of
+// the clip server (the name then names the still). The node it fell on
+// travels as a handle; no node: the empty canvas.
+struct AssetDrop
+{
+    QString name;
+    QString source;
+};
+struct AssetDropRequest
+{
+    CNode* target = nullptr;
+    std::weak_ptr<LivenessToken> alive;
+    AssetDrop asset;
 };
 
 // Kinds of UWM_VIEW_CREATE_PRIMITIVE.

@@ -109,6 +109,8 @@ struct EmbeddedPrimitive;
 class ICanvasFrame;
 class ISurfacePage;
 struct MovieOutput;
+struct AssetDrop;
+struct AssetDropRequest;
 struct ObjectUpdateRequest;
 struct TransitionActivation;
 } // namespace orvia::views
@@ -248,7 +250,7 @@ public:
     // a request, else 1.
     intptr_t OnAddImageFile(uintptr_t asObject, const orvia::views::ImageFileRequest* request);
     bool PasteGraphic() override;
-    // ---- pictures as backgrounds, 3D models replaced (MfcglViewBackgroundImport.cpp, MfcglViewDrop.cpp) ----
+    // ---- pictures as backgrounds, 3D models replaced (MfcglViewBackgroundImport.cpp, MfcglViewDrops.cpp) ----
     // The picture becomes the background of the selected text window (unless
     // text editing is locked) or of the canvas, sized to fit (placement 0,
     // pixel aspect 1.0) or centred (1); recorded as a macro line (also for
@@ -262,6 +264,19 @@ public:
     // The stretch-or-centre popup's answer for the picture the view kept
     // from an Alt-drop; 0.
     int OnStretchCenterChosen(int32_t placement, bool asSequence);
+    // A picture dropped at a canvas point (canvas pixels) with the keys
+    // held: with Alt it waits for the stretch-or-centre popup; on the empty
+    // canvas (no target) a new image object there at depth -2.0; with Ctrl
+    // on an object that object's new image (one undo step, renamed after
+    // the asset); on an image object its picture replaced (one undo step
+    // unless the file is the same, which reloads it; an object named after
+    // its old file takes the new name). Nothing while objects are locked
+    // and there is no target or its lock level is above 2. True when
+    // something changed.
+    bool OnAssetDropped(CNode* target, const orvia::views::AssetDrop& asset, Qt::KeyboardModifiers keys,
+                        const QPoint& at);
+    // UWM_ASSET_DROPPED: the drop at the pointer with the keys held now; 0.
+    intptr_t OnAssetDropMessage(const orvia::views::AssetDropRequest* request);
     orvia::HRESULT InsertDataObject(bool openSource = false);
     void OnImportGraphic();
     void OnImport3DObject();
@@ -982,6 +997,8 @@ private:
     void OnUpdatePathCommand(uint32_t command, orvia::cmd::CommandState& state);
     // Position lock and the toggle buttons' states (MfcglViewDisplayToggles.cpp).
     void OnTogglePositionLock();
+    // The stretch-or-centre popup for the Alt-dropped picture (MfcglViewDrops.cpp).
+    void OpenStretchCenterPopup();
     void OnUpdateDisplayToggle(uint32_t command, orvia::cmd::CommandState& state);
 
     struct Data;

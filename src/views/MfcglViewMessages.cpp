@@ -153,6 +153,8 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
     }
     if (const std::optional<intptr_t> served = owner.ServeFieldMessage(message, wParam, payload))
         return *served;
+    if (message == orvia::msg::UWM_ASSET_DROPPED)
+        return owner.OnAssetDropMessage(orvia::PayloadValue<orvia::views::AssetDropRequest>(payload));
     for (const WaitingMessage& waiting : kWaiting) {
         if (waiting.message == message) {
             orvia::PendingSubsystem(waiting.subsystem, waiting.operation);

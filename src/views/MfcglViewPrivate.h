@@ -739,6 +739,14 @@ struct CMfcglView::Data
     // selected text in a window (which then takes a new text-change id).
     int32_t fontDiffers = 0;
 
+    // ---- MfcglViewDrops.cpp ----
+    // The three ends of a drop (CMfcglView::OnAssetDropped): a new image
+    // object at the canvas point, the target's new image with Ctrl, the
+    // target image's picture replaced. True when something changed.
+    bool DropAsNewImage(const orvia::views::AssetDrop& asset, const QString& objectName, bool still, const QPoint& at);
+    bool DropAsNewPrimitive(CNode& target, const orvia::views::AssetDrop& asset, bool still);
+    bool DropOnImage(CNode& target, const orvia::views::AssetDrop& asset, const QString& objectName, bool still);
+
     // ---- MfcglViewFieldMessages.cpp ----
     // The document's selected object when it is a text window (render
     // category 16), else null.
@@ -897,6 +905,7 @@ struct CMfcglView::Data
     bool keyStep = false;
     QString positionText; // as the status bar was last given it
     QString droppedGraphic; // an Alt-dropped picture waiting for the stretch-or-centre popup
+    bool droppedStill = false; // it is a clip-server still (its name), not a file
     QString missingFonts; // faces a read found missing, each followed by a line break
     std::unique_ptr<orvia::views::CPickHitBuffer> hitBuffer;
     // The animation state Copy Animation State took (attribute id to value),

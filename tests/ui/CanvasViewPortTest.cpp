@@ -10,6 +10,7 @@
 
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/messaging/MessageNumbers.h"
@@ -166,35 +167,46 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
         return result;
     };
 
-    EXPECT_EQ(send(orvia::msg::UWM_SQUEEZE_ROW, 1), 0) << "no handlers: 0";
+    EXPECT_EQ(send(orvia::msg::UWM_TEMPLATE_UPDATE_ENTRY, 1), 0) << "no handlers: 0";
 
     NotedViewMessageHandlers handlers;
     orvia::ScopedService<orvia::views::IForwardedViewMessages> handlerService(&handlers);
+    // The squeeze steps, the template bar's field text and the object
+    // update are the view's own (without a selected window or a request
+    // they change nothing); the others reach the handlers.
     struct Case
     {
         uint32_t message;
         bool comesForward;
+        bool viewsOwn;
+        intptr_t ownAnswer;
     };
     const Case cases[] = {
-        {orvia::msg::UWM_SQUEEZE_WORD_LEFT, true},
-        {orvia::msg::UWM_SQUEEZE_WORD_RIGHT, true},
-        {orvia::msg::UWM_EXPAND_ROW, true},
-        {orvia::msg::UWM_SQUEEZE_ROW, true},
-        {orvia::msg::UWM_SET_FIELD_TEXT, true},
-        {orvia::msg::UWM_UPDATE_TEXTURE, true},
-        {orvia::msg::UWM_UPDATE_OBJECT, false},
-        {orvia::msg::UWM_TEMPLATE_UPDATE_ENTRY, false},
+        {orvia::msg::UWM_SQUEEZE_WORD_LEFT, true, true, 0},
+        {orvia::msg::UWM_SQUEEZE_WORD_RIGHT, true, true, 0},
+        {orvia::msg::UWM_EXPAND_ROW, true, true, 0},
+        {orvia::msg::UWM_SQUEEZE_ROW, true, true, 0},
+        {orvia::msg::UWM_SET_FIELD_TEXT, true, true, 0},
+        {orvia::msg::UWM_UPDATE_TEXTURE, true, false, 0},
+        {orvia::msg::UWM_UPDATE_OBJECT, false, true, orvia::E_INVALIDARG},
+        {orvia::msg::UWM_TEMPLATE_UPDATE_ENTRY, false, false, 0},
     };
     uintptr_t tag = 0;
+    size_t handled = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message - orvia::WM_USER);
         area.setActiveSubWindow(otherFrame);
         ++tag;
-        EXPECT_EQ(send(c.message, tag), 40 + static_cast<intptr_t>(tag));
-        ASSERT_EQ(handlers.messages.size(), tag);
-        EXPECT_EQ(handlers.messages.back(), c.message);
-        EXPECT_EQ(handlers.views.back(), view);
-        EXPECT_EQ(handlers.params.back(), std::make_pair(tag, intptr_t{5}));
+        if (c.viewsOwn) {
+            EXPECT_EQ(send(c.message, tag), c.ownAnswer);
+            EXPECT_EQ(handlers.messages.size(), handled) << "the handlers never see it";
+        } else {
+            EXPECT_EQ(send(c.message, tag), 40 + static_cast<intptr_t>(tag));
+            ASSERT_EQ(handlers.messages.size(), ++handled);
+            EXPECT_EQ(handlers.messages.back(), c.message);
+            EXPECT_EQ(handlers.views.back(), view);
+            EXPECT_EQ(handlers.params.back(), std::make_pair(tag, intptr_t{5}));
+        }
         EXPECT_EQ(area.activeSubWindow(), c.comesForward ? canvasFrame : otherFrame);
     }
     // The re-sort of the edited window's rows is the view's own: its frame
@@ -202,7 +214,7 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
     // window nothing is sorted.
     area.setActiveSubWindow(otherFrame);
     EXPECT_EQ(send(orvia::msg::UWM_SORT_TEXT_ROWS, 0), 0);
-    EXPECT_EQ(handlers.messages.size(), tag);
+    EXPECT_EQ(handlers.messages.size(), handled);
     EXPECT_EQ(area.activeSubWindow(), canvasFrame);
     view->DetachDocument();
 }

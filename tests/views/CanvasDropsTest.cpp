@@ -1,0 +1,300 @@
+// Pictures dropped on the canvas, on the real canvas view with sample
+// message 1 (a lower third over a plate): from the file manager (a Qt drop
+// of one local file) and from an asset window (UWM_ASSET_DROPPED through
+// the view's receiver): a new object at the drop point, the picture of an
+// image object replaced or reloaded, a new image with Ctrl, the
+// stretch-or-centre popup with Alt, and the object lock.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "document/message/DocumentStreamSections.h"
+#include "document/undo/UndoList.h"
+#include "gl/DualGL.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageRegistration.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/egl/EglContext.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/safety/LivenessToken.h"
+#include "text/window/Window2D.h"
+#include "views/CanvasOutputs.h"
+#include "views/CanvasViewMessages.h"
+#include "views/ports/DroppedPicturePlacement.h"
+
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+const CS kDropCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+
+// The stretch-or-centre popup: how often it opened.
+class NotedPopup : public views::IStretchCenterDialog
+{
+public:
+    void Open(QWidget*, intptr_t, Chosen) override { ++opened; }
+    int opened = 0;
+};
+
+class CanvasDrops : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            RegisterCameraAndLightPrimitives();
+            RegisterImagePrimitive();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kDropCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_view->resize(kDropCanvas.width, kDropCanvas.height);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        const QString path = QString::fromStdString(testDataDir() + "/../../samples/messages/00000001.orv");
+        ASSERT_TRUE(m_document->OpenMessage(path));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_scene)
+            m_scene->SetPlayEntry(nullptr);
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+    }
+
+    // A picture file of the folder (a 64 x 32 PNG of one colour).
+    QString Picture(const char* name, QRgb colour)
+    {
+        QImage image(64, 32, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = QString::fromStdString(m_files.file(name));
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+    // A Qt drag of the data entering the view, dropped at the view point
+    // (a drop reaches the widget the drag entered).
+    void DropData(const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers keys = {})
+    {
+        m_view->DrawNow();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(m_view.get(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(m_view.get(), &drop);
+    }
+    void DropFile(const QString& path, const QPoint& at, Qt::KeyboardModifiers keys = {})
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        DropData(data, at, keys);
+    }
+    CNode* NodeNamed(const QString& name)
+    {
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
+            if (node->GetNodeName() == name)
+                return node;
+        }
+        return nullptr;
+    }
+    int32_t NodeCount()
+    {
+        int32_t count = 0;
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node))
+            ++count;
+        return count;
+    }
+    int32_t Steps() { return m_document->GetUndoList().UndoableCount(); }
+    static double At(CNode& node, int32_t attribute)
+    {
+        CAnimationState* state = node.GetAnimationState(0, 0, false);
+        return state ? state->GetAttribute(attribute, true) : std::nan("");
+    }
+    // A new image object from an empty-canvas drop of the file.
+    CNode* DroppedImage(const QString& path, const char* name)
+    {
+        m_view->OnAssetDropped(nullptr, views::AssetDrop{QString(), path}, {}, QPoint(80, 60));
+        return NodeNamed(QString::fromLatin1(name));
+    }
+
+    TempDir m_files;
+    NotedPopup m_popup;
+    ScopedService<views::IStretchCenterDialog> m_popupService{&m_popup};
+    COutputTextWindowHost m_textHost;
+    ScopedService<ITextWindowHost> m_textHostService{&m_textHost};
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
+    CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+TEST_F(CanvasDrops, ALocalPictureOnTheEmptyCanvasLandsAtTheDropPointNamedAfterItsFile)
+{
+    const QString logo = Picture("Logo.png", qRgb(200, 20, 20));
+    const int32_t nodes = NodeCount();
+    m_view->DrawNow();
+    const int32_t hit = m_view->PickObjectAt(80, 60, 0);
+    ASSERT_LE(hit, CMfcglView::kSceneNodeId) << "the point is empty canvas: " << hit << " "
+        << (m_scene->GetNodeById(hit) ? m_scene->GetNodeById(hit)->GetName() : std::string());
+    DropFile(logo, QPoint(80, 60));
+    CNode* node = NodeNamed(QStringLiteral("Logo"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(NodeCount(), nodes + 1);
+    EXPECT_DOUBLE_EQ(At(*node, attr::ZPosition), -2.0);
+    EXPECT_LT(At(*node, attr::XPosition), 0.0) << "left of the canvas's centre";
+    EXPECT_GT(At(*node, attr::YPosition), 0.0) << "above it";
+
+    // Not a picture, and not a local file: nothing.
+    const std::string notes = m_files.file("notes.txt");
+    writeFile(notes, "no picture");
+    DropFile(QString::fromStdString(notes), QPoint(80, 60));
+    EXPECT_EQ(NodeCount(), nodes + 1);
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("http://example.invalid/Logo.png"))});
+    DropData(remote, QPoint(80, 60));
+    EXPECT_EQ(NodeCount(), nodes + 1);
+}
+
+TEST_F(CanvasDrops, TheSameFileReloadsWithoutAStepANewFileRenamesAnObjectNamedAfterTheOld)
+{
+    const QString logo = Picture("Logo.png", qRgb(200, 20, 20));
+    CNode* node = DroppedImage(logo, "Logo");
+    ASSERT_NE(node, nullptr);
+    const int32_t steps = Steps();
+    EXPECT_TRUE(m_view->OnAssetDropped(node, views::AssetDrop{QString(), logo}, {}, QPoint(80, 60)));
+    EXPECT_EQ(Steps(), steps) << "the same file adds no step";
+
+    const QString badge = Picture("Badge.png", qRgb(20, 200, 20));
+    EXPECT_TRUE(m_view->OnAssetDropped(node, views::AssetDrop{QString(), badge}, {}, QPoint(80, 60)));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("Badge"));
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPathAndFile(), badge);
+
+    // An object with a name of its own keeps it.
+    node->SetName(QStringLiteral("Sponsor"));
+    EXPECT_TRUE(m_view->OnAssetDropped(node, views::AssetDrop{QString(), logo}, {}, QPoint(80, 60)));
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("Sponsor"));
+}
+
+TEST_F(CanvasDrops, AltOpensThePopupCtrlGivesANewImageAndTheLockRefuses)
+{
+    const QString logo = Picture("Logo.png", qRgb(200, 20, 20));
+    const int32_t nodes = NodeCount();
+    DropFile(logo, QPoint(80, 60), Qt::AltModifier);
+    EXPECT_EQ(m_popup.opened, 1);
+    EXPECT_EQ(NodeCount(), nodes) << "Alt makes no object";
+
+    CNode* node = DroppedImage(logo, "Logo");
+    ASSERT_NE(node, nullptr);
+    CPrimitive* before = node->GetPrimitive();
+    const QString badge = Picture("Badge.png", qRgb(20, 200, 20));
+    const int32_t steps = Steps();
+    EXPECT_TRUE(m_view->OnAssetDropped(node, views::AssetDrop{QString(), badge}, Qt::ControlModifier, QPoint(80, 60)));
+    EXPECT_NE(node->GetPrimitive(), before);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("Badge.png"));
+    ASSERT_TRUE(m_document->OnCommand(cmd::ID_EDIT_UNDO));
+    EXPECT_EQ(node->GetPrimitive(), before) << "the undo step gives the old image back";
+
+    // Objects locked: lock level 3 takes nothing, the empty canvas neither.
+    CNode::SetRestrictedEditing(true);
+    node->SetEditLevel(3);
+    EXPECT_FALSE(m_view->OnAssetDropped(node, views::AssetDrop{QString(), badge}, {}, QPoint(80, 60)));
+    EXPECT_FALSE(m_view->OnAssetDropped(nullptr, views::AssetDrop{QString(), badge}, {}, QPoint(80, 60)));
+    CNode::SetRestrictedEditing(false);
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPathAndFile(), logo);
+}
+
+TEST_F(CanvasDrops, AnAssetWindowsDropReachesTheViewAndAGoneTargetTakesNothing)
+{
+    const QString logo = Picture("Logo.png", qRgb(200, 20, 20));
+    const auto send = [this](views::AssetDropRequest request) {
+        intptr_t result = -1;
+        EXPECT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_ASSET_DROPPED, 0, 0,
+                                MakePayload<views::AssetDropRequest>(std::move(request)), 5000, &result));
+        return result;
+    };
+    const int32_t nodes = NodeCount();
+    EXPECT_EQ(send(views::AssetDropRequest{nullptr, {}, views::AssetDrop{QStringLiteral("Station Logo"), logo}}), 0);
+    CNode* station = NodeNamed(QStringLiteral("Station Logo"));
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(NodeCount(), nodes + 1);
+    std::weak_ptr<LivenessToken> gone;
+    {
+        auto token = LivenessToken::Make();
+        gone = token;
+    }
+    const QString badge = Picture("Badge.png", qRgb(20, 200, 20));
+    EXPECT_EQ(send(views::AssetDropRequest{station, gone, views::AssetDrop{QString(), badge}}), 0);
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(station->GetPrimitive());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPathAndFile(), logo) << "a gone handle is never followed";
+}
+
+} // namespace
+} // namespace orvia::test
