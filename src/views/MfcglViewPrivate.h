@@ -235,8 +235,8 @@ struct CMfcglView::Data
     void AlignRight();
     void MakeSameWidth();
     // Runs an alignment of the selected windows as one undo step: every
-    // text window of the current scene is recorded before it, and the
-    // windows that changed make the step.
+    // selected text window at the current frame is recorded before it, and
+    // the windows that changed make the step.
     void RunWindowAlignment(const std::function<void()>& align);
     // "Display Row or Row-Tab Properties" (at the point the context menu
     // was opened at) and Element Properties (the row's selected tab): the
@@ -253,7 +253,8 @@ struct CMfcglView::Data
     bool MeasureWindowSize(CNode* node, double* width, double* height) const;
     // True when the window's size changed.
     bool ResizeWindowTo(CNode* node, double width, double height);
-    // The selected text windows (the edited one first).
+    // The selected text windows on the timeline at the current frame (the
+    // edited one first).
     std::vector<CNode*> SelectedTextWindows() const;
 
     // ---- MfcglViewSelection.cpp ----

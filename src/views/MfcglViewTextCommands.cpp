@@ -390,9 +390,11 @@ std::vector<CNode*> CMfcglView::Data::SelectedTextWindows() const
     CSceneGraph* scene = owner.GetCurrentScene();
     if (!document || !scene)
         return windows;
+    // Only the windows on the timeline at the current frame count.
+    const int32_t frame = owner.GetCurrentFrame();
     for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
          node = document->GetNextTimelineNode(node, scene)) {
-        if (dynamic_cast<CWindow2D*>(node->GetPrimitive()))
+        if (dynamic_cast<CWindow2D*>(node->GetPrimitive()) && node->IsFrameInRange(frame))
             windows.push_back(node);
     }
     return windows;
@@ -501,18 +503,6 @@ private:
     Measure m_measure;
 };
 
-// Every text window of the scene, in node order.
-std::vector<CNode*> MfcglSceneTextWindows(const CSceneGraph& scene)
-{
-    std::vector<CNode*> windows;
-    for (CNode* node = scene.GetNextNodeInTransform(nullptr, nullptr); node;
-         node = scene.GetNextNodeInTransform(node, nullptr)) {
-        if (dynamic_cast<CWindow2D*>(node->GetPrimitive()))
-            windows.push_back(node);
-    }
-    return windows;
-}
-
 } // namespace
 
 void CMfcglView::Data::RunWindowAlignment(const std::function<void()>& align)
@@ -520,9 +510,10 @@ void CMfcglView::Data::RunWindowAlignment(const std::function<void()>& align)
     CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
     if (!scene)
         return;
+    // The selected windows' keys before the change make the one step.
     const int32_t frame = owner.GetCurrentFrame();
     auto compound = std::make_unique<CUndoList>();
-    for (CNode* node : MfcglSceneTextWindows(*scene))
+    for (CNode* node : SelectedTextWindows())
         compound->Add(new CUndoModKF(node, frame));
     align();
     document->RecordUndoEvent(std::move(compound));
@@ -595,7 +586,7 @@ void CMfcglView::Data::MakeSameWidth()
     double h = 0.0;
     if (!scene || !MeasureWindowSize(reference, &w, &h))
         return;
-    const std::vector<CNode*> windows = MfcglSceneTextWindows(*scene);
+    const std::vector<CNode*> windows = SelectedTextWindows();
     auto event = std::make_unique<CUndoAlignSize>();
     for (CNode* node : windows)
         event->RecordBefore(node);

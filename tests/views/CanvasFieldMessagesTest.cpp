@@ -8,6 +8,7 @@
 #include "views/MfcglView.h"
 
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoList.h"
 #include "gl/DualGL.h"
@@ -22,6 +23,8 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
@@ -369,6 +372,26 @@ TEST_F(CanvasFieldMessages, TheListingKeepsItsFourListsParallelAndEmptiesFilledO
     EXPECT_EQ(records[static_cast<size_t>(templateAt)]->GetNode(), node);
     for (UpdateEntry* record : records)
         record->Release();
+}
+
+// The alignment commands move two or more selected windows; one selected
+// window alone is nothing to align: no step, nothing moves.
+TEST_F(CanvasFieldMessages, AligningOneSelectedWindowChangesNothing)
+{
+    CNode* nameNode = NodeNamed("Name");
+    m_document->SelectNodes({nameNode}, m_scene);
+    m_document->SetSelectedNode(nameNode, m_scene);
+    CAnimationState* state = nameNode->GetAnimationState(0, 0, false);
+    ASSERT_NE(state, nullptr);
+    const double x = state->GetAttribute(attr::XPosition, true);
+    const int32_t steps = m_document->GetUndoList().UndoableCount();
+    for (const uint32_t command : {cmd::ID_ALIGN_LEFT, cmd::ID_ALIGN_TOP, cmd::ID_MAKE_SAME_WIDTH}) {
+        m_view->OnCommand(command);
+        EXPECT_EQ(m_document->GetUndoList().UndoableCount(), steps) << command;
+    }
+    state = nameNode->GetAnimationState(0, 0, false);
+    ASSERT_NE(state, nullptr);
+    EXPECT_DOUBLE_EQ(state->GetAttribute(attr::XPosition, true), x);
 }
 
 } // namespace
