@@ -719,7 +719,6 @@ public:
     // stay parallel; filled lists are emptied first.
     void ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers, QStringList& descriptions,
                             uint32_t scope, std::vector<UpdateEntry*>* records);
-    int32_t GetTemplateFieldCount() const;
     // The squeeze and expand messages on the edited text window
     // (UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT, UWM_EXPAND_ROW,
     // UWM_SQUEEZE_ROW): nothing during an input-method composition; 0.

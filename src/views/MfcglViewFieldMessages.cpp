@@ -405,11 +405,6 @@ void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStr
     }
 }
 
-int32_t CMfcglView::GetTemplateFieldCount() const
-{
-    return m_state->textEntry.templateFieldCount;
-}
-
 intptr_t CMfcglView::OnSqueezeMessage(uint32_t message)
 {
     if (m_state->textEntry.composing || !m_state->document)

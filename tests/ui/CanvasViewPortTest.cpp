@@ -16,6 +16,8 @@
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
 #include "views/MfcglView.h"
 #include "views/ports/ForwardedViewMessages.h"
 
@@ -217,6 +219,34 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
     EXPECT_EQ(handlers.messages.size(), handled);
     EXPECT_EQ(area.activeSubWindow(), canvasFrame);
     view->DetachDocument();
+}
+
+// The main frame's remote update record of an object reaches the canvas
+// view through the port with the node as a handle: the object's update
+// answers, and the canvas's templates are enabled again.
+TEST(CanvasViewPort, AnObjectsUpdateRecordGoesThroughTheViewAndAGoneNodeTakesNone)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::EditorCanvas editor(kPortCanvas);
+    CMfcglView view(&editor.Document());
+    orvia::CCanvasViewPort port(view);
+    CWindow2D* window = editor.AddText(QStringLiteral("Old"), 40.0, 40.0, 300, 80);
+    ASSERT_NE(window, nullptr);
+    CNode* node = window->GetOwnerNode();
+    ASSERT_NE(node, nullptr);
+    const std::optional<int32_t> result =
+        port.UpdateObject(*node, -1, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, "New");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, orvia::S_OK);
+    port.EnableCurrentTemplate();
+
+    auto* stray = new CNode(nullptr, nullptr, false);
+    stray->AddRef();
+    EXPECT_EQ(port.UpdateObject(*stray, -1, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, "x"),
+              std::optional<int32_t>(orvia::E_INVALIDARG))
+        << "a node of no scene";
+    stray->Release();
+    view.DetachDocument();
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
+#include "views/CanvasTextEntryState.h"
 #include "views/CanvasViewMessages.h"
 
 #include "support/TempDir.h"
@@ -236,7 +237,7 @@ TEST_F(CanvasFieldMessages, ThreeTextsFillThreeFieldsInOrderAndCodeFourBreaksThe
         {QStringLiteral("One"), QStringLiteral("Two") + QChar(4) + QStringLiteral("Lines"), QStringLiteral("Three")}, 0);
     EXPECT_EQ(FieldTexts(), (std::vector<QString>{QStringLiteral("One"), QStringLiteral("Two\rLines"),
                                                    QStringLiteral("Three")}));
-    EXPECT_EQ(m_view->GetTemplateFieldCount(), 3) << "the templates were enabled again";
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3) << "the templates were enabled again";
 }
 
 TEST_F(CanvasFieldMessages, TheTemplateBarsMessageFillsTheFieldOrWithoutTextRecordsTheBlock)
@@ -302,7 +303,7 @@ TEST_F(CanvasFieldMessages, AnObjectUpdateOfAGoneNodeIsRefusedAndARunningSceneOn
     // Off air: the templates are enabled again (the field count read anew), event 12.
     ASSERT_NE(AddField(*WindowNamed("Title"), 9, QStringLiteral("third")), nullptr);
     EXPECT_EQ(Send(msg::UWM_UPDATE_OBJECT, 0, update(name, name->GetLivenessToken(), "Anna")), S_OK);
-    EXPECT_EQ(m_view->GetTemplateFieldCount(), 3);
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3);
     EXPECT_EQ(entry.events, std::vector<int32_t>{12});
 
     // Running: only scene event 12, the templates as they were.
@@ -313,7 +314,7 @@ TEST_F(CanvasFieldMessages, AnObjectUpdateOfAGoneNodeIsRefusedAndARunningSceneOn
     Send(msg::UWM_UPDATE_OBJECT, 0, update(name, name->GetLivenessToken(), "Bert"));
     m_scene->SetPlayStateWord(m_scene->GetPlayStateWord() & ~0x4u);
     EXPECT_EQ(entry.events, std::vector<int32_t>{12});
-    EXPECT_EQ(m_view->GetTemplateFieldCount(), 3) << "not enabled again while running";
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3) << "not enabled again while running";
 }
 
 TEST_F(CanvasFieldMessages, SqueezeMessagesDoNothingDuringACompositionAndOneStepOtherwise)
@@ -341,7 +342,7 @@ TEST_F(CanvasFieldMessages, TheListingKeepsItsFourListsParallelAndEmptiesFilledO
     QStringList descriptions{QStringLiteral("old")};
     m_view->ListTemplateFields(texts, names, numbers, descriptions, 0, nullptr);
     EXPECT_TRUE(texts.isEmpty() && names.isEmpty() && numbers.isEmpty() && descriptions.isEmpty());
-    EXPECT_EQ(m_view->GetTemplateFieldCount(), 0);
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 0);
 
     AddTwoFields();
     auto* headline = new C3DTemplate;
@@ -358,7 +359,7 @@ TEST_F(CanvasFieldMessages, TheListingKeepsItsFourListsParallelAndEmptiesFilledO
     ASSERT_EQ(numbers.size(), 3);
     ASSERT_EQ(descriptions.size(), 3);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(m_view->GetTemplateFieldCount(), 3);
+    EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3);
     const qsizetype title = names.indexOf(QStringLiteral("Field 4"));
     ASSERT_GE(title, 0);
     EXPECT_EQ(texts[title], QStringLiteral("second"));
