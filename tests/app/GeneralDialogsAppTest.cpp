@@ -115,7 +115,9 @@ TEST(GeneralDialogsApp, RenamingATransitionAndPlacingADroppedBackgroundGoThrough
     EXPECT_TRUE(enter.isAccepted()) << "a picture file may be dropped";
     QDropEvent plain(QPointF(20, 20), Qt::CopyAction, files, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &plain);
-    EXPECT_FALSE(plain.isAccepted());
+    EXPECT_TRUE(plain.isAccepted()) << "without Alt the picture becomes an object where it fell";
+    ASSERT_NE(view->GetCurrentScene(), nullptr);
+    EXPECT_NE(view->GetCurrentScene()->FindNodeW(QStringLiteral("backdrop"), nullptr), nullptr);
     EXPECT_EQ(OpenStretchCenterPopup(), nullptr) << "only an Alt-drop asks";
     QCoreApplication::sendEvent(view, &enter);
     QDropEvent withAlt(QPointF(20, 20), Qt::CopyAction, files, Qt::NoButton, Qt::AltModifier);
