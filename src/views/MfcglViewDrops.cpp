@@ -28,6 +28,7 @@
 #include "views/ports/DroppedPicturePlacement.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -35,6 +36,8 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
