@@ -1,4 +1,5 @@
 #include "app/SceneFileOpeners.h"
+#include "app/OrviaApp.h"
 #include "app/swf/FlashFileDumper.h"
 
 #include "mainframe/MainFrame.h"
@@ -7,6 +8,8 @@
 #include "platform/log/PendingSubsystem.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/SafeTitleAdjustDlg.h"
 
 namespace orvia {
 
@@ -37,6 +40,16 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         // A user profile replaces the settings and the program takes them.
         CMainFrame* frame = Service<CMainFrame>();
         opened.done = frame && frame->LoadUserProfile(path, Service<IProfileWindow>());
+        return opened;
+    }
+    if (kind == FileKind::SafeTitle) {
+        // The safe-title area is read without showing its dialog; the canvas
+        // view shows the new area.
+        CMainFrame* frame = Service<CMainFrame>();
+        const COrviaApp* app = Service<COrviaApp>();
+        const CMainFrameWnd* window = app ? app->GetMainWindow() : nullptr;
+        CSafeTitleAdjust reader(frame, window ? window->GetCanvasView() : nullptr);
+        opened.done = frame && reader.LoadFile(path);
         return opened;
     }
     PendingSubsystem(FileKindName(kind), "OpenFileByType");

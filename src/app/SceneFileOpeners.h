@@ -4,7 +4,8 @@
 // by name hands on (orvia::IFileOpeners). An FBX scene is imported into the
 // active canvas view's scene; an HTML page opens in a new document of the
 // HTML document type (plugins/html/HTMLBrowserTemplate.h); a Flash movie
-// writes its text dump beside itself (swf/FlashFileDumper.h); the kinds whose
+// writes its text dump beside itself (swf/FlashFileDumper.h); a ".saf" file
+// sets the safe-title area (ui/SafeTitleAdjustDlg.h); the kinds whose
 // owners are not built log so and open nothing.
 
 #include "app/ports/FileOpeners.h"

@@ -215,6 +215,11 @@ public:
     void ToggleToolBar(uint32_t id);
     void OnComposePasswordCommand();
     void OnVLConfigurationCommand();
+    // "&Safe Title Adjust" (ID_SAFE_TITLE_ADJUST): the safe-title dialog
+    // over the main frame's area, set to its first-use values when none is
+    // set yet. True when cancelled.
+    bool OnAdjustSafeTitle();
+    void OnAdjustSafeTitleCommand() { OnAdjustSafeTitle(); }
     void OnNetworkSettings();
     void ToggleCoordinateSpace();
     void OnTogglePlayoutModeCommand();
@@ -560,7 +565,7 @@ public:
     bool ConfigMenuItems(std::vector<ConfigMenuItem>* items) const;
     // Runs a command the Config menu holds, the window made topmost first
     // (it stays so): the preferences and the hardware configuration give
-    // their own results, the remote interface and the global GPIs 0 when
+    // their own results, the remote interface, the safe title and the global GPIs 0 when
     // their dialog closed with OK and 1 otherwise, the default effects 0 once
     // handed to the canvas view (E_POINTER without one). E_INVALIDARG for any
     // other command.

@@ -51,6 +51,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_DOCUMENT_INFO, Map::Run<&CMainFrameWnd::OnDocumentInfo>),
         Map::Row(ID_GLOBAL_KEYFRAMES, Map::Run<&CMainFrameWnd::OnGlobalKeyframes>),
         Map::Row(ID_VL_CONFIGURATION, Map::Run<&CMainFrameWnd::OnVLConfigurationCommand>),
+        Map::Row(ID_SAFE_TITLE_ADJUST, Map::Run<&CMainFrameWnd::OnAdjustSafeTitleCommand>),
         Map::Row(ID_GLOBAL_GPIS, Map::Run<&CMainFrameWnd::RunGlobalGPIDialog>),
         Map::Row(ID_NETWORK_SETTINGS, Map::Run<&CMainFrameWnd::OnNetworkSettings>),
         Map::Row(ID_OVERSTRIKE, Map::Run<&CMainFrameWnd::OnOverstrike>),

@@ -8,10 +8,12 @@
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "platform/dispatch/HResult.h"
+#include "platform/prompt/PromptService.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/engine2d/effectparams/PaletteRegistry.h"
 #include "ui/FontDlgBar.h"
 #include "ui/MainMenuBar.h"
+#include "ui/SafeTitleAdjustDlg.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
@@ -68,7 +70,7 @@ int32_t CMainFrameWnd::RunConfigureCommand(uint32_t command)
     using namespace orvia::cmd;
     if (command != ID_MODIFY_PREFERENCES && command != ID_CONFIGURE_HARDWARE && command != ID_VL_CONFIGURATION &&
         command != ID_GLOBAL_GPIS && command != ID_DEFAULT_EFFECT_SETUP && command != ID_CANVAS_RESOLUTION &&
-        command != ID_SAVE_USER_PROFILE && command != ID_LOAD_USER_PROFILE)
+        command != ID_SAVE_USER_PROFILE && command != ID_LOAD_USER_PROFILE && command != ID_SAFE_TITLE_ADJUST)
         return orvia::E_INVALIDARG;
     // The client's dialogs open over a window that stays in front.
     if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
@@ -82,10 +84,28 @@ int32_t CMainFrameWnd::RunConfigureCommand(uint32_t command)
     case ID_CONFIGURE_HARDWARE: return m_frame.ConfigureHardware(0);
     case ID_VL_CONFIGURATION: return OnVLConfiguration() ? kDialogOk : kDialogCancelled;
     case ID_GLOBAL_GPIS: return RunGlobalGPIDialog();
+    case ID_SAFE_TITLE_ADJUST: return OnAdjustSafeTitle() ? kDialogCancelled : kDialogOk;
     case ID_SAVE_USER_PROFILE: return OnStoreConfiguration();
     case ID_LOAD_USER_PROFILE: return OnLoadConfiguration();
     default: return ForwardToCanvasView(command) ? kDialogOk : orvia::E_POINTER;
     }
+}
+
+// ---- safe title ----
+
+bool CMainFrameWnd::OnAdjustSafeTitle()
+{
+    orvia::CMainFrame::SafeTitleArea area = m_frame.GetSafeTitleArea();
+    if (area.width < 0.0f || area.height < 0.0f) {
+        const CSafeTitleAdjust::Values& first = CSafeTitleAdjust::kFirstUseValues;
+        area = {first[0], first[1], first[2], first[3], first[4], first[5]};
+        m_frame.SetSafeTitleArea(area);
+    }
+    // Unattended, no dialog opens: nothing changes.
+    if (orvia::PromptService::Instance().IsSuppressed())
+        return true;
+    CSafeTitleAdjust dialog(&m_frame, m_canvasView, this);
+    return dialog.exec() != QDialog::Accepted;
 }
 
 // ---- user profiles ----

@@ -78,6 +78,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                               {{orvia::cmd::ID_CONFIGURE_HARDWARE, "Har&dware"},
                                {orvia::cmd::ID_GLOBAL_GPIS, "&Global GPIs"},
                                {orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"},
+                               {orvia::cmd::ID_SAFE_TITLE_ADJUST, "&Safe Title Adjust"},
                                {0, nullptr},
                                {orvia::cmd::ID_MODIFY_PREFERENCES, "&Preferences"},
                                {orvia::cmd::ID_VL_CONFIGURATION, "&Vexlan"},

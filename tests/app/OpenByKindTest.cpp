@@ -177,7 +177,7 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         {"show.cpl", "playlist is not built yet: OpenFileByType does nothing"},
         {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
         {"open.omx", "macro file is not built yet: OpenFileByType does nothing"},
-        {"areas.saf", "safe-title file is not built yet: OpenFileByType does nothing"},
+        {"areas.saf", "The safe title could not be recalled from"},
         {"squeezeback.ini", "squeezeback settings is not built yet: OpenFileByType does nothing"},
         {"page.htm", "No main window to open an HTML document in"},
     };

@@ -14,8 +14,9 @@
 // service; without one each of these kinds logs that its owner is not built
 // and opens nothing.
 //
-// Implemented by: src/app/SceneFileOpeners.h (the FBX import; the other
-// kinds' owners are not built yet and log so).
+// Implemented by: src/app/SceneFileOpeners.h (the FBX import, HTML pages,
+// Flash dumps, user profiles and safe-title files; the other kinds' owners
+// are not built yet and log so).
 
 #include "app/FileKinds.h"
 
