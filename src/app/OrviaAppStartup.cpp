@@ -47,6 +47,7 @@
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
+#include "ui/dialogs/FlipbookRegionDialogs.h"
 #include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
 #include "ui/AssetFileChooser.h"
@@ -674,6 +675,9 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IMessageKindReader>(m_messageKinds.get());
     m_movieProperties = std::make_unique<orvia::ui::CMoviePropertiesEditor>();
     orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());
+    // The canvas view's "Flipbook Region" dialogs.
+    static CFlipbookRegionDialogs flipbookDialogs;
+    orvia::InstallService<orvia::views::IFlipbookDialog>(&flipbookDialogs);
     m_tallMovieWarning = std::make_unique<orvia::ui::CTallMovieWarningDialog>();
     orvia::InstallService<orvia::ITallMovieWarning>(m_tallMovieWarning.get());
     m_fileDialogMemory = std::make_unique<orvia::ui::CFileDialogMemory>();

@@ -101,6 +101,7 @@ const std::vector<Button>& ToolsButtons()
                                                 {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
                                                 {ID_INSERT_VIDEO_OBJECT, "Video"},
                                                 {ID_INSERT_MEDIA, "Media"},
+                                                {ID_INSERT_FLIPBOOK, "Flipbook"},
                                                 {ID_IMPORT_GRAPHIC, "Graphic"},
                                                 {ID_CHANGE_BACKGROUND, "Background"},
                                                 {ID_INSERT_TEMPLATE_FIELD, "Field"},

@@ -434,6 +434,15 @@ public:
     // Spell Check (F7): the template under edit, else the scene's 2D text windows.
     void OnSpellCheck();
     bool OnShowMediaProperties();
+    // ---- flipbooks (MfcglViewFlipbook.cpp) ----
+    bool OnInsertFlipbook();
+    bool OnFlipbookProperties();
+    // The automation's flipbook of the run from `firstFile` to `lastFile`
+    // on a new node ("Flipbook--" and `name` unless it says so already).
+    bool AddFlipbook(const QString& firstFile, const QString& lastFile, const QString& name);
+    // A flipbook node's last frame: one frame an image, or two images a
+    // frame when field based.
+    static int32_t FlipbookLastFrame(int32_t start, int32_t images, bool fieldBased);
     // The movie's values as the recorded "With ... End With" block (only
     // while a macro is recorded).
     void RecordMovieProperties(const orvia::CMoviePrimitive& movie);

@@ -56,6 +56,8 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_PREVIEW_DATA, Map::Run<&CMfcglView::OnPreviewData>),
         Map::Row(ID_INSERT_VIDEO_OBJECT, Map::Run<&CMfcglView::OnInsertVideoObject>),
         Map::Row(ID_SHOW_MEDIA_PROPERTIES, Map::Run<&CMfcglView::OnShowMediaProperties>),
+        Map::Row(ID_INSERT_FLIPBOOK, Map::Run<&CMfcglView::OnInsertFlipbook>),
+        Map::Row(ID_SHOW_FLIPBOOK_PROPERTIES, Map::Run<&CMfcglView::OnFlipbookProperties>),
         // Display and editing.
         Map::Row(ID_TOGGLE_WINDOW_FRAMES, Map::Run<&CMfcglView::OnToggleWindowFrames>),
         Map::Row(ID_MAKE_FULL_SCREEN, Map::Run<&CMfcglView::OnMakeFullScreen>),
@@ -141,6 +143,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_INSERT_ROLL, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_TYPE_ON, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_MEDIA, Map::State<&CMfcglView::OnUpdateInsert>),
+        Map::Update(ID_INSERT_FLIPBOOK, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_IMPORT_GRAPHIC, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_IMPORT_3D_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),
         Map::Update(ID_INSERT_DATA_OBJECT, Map::State<&CMfcglView::OnUpdateInsert>),

@@ -39,10 +39,12 @@
 #include <vector>
 
 class CBackground;
+class CFlipbookPrimitive;
 class QMenu;
 class QTimer;
 namespace orvia::views {
 class ITextEditPropertyPage;
+struct FlipbookSequence;
 }
 
 struct CMfcglView::Data
@@ -102,6 +104,10 @@ struct CMfcglView::Data
     // frame, selected; null (the object gone) when it could not be added.
     // `noPlacement`: no insert offsets (objects that size themselves).
     CNode* AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name, bool noPlacement = false);
+    // Flipbooks (MfcglViewFlipbook.cpp): the run read with the view's
+    // context current; the flipbook on a new selected node lasting its run.
+    bool LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::views::FlipbookSequence& run);
+    CNode* AddFlipbookNode(std::unique_ptr<CFlipbookPrimitive> flipbook, const QString& name);
 
     // ---- MfcglViewLive.cpp ----
     // Before a frame of the canvas goes to the output: the view is its

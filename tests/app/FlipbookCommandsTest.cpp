@@ -1,0 +1,174 @@
+// Flipbooks on the real main window (offscreen): the tools bar's
+// "Flipbook" button makes one of img0001.tga to img0100.tga through the
+// "Flipbook Region" dialog, ending at frame 99 from frame 0; "Show
+// Flipbook Properties" re-times it for field-based rendering without
+// reading the files again and keeps a name the operator gave it; files
+// that do not load add nothing; the automation's form names its node.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/dialogs/FlipbookRegionDlg.h"
+#include "views/MfcglView.h"
+
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// An uncompressed 24-bit TGA of 4 x 4 pixels, top row first.
+bool WriteFlipbookTga(const QString& path, uint8_t shade)
+{
+    constexpr int kSide = 4;
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = kSide;
+    bytes[14] = kSide;
+    bytes[16] = 24;
+    bytes[17] = 0x20;
+    for (int i = 0; i < kSide * kSide; ++i)
+        bytes.append(static_cast<char>(shade)).append(static_cast<char>(255 - shade)).append('\x40');
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool PressFlipbookToolButton(CMainFrameWnd& window, uint32_t command)
+{
+    QToolBar* tools = window.GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR);
+    for (QAction* action : tools ? tools->actions() : QList<QAction*>()) {
+        auto* button = action->data().toUInt() == command ? qobject_cast<QToolButton*>(tools->widgetForAction(action))
+                                                          : nullptr;
+        if (button && button->isEnabled()) {
+            button->click();
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Answers the next "Flipbook Region" dialog through `answer`, which fills
+// it: polled, since the button's command may run after pending events.
+void AnswerFlipbookRegion(std::function<void(CFlipbookRegionDlg&)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        auto* dialog = dynamic_cast<CFlipbookRegionDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(*dialog);
+        dialog->accept();
+    });
+    poll->start();
+}
+
+CNode* FindFlipbookNode(CSceneGraph& scene, const QString& name)
+{
+    return scene.FindNodeW(name, nullptr);
+}
+
+TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenames)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    CSceneGraph* scene = view->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+
+    orvia::test::TempDir dir;
+    auto image = [&](int number) {
+        return QString::fromStdString(dir.file("img")) + QStringLiteral("%1.tga").arg(number, 4, 10, QLatin1Char('0'));
+    };
+    for (int number = 1; number <= 100; ++number)
+        ASSERT_TRUE(WriteFlipbookTga(image(number), static_cast<uint8_t>(number)));
+
+    // The tools bar's button, at frame 0.
+    AnswerFlipbookRegion([&](CFlipbookRegionDlg& dialog) {
+        EXPECT_FALSE(dialog.PlayToEndBox()->isEnabled()) << "only while pauses are ignored";
+        dialog.FirstFileEdit()->setText(image(1));
+        dialog.LastFileEdit()->setText(image(100));
+        dialog.LoopBox()->setChecked(true);
+    });
+    ASSERT_TRUE(PressFlipbookToolButton(*window, orvia::cmd::ID_INSERT_FLIPBOOK));
+    CNode* node = FindFlipbookNode(*scene, QStringLiteral("Flipbook--img"));
+    ASSERT_NE(node, nullptr);
+    auto* flipbook = dynamic_cast<CFlipbookPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(flipbook, nullptr);
+    EXPECT_EQ(flipbook->GetImageCount(), 100);
+    EXPECT_EQ(node->GetStartFrame(), 0);
+    EXPECT_EQ(node->GetEndFrame(), 99);
+    EXPECT_TRUE(flipbook->GetLoop());
+
+    // Field based alone: two images a frame, the images as they were.
+    const C2DObjectPrimitive* firstImage = flipbook->PageImage(0);
+    AnswerFlipbookRegion([&](CFlipbookRegionDlg& dialog) {
+        EXPECT_EQ(dialog.FirstFileEdit()->text(), image(1));
+        dialog.FieldBasedBox()->setChecked(true);
+    });
+    ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_SHOW_FLIPBOOK_PROPERTIES));
+    EXPECT_EQ(node->GetEndFrame(), 49);
+    EXPECT_EQ(flipbook->PageImage(0), firstImage) << "not read again";
+
+    // Renamed by the operator, then given fewer files: the name stays.
+    node->SetName(QStringLiteral("Countdown"));
+    AnswerFlipbookRegion([&](CFlipbookRegionDlg& dialog) { dialog.LastFileEdit()->setText(image(50)); });
+    ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_SHOW_FLIPBOOK_PROPERTIES));
+    EXPECT_EQ(QString::fromStdString(node->GetName()), QStringLiteral("Countdown"));
+    EXPECT_EQ(flipbook->GetImageCount(), 50);
+    EXPECT_EQ(node->GetEndFrame(), 24);
+
+    // Files that do not all load add nothing.
+    const int nodesBefore = scene->NodeCount();
+    AnswerFlipbookRegion([&](CFlipbookRegionDlg& dialog) {
+        dialog.FirstFileEdit()->setText(image(1));
+        dialog.LastFileEdit()->setText(image(101));
+    });
+    EXPECT_TRUE(PressFlipbookToolButton(*window, orvia::cmd::ID_INSERT_FLIPBOOK));
+    EXPECT_EQ(scene->NodeCount(), nodesBefore);
+
+    // The automation's form.
+    ASSERT_TRUE(view->AddFlipbook(image(1), image(10), QStringLiteral("Intro")));
+    CNode* intro = FindFlipbookNode(*scene, QStringLiteral("Flipbook--Intro"));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(dynamic_cast<CFlipbookPrimitive*>(intro->GetPrimitive())->GetLoop());
+    ASSERT_TRUE(view->AddFlipbook(image(1), image(10), QStringLiteral("Flipbook--Outro")));
+    EXPECT_NE(FindFlipbookNode(*scene, QStringLiteral("Flipbook--Outro")), nullptr);
+    EXPECT_FALSE(view->AddFlipbook(image(1), QStringLiteral("/elsewhere/img0010.tga"), QStringLiteral("Far")));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
