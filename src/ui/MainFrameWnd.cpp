@@ -101,7 +101,6 @@ const std::vector<Button>& ToolsButtons()
                                                 {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
                                                 {ID_INSERT_VIDEO_OBJECT, "Video"},
                                                 {ID_INSERT_MEDIA, "Media"},
-                                                {ID_INSERT_FLIPBOOK, "Flipbook"},
                                                 {ID_IMPORT_GRAPHIC, "Graphic"},
                                                 {ID_CHANGE_BACKGROUND, "Background"},
                                                 {ID_INSERT_TEMPLATE_FIELD, "Field"},
@@ -338,6 +337,20 @@ QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const st
     return bar;
 }
 
+// The Media button held down offers the flipbook beside the movie; the
+// bar keeps its width.
+void CMainFrameWnd::AddFlipbookToMediaButton(QAction& media)
+{
+    auto* menu = new QMenu(this);
+    for (const Button& button : {Button{orvia::cmd::ID_INSERT_MEDIA, "Media"}, Button{orvia::cmd::ID_INSERT_FLIPBOOK, "Flipbook"}}) {
+        const auto command = static_cast<uint32_t>(button.command);
+        QAction* item = menu->addAction(QString::fromLatin1(button.text));
+        item->setData(command);
+        connect(item, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+    media.setMenu(menu);
+}
+
 bool CMainFrameWnd::CreateToolBars()
 {
     const auto fill = [this](uint32_t id, const QString& title, const std::vector<Button>& buttons) {
@@ -365,6 +378,8 @@ bool CMainFrameWnd::CreateToolBars()
     for (QAction* action : tools->actions()) {
         if (action->data().toUInt() == orvia::cmd::ID_GLOBAL_KEYFRAMES)
             action->setCheckable(true);
+        if (action->data().toUInt() == orvia::cmd::ID_INSERT_MEDIA)
+            AddFlipbookToMediaButton(*action);
     }
     addToolBarBreak(Qt::TopToolBarArea);
     if (!CreateFontBar())

@@ -659,6 +659,7 @@ private:
     void LoadSqueezeLibrary();
     bool CreateStatusBar();
     bool CreateToolBars();
+    void AddFlipbookToMediaButton(QAction& media);
     // The colour picker, the conditional-transition dialog and the hot-spot
     // dialog, made by their subsystems (ui/ports/FrameDialogs.h,
     // ConditionalTransitions.h); false when an installed one cannot make its

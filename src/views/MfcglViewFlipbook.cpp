@@ -23,6 +23,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {

@@ -1,5 +1,5 @@
-// Flipbooks on the real main window (offscreen): the tools bar's
-// "Flipbook" button makes one of img0001.tga to img0100.tga through the
+// Flipbooks on the real main window (offscreen): "Flipbook" on the tools
+// bar's Media button makes one of img0001.tga to img0100.tga through the
 // "Flipbook Region" dialog, ending at frame 99 from frame 0; "Show
 // Flipbook Properties" re-times it for field-based rendering without
 // reading the files again and keeps a name the operator gave it; files
@@ -13,6 +13,8 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/dialogs/FlipbookRegionDlg.h"
 #include "views/MfcglView.h"
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +36,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -52,16 +56,22 @@ bool WriteFlipbookTga(const QString& path, uint8_t shade)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-bool PressFlipbookToolButton(CMainFrameWnd& window, uint32_t command)
+// The tools bar's Media button, held down, offers "Flipbook".
+bool ChooseFlipbookOnMediaButton(CMainFrameWnd& window)
 {
     QToolBar* tools = window.GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR);
     for (QAction* action : tools ? tools->actions() : QList<QAction*>()) {
-        auto* button = action->data().toUInt() == command ? qobject_cast<QToolButton*>(tools->widgetForAction(action))
-                                                          : nullptr;
-        if (button && button->isEnabled()) {
-            button->click();
-            QApplication::processEvents();
-            return true;
+        if (action->data().toUInt() != orvia::cmd::ID_INSERT_MEDIA || !action->menu())
+            continue;
+        auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(action));
+        if (!button || !button->isEnabled() || button->popupMode() != QToolButton::DelayedPopup)
+            return false;
+        for (QAction* item : action->menu()->actions()) {
+            if (item->data().toUInt() == orvia::cmd::ID_INSERT_FLIPBOOK) {
+                item->trigger();
+                QApplication::processEvents();
+                return true;
+            }
         }
     }
     return false;
@@ -84,6 +94,14 @@ void AnswerFlipbookRegion(std::function<void(CFlipbookRegionDlg&)> answer)
     });
     poll->start();
 }
+
+class FlipbookMacroLines : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
 
 CNode* FindFlipbookNode(CSceneGraph& scene, const QString& name)
 {
@@ -116,6 +134,9 @@ TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenam
     for (int number = 1; number <= 100; ++number)
         ASSERT_TRUE(WriteFlipbookTga(image(number), static_cast<uint8_t>(number)));
 
+    FlipbookMacroLines macros;
+    orvia::ScopedService<orvia::IMacroRecorder> macroService(&macros);
+
     // The tools bar's button, at frame 0.
     AnswerFlipbookRegion([&](CFlipbookRegionDlg& dialog) {
         EXPECT_FALSE(dialog.PlayToEndBox()->isEnabled()) << "only while pauses are ignored";
@@ -123,7 +144,7 @@ TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenam
         dialog.LastFileEdit()->setText(image(100));
         dialog.LoopBox()->setChecked(true);
     });
-    ASSERT_TRUE(PressFlipbookToolButton(*window, orvia::cmd::ID_INSERT_FLIPBOOK));
+    ASSERT_TRUE(ChooseFlipbookOnMediaButton(*window));
     CNode* node = FindFlipbookNode(*scene, QStringLiteral("Flipbook--img"));
     ASSERT_NE(node, nullptr);
     auto* flipbook = dynamic_cast<CFlipbookPrimitive*>(node->GetPrimitive());
@@ -132,6 +153,9 @@ TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenam
     EXPECT_EQ(node->GetStartFrame(), 0);
     EXPECT_EQ(node->GetEndFrame(), 99);
     EXPECT_TRUE(flipbook->GetLoop());
+    ASSERT_EQ(macros.lines.size(), 1u);
+    EXPECT_EQ(macros.lines[0], QStringLiteral("ActiveCanvas.Scene.AddFlipbook \"%1\", \"%2\", \"Flipbook--img\"\r\n")
+                                   .arg(image(1), image(100)));
 
     // Field based alone: two images a frame, the images as they were.
     const C2DObjectPrimitive* firstImage = flipbook->PageImage(0);
@@ -157,11 +181,12 @@ TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenam
         dialog.FirstFileEdit()->setText(image(1));
         dialog.LastFileEdit()->setText(image(101));
     });
-    EXPECT_TRUE(PressFlipbookToolButton(*window, orvia::cmd::ID_INSERT_FLIPBOOK));
+    EXPECT_TRUE(ChooseFlipbookOnMediaButton(*window));
     EXPECT_EQ(scene->NodeCount(), nodesBefore);
 
     // The automation's form.
     ASSERT_TRUE(view->AddFlipbook(image(1), image(10), QStringLiteral("Intro")));
+    EXPECT_EQ(macros.lines.size(), 1u) << "the automation's form records nothing";
     CNode* intro = FindFlipbookNode(*scene, QStringLiteral("Flipbook--Intro"));
     ASSERT_NE(intro, nullptr);
     EXPECT_FALSE(dynamic_cast<CFlipbookPrimitive*>(intro->GetPrimitive())->GetLoop());
