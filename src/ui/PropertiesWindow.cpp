@@ -8,6 +8,7 @@
 #include "ui/eventdialogs/LoopPropPage.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
+#include "ui/properties/ClockTimerDlg.h"
 #include "ui/properties/FontStylePage.h"
 #include "ui/properties/LightsPropPage.h"
 #include "ui/properties/MessagePropPage.h"
@@ -17,6 +18,8 @@
 #include "ui/properties/XYZParamPage.h"
 
 #include "document/TimelineDoc.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/ClockTimerControl.h"
 
 #include <QVBoxLayout>
 
@@ -54,6 +57,10 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_render, QStringLiteral("Rendering"));
     m_playout = new CPlayoutPropPg(document);
     m_sheet->AddPage(m_playout, QStringLiteral("Playout"));
+    // The clock/timer page, the last tab, over the program's clock/timer control.
+    m_clockTimer = new CClockTimerDlg(document, dynamic_cast<orvia::CClockTimerControl*>(
+                                                    orvia::Service<orvia::IClockTimerDialog>()));
+    m_sheet->AddPage(m_clockTimer, QStringLiteral("Clock/Timer"));
 }
 
 CPropertiesWindow::~CPropertiesWindow() = default;

@@ -18,7 +18,8 @@
 //   "Auto Spacing",
 //   "Message" (the current scene, its active transition's nodes and their
 //     flags, the transition's hot key and GPI),
-//   "Rendering" (the render state of the selected nodes).
+//   "Rendering" (the render state of the selected nodes),
+//   "Clock/Timer" (the clocks and timers of the current scene, last).
 // GetPage answers the pages by the identifiers other parts of the program
 // use (PageId). The properties view (CStyleView) scrolls it.
 //
@@ -33,6 +34,7 @@
 class CAutoSpacingPropPage;
 class CBevelPropPage;
 class CCameraPropPage;
+class CClockTimerDlg;
 class CEffectsPropPage;
 class CEffectsStylePage;
 class CEventsPageKeys;
@@ -86,6 +88,7 @@ public:
     CMessagePropPage* MessagePage() const { return m_message; }
     CPlayoutPropPg* PlayoutPage() const { return m_playout; }
     CSurfacePropPage* SurfacePage() const { return m_surface; }
+    CClockTimerDlg* ClockTimerPage() const { return m_clockTimer; }
 
 private:
     void AddFontEffectsPage(CTimelineDoc* document);
@@ -107,4 +110,5 @@ private:
     CRenderPropPage* m_render = nullptr;
     CPlayoutPropPg* m_playout = nullptr; // the "Playout" page (built when the window is)
     CSurfacePropPage* m_surface = nullptr;
+    CClockTimerDlg* m_clockTimer = nullptr; // the "Clock/Timer" page
 };

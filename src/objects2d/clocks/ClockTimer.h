@@ -240,6 +240,10 @@ public:
     void SetAlarm(const QString& text, int32_t kind);
     QString GetAlarmText() const;
     void SetAlarmGpi(int32_t gpi) { m_nAlarmGpi = gpi; }
+    // The end alarm's parts: its GPI (-1 none), whether it sounds, its sound file.
+    int32_t GetAlarmGpi() const { return m_nAlarmGpi; }
+    bool IsAlarmSound() const { return m_bAlarmIsSound; }
+    const QString& GetAlarmSound() const { return m_strAlarmSound; }
     bool RaiseEndAlarm() override;
     bool CheckGlobalGpiConflicts() override;
     void ReleaseActionGpis();
