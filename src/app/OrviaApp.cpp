@@ -97,6 +97,7 @@
 #include "ui/eventdialogs/HardwareConfigurationSheet.h"
 #include "ui/MainFrameWnd.h"
 #include "app/MessageKindReaders.h"
+#include "app/ClockTimerPageLink.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
 #include "ui/TallMovieWarningDialog.h"

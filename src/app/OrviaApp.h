@@ -143,6 +143,7 @@ class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
 class CKeyRouter;
 class CClockTimerControl;
+class CClockTimerPageLink;
 class CMessageKindReaders;
 namespace ui {
 struct AboutSources;
@@ -553,6 +554,8 @@ private:
     // The 2D images' view of the application (the IImageHost service).
     std::unique_ptr<orvia::IImageHost> m_imageHost;
     std::unique_ptr<orvia::CClockTimerControl> m_clockTimers;
+    // The canvas view's clock/timer dialog (the properties window's page).
+    std::unique_ptr<orvia::CClockTimerPageLink> m_clockTimerPage;
     // The spell checks' engine (the user dictionary's service) and the
     // canvas's Spell Check command.
     std::unique_ptr<orvia::ui::CSpellingLibrary> m_spelling;

@@ -55,6 +55,7 @@
 #include "ui/dialogs/FileDialogMemory.h"
 #include "ui/DataSourceSetup.h"
 #include "ui/QtInputState.h"
+#include "app/ClockTimerPageLink.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
 #include "ui/TallMovieWarningDialog.h"
@@ -659,6 +660,9 @@ void COrviaApp::StartMainFrame()
     m_imageHost = std::move(imageHost);
     m_clockTimers = std::make_unique<orvia::CClockTimerControl>();
     orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
+    // The canvas view's clock/timer dialog: the properties window's clock/timer page.
+    m_clockTimerPage = std::make_unique<orvia::CClockTimerPageLink>([this] { return m_propertiesFrame; });
+    orvia::InstallService<orvia::views::IClockTimerDialog>(m_clockTimerPage.get());
     // The spell checks, with the user dictionary the preferences name.
     m_spelling = std::make_unique<orvia::ui::CSpellingLibrary>(orvia::SystemDictionaryFolders(),
                                                                orvia::UserSpellingLanguages());

@@ -59,6 +59,7 @@
 #include "ui/MessageBoxPresenter.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/ChildFrame.h"
+#include "app/ClockTimerPageLink.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"
 #include "ui/TallMovieWarningDialog.h"
@@ -709,6 +710,8 @@ void COrviaApp::ReleaseMainFrame()
     m_screenAlignment.reset();
     orvia::InstallService<orvia::IMessageKindReader>(nullptr);
     m_messageKinds.reset();
+    orvia::InstallService<orvia::views::IClockTimerDialog>(nullptr);
+    m_clockTimerPage.reset();
     orvia::InstallService<orvia::IClockTimerDialog>(nullptr);
     m_clockTimers.reset();
     orvia::InstallService<orvia::views::ISpellCheck>(nullptr);

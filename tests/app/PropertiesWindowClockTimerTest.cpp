@@ -1,6 +1,7 @@
 // The clock/timer page through the program: a timer added from the
 // properties window's "Clock/Timer" tab, its Start bound to F5 in the
-// key/GPI dialog, starts when F5 is pressed on the canvas view.
+// key/GPI dialog, starts when F5 is pressed on the canvas view; the view's
+// clock/timer dialog is that page.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -55,6 +56,9 @@ TEST(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
     ASSERT_NE(page, nullptr);
     CStylePropSheet* sheet = properties->Pages()->Sheet();
     EXPECT_EQ(sheet->FindPage(QStringLiteral("Clock/Timer")), page);
+    // The view's clock/timer dialog is that page, brought to the front.
+    EXPECT_EQ(app.GetCanvasView()->SetClockTimerDlg(true), page);
+    EXPECT_EQ(sheet->currentWidget(), page);
     page->Refill();
 
     // A name no clock has, "Timer Up", "&Add".

@@ -4,10 +4,10 @@
 // clocks and timers subsystem on first request. The canvas view keeps the
 // answer for the object factory, the main frame and the document.
 //
-// A service of that subsystem; without it (not built yet) there is no
-// dialog and the view's pointer stays null.
+// Installed by the application (the properties window's clock/timer
+// page); without it there is no dialog and the view's pointer stays null.
 //
-// Implemented by: the clocks and timers dialog, not built yet
+// Implemented by: orvia::CClockTimerPageLink (src/app/ClockTimerPageLink.h)
 
 class QWidget;
 
