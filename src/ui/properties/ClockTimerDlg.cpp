@@ -179,11 +179,6 @@ void CClockTimerDlg::showEvent(QShowEvent* event)
     Refill();
 }
 
-bool CClockTimerDlg::IsApplyingFormat()
-{
-    return g_clockPageApplying.load();
-}
-
 CSceneGraph* CClockTimerDlg::Scene() const
 {
     return m_document ? m_document->GetCurrentScene() : nullptr;

@@ -67,8 +67,6 @@ public:
     void OnExecute();
     void OnModify();
     void OnOperate(int button);
-    // A format apply is running (another one is refused meanwhile).
-    static bool IsApplyingFormat();
 
     // ---- the controls, for the dialogs and the operator's input in tests ----
     QComboBox* NameBox() const { return m_name; }

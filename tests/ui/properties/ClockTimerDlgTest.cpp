@@ -211,7 +211,6 @@ TEST_F(ClockTimerDlgTest, AFormatAppliedWhileAnotherApplyRunsDoesNothing)
     Choose(QStringLiteral("Lap"));
     bool inner = true;
     m_presenter->whileShown = [&] {
-        EXPECT_TRUE(CClockTimerDlg::IsApplyingFormat());
         m_page->FormatBox()->setEditText(QStringLiteral("mm:ss"));
         inner = m_page->ApplyFormat();
     };
@@ -219,7 +218,10 @@ TEST_F(ClockTimerDlgTest, AFormatAppliedWhileAnotherApplyRunsDoesNothing)
     EXPECT_FALSE(m_page->ApplyFormat());
     EXPECT_FALSE(inner);
     EXPECT_EQ(timer->Value().Format().GetPattern(), "ss");
-    EXPECT_FALSE(CClockTimerDlg::IsApplyingFormat());
+    // Once the first apply ended, the next one runs.
+    m_presenter->whileShown = nullptr;
+    m_page->FormatBox()->setEditText(QStringLiteral("mm:ss"));
+    EXPECT_TRUE(m_page->ApplyFormat());
 }
 
 TEST_F(ClockTimerDlgTest, TheKeyEditAssignsAKeyWithItsModifiersButNotAModifierAlone)
