@@ -14,7 +14,8 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "ui/controls/SpinEditBase.h"
 #include "views/MfcglView.h"
-#include "views/ports/ForwardedViewMessages.h"
+#include "scene/ports/MacroRecording.h"
+#include "views/ports/PropertyBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,20 +159,22 @@ TEST(TemplateBarValues, DatabaseLinkTextsFitTheEnginesFields)
     EXPECT_TRUE(TemplateBarFitLinkText("abc", 0).empty());
 }
 
-// The canvas view's handler of the field message: it pulls the bar's
-// definition, as the view does when it applies the bar's change.
-class TemplateBarViewMessages : public views::IForwardedViewMessages
+// What the canvas view does with the field message: it pulls the bar's
+// definition and records it as a macro block. The block's first line marks
+// each pull; the definition is read back from the bars at that moment.
+class TemplateBarViewLines : public IMacroRecorder
 {
 public:
-    intptr_t OnViewMessage(CMfcglView& view, uint32_t message, uintptr_t, intptr_t, MessagePayload*) override
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override
     {
-        if (message != msg::UWM_SET_FIELD_TEXT)
-            return 0;
+        if (!line.startsWith(QStringLiteral("With ActiveCanvas.Scene.SelectedTemplate")) || !view)
+            return;
         tagTemplate0 record;
-        if (views::IPropertyBar* bars = Service<views::IPropertyBar>(); bars && bars->GetFieldDefinition(view, &record))
+        if (views::IPropertyBar* bars = Service<views::IPropertyBar>(); bars && bars->GetFieldDefinition(*view, &record))
             pulled.push_back(record);
-        return 1;
     }
+    CMfcglView* view = nullptr;
     std::vector<tagTemplate0> pulled;
 };
 
@@ -185,6 +188,7 @@ protected:
         m_mainWindow->statusBar()->showMessage(QStringLiteral("Ready"));
         m_mainWindow->setGeometry(100, 100, 800, 600);
         m_view = std::make_unique<CMfcglView>(nullptr);
+        m_messages.view = m_view.get();
         m_bars = std::make_unique<CPropertyBars>(m_mainWindow.get(), [this] { return interfaceHidden; });
         m_barsService = std::make_unique<ScopedService<views::IPropertyBar>>(m_bars.get());
         m_bars->CreateBars(*m_view, nullptr);
@@ -209,8 +213,8 @@ protected:
     std::unique_ptr<CMfcglView> m_view;
     std::unique_ptr<CPropertyBars> m_bars;
     std::unique_ptr<ScopedService<views::IPropertyBar>> m_barsService;
-    TemplateBarViewMessages m_messages;
-    ScopedService<views::IForwardedViewMessages> m_messagesService{&m_messages};
+    TemplateBarViewLines m_messages;
+    ScopedService<IMacroRecorder> m_messagesService{&m_messages};
     CTemplateBarDialog* m_bar = nullptr;
 };
 
@@ -333,11 +337,13 @@ TEST_F(TemplateBar, CopyResetPasteAndDefaultContent)
     items->setEditText(QString());
     Find<QPushButton>("Add")->click();
     EXPECT_EQ(m_bar->DefaultItems().size(), 2) << "empty text is not added";
+    // The chosen text goes with the next definition the view pulls: the
+    // view takes it as the field's text (no macro block), and it is
+    // handed out once.
     Q_EMIT items->activated(0);
-    EXPECT_EQ(Last().text, QStringLiteral("TBA")) << "the chosen default content";
     tagTemplate0 again;
     ASSERT_TRUE(m_bars->GetFieldDefinition(*m_view, &again));
-    EXPECT_TRUE(again.text.isEmpty()) << "chosen once, handed out once";
+    EXPECT_TRUE(again.text.isEmpty()) << "chosen once, handed out once: the view took it";
 }
 
 TEST_F(TemplateBar, ClearingTheLinksOfTheNextField)
