@@ -10,6 +10,11 @@
 namespace orvia {
 
 QStringList FontFaceNames();
+// The listed faces of the fonts that cover a Fontconfig language ("ta",
+// "hi"), and the listed face of one family name (none when it is not
+// installed).
+QStringList FontFaceNamesForLanguage(const char* language);
+QStringList FontFaceNamesOfFamily(const QString& family);
 // Whether a face of that Fontconfig family name belongs in the lists.
 bool IsListedFontFace(const QString& family, bool scalable);
 

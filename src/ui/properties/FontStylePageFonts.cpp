@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLocale>
-#include <QSet>
 
 namespace orvia::ui {
 
@@ -97,37 +96,6 @@ constexpr FontStyleLocaleLanguage kFontStyleLocales[] = {
     {QLocale::Divehi, 0x65},
 };
 
-// The scalable families of the fonts matching `pattern` (which it frees).
-QStringList FontStyleListFamilies(FcPattern* pattern, const QString& onlyFamily = QString())
-{
-    QStringList names;
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
-    FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
-    QSet<QString> seen;
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcBool scalable = FcFalse;
-        FcPatternGetBool(fonts->fonts[i], FC_SCALABLE, 0, &scalable);
-        FcChar8* family = nullptr;
-        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
-            if (!onlyFamily.isEmpty() && name.compare(onlyFamily, Qt::CaseInsensitive) != 0)
-                continue;
-            if (orvia::IsListedFontFace(name, scalable == FcTrue) && !seen.contains(name)) {
-                seen.insert(name);
-                names << name;
-            }
-        }
-    }
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (pattern)
-        FcPatternDestroy(pattern);
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
-
 QStringList FontStyleCharsetFamilies(int32_t charset)
 {
     const char* lang = nullptr;
@@ -137,15 +105,7 @@ QStringList FontStyleCharsetFamilies(int32_t charset)
     }
     if (!lang)
         return orvia::FontFaceNames();
-    FcPattern* pattern = FcPatternCreate();
-    FcLangSet* langs = FcLangSetCreate();
-    if (pattern && langs) {
-        FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang));
-        FcPatternAddLangSet(pattern, FC_LANG, langs);
-    }
-    if (langs)
-        FcLangSetDestroy(langs);
-    return FontStyleListFamilies(pattern);
+    return orvia::FontFaceNamesForLanguage(lang);
 }
 
 FcPattern* FontStyleFamilyPattern(const QString& face)
@@ -202,9 +162,7 @@ CFontStyleCatalogue SystemFontStyleCatalogue()
     CFontStyleCatalogue catalogue;
     catalogue.allFamilies = [] { return orvia::FontFaceNames(); };
     catalogue.charsetFamilies = &FontStyleCharsetFamilies;
-    catalogue.faceFamilies = [](const QString& face) {
-        return FontStyleListFamilies(FontStyleFamilyPattern(face), face);
-    };
+    catalogue.faceFamilies = [](const QString& face) { return orvia::FontFaceNamesOfFamily(face); };
     catalogue.faceStyles = &FontStyleFaceStyles;
     catalogue.spaceWidth = &FontStyleSpaceWidth;
     return catalogue;
