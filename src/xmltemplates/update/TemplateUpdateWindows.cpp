@@ -99,7 +99,10 @@ void CTemplateUpdateWindows::OnApplicationActive()
 
 bool CTemplateUpdateWindows::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_frame && event->type() == QEvent::Close && m_host.saveLayout)
+    // The type first: as an application filter this sees the events of
+    // widgets being destroyed, the frame among them, which must not be
+    // compared as a sub-window then.
+    if (event->type() == QEvent::Close && m_host.saveLayout && watched == m_frame)
         m_host.saveLayout(m_frame);
     if (event->type() == QEvent::KeyPress && View()) {
         auto* widget = qobject_cast<QWidget*>(watched);
