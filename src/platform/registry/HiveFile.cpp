@@ -1,4 +1,5 @@
 #include "platform/registry/HiveFile.h"
+#include "platform/registry/RegistryText.h"
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryValueTypes.h"
@@ -129,19 +130,6 @@ uint64_t HiveLittleEndian(const std::vector<uint8_t>& bytes)
     return number;
 }
 
-std::optional<QString> HiveUtf16Text(const std::vector<uint8_t>& bytes)
-{
-    if (bytes.size() % 2 != 0)
-        return std::nullopt;
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size() / 2));
-    for (size_t i = 0; i < bytes.size(); i += 2)
-        text.append(QChar(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8)));
-    if (!text.isEmpty() && text.back() == u'\0')
-        text.chop(1);
-    return text;
-}
-
 // The value that a type and its data bytes stand for; data that does not fit
 // its type stays raw bytes with the type number (as the .reg reader keeps it).
 HiveValue HiveDecodeValue(uint32_t type, std::vector<uint8_t> bytes)
@@ -149,11 +137,11 @@ HiveValue HiveDecodeValue(uint32_t type, std::vector<uint8_t> bytes)
     switch (type) {
     case registry::kRegSz:
     case registry::kRegExpandSz:
-        if (std::optional<QString> text = HiveUtf16Text(bytes))
+        if (std::optional<QString> text = registry::Utf16RegistryText(bytes))
             return type == registry::kRegSz ? HiveValue::FromString(*text) : HiveValue::FromExpandString(*text);
         break;
     case registry::kRegMultiSz:
-        if (std::optional<QString> all = HiveUtf16Text(bytes)) {
+        if (std::optional<QString> all = registry::Utf16RegistryText(bytes)) {
             if (!all->isEmpty() && all->back() == u'\0')
                 all->chop(1);
             return HiveValue::FromMultiString(all->isEmpty() ? QStringList{} : all->split(u'\0'));

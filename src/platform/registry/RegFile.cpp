@@ -1,4 +1,5 @@
 #include "platform/registry/RegFile.h"
+#include "platform/registry/RegistryText.h"
 
 #include "platform/codepages/CodePage.h"
 #include "platform/registry/RegistryValueTypes.h"
@@ -113,15 +114,7 @@ std::optional<QString> DecodeHexText(const std::vector<uint8_t>& bytes, bool ans
             view.remove_suffix(1);
         return Cp1252ToUtf16(view);
     }
-    if (bytes.size() % 2 != 0)
-        return std::nullopt;
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size() / 2));
-    for (size_t i = 0; i < bytes.size(); i += 2)
-        text.append(QChar(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8)));
-    if (!text.isEmpty() && text.back() == u'\0')
-        text.chop(1);
-    return text;
+    return registry::Utf16RegistryText(bytes);
 }
 
 // The strings of a hex(7) value: each ends with NUL and the list with one
