@@ -113,6 +113,7 @@
 #include "ui/properties/PlayoutPages.h"
 #include "ui/effectdialogs/TextEffectsEditor.h"
 #include "views/CanvasOutputs.h"
+#include "xmltemplates/builder/XmlTemplateUpdater.h"
 #include "xmltemplates/update/TemplateUpdateWindows.h"
 
 

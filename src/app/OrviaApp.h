@@ -116,6 +116,7 @@ class CKeyframeDialogService;
 }
 namespace xmltemplates {
 class CTemplateUpdateWindows;
+class CXmlTemplateUpdater;
 }
 class CPreloadTimeDialog;
 class CDocumentStreamSections;
@@ -645,6 +646,8 @@ private:
     std::unique_ptr<orvia::CRowTabDialogs> m_rowTabDialogs;
     // The "Template Update" window of the canvas document (ui's ITemplateUpdateWindow).
     std::unique_ptr<orvia::xmltemplates::CTemplateUpdateWindows> m_templateUpdates;
+    // XMLUpdate's job: the scene builder on the canvas document.
+    std::unique_ptr<orvia::xmltemplates::CXmlTemplateUpdater> m_xmlTemplateUpdater;
     std::unique_ptr<orvia::CPreloadTimeDialog> m_preloadDialog;
     std::unique_ptr<orvia::ui::CKeyframeDialogService> m_keyframeDialogs;
     // The preference pages of "Modify preferences" on the main window.

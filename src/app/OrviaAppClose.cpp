@@ -20,6 +20,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
 #include "ui/MainFrameWnd.h"
+#include "xmltemplates/builder/XmlTemplateUpdater.h"
 #include "xmltemplates/update/TemplateUpdateWindows.h"
 
 #include <QMdiSubWindow>
@@ -81,6 +82,7 @@ void COrviaApp::DestroyCanvasDocument()
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);
     m_channelControl.reset();
+    orvia::InstallService<orvia::automation::IXmlTemplateUpdate>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);
     orvia::InstallService<CTimelineDoc>(nullptr);
     if (m_document) {

@@ -44,6 +44,7 @@
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/ports/ServerLifetime.h"
+#include "xmltemplates/builder/XmlTemplateUpdater.h"
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
@@ -918,6 +919,9 @@ void COrviaApp::CreateCanvas()
     orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
     orvia::InstallService<orvia::IUndoHost>(m_document.get());
+    // XMLUpdate builds its descriptions into this document.
+    m_xmlTemplateUpdater = std::make_unique<orvia::xmltemplates::CXmlTemplateUpdater>();
+    orvia::InstallService<orvia::automation::IXmlTemplateUpdate>(m_xmlTemplateUpdater.get());
     // The document's Close asks the application to close it.
     InstallDocumentOwner();
     // The style document's window is the properties window: it opens with

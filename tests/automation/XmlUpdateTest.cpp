@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -86,13 +88,25 @@ TEST_F(XmlUpdateTest, WhatIsNotADescriptionNeverReachesTheJob)
     Update(1, Text("<a/>"));
     const size_t before = job.roots.size();
     EXPECT_EQ(Update(0, Text("<a/>")), static_cast<int32_t>(0x80004001u));
-    EXPECT_EQ(Call("XMLError"), Variant::FromI4(0)) << "emptied by the call";
-    EXPECT_EQ(Call("XMLErrorString"), Text(""));
+    EXPECT_EQ(Call("XMLError"), Variant::FromI4(0)) << "code 0 before any build";
+    EXPECT_EQ(Call("XMLErrorString"), Text("XML Update completed successfully"));
     EXPECT_EQ(Update(1, Variant::FromI4(5)), static_cast<int32_t>(0x80004001u));
     EXPECT_LT(Update(1, Text("<a><b></a>")), 0);
     EXPECT_LT(Update(2, Text("http://example.invalid/update.xml")), 0) << "no network";
     EXPECT_LT(Update(2, Text("/no/such/update.xml")), 0);
     EXPECT_EQ(job.roots.size(), before);
+}
+
+TEST_F(XmlUpdateTest, OnlyRegularFilesAreReadSoAPipeNeverBlocksTheCall)
+{
+    test::TempDir dir;
+    const std::string pipe = dir.file("update.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A pipe without a writer would block a plain open for good.
+    EXPECT_LT(Update(2, Text(pipe)), 0);
+    EXPECT_LT(Update(2, Text("file://" + pipe)), 0);
+    EXPECT_LT(Update(2, Text(dir.path())), 0) << "a folder";
+    EXPECT_TRUE(job.roots.empty());
 }
 
 TEST_F(XmlUpdateTest, ExternalEntitiesAreNotLoaded)

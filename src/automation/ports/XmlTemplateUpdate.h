@@ -1,12 +1,11 @@
 #pragma once
 
 // IXmlTemplateUpdate: the template update job that XMLUpdate runs on a
-// parsed XML description: the templates of the active canvas view's
-// document take the values it names. The XML template subsystem implements
-// it and installs it as a service; without one XMLUpdate parses the
-// description and reports that nothing could take it.
+// parsed XML description: the scenes and nodes of the active canvas view's
+// document take the values it names.
 //
-// Implemented by: the XML template descriptions, not built yet
+// Implemented by: xmltemplates/builder/XmlTemplateUpdater (the scene
+// builder), installed by the application at start-up.
 
 #include "platform/services/ServiceSlot.h"
 

@@ -1,8 +1,10 @@
 // The root object's template update from an XML description: the XML
-// itself or a file (never a network address), read by the pel reader,
-// which loads no external entity or DTD, then handed to the template
-// update job. The job's error text and code stay for XMLError and
-// XMLErrorString until the next update.
+// itself or a file (a regular local file, never a network address), read
+// by the pel reader, which loads no external entity or DTD, then handed to
+// the template update job (the scene builder). Its result code and text
+// stay for XMLError and XMLErrorString until the next update; the call
+// answers 0 when the build completed, else the code, or the parse's error
+// when the description does not parse (no build then).
 
 #include "automation/root/OrviaObject.h"
 
@@ -18,6 +20,8 @@ namespace {
 constexpr int32_t kXmlFromText = 1;
 constexpr int32_t kXmlFromFile = 2;
 const HRESULT kXmlUpdateNotImplemented = static_cast<HRESULT>(0x80004001u);
+// The stored result before a build: code 0 with its text.
+constexpr char kXmlUpdateSucceededText[] = "XML Update completed successfully";
 
 } // namespace
 
@@ -27,7 +31,7 @@ int32_t COrviaObject::XMLUpdate(int32_t source, const Variant& parameter)
                      EntryLine("COrviaObject::XMLUpdate", this, QString::asprintf(",eUpdateSrc=%d", source)), [&] {
                          Variant value;
                          parameter.CopyDeref(&value);
-                         m_xmlErrorText.clear();
+                         m_xmlErrorText = QString::fromLatin1(kXmlUpdateSucceededText);
                          m_xmlErrorCode = 0;
                          if ((source != kXmlFromText && source != kXmlFromFile) || value.Type() != VT_BSTR)
                              return static_cast<int32_t>(kXmlUpdateNotImplemented);
@@ -42,14 +46,11 @@ int32_t COrviaObject::XMLUpdate(int32_t source, const Variant& parameter)
                                  document->Release();
                              return static_cast<int32_t>(parsed < 0 ? parsed : kXmlUpdateNotImplemented);
                          }
+                         // The program installs the job at start-up.
                          IXmlTemplateUpdate* update = XmlTemplateUpdate();
-                         int32_t result = static_cast<int32_t>(kXmlUpdateNotImplemented);
-                         if (update) {
-                             result = update->Run(*document, &m_xmlErrorText, &m_xmlErrorCode);
-                         } else {
-                             m_xmlErrorText = QStringLiteral("No template update is available for XML descriptions");
-                             m_xmlErrorCode = result;
-                         }
+                         const int32_t result =
+                             update ? update->Run(*document, &m_xmlErrorText, &m_xmlErrorCode)
+                                    : static_cast<int32_t>(kXmlUpdateNotImplemented);
                          document->Release();
                          return result;
                      });

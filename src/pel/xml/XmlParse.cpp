@@ -8,6 +8,10 @@
 
 #include <libxml/uri.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,12 +60,27 @@ HRESULT ParseToDocument(const char* bytes, size_t size, const char* baseUrl, boo
     return valid;
 }
 
+// Regular files only: opening a pipe or a device could block the caller
+// (the user-interface thread) for good. The file is opened without waiting
+// and checked before a byte is read.
 bool ReadWholeFile(const std::string& path, std::string& bytes, HRESULT& hr)
 {
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        hr = ErrorFromErrno(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        hr = PEL_E_ACCESSDENIED;
+        return false;
+    }
+    std::FILE* file = ::fdopen(descriptor, "rb");
     if (!file) {
         hr = ErrorFromErrno(errno);
+        ::close(descriptor);
         return false;
     }
     char buffer[65536];

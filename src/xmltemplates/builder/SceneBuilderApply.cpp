@@ -1,0 +1,359 @@
+// The scene builder's node appliers: each finds the described node of the
+// scene by name, makes it through the canvas view's own insert and import
+// operations when it is absent and the transition allows, or changes it:
+// another picture or movie file, a text window's text, templates and font
+// colour, activation names at a frame of the events node.
+//
+// Files named by a description are read only when they are regular files
+// (a pipe or a device would block the user-interface thread). A picture is
+// loaded into its new object before anything is swapped: a failed load
+// leaves the node as it was.
+
+#include "xmltemplates/builder/SceneBuilder.h"
+
+#include "core/strings/StringConversions.h"
+#include "document/TimelineDoc.h"
+#include "events/EventPrimitive.h"
+#include "events/kinds/PBEActivation.h"
+#include "media/movie/MoviePrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
+#include "views/MfcglView.h"
+#include "xmltemplates/builder/DescriptionTexts.h"
+#include "xmltemplates/builder/TemplateContents.h"
+#include "xmltemplates/builder/TemplateLevels.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace orvia::xmltemplates {
+
+namespace {
+
+// Document updates suspended for one change, resumed on every path.
+class ApplyUpdatesSuspended
+{
+public:
+    explicit ApplyUpdatesSuspended(CTimelineDoc& document) : m_document(document)
+    {
+        m_document.SuspendUpdates(true, true);
+    }
+    ~ApplyUpdatesSuspended() { m_document.SuspendUpdates(false, true); }
+    ApplyUpdatesSuspended(const ApplyUpdatesSuspended&) = delete;
+    ApplyUpdatesSuspended& operator=(const ApplyUpdatesSuspended&) = delete;
+
+private:
+    CTimelineDoc& m_document;
+};
+
+// The view's rendering context current while a picture loads, released on
+// every path.
+class ApplyViewContext
+{
+public:
+    explicit ApplyViewContext(CMfcglView* view) : m_view(view)
+    {
+        if (m_view)
+            m_view->MakeCurrent(true);
+    }
+    ~ApplyViewContext()
+    {
+        if (m_view)
+            m_view->MakeCurrent(false);
+    }
+    ApplyViewContext(const ApplyViewContext&) = delete;
+    ApplyViewContext& operator=(const ApplyViewContext&) = delete;
+
+private:
+    CMfcglView* m_view;
+};
+
+bool ApplyIsRegularFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+CNode* ApplyFindNode(CSceneGraph* graph, const QString& name)
+{
+    return graph ? graph->FindNode(name.toStdString(), nullptr) : nullptr;
+}
+
+// The window's template named `name` (its own name, as the template bar shows it).
+CLegacyRowBased* ApplyTemplateByName(const CWindow2D& window, const QString& name)
+{
+    for (CLegacyRowBased* field = window.GetNextTemplate(nullptr, nullptr, 0, nullptr); field;
+         field = window.GetNextTemplate(field, nullptr, 0, nullptr)) {
+        if (field->Name() == name)
+            return field;
+    }
+    return nullptr;
+}
+
+// The face colour as the automation font object sets it: a plain colour,
+// the ramp and texture off.
+void ApplyFaceColor(EFFPAR& effects, uint32_t color)
+{
+    effects.faceColor = color;
+    effects.faceHasRamp = 0;
+    effects.faceHasTexture = 0;
+}
+
+} // namespace
+
+CMfcglView* CSceneBuilder::CanvasView() const
+{
+    return dynamic_cast<CMfcglView*>(m_pCanvasDoc->GetMfcglView());
+}
+
+CNode* CSceneBuilder::ApplyImage(CTempImage& image, bool autoCreate)
+{
+    CTempNode& node = *image.m_pNode;
+    if (!ActivateNode(node)) {
+        RecordError(kNoInternalPointer, DescribeImage(&image, __LINE__));
+        return nullptr;
+    }
+    CMfcglView* view = CanvasView();
+    CNode* found = ApplyFindNode(NodeScene(node), node.m_strName);
+    if (!found) {
+        if (autoCreate && view && ApplyIsRegularFile(image.m_strFileName)) {
+            ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+            if (C2DObjectPrimitive* made = view->ImportImage(image.m_strFileName, node.m_strName)) {
+                if (CNode* madeNode = made->GetOwnerNode())
+                    return madeNode;
+            }
+        }
+        LogNodeWarning(DescribeImage(&image, kNoLocation), kImageWarning);
+        return nullptr;
+    }
+    CPrimitive* object = found->GetPrimitive();
+    if (!object) {
+        RecordError(kNoInternalPointer, DescribeImage(&image, __LINE__));
+        return nullptr;
+    }
+    auto* picture = object->GetTypeId() == ptype::Image2D ? dynamic_cast<C2DObjectPrimitive*>(object) : nullptr;
+    if (!picture) {
+        LogNodeWarning(DescribeImage(&image, kNoLocation), kTypeMismatch);
+        return found;
+    }
+
+    bool loaded = false;
+    if (ApplyIsRegularFile(image.m_strFileName)) {
+        ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+        ApplyViewContext context(view);
+        if (image.m_bSameSize) {
+            // The same object takes the picture and keeps its size.
+            const bool keepSize = picture->GetKeepSize();
+            picture->SetKeepSize(true);
+            loaded = picture->SetImageFile(image.m_strFileName, true);
+            picture->SetKeepSize(keepSize);
+        } else {
+            // A new object takes the picture at its own size; it replaces
+            // the old one only once the picture loaded.
+            auto fresh = std::make_unique<C2DObjectPrimitive>();
+            loaded = fresh->SetImageFile(image.m_strFileName, false);
+            if (loaded)
+                delete found->SetPrimitive(fresh.release());
+        }
+    }
+    if (!loaded) {
+        RecordError(kImageImportFailed, DescribeImage(&image, __LINE__));
+        return nullptr;
+    }
+    return found;
+}
+
+CNode* CSceneBuilder::ApplyMovie(CTempMovie& movie, bool autoCreate)
+{
+    CTempNode& node = *movie.m_pNode;
+    if (!ActivateNode(node)) {
+        RecordError(kNoInternalPointer, DescribeMovie(&movie, __LINE__));
+        return nullptr;
+    }
+    CNode* found = ApplyFindNode(NodeScene(node), node.m_strName);
+    if (!found) {
+        // A movie is made on the canvas only by the view's movie insert,
+        // which asks the operator; a description cannot make one.
+        (void)autoCreate;
+        LogNodeWarning(DescribeMovie(&movie, kNoLocation), kMovieWarning);
+        return nullptr;
+    }
+    CPrimitive* object = found->GetPrimitive();
+    if (!object) {
+        RecordError(kNoInternalPointer, DescribeMovie(&movie, __LINE__));
+        return nullptr;
+    }
+    auto* clip = object->GetTypeId() == ptype::Media ? dynamic_cast<CMoviePrimitive*>(object) : nullptr;
+    if (!clip) {
+        LogNodeWarning(DescribeMovie(&movie, kNoLocation), kTypeMismatch);
+        return found;
+    }
+    QStringList current;
+    clip->GetFileNamesW(current);
+    const bool unchanged = !current.isEmpty() && current.front() == movie.m_strFileName;
+    if (!movie.m_strFileName.isEmpty() && !unchanged && ApplyIsRegularFile(movie.m_strFileName)) {
+        ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+        // The load's outcome is the movie's own to show; the build goes on.
+        clip->SetMovieFile(movie.m_strFileName, false, true, false);
+    }
+    return found;
+}
+
+CNode* CSceneBuilder::ApplyTextWindow(CTemp2dText& window, bool autoCreate)
+{
+    CTempNode& node = *window.m_pNode;
+    const QString windowText = DescribeTextWindow(&window, kNoLocation);
+    if (!ActivateNode(node)) {
+        RecordError(kNoInternalPointer, DescribeTextWindow(&window, __LINE__));
+        return nullptr;
+    }
+    CMfcglView* view = CanvasView();
+    CNode* found = ApplyFindNode(NodeScene(node), node.m_strName);
+    if (!found && autoCreate && view) {
+        ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+        if (CPrimitive* made = view->InsertObject(window.GetWindowKind(), nullptr, nullptr,
+                                                  CMfcglView::kInsertKeepSceneTree))
+            found = made->GetOwnerNode();
+    }
+    CPrimitive* object = found ? found->GetPrimitive() : nullptr;
+    if (!object) {
+        LogNodeWarning(windowText, kTextWindowWarning);
+        return nullptr;
+    }
+    auto* text = object->GetTypeId() == ptype::TextWindow ? dynamic_cast<CWindow2D*>(object) : nullptr;
+    if (!text) {
+        LogNodeWarning(windowText, kTypeMismatch);
+        return found;
+    }
+    if (view)
+        view->ActivateTextWindow(text, false);
+    window.m_pWindow2D = text;
+    if (window.m_pFont) {
+        // The window's own font record is the text engine's; its colour is
+        // set on the text the window gets below.
+        window.m_pFont->m_pTarget = nullptr;
+        ApplyFont(*window.m_pFont);
+    }
+    std::string bytes = WideToAnsi(window.m_strText);
+    {
+        ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+        text->Update(0, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, bytes.data());
+        text->MarkContentChanged();
+    }
+    for (const std::unique_ptr<CTemp2dTemplate>& textTemplate : window.m_Templates) {
+        if (!ApplyTemplate(*textTemplate, autoCreate))
+            return nullptr;
+    }
+    return found;
+}
+
+bool CSceneBuilder::ApplyTemplate(CTemp2dTemplate& textTemplate, bool autoCreate)
+{
+    CTemp2dText* owner = textTemplate.m_pWindow;
+    CWindow2D* window = owner ? owner->m_pWindow2D : nullptr;
+    CMfcglView* view = CanvasView();
+    if (!view || !window) {
+        RecordError(kNoInternalPointer, DescribeTemplate(&textTemplate, __LINE__));
+        return false;
+    }
+    CLegacyRowBased* field = nullptr;
+    if (textTemplate.m_nNumber >= 0)
+        field = window->GetLegacyRowsByNumber(textTemplate.m_nNumber);
+    if (!field && !textTemplate.m_strName.isEmpty())
+        field = ApplyTemplateByName(*window, textTemplate.m_strName);
+    if (!field && autoCreate) {
+        // A new template as the view's insert makes one: the next number,
+        // the canvas's current text style.
+        ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+        tagTemplate0 settings;
+        settings.number = window->GetRegionCount();
+        settings.font = m_pCanvasDoc->GetCurrentTextFont();
+        settings.effects = m_pCanvasDoc->GetCurrentTextEffects();
+        view->EnsureContextCurrent();
+        const bool inserted = window->InsertTemplate(&settings) != nullptr;
+        view->ReleaseContext(false);
+        if (inserted) {
+            field = window->GetLegacyRowsByNumber(settings.number);
+            if (field && !textTemplate.m_strName.isEmpty())
+                field->SetName(textTemplate.m_strName);
+        }
+    }
+    if (!field) {
+        LogNodeWarning(DescribeTemplate(&textTemplate, kNoLocation), kTemplateWarning);
+        return false;
+    }
+    if (textTemplate.m_pFont) {
+        textTemplate.m_pFont->m_pTarget = &field->DefaultEffectsRecord();
+        ApplyFont(*textTemplate.m_pFont);
+    }
+    ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+    field->SetText(textTemplate.m_strText, 0);
+    window->MarkContentChanged();
+    return true;
+}
+
+bool CSceneBuilder::ApplyFont(CTempFont& font)
+{
+    if (!font.m_bHasColor)
+        return true;
+    auto* effects = static_cast<EFFPAR*>(font.m_pTarget);
+    if (!effects) {
+        LogNodeWarning(DescribeFont(&font, kNoLocation), kNoInternalPointer);
+        return true;
+    }
+    ApplyFaceColor(*effects, font.m_nColor);
+    return true;
+}
+
+CNode* CSceneBuilder::ApplyEvent(CTempEvent& event, bool autoCreate)
+{
+    CTempNode& node = *event.m_pNode;
+    if (!ActivateNode(node)) {
+        RecordError(kNoInternalPointer, DescribeEvent(&event, __LINE__));
+        return nullptr;
+    }
+    CSceneGraph* graph = NodeScene(node);
+    CNode* events = nullptr;
+    {
+        ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+        bool create = autoCreate;
+        const CTempTransition* transition = node.m_pTransition;
+        const QString transitionName = transition ? transition->m_strName : QString();
+        events = graph ? graph->GetEventsNode(&create, transitionName) : nullptr;
+        node.m_pResolved = events;
+        auto* holder = events ? dynamic_cast<CEventPrimitive*>(events->GetPrimitive()) : nullptr;
+        for (const std::unique_ptr<CTempEventParams>& params : event.m_Params) {
+            if (!holder || params->GetType() != kTempActivationEvent)
+                continue;
+            CPlaybackEvent* playback = holder->FindEventOfKind(params->GetType(), event.m_nFrame);
+            if (!playback && autoCreate)
+                playback = holder->AddEventAtFrame(params->GetType(), event.m_nFrame);
+            if (auto* activation = dynamic_cast<CPBEActivation*>(playback))
+                ApplyActivation(static_cast<CTempEventActivation&>(*params), *activation);
+        }
+    }
+    if (!events) {
+        LogNodeWarning(DescribeEvent(&event, kNoLocation), kEventWarning);
+        return nullptr;
+    }
+    return events;
+}
+
+void CSceneBuilder::ApplyActivation(const CTempEventActivation& activation, CPBEActivation& target)
+{
+    if (activation.m_bReplace) {
+        const QStringList held = target.GetTransitions();
+        for (const QString& name : held)
+            target.RemoveTransition(name);
+    }
+    // The event skips empty names and those it holds already.
+    for (const QString& name : activation.m_Names)
+        target.AddTransition(name);
+}
+
+} // namespace orvia::xmltemplates
