@@ -116,8 +116,10 @@ bool CSceneBuilder::ResolveTransition(CTempTransition& transition)
     if (transition.m_bFromXML) {
         event = events->FindOrCreateEvent(transition.m_strName, transition.m_bAutoCreate, false);
     } else {
+        // An implied transition is the scene's active one, which a scene
+        // always has; its event is made when no node joined it yet.
         transition.m_strName = events->GetActiveName();
-        event = events->FindOrCreateEvent(transition.m_strName, false, false);
+        event = events->FindOrCreateEvent(transition.m_strName, !transition.m_strName.isEmpty(), false);
     }
     if (!event) {
         RecordError(kTransitionUnresolved, DescribeTransition(&transition, __LINE__));
