@@ -1,0 +1,141 @@
+// A bus client hands XMLUpdate an XML template description: the program
+// with its windows on Qt's offscreen platform and the automation server on a
+// session bus of the test's own. The description names the canvas scene's
+// text windows: one takes its text; the other has the described template
+// under another number but by its name, and the template takes its text and
+// face colour. XMLError and XMLErrorString give the outcome. A scene the
+// frame buffer lacks gives code 5 as the call's result.
+
+#include "app/OrviaApp.h"
+#include "automation/server/AutomationServer.h"
+#include "document/TimelineDoc.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::Value;
+
+constexpr uint kXmlBusMethod = 1;
+
+QString XmlBusFreeText(CWindow2D& window)
+{
+    QString text;
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->IsDeleted() || element->Kind() != orvia::engine2d::kElementCharacter)
+            continue;
+        const char32_t code = static_cast<const CMyCharObj*>(element.get())->Code();
+        text += QString::fromUcs4(&code, 1);
+    }
+    return text;
+}
+
+// XMLUpdate answers an error value: a structure of its kind and its code.
+int XmlBusErrorValue(const QDBusMessage& reply)
+{
+    const QDBusArgument argument = Value(reply).value<QDBusArgument>();
+    uint16_t kind = 0;
+    QDBusVariant code;
+    argument.beginStructure();
+    argument >> kind >> code;
+    argument.endStructure();
+    return code.variant().toInt();
+}
+
+TEST(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAndReadsTheOutcome)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        auto* window = new CWindow2D;
+        auto* node = new CNode(window, scene, true);
+        node->SetName(QStringLiteral("Lower third"));
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        tagTemplate0 settings;
+        settings.number = 5;
+        settings.name = QStringLiteral("Guest");
+        settings.placement = {100, 400, 300, 450};
+        settings.text = QStringLiteral("Anna Berg");
+        CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+        ASSERT_NE(element, nullptr);
+        CLegacyRowBased* field = element->RowBased();
+        auto* headline = new CWindow2D;
+        auto* headlineNode = new CNode(headline, scene, true);
+        headlineNode->SetName(QStringLiteral("Headline"));
+        ASSERT_GE(scene->AddLink(headlineNode, nullptr, -1, true), 0);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("xml-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+
+        const QString description =
+            QStringLiteral("<transition><textwindow name=\"Headline\" text=\"Tonight\"/>"
+                           "<textwindow name=\"Lower third\" inpoint=\"4\">"
+                           "<template number=\"2\" name=\"Guest\" text=\"Carl Dahl\"><font color=\"0x00FF8000\"/>"
+                           "</template></textwindow></transition>");
+        const QDBusMessage updated = Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, description});
+        ASSERT_EQ(updated.type(), QDBusMessage::ReplyMessage) << updated.errorMessage().toStdString();
+        EXPECT_EQ(XmlBusErrorValue(updated), 0);
+        EXPECT_EQ(Value(Invoke(client, root, "XMLError", kXmlBusMethod, {})).toInt(), 0);
+        EXPECT_EQ(Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString(),
+                  QStringLiteral("XML Update completed successfully (No node specified)"));
+        EXPECT_EQ(XmlBusFreeText(*headline), QStringLiteral("Tonight"));
+        EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
+        EXPECT_EQ(field->DefaultEffects().faceColor, 0x00FF8000u);
+        EXPECT_EQ(node->GetStartFrame(), 4);
+
+        const QDBusMessage missing = Invoke(client, root, "XMLUpdate", kXmlBusMethod,
+                                            {1, QStringLiteral("<scene name=\"No such scene\"><node/></scene>")});
+        EXPECT_EQ(XmlBusErrorValue(missing), 5) << "a success code to the client, which reads XMLError";
+        EXPECT_EQ(Value(Invoke(client, root, "XMLError", kXmlBusMethod, {})).toInt(), 5);
+        const QString failure = Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString();
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("Scene specified (or implied) could not be resolved: FB(id=")))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("Scene (name=No such scene, id="))) << failure.toStdString();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("xml-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
