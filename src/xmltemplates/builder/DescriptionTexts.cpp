@@ -7,12 +7,12 @@ namespace orvia::xmltemplates {
 
 namespace {
 
-QString ImpliedSuffix(bool fromXml)
+QString DescribeImpliedSuffix(bool fromXml)
 {
     return fromXml ? QString() : QStringLiteral(", not from XML");
 }
 
-QString WithLocation(QString text, int32_t location)
+QString DescribeWithLocation(QString text, int32_t location)
 {
     if (location >= 1)
         text += QStringLiteral(" at line: ") + QString::number(location);
@@ -25,8 +25,8 @@ QString DescribeFrameBuffer(const CTempFrameBuffer* frameBuffer, int32_t locatio
 {
     if (!frameBuffer)
         return QStringLiteral("No frame buffer specified");
-    return WithLocation(
-        QStringLiteral("FB(id=%1%2)").arg(QString::number(frameBuffer->m_nNumber), ImpliedSuffix(frameBuffer->m_bFromXML)),
+    return DescribeWithLocation(
+        QStringLiteral("FB(id=%1%2)").arg(QString::number(frameBuffer->m_nNumber), DescribeImpliedSuffix(frameBuffer->m_bFromXML)),
         location);
 }
 
@@ -34,9 +34,9 @@ QString DescribeScene(const CTempScene* scene, int32_t location)
 {
     if (!scene)
         return QStringLiteral("No scene specified");
-    return WithLocation(QStringLiteral("%1 -> Scene (name=%2, id=%3%4)")
+    return DescribeWithLocation(QStringLiteral("%1 -> Scene (name=%2, id=%3%4)")
                             .arg(DescribeFrameBuffer(scene->m_pFrameBuffer, kNoLocation), scene->m_strName,
-                                 QString::number(scene->m_nNumber), ImpliedSuffix(scene->m_bFromXML)),
+                                 QString::number(scene->m_nNumber), DescribeImpliedSuffix(scene->m_bFromXML)),
                         location);
 }
 
@@ -44,9 +44,9 @@ QString DescribeTransition(const CTempTransition* transition, int32_t location)
 {
     if (!transition)
         return QStringLiteral("No transition specified");
-    return WithLocation(QStringLiteral("%1 -> Transition (name=%2%3)")
+    return DescribeWithLocation(QStringLiteral("%1 -> Transition (name=%2%3)")
                             .arg(DescribeScene(transition->m_pScene, kNoLocation), transition->m_strName,
-                                 ImpliedSuffix(transition->m_bFromXML)),
+                                 DescribeImpliedSuffix(transition->m_bFromXML)),
                         location);
 }
 
@@ -54,9 +54,9 @@ QString DescribeNode(const CTempNode* node, int32_t location)
 {
     if (!node)
         return QStringLiteral("No node specified");
-    return WithLocation(QStringLiteral("%1 -> Node (name=%2%3)")
+    return DescribeWithLocation(QStringLiteral("%1 -> Node (name=%2%3)")
                             .arg(DescribeTransition(node->m_pTransition, kNoLocation), node->m_strName,
-                                 ImpliedSuffix(node->m_bFromXML)),
+                                 DescribeImpliedSuffix(node->m_bFromXML)),
                         location);
 }
 
@@ -64,9 +64,9 @@ QString DescribeImage(const CTempImage* image, int32_t location)
 {
     if (!image)
         return QStringLiteral("No image specified");
-    return WithLocation(QStringLiteral("%1 :: Image (filename=%2%3)")
+    return DescribeWithLocation(QStringLiteral("%1 :: Image (filename=%2%3)")
                             .arg(DescribeNode(image->m_pNode, kNoLocation), image->m_strFileName,
-                                 ImpliedSuffix(image->m_bFromXML)),
+                                 DescribeImpliedSuffix(image->m_bFromXML)),
                         location);
 }
 
@@ -74,9 +74,9 @@ QString DescribeMovie(const CTempMovie* movie, int32_t location)
 {
     if (!movie)
         return QStringLiteral("No movie specified");
-    return WithLocation(QStringLiteral("%1 :: Movie (filename=%2%3)")
+    return DescribeWithLocation(QStringLiteral("%1 :: Movie (filename=%2%3)")
                             .arg(DescribeNode(movie->m_pNode, kNoLocation), movie->m_strFileName,
-                                 ImpliedSuffix(movie->m_bFromXML)),
+                                 DescribeImpliedSuffix(movie->m_bFromXML)),
                         location);
 }
 
@@ -85,7 +85,7 @@ QString DescribeTextWindow(const CTemp2dText* window, int32_t location)
     if (!window)
         return QStringLiteral("No text window specified");
     // The last field is kept empty, as clients parse the text by its spaces.
-    return WithLocation(QStringLiteral("%1 :: 2D Text Window ").arg(DescribeNode(window->m_pNode, kNoLocation)),
+    return DescribeWithLocation(QStringLiteral("%1 :: 2D Text Window ").arg(DescribeNode(window->m_pNode, kNoLocation)),
                         location);
 }
 
@@ -95,7 +95,7 @@ QString DescribeTemplate(const CTemp2dTemplate* textTemplate, int32_t location)
         return QStringLiteral("No template specified");
     const CTemp2dText* window = textTemplate->m_pWindow;
     const int32_t count = window ? static_cast<int32_t>(window->m_Templates.size()) : 0;
-    return WithLocation(
+    return DescribeWithLocation(
         QStringLiteral("%1 :: 2D Template (1 of %2)").arg(DescribeTextWindow(window, kNoLocation), QString::number(count)),
         location);
 }
@@ -110,16 +110,16 @@ QString DescribeFont(const CTempFont* font, int32_t location)
         ownerText = DescribeTextWindow(static_cast<const CTemp2dText*>(owner), kNoLocation);
     else if (owner && owner->GetType() == kTempTemplate)
         ownerText = DescribeTemplate(static_cast<const CTemp2dTemplate*>(owner), kNoLocation);
-    return WithLocation(ownerText + QStringLiteral(" :: Font"), location);
+    return DescribeWithLocation(ownerText + QStringLiteral(" :: Font"), location);
 }
 
 QString DescribeEvent(const CTempEvent* event, int32_t location)
 {
     if (!event)
         return QStringLiteral("No event specified");
-    return WithLocation(QStringLiteral("%1 :: Event (frame=%2%3)")
+    return DescribeWithLocation(QStringLiteral("%1 :: Event (frame=%2%3)")
                             .arg(DescribeNode(event->m_pNode, kNoLocation), QString::number(event->m_nFrame),
-                                 ImpliedSuffix(event->m_bFromXML)),
+                                 DescribeImpliedSuffix(event->m_bFromXML)),
                         location);
 }
 
@@ -128,7 +128,7 @@ QString DescribeKeyFrame(const CTempKeyFrame* key, int32_t location)
     if (!key)
         return QStringLiteral("No Keyframe specified");
     const int32_t keys = key->m_pNode ? static_cast<int32_t>(key->m_pNode->m_KeyFrames.size()) : -1;
-    return WithLocation(QStringLiteral("%1 :: Key (at frame %2, 1 of %3 keys, for %4 attributes)")
+    return DescribeWithLocation(QStringLiteral("%1 :: Key (at frame %2, 1 of %3 keys, for %4 attributes)")
                             .arg(DescribeNode(key->m_pNode, kNoLocation), QString::number(key->m_nFrame), QString::number(keys),
                                  QString::number(key->m_Values.size())),
                         location);
