@@ -146,10 +146,14 @@ CNode* CSceneBuilder::ApplyImage(CTempImage& image, bool autoCreate)
     if (ApplyIsRegularFile(image.m_strFileName)) {
         ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
         ApplyViewContext context(view);
-        if (image.m_bSameSize) {
-            // The same object takes the picture and keeps its size.
+        CSceneGraph* graph = found->GetScene();
+        const bool onAir = graph && graph->IsRunning();
+        if (image.m_bSameSize || onAir) {
+            // The same object takes the picture and keeps its size (or, on
+            // air, where its object must not go while it is drawn, takes
+            // the picture's size through its own swap at a frame boundary).
             const bool keepSize = picture->GetKeepSize();
-            picture->SetKeepSize(true);
+            picture->SetKeepSize(image.m_bSameSize);
             loaded = picture->SetImageFile(image.m_strFileName, true);
             picture->SetKeepSize(keepSize);
         } else {
