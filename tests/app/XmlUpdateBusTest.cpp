@@ -3,7 +3,8 @@
 // session bus of the test's own. The description names the canvas scene's
 // text windows: one takes its text; the other has the described template
 // under another number but by its name, and the template takes its text and
-// face colour. XMLError and XMLErrorString give the outcome. A scene the
+// face colour; a template it lacks is made where autocreate allows. XMLError
+// and XMLErrorString give the outcome. A scene the
 // frame buffer lacks gives code 5 as the call's result.
 
 #include "app/OrviaApp.h"
@@ -123,6 +124,23 @@ TEST(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAnd
         EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
         EXPECT_EQ(field->DefaultEffects().faceColor, 0x00FF8000u);
         EXPECT_EQ(node->GetStartFrame(), 4);
+
+        // A template the window lacks is made where the transition allows it.
+        const QDBusMessage extra = Invoke(
+            client, root, "XMLUpdate", kXmlBusMethod,
+            {1, QStringLiteral("<transition name=\"Default\" autocreate=\"true\"><textwindow name=\"Lower third\">"
+                               "<template number=\"7\" name=\"Role\" text=\"Reporter\"/></textwindow></transition>")});
+        EXPECT_EQ(XmlBusErrorValue(extra), 0)
+            << Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
+        CLegacyRowBased* role = nullptr;
+        for (CLegacyRowBased* each = window->GetNextTemplate(nullptr, nullptr, 0, nullptr); each;
+             each = window->GetNextTemplate(each, nullptr, 0, nullptr)) {
+            if (each->Name() == QStringLiteral("Role"))
+                role = each;
+        }
+        ASSERT_NE(role, nullptr);
+        EXPECT_EQ(role->GetUnicodeText(true, 13), QStringLiteral("Reporter"));
+        EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl")) << "the other template stays";
 
         const QDBusMessage missing = Invoke(client, root, "XMLUpdate", kXmlBusMethod,
                                             {1, QStringLiteral("<scene name=\"No such scene\"><node/></scene>")});
