@@ -970,6 +970,11 @@ private:
     void OnStartAllOutputs();
     // "Disable VL Fields" (MfcglViewFieldSwitches.cpp).
     void OnDisableInterfaceFields();
+    // ---- 3D template bar (MfcglView3DTemplateBar.cpp) ----
+    // "3D Template Properties": "SHOW 3DTEMPLATE DLG" turned over; off hides
+    // the bar, on shows the selected node's template in it.
+    void OnToggle3DTemplateProperties();
+    // ---- end 3D template bar ----
     void OnToggleWindowFrames();
     void OnMakeFullScreen();
     // "Change background", "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).

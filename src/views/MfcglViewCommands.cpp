@@ -40,6 +40,8 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The message file.
         Map::Row(ID_DELETE_MESSAGE, Map::Run<&CMfcglView::OnDeleteMessage>),
         Map::Row(ID_DISABLE_INTERFACE_FIELDS, Map::Run<&CMfcglView::OnDisableInterfaceFields>),
+        // The 3D template bar.
+        Map::Row(ID_3D_TEMPLATE_PROPERTIES, Map::Run<&CMfcglView::OnToggle3DTemplateProperties>),
         // Inserts.
         Map::Row(ID_INSERT_TEXT_WINDOW, Map::Run<&CMfcglView::OnInsertTextWindow>),
         Map::Row(ID_INSERT_TEMPLATE_FIELD, Map::Run<&CMfcglView::OnInsertTemplateField>),

@@ -691,6 +691,15 @@ void C3DTemplate::SetFlag(uint32_t mask, bool on)
     m_nFlags = on ? (m_nFlags | mask) : (m_nFlags & ~mask);
 }
 
+void C3DTemplate::SetFitLinks(const CWideNameList* links)
+{
+    if (links && !links->empty())
+        m_pFitLinks = std::make_unique<CWideNameList>(*links);
+    else
+        m_pFitLinks.reset();
+    SetFlag(kFitLinksPresent, m_pFitLinks != nullptr);
+}
+
 void C3DTemplate::SetOffset(const double* x, const double* y, const double* z)
 {
     if (x)

@@ -494,6 +494,9 @@ public:
     double GetSizeToFitScaleW() const;
     double GetSizeToFitScaleH() const;
     CWideNameList* GetFitLinks() const { return m_pFitLinks.get(); }
+    // The templates whose size to fit scales with this one's (by node name):
+    // a copy of `links`; null or an empty list leaves the template unlinked.
+    void SetFitLinks(const CWideNameList* links);
 
     // ---- selection ----
     CNodeMap& SelectedNodes() { return m_selectedNodes; }

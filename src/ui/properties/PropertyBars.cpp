@@ -5,7 +5,9 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
+#include "templates3d/template/Template3D.h"
 #include "ui/properties/Object3DDialog.h"
+#include "ui/properties/Template3DBarDialog.h"
 #include "ui/properties/TemplateBarDialog.h"
 #include "views/MfcglView.h"
 
@@ -31,6 +33,7 @@ CPropertyBars::~CPropertyBars()
     for (auto& entry : m_bars) {
         delete entry.second.templateBar.data();
         delete entry.second.objectDialog.data();
+        delete entry.second.template3DBar.data();
     }
 }
 
@@ -49,6 +52,11 @@ void CPropertyBars::CreateBars(CMfcglView& view, CTimelineDoc* document)
         bars.objectDialog->SetView(&view);
         bars.objectDialog->hide();
     }
+    if (!bars.template3DBar) {
+        bars.template3DBar = new C3DTemplateBarDialog(m_mainWindow);
+        bars.template3DBar->SetView(&view);
+        bars.template3DBar->hide();
+    }
 }
 
 CTemplateBarDialog* CPropertyBars::TemplateBar(const CMfcglView& view) const
@@ -63,6 +71,12 @@ C3DObjectDialog* CPropertyBars::ObjectDialog(const CMfcglView& view) const
     return at == m_bars.end() ? nullptr : at->second.objectDialog.data();
 }
 
+C3DTemplateBarDialog* CPropertyBars::Template3DBar(const CMfcglView& view) const
+{
+    const auto at = m_bars.find(&view);
+    return at == m_bars.end() ? nullptr : at->second.template3DBar.data();
+}
+
 QWidget* CPropertyBars::Window(const CMfcglView& view, EditingBar bar) const
 {
     switch (bar) {
@@ -71,6 +85,7 @@ QWidget* CPropertyBars::Window(const CMfcglView& view, EditingBar bar) const
     case EditingBar::Object3DDialog:
         return ObjectDialog(view);
     case EditingBar::Template3DBar:
+        return Template3DBar(view);
     case EditingBar::Object2DDialog:
         return nullptr;
     }
@@ -90,6 +105,11 @@ void CPropertyBars::HideBar(CMfcglView& view, EditingBar bar)
             dialog->HideBar();
         return;
     }
+    if (bar == EditingBar::Template3DBar) {
+        if (C3DTemplateBarDialog* dialog = Template3DBar(view))
+            dialog->HideBar();
+        return;
+    }
     if (bar != EditingBar::TemplateBar)
         return;
     if (CTemplateBarDialog* dialog = TemplateBar(view)) {
@@ -103,6 +123,11 @@ void CPropertyBars::ShowBar(CMfcglView& view, EditingBar bar)
     const bool hidden = m_interfaceHidden && m_interfaceHidden();
     if (bar == EditingBar::Object3DDialog) {
         if (C3DObjectDialog* dialog = ObjectDialog(view))
+            dialog->ShowBar(hidden);
+        return;
+    }
+    if (bar == EditingBar::Template3DBar) {
+        if (C3DTemplateBarDialog* dialog = Template3DBar(view))
             dialog->ShowBar(hidden);
         return;
     }
@@ -146,16 +171,21 @@ void CPropertyBars::SetTemplateBarTarget(CMfcglView& view, CNode& window)
 
 void CPropertyBars::Set3DTemplateBarTarget(CMfcglView& view, CNode& node, C3DTemplate* active)
 {
-    // No 3D template bar here: nothing shows the template.
-    static_cast<void>(view);
-    static_cast<void>(node);
-    static_cast<void>(active);
+    // The template under edit, else the node's own.
+    C3DTemplate* shown = active ? active : dynamic_cast<C3DTemplate*>(node.GetPrimitive());
+    if (C3DTemplateBarDialog* bar = Template3DBar(view))
+        bar->SetTemplate(shown);
 }
 
 void CPropertyBars::SetDialogTarget(CMfcglView& view, EditingBar dialog, CPrimitive* primitive)
 {
-    // Of the dialogs that follow a clicked object only the 3D object
-    // dialog has a window here.
+    // Of the dialogs that follow a clicked object the 2D object dialog has
+    // no window here.
+    if (dialog == EditingBar::Template3DBar) {
+        if (C3DTemplateBarDialog* bar = Template3DBar(view))
+            bar->SetTemplate(dynamic_cast<C3DTemplate*>(primitive));
+        return;
+    }
     if (dialog != EditingBar::Object3DDialog)
         return;
     if (C3DObjectDialog* objectDialog = ObjectDialog(view))
@@ -165,8 +195,11 @@ void CPropertyBars::SetDialogTarget(CMfcglView& view, EditingBar dialog, CPrimit
 bool CPropertyBars::ShowsOnClick(EditingBar dialog) const
 {
     const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
-    return dialog == EditingBar::Object3DDialog && frame &&
-           frame->Preferences().IsOn(orvia::PrefInt::Show3DObjectDialog);
+    if (!frame)
+        return false;
+    if (dialog == EditingBar::Template3DBar)
+        return frame->Preferences().IsOn(orvia::PrefInt::Show3DTemplateDialog);
+    return dialog == EditingBar::Object3DDialog && frame->Preferences().IsOn(orvia::PrefInt::Show3DObjectDialog);
 }
 
 void CPropertyBars::SetAnimationFrameRate(double rate)
@@ -182,6 +215,8 @@ void CPropertyBars::ShowTemplatePage()
             entry.second.templateBar->DockAboveStatusBar();
         if (entry.second.objectDialog && entry.second.objectDialog->isVisible())
             entry.second.objectDialog->DockAboveStatusBar();
+        if (entry.second.template3DBar && entry.second.template3DBar->isVisible())
+            entry.second.template3DBar->DockAboveStatusBar();
     }
 }
 
@@ -211,6 +246,7 @@ void CPropertyBars::DetachView(const CMfcglView& view)
         return;
     delete at->second.templateBar.data();
     delete at->second.objectDialog.data();
+    delete at->second.template3DBar.data();
     m_bars.erase(at);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 // CPropertyBars: the canvas views' editing bars (views/ports/PropertyBar.h).
-// Each canvas view gets its "2D Text Template" bar and its "3D Object
-// Properties" dialog at its creation; the bars are tool windows of the main
-// window, docked above its status bar (again whenever the main window moves
-// or is resized) and never shown while automation hides the interface. The
-// 3D object dialog shows itself on a click when "SHOW 3DOBJECT DLG" is on.
-// The 3D template bar, the 2D object dialog and the animation dialog have no
+// Each canvas view gets its "2D Text Template" bar, its "3D Template
+// Properties" bar and its "3D Object Properties" dialog at its creation; the
+// bars are tool windows of the main window, docked above its status bar
+// (again whenever the main window moves or is resized) and never shown while
+// automation hides the interface. The 3D object dialog shows itself on a
+// click when "SHOW 3DOBJECT DLG" is on, the 3D template bar when "SHOW
+// 3DTEMPLATE DLG" is. The 2D object dialog and the animation dialog have no
 // window here: they answer as absent (never shown), as a view without them
 // expects.
 //
@@ -28,6 +29,7 @@ namespace orvia::ui {
 
 class CTemplateBarDialog;
 class C3DObjectDialog;
+class C3DTemplateBarDialog;
 
 class CPropertyBars : public QObject, public orvia::views::IPropertyBar
 {
@@ -60,6 +62,8 @@ public:
     CTemplateBarDialog* TemplateBar(const CMfcglView& view) const;
     // The view's 3D object dialog (the same lifetime).
     C3DObjectDialog* ObjectDialog(const CMfcglView& view) const;
+    // The view's 3D template bar (the same lifetime).
+    C3DTemplateBarDialog* Template3DBar(const CMfcglView& view) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +76,7 @@ private:
     {
         QPointer<CTemplateBarDialog> templateBar;
         QPointer<C3DObjectDialog> objectDialog;
+        QPointer<C3DTemplateBarDialog> template3DBar;
     };
     // The bar's window when it has one here.
     QWidget* Window(const CMfcglView& view, orvia::views::EditingBar bar) const;

@@ -5,6 +5,7 @@
 // message to the view, whose handler pulls the definition back.
 
 #include "ui/properties/PropertyBars.h"
+#include "ui/properties/Template3DBarDialog.h"
 #include "ui/properties/TemplateBarDialog.h"
 #include "ui/properties/TemplateBarValues.h"
 
@@ -291,10 +292,17 @@ TEST_F(TemplateBar, ShownAboveTheStatusBarNeverWhileTheInterfaceIsHidden)
     m_bar->close();
     EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::TemplateBar));
     EXPECT_FALSE(m_bars->AreTemplatePropertiesShown()) << "closing tells the main frame";
-    for (const auto bar : {views::EditingBar::Template3DBar, views::EditingBar::Object2DDialog}) {
-        m_bars->ShowBar(*m_view, bar);
-        EXPECT_FALSE(m_bars->IsBarShown(*m_view, bar)) << "no window of that bar here";
-    }
+    m_bars->ShowBar(*m_view, views::EditingBar::Object2DDialog);
+    EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::Object2DDialog)) << "no window of that bar here";
+    // The 3D template bar follows the same placement and hiding rules.
+    m_bars->ShowBar(*m_view, views::EditingBar::Template3DBar);
+    EXPECT_TRUE(m_bars->IsBarShown(*m_view, views::EditingBar::Template3DBar));
+    EXPECT_EQ(m_bars->Template3DBar(*m_view)->frameGeometry().bottom() + 1, statusTop);
+    m_bars->HideBar(*m_view, views::EditingBar::Template3DBar);
+    EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::Template3DBar));
+    interfaceHidden = true;
+    m_bars->ShowBar(*m_view, views::EditingBar::Template3DBar);
+    EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::Template3DBar)) << "never while hidden";
 }
 
 TEST_F(TemplateBar, EscapeAppliesTheControlsAndHides)

@@ -1,0 +1,108 @@
+// The "3D Template Properties" bar in the running program: the canvas view
+// makes it at its creation through the installed property bars; the
+// object menu's "3D Template Properties" turns "SHOW 3DTEMPLATE DLG" on and
+// shows the selected template in the bar, docked above the status bar; a
+// type chosen in the bar goes into the template; the command again hides it.
+
+#include "app/OrviaApp.h"
+#include "core/preferences/Preferences.h"
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "platform/egl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "templates3d/template/Template3D.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/properties/PropertyBars.h"
+#include "ui/properties/Template3DBarDialog.h"
+#include "views/MfcglView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+TEST(Template3DBarApp, TheObjectMenusCommandShowsTheSelectedTemplateInTheBar)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document, nullptr);
+    auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+    ASSERT_NE(bars, nullptr);
+    orvia::ui::C3DTemplateBarDialog* bar = bars->Template3DBar(*view);
+    ASSERT_NE(bar, nullptr) << "the view made its 3D template bar";
+    orvia::CPreferences& preferences = app.GetMainFrame()->Preferences();
+    preferences.Set(orvia::PrefInt::Show3DTemplateDialog, 0);
+    window->show();
+    QApplication::processEvents();
+
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* headline = new C3DTemplate;
+    auto* node = new CNode(headline, scene, true);
+    node->SetName(QStringLiteral("Headline"));
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    orvia::LogFontA font{};
+    font.lfHeight = -48;
+    font.lfWeight = 400;
+    std::strncpy(font.lfFaceName, "DejaVu Sans", sizeof(font.lfFaceName) - 1);
+    headline->ApplyDefaultFont(font);
+    headline->ReplaceText(QStringLiteral("Breaking news"));
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    ASSERT_EQ(document->GetSelectedNode(), node);
+    EXPECT_FALSE(bar->isVisible()) << "the bar stays hidden while its setting is off";
+
+    ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_3D_TEMPLATE_PROPERTIES));
+    EXPECT_TRUE(preferences.IsOn(orvia::PrefInt::Show3DTemplateDialog));
+    ASSERT_TRUE(bar->isVisible()) << "3D Template Properties shows the bar";
+    EXPECT_EQ(bar->Template(), headline);
+    EXPECT_EQ(bar->findChild<QLineEdit*>(QStringLiteral("Name"))->text(), QStringLiteral("Headline"));
+    const int statusTop = window->statusBar()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_EQ(bar->frameGeometry().bottom() + 1, statusTop) << "docked above the status bar";
+
+    auto* type = bar->findChild<QComboBox*>(QStringLiteral("Type"));
+    ASSERT_NE(type, nullptr);
+    type->setCurrentIndex(C3DTemplateEditor::kRoll);
+    Q_EMIT type->activated(C3DTemplateEditor::kRoll);
+    EXPECT_EQ(headline->GetAnimationMode(), C3DTemplateEditor::kRoll);
+    EXPECT_EQ(bar->findChild<QRadioButton*>(QStringLiteral("Direction Forward"))->text(), QStringLiteral("To Top"));
+
+    ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_3D_TEMPLATE_PROPERTIES));
+    EXPECT_FALSE(preferences.IsOn(orvia::PrefInt::Show3DTemplateDialog));
+    EXPECT_FALSE(bar->isVisible()) << "the command again hides the bar";
+
+    // With the setting on, selecting the template shows the bar at once.
+    preferences.Set(orvia::PrefInt::Show3DTemplateDialog, 1);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    EXPECT_TRUE(bar->isVisible()) << "a selected template shows the bar";
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
