@@ -7,11 +7,44 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace orvia {
+
+namespace {
+
+// The lettering's raise over the status-bar font, in pixels.
+constexpr int kMessageNumberNameRaise = 27;
+constexpr int kMessageNumberNumberRaise = 30;
+constexpr int kMessageNumberSmallestPixels = 6;
+// The text's inset from each side of the field.
+constexpr int kMessageNumberInset = 3;
+
+} // namespace
+
+QFont CMessageNumberField::FittedFont(const QFont& statusFont, const QString& text, int width, bool namedMode)
+{
+    QFont font(statusFont);
+    font.setBold(true);
+    const int raise = namedMode ? kMessageNumberNameRaise : kMessageNumberNumberRaise;
+    int pixels = std::max(raise - QFontInfo(statusFont).pixelSize(), kMessageNumberSmallestPixels);
+    font.setPixelSize(pixels);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+    if (width > 0 && textWidth >= width) {
+        pixels = std::max(static_cast<int>(static_cast<long long>(pixels) * width / textWidth),
+                          kMessageNumberSmallestPixels);
+        font.setPixelSize(pixels);
+    }
+    return font;
+}
 
 CMessageNumberField::CMessageNumberField(QLineEdit* field, CTimelineDoc& document)
     : CMessageNumberModel(QString(), false, 10,
@@ -20,6 +53,9 @@ CMessageNumberField::CMessageNumberField(QLineEdit* field, CTimelineDoc& documen
 {
     ReadSettings();
     if (m_field) {
+        m_field->setAlignment(Qt::AlignCenter);
+        m_field->installEventFilter(this);
+        connect(m_field, &QLineEdit::textChanged, this, [this] { FitText(); });
         connect(m_field, &QLineEdit::textEdited, this, [this] { m_edited = true; });
         connect(m_field, &QLineEdit::returnPressed, this, [this] { OnTyped(); });
     }
@@ -74,6 +110,24 @@ void CMessageNumberField::ShowText()
     if (m_field && m_field->text() != GetText())
         m_field->setText(GetText());
     m_shown = m_field ? m_field->text() : QString();
+}
+
+void CMessageNumberField::FitText()
+{
+    if (!m_field)
+        return;
+    const int width = m_field->width() - 2 * kMessageNumberInset;
+    const QFont fitted = FittedFont(QApplication::font("QStatusBar"), m_field->text(), width,
+                                    m_document.Frame().IsNamedMessageMode());
+    if (m_field->font() != fitted)
+        m_field->setFont(fitted);
+}
+
+bool CMessageNumberField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::Resize)
+        FitText();
+    return QObject::eventFilter(watched, event);
 }
 
 void CMessageNumberField::OnTyped()

@@ -5,6 +5,7 @@
 // CMessageNumberModel): the field shows the document's message number (or,
 // in naming mode, the message name), and what the operator types there and
 // confirms with Enter goes to the document as the number of the next record.
+// The field shows its text centred in bold letters fitted to its width.
 // The message folder, naming mode and search count are read afresh (the
 // document's main frame) whenever the bar searches. A read of the current
 // number that starts before the operator's Enter reaches the field (the
@@ -14,6 +15,7 @@
 
 #include "document/message/MessageNumberModel.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -42,12 +44,23 @@ public:
     // keep it), repainted at once; false without the field.
     bool SetTextColour(uint32_t colour);
 
+    // The bar's lettering: the status-bar font in bold, its pixel size
+    // raised to 27 (a name) or 30 (a number) less the status-bar font's
+    // own, and made smaller still while the text is at least as wide as
+    // `width`, so that it fits.
+    static QFont FittedFont(const QFont& statusFont, const QString& text, int width, bool namedMode);
+
+protected:
+    // The field's lettering follows its width.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnTyped();
     // The field holds text the operator changed since it was last confirmed
     // or since the bar last showed the document's text.
     bool HasTypedText() const;
     void ShowText();
+    void FitText();
     void ReadSettings();
 
     QPointer<QLineEdit> m_field;

@@ -422,6 +422,13 @@ public:
     QWidget* SetClockTimerDlg(bool create);
     QWidget* GetClockTimerDlg() const;
     C3DTemplate* GetActiveTemplate() const;
+    // ---- template bars (MfcglViewTemplateBars.cpp) ----
+    // The template bars' Prev/Next: the next (or previous) template field
+    // of the canvas in field order, wrapping: a 2D field takes the caret of
+    // its window, which becomes the edited one; a 3D template's node is
+    // selected. False without a field to go to.
+    bool StepTemplateField(bool backwards);
+    // ---- end template bars ----
     void SetTemplateOverride(C3DTemplate* active);
     bool TemplateHitAt(const QPoint& point);
     int32_t SetTemplateBarTarget();
@@ -970,7 +977,7 @@ private:
     void OnStartAllOutputs();
     // "Disable VL Fields" (MfcglViewFieldSwitches.cpp).
     void OnDisableInterfaceFields();
-    // ---- 3D template bar (MfcglView3DTemplateBar.cpp) ----
+    // ---- 3D template bar (MfcglViewTemplateBars.cpp) ----
     // "3D Template Properties": "SHOW 3DTEMPLATE DLG" turned over; off hides
     // the bar, on shows the selected node's template in it.
     void OnToggle3DTemplateProperties();

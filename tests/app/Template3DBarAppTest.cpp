@@ -3,6 +3,8 @@
 // object menu's "3D Template Properties" turns "SHOW 3DTEMPLATE DLG" on and
 // shows the selected template in the bar, docked above the status bar; a
 // type chosen in the bar goes into the template; the command again hides it.
+// The bar's Prev/Next step through the canvas's template fields: the 3D
+// templates and a text window's field, wrapping.
 
 #include "app/OrviaApp.h"
 #include "core/preferences/Preferences.h"
@@ -16,6 +18,7 @@
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
 #include "templates3d/template/Template3D.h"
+#include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/properties/PropertyBars.h"
 #include "ui/properties/Template3DBarDialog.h"
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,86 @@ TEST(Template3DBarApp, TheObjectMenusCommandShowsTheSelectedTemplateInTheBar)
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
     EXPECT_TRUE(bar->isVisible()) << "a selected template shows the bar";
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+C3DTemplate* Template3DBarAppTemplate(CSceneGraph& scene, const QString& name, CNode** node)
+{
+    auto* made = new C3DTemplate;
+    *node = new CNode(made, &scene, true);
+    (*node)->SetName(name);
+    if (scene.AddLink(*node, nullptr, -1, true) < 0)
+        return nullptr;
+    scene.AddTimelineNode(*node);
+    orvia::LogFontA font{};
+    font.lfHeight = -48;
+    font.lfWeight = 400;
+    std::strncpy(font.lfFaceName, "DejaVu Sans", sizeof(font.lfFaceName) - 1);
+    made->ApplyDefaultFont(font);
+    made->ReplaceText(name);
+    return made;
+}
+
+TEST(Template3DBarStepApp, PrevAndNextStepThroughTheCanvasTemplateFields)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(view, nullptr);
+    auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+    ASSERT_NE(bars, nullptr);
+    orvia::ui::C3DTemplateBarDialog* bar = bars->Template3DBar(*view);
+    ASSERT_NE(bar, nullptr);
+    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
+    window->show();
+    QApplication::processEvents();
+
+    // A text window with one field, then two 3D templates.
+    auto* text = dynamic_cast<CWindow2D*>(view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_INSERT_TEMPLATE_FIELD));
+    QApplication::processEvents();
+    ASSERT_GT(text->GetRegionCount(), 1) << "the window has a field";
+    CSceneGraph* scene = document->GetCurrentScene();
+    CNode* firstNode = nullptr;
+    CNode* secondNode = nullptr;
+    C3DTemplate* first = Template3DBarAppTemplate(*scene, QStringLiteral("First"), &firstNode);
+    C3DTemplate* second = Template3DBarAppTemplate(*scene, QStringLiteral("Second"), &secondNode);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, firstNode);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_EQ(bar->Template(), first);
+
+    auto* next = bar->findChild<QToolButton*>(QStringLiteral("Next"));
+    auto* previous = bar->findChild<QToolButton*>(QStringLiteral("Prev"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(previous, nullptr);
+    next->click();
+    EXPECT_EQ(document->GetSelectedNode(), secondNode);
+    EXPECT_EQ(bar->Template(), second) << "the bar shows the template stepped to";
+    next->click();
+    EXPECT_EQ(document->GetSelectedNode(), text->GetOwnerNode()) << "past the last template: the 2D field";
+    EXPECT_EQ(view->GetActiveTextWindow(false), text);
+    EXPECT_FALSE(bar->isVisible()) << "a text window's field hides the 3D template bar";
+    // The 2D field's own stepping goes on through the view.
+    ASSERT_TRUE(view->StepTemplateField(false));
+    EXPECT_EQ(document->GetSelectedNode(), firstNode) << "then the first template again";
+    EXPECT_TRUE(bar->isVisible());
+    previous->click();
+    EXPECT_EQ(document->GetSelectedNode(), text->GetOwnerNode()) << "Prev steps back";
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -18,6 +18,8 @@
 
 #include "support/WidgetApplication.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -113,3 +115,39 @@ TEST_F(MessageNumberField, InNamingModeTheTypedNameIsTheMessageTheBarNames)
 }
 
 } // namespace
+
+// The bar's lettering: bold, larger for a number than for a name, made
+// smaller while the text is too wide; the document's number shows in it
+// centred, and a narrower field fits it again.
+TEST(MessageNumberFieldFont, BoldRaisedAndFittedToTheWidth)
+{
+    orvia::test::WidgetApplication();
+    QFont status;
+    status.setPixelSize(12);
+    const QFont number = orvia::CMessageNumberField::FittedFont(status, QStringLiteral("7"), 400, false);
+    const QFont name = orvia::CMessageNumberField::FittedFont(status, QStringLiteral("7"), 400, true);
+    EXPECT_TRUE(number.bold());
+    EXPECT_EQ(number.pixelSize(), 18);
+    EXPECT_EQ(name.pixelSize(), 15);
+
+    const QString wide = QStringLiteral("Evening news");
+    const int width = QFontMetrics(name).horizontalAdvance(wide) / 2;
+    const QFont fitted = orvia::CMessageNumberField::FittedFont(status, wide, width, true);
+    EXPECT_LT(fitted.pixelSize(), name.pixelSize());
+    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(wide), width + QFontMetrics(fitted).averageCharWidth())
+        << "about the field's width";
+}
+
+TEST_F(MessageNumberField, TheNumberShowsCentredInBoldThatFitsTheField)
+{
+    m_fieldWidget->resize(157, 22);
+    m_fieldWidget->show();
+    QApplication::processEvents();
+    m_document.SetMessageNumber(12345678);
+    EXPECT_TRUE(m_fieldWidget->font().bold());
+    EXPECT_EQ(m_fieldWidget->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    const int wide = m_fieldWidget->font().pixelSize();
+    m_fieldWidget->resize(40, 22);
+    QApplication::processEvents();
+    EXPECT_LT(m_fieldWidget->font().pixelSize(), wide) << "a narrower field fits the text again";
+}

@@ -490,8 +490,8 @@ void C3DTemplateBarDialog::ConnectControls()
     connect(c.maxRows, &QDoubleSpinBox::editingFinished, this, [this] {
         Change([this](C3DTemplate& t) { t.SetMaxRows(static_cast<int32_t>(m_controls->maxRows->GetValue())); });
     });
-    connect(c.previous, &QToolButton::clicked, this, [this] { StepToNextTemplate(); });
-    connect(c.next, &QToolButton::clicked, this, [this] { StepToNextTemplate(); });
+    connect(c.previous, &QToolButton::clicked, this, [this] { StepField(true); });
+    connect(c.next, &QToolButton::clicked, this, [this] { StepField(false); });
     ConnectAnimation();
     ConnectOptions();
 }
@@ -642,6 +642,15 @@ void C3DTemplateBarDialog::ConnectOptions()
 }
 
 // ---- stepping ----
+
+bool C3DTemplateBarDialog::StepField(bool backwards)
+{
+    // The pending settings go with the template they were made on.
+    StoreToTemplate();
+    if (m_view)
+        return m_view->StepTemplateField(backwards);
+    return StepToNextTemplate();
+}
 
 bool C3DTemplateBarDialog::StepToNextTemplate()
 {

@@ -74,6 +74,10 @@ public:
     // The next 3D template of the scene in node order (wrapping to the
     // first) becomes the one shown; false when the scene has no other.
     bool StepToNextTemplate();
+    // "Prev/Next": the view steps to the previous or next template field of
+    // the canvas (a 3D template then shows here); without a view the next
+    // 3D template. False when nothing was stepped to.
+    bool StepField(bool backwards);
 
     void ShowBar(bool interfaceHidden);
     void HideBar();
