@@ -55,6 +55,22 @@ bool KeyRouterIsKeypadCursorKey(const QKeyEvent& press)
            press.key() != Qt::Key_Plus && press.key() != Qt::Key_Slash;
 }
 
+// A window that asks to see shortcuts before the canvas gets the press
+// (not filtered again); true when it accepted it.
+bool KeyRouterWindowTakesKey(QWidget* watched, const QKeyEvent& press, bool& forwarding)
+{
+    QWidget* window = watched->window();
+    if (!window || window == watched || !window->property(kKeysBeforeCanvas).toBool())
+        return false;
+    QKeyEvent first(press.type(), press.key(), press.modifiers(), press.nativeScanCode(), press.nativeVirtualKey(),
+                    press.nativeModifiers(), press.text(), press.isAutoRepeat(), static_cast<quint16>(press.count()));
+    first.ignore();
+    forwarding = true;
+    QCoreApplication::sendEvent(window, &first);
+    forwarding = false;
+    return first.isAccepted();
+}
+
 // The controls that take keys themselves.
 bool KeyRouterIsOrdinaryControl(const QWidget* widget)
 {
@@ -263,6 +279,8 @@ bool CKeyRouter::RouteKeyToCanvas(QWidget* watched, const QKeyEvent& press, bool
     CMfcglView* view = m_links.canvasView ? m_links.canvasView() : nullptr;
     if (!view)
         return false;
+    if (!keypad && KeyRouterWindowTakesKey(watched, press, m_forwarding))
+        return true;
     for (QWidget* widget = view; widget; widget = widget->parentWidget()) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(widget)) {
             if (QMdiArea* area = frame->mdiArea(); area && area->activeSubWindow() != frame)

@@ -24,7 +24,9 @@
 //      "NUMBERPAD ENTRY" keeps them in a control that takes characters),
 //      and every other key that is one of the application's shortcuts. The
 //      letters A, C, V, X, Y and Z stay in their control (the edit keys)
-//      unless the control belongs to an "IME Input" window.
+//      unless the control belongs to an "IME Input" window. A window with
+//      the property kKeysBeforeCanvas set sees such a shortcut first and
+//      keeps it when it accepts the press (the template bar's font keys).
 // It also remembers the keys pressed and not released, which the keyboard
 // reset releases.
 //
@@ -46,6 +48,10 @@ namespace orvia {
 class CMainFrame;
 class CKeypadKeyFilter;
 class CPlaybackKeyFilter;
+
+// The window property of a tool window that takes some shortcuts before
+// the canvas view.
+inline constexpr const char* kKeysBeforeCanvas = "orviaKeysBeforeCanvas";
 
 class CKeyRouter : public QObject
 {

@@ -81,7 +81,13 @@ C3DObjectDialog::C3DObjectDialog(QWidget* parent)
     Refresh();
 }
 
-C3DObjectDialog::~C3DObjectDialog() = default;
+C3DObjectDialog::~C3DObjectDialog()
+{
+    // The dialog hides as it goes: a control that loses the focus then must
+    // not reach the controls already gone.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->blockSignals(true);
+}
 
 void C3DObjectDialog::BuildControls()
 {

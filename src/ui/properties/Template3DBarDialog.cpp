@@ -198,7 +198,13 @@ C3DTemplateBarDialog::C3DTemplateBarDialog(QWidget* parent)
     LoadFromTemplate();
 }
 
-C3DTemplateBarDialog::~C3DTemplateBarDialog() = default;
+C3DTemplateBarDialog::~C3DTemplateBarDialog()
+{
+    // The dialog hides as it goes: a control that loses the focus then must
+    // not reach the controls already gone.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->blockSignals(true);
+}
 
 void C3DTemplateBarDialog::BuildControls()
 {

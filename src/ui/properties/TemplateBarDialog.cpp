@@ -5,7 +5,14 @@
 #include "text/engine2d/DefaultTextStyle.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "ui/controls/SpinEditBase.h"
+#include "mainframe/ports/FontKeys.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/KeyRouter.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/accel/DefaultAccelerators.h"
+#include "ui/accel/FrameAccelerators.h"
 #include "ui/effectdialogs/FontSample.h"
+#include "ui/properties/TemplateBarFontKeys.h"
 #include "ui/properties/ToolWindowDocking.h"
 #include "views/MfcglView.h"
 
@@ -16,6 +23,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,9 +121,19 @@ CTemplateBarDialog::CTemplateBarDialog(QWidget* parent)
     BuildControls();
     ConnectControls();
     FillControls();
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+    // The program's key routing lets the bar see its font keys before the canvas.
+    setProperty(kKeysBeforeCanvas, true);
 }
 
-CTemplateBarDialog::~CTemplateBarDialog() = default;
+CTemplateBarDialog::~CTemplateBarDialog()
+{
+    // The dialog hides as it goes: a control that loses the focus then must
+    // not reach the controls already gone.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->blockSignals(true);
+}
 
 void CTemplateBarDialog::BuildControls()
 {
@@ -509,6 +527,46 @@ void CTemplateBarDialog::SetFontFromDocument()
     }
     FillControls();
     Apply();
+}
+
+bool CTemplateBarDialog::ApplyFontKeyPress(const QKeyEvent& event)
+{
+    // The main window's shortcut table, else the built-in one.
+    std::vector<AccelTableEntry> table;
+    const auto* frame = dynamic_cast<const CMainFrameWnd*>(parentWidget());
+    if (const CFrameAccelerators* accelerators = frame ? frame->GetAccelerators() : nullptr)
+        table = accelerators->GetAcceleratorTable();
+    else
+        table = DefaultAcceleratorTable();
+    const QString name = FontKeyOfPress(event, table);
+    IFontKeys* keys = Service<IFontKeys>();
+    if (name.isEmpty() || !keys)
+        return false;
+    LOGFONTA font = m_font;
+    EFFPAR effects = m_effects;
+    if (keys->GetFontKeyRecord(name, &font, &effects) == 0)
+        return false;
+    m_font = font;
+    m_effects = effects;
+    FillControls();
+    Apply();
+    return true;
+}
+
+bool CTemplateBarDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && ApplyFontKeyPress(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void CTemplateBarDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (ApplyFontKeyPress(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace orvia::ui

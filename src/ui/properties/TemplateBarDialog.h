@@ -26,6 +26,7 @@
 #include <memory>
 
 class CMfcglView;
+class QKeyEvent;
 struct tagTemplate0;
 
 namespace orvia::ui {
@@ -77,6 +78,11 @@ public:
     void ClearLinks(bool updates);
     // "Set": the font of the view's document.
     void SetFontFromDocument();
+    // A font key pressed in the bar (as the main window's shortcut table
+    // binds it): the font browser's record of that key becomes the field's
+    // font and effects, applied. False (nothing changed) for another press,
+    // without a browser or without a record under the key's name.
+    bool ApplyFontKeyPress(const QKeyEvent& event);
 
     const LOGFONTA& FieldFont() const { return m_font; }
     const EFFPAR& FieldEffects() const { return m_effects; }
@@ -86,6 +92,9 @@ protected:
     void reject() override;
     // Enter applies and keeps the bar open.
     void accept() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Font keys are the bar's before its controls see them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Controls;

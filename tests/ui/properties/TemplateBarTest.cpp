@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -374,6 +375,26 @@ TEST_F(TemplateBar, ClearingTheLinksOfTheNextField)
     ASSERT_TRUE(m_bars->GetFieldDefinition(*m_view, &next));
     EXPECT_EQ(next.linkWord & 0xFF, 0);
     EXPECT_TRUE(next.dataSource.empty());
+}
+
+// A shown bar whose name edit holds the focus with an edit pending goes
+// (its view detached): hiding as it goes takes the focus from the edit,
+// which must not reach the bar's controls already destroyed, nor apply.
+TEST_F(TemplateBar, GoingWhileItsNameEditHasTheFocusAppliesNothing)
+{
+    m_mainWindow->show();
+    m_bars->ShowBar(*m_view, views::EditingBar::TemplateBar);
+    ASSERT_TRUE(m_bar->isVisible());
+    QApplication::setActiveWindow(m_bar);
+    auto* name = Find<QLineEdit>("Name");
+    name->setFocus(Qt::OtherFocusReason);
+    name->setText(QStringLiteral("Pending"));
+    name->setModified(true);
+    QApplication::processEvents();
+    const size_t pulled = m_messages.pulled.size();
+    m_bars->DetachView(*m_view);
+    EXPECT_EQ(m_bars->TemplateBar(*m_view), nullptr);
+    EXPECT_EQ(m_messages.pulled.size(), pulled) << "nothing applied while the bar goes";
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+// A font key pressed in the "2D Text Template" bar of the running program:
+// with Alt+3 bound to a font key in the main window's shortcut table, the
+// press in the bar's name field gives the field the font browser's record
+// of "Alt + 3"; an unbound press changes nothing.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/ports/FontKeys.h"
+#include "platform/egl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "support/LogCapture.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/window/Window2D.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/accel/FrameAccelerators.h"
+#include "ui/accel/KeyNames.h"
+#include "ui/properties/PropertyBars.h"
+#include "ui/properties/TemplateBarDialog.h"
+#include "views/MfcglView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class TemplateBarFontKeyBrowser : public orvia::IFontKeys
+{
+public:
+    intptr_t ApplyFontKey(const QString&) override { return 0; }
+    intptr_t GetFontKeyRecord(const QString& name, orvia::LogFontA* font, EFFPAR*) override
+    {
+        asked = name;
+        if (name != QStringLiteral("Alt + 3"))
+            return 0;
+        std::strncpy(font->lfFaceName, "DejaVu Serif", sizeof(font->lfFaceName) - 1);
+        font->lfHeight = -72;
+        return 1;
+    }
+    QString asked;
+};
+
+TEST(TemplateBarFontKeyApp, AnAltDigitBoundToAFontKeyGivesTheFieldItsFont)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    ASSERT_NE(view, nullptr);
+    auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+    ASSERT_NE(bars, nullptr);
+    orvia::ui::CTemplateBarDialog* bar = bars->TemplateBar(*view);
+    ASSERT_NE(bar, nullptr);
+    TemplateBarFontKeyBrowser browser;
+    auto installed = std::make_unique<orvia::ScopedService<orvia::IFontKeys>>(&browser);
+
+    orvia::ui::CFrameAccelerators* accelerators = window->GetAccelerators();
+    ASSERT_NE(accelerators, nullptr);
+    std::vector<orvia::ui::AccelTableEntry> table = accelerators->GetAcceleratorTable();
+    table.push_back({static_cast<uint8_t>(orvia::ui::kAccelVirtKey | orvia::ui::kAccelAlt), '3',
+                     static_cast<uint16_t>(orvia::cmd::ID_FONT_KEY_FIRST + 3)});
+    ASSERT_TRUE(accelerators->ReplaceAcceleratorTable(table));
+
+    auto* text = dynamic_cast<CWindow2D*>(view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_INSERT_TEMPLATE_FIELD));
+    QApplication::processEvents();
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isVisible());
+    auto* field = bar->findChild<QLineEdit*>(QStringLiteral("Name"));
+    ASSERT_NE(field, nullptr);
+
+    QKeyEvent unbound(QEvent::KeyPress, Qt::Key_4, Qt::AltModifier, QStringLiteral("4"));
+    QApplication::sendEvent(field, &unbound);
+    EXPECT_NE(orvia::engine2d::FaceNameOf(bar->FieldFont()), QStringLiteral("DejaVu Serif"));
+
+    QKeyEvent bound(QEvent::KeyPress, Qt::Key_3, Qt::AltModifier, QStringLiteral("3"));
+    QApplication::sendEvent(field, &bound);
+    EXPECT_EQ(browser.asked, QStringLiteral("Alt + 3"));
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(bar->FieldFont()), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(bar->FieldFont().lfHeight, -72);
+    EXPECT_TRUE(field->text().isEmpty() || !field->text().contains(QLatin1Char('3'))) << "the bar took the key";
+    installed.reset();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
