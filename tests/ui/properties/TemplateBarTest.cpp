@@ -385,12 +385,14 @@ TEST_F(TemplateBar, GoingWhileItsNameEditHasTheFocusAppliesNothing)
     m_mainWindow->show();
     m_bars->ShowBar(*m_view, views::EditingBar::TemplateBar);
     ASSERT_TRUE(m_bar->isVisible());
+    m_bar->activateWindow();
     QApplication::setActiveWindow(m_bar);
     auto* name = Find<QLineEdit>("Name");
     name->setFocus(Qt::OtherFocusReason);
     name->setText(QStringLiteral("Pending"));
     name->setModified(true);
     QApplication::processEvents();
+    ASSERT_TRUE(name->hasFocus());
     const size_t pulled = m_messages.pulled.size();
     m_bars->DetachView(*m_view);
     EXPECT_EQ(m_bars->TemplateBar(*m_view), nullptr);
