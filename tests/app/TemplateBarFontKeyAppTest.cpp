@@ -1,7 +1,9 @@
 // A font key pressed in the "2D Text Template" bar of the running program:
 // with Alt+3 bound to a font key in the main window's shortcut table, the
 // press in the bar's name field gives the field the font browser's record
-// of "Alt + 3"; an unbound press changes nothing.
+// of "Alt + 3"; an unbound press changes nothing. The bar's "Set &Bkg"
+// menu hands its commands to the canvas view, and "Clear" waits for a
+// background.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -22,6 +24,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,20 @@ TEST(TemplateBarFontKeyApp, AnAltDigitBoundToAFontKeyGivesTheFieldItsFont)
     EXPECT_EQ(orvia::engine2d::FaceNameOf(bar->FieldFont()), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(bar->FieldFont().lfHeight, -72);
     EXPECT_TRUE(field->text().isEmpty() || !field->text().contains(QLatin1Char('3'))) << "the bar took the key";
+
+    QMenu* menu = bar->BackgroundMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* remove = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("&Delete"))
+            remove = action;
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(bar->CanClearBackground()) << "the window has no background";
+    EXPECT_FALSE(bar->findChild<QPushButton*>(QStringLiteral("Clear"))->isEnabled());
+    const int32_t commands = view->GetCommandCount();
+    remove->trigger();
+    EXPECT_EQ(view->GetLastCommand(), orvia::cmd::ID_DELETE_BACKGROUND) << "the view runs the menu's command";
+    EXPECT_EQ(view->GetCommandCount(), commands + 1);
     installed.reset();
     EXPECT_EQ(app.ExitInstance(), 0);
 }

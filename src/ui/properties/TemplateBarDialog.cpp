@@ -7,7 +7,10 @@
 #include "ui/controls/SpinEditBase.h"
 #include "mainframe/ports/FontKeys.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/window/Window2D.h"
 #include "ui/KeyRouter.h"
+#include "document/commands/CommandIds.h"
+#include "views/menus/CanvasMenus.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/accel/DefaultAccelerators.h"
 #include "ui/accel/FrameAccelerators.h"
@@ -26,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -97,6 +101,8 @@ struct CTemplateBarDialog::Controls
     QButtonGroup* justification = nullptr;
     QCheckBox* pageCentre = nullptr;
     QPushButton* setFont = nullptr;
+    QPushButton* setBackground = nullptr;
+    QPushButton* clearBackground = nullptr;
     CFontSample* sample = nullptr;
 };
 
@@ -205,7 +211,9 @@ void CTemplateBarDialog::BuildControls()
     c.paste = TemplateBarButton(this, "Paste");
     c.paste->setEnabled(false);
     c.setFont = TemplateBarButton(this, "Set");
-    for (QPushButton* button : {c.reset, c.copy, c.paste, c.setFont})
+    c.setBackground = TemplateBarButton(this, "Set &Bkg");
+    c.clearBackground = TemplateBarButton(this, "Clear");
+    for (QPushButton* button : {c.reset, c.copy, c.paste, c.setFont, c.setBackground, c.clearBackground})
         actions->addWidget(button);
 
     c.sample = new CFontSample(this);
@@ -278,6 +286,13 @@ void CTemplateBarDialog::ConnectControls()
     connect(c.copy, &QPushButton::clicked, this, [this] { CopySettings(); });
     connect(c.paste, &QPushButton::clicked, this, [this] { PasteSettings(); });
     connect(c.setFont, &QPushButton::clicked, this, [this] { SetFontFromDocument(); });
+    connect(c.setBackground, &QPushButton::clicked, this, [this] {
+        QPushButton* button = m_controls->setBackground;
+        if (QMenu* menu = BackgroundMenu())
+            menu->popup(button->mapToGlobal(QPoint(button->width(), 0)));
+    });
+    connect(c.clearBackground, &QPushButton::clicked, this,
+            [this] { RunBackgroundCommand(orvia::cmd::ID_DELETE_BACKGROUND); });
 }
 
 void CTemplateBarDialog::FillControls()
@@ -306,6 +321,7 @@ void CTemplateBarDialog::FillControls()
     c.defaultContent->addItems(m_items);
     c.defaultContent->setEditText(edited);
     c.paste->setEnabled(m_copy != nullptr);
+    c.clearBackground->setEnabled(CanClearBackground());
     c.sample->SetEffects(m_effects);
     ShowSpacing();
     m_filling = false;
@@ -527,6 +543,41 @@ void CTemplateBarDialog::SetFontFromDocument()
     }
     FillControls();
     Apply();
+}
+
+QMenu* CTemplateBarDialog::BackgroundMenu()
+{
+    if (m_backgroundMenu)
+        return m_backgroundMenu;
+    QMenu bar;
+    if (!views::menus::LoadMenu(views::menus::kBackgroundMenu, bar))
+        return nullptr;
+    QMenu* loaded = views::menus::FirstSubmenu(bar);
+    if (!loaded)
+        return nullptr;
+    m_backgroundMenu = new QMenu(QStringLiteral("Background"), this);
+    for (QAction* item : loaded->actions()) {
+        if (item->isSeparator())
+            continue;
+        const uint32_t command = item->data().toUInt();
+        QAction* action = m_backgroundMenu->addAction(item->text());
+        action->setData(command);
+        connect(action, &QAction::triggered, this, [this, command] { RunBackgroundCommand(command); });
+    }
+    return m_backgroundMenu;
+}
+
+bool CTemplateBarDialog::CanClearBackground() const
+{
+    const auto* window = m_view ? dynamic_cast<const CWindow2D*>(m_view->GetActiveTextWindow(false)) : nullptr;
+    return window && window->HasBackground();
+}
+
+void CTemplateBarDialog::RunBackgroundCommand(uint32_t command)
+{
+    if (m_view)
+        m_view->OnCommand(command);
+    m_controls->clearBackground->setEnabled(CanClearBackground());
 }
 
 bool CTemplateBarDialog::ApplyFontKeyPress(const QKeyEvent& event)

@@ -27,6 +27,7 @@
 
 class CMfcglView;
 class QKeyEvent;
+class QMenu;
 struct tagTemplate0;
 
 namespace orvia::ui {
@@ -78,6 +79,14 @@ public:
     void ClearLinks(bool updates);
     // "Set": the font of the view's document.
     void SetFontFromDocument();
+    // "Set &Bkg": the "Background" menu ("&Solid/Ramp Color", "&Graphic
+    // File", "&Delete"), whose commands, and "Clear", go to the view as the
+    // canvas's own background commands. Clear is enabled only while the
+    // edited text window has a background.
+    QMenu* BackgroundMenu();
+    void RunBackgroundCommand(uint32_t command);
+    bool CanClearBackground() const;
+
     // A font key pressed in the bar (as the main window's shortcut table
     // binds it): the font browser's record of that key becomes the field's
     // font and effects, applied. False (nothing changed) for another press,
@@ -121,6 +130,7 @@ private:
     EFFPAR m_effects;
     bool m_filling = false;
     bool m_placed = false;
+    QMenu* m_backgroundMenu = nullptr; // a child of the bar, made on first use
 };
 
 } // namespace orvia::ui

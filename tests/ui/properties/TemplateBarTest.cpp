@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPushButton>
@@ -375,6 +376,18 @@ TEST_F(TemplateBar, ClearingTheLinksOfTheNextField)
     ASSERT_TRUE(m_bars->GetFieldDefinition(*m_view, &next));
     EXPECT_EQ(next.linkWord & 0xFF, 0);
     EXPECT_TRUE(next.dataSource.empty());
+}
+
+TEST_F(TemplateBar, TheBackgroundMenuOffersTheCanvasBackgroundCommands)
+{
+    QMenu* menu = m_bar->BackgroundMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{"&Solid/Ramp Color", "&Graphic File", "&Delete"}));
+    EXPECT_EQ(m_bar->BackgroundMenu(), menu) << "made once";
+    EXPECT_FALSE(Find<QPushButton>("Clear")->isEnabled()) << "no background to clear";
 }
 
 // A shown bar whose name edit holds the focus with an edit pending goes
