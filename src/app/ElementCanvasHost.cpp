@@ -180,4 +180,10 @@ CSceneGraph* CElementCanvasHost::CurrentScene() const
     return view ? view->GetCurrentScene() : nullptr;
 }
 
+bool CElementCanvasHost::Replace3DObject(CNode& node, const QString& path)
+{
+    CMfcglView* view = GetActiveMfcglView();
+    return view && view->Replace3DObject(&node, path) != 0;
+}
+
 } // namespace orvia

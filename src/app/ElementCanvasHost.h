@@ -35,6 +35,7 @@ public:
     void ActivateTextWindow(CWindow2D* window) override;
     bool SelectNode(CNode& node) override;
     CSceneGraph* CurrentScene() const override;
+    bool Replace3DObject(CNode& node, const QString& path) override;
 };
 
 } // namespace orvia

@@ -232,7 +232,7 @@ TEST_F(ElementSwitches, PropertiesComeFromTheStoreUnderTheElementsIdentifier)
     ASSERT_NE(property, nullptr);
     ASSERT_EQ(store.requests.size(), 1u);
     EXPECT_EQ(store.requests[0].key, Get(proxy, "UniqueID").String()) << "the container is the element's";
-    EXPECT_EQ(store.requests[0].name, QStringLiteral("Score")) << "no node proxy: the name as given";
+    EXPECT_EQ(store.requests[0].name, QStringLiteral("::Score")) << "no client context: the bare prefix";
     EXPECT_EQ(store.requests[0].kind, ptype::Image2D);
 
     // With a node proxy a bare name is the application's own namespace;

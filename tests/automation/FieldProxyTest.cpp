@@ -147,10 +147,11 @@ protected:
         CLegacy2DElement* element = m_window->LegacyWindow().DLObject().AddLegacy2D(&settings);
         return element ? element->RowBased() : nullptr;
     }
-    // The field of that number through the element factory.
+    // The field of that number through the element factory (index 0 is
+    // field 1); -1 the window as a whole.
     CDispatchObject& Field(int32_t number)
     {
-        CElementProxy* proxy = CreateElementProxy(number, m_window, m_node);
+        CElementProxy* proxy = CreateElementProxy(number > 0 ? number - 1 : number, m_window, m_node);
         EXPECT_NE(proxy, nullptr);
         m_made.push_back(proxy);
         return *proxy;
@@ -178,9 +179,11 @@ TEST_F(TemplateFields, TheFactoryAndTheCaretHandOutTheFieldWithItsNumber)
     EXPECT_EQ(FieldGet(Field(1), "Region").Int64(), 1);
     EXPECT_EQ(FieldGet(Field(2), "Region").Int64(), 2);
     EXPECT_EQ(FieldGet(Field(2), "Name").String(), QStringLiteral("Title"));
-    // The window as a whole, and a number it has no field for, are plain elements.
+    // The window as a whole is a plain element; past its fields come its
+    // rows (it has one), then nothing.
     EXPECT_EQ(FieldGet(Field(-1), "Type").Int64(), elementkind::kNone);
-    EXPECT_EQ(FieldGet(Field(3), "Type").Int64(), elementkind::kNone);
+    EXPECT_EQ(FieldGet(Field(3), "Type").Int64(), elementkind::kRow);
+    EXPECT_EQ(CreateElementProxy(3, m_window, m_node), nullptr);
 
     // The caret on the second field: the window's element maker gives it.
     CElementProxyMaker maker;

@@ -180,7 +180,7 @@ protected:
         settings.text = QStringLiteral("Anna Berg");
         ASSERT_NE(m_window->LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
         m_node->GetAnimationState(0, 0)->SetAttribute(attr::Transparency, 40.0);
-        m_field = CreateElementProxy(1, m_window, m_node);
+        m_field = CreateElementProxy(0, m_window, m_node); // the first field
         ASSERT_NE(m_field, nullptr);
         m_image = maker.NewImageObjectOfElement(*m_field);
         ASSERT_NE(m_image, nullptr);

@@ -103,7 +103,7 @@ TEST_F(WindowRows, APlaceInTheRowOrderNamesARow)
     {
         int32_t index;
         int32_t kind;
-    } cases[] = {{-1, elementkind::kNone}, {0, elementkind::kRow}, {2, elementkind::kRow}, {3, elementkind::kNone}};
+    } cases[] = {{-1, elementkind::kNone}, {0, elementkind::kRow}, {2, elementkind::kRow}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         CElementProxy& part = Part(c.index);
@@ -112,6 +112,7 @@ TEST_F(WindowRows, APlaceInTheRowOrderNamesARow)
             EXPECT_EQ(RowGet(part, "RowNumber").Int64(), c.index);
         }
     }
+    EXPECT_EQ(CreateElementProxy(3, m_window, nullptr), nullptr) << "past the last row";
     CElementProxy& second = Part(1);
     CDispatchObject* text = DispatchOf(RowGet(second, "Text"));
     ASSERT_NE(text, nullptr);
@@ -160,7 +161,8 @@ TEST_F(WindowRows, TheCaretIsReadWithTheNearestCharacterCountingCharactersOnly)
     List().Caret().row = key;
     List().Caret().column = 1;
 
-    CElementProxy& row = Part(0);
+    // The picture takes index 0: rows follow the embedded objects.
+    CElementProxy& row = Part(1);
     Variant x = Variant::FromI4(0), y = Variant::FromI4(0), index = Variant::FromI4(7);
     EXPECT_TRUE(RowCall(row, "GetCaretPos", {Variant::FromByRef(&x), Variant::FromByRef(&y), Variant::FromByRef(&index)})
                     .Int64() != 0);

@@ -232,10 +232,11 @@ TEST_F(Template3DElements, TheFactoryGivesTheWholeTemplateItsOwnObject)
     EXPECT_EQ(Long("Type"), elementkind::kTemplate3D);
     EXPECT_EQ(Long("Region"), 0);
     EXPECT_EQ(Long("RowCount"), 1);
-    // A surface of the template by number is a plain element.
-    CElementProxy* surface = CreateElementProxy(1, m_template, nullptr);
+    // A surface of the template by number is a surface object, no element.
+    CDispatchObject* surface = CreateElementObject(2, m_template, nullptr);
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(Get(*surface, "Type").Int64(), elementkind::kNone);
+    EXPECT_STREQ(surface->ClassName(), "CSurfaceProxy");
+    EXPECT_EQ(CreateElementProxy(2, m_template, nullptr), nullptr);
     surface->Release();
 }
 

@@ -8,6 +8,7 @@
 #include "automation/ports/CustomPropertyStore.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/ImageObjects.h"
+#include "automation/ports/ProxyClientContext.h"
 #include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/log/Logger.h"
@@ -103,9 +104,29 @@ CElementProxy::CElementProxy(CPrimitive* primitive, CNode* node)
       m_clip{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
              std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}
 {
-    // A proxy of the node of our own: released with this proxy.
-    if (CNode* owner = m_target.Node())
-        m_nodeProxy = owner->GetProxy(true);
+}
+
+void CElementProxy::KeepNodeProxy(IAutomationProxy* nodeProxy)
+{
+    auto* object = dynamic_cast<CDispatchObject*>(nodeProxy);
+    if (!object || m_nodeProxy)
+        return;
+    object->AddRef();
+    m_nodeProxy = nodeProxy;
+}
+
+QString CElementProxy::QualifyPropertyName(const QString& name) const
+{
+    const QString separator = QLatin1String(kElementNamespaceSeparator);
+    if (name.contains(separator))
+        return name;
+    QString prefix = separator;
+    if (const auto* client = dynamic_cast<const IProxyClientContext*>(m_nodeProxy)) {
+        const QString context = client->ClientContext();
+        if (!context.isEmpty())
+            prefix = context;
+    }
+    return prefix + name;
 }
 
 CElementProxy::~CElementProxy()
@@ -239,8 +260,12 @@ CDispatchObject* CElementProxy::GetNode()
         CDispatchObject* proxy = nullptr;
         m_target.Reach([&] {
             proxy = dynamic_cast<CDispatchObject*>(m_nodeProxy);
-            if (proxy)
+            if (proxy) {
                 proxy->AddRef();
+                return;
+            }
+            // A fresh proxy of the node, its one reference the caller's.
+            proxy = dynamic_cast<CDispatchObject*>(m_target.Node()->GetProxy(true));
         });
         return proxy;
     });
@@ -288,10 +313,7 @@ CDispatchObject* CElementProxy::Properties(const QString& name)
                      [&]() -> CDispatchObject* {
                          return WithPrimitive<CDispatchObject*>(nullptr, [&](CPrimitive& p) -> CDispatchObject* {
                              // A bare name belongs to the client's own namespace.
-                             const QString separator = QLatin1String(kElementNamespaceSeparator);
-                             const QString qualified =
-                                 m_nodeProxy && !name.contains(separator) ? separator + name : name;
-                             return PropertyOf(p, qualified);
+                             return PropertyOf(p, QualifyPropertyName(name));
                          });
                      });
 }

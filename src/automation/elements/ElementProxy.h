@@ -11,8 +11,9 @@
 // the element through the node's liveness token (ElementTarget.h): once the
 // element is gone every member raises "invalid item".
 //
-// The proxy holds one reference on a proxy of the element's node (made by
-// the node proxy factory; none without a factory), which Node hands out.
+// When the client came through a node proxy, the proxy keeps one reference
+// on it and Node hands that same proxy back; otherwise Node makes a fresh
+// proxy of the element's node each time (through the node proxy factory).
 //
 // Members, in map order (their ids): Rect, Text, RGBAImage, Image, Name,
 // AntiAlias, Type, Node, UniqueID, Continuous, ClipRect, Properties, Move,
@@ -98,6 +99,13 @@ public:
     virtual bool GetCenterRelativeToPosition();
     virtual void SetCenterRelativeToPosition(bool on);
 
+    // Keeps `nodeProxy` (the node proxy the client came through; one
+    // reference is added) for Node and for the namespace of Properties.
+    void KeepNodeProxy(IAutomationProxy* nodeProxy);
+    // A bare custom-property namespace qualified with the client's context
+    // (the kept node proxy's), "::" without one; a name holding "::" as it is.
+    QString QualifyPropertyName(const QString& name) const;
+
     // ---- members that no subclass changes ----
     // The "Continuous Update" switch of the primitive, or without one of
     // the node's primitive.
@@ -158,7 +166,7 @@ private:
     bool PositionAt(int32_t x, int32_t y, int32_t frame, bool byCentre);
 
     CElementTarget m_target;
-    IAutomationProxy* m_nodeProxy = nullptr; // one reference; null without a factory
+    IAutomationProxy* m_nodeProxy = nullptr; // one reference; null when not reached through one
     int32_t m_clip[4];
 };
 

@@ -23,8 +23,9 @@ CDispatchObject* NextTemplateProxy(CSceneGraph& scene, const CPrimitive* owner, 
     if (count == 0 || next == at)
         return nullptr;
     const CSceneGraph::TemplateEntry& entry = list[next];
-    // A 3D template as a whole (-1), a text window's field by its number.
-    return CreateElementProxy(entry.region > 0 ? entry.region : -1, entry.owner, nullptr);
+    // A 3D template as a whole (-1), a text window's field by its number
+    // (index 0 is field 1).
+    return CreateElementProxy(entry.region > 0 ? entry.region - 1 : -1, entry.owner, nullptr);
 }
 
 } // namespace orvia::automation

@@ -1,6 +1,8 @@
 #include "automation/elements/RowElementProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/elements/CharacterProxy.h"
+#include "text/engine2d/elements/MyCharObj.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ElementProxyFactory.h"
@@ -261,7 +263,9 @@ CDispatchObject* CRowElementProxy::Element(int32_t index)
                              if (index < 0 || index >= static_cast<int32_t>(elements.size()))
                                  return;
                              CMyElementObj* element = elements[static_cast<std::size_t>(index)];
-                             if (element->Kind() == engine2d::kElementRowBased) {
+                             if (element->Kind() == engine2d::kElementCharacter) {
+                                 made = CCharacterProxy::Create(static_cast<CMyCharObj*>(element), window);
+                             } else if (element->Kind() == engine2d::kElementRowBased) {
                                  if (CLegacyRowBased* field = static_cast<CLegacy2DElement*>(element)->RowBased())
                                      made = new CRowBasedElementProxy(&window, field, window.GetOwnerNode());
                              } else if (CPrimitive* embedded = window.GetEmbeddedPrimitive(element)) {

@@ -94,6 +94,14 @@ public:
     // The scene the active view shows (its current scene); null without a
     // view or a scene.
     virtual CSceneGraph* CurrentScene() const { return nullptr; }
+    // The node's 3D model replaced by the model file in the view (which
+    // reports a file that gives no model); false without a view.
+    virtual bool Replace3DObject(CNode& node, const QString& path)
+    {
+        (void)node;
+        (void)path;
+        return false;
+    }
 };
 
 } // namespace orvia::automation

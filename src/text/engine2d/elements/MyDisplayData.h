@@ -130,6 +130,12 @@ public:
     // Measures a character again (its font entry changed) and puts its glyph
     // into the glyph texture cache; false without glyph.
     bool RecacheChar(CMyCharObj* character);
+    // Draws a character's glyph into the glyph cache (measuring it first
+    // when it never was) and gives the cached glyph as a 32-bit picture,
+    // rows top down, bytes blue, green, red, alpha; false without a glyph
+    // (a blank, an unknown face) or when it does not fit a page
+    // (MyDisplayDataGlyphs.cpp).
+    bool DrawCachedChar(CMyCharObj& character, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
     // The window's glyph texture cache.
     ROVUFontCache& FontCache() { return m_fontCache; }
 

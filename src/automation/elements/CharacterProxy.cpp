@@ -1,0 +1,239 @@
+#include "automation/elements/CharacterProxy.h"
+
+#include "automation/AutomationMember.h"
+#include "automation/appproxies/MemberTable.h"
+#include "automation/appproxies/RectProxy.h"
+#include "automation/appproxies/image/ImageProxy.h"
+#include "automation/elements/ElementKinds.h"
+#include "automation/ports/ElementCanvas.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/elements/MyElementRow.h"
+#include "text/window/Window2D.h"
+
+#include <cmath>
+#include <vector>
+
+namespace orvia::automation {
+
+namespace {
+
+using CharacterP = CCharacterProxy;
+
+// The gap between a glyph's bottom and the base line the descent leaves out.
+constexpr double kCharacterDescentGap = 2.0;
+// The view's plain invalidation.
+constexpr uint32_t kCharacterRedraw = 1;
+
+CDispatchMap MakeCharacterMap()
+{
+    CDispatchMap map(&CElementProxy::Map());
+    AddReadOnly<CharacterP>(map, "Image", VT_DISPATCH, [](CharacterP& p) { return DispatchValue(p.Image()); });
+    AddReadOnly<CharacterP>(map, "AsciiValue", VT_I4, [](CharacterP& p) { return Variant::FromI4(p.AsciiValue()); });
+    AddReadOnly<CharacterP>(map, "Rect", VT_DISPATCH, [](CharacterP& p) { return DispatchValue(p.CharacterRect()); });
+    AddReadOnly<CharacterP>(map, "Descent", VT_I4, [](CharacterP& p) { return Variant::FromI4(p.Descent()); });
+    AddMethod<CharacterP>(map, "Scale", {VT_I4, VT_I4}, VT_BOOL, [](CharacterP& p, DispatchCall& c) {
+        return Variant::FromBool(p.Scale(c.Long(0), c.Long(1)));
+    });
+    return map;
+}
+
+int32_t CharacterPixels(int32_t units, float scale)
+{
+    return static_cast<int32_t>(std::ceil(static_cast<double>(units) * static_cast<double>(scale)));
+}
+
+int32_t RoundAwayFromZero(double value)
+{
+    return static_cast<int32_t>(std::lround(value));
+}
+
+} // namespace
+
+#define ORVIA_CHARACTER_MEMBER(name) "CCharacterProxy::" name, EntryLine("CCharacterProxy::" name, this)
+
+CCharacterProxy::CCharacterProxy(CMyCharObj* character, CWindow2D* window, CDispatchObject* glyph, int32_t code,
+                                 const std::array<int32_t, 4>& rect, int32_t descent)
+    : CElementProxy(window, nullptr), m_glyph(glyph), m_rect(rect), m_code(code), m_descent(descent),
+      m_character(character)
+{
+    m_kind = elementkind::kCharacter2D;
+}
+
+CCharacterProxy::~CCharacterProxy()
+{
+    if (m_glyph)
+        m_glyph->Release();
+}
+
+CCharacterProxy* CCharacterProxy::Create(CMyCharObj* character, CWindow2D& window)
+{
+    IElementCanvas* canvas = Service<IElementCanvas>();
+    if (!character || character->Kind() != engine2d::kElementCharacter || !canvas || !canvas->HasActiveView())
+        return nullptr;
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    const CMyElementRow* row = data.GetRow(static_cast<uint16_t>(character->Line()));
+    const auto scales = window.GetViewScales();
+    const auto& origin = window.GetCanvasRect();
+    const auto cell = character->GetRect(&data, true);
+    const std::array<int32_t, 4> rect = {
+        origin.left + CharacterPixels(cell.left, scales[0]), origin.top + CharacterPixels(cell.top, scales[1]),
+        origin.left + CharacterPixels(cell.right, scales[0]), origin.top + CharacterPixels(cell.bottom, scales[1])};
+    int32_t descent = 0;
+    if (row) {
+        const double baseLine = static_cast<double>(row->GetBaseLineY()) * static_cast<double>(scales[1]) + origin.top;
+        descent = static_cast<int32_t>(static_cast<double>(rect[3]) - baseLine - kCharacterDescentGap);
+    }
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    const bool current = canvas->MakeCurrent();
+    character->CacheChar(&data);
+    const bool drawn = data.DrawCachedChar(*character, pixels, width, height);
+    if (current)
+        canvas->ReleaseContext();
+    if (!drawn || width <= 0 || height <= 0)
+        return nullptr;
+    auto* glyph = new CImageProxy(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, false);
+    return new CCharacterProxy(character, &window, glyph, static_cast<int32_t>(character->Code()), rect, descent);
+}
+
+const CDispatchMap& CCharacterProxy::Map()
+{
+    static const CDispatchMap map = MakeCharacterMap();
+    return map;
+}
+
+CWindow2D* CCharacterProxy::LiveWindow() const
+{
+    return dynamic_cast<CWindow2D*>(Target().Primitive());
+}
+
+bool CCharacterProxy::HoldsCharacter(CWindow2D& window) const
+{
+    if (!m_character)
+        return false;
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element.get() == m_character)
+            return !element->IsDeleted();
+    }
+    return false;
+}
+
+CDispatchObject* CCharacterProxy::Image()
+{
+    return RunMember(this, ORVIA_CHARACTER_MEMBER("Image"), [this]() -> CDispatchObject* {
+        if (m_glyph)
+            m_glyph->AddRef();
+        return m_glyph;
+    });
+}
+
+int32_t CCharacterProxy::AsciiValue()
+{
+    return RunMember(this, ORVIA_CHARACTER_MEMBER("AsciiValue"), [this] { return m_code; });
+}
+
+CDispatchObject* CCharacterProxy::CharacterRect()
+{
+    return RunMember(this, ORVIA_CHARACTER_MEMBER("Rect"),
+                     [this]() -> CDispatchObject* { return new CRectProxy(m_rect[0], m_rect[1], m_rect[2], m_rect[3]); });
+}
+
+int32_t CCharacterProxy::Descent()
+{
+    return RunMember(this, ORVIA_CHARACTER_MEMBER("Descent"), [this] { return m_descent; });
+}
+
+bool CCharacterProxy::Scale(int32_t horizontal, int32_t vertical)
+{
+    return RunMember(this, "CCharacterProxy::Scale",
+                     EntryLine("CCharacterProxy::Scale", this,
+                               QString::asprintf(",iHoriz=%d,iVert=%d", horizontal, vertical)),
+                     [&] {
+                         return WithCharacter([&](CWindow2D& window, CMyCharObj& character) {
+                             character.Resize(horizontal, vertical, &window.LegacyWindow().DisplayData());
+                         });
+                     });
+}
+
+Variant CCharacterProxy::GetName()
+{
+    return RunMember(this, "CElementProxy::GetName", EntryLine("CElementProxy::GetName", this), [this] {
+        const char32_t code = static_cast<char32_t>(AsciiValue());
+        return Variant::FromString(QString::fromUcs4(&code, 1));
+    });
+}
+
+bool CCharacterProxy::Move(int32_t x, int32_t y, int32_t, bool relative)
+{
+    return RunMember(this, "CElementProxy::Move",
+                     EntryLine("CElementProxy::Move", this,
+                               QString::asprintf(",iXPos=%d,iYPos=%d,bRelative=%u", x, y, relative ? 1u : 0u)),
+                     [&] {
+                         bool moved = false;
+                         WithCharacter([&](CWindow2D& window, CMyCharObj& character) {
+                             const auto scales = window.GetViewScales();
+                             if (!(scales[0] > 0.0f) || !(scales[1] > 0.0f))
+                                 return;
+                             const int32_t dx = RoundAwayFromZero(x / static_cast<double>(scales[0]));
+                             const int32_t dy = RoundAwayFromZero(y / static_cast<double>(scales[1]));
+                             const engine2d::Point32 offset =
+                                 relative ? engine2d::Point32{dx, dy}
+                                          : engine2d::Point32{dx - character.GetX0Y0().x, dy - character.GetX0Y0().y};
+                             if (offset.x == 0 && offset.y == 0)
+                                 return;
+                             character.Move(offset, &window.LegacyWindow().DisplayData());
+                             moved = true;
+                         });
+                         return moved;
+                     });
+}
+
+bool CCharacterProxy::IsMasked()
+{
+    bool masked = false;
+    WithCharacter([&](CWindow2D& window, CMyCharObj& character) {
+        masked = character.IsMask(&window.LegacyWindow().DisplayData());
+    });
+    return masked;
+}
+
+bool CCharacterProxy::SetMaskOptions(bool maskObject, bool softMask, bool maskInside, bool alphaTrim)
+{
+    return RunMember(this, "CElementProxy::SetMaskOptions",
+                     EntryLine("CElementProxy::SetMaskOptions", this,
+                               QString::asprintf(",bMaskObject=%u,bSoftMask=%u,bMaskInside=%u,bAlphaTrimObject=%u",
+                                                 maskObject ? 1u : 0u, softMask ? 1u : 0u, maskInside ? 1u : 0u,
+                                                 alphaTrim ? 1u : 0u)),
+                     [&] {
+                         // Only the mask switch of the character itself applies.
+                         const bool masked = IsMasked();
+                         return WithCharacter([&](CWindow2D& window, CMyCharObj& character) {
+                             if (masked == maskObject)
+                                 return;
+                             character.Mask(maskObject, &window.LegacyWindow().DisplayData());
+                             RedrawCanvasView(&window, kCharacterRedraw);
+                         });
+                     });
+}
+
+bool CCharacterProxy::GetMaskOptions(Variant* maskObject, Variant*, Variant*, Variant*)
+{
+    return RunMember(this, "CElementProxy::GetMaskOptions", EntryLine("CElementProxy::GetMaskOptions", this), [&] {
+        return WithCharacter([&](CWindow2D& window, CMyCharObj& character) {
+            if (!maskObject)
+                return;
+            Variant* target = maskObject->IsByRef() ? maskObject->ByRef() : maskObject;
+            if (target)
+                *target = Variant::FromBool(character.IsMask(&window.LegacyWindow().DisplayData()));
+        });
+    });
+}
+
+} // namespace orvia::automation
