@@ -36,6 +36,10 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/elements/MyElementRow.h"
+#include "text/ports/ElementProxyMaker.h"
+#include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
@@ -555,6 +559,85 @@ TEST_F(ElementFamily, AModelsFileMembersLoadThroughTheCanvasView)
     EXPECT_EQ(m_canvas.replaced[0], QStringLiteral("/models/other.obj"));
     m_canvas.hasView = false;
     EXPECT_FALSE(FamilyCall(proxy, "LoadFromURL", {Variant::FromString(QStringLiteral("/models/other.obj"))}).Bool());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ElementFamily, ARowsCharacterIsACharacterProxyWithItsGlyph)
+{
+    auto* window = new CWindow2D;
+    CNode* node = Add(window, QStringLiteral("Name"));
+    window->LegacyWindow().DLObject().SetWideText(QStringLiteral("An"));
+    window->SetViewScales(2.0f, 1.5f);
+    CDispatchObject* row = Made(0, node);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(FamilyGet(*row, "Type").Int64(), elementkind::kRow);
+
+    m_canvas.hasView = false;
+    EXPECT_EQ(Keep(FamilyCall(*row, "Element", {Variant::FromI4(0)})), nullptr) << "no canvas view";
+    m_canvas.hasView = true;
+    CDispatchObject* character = Keep(FamilyCall(*row, "Element", {Variant::FromI4(0)}));
+    ASSERT_NE(character, nullptr);
+    EXPECT_STREQ(character->ClassName(), "CCharacterProxy");
+    EXPECT_EQ(FamilyGet(*character, "Type").Int64(), elementkind::kCharacter2D);
+    EXPECT_EQ(FamilyGet(*character, "Name").String(), QStringLiteral("A"));
+    EXPECT_EQ(FamilyGet(*character, "AsciiValue").Int64(), 'A');
+    CDispatchObject* glyph = Keep(FamilyGet(*character, "Image"));
+    ASSERT_NE(glyph, nullptr) << "the glyph drawn from the window's cache";
+    CDispatchObject* rect = Keep(FamilyGet(*character, "Rect"));
+    EXPECT_NE(Keep(FamilyGet(*character, "Rect")), rect) << "a new rectangle each time";
+
+    // 30 pixels right at a horizontal scale of 2 is 15 units; no move is FALSE.
+    std::vector<CMyElementObj*> elements;
+    CMyDisplayData& data = window->LegacyWindow().DisplayData();
+    data.RowAt(0)->ElementsOnRow(elements, data.ElementList());
+    ASSERT_FALSE(elements.empty());
+    const int32_t before = elements[0]->GetX();
+    const std::vector<Variant> right = {Variant::FromI4(30), Variant::FromI4(0), Variant::FromI4(0),
+                                        Variant::FromBool(true)};
+    EXPECT_TRUE(FamilyCall(*character, "Move", right).Bool());
+    EXPECT_EQ(elements[0]->GetX(), before + 15);
+    const std::vector<Variant> none = {Variant::FromI4(0), Variant::FromI4(0), Variant::FromI4(0),
+                                       Variant::FromBool(true)};
+    EXPECT_FALSE(FamilyCall(*character, "Move", none).Bool());
+
+    // The mask switch is the character's own.
+    Variant masked = Variant::FromBool(false);
+    Variant soft = Variant::FromI4(7);
+    FamilyCall(*character, "SetMaskOptions",
+               {Variant::FromBool(true), Variant::FromBool(true), Variant::FromBool(false), Variant::FromBool(false)});
+    EXPECT_TRUE(FamilyCall(*character, "GetMaskOptions",
+                           {Variant::FromByRef(&masked), Variant::FromByRef(&soft), Variant::Missing(),
+                            Variant::Missing()})
+                    .Bool());
+    EXPECT_TRUE(masked.Bool());
+    EXPECT_EQ(soft.Int64(), 7) << "the soft-mask switch is left as it was";
+
+    // A character its window no longer holds: "invalid item".
+    window->LegacyWindow().DLObject().SetWideText(QStringLiteral("B"));
+    FamilyMacroRunning macro;
+    ScopedService<IMacroEngine> running(&macro);
+    DispatchError error;
+    Variant ignored;
+    EXPECT_EQ(character->InvokeByName(QStringLiteral("Scale"), DISPATCH_METHOD, {Variant::FromI4(50), Variant::FromI4(50)},
+                                      &ignored, &error),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(error.code, eorvErrInvalidItem);
+}
+
+TEST_F(ElementFamily, AClockWindowsCaretHandsOutTheClocksProxy)
+{
+    CElementProxyMaker maker;
+    ScopedService<IElementProxyMaker> installed(&maker);
+    auto* clock = new CClockTimer(CClockTimer::kClock);
+    Add(clock, QStringLiteral("Time"));
+    auto* proxy = dynamic_cast<CDispatchObject*>(clock->GetCurrentElementDispatch());
+    ASSERT_NE(proxy, nullptr);
+    m_made.push_back(proxy);
+    EXPECT_STREQ(proxy->ClassName(), "CClockTimerProxy");
+    EXPECT_EQ(FamilyGet(*proxy, "ResetTime").String(), QString()) << "a clock has no reset time";
 }
 
 } // namespace

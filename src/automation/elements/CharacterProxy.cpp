@@ -183,9 +183,10 @@ bool CCharacterProxy::Move(int32_t x, int32_t y, int32_t, bool relative)
                                  return;
                              const int32_t dx = RoundAwayFromZero(x / static_cast<double>(scales[0]));
                              const int32_t dy = RoundAwayFromZero(y / static_cast<double>(scales[1]));
+                             // Where the character shows: its origin and the offset given it.
                              const engine2d::Point32 offset =
                                  relative ? engine2d::Point32{dx, dy}
-                                          : engine2d::Point32{dx - character.GetX0Y0().x, dy - character.GetX0Y0().y};
+                                          : engine2d::Point32{dx - character.GetX(), dy - character.GetY()};
                              if (offset.x == 0 && offset.y == 0)
                                  return;
                              character.Move(offset, &window.LegacyWindow().DisplayData());
