@@ -413,9 +413,25 @@ TEST_F(ElementFamily, ABareNamespaceTakesTheClientsContext)
     EXPECT_EQ(store.asked.back().first, QStringLiteral("::Layout")) << "no node proxy";
     EXPECT_EQ(store.asked.back().second, model->GetPrimitive()->GetTypeId());
 
+    // Each kind looks up the registrations of its own: a 3D template 24, a
+    // flipbook 19, a text window's field 30.
     CNode* headline = Add(new C3DTemplate, QStringLiteral("Headline"));
     Keep(FamilyCall(*Made(-1, headline), "Properties", {Variant::FromString(QStringLiteral("Layout"))}));
     EXPECT_EQ(store.asked.back().second, ptype::Template3D);
+    CNode* pages = Add(new TestPrimitive(ptype::Flipbook), QStringLiteral("Pages"));
+    Keep(FamilyCall(*Made(-1, pages), "Properties", {Variant::FromString(QStringLiteral("Layout"))}));
+    EXPECT_EQ(store.asked.back().second, ptype::Flipbook);
+    auto* window = new CWindow2D;
+    CNode* windowNode = Add(window, QStringLiteral("Strap"));
+    tagTemplate0 settings;
+    settings.number = 1;
+    settings.name = QStringLiteral("Guest");
+    settings.placement = {10, 10, 300, 60};
+    ASSERT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+    const size_t before = store.asked.size();
+    Keep(FamilyCall(*Made(0, windowNode), "Properties", {Variant::FromString(QStringLiteral("Layout"))}));
+    ASSERT_EQ(store.asked.size(), before + 1);
+    EXPECT_EQ(store.asked.back().second, ptype::PluginExObject);
 }
 
 TEST_F(ElementFamily, ASurfaceKeepsThreeColourBytesAndNamesItsMetadata)

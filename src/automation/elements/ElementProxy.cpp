@@ -321,9 +321,13 @@ CDispatchObject* CElementProxy::Properties(const QString& name)
 CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString& qualifiedName)
 {
     // The container is keyed by the identifier, made here when missing.
-    const QString key = UniqueIdOf(primitive);
+    return PropertyOfContainer(UniqueIdOf(primitive), qualifiedName, primitive.GetTypeId());
+}
+
+CDispatchObject* CElementProxy::PropertyOfContainer(const QString& key, const QString& qualifiedName, int32_t kind)
+{
     ICustomPropertyStore* store = CustomPropertyStore();
-    return store ? store->FindOrAddProperty(key, qualifiedName, primitive.GetTypeId()) : nullptr;
+    return store && !key.isEmpty() ? store->FindOrAddProperty(key, qualifiedName, kind) : nullptr;
 }
 
 void CElementProxy::Update()

@@ -156,6 +156,10 @@ protected:
     // identifier, made when missing) for a qualified name, with one
     // reference for the caller; null without the custom-property store.
     static CDispatchObject* PropertyOf(CPrimitive& primitive, const QString& qualifiedName);
+    // The property object of the container `key` for the object kind the
+    // registrations list (30 for a text window's fields and rows); null
+    // without the store or a key.
+    static CDispatchObject* PropertyOfContainer(const QString& key, const QString& qualifiedName, int32_t kind);
     // Tells the views of the node's document about a change (code and argument).
     static void RefreshElementViews(CNode* node, uint32_t code, uint32_t argument);
     static IElementCanvas* Canvas();

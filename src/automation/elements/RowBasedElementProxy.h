@@ -70,6 +70,9 @@ public:
     void SetVLUpdateEnable(bool enable) override;
     bool GetExternalUpdateEnable() override;
     void SetExternalUpdateEnable(bool enable) override;
+    // The field's own property set: kind 30, keyed by the field's
+    // identifier (RowBasedElementProxyProperties.cpp).
+    CDispatchObject* Properties(const QString& name) override;
 
     // Runs body(window, field) while both live; false without a field. A
     // gone window or field raises "invalid item".
