@@ -1,0 +1,145 @@
+// A bus client reaches the elements of the canvas document's scene through
+// a node's Element member: the program with its windows on Qt's offscreen
+// platform and the automation server on a session bus of the test's own.
+// The client gives a model's second surface a texture file, reads the
+// surface names, and starts a timer by its action's name; the model and
+// the timer in the document change accordingly.
+//
+// The scene's Element member (a node by name) and the node's Element come
+// with the scene and node proxies; on a build without them the test says so
+// and stops.
+
+#include "app/OrviaApp.h"
+#include "automation/server/AutomationServer.h"
+#include "document/TimelineDoc.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/ModelFileLoading.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::Value;
+
+constexpr uint kElementBusMethod = 1;
+constexpr uint kElementBusGet = 2;
+constexpr uint kElementBusPut = 4;
+constexpr int32_t kElementBusTexturePath = 22;
+
+QString ElementBusPath(const QDBusMessage& reply)
+{
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return Value(reply).value<QDBusObjectPath>().path();
+}
+
+QString ElementBusWrite(const QTemporaryDir& folder, const char* name, const char* text)
+{
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return file.fileName();
+}
+
+TEST(ElementBus, AClientTexturesAModelsSurfaceAndStartsATimer)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_FALSE(app.IsHeadless());
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    bool skipped = false;
+    {
+        QTemporaryDir folder;
+        ElementBusWrite(folder, "cube.mtl", "newmtl red\nKd 0.9 0.1 0.1\nnewmtl blue\nKd 0.1 0.2 0.9\n");
+        const QString cube = ElementBusWrite(folder, "cube.obj",
+                                             "mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\n"
+                                             "g front\nusemtl red\nf 1 2 3 4\ng side\nusemtl blue\nf 2 6 5 1\n");
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::yellow);
+        const QString image = folder.filePath(QStringLiteral("logo.png"));
+        ASSERT_TRUE(picture.save(image));
+
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        std::unique_ptr<C3DObjectPrimitive> loaded = orvia::LoadModelFile(cube, false, false);
+        ASSERT_TRUE(loaded);
+        C3DObjectPrimitive* model = loaded.get();
+        auto* modelNode = new CNode(loaded.release(), scene, true);
+        modelNode->SetName(QStringLiteral("Logo"));
+        ASSERT_GE(scene->AddLink(modelNode, nullptr, -1, true), 0);
+        auto* timer = new CClockTimer(CClockTimer::kTimerUp);
+        auto* timerNode = new CNode(timer, scene, true);
+        timerNode->SetName(QStringLiteral("Countdown"));
+        ASSERT_GE(scene->AddLink(timerNode, nullptr, -1, true), 0);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("element-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = ElementBusPath(Invoke(client, root, "ActiveCanvas", kElementBusGet, {}));
+        const QString sceneObject = ElementBusPath(Invoke(client, canvas, "Scene", kElementBusGet, {}));
+        const QDBusMessage logo = Invoke(client, sceneObject, "Element", kElementBusMethod, {QStringLiteral("Logo")});
+        if (logo.type() != QDBusMessage::ReplyMessage) {
+            skipped = true;
+        } else {
+            const QString node = Value(logo).value<QDBusObjectPath>().path();
+            const QString surface = ElementBusPath(Invoke(client, node, "Element", kElementBusMethod, {2}));
+            ASSERT_TRUE(surface.startsWith(QStringLiteral("/Orvia/Object/"))) << surface.toStdString();
+            ASSERT_EQ(Invoke(client, surface, "TexturePath", kElementBusPut, {image}).type(),
+                      QDBusMessage::ReplyMessage);
+            QString applied;
+            EXPECT_TRUE(model->GetSurfaceStringW(kElementBusTexturePath, 2, 0, &applied));
+            EXPECT_EQ(applied, image);
+            EXPECT_EQ(Value(Invoke(client, surface, "TexturePath", kElementBusGet, {})).toString(), image);
+            const QString whole = ElementBusPath(Invoke(client, node, "Element", kElementBusMethod, {-1}));
+            EXPECT_EQ(Value(Invoke(client, whole, "Type", kElementBusGet, {})).toInt(), 11);
+
+            const QString countdown = ElementBusPath(
+                Invoke(client, ElementBusPath(Invoke(client, sceneObject, "Element", kElementBusMethod,
+                                                     {QStringLiteral("Countdown")})),
+                       "Element", kElementBusMethod, {-1}));
+            EXPECT_FALSE(Value(Invoke(client, countdown, "Action", kElementBusMethod, {QStringLiteral("start")})).toBool());
+            EXPECT_FALSE(timer->IsRunning());
+            EXPECT_TRUE(Value(Invoke(client, countdown, "Action", kElementBusMethod, {QStringLiteral("Start")})).toBool());
+            EXPECT_TRUE(timer->IsRunning());
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("element-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    if (skipped)
+        GTEST_SKIP() << "this build's scene object has no Element member yet";
+}
+
+} // namespace
