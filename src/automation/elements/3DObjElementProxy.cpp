@@ -161,3 +161,5 @@ bool C3DObjElementProxy::LoadFromURL(const Variant& url)
 }
 
 } // namespace orvia::automation
+
+#undef ORVIA_OBJECT3D_MEMBER

@@ -238,3 +238,5 @@ bool CCharacterProxy::GetMaskOptions(Variant* maskObject, Variant*, Variant*, Va
 }
 
 } // namespace orvia::automation
+
+#undef ORVIA_CHARACTER_MEMBER

@@ -224,3 +224,5 @@ CDispatchObject* CClockTimerProxy::Text()
 }
 
 } // namespace orvia::automation
+
+#undef ORVIA_CLOCK_MEMBER

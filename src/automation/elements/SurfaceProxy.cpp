@@ -430,3 +430,5 @@ void CSurfaceProxy::SetTextureAttribute(const Variant& name, const Variant& valu
 }
 
 } // namespace orvia::automation
+
+#undef ORVIA_SURFACE_MEMBER
