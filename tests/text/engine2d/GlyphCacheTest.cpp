@@ -75,6 +75,26 @@ TEST_F(Engine2DGlyphCache, CachesEachGlyphOnceAndPacksThemApart)
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; }));
 }
 
+TEST_F(Engine2DGlyphCache, TheCachedGlyphDrawGivesACharactersPicture)
+{
+    window->DLObject().AddWideText(QStringLiteral("A B"));
+    CMyDisplayData& data = window->DisplayData();
+    auto& letter = static_cast<CMyCharObj&>(*data.ElementList().Elements()[0]);
+    auto& blank = static_cast<CMyCharObj&>(*data.ElementList().Elements()[1]);
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(data.DrawCachedChar(letter, pixels, width, height));
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(pixels.size(), static_cast<size_t>(width) * static_cast<size_t>(height));
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; }))
+        << "the glyph covers some of its picture";
+    EXPECT_EQ(data.FontCache().EntryCount(), 1u) << "drawn into the cache";
+    EXPECT_FALSE(data.DrawCachedChar(blank, pixels, width, height)) << "a blank has no glyph";
+    EXPECT_TRUE(pixels.empty());
+}
+
 TEST_F(Engine2DGlyphCache, TexturesAreMadeOnceAndRefreshedWhenGlyphsAreAdded)
 {
     window->DLObject().AddWideText(QStringLiteral("A"));
