@@ -455,6 +455,18 @@ TEST_F(ElementFamily, ASurfaceKeepsThreeColourBytesAndNamesItsMetadata)
     ASSERT_EQ(metadata.keys.size(), 1u);
     EXPECT_EQ(metadata.keys[0], QStringLiteral("Logo-{2,0}"));
 
+    // The layer's update links: each its own, a second switch-on no change.
+    FamilyPut(surface, "VLUpdateEnable", Variant::FromBool(true));
+    EXPECT_TRUE(FamilyGet(surface, "VLUpdateEnable").Bool());
+    FamilyPut(surface, "VLUpdateEnable", Variant::FromBool(true));
+    EXPECT_TRUE(FamilyGet(surface, "VLUpdateEnable").Bool());
+    FamilyPut(surface, "ShowInAltT", Variant::FromBool(true));
+    EXPECT_TRUE(FamilyGet(surface, "ShowInAltT").Bool());
+    FamilyPut(surface, "ShowInAltT", Variant::FromBool(false));
+    EXPECT_FALSE(FamilyGet(surface, "ShowInAltT").Bool());
+    EXPECT_EQ(FamilyGet(*Made(1, model), "ShowInAltT").Bool(), false) << "another surface keeps its own";
+    EXPECT_EQ(Keep(FamilyGet(surface, "DBLink")), nullptr);
+
     // The texture layer the members address; one the surface lacks reads nothing.
     FamilyPut(surface, "TextureIndex", Variant::FromI4(5));
     EXPECT_EQ(FamilyGet(surface, "TextureIndex").Int64(), 5);
