@@ -3,6 +3,7 @@
 #include "app/OrviaApp.h"
 #include "platform/services/ServiceSlot.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MessageFrame.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/node/Node.h"
 #include "objects2d/background/Background.h"
@@ -184,6 +185,24 @@ bool CElementCanvasHost::Replace3DObject(CNode& node, const QString& path)
 {
     CMfcglView* view = GetActiveMfcglView();
     return view && view->Replace3DObject(&node, path) != 0;
+}
+
+bool CElementCanvasHost::IsPlayoutMode() const
+{
+    CTimelineDoc* document = ActiveDocument();
+    return document && document->Frame().IsPlayoutMode();
+}
+
+CNode* CElementCanvasHost::SelectedNode() const
+{
+    CTimelineDoc* document = ActiveDocument();
+    return document ? document->GetSelectedNode() : nullptr;
+}
+
+void CElementCanvasHost::UpdateDocumentViews(uint32_t hint, CNode* node)
+{
+    if (CTimelineDoc* document = ActiveDocument())
+        document->UpdateAllViews(hint, node);
 }
 
 } // namespace orvia

@@ -36,6 +36,9 @@ public:
     bool SelectNode(CNode& node) override;
     CSceneGraph* CurrentScene() const override;
     bool Replace3DObject(CNode& node, const QString& path) override;
+    bool IsPlayoutMode() const override;
+    CNode* SelectedNode() const override;
+    void UpdateDocumentViews(uint32_t hint, CNode* node) override;
 };
 
 } // namespace orvia

@@ -2,8 +2,6 @@
 
 #include "automation/elements/ElementProxy.h"
 #include "automation/ports/ElementCanvas.h"
-#include "document/TimelineDoc.h"
-#include "document/ports/MessageFrame.h"
 #include "effects/EffectParams.h"
 #include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
@@ -47,10 +45,12 @@ constexpr uint32_t kNodeEffectHintHigh = 25;
 constexpr uint32_t kNodeSurfaceRedraw = 1;
 const QString kNodeSurfaceSeparator = QStringLiteral("?");
 
-CTimelineDoc* NodeDocument(const CNode& node)
+// Whether the node's scene is the one its document (or the canvas view) shows.
+bool IsShownScene(const CNode& node, IElementCanvas& canvas)
 {
     CSceneGraph* scene = node.GetScene();
-    return scene ? dynamic_cast<CTimelineDoc*>(scene->GetDocument()) : nullptr;
+    ISceneDocument* document = scene ? scene->GetDocument() : nullptr;
+    return scene && ((document && document->GetCurrentScene() == scene) || canvas.CurrentScene() == scene);
 }
 
 // The texture layers of a model surface's material (surface from 1).
@@ -88,14 +88,11 @@ bool IsUnitFree(CPrimitive& primitive, int32_t surface, int32_t unit, int32_t dr
     return true;
 }
 
-void TellTextureChanged(CNode& node, CPrimitive& primitive)
+void TellTextureChanged(CNode& node, CPrimitive& primitive, IElementCanvas& canvas)
 {
-    CTimelineDoc* document = NodeDocument(node);
-    if (!document)
-        return;
-    if (document->GetSelectedNode(node.GetScene()) == &node)
+    if (canvas.SelectedNode() == &node)
         CNodeSurfaceMembers::UpdateViewsForNode(node, kNodeTextureHintLow, kNodeTextureHintHigh);
-    else if (document->GetCurrentScene() == node.GetScene())
+    else if (IsShownScene(node, canvas))
         CElementProxy::RedrawCanvasView(&primitive, kNodeSurfaceRedraw);
 }
 
@@ -183,12 +180,11 @@ int32_t CNodeSurfaceMembers::SurfaceUnits(CNode& node, int32_t surface)
 
 bool CNodeSurfaceMembers::ApplyNodeTexture(CNode& node, int32_t surface, int32_t unit, const QString& path)
 {
-    CTimelineDoc* document = NodeDocument(node);
     IElementCanvas* canvas = Service<IElementCanvas>();
     CPrimitive* primitive = node.GetPrimitive();
-    if (!document || !canvas || !canvas->HasActiveView() || !primitive)
+    if (!canvas || !canvas->HasActiveView() || !primitive)
         return false;
-    if (document->Frame().IsPlayoutMode() && node.GetEditLevel() >= kNodePlayoutLockedLevel)
+    if (canvas->IsPlayoutMode() && node.GetEditLevel() >= kNodePlayoutLockedLevel)
         return false;
     const int32_t typeId = primitive->GetTypeId();
     bool applied = false;
@@ -197,11 +193,11 @@ bool CNodeSurfaceMembers::ApplyNodeTexture(CNode& node, int32_t surface, int32_t
         applied = ReplaceFlatImage(*primitive, path);
         if (current)
             canvas->ReleaseContext();
-        TellTextureChanged(node, *primitive);
+        TellTextureChanged(node, *primitive, *canvas);
         return applied;
     }
     if (!IsUnitFree(*primitive, surface, unit, kMaxUnits)) {
-        TellTextureChanged(node, *primitive);
+        TellTextureChanged(node, *primitive, *canvas);
         return false;
     }
     const bool movie = CMovieMgr::IsMovieFileExtension(path);
@@ -225,7 +221,7 @@ bool CNodeSurfaceMembers::ApplyNodeTexture(CNode& node, int32_t surface, int32_t
     primitive->Unlock();
     if (current)
         canvas->ReleaseContext();
-    TellTextureChanged(node, *primitive);
+    TellTextureChanged(node, *primitive, *canvas);
     return applied;
 }
 
@@ -251,10 +247,18 @@ void CNodeSurfaceMembers::UpdateViewsForNode(CNode& node, uint32_t low, uint32_t
 {
     if (!UiThread::IsUiThread())
         return;
+    const uint32_t hint = high << 16 | low;
     CSceneGraph* scene = node.GetScene();
-    ISceneDocument* document = scene ? scene->GetDocument() : nullptr;
-    if (document && document->GetCurrentScene() == scene)
-        document->UpdateAllViews(high << 16 | low, &node);
+    if (ISceneDocument* document = scene ? scene->GetDocument() : nullptr) {
+        if (document->GetCurrentScene() == scene)
+            document->UpdateAllViews(hint, &node);
+        return;
+    }
+    // A scene of the program's outputs: the canvas view's document, when
+    // the view shows it.
+    IElementCanvas* canvas = Service<IElementCanvas>();
+    if (canvas && scene && canvas->CurrentScene() == scene)
+        canvas->UpdateDocumentViews(hint, &node);
 }
 
 } // namespace orvia::automation

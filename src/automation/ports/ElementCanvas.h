@@ -94,6 +94,17 @@ public:
     // The scene the active view shows (its current scene); null without a
     // view or a scene.
     virtual CSceneGraph* CurrentScene() const { return nullptr; }
+    // The view's document: whether the editor plays out (nothing is
+    // pasted into the canvas then), its selected node (null: none), and its
+    // views told of a change (hint high << 16 | low, the node as hint
+    // object). Without a view: not playing out, no node, nobody told.
+    virtual bool IsPlayoutMode() const { return false; }
+    virtual CNode* SelectedNode() const { return nullptr; }
+    virtual void UpdateDocumentViews(uint32_t hint, CNode* node)
+    {
+        (void)hint;
+        (void)node;
+    }
     // The node's 3D model replaced by the model file in the view (which
     // reports a file that gives no model); false without a view.
     virtual bool Replace3DObject(CNode& node, const QString& path)
