@@ -6,12 +6,18 @@
 
 #include "OffscreenApplication.h"
 #include "document/TimelineDoc.h"
+#include "gl/DualGL.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/egl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
 #include "templates3d/template/Template3D.h"
+#include "views/CanvasOutputs.h"
+#include "views/MfcglView.h"
 #include "xmltemplates/update/TemplateUpdateDiag.h"
-
-#include "support/document/OneSceneFrameBuffers.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -25,41 +31,72 @@ namespace {
 
 constexpr int kTemplateUpdateBenchFields = 1000;
 
+// The canvas view of a new document on its first output, whose scene
+// holds the templates: the page lists and writes them through the view.
 struct TemplateUpdateBenchScene
 {
     TemplateUpdateBenchScene()
     {
         app = MakeOffscreenApplication();
+        if (!orvia::EglContext::Root())
+            return;
+        CDualGL::Register();
+        document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
+        document->OnNewDocument();
+        orvia::InstallService<orvia::ISceneDocument>(document.get());
+        orvia::InstallService<CTimelineDoc>(document.get());
+        document->GetFrameBufferMgr()->StartFrameBuffers();
+        outputs = std::make_unique<orvia::CCanvasOutputs>(*document->GetFrameBufferMgr(),
+                                                          CS(720, 486, 9, 10, 0, 0, 29.97f));
+        outputs->Bind(nullptr);
+        orvia::CFrameBuffer* buffer = outputs->CurrentFrameBuffer();
+        if (!buffer || !buffer->AddSceneToPlayMap(true, 0, true))
+            return;
+        CSceneGraph* scene = buffer->GetScene();
+        if (!scene)
+            return;
+        view = std::make_unique<CMfcglView>(document.get());
+        if (!view->OnCreate())
+            return;
+        outputs->Bind(view.get());
+        view->AttachFrameBuffer(buffer);
         for (int i = 0; i < kTemplateUpdateBenchFields; ++i) {
             auto* textTemplate = new C3DTemplate;
             textTemplate->SetShowInAltT(true);
-            auto* node = new CNode(textTemplate, &scene, true);
+            auto* node = new CNode(textTemplate, scene, true);
             node->SetName(QStringLiteral("Field %1").arg(i + 1));
-            scene.AddLink(node, nullptr, -1, true);
+            scene->AddLink(node, nullptr, -1, true);
         }
-        canvas = std::make_unique<CTimelineDoc>(std::make_unique<orvia::test::OneSceneFrameBuffers>(&scene));
-        page = new orvia::xmltemplates::CTemplateUpdateDiag(canvas.get());
+        page = new orvia::xmltemplates::CTemplateUpdateDiag(document.get());
         window = std::make_unique<QWidget>();
         page->CreatePage(window.get());
         page->resize(400, 600);
+        ready = true;
     }
 
     std::unique_ptr<QApplication> app;
-    CSceneGraph scene{false};
-    std::unique_ptr<CTimelineDoc> canvas;
+    std::unique_ptr<CTimelineDoc> document;
+    std::unique_ptr<orvia::CCanvasOutputs> outputs;
+    std::unique_ptr<CMfcglView> view;
     std::unique_ptr<QWidget> window;
     orvia::xmltemplates::CTemplateUpdateDiag* page = nullptr; // the window's child
+    bool ready = false;
 };
 
-TemplateUpdateBenchScene& TemplateUpdateBench()
+TemplateUpdateBenchScene* TemplateUpdateBench()
 {
     static auto* bench = new TemplateUpdateBenchScene;
-    return *bench;
+    return bench->ready ? bench : nullptr;
 }
 
 void BM_CollectThousandFields(benchmark::State& state)
 {
-    TemplateUpdateBenchScene& bench = TemplateUpdateBench();
+    TemplateUpdateBenchScene* found = TemplateUpdateBench();
+    if (!found) {
+        state.SkipWithError("OpenGL cannot start");
+        return;
+    }
+    TemplateUpdateBenchScene& bench = *found;
     for (auto _ : state)
         bench.page->CollectEntries();
     if (bench.page->GetCount() != kTemplateUpdateBenchFields)
@@ -69,7 +106,12 @@ void BM_CollectThousandFields(benchmark::State& state)
 
 void BM_PageThroughThousandFields(benchmark::State& state)
 {
-    TemplateUpdateBenchScene& bench = TemplateUpdateBench();
+    TemplateUpdateBenchScene* found = TemplateUpdateBench();
+    if (!found) {
+        state.SkipWithError("OpenGL cannot start");
+        return;
+    }
+    TemplateUpdateBenchScene& bench = *found;
     bench.page->CollectEntries();
     for (auto _ : state) {
         bench.page->ShowFirstPage();
@@ -81,11 +123,16 @@ void BM_PageThroughThousandFields(benchmark::State& state)
 
 void BM_ApplyThousandUnchangedFields(benchmark::State& state)
 {
-    TemplateUpdateBenchScene& bench = TemplateUpdateBench();
+    TemplateUpdateBenchScene* found = TemplateUpdateBench();
+    if (!found) {
+        state.SkipWithError("OpenGL cannot start");
+        return;
+    }
+    TemplateUpdateBenchScene& bench = *found;
     bench.page->CollectEntries();
     for (auto _ : state)
         bench.page->ApplyUpdates();
-    if (bench.page->WrittenCount() != kTemplateUpdateBenchFields)
+    if (bench.page->RefusedCount() != 0)
         state.SkipWithError("a field was refused");
     state.SetItemsProcessed(state.iterations() * kTemplateUpdateBenchFields);
 }

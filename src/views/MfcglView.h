@@ -684,8 +684,11 @@ public:
     // field's number) or a 3D template (node, template, no field, the
     // node's id). Each entry is valid while the scene is unchanged.
     using TemplateFieldList = std::vector<std::unique_ptr<CTemplateData>>;
-    // The fields of the current scene; `scope` takes CSceneGraph's template
-    // list flags. `singleSource` (may be null): all fields belong to one object.
+    // The fields of the current scene (with scope bit 2: of the output's
+    // current canvas item); `scope` takes CSceneGraph's template list flags.
+    // An object that reports fields of its own gives one entry per field
+    // (its sub-field handle set). `singleSource` (may be null): all fields
+    // belong to one object.
     TemplateFieldList GetTemplateFieldList(uint32_t scope, bool* singleSource = nullptr) const;
     // The field at position `key` (by index; entries without window or
     // object are not counted), or the field whose number is `key`, takes
@@ -715,9 +718,12 @@ public:
     // to the text); any other scene of an entry gets scene event 12.
     orvia::HRESULT OnUpdateObject(const orvia::views::ObjectUpdateRequest* request);
     // The template update's texts fill the scope's fields in order (code 4
-    // breaks the line), with the windows' auto-follow set up and checked
-    // around it; the templates are enabled again when a field took one.
-    void ApplyTemplateTexts(const QStringList& texts, uint32_t scope);
+    // breaks the line; a field that holds its text already is left alone),
+    // with the windows' auto-follow set up and checked around it; the
+    // fields' scene has its templates enabled again when a field took one.
+    // Scope bit 2 takes the scene of the output's current canvas item. The
+    // number of texts no field took (gone, a sub-field, or refused).
+    int32_t ApplyTemplateTexts(const QStringList& texts, uint32_t scope);
     // The font browser replaced a font by the style's pair: every text
     // window of the current scene whose text carries the effect record's
     // text-change id takes the pair; a clock with that id stops at 0.0 and
@@ -732,13 +738,17 @@ public:
     // each field its text, name, number ("%d") and a 2D field's property
     // GUID in braces (a 3D field: its node's description), optionally one
     // new data target each (one reference taken for the caller). The lists
-    // stay parallel; filled lists are emptied first.
+    // stay parallel; filled lists are emptied first. An object that reports
+    // fields of its own is listed once for each, by the field's name. The
+    // view's field count becomes the number listed.
     void ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers, QStringList& descriptions,
                             uint32_t scope, std::vector<UpdateEntry*>* records);
     // The squeeze and expand messages on the edited text window
     // (UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT, UWM_EXPAND_ROW,
     // UWM_SQUEEZE_ROW): nothing during an input-method composition; 0.
     intptr_t OnSqueezeMessage(uint32_t message);
+    // The number of fields the last listing or enable found.
+    int32_t GetTemplateFieldCount() const;
     // The field messages above, with their payloads; none for others.
     std::optional<intptr_t> ServeFieldMessage(uint32_t message, uintptr_t wParam, orvia::MessagePayload* payload);
 

@@ -27,6 +27,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/ScenePlayEntry.h"
+#include "scene/ports/TemplateFieldRoles.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/TemplateData.h"
 #include "scene/safety/LivenessToken.h"
@@ -40,6 +41,7 @@
 #include "views/ports/PropertyBar.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -62,10 +64,28 @@ constexpr int32_t kFieldEditSqueezeWordRight = 43;
 constexpr int32_t kFieldEditSqueezeWordLeft = 44;
 // A text edit event for the template bar's values.
 constexpr int32_t kFieldEditTemplateBar = 0;
+// Scope bit of a field collection that takes the scene of the output's
+// current canvas item (what the template update window edits).
+constexpr uint32_t kFieldScopeOutputScene = 0x2;
 
 CWindow2D* FieldWindowOf(const CTemplateData& entry)
 {
     return entry.GetField() ? dynamic_cast<CWindow2D*>(entry.GetPrimitive()) : nullptr;
+}
+
+// The text a field shows as the template update lists it (line breaks as
+// carriage returns); null for a field whose value is no text of its own
+// (a sub-field, an object that is no 3D template).
+std::optional<QString> FieldTextOf(const CTemplateData& entry)
+{
+    if (CLegacyRowBased* field = entry.GetField())
+        return field->GetUnicodeText(true, kFieldCarriageReturn);
+    if (entry.GetSubField() != 0)
+        return std::nullopt;
+    const auto* textTemplate = dynamic_cast<const C3DTemplate*>(entry.GetPrimitive());
+    if (!textTemplate)
+        return std::nullopt;
+    return textTemplate->GetUntrimmedText();
 }
 
 // The view's context is current for the scope; given back at its end when
@@ -115,7 +135,9 @@ CMfcglView::TemplateFieldList CMfcglView::GetTemplateFieldList(uint32_t scope, b
     TemplateFieldList fields;
     if (singleSource)
         *singleSource = false;
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = (scope & kFieldScopeOutputScene) != 0 && m_state->document
+                             ? m_state->document->GetMacroSceneEntry()
+                             : GetCurrentScene();
     if (!scene)
         return fields;
     CSceneGraph::TemplateList templates;
@@ -128,9 +150,26 @@ CMfcglView::TemplateFieldList CMfcglView::GetTemplateFieldList(uint32_t scope, b
         if (entry.textTemplate) {
             auto* field = static_cast<CLegacyRowBased*>(entry.textTemplate);
             fields.push_back(std::make_unique<CTemplateData>(node, entry.owner, field, field->Number()));
-        } else {
-            fields.push_back(std::make_unique<CTemplateData>(node, entry.owner, nullptr, node ? node->GetId() : -1));
+            continue;
         }
+        // An object that reports template fields of its own stands for each
+        // of them; one without any (or without the role) is one field.
+        const int32_t id = node ? node->GetId() : -1;
+        bool anySubField = false;
+        if (auto* subFields = dynamic_cast<orvia::ITemplateSubFieldsRole*>(entry.owner)) {
+            constexpr int32_t kind = orvia::ITemplateSubFieldsRole::kRemoteFields;
+            QString name;
+            for (int32_t handle = subFields->NextTemplateSubField(kind, 0, &name); handle != 0;
+                 handle = subFields->NextTemplateSubField(kind, handle, &name)) {
+                auto record = std::make_unique<CTemplateData>(node, entry.owner, nullptr, id);
+                record->SetSubField(handle);
+                record->SetName(name);
+                fields.push_back(std::move(record));
+                anySubField = true;
+            }
+        }
+        if (!anySubField)
+            fields.push_back(std::make_unique<CTemplateData>(node, entry.owner, nullptr, id));
     }
     if (singleSource)
         *singleSource = oneSource;
@@ -157,6 +196,9 @@ bool CMfcglView::SetTemplateFieldValue(int32_t key, const QString& value, bool b
         ++position;
         if (!matches)
             continue;
+        // A sub-field takes its value through its object's data message.
+        if (entry->GetSubField() != 0)
+            return false;
         bool taken = false;
         {
             FieldMessagesContext context(*this);
@@ -260,19 +302,35 @@ orvia::HRESULT CMfcglView::OnUpdateObject(const orvia::views::ObjectUpdateReques
     return result;
 }
 
-void CMfcglView::ApplyTemplateTexts(const QStringList& texts, uint32_t scope)
+int32_t CMfcglView::ApplyTemplateTexts(const QStringList& texts, uint32_t scope)
 {
     TemplateFieldList fields = GetTemplateFieldList(scope);
+    // The fields a text's position addresses, as SetTemplateFieldValue
+    // counts them.
+    std::vector<const CTemplateData*> addressed;
+    for (const std::unique_ptr<CTemplateData>& entry : fields) {
+        if (FieldWindowOf(*entry) || entry->GetPrimitive())
+            addressed.push_back(entry.get());
+    }
     FieldMessagesContext context(*this);
     for (const std::unique_ptr<CTemplateData>& entry : fields) {
         if (CWindow2D* window = FieldWindowOf(*entry))
             window->LegacyWindow().SetUpAutoFollow(entry->GetField());
     }
     bool taken = false;
+    int32_t refused = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QString text = texts[i];
         text.replace(QChar(kFieldLineBreakCode), QChar(kFieldCarriageReturn));
-        taken = SetTemplateFieldValue(static_cast<int32_t>(i), text, true, &fields, true) || taken;
+        const CTemplateData* entry = static_cast<size_t>(i) < addressed.size() ? addressed[static_cast<size_t>(i)]
+                                                                                : nullptr;
+        // A field that holds the text already is left as it is.
+        if (entry && FieldTextOf(*entry).value_or(QString()) == text)
+            continue;
+        if (entry && SetTemplateFieldValue(static_cast<int32_t>(i), text, true, &fields, true))
+            taken = true;
+        else
+            ++refused;
     }
     const CWindow2D* followed = nullptr;
     for (const std::unique_ptr<CTemplateData>& entry : fields) {
@@ -283,11 +341,14 @@ void CMfcglView::ApplyTemplateTexts(const QStringList& texts, uint32_t scope)
             window->LegacyWindow().CheckAutoFollow(entry->GetField());
         followed = window;
     }
-    if (taken)
-        EnableTemplate(nullptr);
+    if (taken) {
+        const CNode* node = fields.empty() ? nullptr : fields.front()->GetNode();
+        EnableTemplate(node ? node->GetScene() : nullptr);
+    }
     // The template bars show what the fields now hold.
     if (orvia::views::IPropertyBar* bar = orvia::Service<orvia::views::IPropertyBar>())
         bar->RefreshTemplateBar(*this);
+    return refused;
 }
 
 void CMfcglView::ApplyStyleFontToScene(const EFFPAR* effects, const LOGFONTA* font)
@@ -373,7 +434,6 @@ void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStr
         descriptions.clear();
     }
     const TemplateFieldList fields = GetTemplateFieldList(scope);
-    m_state->textEntry.templateFieldCount = static_cast<int32_t>(fields.size());
     for (const std::unique_ptr<CTemplateData>& entry : fields) {
         CNode* node = entry->GetNode();
         if (CLegacyRowBased* field = entry->GetField()) {
@@ -391,18 +451,22 @@ void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStr
         }
         if (!node)
             continue;
+        // A sub-field is listed by its own name; a whole object by its node's.
+        const QString name = entry->GetSubField() != 0 ? entry->GetName() : node->GetNodeName();
         if (records) {
             auto* record = new UpdateEntry(node);
-            record->SetName(node->GetNodeName());
+            record->SetName(name);
             record->AddRef();
             records->push_back(record);
         }
-        names.push_back(node->GetNodeName());
+        names.push_back(name);
         descriptions.push_back(QString::fromStdString(node->GetDescription(false)));
         numbers.push_back(QString::asprintf("%d", entry->GetIndex()));
-        const auto* textTemplate = dynamic_cast<const C3DTemplate*>(node->GetPrimitive());
-        texts.push_back(textTemplate ? textTemplate->GetText() : QString());
+        // The text as stored, blanks at its ends kept, so that an apply
+        // without edits writes back what was listed.
+        texts.push_back(FieldTextOf(*entry).value_or(QString()));
     }
+    m_state->textEntry.templateFieldCount = static_cast<int32_t>(texts.size());
 }
 
 intptr_t CMfcglView::OnSqueezeMessage(uint32_t message)
@@ -462,4 +526,9 @@ std::optional<intptr_t> CMfcglView::ServeFieldMessage(uint32_t message, uintptr_
     default:
         return std::nullopt;
     }
+}
+
+int32_t CMfcglView::GetTemplateFieldCount() const
+{
+    return m_state->textEntry.templateFieldCount;
 }

@@ -30,6 +30,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/ScenePlayEntry.h"
+#include "scene/ports/TemplateFieldRoles.h"
 #include "scene/primitive/TemplateData.h"
 #include "scene/safety/LivenessToken.h"
 #include "templates3d/template/Template3D.h"
@@ -74,6 +75,22 @@ public:
     void SetPlayState(uint32_t, bool) override {}
     void SendSceneEvent(int32_t event) override { events.push_back(event); }
     std::vector<int32_t> events;
+};
+
+// A 3D template that reports two fields of its own, "Left" and "Right".
+class FieldTwoSubFieldsTemplate : public C3DTemplate, public ITemplateSubFieldsRole
+{
+public:
+    int32_t NextTemplateSubField(int32_t, int32_t after, QString* name) override
+    {
+        if (after >= 2)
+            return 0;
+        if (name)
+            *name = after == 0 ? QStringLiteral("Left") : QStringLiteral("Right");
+        return after + 1;
+    }
+    bool GetSubFieldFlag(int32_t, int32_t) const override { return true; }
+    QString GetSubFieldFileName(int32_t) const override { return QString(); }
 };
 
 class CanvasFieldMessages : public ::testing::Test
@@ -238,6 +255,11 @@ TEST_F(CanvasFieldMessages, ThreeTextsFillThreeFieldsInOrderAndCodeFourBreaksThe
     EXPECT_EQ(FieldTexts(), (std::vector<QString>{QStringLiteral("One"), QStringLiteral("Two\rLines"),
                                                    QStringLiteral("Three")}));
     EXPECT_EQ(m_view->TextEntry().templateFieldCount, 3) << "the templates were enabled again";
+    EXPECT_EQ(m_view->ApplyTemplateTexts({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
+                                          QStringLiteral("Four")},
+                                         0),
+              1)
+        << "a fourth text has no field";
 }
 
 TEST_F(CanvasFieldMessages, TheTemplateBarsMessageFillsTheFieldOrWithoutTextRecordsTheBlock)
@@ -373,6 +395,48 @@ TEST_F(CanvasFieldMessages, TheListingKeepsItsFourListsParallelAndEmptiesFilledO
     EXPECT_EQ(records[static_cast<size_t>(templateAt)]->GetNode(), node);
     for (UpdateEntry* record : records)
         record->Release();
+}
+
+// An object with fields of its own is listed once for each and counted so;
+// what such a field holds is no text the listing can write, so a changed
+// row for it is refused while the others are written, and an apply of the
+// listed texts unchanged writes nothing and refuses nothing.
+TEST_F(CanvasFieldMessages, AnObjectsOwnFieldsAreListedAndCountedOneByOne)
+{
+    AddTwoFields();
+    auto* split = new FieldTwoSubFieldsTemplate;
+    CNode* node = m_view->CreateNode(split, QStringLiteral("Split"), 0.0, 0.0, 1.0, 1.0, false, 0, -1);
+    ASSERT_NE(node, nullptr);
+    node->AddRef();
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    node->Release();
+    split->ReplaceText(QStringLiteral("whole"));
+    QStringList texts;
+    QStringList names;
+    QStringList numbers;
+    QStringList descriptions;
+    m_view->ListTemplateFields(texts, names, numbers, descriptions, 0, nullptr);
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(m_view->GetTemplateFieldCount(), 4);
+    EXPECT_EQ(texts.size(), 4);
+    EXPECT_EQ(numbers.size(), 4);
+    EXPECT_EQ(descriptions.size(), 4);
+    const qsizetype left = names.indexOf(QStringLiteral("Left"));
+    ASSERT_GE(left, 0);
+    EXPECT_EQ(names.value(left + 1), QStringLiteral("Right"));
+    EXPECT_FALSE(names.contains(QStringLiteral("Split"))) << "the object stands for its fields";
+
+    EXPECT_EQ(m_view->ApplyTemplateTexts(texts, 0), 0) << "nothing changed, nothing refused";
+    EXPECT_EQ(split->GetUntrimmedText(), QStringLiteral("whole"));
+
+    QStringList edited = texts;
+    edited[left] = QStringLiteral("typed");
+    const qsizetype other = left == 0 ? 2 : 0;
+    edited[other] = QStringLiteral("Anna");
+    EXPECT_EQ(m_view->ApplyTemplateTexts(edited, 0), 1) << "the sub-field's row is refused";
+    EXPECT_EQ(split->GetUntrimmedText(), QStringLiteral("whole")) << "a sub-field never writes the whole text";
+    m_view->ListTemplateFields(texts, names, numbers, descriptions, 0, nullptr);
+    EXPECT_EQ(texts.value(other), QStringLiteral("Anna"));
 }
 
 // The alignment commands move two or more selected windows; one selected

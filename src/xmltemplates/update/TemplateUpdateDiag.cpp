@@ -3,10 +3,9 @@
 #include "objects2d/data/UpdateEntry.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
-#include "xmltemplates/update/TemplateFields.h"
-#include "xmltemplates/update/UpdatePaging.h"
+#include "views/MfcglView.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace orvia::xmltemplates {
 
@@ -15,36 +14,37 @@ CTemplateUpdateDiag::CTemplateUpdateDiag(CTimelineDoc* document)
 {
 }
 
+// The canvas view lists the fields (the fourth list, the descriptions, is
+// not shown); the page keeps one entry per row.
 void CTemplateUpdateDiag::CollectEntries()
 {
-    CSceneGraph* scene = GetUpdateScene();
-    if (!Document() || IsBusy())
+    CMfcglView* view = CanvasView();
+    if (!view || IsBusy())
         return;
     ClearEntries();
-    if (scene)
-        m_nCollected = CTemplateFields::List(*scene, CTemplateFields::kUpdateCollection, m_collectedValues, m_names,
-                                             m_numbers, m_entries);
+    QStringList descriptions;
+    std::vector<UpdateEntry*> records;
+    view->ListTemplateFields(m_collectedValues, m_names, m_numbers, descriptions, kUpdateCollection, &records);
+    for (UpdateEntry* record : records)
+        m_entries.AddTail(record);
+    m_nCollected = view->GetTemplateFieldCount();
     ShowEntries();
 }
 
-// Every row's edited text into its field (unchanged ones stay as they
-// are), then the views redraw.
+// The canvas view writes every row's edited text into its field (unchanged
+// ones stay as they are); the names its 3D templates queued are dropped,
+// then the views redraw.
 void CTemplateUpdateDiag::ApplyUpdates()
 {
-    m_written = 0;
     m_refused = 0;
-    const int count = std::min(static_cast<int>(m_entries.GetCount()), static_cast<int>(m_editedValues.size()));
-    for (int i = 0; i < count; ++i) {
-        const UpdateEntry* entry = m_entries.GetAt(static_cast<size_t>(i));
-        if (!entry)
-            continue;
-        if (CTemplateFields::Write(*entry, CUpdatePaging::FromBoxText(m_editedValues[i])))
-            ++m_written;
-        else
-            ++m_refused;
+    if (CMfcglView* view = CanvasView()) {
+        m_refused = view->ApplyTemplateTexts(m_editedValues, kUpdateCollection);
+        if (CSceneGraph* scene = view->GetCurrentScene())
+            scene->ClearQueuedNames();
     }
     if (m_refused > 0)
-        CLogger::Instance().Log(7, "Main", "Template Update: %d of %d fields could not be written", m_refused, count);
+        CLogger::Instance().Log(7, "Main", "Template Update: %d of %d fields could not be written", m_refused,
+                                static_cast<int>(m_editedValues.size()));
     CUpdateAdjustingDiag::ApplyUpdates();
 }
 
