@@ -249,6 +249,17 @@ public:
     // imported as an object (`asObject`) or made the background; 0 without
     // a request, else 1.
     intptr_t OnAddImageFile(uintptr_t asObject, const orvia::views::ImageFileRequest* request);
+    // The picture imports by kind (the automation object types): an image
+    // object, or the background centred or sized to fit (`asSequence`: a
+    // numbered sequence of pictures). Each records its macro line. 1 when
+    // the picture was imported, 0 when it could not be read or the kind is
+    // no picture import.
+    static constexpr int32_t kImportFileImage = 6;
+    static constexpr int32_t kImportFileBackgroundCentred = 7;
+    static constexpr int32_t kImportFileBackgroundFitted = 8;
+    int ImportFile(const QString& path, int32_t kind, int32_t asSequence);
+    // ImportFile for a file name in 8-bit text (UTF-8); 0 for none.
+    int ImportFileByName(const char* name, int32_t kind, int32_t asSequence);
     bool PasteGraphic() override;
     // ---- pictures as backgrounds, 3D models replaced (MfcglViewBackgroundImport.cpp, MfcglViewDrops.cpp) ----
     // The picture becomes the background of the selected text window (unless

@@ -161,6 +161,11 @@ bool CMfcglView::OnAssetDropped(CNode* target, const orvia::views::AssetDrop& as
         changed = m_state->DropAsNewPrimitive(*target, asset, still);
     else
         changed = m_state->DropOnImage(*target, asset, objectName, still);
+    // The dialogs that show the object read it again: its picture changed,
+    // or after a Ctrl-drop it is another object (the one they showed now
+    // lives in the undo step).
+    if (changed && target && target == m_state->dialogNode)
+        m_state->AttachDialogsTo(target->GetPrimitive());
     m_state->InvalidateWhole();
     return changed;
 }

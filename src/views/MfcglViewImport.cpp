@@ -41,8 +41,9 @@ const char* const kImportPasteFailedText = "Format not supported; Could not crea
 const char* const kImportConfirmSection = "Preference";
 const char* const kImportConfirmEntry = "CONFIRM_EMBEDDED_IMAGES";
 constexpr int kImportConfirmAsk = 1;
-// A background picture sent to the view is stretched over the canvas.
+// The placements of ImportBackground: stretched over the canvas, centred.
 constexpr int32_t kImportStretchedBackground = 0;
+constexpr int32_t kImportCentredBackground = 1;
 
 bool ImportWindowTakesPictures(const CWindow2D& window)
 {
@@ -166,8 +167,32 @@ intptr_t CMfcglView::OnAddImageFile(uintptr_t asObject, const orvia::views::Imag
     if (asObject != 0)
         ImportImage(path, QString());
     else
-        ImportBackground(path, kImportStretchedBackground, false);
+        ImportFileByName(path.toUtf8().constData(), kImportFileBackgroundFitted, 0);
     return 1;
+}
+
+int CMfcglView::ImportFile(const QString& path, int32_t kind, int32_t asSequence)
+{
+    switch (kind) {
+    case kImportFileImage:
+        return ImportImage(path, QString()) ? 1 : 0;
+    case kImportFileBackgroundCentred:
+        return ImportBackground(path, kImportCentredBackground, asSequence != 0);
+    case kImportFileBackgroundFitted:
+        return ImportBackground(path, kImportStretchedBackground, asSequence != 0);
+    default:
+        CLogger::Instance().Log(7, "Main", "Import of %s: kind %d is no picture import", path.toUtf8().constData(),
+                                kind);
+        return 0;
+    }
+}
+
+int CMfcglView::ImportFileByName(const char* name, int32_t kind, int32_t asSequence)
+{
+    if (!name)
+        return 0;
+    // File names are bytes on Linux, UTF-8 by convention.
+    return ImportFile(QString::fromUtf8(name), kind, asSequence);
 }
 
 // A picture from the clipboard on a new node "Graphic"; a clipboard

@@ -438,6 +438,26 @@ TEST_F(CanvasImportCommands, APictureFileSentToTheViewBecomesAnObjectOrTheBackgr
     EXPECT_NE(m_editor->Document().GetBackgroundImage(m_scene), nullptr);
 }
 
+// The import by an 8-bit file name and an automation kind: an image
+// object (6), the background (7 centred, 8 sized to fit); other kinds, no
+// name or a file that is no picture import nothing.
+TEST_F(CanvasImportCommands, AnImportByNameTakesTheKindsOfPictureImports)
+{
+    const QByteArray name = m_picture.toUtf8();
+    EXPECT_EQ(m_view->ImportFileByName(name.constData(), CMfcglView::kImportFileImage, 0), 1);
+    EXPECT_NE(Named(QStringLiteral("Logo.png")), nullptr);
+    const int32_t nodes = m_scene->NodeCount();
+    EXPECT_EQ(m_view->ImportFileByName(name.constData(), CMfcglView::kImportFileBackgroundCentred, 0), 1);
+    EXPECT_NE(m_editor->Document().GetBackgroundImage(m_scene), nullptr);
+    EXPECT_EQ(m_view->ImportFileByName(name.constData(), CMfcglView::kImportFileBackgroundFitted, 0), 1);
+    EXPECT_EQ(m_scene->NodeCount(), nodes) << "a background is no node";
+    EXPECT_EQ(m_view->ImportFileByName(name.constData(), 11, 0), 0) << "a model is no picture import";
+    EXPECT_EQ(m_view->ImportFileByName(nullptr, CMfcglView::kImportFileImage, 0), 0);
+    const QByteArray missing = (m_picture + QStringLiteral(".gone")).toUtf8();
+    EXPECT_EQ(m_view->ImportFileByName(missing.constData(), CMfcglView::kImportFileImage, 0), 0);
+    EXPECT_EQ(m_scene->NodeCount(), nodes);
+}
+
 TEST_F(CanvasImportCommands, APastedPictureBecomesAGraphicAndADamagedOneSaysSo)
 {
     PictureClipboard clipboard;

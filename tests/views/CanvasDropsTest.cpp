@@ -7,6 +7,7 @@
 
 #include "views/MfcglView.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "document/message/DocumentStreamSections.h"
@@ -32,6 +33,7 @@
 #include "views/CanvasOutputs.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/DroppedPicturePlacement.h"
+#include "views/ports/PropertyBar.h"
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -45,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,6 +57,34 @@ namespace {
 const CS kDropCanvas(720, 486, 9, 10, 0, 0, 29.97f);
 
 // The stretch-or-centre popup: how often it opened.
+// The editing bars: which object each dialog was last told to edit.
+class DropsDialogTargets : public views::IPropertyBar
+{
+public:
+    void CreateBars(CMfcglView&, CTimelineDoc*) override {}
+    bool IsBarShown(const CMfcglView&, views::EditingBar) const override { return false; }
+    void HideBar(CMfcglView&, views::EditingBar) override {}
+    void RefreshTemplateBar(CMfcglView&) override {}
+    void LoadTemplateRecord(CMfcglView&, const tagTemplate0&, int32_t, bool) override {}
+    void ShowBar(CMfcglView&, views::EditingBar) override {}
+    void SetTemplateBarTarget(CMfcglView&, CNode&) override {}
+    void Set3DTemplateBarTarget(CMfcglView&, CNode&, C3DTemplate*) override {}
+    void SetDialogTarget(CMfcglView&, views::EditingBar dialog, CPrimitive* primitive) override
+    {
+        targets[dialog] = primitive;
+    }
+    bool ShowsOnClick(views::EditingBar) const override { return false; }
+    bool AreTemplatePropertiesShown() const override { return false; }
+    void SetAnimationFrameRate(double) override {}
+    void ShowTemplatePage() override {}
+    void ClearTemplateBarLinks(CMfcglView&, bool) override {}
+    void RefreshPages(CTimelineDoc*, CSceneGraph*) override {}
+    bool GetFieldDefinition(CMfcglView&, tagTemplate0*) override { return false; }
+    void DetachView(const CMfcglView&) override {}
+
+    std::map<views::EditingBar, CPrimitive*> targets;
+};
+
 class NotedPopup : public views::IStretchCenterDialog
 {
 public:
@@ -268,6 +299,41 @@ TEST_F(CanvasDrops, AltOpensThePopupCtrlGivesANewImageAndTheLockRefuses)
     auto* image = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetPathAndFile(), logo);
+}
+
+// The object dialogs follow the object they show: a new picture dropped on
+// it is read again, and after a Ctrl-drop they show its new image, not the
+// one the undo step keeps. A drop on another object leaves them alone.
+TEST_F(CanvasDrops, TheDialogsOfTheShownObjectFollowItsNewImage)
+{
+    DropsDialogTargets bars;
+    ScopedService<views::IPropertyBar> barsService(&bars);
+    CNode* other = DroppedImage(Picture("Other.png", qRgb(20, 20, 20)), "Other");
+    ASSERT_NE(other, nullptr);
+    CNode* shown = DroppedImage(Picture("Logo.png", qRgb(200, 20, 20)), "Logo");
+    ASSERT_NE(shown, nullptr);
+    // Picked on the canvas: the dialogs show it.
+    m_document->UpdateAllViews(nullptr, hint::kSelectNode, shown);
+    ASSERT_EQ(bars.targets[views::EditingBar::Object2DDialog], shown->GetPrimitive()) << "the dialog shows it";
+    shown->SetName(QStringLiteral("Sponsor"));
+
+    bars.targets.clear();
+    const QString badge = Picture("Badge.png", qRgb(20, 200, 20));
+    EXPECT_TRUE(m_view->OnAssetDropped(other, views::AssetDrop{QString(), badge}, Qt::ControlModifier, QPoint(80, 60)));
+    EXPECT_TRUE(bars.targets.empty()) << "not the object the dialogs show";
+
+    // A new picture, the object's name not its file's: read again all the same.
+    EXPECT_TRUE(m_view->OnAssetDropped(shown, views::AssetDrop{QString(), badge}, {}, QPoint(80, 60)));
+    EXPECT_EQ(shown->GetNodeName(), QStringLiteral("Sponsor"));
+    EXPECT_EQ(bars.targets[views::EditingBar::Object2DDialog], shown->GetPrimitive());
+
+    bars.targets.clear();
+    CPrimitive* before = shown->GetPrimitive();
+    const QString stamp = Picture("Stamp.png", qRgb(20, 20, 200));
+    EXPECT_TRUE(m_view->OnAssetDropped(shown, views::AssetDrop{QString(), stamp}, Qt::ControlModifier, QPoint(80, 60)));
+    ASSERT_NE(shown->GetPrimitive(), before);
+    EXPECT_EQ(bars.targets[views::EditingBar::Object2DDialog], shown->GetPrimitive());
+    EXPECT_EQ(bars.targets[views::EditingBar::Object3DDialog], nullptr);
 }
 
 TEST_F(CanvasDrops, AnAssetWindowsDropReachesTheViewAndAGoneTargetTakesNothing)
