@@ -10,9 +10,13 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
+#include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/ModelFileLoading.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -27,10 +31,12 @@
 #include "xmltemplates/update/TemplateUpdateWindows.h"
 #include "xmltemplates/update/UpdateAdjustingDiag.h"
 
+#include "models3d/primitive/MeshPrimitiveTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -201,6 +207,72 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     view->ApplyButton()->click();
     EXPECT_EQ(static_cast<orvia::xmltemplates::C3DObjUpdateDiag*>(objects)->ReplacedModels(), 0)
         << "an empty model row keeps its model";
+
+    // A cube whose blue layer is listed for updates: its texture is a row
+    // of its own, numbered on from the models, showing the texture's file;
+    // a new name typed into it retextures that layer.
+    orvia::test::mesh::MeshFolder meshes;
+    std::unique_ptr<C3DObjectPrimitive> loaded = orvia::LoadModelFile(meshes.WriteCube(), false, false);
+    ASSERT_TRUE(loaded);
+    C3DObjectPrimitive* cube = loaded.get();
+    auto* cubeNode = new CNode(loaded.release(), scene, true);
+    cubeNode->SetName(QStringLiteral("Cube"));
+    ASSERT_GE(scene->AddLink(cubeNode, nullptr, -1, true), 0);
+    orvia::MeshModel& model = *cube->GetModel();
+    orvia::MaterialLayer* blue = model.materials[static_cast<size_t>(model.FindMaterial("blue"))].get();
+    const QString crest = meshes.Path(QStringLiteral("crest.png"));
+    blue->textureFile = crest;
+    ASSERT_TRUE(cube->SetElementFlag(blue, 4));
+    objects->CollectEntries();
+    ASSERT_EQ(objects->GetCount(), 3);
+    EXPECT_EQ(objects->NumberLabel(2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(objects->NameLabel(2)->text(), QStringLiteral("Cube:blue:0"));
+    EXPECT_EQ(objects->ValueBox(2)->GetWindowTextW(), QStringLiteral("crest")) << "the texture's file, bare";
+    QImage shieldPixels(8, 8, QImage::Format_ARGB32);
+    shieldPixels.fill(Qt::blue);
+    ASSERT_TRUE(shieldPixels.save(meshes.Path(QStringLiteral("shield.png"))));
+    objects->FocusRow(2);
+    TemplateUpdateType(objects->ValueBox(2), QStringLiteral("shield"));
+    {
+        orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
+        view->ApplyButton()->click();
+        for (const orvia::PromptRecord& record : prompts.Records())
+            ADD_FAILURE() << "asked: " << record.text.toStdString();
+    }
+    EXPECT_EQ(blue->textureFile, meshes.Path(QStringLiteral("shield.png")));
+    EXPECT_EQ(static_cast<orvia::xmltemplates::C3DObjUpdateDiag*>(objects)->ReplacedTextures(), 1);
+
+    // An image shown in Alt+T given a file that is not there: it keeps its
+    // picture and the apply warns of the picture it could not find.
+    orvia::test::TempDir pictures;
+    const QString logo = QString::fromStdString(pictures.file("logo.png"));
+    QImage logoPixels(8, 8, QImage::Format_ARGB32);
+    logoPixels.fill(Qt::red);
+    ASSERT_TRUE(logoPixels.save(logo));
+    auto* image = new C2DObjectPrimitive;
+    auto* imageNode = new CNode(image, scene, true);
+    imageNode->SetName(QStringLiteral("Logo"));
+    ASSERT_GE(scene->AddLink(imageNode, nullptr, -1, true), 0);
+    ASSERT_TRUE(image->SetImageFile(logo, false));
+    image->SetShowInAltT(true);
+    view->Tabs().SetActivePage(1);
+    CUpdateAdjustingDiag* images = view->Page(1);
+    images->CollectEntries();
+    ASSERT_EQ(images->GetCount(), 1);
+    images->FocusRow(0);
+    TemplateUpdateType(images->ValueBox(0), QStringLiteral("gone"));
+    {
+        orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
+        view->ApplyButton()->click();
+        bool warned = false;
+        for (const orvia::PromptRecord& record : prompts.Records())
+            warned = warned || record.text.contains(QStringLiteral("could not be located"));
+        EXPECT_TRUE(warned) << "the missing picture is reported";
+    }
+    EXPECT_EQ(image->GetPath(), logo) << "the image keeps its picture";
+    // Collected again, the row shows the picture the image has.
+    images->CollectEntries();
+    EXPECT_EQ(images->ValueBox(0)->GetWindowTextW(), QStringLiteral("logo"));
 
     // "Execute Embedded Macro" ticked, OK: applied, closed, and kept.
     view->MacroBox()->setChecked(true);

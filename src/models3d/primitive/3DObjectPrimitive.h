@@ -242,6 +242,16 @@ public:
     // ---- links: the primitive is the element of its model path, each
     // texture layer the element of its texture file (kinds 1 external
     // update, 2 remote update, 3 database, 4 listed for updates) ----
+    // The texture iteration: the texture layers with that kind of link on
+    // (4: listed for the template update; 0: every layer), each with its
+    // surface (its group, from 1) and its link text as the name; the
+    // handle is the layer. Null at the end, and after the object itself
+    // (the model path's element, which is no texture).
+    void* GetNextTexture(void* after, int32_t* surface, int32_t kind, QString* name) override;
+    // The layer takes the image or movie file as a linked value does (an
+    // "all" layer for its position in every material); false for a handle
+    // that is no layer of this object or a file that did not load.
+    bool SetTextureImage(void* texture, int32_t surface, const QString& file) override;
     // Layers in material and chain order with that kind of link enabled
     // (0: every layer), from after `after`; a listed "all" link once for
     // its position.

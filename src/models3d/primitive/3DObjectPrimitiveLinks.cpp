@@ -323,6 +323,28 @@ void* C3DObjectPrimitive::GetNextElement(void* after, int32_t kind)
     return FindLinkedLayer(static_cast<const MaterialLayer*>(after), kind);
 }
 
+void* C3DObjectPrimitive::GetNextTexture(void* after, int32_t* surface, int32_t kind, QString* name)
+{
+    if (after == this || (after && !FindLayerElement(after)))
+        return nullptr;
+    MaterialLayer* layer = FindLinkedLayer(static_cast<const MaterialLayer*>(after), kind);
+    if (!layer)
+        return nullptr;
+    if (surface) {
+        const orvia::MeshGroup* group = FindGroupOfLayer(*layer);
+        *surface = group ? m_model->FindGroupIndex(group->name) + 1 : 0;
+    }
+    if (name)
+        *name = GetLayerLinkText(*layer, kind == kMeshLinkAny ? kMeshLinkGroupName : kind);
+    return layer;
+}
+
+bool C3DObjectPrimitive::SetTextureImage(void* texture, int32_t surface, const QString& file)
+{
+    (void)surface; // the layer knows its surface
+    return texture && texture != this && FindLayerElement(texture) && SetLinkValue(texture, file);
+}
+
 bool C3DObjectPrimitive::SetElementFlag(void* element, int32_t kind)
 {
     if (element == this)

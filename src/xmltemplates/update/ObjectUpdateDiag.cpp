@@ -2,6 +2,7 @@
 
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "objects2d/data/UpdateEntry.h"
+#include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -40,7 +41,8 @@ void C3DObjUpdateDiag::CollectEntries()
              texture = primitive->GetNextTexture(texture, &surface, kTemplateUpdateTextures, &name)) {
             auto* entry = new UpdateEntry(node, 0, surface);
             entry->SetName(name);
-            AppendEntry(name, name, QString::number(m_nCollected), entry);
+            // The row shows the texture's file, named by its link.
+            AppendEntry(primitive->GetElementTextW(texture), name, QString::number(m_nCollected), entry);
             m_textureHandles.push_back(texture);
         }
     }
@@ -55,17 +57,24 @@ void C3DObjUpdateDiag::ApplyUpdates()
     RunBusy("Apply", [&] {
         const int count = std::min({static_cast<int>(m_entries.GetCount()), static_cast<int>(m_editedValues.size()),
                                     static_cast<int>(m_textureHandles.size())});
+        CTextureManager::Instance().ClearMissingImages();
+        CSceneGraph* scene = nullptr;
         // Textures first, with the canvas's render context current.
         const bool madeCurrent = view && !view->IsContextCurrent() && view->MakeContextCurrent();
         for (int i = 0; i < count; ++i) {
             const UpdateEntry* entry = m_entries.GetAt(static_cast<size_t>(i));
             CPrimitive* primitive = entry && entry->GetNode() ? entry->GetNode()->GetPrimitive() : nullptr;
             const QString value = m_editedValues[i];
-            if (!primitive || entry->GetKind() != UpdateEntry::kNodeItemSubItem || value.isEmpty()
-                || value == m_collectedValues.value(i))
-                continue;
             void* texture = m_textureHandles[static_cast<size_t>(i)];
-            if (texture && primitive->SetTextureImage(texture, entry->GetSubItem(), value))
+            if (!primitive || !texture || entry->GetKind() != UpdateEntry::kNodeItemSubItem || value.isEmpty())
+                continue;
+            if (!scene)
+                scene = entry->GetNode()->GetScene();
+            // The pool takes the picture for the texture first (one it
+            // cannot find is listed for the warning), then the object.
+            if (value != primitive->GetElementTextW(texture) &&
+                CTextureManager::Instance().ReplaceTexture(primitive, value, texture, entry->GetSubItem()) &&
+                primitive->SetTextureImage(texture, entry->GetSubItem(), value))
                 ++m_textures;
         }
         if (madeCurrent)
@@ -80,8 +89,15 @@ void C3DObjUpdateDiag::ApplyUpdates()
             if (object && !value.isEmpty() && value != object->GetModelPath() && object->ReplaceModel(value))
                 ++m_models;
         }
+        CUpdateAdjustingDiag::ApplyUpdates();
+        // The pictures of the new textures that could not be found.
+        if (m_textures > 0) {
+            if (!scene)
+                scene = GetUpdateScene();
+            CTextureManager::Instance().ReportMissingImages(
+                scene && !scene->GetMessageName().isEmpty() ? scene->GetMessageName() : QStringLiteral("Untitled"));
+        }
     });
-    CUpdateAdjustingDiag::ApplyUpdates();
 }
 
 } // namespace orvia::xmltemplates

@@ -141,6 +141,33 @@ TEST_F(MeshLinks, AnAllLinkStandsForItsPositionInEveryMaterial)
     EXPECT_EQ(Elements(4), (std::vector<void*>{other})) << "the other layer's own link shows again";
 }
 
+// The texture iteration the template update reads: kind 4 gives the layers
+// listed for updates, each with its surface (from 1) and link name; the
+// object itself (its model path) is no texture and ends the walk. A file
+// given to a listed texture goes into its layer.
+TEST_F(MeshLinks, TheTemplateUpdatesTexturesAreTheListedLayers)
+{
+    int32_t surface = -1;
+    QString name;
+    EXPECT_EQ(m_primitive->GetNextTexture(nullptr, &surface, 4, &name), nullptr) << "nothing listed yet";
+    ASSERT_TRUE(m_primitive->SetElementFlag(m_blue, 4));
+    void* texture = m_primitive->GetNextTexture(nullptr, &surface, 4, &name);
+    ASSERT_EQ(texture, m_blue);
+    EXPECT_EQ(surface, m_cube->GetModel()->FindGroupIndex("shade") + 1);
+    EXPECT_EQ(name, QStringLiteral("Cube:blue:0"));
+    EXPECT_EQ(m_primitive->GetNextTexture(texture, &surface, 4, &name), nullptr) << "one listed layer";
+    EXPECT_EQ(m_primitive->GetNextTexture(m_primitive, &surface, 4, &name), nullptr) << "after the object itself";
+    EXPECT_NE(m_primitive->GetNextTexture(nullptr, &surface, 0, &name), nullptr) << "kind 0: every layer";
+
+    const QString crest = m_folder.Path(QStringLiteral("crest.png"));
+    m_primitive->SetTextureImage(texture, surface, crest);
+    EXPECT_EQ(m_primitive->GetElementTextW(texture), crest);
+    EXPECT_TRUE(m_red->textureFile.isEmpty()) << "the other layer keeps its texture";
+    int outsider = 0;
+    EXPECT_FALSE(m_primitive->SetTextureImage(&outsider, surface, crest));
+    EXPECT_FALSE(m_primitive->SetTextureImage(m_primitive, surface, crest)) << "the model path is no texture";
+}
+
 // The scene's update targets: the mesh itself while it is listed, then each
 // listed layer with its name and its texture file as the text.
 TEST_F(MeshLinks, TheScenesUpdateTargetsListTheLinkedLayers)
