@@ -104,6 +104,49 @@ TEST_F(FontObjects, BoldAndWeightMeetAboveSixHundred)
     EXPECT_EQ(FontGet(font, "Weight").Int64(), 600) << "a style the face lacks keeps the weight";
 }
 
+// Face and style changes look the face up among the installed fonts
+// (DejaVu Sans: Book, Bold, Oblique, Bold Oblique and its narrow members).
+TEST_F(FontObjects, FaceAndStyleChangesLookTheFaceUp)
+{
+    auto& font = Keep(new CFontProxy(CFontRecords::Copy(FontNamed("Liberation Sans", 700), EFFPAR())));
+    EXPECT_EQ(FontGet(font, "Style").String(), QStringLiteral("Bold")) << "made with the style of its weight";
+    FontPut(font, "Name", Variant::FromString(QStringLiteral("DejaVu Sans")));
+    EXPECT_EQ(FontGet(font, "Name").String(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(FontGet(font, "Style").String(), QStringLiteral("Bold")) << "the new face's style of weight 700";
+
+    FontPut(font, "Weight", Variant::FromI4(350));
+    EXPECT_EQ(FontGet(font, "Weight").Int64(), 350) << "a weight is stored unchecked";
+    FontPut(font, "Name", Variant::FromString(QStringLiteral("DejaVu Sans")));
+    EXPECT_EQ(FontGet(font, "Style").String(), QStringLiteral("Bold")) << "the same face is not looked up again";
+    for (const char* other : {"dejavu sans", "No Such Face Anywhere"}) {
+        FontPut(font, "Name", Variant::FromString(QString::fromLatin1(other)));
+        EXPECT_EQ(FontGet(font, "Name").String(), QStringLiteral("DejaVu Sans")) << other;
+        EXPECT_EQ(FontGet(font, "Style").String(), QStringLiteral("Bold")) << other;
+    }
+
+    FontPut(font, "Style", Variant::FromString(QStringLiteral("bOLD oBLIQUE")));
+    EXPECT_EQ(FontGet(font, "Weight").Int64(), 700) << "a style in any letter case";
+    EXPECT_TRUE(FontGet(font, "Italic").Bool());
+    FontPut(font, "Style", Variant::FromString(QStringLiteral("Book")));
+    EXPECT_EQ(FontGet(font, "Weight").Int64(), 400);
+    EXPECT_FALSE(FontGet(font, "Italic").Bool());
+
+    Variant result;
+    EXPECT_NE(font.InvokeByName(QStringLiteral("Border"), DISPATCH_PROPERTYGET, {Variant::FromI4(0)}, &result), S_OK)
+        << "a 2D font has no borders";
+}
+
+TEST_F(FontObjects, FaceNamesOfTwoHundredCharactersFitTheField)
+{
+    const QString longName(200, QLatin1Char('F'));
+    auto& font = Keep(new CFontProxy(CFontRecords::Copy(FontNamed("DejaVu Sans", 400), EFFPAR())));
+    FontPut(font, "Name", Variant::FromString(longName));
+    FontPut(font, "Style", Variant::FromString(longName));
+    EXPECT_EQ(FontGet(font, "Name").String(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(FontGet(font, "Style").String(), longName) << "a style the face lacks is kept as the style name";
+    EXPECT_EQ(FontGet(font, "Weight").Int64(), 400);
+}
+
 TEST_F(FontObjects, DefaultSpaceWidthMeasuresTheSpaceAndStoresIt)
 {
     // DejaVu Sans: a space of 651 of 2048 units, a cell of 1901 + 483 units.
@@ -278,6 +321,47 @@ TEST_F(Font3DObjects, SpacingHeightAndEdgeCount)
 
     FontPut(font, "EdgeCount", Variant::FromI4(3));
     EXPECT_EQ(FontGet(font, "EdgeCount").Int64(), 1) << "a 3D font's edge count cannot be set";
+}
+
+// A 3D font looks a face up in its own character set first, then takes
+// the face's own (DejaVu Sans has Cyrillic and Western pages, no Japanese).
+TEST_F(Font3DObjects, ANewFaceIsLookedUpInTheFontsCharacterSetFirst)
+{
+    constexpr uint8_t kCyrillic = 204;
+    constexpr uint8_t kJapanese = 128;
+    constexpr uint8_t kWestern = 0;
+    struct Case
+    {
+        uint8_t charSet;
+        uint8_t expected;
+    };
+    for (const Case& c : {Case{kCyrillic, kCyrillic}, Case{kJapanese, kWestern}}) {
+        LogFontA record = FontNamed("Liberation Sans", 400);
+        record.lfCharSet = c.charSet;
+        auto& font = Keep(new C3DFontProxy(CFontRecords::Copy3D(record, C3DFontEffects())));
+        std::shared_ptr<CFontRecords> records = font.Records();
+        FontPut(font, "Name", Variant::FromString(QStringLiteral("DejaVu Sans")));
+        uint8_t charSet = 0xFF;
+        uint32_t mask = 0;
+        records->Reach([&](LogFontA& f, EFFPAR&, C3DFontEffects* e) {
+            charSet = f.lfCharSet;
+            mask = e->changeMask;
+        });
+        EXPECT_EQ(FontGet(font, "Name").String(), QStringLiteral("DejaVu Sans")) << int(c.charSet);
+        EXPECT_EQ(charSet, c.expected) << int(c.charSet);
+        EXPECT_NE(mask & C3DFontEffects::kChangedFace, 0u) << "the template learns of the new face";
+        EXPECT_EQ(FontGet(font, "Style").String(), QStringLiteral("Book"));
+    }
+
+    auto& unknown = MakeFont();
+    std::shared_ptr<CFontRecords> records = unknown.Records();
+    FontPut(unknown, "Name", Variant::FromString(QStringLiteral("No Such Face Anywhere")));
+    uint32_t mask = 0;
+    records->Reach([&](LogFontA&, EFFPAR&, C3DFontEffects* e) { mask = e->changeMask; });
+    EXPECT_EQ(FontGet(unknown, "Name").String(), QStringLiteral("Face"));
+    EXPECT_EQ(mask & C3DFontEffects::kChangedFace, 0u);
+    EXPECT_EQ(FontGet(unknown, "Border", {Variant::FromI4(static_cast<int32_t>(FontGet(unknown, "BorderCount").Int64()))}).Dispatch(),
+              nullptr);
 }
 
 TEST_F(Font3DObjects, EdgeObjectsOfA3DFontAnswerOnlyToColour)

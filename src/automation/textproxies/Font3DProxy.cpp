@@ -112,11 +112,13 @@ void C3DFontProxy::SetName(const QString& name)
                   m_records->Reach([&](LogFontA& font, EFFPAR&, C3DFontEffects* effects) {
                       if (face == FaceName(font))
                           return;
-                      // With the character-set match first; it stays on after a hit.
-                      m_charSetMatch = true;
+                      // The face in the font's own character set first, else
+                      // in one of its own that the font takes; the flags keep
+                      // the last try's value for later style changes.
+                      m_lookupFlags = kLookUpSameCharSet;
                       bool found = LookUpFace(face, font);
                       if (!found) {
-                          m_charSetMatch = false;
+                          m_lookupFlags = kLookUpTakeCharSet;
                           found = LookUpFace(face, font);
                       }
                       if (!found)

@@ -2,6 +2,7 @@
 
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/RootObjectHost.h"
+#include "automation/root/InstalledFonts.h"
 #include "automation/textproxies/FontEdgeProxy.h"
 #include "core/strings/StringConversions.h"
 #include "platform/services/ServiceSlot.h"
@@ -90,20 +91,25 @@ void CFontProxy::StoreFaceName(LogFontA& font, const std::string& name)
 bool CFontProxy::LookUpFace(const std::string& face, LogFontA& font)
 {
     bool found = false;
-    // The installed fonts carry no Windows character set: every variant
-    // counts as one of the font's own, with the character-set match on or off.
     // Font families are named in UTF-8; the face field holds the ANSI page.
     const std::string family = AnsiToWide(face).toUtf8().toStdString();
-    for (const FontVariant& variant : CGlyphFontCache::Instance().FontVariants(family)) {
+    for (const InstalledFaceStyle& candidate : CInstalledFonts::FaceStyles(family)) {
+        if ((m_lookupFlags & kLookUpSameCharSet) && candidate.charSet != font.lfCharSet)
+            continue; // the face in another character set
         found = true;
+        const bool takeCharSet = (m_lookupFlags & kLookUpTakeCharSet) != 0;
         if (m_styleMatch) {
-            if (SameStyleName(variant.style, m_style)) {
-                font.lfWeight = variant.weight;
-                font.lfItalic = variant.italic ? 1 : 0;
+            if (SameStyleName(candidate.style, m_style)) {
+                font.lfWeight = candidate.weight;
+                font.lfItalic = candidate.italic ? 1 : 0;
+                if (takeCharSet)
+                    font.lfCharSet = candidate.charSet;
                 break;
             }
-        } else if (variant.weight == font.lfWeight && variant.italic == (font.lfItalic != 0)) {
-            m_style = WideToAnsi(QString::fromStdString(variant.style));
+        } else if (candidate.weight == font.lfWeight && candidate.italic == (font.lfItalic != 0)) {
+            m_style = WideToAnsi(QString::fromStdString(candidate.style));
+            if (takeCharSet)
+                font.lfCharSet = candidate.charSet;
         }
     }
     return found;

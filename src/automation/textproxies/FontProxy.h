@@ -86,10 +86,17 @@ public:
 protected:
     ~CFontProxy() override;
 
-    // Enumerates the installed styles of `face`: with the style match on,
-    // the style of the object's name sets the font's weight and italic;
-    // otherwise the style matching the font's weight and italic becomes the
-    // object's style name. True when the face is installed.
+    // How LookUpFace treats character sets (m_lookupFlags): a style counts
+    // only in the font's own character set; a style that is taken gives the
+    // font its character set. A 2D font uses neither.
+    static constexpr uint32_t kLookUpSameCharSet = 1;
+    static constexpr uint32_t kLookUpTakeCharSet = 2;
+
+    // Walks the installed styles of `face` (root/InstalledFonts.h): with the
+    // style match on, the style of the object's style name sets the font's
+    // weight and italic; otherwise the style matching the font's weight and
+    // italic becomes the object's style name. True when the face is
+    // installed (in the font's character set, when the flags ask for it).
     bool LookUpFace(const std::string& face, LogFontA& font);
     // Copies `name` into the face field, cut to the field.
     static void StoreFaceName(LogFontA& font, const std::string& name);
@@ -98,7 +105,7 @@ protected:
     std::shared_ptr<CFontRecords> m_records;
     std::string m_style;
     bool m_styleMatch = false;
-    bool m_charSetMatch = false;
+    uint32_t m_lookupFlags = 0;
 };
 
 } // namespace orvia::automation
