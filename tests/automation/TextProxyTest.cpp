@@ -12,6 +12,7 @@
 #include "automation/textproxies/SelectionProxy.h"
 #include "automation/textproxies/TemplateTextProxy.h"
 #include "automation/textproxies/TextProxy.h"
+#include "core/strings/StringConversions.h"
 #include "document/ports/MacroEngine.h"
 #include "objects2d/background/Background.h"
 #include "platform/dispatch/DispatchException.h"
@@ -23,6 +24,8 @@
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
+#include "scene/graph/SceneGraph.h"
+#include "support/scene/FakeSceneDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -122,18 +125,117 @@ protected:
     std::vector<CDispatchObject*> m_made;
 };
 
-TEST(TemplateTextTrim, RowsLoseTheirBlanksAsTheJustificationSays)
+// A field of its own window holding `text` (rows split at carriage returns).
+struct TemplateTextField
 {
-    const QString rows = QStringLiteral("  Anna  \r  Berg \t");
+    TemplateTextField(const QString& text, int32_t justification)
+    {
+        window = new CWindow2D;
+        node = new CNode(window, nullptr, true);
+        node->AddRef();
+        tagTemplate0 settings;
+        settings.number = 1;
+        settings.name = QStringLiteral("Rows");
+        settings.justification = justification;
+        settings.text = text;
+        CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+        field = element ? element->RowBased() : nullptr;
+        proxy = new CTemplateTextProxy(window, field);
+    }
+    ~TemplateTextField()
+    {
+        proxy->Release();
+        node->Release();
+    }
+    QString NoTrim() const
+    {
+        Variant stored;
+        proxy->InvokeByName(QStringLiteral("TextNoTrim"), DISPATCH_METHOD, {}, &stored);
+        return stored.String();
+    }
+
+    CWindow2D* window = nullptr;
+    CNode* node = nullptr;
+    CLegacyRowBased* field = nullptr;
+    CTemplateTextProxy* proxy = nullptr;
+};
+
+TEST(TemplateTextRows, TheRowsAreReadWithTheBlanksTheJustificationKeeps)
+{
     struct Case
     {
+        QString rows;
         int32_t justification;
-        QString expected;
+        QString text;
+        QString noTrim;
     };
-    for (const Case& c : {Case{1, QStringLiteral("Anna\rBerg")}, Case{2, QStringLiteral("Anna\r  Berg")},
-                          Case{7, QStringLiteral("Anna\rBerg")}, Case{5, QStringLiteral("Anna\r  Berg")}}) {
-        EXPECT_EQ(CTemplateTextProxy::TrimRows(rows, c.justification), c.expected) << c.justification;
+    const Case cases[] = {
+        {QStringLiteral("  AB\r\rC  "), 0, QStringLiteral("AB\r\rC"), QStringLiteral("  AB\r\rC  ")},
+        {QStringLiteral("  Anna  \r  Berg \t"), 1, QStringLiteral("Anna\rBerg"), QStringLiteral("  Anna  \r  Berg \t")},
+        {QStringLiteral("  Anna  \r  Berg \t"), 2, QStringLiteral("Anna\r  Berg"), QStringLiteral("  Anna  \r  Berg \t")},
+        {QStringLiteral("  Anna  \r  Berg \t"), 7, QStringLiteral("Anna\rBerg"), QStringLiteral("  Anna  \r  Berg \t")},
+        {QStringLiteral("  Anna  \r  Berg \t"), 5, QStringLiteral("Anna\r  Berg"), QStringLiteral("  Anna  \r  Berg \t")},
+        {QStringLiteral(" Bo  Ek "), 3, QStringLiteral("Bo  Ek"), QStringLiteral(" Bo  Ek ")},
+    };
+    for (const Case& c : cases) {
+        TemplateTextField field(c.rows, c.justification);
+        ASSERT_NE(field.field, nullptr);
+        EXPECT_EQ(TextGet(*field.proxy, "Text").String(), c.text) << c.justification;
+        EXPECT_EQ(field.NoTrim(), c.noTrim) << c.justification;
+        EXPECT_FALSE(TextGet(*field.proxy, "IsUnicode").Bool()) << c.justification;
     }
+}
+
+TEST(TemplateTextRows, ACodeAboveTheAnsiPageGivesItsLowByte)
+{
+    // U+0141 (L with a stroke): its low byte is 0x41, the letter A.
+    TemplateTextField field(QStringLiteral("\u0141od\u017A"), 0);
+    ASSERT_NE(field.field, nullptr);
+    EXPECT_EQ(TextGet(*field.proxy, "Text").String(), QStringLiteral("Aod") + AnsiToWide(std::string(1, '\x7A')));
+    EXPECT_TRUE(TextGet(*field.proxy, "IsUnicode").Bool());
+    EXPECT_EQ(TextGet(*field.proxy, "UnicodeText").String(), QStringLiteral("\u0141od\u017A"));
+}
+
+TEST(TemplateTextRows, TheTextMembersAreTheFieldsOwnTableOverTheTextTable)
+{
+    TemplateTextField field(QStringLiteral("Anna"), 0);
+    struct Case
+    {
+        const char* member;
+        DISPID id;
+    };
+    for (const Case& c : {Case{"Font", 65537}, Case{"Text", 65539}, Case{"CharacterData", 65545}}) {
+        EXPECT_EQ(field.proxy->DispatchMap().FindName(QString::fromLatin1(c.member)), c.id) << c.member;
+    }
+    Variant value;
+    EXPECT_EQ(field.proxy->Invoke(DISPID_VALUE, DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.String(), QStringLiteral("Anna"));
+}
+
+// Text tells the document's views (hint 0); TextNoUpdate changes the text only.
+TEST(TemplateTextRows, TextTellsTheViewsAndTextNoUpdateDoesNot)
+{
+    test::FakeSceneDocument document;
+    CSceneGraph scene(false, &document);
+    auto* window = new CWindow2D;
+    auto* node = new CNode(window, &scene, true);
+    ASSERT_EQ(scene.AddLink(node, nullptr, 1, true), 1);
+    tagTemplate0 settings;
+    settings.number = 1;
+    settings.text = QStringLiteral("Anna");
+    CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    ASSERT_NE(element, nullptr);
+    CLegacyRowBased* field = element->RowBased();
+    auto* text = new CTemplateTextProxy(window, field);
+
+    document.viewUpdates.clear();
+    EXPECT_EQ(TextPut(*text, "TextNoUpdate", Variant::FromString(QStringLiteral("Bo"))), S_OK);
+    EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Bo"));
+    EXPECT_EQ(document.HintCount(0), 0);
+    EXPECT_EQ(TextPut(*text, "Text", Variant::FromString(QStringLiteral("Carl"))), S_OK);
+    EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl"));
+    EXPECT_EQ(document.HintCount(0), 1);
+    text->Release();
 }
 
 TEST_F(TemplateTexts, TextTrimsAndTextNoTrimKeepsTheBlanks)
@@ -296,6 +398,29 @@ TEST(FreeformText, AClockRowKeepsItsTextWithoutAnError)
     EXPECT_EQ(TextPut(*text, "Text", Variant::FromString(QStringLiteral("13:00:00"))), S_OK);
     EXPECT_EQ(row.RowText(), QStringLiteral("12:00:00"));
     text->Release();
+}
+
+// UnicodeText replaces the proxy's own row, wide, and leaves the other rows.
+TEST(FreeformText, UnicodeTextReplacesItsRowOnly)
+{
+    FreeRowWindow rows(new CWindow2D, QStringLiteral("Headline\rSecond row"));
+    auto* text = new CFreeformTextProxy(rows.window, rows.rowKey, 0);
+    TextCanvas canvas;
+    ScopedService<IElementCanvas> view(&canvas);
+    EXPECT_EQ(TextPut(*text, "UnicodeText", Variant::FromString(QStringLiteral("\u03A9mega"))), S_OK);
+    EXPECT_EQ(rows.RowText(), QStringLiteral("\u03A9mega"));
+    EXPECT_EQ(TextGet(*text, "UnicodeText").String(), QStringLiteral("\u03A9mega"));
+    const CMyDisplayData& data = rows.window->LegacyWindow().DisplayData();
+    ASSERT_NE(data.RowAt(1), nullptr);
+    EXPECT_EQ(data.RowAt(1)->get_wide_text(data.ElementList()), QStringLiteral("Second row"));
+    EXPECT_EQ(canvas.current, 0);
+    text->Release();
+
+    FreeRowWindow clock(new CClockTimer, QStringLiteral("12:00:00"));
+    auto* clockText = new CFreeformTextProxy(clock.window, clock.rowKey, 0);
+    EXPECT_EQ(TextPut(*clockText, "UnicodeText", Variant::FromString(QStringLiteral("13:00:00"))), S_OK);
+    EXPECT_EQ(clock.RowText(), QStringLiteral("12:00:00")) << "a clock writes its own row";
+    clockText->Release();
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "automation/textproxies/FreeformTextProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/ports/ElementCanvas.h"
 #include "core/strings/StringConversions.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -16,6 +18,12 @@
 #include "text/window/Window2D.h"
 
 namespace orvia::automation {
+
+const CDispatchMap& CFreeformTextProxy::Map()
+{
+    static const CDispatchMap map(&CTextProxy::Map());
+    return map;
+}
 
 CFreeformTextProxy::CFreeformTextProxy(CWindow2D* window, uint16_t rowKey, int32_t rowNumber)
     : m_target(window, nullptr), m_rowKey(rowKey), m_rowNumber(rowNumber)
@@ -75,7 +83,7 @@ QString CFreeformTextProxy::FetchText(bool trim)
     return text;
 }
 
-void CFreeformTextProxy::StoreText(const QString& text, bool update)
+void CFreeformTextProxy::ReplaceRowText(const QString& text, bool update)
 {
     IElementCanvas* canvas = Service<IElementCanvas>();
     if (!canvas || !canvas->HasActiveView())
@@ -96,8 +104,7 @@ void CFreeformTextProxy::StoreText(const QString& text, bool update)
             editing.AddText("", row); // the caret goes to the row
             editing.HomeCursor();
             editing.DeleteToEndOfRow();
-            const std::string narrow = WideToAnsi(text);
-            editing.AddText(narrow.c_str());
+            editing.AddWideText(text);
         }
         CNode* node = m_target.Node();
         CSceneGraph* scene = node->GetScene();
@@ -107,6 +114,26 @@ void CFreeformTextProxy::StoreText(const QString& text, bool update)
         if (current)
             canvas->ReleaseContext();
     });
+}
+
+void CFreeformTextProxy::StoreText(const QString& text, bool update)
+{
+    // The text has crossed the ANSI page already.
+    ReplaceRowText(text, update);
+}
+
+void CFreeformTextProxy::SetUnicodeTextWithUpdate(const Variant& value)
+{
+    QString logged;
+    value.ChangeTypeToString(&logged);
+    RunMember(this, "CTextProxy::SetUnicodeTextWithUpdate",
+              EntryLine("CTextProxy::SetUnicodeTextWithUpdate", this, QStringLiteral(",\"%1\"").arg(logged)), [&] {
+                  QString text;
+                  const HRESULT converted = value.ChangeTypeToString(&text);
+                  if (Failed(converted))
+                      throw CDispatchException(converted, QString());
+                  ReplaceRowText(text, false);
+              });
 }
 
 Variant CFreeformTextProxy::GetUnicodeText()

@@ -5,7 +5,9 @@
 // shown text while it runs). Setting the text replaces the row's text
 // through the window's editing object; a clock or timer row, or a window
 // with a template field being edited, keeps its text, and no error is
-// raised. IsUnicode is always FALSE.
+// raised. UnicodeText replaces the row's text the same way with wide
+// characters, and tells the document's views nothing. IsUnicode is always
+// FALSE.
 //
 // It reaches the window through the window's node liveness token and finds
 // the row again by its key at each call: a row that is gone is an invalid item.
@@ -26,11 +28,15 @@ public:
     // Row `rowNumber` of `window`, the row with key `rowKey`.
     CFreeformTextProxy(CWindow2D* window, uint16_t rowKey, int32_t rowNumber);
 
+    // Its own table, empty, over the text members.
+    static const CDispatchMap& Map();
+    const CDispatchMap& DispatchMap() const override { return Map(); }
     const char* ClassName() const override { return "CFreeformTextProxy"; }
 
     QString FetchText(bool trim) override;
     void StoreText(const QString& text, bool update) override;
     Variant GetUnicodeText() override;
+    void SetUnicodeTextWithUpdate(const Variant& text) override;
 
 protected:
     ~CFreeformTextProxy() override = default;
@@ -42,6 +48,9 @@ private:
     // The clock's shown text while it runs; false for other windows.
     bool GetClockText(QString* text) const;
     QString RowText() const;
+    // Replaces the row's text (wide) through the window's editing object
+    // with the canvas view's context current; `update` tells the views.
+    void ReplaceRowText(const QString& text, bool update);
 
     CElementTarget m_target;
     uint16_t m_rowKey;

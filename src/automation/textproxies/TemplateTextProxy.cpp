@@ -1,31 +1,43 @@
 #include "automation/textproxies/TemplateTextProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/appproxies/MemberTable.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/textproxies/FontProxy.h"
 #include "automation/textproxies/FontRecords.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
+#include "core/strings/StringConversions.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/LegacyRowEntry.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/Window2D.h"
 
-#include <QStringList>
 
 namespace orvia::automation {
 
 namespace {
 
 constexpr uint16_t kNotAFont = 0xF105;
-constexpr QChar kRowSeparator(13);
+constexpr char kTemplateTextRowBreak = 13;
+constexpr QChar kTemplateTextRowSeparator(13);
+constexpr char kTemplateTextBlank = ' ';
+constexpr uint32_t kTemplateTextByteMask = 0xFF;
+// The object textures a changed text may show in: every snapshot, the stale
+// ones, and the views hear of them.
+constexpr uint32_t kTemplateTextObjectTextures = CSceneGraph::kObjectTexturesAll | CSceneGraph::kObjectTexturesStale
+                                                 | CSceneGraph::kObjectTexturesAnnounce;
 
-bool IsBlank(QChar c)
+bool TemplateTextIsWhite(char c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 } // namespace
@@ -35,21 +47,57 @@ bool CTemplateTextProxy::DropsLeadingBlanks(int32_t justification)
     return justification == 1 || justification == 3 || justification == 4 || justification == 7;
 }
 
-QString CTemplateTextProxy::TrimRows(const QString& rows, int32_t justification)
+QString CTemplateTextProxy::ReadRows(const CLegacyRowBased& field, bool trim)
 {
-    QStringList lines = rows.split(kRowSeparator);
-    for (QString& line : lines) {
-        qsizetype end = line.size();
-        while (end > 0 && IsBlank(line[end - 1]))
-            --end;
-        qsizetype start = 0;
-        if (DropsLeadingBlanks(justification)) {
-            while (start < end && IsBlank(line[start]))
-                ++start;
+    const bool dropLeading = trim && DropsLeadingBlanks(field.Justification());
+    std::string text;
+    bool firstRow = true;
+    int32_t pending = 0;
+    bool lineEmpty = true;
+    for (int32_t r = 0; r < field.RowCount(); ++r) {
+        const CLegacyRow* row = field.GetRow(r, false);
+        if (!row)
+            continue;
+        // A row the layout wrapped continues its line: its blanks carry over.
+        if (!firstRow && !row->IsContinuation()) {
+            text.push_back(kTemplateTextRowBreak);
+            pending = 0;
+            lineEmpty = true;
         }
-        line = line.mid(start, end - start);
+        firstRow = false;
+        for (const CLegacyRowEntry& entry : row->Entries()) {
+            const CMyCharObj* character = entry.GetCharacter();
+            if (!character)
+                continue;
+            if (trim && character->IsSpace()) {
+                if (!(lineEmpty && dropLeading))
+                    ++pending;
+                continue;
+            }
+            text.append(static_cast<size_t>(pending), kTemplateTextBlank);
+            pending = 0;
+            if (character->IsImage())
+                continue; // an embedded object is no text
+            text.push_back(static_cast<char>(static_cast<uint32_t>(character->Code()) & kTemplateTextByteMask));
+            lineEmpty = false;
+        }
     }
-    return lines.join(kRowSeparator).trimmed();
+    if (trim) {
+        size_t start = 0;
+        size_t end = text.size();
+        while (start < end && TemplateTextIsWhite(text[start]))
+            ++start;
+        while (end > start && TemplateTextIsWhite(text[end - 1]))
+            --end;
+        text = text.substr(start, end - start);
+    }
+    return AnsiToWide(text);
+}
+
+const CDispatchMap& CTemplateTextProxy::Map()
+{
+    static const CDispatchMap map(&CTextProxy::Map());
+    return map;
 }
 
 CTemplateTextProxy::CTemplateTextProxy(CWindow2D* window, CLegacyRowBased* field)
@@ -90,8 +138,7 @@ QString CTemplateTextProxy::FetchText(bool trim)
         CLegacyRowBased* field = Field();
         if (GetLiveText(&text))
             return; // the window trimmed it already
-        const QString rows = field->GetUnicodeText(true, kRowSeparator.unicode());
-        text = trim ? TrimRows(rows, field->Justification()) : rows;
+        text = ReadRows(*field, trim);
     });
     return text;
 }
@@ -107,14 +154,19 @@ void CTemplateTextProxy::Store(const QString& text, bool update)
     m_target.Reach([&] {
         CLegacyRowBased* field = Field();
         const bool current = viewOpen && canvas->MakeCurrent();
-        Window()->SetTemplateText(field, text, 0);
-        CNode* node = m_target.Node();
-        CSceneGraph* scene = node->GetScene();
+        CWindow2D* window = Window();
+        window->SetTemplateText(field, text, -1);
+        // The template's text-effect nodes follow its new characters.
+        if (field->Element() && window->GetParentView())
+            window->GetParentView()->RefreshTextFXNodes(*window, field);
+        CSceneGraph* scene = window->GetSceneGraph();
+        if (update && scene)
+            scene->GenerateObjectTextures(kTemplateTextObjectTextures, nullptr, 0);
+        if (current)
+            canvas->ReleaseContext();
         ISceneDocument* document = scene ? scene->GetDocument() : nullptr;
         if (update && document && UiThread::IsUiThread())
             document->UpdateAllViews(0, nullptr);
-        if (current)
-            canvas->ReleaseContext();
     });
 }
 
@@ -138,8 +190,14 @@ bool CTemplateTextProxy::IsUnicode()
     return RunMember(this, ORVIA_TEMPLATE_TEXT_MEMBER("IsUnicode"), [this] {
         bool wide = false;
         m_target.Reach([&] {
-            for (QChar c : Field()->GetUnicodeText(true, kRowSeparator.unicode()))
-                wide = wide || c.unicode() > 255;
+            const CLegacyRowBased* field = Field();
+            for (int32_t r = 0; r < field->RowCount() && !wide; ++r) {
+                const CLegacyRow* row = field->GetRow(r, false);
+                for (size_t e = 0; row && e < row->Entries().size() && !wide; ++e) {
+                    const CMyCharObj* character = row->Entries()[e].GetCharacter();
+                    wide = character && !character->IsImage() && character->Code() > kTemplateTextByteMask;
+                }
+            }
         });
         return wide;
     });
@@ -152,7 +210,7 @@ Variant CTemplateTextProxy::GetUnicodeText()
         m_target.Reach([&] {
             QString text;
             if (!GetLiveText(&text))
-                text = Field()->GetUnicodeText(true, kRowSeparator.unicode());
+                text = Field()->GetUnicodeText(true, kTemplateTextRowSeparator.unicode());
             result = Variant::FromString(text);
         });
         return result;

@@ -30,6 +30,9 @@ public:
 
     CTemplateTextProxy(CWindow2D* window, CLegacyRowBased* field);
 
+    // Its own table, empty, over the text members.
+    static const CDispatchMap& Map();
+    const CDispatchMap& DispatchMap() const override { return Map(); }
     const char* ClassName() const override { return "CTemplateTextProxy"; }
 
     QString FetchText(bool trim) override;
@@ -41,10 +44,13 @@ public:
     void SetFont(CDispatchObject* font) override;
     CDispatchObject* GetCharsFont(int32_t index) override;
 
-    // The rows' text (rows joined by carriage returns) with the trim rules:
-    // each row loses its trailing blanks, and its leading ones under the
-    // justifications that drop them; then the whole is trimmed.
-    static QString TrimRows(const QString& rows, int32_t justification);
+    // The field's rows as text on the ANSI page: each character is the low
+    // byte of its code, embedded objects are left out, each row after the
+    // first starts with a carriage return (a wrapped row continues its
+    // line). Trimmed, blanks inside a row stay only before a character,
+    // rows lose their leading blanks under the justifications that drop
+    // them, and the whole text loses white space at both ends.
+    static QString ReadRows(const CLegacyRowBased& field, bool trim);
 
 protected:
     ~CTemplateTextProxy() override = default;
