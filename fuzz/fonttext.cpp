@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 
 #include "automation/elements/DBLinkProxy.h"
+#include "automation/root/InstalledFonts.h"
 #include "automation/textproxies/Font3DEffects.h"
 #include "automation/textproxies/Font3DProxy.h"
 #include "automation/textproxies/FontProxy.h"
@@ -104,6 +105,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     {
         __lsan::ScopedDisabler unreported;
         CGlyphFontCache::Instance().FontVariants("DejaVu Sans");
+        // The face look-up reads the process's own configuration.
+        CInstalledFonts::FaceStyles("DejaVu Sans");
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "objects2d/background/Background.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
@@ -215,6 +216,7 @@ TEST(TemplateTextRows, TheTextMembersAreTheFieldsOwnTableOverTheTextTable)
 // Text tells the document's views (hint 0); TextNoUpdate changes the text only.
 TEST(TemplateTextRows, TextTellsTheViewsAndTextNoUpdateDoesNot)
 {
+    UiThread::Initialize();
     test::FakeSceneDocument document;
     CSceneGraph scene(false, &document);
     auto* window = new CWindow2D;
@@ -447,6 +449,7 @@ TEST(FreeformText, UnicodeTextReplacesItsRowOnly)
 #include "support/TempDir.h"
 #include "templates3d/edge/EdgeBorder.h"
 #include "templates3d/edge/EdgeBorderTypes.h"
+#include "text/rtf/RtfText.h"
 
 namespace {
 
@@ -549,6 +552,51 @@ TEST_F(Template3DTexts, ANewTextIsLaidOutAndReadTrimmedOrAsStored)
     }
 }
 
+// The template reads a client's text as rich text: a character on the ANSI
+// page arrives as itself, one above it as its Unicode escape; line breaks
+// stay; markup formats.
+TEST_F(Template3DTexts, AClientsTextArrivesAsRichText)
+{
+    EXPECT_EQ(WideToRtfInput(QStringLiteral("\u00e9\u20ac")), std::string("\xE9\\u8364 "));
+    struct Case
+    {
+        QString set;
+        QString laidOut;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Caf\u00e9 5\u20ac"), QStringLiteral("Caf\u00e9 5\u20ac")},
+        {QStringLiteral("Storm\r\nwarning"), QStringLiteral("Storm\rwarning")},
+        {QStringLiteral("{\\b Storm}"), QStringLiteral("Storm")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(TextPut(*m_text, "UnicodeText", Variant::FromString(c.set)), S_OK);
+        EXPECT_EQ(m_template->GetPara()->GetText(), c.laidOut) << c.set.toStdString();
+    }
+    EXPECT_EQ(WeightOf(0), 700) << "the control word made it bold";
+    EXPECT_EQ(PlainTextToRtfInput(QStringLiteral("a\\b{c}")), std::string("a\\\\b\\{c\\}"));
+
+    // Reading Font puts the caret after the last character; CharsFont(3)
+    // selects the fourth; the character members of a 3D text give Nothing.
+    ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Storm"))), S_OK);
+    Keep(TextGet(*m_text, "Font"));
+    int32_t first = -1;
+    int32_t end = -1;
+    m_template->GetSelectionRange(&first, &end);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(end, 5);
+    Variant result;
+    ASSERT_EQ(m_text->InvokeByName(QStringLiteral("CharsFont"), DISPATCH_METHOD, {Variant::FromI4(3)}, &result), S_OK);
+    Keep(result);
+    m_template->GetSelectionRange(&first, &end);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(end, 4);
+    for (const char* member : {"CharsRect", "CharacterData"}) {
+        Variant none;
+        ASSERT_EQ(m_text->InvokeByName(QString::fromLatin1(member), DISPATCH_METHOD, {Variant::FromI4(0)}, &none), S_OK);
+        EXPECT_EQ(DispatchOf(none), nullptr) << member;
+    }
+}
+
 TEST_F(Template3DTexts, SelectionsAndFontsTakeOnlyTheirOwnObjects)
 {
     ASSERT_EQ(TextPut(*m_text, "Text", Variant::FromString(QStringLiteral("Storm warning"))), S_OK);
@@ -589,10 +637,15 @@ TEST_F(Template3DTexts, SelectionsAndFontsTakeOnlyTheirOwnObjects)
     EXPECT_NE(dynamic_cast<C3DFontProxy*>(&defaultFont), nullptr);
     EXPECT_EQ(TextGet(defaultFont, "Weight").Int64(), 700);
 
+    // A 2D font as the default font changes no font, and the text is laid
+    // out anew as it stands.
+    CDispatchObject& flat = Keep(new CFontProxy(CFontRecords::Copy(Font(400), EFFPAR())));
+    EXPECT_EQ(TextPut(*m_text, "Font", DispatchValue(&flat)), S_OK);
+    EXPECT_EQ(WeightOf(0), 700);
+    EXPECT_EQ(m_template->GetPara()->GetText(), QStringLiteral("Storm warning"));
+
     // A 2D font where a 3D one is needed, a selection where a font is, a
     // font where a selection is: each refused, nothing changed.
-    CDispatchObject& flat = Keep(new CFontProxy(CFontRecords::Copy(Font(400), EFFPAR())));
-    EXPECT_EQ(Refusal("Font", flat), eorvErrInvalidArgument);
     EXPECT_EQ(Refusal("SelectionFont", flat), eorvErrInvalidArgument);
     EXPECT_EQ(Refusal("SelectionFont", whole), eorvErrInvalidArgument);
     EXPECT_EQ(Refusal("Selection", bold), eorvErrInvalidArgument);

@@ -16,6 +16,9 @@
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
+#include "text/rtf/RtfText.h"
+
+#include <limits>
 
 namespace orvia::automation {
 
@@ -111,10 +114,23 @@ QString C3DTemplateTextProxy::FetchText(bool trim)
     return ThroughAnsiPage(text);
 }
 
-void C3DTemplateTextProxy::Store(const QString& text, bool update)
+void C3DTemplateTextProxy::Store(const QString& text, bool update, bool plain)
 {
     m_target.Reach([&] {
-        Template().ReplaceText(text);
+        // The template reads the text as rich text: characters above the
+        // ANSI page go as Unicode escapes, markup in a client's text formats
+        // it, plain text has its markup characters escaped. On air a
+        // template that takes no live changes refuses; the text then stays
+        // as it was.
+        std::string input = plain ? PlainTextToRtfInput(text) : WideToRtfInput(text);
+        Template().Update(0, C3DTemplate::kUpdateRtfText, 1, input.data());
+        AnnounceText(update);
+    });
+}
+
+void C3DTemplateTextProxy::AnnounceText(bool update)
+{
+    m_target.Reach([&] {
         CSceneGraph* scene = m_target.Node()->GetScene();
         if (!scene)
             return;
@@ -129,7 +145,7 @@ void C3DTemplateTextProxy::Store(const QString& text, bool update)
 
 void C3DTemplateTextProxy::StoreText(const QString& text, bool update)
 {
-    Store(text, update);
+    Store(text, update, false);
 }
 
 void C3DTemplateTextProxy::StoreUnicodeText(const Variant& value, bool update)
@@ -137,7 +153,7 @@ void C3DTemplateTextProxy::StoreUnicodeText(const Variant& value, bool update)
     QString text;
     if (Failed(value.ChangeTypeToString(&text)))
         return;
-    Store(text, update);
+    Store(text, update, false);
 }
 
 #define ORVIA_3D_TEXT_MEMBER(name) "C3DTemplateTextProxy::" name, EntryLine("C3DTemplateTextProxy::" name, this)
@@ -199,7 +215,12 @@ CDispatchObject* C3DTemplateTextProxy::GetFont()
 {
     return RunMember(this, ORVIA_3D_TEXT_MEMBER("GetFont"), [this]() -> CDispatchObject* {
         CDispatchObject* font = nullptr;
-        m_target.Reach([&] { font = New3DFont(Template().GetDefaultFont(), Template(), Template().GetEffectRecord()); });
+        m_target.Reach([&] {
+            C3DTemplate& t = Template();
+            // The caret goes after the last character, where typing takes this font.
+            t.SetSelectionRange(std::numeric_limits<int32_t>::max(), -1);
+            font = New3DFont(t.GetDefaultFont(), t, t.GetEffectRecord());
+        });
         return font;
     });
 }
@@ -207,6 +228,12 @@ CDispatchObject* C3DTemplateTextProxy::GetFont()
 void C3DTemplateTextProxy::SetFont(CDispatchObject* object)
 {
     RunMember(this, ORVIA_3D_TEXT_MEMBER("SetFont"), [&] {
+        std::shared_ptr<CFontRecords> records = CFontProxy::RecordsOf(object);
+        if (!records || !records->Is3D()) {
+            // No 3D font, no font: the text is laid out anew as it stands.
+            m_target.Reach([&] { Store(Template().GetUntrimmedText(), true, true); });
+            return;
+        }
         C3DTemplate::Extrusion extrusion;
         uint32_t mask = 0;
         const LogFontA font = FontOf3D(object, &extrusion, &mask);
@@ -215,6 +242,7 @@ void C3DTemplateTextProxy::SetFont(CDispatchObject* object)
         m_target.Reach([&] {
             Template().ApplyDefaultFont(font);
             Template().ApplyExtrusion(extrusion, mask, 0, -1);
+            AnnounceText(true);
         });
     });
 }

@@ -11,9 +11,11 @@
 // It reaches the template through the template node's liveness token: once
 // the template is gone every member raises "invalid item".
 //
-// Font, SelectionFont and Selection take only the objects they name: a 3D
-// font (a 2D font will not do) or a selection object; any other object
-// raises "invalid argument" (0xF105).
+// SelectionFont and Selection take only the objects they name: a 3D font
+// (a 2D font will not do) or a selection object; any other object raises
+// "invalid argument" (0xF105). Font set with anything but a 3D font changes
+// no font and lays the text out anew. Reading Font puts the caret after the
+// last character.
 
 #include "automation/elements/ElementTarget.h"
 #include "automation/textproxies/TextProxy.h"
@@ -58,7 +60,12 @@ private:
     C3DTemplate& Template() const;
     // The running template's text; false when its scene is not running.
     bool GetLiveText(QString* text) const;
-    void Store(const QString& text, bool update);
+    // `plain`: the text is the template's own, its markup characters are text.
+    void Store(const QString& text, bool update, bool plain);
+    // After a new text or font: the elements that follow the template's
+    // size follow it; `update` tells the document's views (on the
+    // user-interface thread only).
+    void AnnounceText(bool update);
     // A new 3D font object owning a copy of the selection's font.
     CDispatchObject* SelectionFontCopy() const;
     // The 3D font object's font, extrusion with the mask of what it changed
