@@ -296,6 +296,8 @@ TEST_F(TemplateFields, SetActiveMakesTheWindowTheEditedOneAndNextTemplateMovesOn
     EXPECT_TRUE(FieldCall(next, "CopyContents", {DispatchValue(&field)}).Bool());
     EXPECT_EQ(m_second->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
     EXPECT_FALSE(FieldCall(next, "CopyContents", {Variant::FromString(QStringLiteral("nothing"))}).Bool());
+    EXPECT_FALSE(FieldCall(field, "CopyContents", {DispatchValue(&field)}).Bool()) << "the field itself";
+    EXPECT_FALSE(FieldCall(field, "CopyContents", {Variant::FromI4(2)}).Bool()) << "a window of no scene";
 }
 
 TEST_F(TemplateFields, AFieldTheWindowNoLongerHoldsIsAnInvalidItem)

@@ -12,6 +12,7 @@
 #include "automation/elements/Template3DProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/KeyboardLayouts.h"
+#include "document/ports/InputState.h"
 #include "document/ports/MacroEngine.h"
 #include "gl/TGLMatrix.h"
 #include "objects2d/background/Background.h"
@@ -172,6 +173,15 @@ Edges EdgesOf(const Variant& value)
     rect->Release();
     return edges;
 }
+
+class Template3DShiftHeld : public IInputState
+{
+public:
+    bool ControlDown() const override { return false; }
+    bool ShiftDown() const override { return true; }
+    bool PrimaryButtonDown() const override { return false; }
+    bool ArrowKeyDown() const override { return false; }
+};
 
 // A laid-out 3D template in a scene drawn by the camera on a raster.
 class Template3DElements : public ::testing::Test
@@ -483,23 +493,54 @@ TEST_F(Template3DElements, TheDefaultLanguageIsAnInstalledLayout)
     }
 }
 
-TEST_F(Template3DElements, ContentsComeFromAnotherTemplateOrANodeOfTheScene)
+// A text window of the scene with fields 3 "Caption" and 4 "Credit".
+CWindow2D* AddCaptionWindow(CSceneGraph& scene)
+{
+    auto* window = new CWindow2D;
+    auto* node = new CNode(window, &scene, true);
+    EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    const struct
+    {
+        int32_t number;
+        const char* name;
+        const char* text;
+        int32_t top;
+    } fields[] = {{3, "Caption", "Storm {warning} \\ north", 400}, {4, "Credit", "Photo: Eva", 460}};
+    for (const auto& field : fields) {
+        tagTemplate0 settings;
+        settings.number = field.number;
+        settings.name = QString::fromLatin1(field.name);
+        settings.placement = {100, field.top, 300, field.top + 50};
+        settings.text = QString::fromLatin1(field.text);
+        EXPECT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+    }
+    return window;
+}
+
+// A template copies another template's text, or a field's by its number or
+// name, exactly: the markup characters of the field's text stay text.
+TEST_F(Template3DElements, ContentsComeFromAnotherTemplateOrAFieldOfTheScene)
 {
     auto* other = new C3DTemplate;
     auto* otherNode = new CNode(other, &m_scene, true);
-    otherNode->SetName(QStringLiteral("Caption"));
     ASSERT_GE(m_scene.AddLink(otherNode, nullptr, -1, true), 0);
     other->ApplyDefaultFont(m_template->GetDefaultFont());
     other->ReplaceText(QStringLiteral("Carl Dahl"));
     CElementProxy* source = CreateElementProxy(-1, other, nullptr);
     ASSERT_NE(source, nullptr);
+    AddCaptionWindow(m_scene);
 
     EXPECT_TRUE(Call(*m_element, "CopyContents", {DispatchValue(source)}).Int64() != 0);
     EXPECT_EQ(m_template->GetText(), QStringLiteral("Carl Dahl"));
-    other->ReplaceText(QStringLiteral("Eva Falk"));
-    EXPECT_TRUE(Call(*m_element, "CopyContents", {Variant::FromString(QStringLiteral("Caption"))}).Int64() != 0);
-    EXPECT_EQ(m_template->GetText(), QStringLiteral("Eva Falk"));
-    EXPECT_FALSE(Call(*m_element, "CopyContents", {Variant::FromString(QStringLiteral("Nobody"))}).Int64() != 0);
+    EXPECT_TRUE(Call(*m_element, "CopyContents", {Variant::FromI4(3)}).Int64() != 0);
+    EXPECT_EQ(m_template->GetText(), QStringLiteral("Storm {warning} \\ north")) << "the copy equals its source";
+    EXPECT_TRUE(Call(*m_element, "CopyContents", {Variant::FromString(QStringLiteral("Credit"))}).Int64() != 0);
+    EXPECT_EQ(m_template->GetText(), QStringLiteral("Photo: Eva"));
+    for (const Variant& nothing : {Variant::FromString(QStringLiteral("Nobody")), Variant::FromI4(9),
+                                   Variant::FromString(QStringLiteral("Headline")), DispatchValue(m_element)}) {
+        EXPECT_FALSE(Call(*m_element, "CopyContents", {nothing}).Int64() != 0) << "no field, a node name, itself";
+    }
+    EXPECT_EQ(m_template->GetText(), QStringLiteral("Photo: Eva"));
     EXPECT_FALSE(Call(*m_element, "IsEmpty").Int64() != 0);
     m_template->ReplaceText(QString());
     EXPECT_TRUE(Call(*m_element, "IsEmpty").Int64() != 0);
@@ -525,15 +566,23 @@ TEST_F(Template3DElements, TheNextTemplateIsTheScenesNextOneAcrossWindowsAndTemp
     CDispatchObject& back = Keep(Call(field, "NextTemplate"));
     EXPECT_EQ(Get(back, "Type").Int64(), elementkind::kTemplate3D);
 
-    // The field takes the template's text, and by the template's node name.
+    // A field takes only a field's text: neither the template nor its node
+    // name gives it one.
     m_template->ReplaceText(QStringLiteral("Eva Falk"));
     CLegacyRowBased* guest = window->LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(1);
     ASSERT_NE(guest, nullptr);
-    EXPECT_TRUE(Call(field, "CopyContents", {DispatchValue(m_element)}).Int64() != 0);
-    EXPECT_EQ(guest->GetUnicodeText(true, 13), QStringLiteral("Eva Falk"));
-    m_template->ReplaceText(QStringLiteral("Gus Holm"));
-    EXPECT_TRUE(Call(field, "CopyContents", {Variant::FromString(QStringLiteral("Headline"))}).Int64() != 0);
-    EXPECT_EQ(guest->GetUnicodeText(true, 13), QStringLiteral("Gus Holm"));
+    EXPECT_FALSE(Call(field, "CopyContents", {DispatchValue(m_element)}).Int64() != 0);
+    EXPECT_FALSE(Call(field, "CopyContents", {Variant::FromString(QStringLiteral("Headline"))}).Int64() != 0);
+    EXPECT_EQ(guest->GetUnicodeText(true, 13), QStringLiteral("Anna Berg"));
+
+    // With Shift held the step goes back: from the field to the template
+    // before it, and from the template round to the field again.
+    Template3DShiftHeld shift;
+    ScopedService<IInputState> keys(&shift);
+    CDispatchObject& before = Keep(Call(field, "NextTemplate"));
+    EXPECT_EQ(Get(before, "Type").Int64(), elementkind::kTemplate3D);
+    CDispatchObject& round = Keep(Call(before, "NextTemplate"));
+    EXPECT_EQ(Get(round, "Name").String(), QStringLiteral("Guest"));
 
     m_canvas.viewOpen = false;
     EXPECT_EQ(DispatchOf(Call(*m_element, "NextTemplate")), nullptr) << "no view, no next template";

@@ -4,58 +4,70 @@
 #include "automation/elements/Template3DProxy.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/node/Node.h"
 #include "templates3d/template/Template3D.h"
-#include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
-#include "text/window/Window2D.h"
 
 namespace orvia::automation {
 
 namespace {
 
-// The text of a node's element: a 3D template's, a text window's first field's.
-bool NodeContents(const CNode* node, QString* text)
+// The number that asks for the field being edited.
+constexpr int32_t kContentsEditedField = -1;
+constexpr int32_t kContentsRowSeparator = 13;
+
+bool ContentsOfFieldElement(void* element, const void* target, QString* text)
 {
-    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
-    if (auto* textTemplate = dynamic_cast<C3DTemplate*>(primitive)) {
-        *text = textTemplate->GetText();
-        return true;
-    }
-    if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
-        constexpr int32_t kFirstField = 1;
-        if (CLegacyRowBased* field = window->LegacyWindow().DisplayData().ElementList().GetTextRegionPtr(kFirstField)) {
-            *text = field->GetUnicodeText(true, 13);
-            return true;
-        }
-    }
-    return false;
+    const CLegacyRowBased* field = element ? static_cast<CLegacy2DElement*>(element)->RowBased() : nullptr;
+    if (!field || field == target)
+        return false;
+    *text = field->GetUnicodeText(true, kContentsRowSeparator);
+    return true;
+}
+
+bool ContentsOfNumber(CSceneGraph* scene, int32_t number, const void* target, QString* text)
+{
+    void* element = nullptr;
+    return scene && scene->FindSelectedTemplate(number, &element, nullptr)
+           && ContentsOfFieldElement(element, target, text);
 }
 
 } // namespace
 
-bool ContentsOf(const Variant& source, CSceneGraph& scene, QString* text)
+bool ContentsOf(const Variant& source, CSceneGraph* scene, const void* target, bool takesTemplates, QString* text)
 {
     const Variant& value = source.IsByRef() && source.ByRef() ? *source.ByRef() : source;
     switch (value.BaseType()) {
     case VT_DISPATCH: {
         CDispatchObject* object = DispatchOf(value);
-        if (auto* field = dynamic_cast<CRowBasedElementProxy*>(object))
-            return field->FieldText(text);
-        if (auto* other = dynamic_cast<C3DTemplateProxy*>(object))
-            return other->TemplateText(text);
-        return false;
+        if (auto* other = dynamic_cast<CRowBasedElementProxy*>(object)) {
+            bool found = false;
+            other->ReachField([&](CWindow2D&, CLegacyRowBased& field) {
+                if (&field != target) {
+                    *text = field.GetUnicodeText(true, kContentsRowSeparator);
+                    found = true;
+                }
+            });
+            return found;
+        }
+        auto* other3D = dynamic_cast<C3DTemplateProxy*>(object);
+        if (!other3D || !takesTemplates)
+            return false;
+        bool itself = false;
+        other3D->ReachElement([&](CPrimitive* primitive, CNode*) { itself = primitive == target; });
+        return !itself && other3D->TemplateText(text);
     }
     case VT_BSTR: {
+        void* element = nullptr;
         const QString name = value.String();
-        return !name.isEmpty() && NodeContents(scene.FindNodeW(name, nullptr), text);
+        return scene && !name.isEmpty() && scene->FindTemplateByName(name, &element, nullptr)
+               && ContentsOfFieldElement(element, target, text);
     }
     case VT_I2:
     case VT_I4:
-        return NodeContents(scene.GetNodeById(static_cast<int32_t>(value.Int64())), text);
+        return ContentsOfNumber(scene, static_cast<int32_t>(value.Int64()), target, text);
     default:
-        return false;
+        return ContentsOfNumber(scene, kContentsEditedField, target, text);
     }
 }
 

@@ -327,18 +327,12 @@ bool CRowBasedElementProxy::IsEmpty()
 bool CRowBasedElementProxy::CopyContents(const Variant& source)
 {
     return RunMember(this, ORVIA_ROWBASED_MEMBER("CopyContents"), [&] {
-        const Variant& value = source.IsByRef() && source.ByRef() ? *source.ByRef() : source;
+        // A field takes only another field's text.
         QString text;
         bool found = false;
-        if (auto* other = dynamic_cast<CRowBasedElementProxy*>(DispatchOf(value))) {
-            found = other->FieldText(&text);
-        } else {
-            // A 3D template, or a node of the window's scene by its name or id.
-            ReachElement([&](CPrimitive*, CNode* node) {
-                if (CSceneGraph* scene = node ? node->GetScene() : nullptr)
-                    found = ContentsOf(value, *scene, &text);
-            });
-        }
+        ReachField([&](CWindow2D& window, CLegacyRowBased& field) {
+            found = ContentsOf(source, window.GetSceneGraph(), &field, false, &text);
+        });
         if (!found)
             return false;
         bool copied = false;

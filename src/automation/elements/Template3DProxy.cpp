@@ -15,6 +15,7 @@
 #include "scene/node/Node.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/Template3D.h"
+#include "text/rtf/RtfText.h"
 
 #include <array>
 #include <cmath>
@@ -478,14 +479,16 @@ bool C3DTemplateProxy::CopyContents(const Variant& source)
     return RunMember(this, ORVIA_3DT_MEMBER("CopyContents"), [&] {
         QString text;
         bool found = false;
-        ReachElement([&](CPrimitive*, CNode* node) {
-            if (node && node->GetScene())
-                found = ContentsOf(source, *node->GetScene(), &text);
+        ReachElement([&](CPrimitive* primitive, CNode* node) {
+            found = ContentsOf(source, node ? node->GetScene() : nullptr, primitive, true, &text);
         });
         if (!found)
             return false;
         return WithTemplate(false, [&](C3DTemplate& t) {
-            t.ReplaceText(text);
+            // The template reads rich text: the copied text has its markup
+            // characters escaped, so that the copy equals its source.
+            std::string input = PlainTextToRtfInput(text);
+            t.Update(0, C3DTemplate::kUpdateRtfText, 1, input.data());
             return true;
         });
     });
