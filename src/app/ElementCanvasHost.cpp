@@ -16,9 +16,9 @@ namespace orvia {
 
 namespace {
 
-// The apply mode of an imported background image that sizes it to fit (its
-// script constant; 0 centres it).
-constexpr int32_t kImportSizeToFit = 1;
+// The apply mode of an imported background image that sizes it to fit (1
+// centres it).
+constexpr int32_t kImportSizeToFit = 0;
 
 CTimelineDoc* ActiveDocument()
 {

@@ -32,9 +32,10 @@ namespace {
 // Placements of a background picture: sized to fit (square pixels), centred.
 constexpr int32_t kBackgroundSizeToFit = 0;
 constexpr int32_t kBackgroundCentred = 1;
-// The picture object's fit modes (its script constants).
-constexpr int32_t kBackgroundFitCentred = 0;
-constexpr int32_t kBackgroundFitSizeToFit = 1;
+// The picture object's fit modes, as it draws itself: filling the
+// rectangle, or at its own pixel size in the middle of it.
+constexpr int32_t kBackgroundFitSizeToFit = 0;
+constexpr int32_t kBackgroundFitCentred = 1;
 constexpr double kBackgroundSquarePixels = 1.0;
 
 } // namespace

@@ -134,6 +134,14 @@ TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroun
         ASSERT_NE(backdrop, nullptr) << "the file is the canvas background";
         EXPECT_EQ(backdrop->GetFitMode(), automation::CBackgroundProxy::kApplySizeToFit);
         EXPECT_EQ(HostGet(*background, "FileName").String(), backdrop->GetPath());
+        // Apply mode 1 centres the next picture; 2 is no mode.
+        HostPut(*background, "ApplyMode", Variant::FromI4(automation::CBackgroundProxy::kApplyCentred));
+        HostPut(*background, "ApplyMode", Variant::FromI4(2));
+        HostPut(*background, "FileName", Variant::FromString(file));
+        backdrop = document->GetBackgroundImage();
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop->GetFitMode(), automation::CBackgroundProxy::kApplyCentred) << "drawn at its own size";
+        EXPECT_EQ(HostGet(*background, "ApplyMode").Int64(), automation::CBackgroundProxy::kApplyCentred);
         // A file that does not load is reported and changes nothing.
         auto answers = std::make_shared<test::AnsweringPresenter>(1);
         PromptService::Instance().SetPresenter(answers);

@@ -134,7 +134,7 @@ TEST(GeneralDialogsApp, RenamingATransitionAndPlacingADroppedBackgroundGoThrough
     C2DObjectPrimitive* background = view->GetDocument()->GetBackgroundImage();
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->GetPath(), picture) << "the dropped picture";
-    EXPECT_EQ(background->GetFitMode(), 0) << "centred";
+    EXPECT_EQ(background->GetFitMode(), 1) << "centred";
     EXPECT_EQ(view->OnStretchCenterChosen(0, false), 0);
     EXPECT_EQ(view->GetDocument()->GetBackgroundImage(), background) << "the answer used the kept picture up";
 

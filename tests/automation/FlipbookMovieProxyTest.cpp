@@ -605,6 +605,25 @@ TEST_F(ImageElements, AFileFoundNowhereChangesNothingAndShowsNoMessage)
     vertices->Release();
 }
 
+// LoadFromURL takes a file path as FileName does; an asset link does not
+// resolve (there is no asset database to ask) and a number is no address.
+TEST_F(ImageElements, LoadFromURLTakesAFilePathOnly)
+{
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.file("logo.png"));
+    QImage picture(8, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    const QString before = m_image->GetPath();
+    for (const Variant& refused : {Variant::FromI4(7), Variant::FromString(QStringLiteral("guid://{0A1B}"))}) {
+        EXPECT_FALSE(MediaCall(*m_proxy, "LoadFromURL", {refused}).Bool());
+    }
+    EXPECT_EQ(m_image->GetPath(), before);
+    Variant byValue = Variant::FromString(file);
+    EXPECT_TRUE(MediaCall(*m_proxy, "LoadFromURL", {Variant::FromByRef(&byValue)}).Bool());
+    EXPECT_EQ(m_image->GetPath(), file);
+}
+
 } // namespace
 
 namespace {

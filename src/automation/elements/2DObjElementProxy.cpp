@@ -23,6 +23,8 @@ using ImageP = C2DObjElementProxy;
 // The view's refresh message flags.
 constexpr uint32_t kImageRedrawPost = 2;
 constexpr uint32_t kImageRedrawAll = 3;
+// An asset link of the asset browser's database.
+const QString kImage2DAssetLinkPrefix = QStringLiteral("GUID://");
 
 CDispatchMap MakeImageMap()
 {
@@ -144,6 +146,19 @@ void C2DObjElementProxy::ReplaceImageFile(const QString& path)
         RedrawCanvasView(&image, kImageRedrawAll);
         return true;
     });
+}
+
+bool C2DObjElementProxy::LoadFromURL(const Variant& url)
+{
+    const Variant& value = url.IsByRef() && url.ByRef() ? *url.ByRef() : url;
+    const QString text = value.BaseType() == VT_BSTR ? value.String() : QString();
+    return RunMember(this, "C2DObjElementProxy::LoadFromURL",
+                     EntryLine("C2DObjElementProxy::LoadFromURL", this, QStringLiteral(",url=\"%1\"").arg(text)), [&] {
+                         if (value.BaseType() != VT_BSTR || text.startsWith(kImage2DAssetLinkPrefix, Qt::CaseInsensitive))
+                             return false;
+                         ReplaceImageFile(text);
+                         return true;
+                     });
 }
 
 void C2DObjElementProxy::SetFileName(const Variant& file)

@@ -58,6 +58,10 @@ public:
     // Loads the file into the image as a replacement (no message for a
     // missing file) and redraws the canvas.
     void ReplaceImageFile(const QString& path);
+    // A text only: a file path is loaded as FileName loads it (TRUE, however
+    // the load went); an asset link ("GUID://...") does not resolve without
+    // the asset browser's database (FALSE).
+    bool LoadFromURL(const Variant& url) override;
 
 protected:
     ~C2DObjElementProxy() override = default;

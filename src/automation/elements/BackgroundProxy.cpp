@@ -171,19 +171,22 @@ void CBackgroundProxy::SetFileName(const Variant& file)
         const QString path = file.String();
         IElementCanvas* canvas = Canvas();
         if (!path.isEmpty() && canvas && canvas->HasActiveView())
-            canvas->ImportBackgroundImage(path, m_applyMode);
+            canvas->ImportBackgroundImage(path, GetApplyMode());
     });
 }
 
 int32_t CBackgroundProxy::GetApplyMode()
 {
-    return RunMember(this, ORVIA_BACKGROUND_MEMBER("GetApplyMode"), [this] {
-        WithBackgroundImage([&](CPrimitive* primitive) {
-            if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive))
-                m_applyMode = image->GetFitMode();
-        });
-        return m_applyMode;
+    return RunMember(this, ORVIA_BACKGROUND_MEMBER("GetApplyMode"), [this] { return RefreshApplyMode(); });
+}
+
+int32_t CBackgroundProxy::RefreshApplyMode()
+{
+    WithBackgroundImage([&](CPrimitive* primitive) {
+        if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive))
+            m_applyMode = image->GetFitMode();
     });
+    return m_applyMode;
 }
 
 void CBackgroundProxy::SetApplyMode(int32_t mode)
@@ -238,7 +241,7 @@ void CBackgroundProxy::SetImage(CDispatchObject* object)
             return;
         IElementCanvas* canvas = Canvas();
         if (canvas && canvas->HasActiveView())
-            canvas->ImportBackgroundImage(path, m_applyMode);
+            canvas->ImportBackgroundImage(path, GetApplyMode());
     });
 }
 

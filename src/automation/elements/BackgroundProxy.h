@@ -25,8 +25,10 @@ namespace orvia::automation {
 class CBackgroundProxy : public CElementProxy
 {
 public:
-    static constexpr int32_t kApplyCentred = 0;
-    static constexpr int32_t kApplySizeToFit = 1;
+    // Apply modes, the picture's fit modes: filling the rectangle, or
+    // centred at the picture's own size. Other values are refused.
+    static constexpr int32_t kApplySizeToFit = 0;
+    static constexpr int32_t kApplyCentred = 1;
     static constexpr int32_t kPaletteCount = 7;
     static constexpr int32_t kPaletteEntries = 16;
 
@@ -59,11 +61,13 @@ private:
     // Hands the new background to the owner's window or the canvas.
     bool Apply(std::unique_ptr<CBackground> background);
     bool ApplyToOwner(std::unique_ptr<CBackground> background);
+    // The apply mode, the background picture's own when there is one.
+    int32_t RefreshApplyMode();
     // Runs body(image or null) with the background image in reach.
     void WithBackgroundImage(const std::function<void(CPrimitive*)>& body);
 
     CElementProxy* m_owner; // one reference; null for the canvas background
-    int32_t m_applyMode = kApplyCentred;
+    int32_t m_applyMode = kApplySizeToFit;
 };
 
 } // namespace orvia::automation
