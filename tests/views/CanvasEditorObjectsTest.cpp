@@ -317,10 +317,19 @@ TEST_F(CanvasEditorObjects, APictureBecomesTheCanvasBackgroundCentredOrSizedToFi
     ASSERT_NE(m_document->GetBackgroundImage(), nullptr);
     ASSERT_EQ(recorder.lines.size(), 1u);
     EXPECT_EQ(recorder.lines[0], QStringLiteral("ActiveCanvas.Scene.ImportFile otBkgCentered, \"%1\"").arg(path));
+    EXPECT_EQ(m_document->GetBackgroundImage()->GetFitMode(), 1) << "centred: drawn at its own size";
     EXPECT_EQ(m_view->ImportBackground(path, 0, false), 1);
     ASSERT_NE(m_document->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(m_document->GetBackgroundImage()->GetFitMode(), 0) << "sized to fit: filling the canvas";
     EXPECT_DOUBLE_EQ(m_document->GetBackgroundImage()->GetPixelAspect(), 1.0) << "sized to fit: square pixels";
     EXPECT_EQ(recorder.lines.back(), QStringLiteral("ActiveCanvas.Scene.ImportFile otBkgSizeToFit, \"%1\"").arg(path));
+    // A name with a quote stays one string literal of the recorded line.
+    const QString quoted = QString::fromStdString(folder.file("a\"b.png"));
+    ASSERT_TRUE(QFile::copy(path, quoted));
+    EXPECT_EQ(m_view->ImportBackground(quoted, 1, false), 1);
+    EXPECT_EQ(recorder.lines.back(),
+              QStringLiteral("ActiveCanvas.Scene.ImportFile otBkgCentered, \"%1\"").arg(QString(quoted).replace(
+                  QStringLiteral("\""), QStringLiteral("\"\""))));
     // A damaged file adds nothing and records nothing.
     const std::string damaged = folder.file("damaged.png");
     {
@@ -331,7 +340,7 @@ TEST_F(CanvasEditorObjects, APictureBecomesTheCanvasBackgroundCentredOrSizedToFi
     C2DObjectPrimitive* before = m_document->GetBackgroundImage();
     EXPECT_EQ(m_view->ImportBackground(QString::fromStdString(damaged), 1, false), 0);
     EXPECT_EQ(m_document->GetBackgroundImage(), before);
-    EXPECT_EQ(recorder.lines.size(), 2u);
+    EXPECT_EQ(recorder.lines.size(), 3u);
 }
 
 TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWithAnUndoStep)
