@@ -8,6 +8,9 @@
 #include "scene/node/Node.h"
 #include "objects2d/background/Background.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/messaging/MessagePayload.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"
 #include "views/MfcglView.h"
@@ -203,6 +206,27 @@ void CElementCanvasHost::UpdateDocumentViews(uint32_t hint, CNode* node)
 {
     if (CTimelineDoc* document = ActiveDocument())
         document->UpdateAllViews(hint, node);
+}
+
+bool CElementCanvasHost::ApplyFontToSelection(const LogFontA& font, const EFFPAR& effects)
+{
+    CMfcglView* view = GetActiveMfcglView();
+    if (!view)
+        return false;
+    // The message carries the records by address, as it is sent (not posted).
+    view->OnViewMessage(msg::UWM_APPLY_FONT, reinterpret_cast<uintptr_t>(&font),
+                        reinterpret_cast<intptr_t>(&effects), nullptr);
+    return true;
+}
+
+bool CElementCanvasHost::CurrentTextStyle(LogFontA* font, EFFPAR* effects) const
+{
+    CTimelineDoc* document = ActiveDocument();
+    if (!document || !font || !effects)
+        return false;
+    *font = document->GetCurrentTextFont();
+    *effects = document->GetCurrentTextEffects();
+    return true;
 }
 
 } // namespace orvia

@@ -39,6 +39,9 @@ public:
     bool IsPlayoutMode() const override;
     CNode* SelectedNode() const override;
     void UpdateDocumentViews(uint32_t hint, CNode* node) override;
+    // Text-window node fonts: the view's apply-font message, the document's style.
+    bool ApplyFontToSelection(const LogFontA& font, const EFFPAR& effects) override;
+    bool CurrentTextStyle(LogFontA* font, EFFPAR* effects) const override;
 };
 
 } // namespace orvia

@@ -763,6 +763,15 @@ public:
     // The field messages above, with their payloads; none for others.
     std::optional<intptr_t> ServeFieldMessage(uint32_t message, uintptr_t wParam, orvia::MessagePayload* payload);
 
+    // ---- text-window node fonts (MfcglViewApplyFont.cpp) ----
+    // UWM_APPLY_FONT (wParam the LOGFONT, lParam the effect record): the
+    // font goes to the selected objects of the current scene, text windows
+    // always (a text edit step each), 3D templates and characters when the
+    // record's apply mode is 2; the number of objects changed. None for
+    // other messages.
+    std::optional<intptr_t> ServeApplyFontMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    int32_t ApplyFontToSelectedObjects(const LOGFONTA& font, const EFFPAR& effects);
+
     // ---- IOutputCanvasView (MfcglViewPlayback.cpp, MfcglViewPageGrab.cpp, MfcglViewBackground.cpp) ----
     bool MakeCurrent(bool on) override;
     void BeginFrame() override;

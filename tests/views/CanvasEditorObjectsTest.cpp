@@ -42,6 +42,10 @@
 #include "platform/prompt/PromptCollector.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include "support/TempDir.h"
 
@@ -51,6 +55,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <cmath>
 #include <memory>
@@ -341,6 +347,28 @@ TEST_F(CanvasEditorObjects, APictureBecomesTheCanvasBackgroundCentredOrSizedToFi
     EXPECT_EQ(m_view->ImportBackground(QString::fromStdString(damaged), 1, false), 0);
     EXPECT_EQ(m_document->GetBackgroundImage(), before);
     EXPECT_EQ(recorder.lines.size(), 3u);
+}
+
+// The apply-font message: the selected text window takes the font.
+TEST_F(CanvasEditorObjects, TheApplyFontMessageGoesToTheSelectedTextWindow)
+{
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    CNode* node = m_document->GetSelectedNode(m_scene);
+    ASSERT_NE(node, nullptr);
+    auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+    ASSERT_NE(window, nullptr);
+    LOGFONTA font = window->LegacyWindow().DefaultFont();
+    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+    std::strcpy(font.lfFaceName, "Liberation Serif");
+    font.lfHeight = 61;
+    EFFPAR effects = window->LegacyWindow().DefaultEffects();
+    effects.applyMode = 1;
+    EXPECT_EQ(m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, reinterpret_cast<uintptr_t>(&font),
+                                    reinterpret_cast<intptr_t>(&effects), nullptr),
+              1);
+    EXPECT_STREQ(window->LegacyWindow().DefaultFont().lfFaceName, "Liberation Serif");
+    EXPECT_EQ(window->LegacyWindow().DefaultFont().lfHeight, 61);
+    EXPECT_EQ(m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, 0, 0, nullptr), 0) << "no records";
 }
 
 TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWithAnUndoStep)

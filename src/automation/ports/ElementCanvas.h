@@ -113,6 +113,24 @@ public:
         (void)path;
         return false;
     }
+
+    // ---- text-window node fonts ----
+    // The font goes to the view's selected objects (the view's apply-font
+    // message: text windows always, 3D text when the record's apply mode is
+    // 2); false without a view.
+    virtual bool ApplyFontToSelection(const LogFontA& font, const EFFPAR& effects)
+    {
+        (void)font;
+        (void)effects;
+        return false;
+    }
+    // The canvas document's current text style; false without a document.
+    virtual bool CurrentTextStyle(LogFontA* font, EFFPAR* effects) const
+    {
+        (void)font;
+        (void)effects;
+        return false;
+    }
 };
 
 } // namespace orvia::automation

@@ -1,0 +1,84 @@
+// The canvas view's apply-font message (UWM_APPLY_FONT): a font that an
+// automation client gives a text-window node goes to the selected objects
+// of the current scene. Text windows take it through their engine (a text
+// edit step each); 3D templates and 3D characters take it only when the
+// effect record asks for 3D text too (its apply mode 2), as the 3D font data
+// of it. The 3D work runs with the view's context current.
+
+#include "views/MfcglView.h"
+#include "views/MfcglViewPrivate.h"
+
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoEditText.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/WindowMessages.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
+#include "text/fonts/GlyphFontCache.h"
+#include "text/window/Window2D.h"
+
+namespace {
+
+// The record's apply mode that lets 3D text take the font as well.
+constexpr int32_t kApplyFontTo3DText = 2;
+
+} // namespace
+
+std::optional<intptr_t> CMfcglView::ServeApplyFontMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (message != orvia::msg::UWM_APPLY_FONT)
+        return std::nullopt;
+    const auto* font = reinterpret_cast<const LOGFONTA*>(wParam);
+    const auto* effects = reinterpret_cast<const EFFPAR*>(lParam);
+    if (!font || !effects)
+        return 0;
+    return ApplyFontToSelectedObjects(*font, *effects);
+}
+
+int32_t CMfcglView::ApplyFontToSelectedObjects(const LOGFONTA& font, const EFFPAR& effects)
+{
+    CTimelineDoc* document = GetDocument();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!document || !scene)
+        return 0;
+    const bool to3DText = effects.applyMode == kApplyFontTo3DText;
+    const bool madeCurrent = EnsureContextCurrent();
+    CGlyphFontCache& fonts = CGlyphFontCache::Instance();
+    int32_t changed = 0;
+    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
+         node = document->GetNextTimelineNode(node, scene)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
+            window->LegacyWindow().SetFontEffectData(font, effects);
+            RecordTextUndo(window, CUndoEditText::kEditChangeFont);
+            ++changed;
+            continue;
+        }
+        if (!to3DText)
+            continue;
+        if (auto* textTemplate = dynamic_cast<C3DTemplate*>(primitive)) {
+            textTemplate->ApplyDefaultFont(font);
+            ++changed;
+        } else if (auto* character = dynamic_cast<CCharacterPrimitive*>(primitive)) {
+            CFontData* data = fonts.AcquireFontData(font);
+            if (!data) {
+                CLogger::Instance().Log(7, "Main", "Font %s is not available for a 3D character",
+                                        std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)).c_str());
+                continue;
+            }
+            character->SetFontData(data);
+            fonts.ReleaseCachedFont(data);
+            ++changed;
+        }
+    }
+    if (madeCurrent)
+        ReleaseContext(false);
+    if (changed > 0)
+        m_state->InvalidateWhole();
+    return changed;
+}
