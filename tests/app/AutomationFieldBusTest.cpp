@@ -3,7 +3,8 @@
 // server on a session bus of the test's own. The client takes the active
 // canvas's scene, the field by its name and by its number, widens it, sets
 // its justification in one batch and replaces its text; the field in the
-// document changes accordingly, and a field the scene lacks is null.
+// document changes accordingly, and a field the scene lacks is null. Then
+// it walks the fields, copies one into the other and changes the face.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
@@ -111,6 +112,28 @@ TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
         EXPECT_EQ(Value(Invoke(client, text, "Text", kFieldGet, {})).toString(), QStringLiteral("Anna Berg"));
         ASSERT_EQ(Invoke(client, text, "Text", kFieldPut, {QStringLiteral("Carl Dahl")}).type(), QDBusMessage::ReplyMessage);
         EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
+
+        // A second field: the walk goes round both, a copy takes the other's
+        // text by its number, and the field's face changes through its font.
+        tagTemplate0 credit;
+        credit.number = 7;
+        credit.name = QStringLiteral("Credit");
+        credit.placement = {100, 460, 300, 500};
+        credit.text = QStringLiteral("Photo: Eva Falk");
+        ASSERT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&credit), nullptr);
+        const QString next = FieldBusPath(Invoke(client, byName, "NextTemplate", kFieldMethod, {}));
+        EXPECT_EQ(Value(Invoke(client, next, "Name", kFieldGet, {})).toString(), QStringLiteral("Credit"));
+        const QString round = FieldBusPath(Invoke(client, next, "NextTemplate", kFieldMethod, {}));
+        EXPECT_EQ(Value(Invoke(client, round, "Name", kFieldGet, {})).toString(), QStringLiteral("Guest"))
+            << "after the last field the first";
+        EXPECT_TRUE(Value(Invoke(client, byName, "CopyContents", kFieldMethod, {7})).toBool());
+        EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Photo: Eva Falk"));
+        EXPECT_FALSE(Value(Invoke(client, byName, "CopyContents", kFieldMethod, {5})).toBool()) << "itself";
+        const QString font = FieldBusPath(Invoke(client, text, "Font", kFieldGet, {}));
+        ASSERT_EQ(Invoke(client, font, "Name", kFieldPut, {QStringLiteral("DejaVu Sans")}).type(),
+                  QDBusMessage::ReplyMessage);
+        EXPECT_STREQ(field->DefaultFont().lfFaceName, "DejaVu Sans");
+        EXPECT_EQ(Value(Invoke(client, text, "Text", kFieldGet, {})).toString(), QStringLiteral("Photo: Eva Falk"));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("field-client"));
     server.Stop();
