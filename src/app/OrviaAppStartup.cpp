@@ -41,6 +41,7 @@
 #include "automation/fonteditor/FontEditorBusClient.h"
 #include "automation/root/InstalledFonts.h"
 #include "automation/root/PlaylistLock.h"
+#include "automation/nodeproxy/NodeProxy.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
 #include "automation/ports/ServerLifetime.h"
@@ -599,6 +600,11 @@ void COrviaApp::RegisterClassObjects()
     // The scenes' objects, as the Scene members hand them out.
     static orvia::automation::CSceneProxyFactory sceneProxies;
     orvia::InstallService<orvia::ISceneProxyFactory>(&sceneProxies);
+    // Each scene's own proxy (its key-frame edits reach a macro being
+    // recorded through it) and the nodes' proxies.
+    orvia::InstallService<orvia::ISceneOwnProxyFactory>(&sceneProxies);
+    static orvia::automation::CNodeProxyFactory nodeProxies;
+    orvia::InstallService<orvia::INodeProxyFactory>(&nodeProxies);
     // The canvas view as those proxies reach it, looked up at each call.
     static orvia::CElementCanvasHost elementCanvas;
     orvia::InstallService<orvia::automation::IElementCanvas>(&elementCanvas);

@@ -20,6 +20,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/AutomationProxy.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/primitive/3DMotionPath.h"
@@ -872,9 +873,13 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         plugins && plugins->OnMouseUp(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
         return;
     m_state->mouse.releaseFlags = flags;
-    // The keys the drag set go to the macro being recorded.
-    if (m_state->edited && selected)
+    // The keys the drag set go to the macro being recorded (its own lines:
+    // the scene's kept edits of the drag are forgotten, not written twice).
+    const bool dragKeysRecorded = m_state->edited && selected;
+    if (dragKeysRecorded)
         m_state->RecordDragKeys(flags);
+    if (orvia::IAutomationProxy* kept = scene->GetKeptProxy())
+        kept->FlushKeyFrames(!dragKeysRecorded);
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
         window->SetRowHandleMode(kNoManipulatorAxis);

@@ -301,8 +301,12 @@ bool CMfcglView::Data::ShiftPage(bool vertical, int32_t step)
             document->GetUndoList().Add(event.release());
     }
     ResetSnapRemainders();
-    if (recording)
+    if (recording) {
+        // The nudge's key frames go to the macro as one line each.
+        if (orvia::IAutomationProxy* kept = scene->GetKeptProxy())
+            kept->FlushKeyFrames();
         scene->SetMacroRecording(proxyWasRecording);
+    }
     if (edited) {
         // Keys past the message's end lengthen it.
         UpdateEndFrame();

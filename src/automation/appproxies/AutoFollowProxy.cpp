@@ -3,7 +3,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/ChangeNotices.h"
 #include "automation/appproxies/MemberTable.h"
-#include "automation/appproxies/SceneNodeResolver.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "automation/appproxies/ValueConversions.h"
 #include "gl/CS.h"
 #include "platform/log/Logger.h"
@@ -285,7 +285,7 @@ void CAutoFollowProxy::SetReferenceNode(const Variant& which)
                   Change([&](CNode& node, CAutoFollowSettings& s) {
                       // A reference of kind 2 is the found node's own label,
                       // which the scene's resolver matches.
-                      const CNode* found = ResolveSceneNode(node.GetScene(), which);
+                      const CNode* found = CSceneProxy::NodeOfScene(node.GetScene(), which);
                       s.referenceName = found ? QString::fromStdString(found->GetDescription(false)) : QString();
                       s.referenceKind = CAutoFollowSettings::kKindGuid;
                       if (!found)

@@ -4,7 +4,7 @@
 #include "automation/appproxies/ChangeNotices.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/RectProxy.h"
-#include "automation/appproxies/SceneNodeResolver.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "platform/log/Logger.h"
@@ -94,7 +94,7 @@ void CAutoSpacingProxy::SetReferenceNode(const Variant& which)
     RunMember(this, "CAutoSpacingProxy::SetReferenceNode",
               EntryLine("CAutoSpacingProxy::SetReferenceNode", this, QStringLiteral(",name=\"%1\"").arg(text)), [&] {
                   const bool isGroup = WithGroup(false, [&](CAutoSpacingPrimitive& g) {
-                      const CNode* found = ResolveSceneNode(g.GetSceneGraph(), which);
+                      const CNode* found = CSceneProxy::NodeOfScene(g.GetSceneGraph(), which);
                       if (!found)
                           return false;
                       g.SetReferenceNode(found->GetNodeName());

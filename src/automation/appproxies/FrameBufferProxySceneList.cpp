@@ -32,7 +32,7 @@ CPlayItem* CFrameBufferProxy::ItemOfScene(CFrameBuffer& buffer, const Variant& s
     Variant value;
     if (Failed(sceneProxy.CopyDeref(&value)) || value.Type() != VT_DISPATCH)
         return nullptr;
-    const auto* proxy = dynamic_cast<const CSceneProxy*>(DispatchOf(value));
+    auto* proxy = dynamic_cast<CSceneProxy*>(DispatchOf(value));
     if (!proxy)
         return nullptr;
     CPlayItem* item = nullptr;

@@ -1,177 +1,131 @@
+// The scene proxy itself: construction, the parent and root it came
+// through, detaching, reaching the scene under the proxy's lock, and the
+// factory the scene managers use.
+
 #include "automation/sceneproxy/SceneProxy.h"
 
-#include "automation/AutomationMember.h"
-#include "automation/appproxies/EventProxy.h"
-#include "automation/appproxies/MemberTable.h"
-#include "automation/elements/ElementTarget.h"
-#include "automation/elements/RowBasedElementProxy.h"
-#include "automation/ports/ElementCanvas.h"
-#include "events/EventPrimitive.h"
-#include "platform/services/ServiceSlot.h"
-#include "scene/safety/LivenessToken.h"
+#include "automation/AutomationWaits.h"
+#include "automation/nodeproxy/NodeProxy.h"
+#include "automation/sceneproxy/SceneProxyPrivate.h"
+#include "platform/dispatch/DispatchException.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/node/Node.h"
-#include "text/engine2d/templates/Legacy2DElement.h"
-#include "text/window/Window2D.h"
+#include "scene/safety/LivenessToken.h"
 
 namespace orvia::automation {
 
 namespace {
 
-using SceneP = CSceneProxy;
-
-// The field proxy of a template element the scene found in a text window.
-CDispatchObject* FieldProxyOf(void* element, CPrimitive* primitive)
-{
-    auto* window = dynamic_cast<CWindow2D*>(primitive);
-    auto* field = static_cast<CLegacy2DElement*>(element);
-    if (!window || !field || !field->RowBased())
-        return nullptr;
-    return new CRowBasedElementProxy(window, field->RowBased());
-}
-
-// The field being edited in the canvas view's edited text window, when that
-// window belongs to `scene`.
-CDispatchObject* EditedFieldOf(CSceneGraph& scene)
-{
-    IElementCanvas* canvas = Service<IElementCanvas>();
-    CWindow2D* window = canvas && canvas->HasActiveView() ? canvas->ActiveTextWindow() : nullptr;
-    CNode* node = window ? window->GetOwnerNode() : nullptr;
-    if (!node || node->GetScene() != &scene)
-        return nullptr;
-    return FieldProxyOf(window->GetActiveTemplateElement(), window);
-}
-
-CDispatchMap MakeSceneMap()
-{
-    CDispatchMap map;
-    AddMethod<SceneP>(map, "SelectedTemplate", {VT_I4}, VT_DISPATCH,
-                      [](SceneP& p, DispatchCall& c) { return DispatchValue(p.SelectedTemplate(c.Long(0))); });
-    AddMethod<SceneP>(map, "GetTemplate", {VT_VARIANT}, VT_DISPATCH,
-                      [](SceneP& p, DispatchCall& c) { return DispatchValue(p.GetTemplate(c.Arg(0))); });
-    AddMethod<SceneP>(map, "Template", {VT_VARIANT}, VT_DISPATCH,
-                      [](SceneP& p, DispatchCall& c) { return DispatchValue(p.Template(c.Arg(0))); });
-    AddMethod<SceneP>(map, "NewEvent", {VT_VARIANT}, VT_DISPATCH,
-                      [](SceneP& p, DispatchCall& c) { return DispatchValue(p.NewEvent(c.Arg(0))); });
-    DispatchMember fullScreen;
-    fullScreen.name = QStringLiteral("FullScreen2DText");
-    fullScreen.kind = DispatchMemberKind::PropertyPut;
-    fullScreen.result = VT_BOOL;
-    fullScreen.put = [](CDispatchObject& self, DispatchCall&, const Variant& value) {
-        static_cast<SceneP&>(self).FullScreen2DText(value.Int64() != 0);
-    };
-    map.Add(std::move(fullScreen));
-    return map;
-}
+// Live scene proxies: read only by log lines, counted from any thread.
+std::atomic<int32_t> g_sceneProxyLiveCount{0};
 
 } // namespace
 
-CSceneProxy::CSceneProxy(CSceneGraph& scene) : m_scene(&scene), m_alive(scene.GetLivenessToken()) {}
-
-const CDispatchMap& CSceneProxy::Map()
+CSceneProxy::CSceneProxy() : m_keyFrames(std::make_unique<SceneKeyFrameLog>())
 {
-    static const CDispatchMap map = MakeSceneMap();
-    return map;
+    g_sceneProxyLiveCount.fetch_add(1);
 }
 
-bool CSceneProxy::WithScene(const std::function<void(CSceneGraph&)>& body) const
+CSceneProxy::CSceneProxy(CSceneGraph& scene, CDispatchObject* parent)
+    : m_scene(&scene), m_alive(scene.GetLivenessToken()), m_parent(parent),
+      m_keyFrames(std::make_unique<SceneKeyFrameLog>())
 {
-    return m_alive && m_alive->Access([&] { body(*m_scene); });
+    if (m_parent)
+        m_parent->AddRef();
+    g_sceneProxyLiveCount.fetch_add(1);
 }
 
-void CSceneProxy::ReachScene(const std::function<void(CSceneGraph&)>& body) const
+CSceneProxy::CSceneProxy(CSceneGraph& scene, COrviaObject* root)
+    : m_scene(&scene), m_alive(scene.GetLivenessToken()), m_root(root),
+      m_keyFrames(std::make_unique<SceneKeyFrameLog>())
 {
-    if (!m_alive || !m_alive->Access([&] { body(*m_scene); }))
-        CElementTarget::ThrowGone();
+    g_sceneProxyLiveCount.fetch_add(1);
 }
 
-CDispatchObject* CSceneProxy::SelectedTemplate(int32_t fieldNumber)
+CSceneProxy::~CSceneProxy()
 {
-    return RunMember(this, "CSceneProxy::GetSelectedTemplate",
-                     EntryLine("CSceneProxy::GetSelectedTemplate", this, QString::asprintf(",fieldNumber=%d", fieldNumber)),
-                     [&]() -> CDispatchObject* {
-                         CDispatchObject* field = nullptr;
-                         ReachScene([&](CSceneGraph& scene) {
-                             if (fieldNumber == -1)
-                                 field = EditedFieldOf(scene);
-                             void* element = nullptr;
-                             CPrimitive* window = nullptr;
-                             if (!field && scene.FindSelectedTemplate(fieldNumber, &element, &window))
-                                 field = FieldProxyOf(element, window);
-                         });
-                         return field;
-                     });
+    g_sceneProxyLiveCount.fetch_sub(1);
 }
 
-CDispatchObject* CSceneProxy::GetTemplate(const Variant& name)
+void CSceneProxy::OnFinalRelease()
 {
-    const Variant& value = name.IsByRef() && name.ByRef() ? *name.ByRef() : name;
-    const QString text = value.String();
-    return RunMember(this, "CSceneProxy::GetTemplateByName",
-                     EntryLine("CSceneProxy::GetTemplateByName", this, QStringLiteral(",zTemplateName=\"%1\"").arg(text)),
-                     [&]() -> CDispatchObject* {
-                         CDispatchObject* field = nullptr;
-                         ReachScene([&](CSceneGraph& scene) {
-                             void* element = nullptr;
-                             CPrimitive* window = nullptr;
-                             if (!text.isEmpty() && scene.FindTemplateByName(text, &element, &window))
-                                 field = FieldProxyOf(element, window);
-                         });
-                         return field;
-                     });
+    if (m_linkedToMacroHost.load())
+        LinkToMacroHost(false);
+    if (CDispatchObject* parent = std::exchange(m_parent, nullptr))
+        parent->Release();
+    CSafeAccessProxy::OnFinalRelease();
 }
 
-CDispatchObject* CSceneProxy::Template(const Variant& which)
+int32_t CSceneProxy::LiveCount()
 {
-    const Variant& value = which.IsByRef() && which.ByRef() ? *which.ByRef() : which;
-    switch (value.BaseType()) {
-    case VT_EMPTY:
-    case VT_ERROR:
-        return SelectedTemplate(-1);
-    case VT_I2:
-    case VT_I4:
-        return SelectedTemplate(static_cast<int32_t>(value.Int64()));
-    case VT_BSTR:
-        return GetTemplate(value);
-    default:
-        return RunMember(this, "CSceneProxy::Template", EntryLine("CSceneProxy::Template", this),
-                         []() -> CDispatchObject* { return nullptr; });
-    }
+    return g_sceneProxyLiveCount.load();
 }
 
-CDispatchObject* CSceneProxy::NewEvent(const Variant& transition)
+bool CSceneProxy::Detach()
 {
-    const Variant& value = transition.IsByRef() && transition.ByRef() ? *transition.ByRef() : transition;
-    const QString name = value.BaseType() == VT_BSTR ? value.String() : QString();
-    // The entry line ends without the argument and without its parenthesis.
-    return RunMember(this, "CSceneProxy::NewEvent", QString::asprintf("CSceneProxy::NewEvent(this:%p", static_cast<void*>(this)),
-                     [&]() -> CDispatchObject* {
-                         CDispatchObject* proxy = nullptr;
-                         ReachScene([&](CSceneGraph& scene) {
-                             const QString previous = scene.GetActiveTransformName();
-                             if (!name.isEmpty())
-                                 scene.ActivateTransform(name, CSceneGraph::kRefreshViews);
-                             CNode* node = scene.AddEventNode(name);
-                             auto* events = node ? dynamic_cast<CEventPrimitive*>(node->GetPrimitive()) : nullptr;
-                             if (events)
-                                 proxy = new CEventProxy(events, nullptr, CEventProxy::kUnboundFrame);
-                             if (!name.isEmpty())
-                                 scene.ActivateTransform(previous, CSceneGraph::kRefreshViews);
-                         });
-                         return proxy;
-                     });
+    SceneProxyLock lock(*this);
+    m_scene = nullptr;
+    m_alive.reset();
+    m_stopWaiting.store(true);
+    return true;
 }
 
-void CSceneProxy::FullScreen2DText(bool fullScreen)
+void* CSceneProxy::GetObject()
 {
-    RunMember(this, "CSceneProxy::FullScreen2DText",
-              EntryLine("CSceneProxy::FullScreen2DText", this, QString::asprintf(",fullScreen=%u", fullScreen ? 1u : 0u)),
-              [&] { ReachScene([&](CSceneGraph& scene) { scene.SetFullScreen2DText(fullScreen); }); });
+    SceneProxyLock lock(*this);
+    return m_alive && m_alive->IsAlive() ? m_scene : nullptr;
+}
+
+COrviaObject* CSceneProxy::RootObject() const
+{
+    if (m_root)
+        return m_root;
+    auto* parent = dynamic_cast<CSceneProxy*>(m_parent);
+    return parent ? parent->RootObject() : nullptr;
+}
+
+bool CSceneProxy::WithScene(const std::function<void(CSceneGraph&)>& body)
+{
+    SceneProxyLock lock(*this);
+    const std::shared_ptr<LivenessToken> alive = m_alive;
+    CSceneGraph* scene = m_scene;
+    return alive && scene && alive->Access([&] { body(*scene); });
+}
+
+void CSceneProxy::ReachScene(const std::function<void(CSceneGraph&)>& body)
+{
+    if (!WithScene(body))
+        ThrowMacroError(kErrInvalidItem, kSceneErrInvalidScene);
+}
+
+CDispatchObject* CSceneProxy::NewNodeProxy(CNode* node)
+{
+    return node ? MakeNodeProxy(*node, this) : nullptr;
+}
+
+void CSceneProxy::Release()
+{
+    // The scene lets its own proxy go only when it dies or takes another.
+    if (m_scenesOwn && RefCount() > 0)
+        LinkToMacroHost(false);
+    CDispatchObject::Release();
+}
+
+void CSceneProxy::BecomeScenesOwn()
+{
+    m_scenesOwn = true;
+    LinkToMacroHost(true);
 }
 
 IAutomationProxy* CSceneProxyFactory::CreateSceneProxy(CSceneGraph& scene)
 {
-    return new CSceneProxy(scene);
+    return new CSceneProxy(scene, static_cast<CDispatchObject*>(nullptr));
+}
+
+IAutomationProxy* CSceneProxyFactory::CreateOwnSceneProxy(CSceneGraph& scene)
+{
+    auto* proxy = new CSceneProxy(scene, static_cast<CDispatchObject*>(nullptr));
+    proxy->BecomeScenesOwn();
+    return proxy;
 }
 
 } // namespace orvia::automation

@@ -1,76 +1,176 @@
 #pragma once
 
-// CSceneProxy: the automation object of one scene, as the active canvas's
-// and the frame buffers' Scene members hand it out. This is the part of the
-// scene's object that reaches its template fields: Template (by field
-// number, by name, or the field being edited), SelectedTemplate (by field
-// number; -1 the field being edited) and GetTemplate (by name). The rest of
-// the scene's members (nodes, play, backgrounds, key frames) is not built.
+// CSceneProxy: the automation object of one scene, as the root object, the
+// active canvas, the frame buffers and the node proxies hand it out. Its
+// member table (SceneProxyMap.cpp) lists the 116 members in their fixed
+// order; each group of members is built in a file of its own
+// (SceneProxy<Group>.cpp).
 //
-// It reaches the scene through the scene's liveness token: once the scene
-// is gone every member raises "invalid item".
+// The proxy never owns its scene. It reaches the scene through the scene's
+// liveness token, which stands for the scene's list of proxies: once the
+// scene is gone every proxy of it is detached and answers its neutral
+// result. Every member that touches the scene takes the proxy's own lock
+// (polled, re-entrant) and, inside it, the token; Play holds the proxy's
+// lock for its whole wait but reaches the scene poll by poll, so a scene
+// closed on another thread ends the wait at the next poll.
+//
+// While a macro is recorded, the scene's own (cached) proxy collects the
+// key-frame edits of the canvas and writes them as macro lines when the
+// edit is over (SceneProxyKeyFrames.cpp).
 //
 // CSceneProxyFactory makes them for the scene managers and the Scene
 // members (output/ports/SceneProxyFactory.h); the application installs one.
 
+#include "automation/ports/MacroDispatchLinks.h"
+#include "automation/safeaccess/SafeAccessProxy.h"
 #include "output/ports/SceneProxyFactory.h"
-#include "platform/dispatch/DispatchObject.h"
 #include "scene/ports/AutomationProxy.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CNode;
 class CSceneGraph;
 
 namespace orvia {
+class CFrameBuffer;
+class IDocumentView;
 class LivenessToken;
 }
 
 namespace orvia::automation {
 
-class CSceneProxy : public CDispatchObject, public IAutomationProxy
+class COrviaObject;
+struct SceneKeyFrameLog;
+
+class CSceneProxy : public CSafeAccessProxy, public IAutomationProxy, public IMacroDispatchLink
 {
 public:
-    explicit CSceneProxy(CSceneGraph& scene);
+    // The dynamically created form: no scene (answers as detached).
+    CSceneProxy();
+    // A proxy with the proxy it came through (may be null), which it keeps
+    // alive with one reference.
+    CSceneProxy(CSceneGraph& scene, CDispatchObject* parent);
+    // A proxy for a client's root object (may be null).
+    CSceneProxy(CSceneGraph& scene, COrviaObject* root);
 
     static const CDispatchMap& Map();
     const CDispatchMap& DispatchMap() const override { return Map(); }
     const char* ClassName() const override { return "CSceneProxy"; }
-    void Release() override { CDispatchObject::Release(); }
+    // Names the table's groups add that its order lacks, and names of the
+    // order no group adds: empty when the table is whole (tests).
+    static std::vector<QString> TableGaps();
+    // The scene's own proxy is unlinked from the macro host when the scene
+    // lets it go.
+    void Release() override;
     using CDispatchObject::AddRef;
+    // Marks the proxy as its scene's own and links it to the macro host.
+    void BecomeScenesOwn();
 
-    // The template field of that number (-1: the one being edited); null when none.
+    // ---- the safe-access operations ----
+    bool Detach() override;
+    void* GetObject() override;
+
+    // Runs body(scene) under the proxy's lock while the scene lives; false
+    // (body not run) when the proxy is detached.
+    bool WithScene(const std::function<void(CSceneGraph&)>& body);
+    // As WithScene, raising "Invalid Scene" (0xA001F200) when detached.
+    void ReachScene(const std::function<void(CSceneGraph&)>& body);
+    // The client's root object (null when none is known).
+    COrviaObject* RootObject() const;
+    // Live scene proxies in the process (log lines only).
+    static int32_t LiveCount();
+
+    // ---- node access (SceneProxyNodes.cpp) ----
+    int32_t GetNodeCount();
+    CDispatchObject* GetActiveObject();
+    void Select(const Variant& node, const Variant& extend);
+    bool Exists(const QString& name);
+    CDispatchObject* GetNode(int32_t index);
+    Variant Nodes();
+    CDispatchObject* GetElement(const QString& name);
+    Variant GetSelectedNodes();
+    // The node a script's value names: a 16- or 32-bit integer its 0-based
+    // position in node-id order, a text a name (CNode::MatchesName), a node
+    // proxy its node; anything else (and a detached proxy) null. References
+    // are followed.
+    CNode* NodeFromVariant(const Variant& which);
+    // The same rules over a scene a caller holds already (null: none); a
+    // node proxy counts only for a node of that scene.
+    static CNode* NodeOfScene(const CSceneGraph* scene, const Variant& which);
+    // The canvas view of the scene's document; null without one.
+    IDocumentView* GetView();
+    // A new node proxy of `node` owned by this proxy (the caller's reference).
+    CDispatchObject* NewNodeProxy(CNode* node);
+
+    // ---- play and play state (SceneProxyPlay.cpp) ----
+    void Play(int16_t outputOption, int16_t waitForCompletion);
+    bool IsOnOutput();
+    bool IsPaused();
+    void ReleasePause();
+    bool GetAnimating();
+    bool InTransfer();
+    int32_t TakeState();
+    bool Finished();
+    // Tests: the clock Play's waits sleep on (the lock's sleeper).
+    void SetPlaySleeper(ISafeAccessSleeper* sleeper);
+
+    // ---- key-frame macro recording (SceneProxyKeyFrames.cpp) ----
+    // Keeps the last edit of each (node, attribute, frame) while key frames
+    // are recorded.
+    void RecordKeyFrame(const QString& node, int32_t attribute, int32_t frame, double value,
+                        int32_t interpolation) override;
+    // Writes the kept edits as macro lines (when a macro is recorded and
+    // `write` is set) and forgets them. Lines of the scene's active object
+    // address it as ActiveCanvas.Scene.ActiveObject, the others by name.
+    void FlushKeyFrames(bool write = true) override;
+    // The macro host starts (true) or stops recording: stopping flushes first.
+    void SetRecording(bool recording) override;
+    bool IsRecording() const { return m_recording.load(); }
+    void SetRecordingOn(bool on) override { m_recordKeyFrames.store(on); }
+    bool IsRecordingOn() const override { return m_recordKeyFrames.load(); }
+    // Links the proxy to (or unlinks it from) the macro host; the flag.
+    bool LinkToMacroHost(bool link);
+
+    // ---- members of other groups kept from earlier work ----
     CDispatchObject* SelectedTemplate(int32_t fieldNumber);
-    // The first template field of that name; null when none.
     CDispatchObject* GetTemplate(const Variant& name);
-    // By the argument's kind: nothing the edited field, a number
-    // SelectedTemplate, a text GetTemplate; anything else null.
     CDispatchObject* Template(const Variant& which);
-    // A new events node for the transition the text names (anything else:
-    // the active one), made while that transition is active; an unbound
-    // event proxy of it, or null when the scene makes none.
     CDispatchObject* NewEvent(const Variant& transition);
-    // Sets the scene's full-screen 2D text switch (the value made 0 or 1).
     void FullScreen2DText(bool fullScreen);
-    // Runs body(scene) while the scene lives; false once it is gone.
-    bool WithScene(const std::function<void(CSceneGraph&)>& body) const;
 
 protected:
-    ~CSceneProxy() override = default;
+    ~CSceneProxy() override;
+    void OnFinalRelease() override;
 
 private:
-    // Runs body(scene) while the scene lives; raises "invalid item" once it is gone.
-    void ReachScene(const std::function<void(CSceneGraph&)>& body) const;
+    // The frame buffer the scene plays on (null without one); under the lock.
+    static CFrameBuffer* FrameBufferOf(CSceneGraph& scene);
+    bool WaitForEndOfPlay(CFrameBuffer* buffer);
+    ISafeAccessSleeper& PlaySleeper();
 
-    CSceneGraph* m_scene; // reached only through m_alive
-    std::shared_ptr<LivenessToken> m_alive;
+    std::atomic<bool> m_linkedToMacroHost{false};
+    bool m_scenesOwn = false;                      // the proxy the scene keeps
+    CSceneGraph* m_scene = nullptr;                // reached only through m_alive, under the lock
+    std::shared_ptr<LivenessToken> m_alive;        // the scene's token (null: no scene)
+    CDispatchObject* m_parent = nullptr;           // the proxy this one came through (one reference)
+    COrviaObject* m_root = nullptr;                // the client's root object
+    std::unique_ptr<SceneKeyFrameLog> m_keyFrames; // edits waiting to be written
+    std::atomic<bool> m_flushing{false};
+    std::atomic<bool> m_recordKeyFrames{true};
+    std::atomic<bool> m_recording{false};          // the macro host records
+    std::atomic<bool> m_stopWaiting{true};         // ends Play's wait
+    ISafeAccessSleeper* m_playSleeper = nullptr;   // null: the real one
 };
 
-class CSceneProxyFactory : public ISceneProxyFactory
+class CSceneProxyFactory : public ISceneProxyFactory, public ISceneOwnProxyFactory
 {
 public:
     IAutomationProxy* CreateSceneProxy(CSceneGraph& scene) override;
+    IAutomationProxy* CreateOwnSceneProxy(CSceneGraph& scene) override;
 };
 
 } // namespace orvia::automation

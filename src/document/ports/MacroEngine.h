@@ -38,6 +38,9 @@ public:
     virtual void StopExecutingMacro() = 0;
     // Whether a macro is executing now.
     virtual bool IsMacroExecuting() const = 0;
+    // Stores the text as the engine's last error while the engine asks for
+    // error texts (a member that reports a failure without raising it).
+    virtual void SetMacroErrorText(const QString& text) { (void)text; }
 };
 
 // Runs the text through the installed engine; kNoEngine without one.
@@ -45,6 +48,12 @@ inline int32_t ExecuteMacroStatement(const QString& text)
 {
     IMacroEngine* engine = Service<IMacroEngine>();
     return engine ? engine->ExecuteMacroStatement(text) : IMacroEngine::kNoEngine;
+}
+
+inline void SetMacroErrorText(const QString& text)
+{
+    if (IMacroEngine* engine = Service<IMacroEngine>())
+        engine->SetMacroErrorText(text);
 }
 
 inline QString GetMacroErrorText()

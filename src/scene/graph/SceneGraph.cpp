@@ -1491,6 +1491,18 @@ CNode* CSceneGraph::FindNodeW(const QString& name, const CNode* after) const
         after);
 }
 
+// The first node after `after` (null: from the start), in id order, that
+// matches the name by CNode::MatchesName: its own name, its primitive's
+// object name or its path. The walk holds the node map's read lock, so a
+// node added or removed on another thread cannot break it.
+CNode* CSceneGraph::FindNodeMatching(const QString& name, const CNode* after) const
+{
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    return d->FindFirst([&](CNode& node) { return node.MatchesName(name); }, after);
+}
+
 CNode* CSceneGraph::FindNode(const std::string& name, const CNode* after) const
 {
     return FindNodeW(AnsiToWide(name), after);
@@ -2038,4 +2050,16 @@ void CSceneGraph::SetProxy(orvia::IAutomationProxy* proxy)
     if (previous && previous != proxy) {
         previous->Release();
     }
+}
+
+// The kept proxy, made on first use by the automation's factory (null
+// without one).
+orvia::IAutomationProxy* CSceneGraph::GetProxy()
+{
+    if (!d->m_proxy) {
+        if (orvia::ISceneOwnProxyFactory* factory = orvia::Service<orvia::ISceneOwnProxyFactory>()) {
+            SetProxy(factory->CreateOwnSceneProxy(*this));
+        }
+    }
+    return d->m_proxy;
 }

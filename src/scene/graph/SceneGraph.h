@@ -309,6 +309,18 @@ public:
     CNode* FindLastEndingNode(const QString& name, bool filtered) const;
     bool IsTransformAtEnd(const QString& name, const CNode* node, uint32_t mode) const;
     bool IsFinished(bool a, bool b);
+    // ---- the play state automation follows (SceneGraphPlayQueries.cpp) ----
+    // The scene is on air and its output plays it (a play running or
+    // about to start).
+    bool IsPlayingOnOutput() const;
+    // A transfer effect moves the scene (play-state bits 0x200, 0x800, 0x1000).
+    bool IsInTransferEffect() const;
+    // The pause kind of the events node's active transformation (0 without one).
+    int32_t GetEventsPauseKind() const;
+    // Continues the events from a take pause; false when they do not wait at one.
+    bool ContinueFromPause();
+    // Releases the GPI pin the events wait on; false when they wait on none.
+    bool ReleaseGPIWait();
     bool HasObjectPlayingToItsEnd(int32_t frame) const;
     void UpdateOutTransformEnds(bool update);
     bool IsOutTransformAtEnd(bool update) const;
@@ -454,6 +466,9 @@ public:
                                       const QString* text) const;
     /*  7 */ virtual CNode* FindNodeW(const QString& name, const CNode* after) const;
     /*  8 */ virtual CNode* FindNode(const std::string& name, const CNode* after) const;
+    // The first node after `after` whose name, object name or path is the
+    // name, without regard to case; the node map's read lock held.
+    CNode* FindNodeMatching(const QString& name, const CNode* after) const;
     /* 10 */ virtual CNode* FindNodeByLabel(const std::string& label) const;
     /* 13 */ virtual CNode* FindNodeByTag(const std::string& tag, const CNode* after) const;
     const void* FindByGuid(const QString& guid) const;
@@ -651,6 +666,8 @@ public:
     // The scene's own proxy slot; the scene holds one reference on it.
     void SetProxy(orvia::IAutomationProxy* proxy);
     orvia::IAutomationProxy* GetKeptProxy() const;
+    // The kept proxy, made on first use (ISceneOwnProxyFactory); null without a factory.
+    orvia::IAutomationProxy* GetProxy();
     void SetMacroRecording(bool on);
     void AnnounceNodeChange(CNode* node, uint32_t hint);
 

@@ -681,8 +681,10 @@ bool CNode::MatchesName(const QString& name) const
     if (m_name.compare(name, Qt::CaseInsensitive) == 0) {
         return true;
     }
-    if (m_primitive && !m_primitive->GetPropertyKey().isEmpty()
-        && m_primitive->GetPropertyKey().compare(name, Qt::CaseInsensitive) == 0) {
+    // The primitive's own object name (a text window's title, a model's
+    // name), then the node's path ("Group 1->Title").
+    if (m_primitive && !m_primitive->GetObjectName().isEmpty()
+        && m_primitive->GetObjectName().compare(name, Qt::CaseInsensitive) == 0) {
         return true;
     }
     return GetFullName().compare(name, Qt::CaseInsensitive) == 0;
@@ -1370,7 +1372,24 @@ bool CNode::SetKeyFrame(int32_t attribute, int32_t frame, double value, int32_t 
     if (attribute == orvia::attr::AoE && m_primitive) {
         NotifySelectedEffect(value);
     }
+    if (!transformation) {
+        RecordKeyFrameEdit(attribute, frame, value, interpolation);
+    }
     return true;
+}
+
+// An edit of the active transformation's keys goes to the macro being
+// recorded, through the scene's own proxy (which writes it when the edit
+// is over).
+void CNode::RecordKeyFrameEdit(int32_t attribute, int32_t frame, double value, int32_t interpolation)
+{
+    if (!m_scene || !orvia::IsMacroRecording()) {
+        return;
+    }
+    orvia::IAutomationProxy* proxy = m_scene->GetProxy();
+    if (proxy && proxy->IsRecordingOn()) {
+        proxy->RecordKeyFrame(GetNodeName(), attribute, frame, value, interpolation);
+    }
 }
 
 void CNode::NotifySelectedEffect(double value)

@@ -645,6 +645,7 @@ private:
 
     // Key edits' helpers (NodeKeyEdits.cpp).
     bool RecordsMacroLines() const;
+    void RecordKeyFrameEdit(int32_t attribute, int32_t frame, double value, int32_t interpolation);
     CTransformation* OwnedOrActive(CTransformation* transformation) const;
     void ResizeDescendants(float end, float delta, int32_t frame, uint32_t flags);
 

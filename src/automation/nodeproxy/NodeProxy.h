@@ -1,0 +1,138 @@
+#pragma once
+
+// CNodeProxy: the automation object of one scene node, as a scene proxy,
+// an element proxy or another node proxy hands it out. Its member table
+// (NodeProxyMap.cpp) lists the 72 members in their fixed order; each group
+// of members is built in a file of its own (NodeProxy<Group>.cpp:
+// Identity, Hierarchy, Position, Timing, Text, Surfaces, Masks, Services).
+//
+// The proxy never owns its node: it reaches it through the node's liveness
+// token, which stands for the node's list of proxies, so a proxy whose node
+// was destroyed (or that deleted its node itself) is detached and every
+// member answers its empty result. Node members take no lock of the proxy
+// (only the token's, around each use of the node).
+//
+// Change notices of the members go through NotifyNodeChanged, which
+// SuppressUpdates holds back: while suppressed a notice only marks an
+// update pending, and the last SuppressUpdates(FALSE) sends one notice
+// (hint words 1 and 2) for all of them.
+//
+// CNodeProxyFactory makes the nodes' own proxies (scene/ports/AutomationProxy.h);
+// the application installs one.
+
+#include "automation/safeaccess/SafeAccessProxy.h"
+#include "scene/ports/AutomationProxy.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CNode;
+
+namespace orvia {
+class LivenessToken;
+}
+
+namespace orvia::automation {
+
+class CSceneProxy;
+
+class CNodeProxy : public CSafeAccessProxy, public IAutomationProxy
+{
+public:
+    // The dynamically created form: no node (answers as detached).
+    CNodeProxy();
+    // A proxy of `node` handed out by `owner` (may be null), which it keeps
+    // alive with one reference.
+    CNodeProxy(CNode& node, CSceneProxy* owner);
+
+    static const CDispatchMap& Map();
+    const CDispatchMap& DispatchMap() const override { return Map(); }
+    const char* ClassName() const override { return "CNodeProxy"; }
+    // Names the table's groups add that its order lacks, and names of the
+    // order no group adds: empty when the table is whole (tests).
+    static std::vector<QString> TableGaps();
+    void Release() override { CDispatchObject::Release(); }
+    using CDispatchObject::AddRef;
+
+    bool Detach() override;
+    void* GetObject() override;
+
+    // Runs body(node) while the node lives and the proxy is attached;
+    // false (body not run) otherwise.
+    bool WithNode(const std::function<void(CNode&)>& body) const;
+    CSceneProxy* Owner() const { return m_owner; }
+
+    // A notice of a change of the node (hint high << 16 | low) to its
+    // document's views, on the user-interface thread and while updates are
+    // not suppressed; otherwise the update is kept pending.
+    void NotifyNodeChanged(uint16_t low, uint16_t high);
+
+    // ---- identity (NodeProxyIdentity.cpp) ----
+    Variant GetName();
+    void SetName(const Variant& name);
+    int32_t GetId();
+    Variant GetDescription();
+    void SetDescription(const Variant& text);
+    int32_t GetType();
+    QString GetTypeString();
+    bool GetVisible();
+    void SetVisible(bool visible);
+    int32_t GetLegacyMode();
+    void SetLegacyMode(int32_t mode);
+    void SuppressUpdates(bool suppress);
+    void Delete();
+
+    // ---- hierarchy (NodeProxyHierarchy.cpp) ----
+    CDispatchObject* Parent();
+    bool IsInGroup();
+    int32_t GetChildCount();
+    CDispatchObject* GetChild(int32_t index);
+    CDispatchObject* Child(const Variant& which);
+    CDispatchObject* GetElement(int32_t index);
+    int32_t ElementCount();
+    CDispatchObject* GetGroup();
+    CDispatchObject* GetScene();
+
+    // State the later groups keep on the proxy.
+    int32_t RectOptions() const { return m_rectOptions; }
+    void SetRectOptions(int32_t options) { m_rectOptions = options; }
+    bool ProportionalScale() const { return m_proportionalScale; }
+    void SetProportionalScale(bool on) { m_proportionalScale = on; }
+    bool AdjustChildren() const { return m_adjustChildren; }
+    void SetAdjustChildren(bool on) { m_adjustChildren = on; }
+    int32_t SuppressDepth() const { return m_suppressDepth.load(); }
+
+protected:
+    ~CNodeProxy() override;
+    void OnFinalRelease() override;
+
+private:
+    // A new proxy of `node` with this proxy's owner.
+    CDispatchObject* Sibling(CNode* node) const;
+
+    mutable std::mutex m_targetLock;         // guards m_node and m_alive
+    CNode* m_node = nullptr;                 // reached only through m_alive
+    std::shared_ptr<LivenessToken> m_alive;  // the node's token (null: detached)
+    CSceneProxy* m_owner = nullptr;          // holds one reference
+    int32_t m_rectOptions = 0;
+    std::atomic<int32_t> m_suppressDepth{0};
+    std::atomic<bool> m_updatePending{false};
+    bool m_proportionalScale = true;
+    bool m_adjustChildren = true;
+    std::atomic<int32_t> m_legacyMode{0}; // kept by the proxy: primitives have no legacy mode
+};
+
+// A new node proxy (the caller's reference) of `node` handed out by `owner`.
+CDispatchObject* MakeNodeProxy(CNode& node, CSceneProxy* owner);
+
+class CNodeProxyFactory : public INodeProxyFactory
+{
+public:
+    IAutomationProxy* CreateNodeProxy(CNode& node) override;
+};
+
+} // namespace orvia::automation
