@@ -22,6 +22,13 @@
 // go on) and answers no value; CreateObject answers one object path; any
 // argument, another name or another interface is refused and reaches
 // nothing.
+//
+// And they name nodes of a small scene (a group "Lower Third" with a child
+// "Title", a node "Logo" whose object is "Station Bug") the ways scripts
+// do: the scene proxy's NodeFromVariant over the random value (a node it
+// answers is one of the scene's), Element and Exists over a random name
+// (both agree), and Select with random node and flag values, which never
+// raises to its caller.
 
 #include "FuzzSupport.h"
 
@@ -33,11 +40,15 @@
 #include "automation/server/AutomationServer.h"
 #include "automation/server/DBusValues.h"
 #include "automation/server/OutArguments.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "platform/codepages/CodePage.h"
 #include "platform/dispatch/DispatchMap.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 
 #include <QByteArray>
 #include <QDBusObjectPath>
@@ -293,6 +304,39 @@ void CheckServerCalls(std::span<const uint8_t> data)
         orvia::fuzz::Fail("%s made an object", member.toUtf8().constData());
 }
 
+CNode* AddFuzzNode(CSceneGraph& scene, const char* name, CNode* parent)
+{
+    auto* node = new CNode(new CPrimitive(false), &scene, true);
+    node->SetName(QString::fromLatin1(name));
+    scene.AddLink(node, parent, -1, true);
+    return node;
+}
+
+void CheckSceneNodeArguments(const Variant& value, std::span<const uint8_t> data)
+{
+    CSceneGraph scene(false);
+    CNode* group = AddFuzzNode(scene, "Lower Third", nullptr);
+    AddFuzzNode(scene, "Title", group);
+    CNode* logo = AddFuzzNode(scene, "Logo", nullptr);
+    if (logo->GetPrimitive())
+        logo->GetPrimitive()->SetObjectName(QStringLiteral("Station Bug"));
+    auto* proxy = new orvia::automation::CSceneProxy(scene, static_cast<orvia::CDispatchObject*>(nullptr));
+    CNode* found = proxy->NodeFromVariant(value);
+    if (found && !scene.ContainsNode(found))
+        orvia::fuzz::Fail("NodeFromVariant answered a node of no scene");
+    const QString name = LatinText(data);
+    orvia::CDispatchObject* element = proxy->GetElement(name);
+    if ((element != nullptr) != proxy->Exists(name))
+        orvia::fuzz::Fail("Element and Exists disagree on \"%s\"", name.toUtf8().constData());
+    if (element)
+        element->Release();
+    orvia::fuzz::ByteReader in(data);
+    const Variant flags = ReadTree(in, 0);
+    proxy->Select(value, flags);
+    proxy->Select(flags, value);
+    proxy->Release();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -335,6 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (orvia::Succeeded(reader.Read(ReadDBusTree(dbusIn, 0), &read)))
         orvia::automation::ToDBusValue(read, {});
     orvia::automation::ToDBusValue(value, {});
+    CheckSceneNodeArguments(value, {data, size});
     g_targets = nullptr;
     CheckSerializedOutValue({data, size});
     CheckServerCalls({data, size});

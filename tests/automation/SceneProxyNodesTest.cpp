@@ -15,6 +15,7 @@
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
 #include "support/scene/FakeSceneDocument.h"
@@ -46,6 +47,14 @@ public:
 
     bool executing = true;
     QString errorText;
+};
+
+class NodesRecorder : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { text += line; }
+    QString text;
 };
 
 class NodesSceneChannels : public IFrameBufferManager
@@ -198,7 +207,7 @@ TEST_F(SceneProxyNodes, NodeByPositionGivesFreshProxiesAndNothingOutOfRange)
     a->Release();
     b->Release();
     for (const int32_t index : {-1, 2}) {
-        LogCapture log;
+        orvia::test::LogCapture log;
         EXPECT_EQ(proxy->GetNode(index), nullptr) << index;
         EXPECT_EQ(log.Count("KOVA", "CSceneProxy::GetNode returning NULL : Invalid Node Index"), 1u) << index;
     }
@@ -264,6 +273,25 @@ TEST_F(SceneProxyNodes, SelectTakesAPositionAFlagAndRefusesAFlagThatIsNoNumber)
     proxy->Select(Variant::FromString(QStringLiteral("nobody")), Variant());
     EXPECT_EQ(engine.errorText, QStringLiteral("Invalid Item"));
     EXPECT_EQ(m_scene->GetTimelineNodeCount(), 0);
+    proxy->Release();
+}
+
+TEST_F(SceneProxyNodes, AWithBlockNamesTheNodesThatAreNotTheActiveObject)
+{
+    CNode* active = Add("Box", 1);
+    Add("Logo \"A\"", 2);
+    m_document->SelectNode(active, true, false, false, m_scene.get());
+    NodesRecorder recorder;
+    ScopedService<IMacroRecorder> recorderService(&recorder);
+    CSceneProxy* proxy = NewProxy();
+    proxy->RecordKeyFrame(QStringLiteral("Logo \"A\""), 1, 0, 2.0, 0);
+    proxy->RecordKeyFrame(QStringLiteral("Box"), 0, 0, 1.0, 0);
+    proxy->FlushKeyFrames();
+    EXPECT_EQ(recorder.text, QStringLiteral("With ActiveCanvas.Scene.ActiveObject\r\n"
+                                            "   .SuppressUpdates true\r\n"
+                                            "   .KeyFrame kfXPos, 0, 1.000000, kfLinear\r\n"
+                                            "   ActiveCanvas.Scene.Element(\"Logo \"\"A\"\"\").KeyFrame kfYPos, 0, 2.000000, kfLinear\r\n"
+                                            "   .SuppressUpdates false\r\nEnd With\r\n"));
     proxy->Release();
 }
 

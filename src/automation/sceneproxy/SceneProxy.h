@@ -51,6 +51,8 @@ class CSceneProxy : public CSafeAccessProxy, public IAutomationProxy, public IMa
 public:
     // The dynamically created form: no scene (answers as detached).
     CSceneProxy();
+    // A proxy of the scene with no parent or root object.
+    explicit CSceneProxy(CSceneGraph& scene) : CSceneProxy(scene, static_cast<CDispatchObject*>(nullptr)) {}
     // A proxy with the proxy it came through (may be null), which it keeps
     // alive with one reference.
     CSceneProxy(CSceneGraph& scene, CDispatchObject* parent);

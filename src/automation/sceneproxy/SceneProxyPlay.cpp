@@ -39,10 +39,10 @@ namespace orvia::automation {
 namespace {
 
 // Play's first argument.
-constexpr int16_t kPlayPreview = 0;
-constexpr int16_t kPlayOutput = 1;
-constexpr int16_t kPlayOutputAll = 2;
-constexpr int16_t kPlayOutputCurrentFrame = 3;
+constexpr int16_t kScenePlayPreview = 0;
+constexpr int16_t kScenePlayOutput = 1;
+constexpr int16_t kScenePlayOutputAll = 2;
+constexpr int16_t kScenePlayOutputCurrentFrame = 3;
 // The wait: a poll every 10 ms; a scene never seen unfinished counts as
 // done after 5 polls that found it finished (its play had no time to start).
 constexpr uint32_t kPlayPollMs = 10;
@@ -128,7 +128,7 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                   const bool onUiThread = UiThread::IsUiThread();
                   bool started = false;
                   try {
-                      if (outputOption == kPlayOutput && attached && buffer) {
+                      if (outputOption == kScenePlayOutput && attached && buffer) {
                           IFrameBufferHost* host = FrameBufferHost();
                           const bool overlay = playingOnOutput && buffer->GetOutputSceneManager();
                           if (item)
@@ -141,12 +141,12 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                               if (started)
                                   WaitForAutomation([&done] { return done->IsSet(); }, kPlayAwaitStepMs);
                           }
-                      } else if (outputOption == kPlayOutputCurrentFrame && view) {
+                      } else if (outputOption == kScenePlayOutputCurrentFrame && view) {
                           view->OnPlayFromCurrentFrame();
-                      } else if (outputOption == kPlayOutputAll && buffer) {
+                      } else if (outputOption == kScenePlayOutputAll && buffer) {
                           auto* manager = dynamic_cast<CFrameBufferMgr*>(buffer->GetManager());
                           started = manager && manager->PlayAllOutputs();
-                      } else if (outputOption == kPlayPreview && view) {
+                      } else if (outputOption == kScenePlayPreview && view) {
                           started = view->StartCanvasPlayback();
                       }
                       CLogger::Instance().Log(1, "Plugin", "ISceneProxy::Play(): Orvia play begun");
