@@ -682,9 +682,14 @@ bool CNode::MatchesName(const QString& name) const
         return true;
     }
     // The primitive's own object name (a text window's title, a model's
-    // name), then the node's path ("Group 1->Title").
+    // name), its property key (a GUID), then the node's path
+    // ("Group 1->Title").
     if (m_primitive && !m_primitive->GetObjectName().isEmpty()
         && m_primitive->GetObjectName().compare(name, Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (m_primitive && !m_primitive->GetPropertyKey().isEmpty()
+        && m_primitive->GetPropertyKey().compare(name, Qt::CaseInsensitive) == 0) {
         return true;
     }
     return GetFullName().compare(name, Qt::CaseInsensitive) == 0;
