@@ -59,6 +59,11 @@ bool CTemplates3DViews::InsertImage(C3DTemplate& active, const QString& path)
     return active.InsertImage(path);
 }
 
+bool CTemplates3DViews::InsertMovie(C3DTemplate& active, const QString& path, double aspect)
+{
+    return active.InsertMovie(path, aspect);
+}
+
 bool CTemplates3DViews::PickTemplateGlyph(C3DTemplate& active, CNode& glyph)
 {
     if (active.IsKeepingSelection())

@@ -37,6 +37,7 @@ public:
     // canvas document's history).
     bool TypeIntoTemplate(C3DTemplate& active, char16_t key) override;
     bool InsertImage(C3DTemplate& active, const QString& path) override;
+    bool InsertMovie(C3DTemplate& active, const QString& path, double aspect) override;
     // A template of the kind (its animation mode) through the view's insert
     // of a template object: named, keyed at the insert point, selected.
     bool InsertTemplate(CMfcglView& view, CSceneGraph& scene, int32_t kind) override;

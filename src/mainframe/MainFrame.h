@@ -821,6 +821,10 @@ public:
     // Automation's prompt suppression: no warning box shows while it is on.
     void SetSuppressWarnings(bool on) { m_suppressWarnings = on; }
     bool GetSuppressWarnings() const { return m_suppressWarnings; }
+    // "In&vert Alpha" as the next movie import's "Media Properties" first
+    // show it: the state the operator last left it in.
+    bool GetMovieInvertAlphaDefault() const { return m_movieInvertAlphaDefault; }
+    void SetMovieInvertAlphaDefault(bool on) { m_movieInvertAlphaDefault = on; }
     // The frame's own skip flag (kWarningOwnSkipFlag).
     bool GetSkipWarnings() const { return m_skipWarnings != 0; }
     // The path the next store of the canvas message goes to, after the
@@ -1159,6 +1163,7 @@ private:
     std::unique_ptr<CXkbKeymap> m_activeKeymap;
     // Warnings: automation's suppression and the frame's own skip flag.
     bool m_suppressWarnings = false;
+    bool m_movieInvertAlphaDefault = false;
     uint8_t m_skipWarnings = 0;
     QString m_helpFile;
     // The default effect SetDefaultEffect chose (empty: none).

@@ -14,6 +14,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -26,6 +27,7 @@
 #include "views/CanvasViewMessages.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -41,6 +43,8 @@ const char* const kImportPasteFailedText = "Format not supported; Could not crea
 const char* const kImportConfirmSection = "Preference";
 const char* const kImportConfirmEntry = "CONFIRM_EMBEDDED_IMAGES";
 constexpr int kImportConfirmAsk = 1;
+// The pool's load options for counting a file's layers.
+constexpr uint32_t kImportLayerLoadOptions = 0x42;
 // The placements of ImportBackground: stretched over the canvas, centred.
 constexpr int32_t kImportStretchedBackground = 0;
 constexpr int32_t kImportCentredBackground = 1;
@@ -76,6 +80,41 @@ CNode* CMfcglView::Data::AddImportedNode(std::unique_ptr<CPrimitive> object, con
     return added ? node : nullptr;
 }
 
+CMfcglView::Data::EmbedCandidates CMfcglView::Data::FindEmbedCandidates() const
+{
+    EmbedCandidates found;
+    CSceneGraph* scene = owner.GetCurrentScene();
+    found.selected = scene && document ? document->GetSelectedNode(scene) : nullptr;
+    auto* window = found.selected ? dynamic_cast<CWindow2D*>(found.selected->GetPrimitive()) : nullptr;
+    if (window && ImportWindowTakesPictures(*window) && window->IsVisible() &&
+        found.selected->IsFrameInRange(owner.GetCurrentFrame()))
+        found.window = window;
+    if (orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>()) {
+        found.templ = owner.GetActiveTemplate();
+        if (!found.templ && found.selected)
+            found.templ = templates->TemplateOfNode(*found.selected);
+    }
+    return found;
+}
+
+int32_t CMfcglView::Data::AskToEmbed(const QString& what, const EmbedCandidates& candidates) const
+{
+    if (CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(kImportConfirmSection),
+                                                 QString::fromLatin1(kImportConfirmEntry),
+                                                 kImportConfirmAsk) != kImportConfirmAsk)
+        return orvia::IDYES;
+    // The question names the text window's node, else the template's.
+    const CNode* named = candidates.window ? candidates.selected
+                                           : (candidates.templ ? candidates.templ->GetOwnerNode() : nullptr);
+    orvia::PromptRequest request;
+    request.text = QStringLiteral("Embed %1 in \"%2\"?\n(Select No to add to scene, Cancel to Abort)")
+                       .arg(what, named ? QString::fromStdString(named->GetName()) : QStringLiteral("text"));
+    request.buttons = orvia::PromptButtons::YesNoCancel;
+    request.icon = orvia::PromptIcon::Question;
+    request.defaultAnswer = orvia::IDYES;
+    return orvia::PromptService::Instance().Prompt(request);
+}
+
 // A graphic file through the image readers: embedded as an element into
 // the selected text window when it takes pictures (not clocks, timers
 // or spline windows; never a picture named "TVObject"), after the
@@ -83,7 +122,7 @@ CNode* CMfcglView::Data::AddImportedNode(std::unique_ptr<CPrimitive> object, con
 // (No adds it to the scene, Cancel nothing); otherwise on a new node
 // named `name`, or after the file. The image object, or null when
 // nothing was added (a file that does not load says nothing here).
-C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& name)
+C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& name, bool recordImport)
 {
     CSceneGraph* scene = GetCurrentScene();
     if (!scene || !m_state->document || path.isEmpty())
@@ -92,28 +131,16 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
         EnsureContextCurrent();
     // The selected text window may take the picture as an element, the 3D
     // template under edit (or the selected one) into its text.
-    CNode* selected = m_state->document->GetSelectedNode(scene);
-    auto* window = selected ? dynamic_cast<CWindow2D*>(selected->GetPrimitive()) : nullptr;
-    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
-    C3DTemplate* candidate = templates ? GetActiveTemplate() : nullptr;
-    if (!candidate && templates && selected)
-        candidate = templates->TemplateOfNode(*selected);
+    Data::EmbedCandidates candidates = m_state->FindEmbedCandidates();
     const bool neverEmbedded = name.compare(QLatin1String(kImportNeverEmbedded), Qt::CaseInsensitive) == 0;
-    bool embed = window && !neverEmbedded && ImportWindowTakesPictures(*window) && window->IsVisible() &&
-                 selected->IsFrameInRange(GetCurrentFrame());
-    embed = embed || candidate;
-    if (embed && CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(kImportConfirmSection),
-                                                          QString::fromLatin1(kImportConfirmEntry),
-                                                          kImportConfirmAsk) == kImportConfirmAsk) {
-        // The question names the text window's node, else the template's.
-        const CNode* named = window ? selected : (candidate ? candidate->GetOwnerNode() : nullptr);
-        orvia::PromptRequest request;
-        request.text = QStringLiteral("Embed image in \"%1\"?\n(Select No to add to scene, Cancel to Abort)")
-                           .arg(named ? QString::fromStdString(named->GetName()) : QStringLiteral("text"));
-        request.buttons = orvia::PromptButtons::YesNoCancel;
-        request.icon = orvia::PromptIcon::Question;
-        request.defaultAnswer = orvia::IDYES;
-        const int32_t answer = orvia::PromptService::Instance().Prompt(request);
+    if (neverEmbedded)
+        candidates.window = nullptr;
+    CWindow2D* window = candidates.window;
+    C3DTemplate* candidate = candidates.templ;
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    bool embed = candidates.Any();
+    if (embed) {
+        const int32_t answer = m_state->AskToEmbed(QStringLiteral("image"), candidates);
         if (answer == orvia::IDCANCEL)
             return nullptr;
         embed = answer == orvia::IDYES;
@@ -131,7 +158,7 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
     auto image = std::make_unique<C2DObjectPrimitive>();
     if (!image->SetImageFile(path, false))
         return nullptr;
-    if (orvia::IsMacroRecording())
+    if (recordImport && orvia::IsMacroRecording())
         orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile otImage, \"%1\"").arg(path));
     C2DObjectPrimitive* raw = image.get();
     if (embed) {
@@ -286,7 +313,14 @@ void CMfcglView::OnImportGraphic()
     orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
     const QString file = chooser ? chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, this)
                                  : QString();
-    if (!file.isEmpty() && !ImportImage(file, QString()))
+    if (file.isEmpty())
+        return;
+    // A file of several layers comes in layer by layer.
+    if (CTextureManager::Instance().GetLayerCount(file, kImportLayerLoadOptions) > 1) {
+        ImportPhotoshopLayers(file, QFileInfo(file).completeBaseName(), false);
+        return;
+    }
+    if (!ImportImage(file, QString()))
         CLogger::Instance().Log(7, "Main", "Import of %s added nothing", file.toUtf8().constData());
 }
 

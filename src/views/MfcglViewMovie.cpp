@@ -1,6 +1,7 @@
 // The canvas view's movie commands: "Create a media playback object" puts a
 // movie object of the file the operator picks, with the values of "Media
-// Properties", on a new selected node of the current scene; "Show Media
+// Properties", on a new selected node of the current scene or into the
+// selected text window or 3D template; "Show Media
 // Properties" opens the dialog on the selected movie object and gives it
 // the values.
 
@@ -8,6 +9,11 @@
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
+#include "mainframe/MainFrame.h"
+#include "media/decoders/ffmpeg/VideoStreamProbe.h"
+#include "platform/log/Logger.h"
+#include "text/window/Window2D.h"
+#include "views/ports/Templates3D.h"
 #include "document/TimelineDoc.h"
 #include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
@@ -20,6 +26,8 @@
 #include "scene/node/Node.h"
 #include "views/ports/MovieProperties.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace {
@@ -30,12 +38,50 @@ constexpr int32_t kMovieDefaultEnd = -1;
 // (followed by the movie's name).
 const QString kMediaNamePrefix = QStringLiteral("Media--");
 
+const char* const kMovieNoVideoText = "Media file does not contain any video streams";
+
+class MovieInsertWaitCursor
+{
+public:
+    MovieInsertWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~MovieInsertWaitCursor() { QApplication::restoreOverrideCursor(); }
+    MovieInsertWaitCursor(const MovieInsertWaitCursor&) = delete;
+    MovieInsertWaitCursor& operator=(const MovieInsertWaitCursor&) = delete;
+};
+
 void ShowMovieLoadFailure(const QString& file)
 {
     orvia::PromptRequest request;
     request.text = QStringLiteral("%1 could not be loaded").arg(file);
     request.icon = orvia::PromptIcon::Error;
     orvia::PromptService::Instance().Prompt(request);
+}
+
+// While a macro is recorded: the import and the movie's values, before
+// the movie is placed.
+void RecordInsertedMovie(const orvia::CMoviePrimitive& movie, const QString& path)
+{
+    if (!orvia::IsMacroRecording())
+        return;
+    const orvia::CMovieMgr& manager = movie.GetMovieMgr();
+    const C2DObjectPrimitive* image = movie.GetEmbeddedImage();
+    const auto flag = [](bool on) { return on ? 1 : 0; };
+    const QString lines[] = {
+        QStringLiteral("ActiveCanvas.Scene.ImportFile otMovie, \"%1\"").arg(path),
+        QStringLiteral("With ActiveCanvas.Scene.ActiveObject.Element(0)"),
+        QStringLiteral("\t.Inpoint %1").arg(manager.GetInPoint()),
+        QStringLiteral("\t.Outpoint %1").arg(manager.GetOutPoint()),
+        QStringLiteral("\t.Loop %1").arg(flag(manager.GetLoop())),
+        QStringLiteral("\t.LoopFrame %1").arg(manager.GetLoopTo()),
+        QStringLiteral("\t.PlayToEnd %1").arg(flag(manager.GetPlayToEnd())),
+        QStringLiteral("\t.IgnorePauses %1").arg(flag(manager.GetIgnorePauses())),
+        QStringLiteral("\t.Preload %1").arg(flag(const_cast<orvia::CMoviePrimitive&>(movie).IsPreloadMovie())),
+        QStringLiteral("\t.VLUpdateEnable %1").arg(flag(image && image->GetRemoteUpdate() != 0)),
+        QStringLiteral("\t.ExternalUpdateEnable %1").arg(flag(image && image->GetExternalUpdate() != 0)),
+        QStringLiteral("End With"),
+    };
+    for (const QString& line : lines)
+        orvia::RecordMacroLine(line);
 }
 
 } // namespace
@@ -51,14 +97,16 @@ orvia::views::MovieOutput CMfcglView::Data::MovieOutputOf() const
 }
 
 // "Create a media playback object": the operator picks a movie file and
-// its "Media Properties"; the movie object goes on a new node of the
-// current scene ("Media--" and the movie's name), which becomes the
-// selection. False when cancelled or nothing was added.
+// its "Media Properties" ("In&vert Alpha" preset as last left). The movie
+// goes into the 3D template or the text window that may take it, after
+// "Embed media in ..." while "CONFIRM_EMBEDDED_IMAGES" is 1 (No adds it
+// to the scene, Cancel nothing; embedding wants a video stream), else on a
+// new selected node of the current scene ("Media--" and the movie's name).
+// False when cancelled or nothing was added.
 bool CMfcglView::OnInsertMedia()
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
-    CSceneGraph* scene = GetCurrentScene();
-    if (!properties || !scene || !m_state->document)
+    if (!properties || !GetCurrentScene() || !m_state->document)
         return false;
     if (IsCanvasPlaybackRunning())
         m_state->StopPlay(true);
@@ -72,20 +120,108 @@ bool CMfcglView::OnInsertMedia()
         ShowMovieLoadFailure(file);
         return false;
     }
+    orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    movie->GetMovieMgr().SetInvertAlpha(frame && frame->GetMovieInvertAlphaDefault());
     if (!properties->EditMovie(*movie, m_state->MovieOutputOf(), this))
         return false;
+    MovieInsertWaitCursor wait;
+    if (frame)
+        frame->SetMovieInvertAlphaDefault(movie->GetMovieMgr().GetInvertAlpha());
+
+    const Data::EmbedCandidates candidates = m_state->FindEmbedCandidates();
+    bool embed = candidates.Any();
+    if (embed) {
+        const int32_t answer = m_state->AskToEmbed(QStringLiteral("media"), candidates);
+        if (answer == orvia::IDCANCEL)
+            return false;
+        embed = answer == orvia::IDYES;
+    }
+    const QString path = movie->GetMovieMgr().GetLocalPath();
+    if (embed && orvia::CountVideoStreams(path) <= 0) {
+        orvia::PromptRequest request;
+        request.text = QString::fromLatin1(kMovieNoVideoText);
+        orvia::PromptService::Instance().Prompt(request);
+        return false;
+    }
+    if (embed && candidates.templ)
+        return m_state->EmbedMovieInTemplate(*candidates.templ, *movie);
+    RecordInsertedMovie(*movie, path);
+    if (m_pContext)
+        EnsureContextCurrent();
+    if (embed && m_state->EmbedMovieInWindow(*candidates.window, movie))
+        return true;
+    return m_state->AddMovieNode(std::move(movie));
+}
+
+bool CMfcglView::Data::EmbedMovieInTemplate(C3DTemplate& templ, const orvia::CMoviePrimitive& movie)
+{
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    const orvia::CMovieMgr& manager = movie.GetMovieMgr();
+    const double aspect = manager.GetWidth() > 0 && manager.GetHeight() > 0
+                              ? static_cast<double>(manager.GetWidth()) / manager.GetHeight()
+                              : 1.0;
+    if (!templates || !templates->InsertMovie(templ, manager.GetLocalPath(), aspect)) {
+        CLogger::Instance().Log(7, "Main", "%s was not embedded into the template",
+                                manager.GetLocalPath().toUtf8().constData());
+        return false;
+    }
+    InvalidateWhole();
+    return true;
+}
+
+// The movie as an element of the window's text at its caret, when it binds
+// to its texture and the window takes it; `movie` stays the caller's
+// otherwise (to go on a node of its own).
+bool CMfcglView::Data::EmbedMovieInWindow(CWindow2D& window, std::unique_ptr<orvia::CMoviePrimitive>& movie)
+{
+    orvia::CMovieMgr& manager = movie->GetMovieMgr();
+    if (!movie->AssignMovieToTexture(manager.GetExtractAudio()) || manager.GetWidth() <= 0 ||
+        manager.GetHeight() <= 0)
+        return false;
+    manager.ApplyRange();
+    orvia::CMoviePrimitive* raw = movie.get();
+    const QString name = raw->GetMovieName();
+    std::unique_ptr<CPrimitive> element(movie.release());
+    if (!window.EmbedMovie(element, manager.GetWidth(), manager.GetHeight(), name)) {
+        movie.reset(static_cast<orvia::CMoviePrimitive*>(element.release()));
+        return false;
+    }
+    owner.RecordTextUndo(&window, 0);
+    window.MarkContentChanged();
+    // In a window whose characters animate, the movie gets its node too.
+    RefreshEmbeddedNodes(&window, raw);
+    InvalidateWhole();
+    return true;
+}
+
+// The movie on a new selected node at the current frame, lasting as long
+// as the clip plays at the output's rate. A movie that does not bind to
+// its texture there says "... could not be loaded" and its node goes.
+bool CMfcglView::Data::AddMovieNode(std::unique_ptr<orvia::CMoviePrimitive> movie)
+{
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!scene || !document)
+        return false;
     const QString name = kMediaNamePrefix + movie->GetMovieName();
-    CNode* node = CreateNode(movie.get(), name, 0.0, 0.0, 1.0, 1.0, true, kMovieAtCurrentFrame, kMovieDefaultEnd);
+    CNode* node =
+        owner.CreateNode(movie.get(), name, 0.0, 0.0, 1.0, 1.0, true, kMovieAtCurrentFrame, kMovieDefaultEnd);
     if (!node)
         return false;
     orvia::CMoviePrimitive* inserted = movie.release(); // the node's now
     node->AddRef();
-    const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    if (added && !inserted->AssignMovieToTexture(inserted->GetMovieMgr().GetExtractAudio())) {
+        ShowMovieLoadFailure(inserted->GetMovieFileName(false));
+        document->UpdateAllViews(nullptr, orvia::hint::kNodesLeft, node);
+        scene->RemoveNode(node, true, false);
+        added = false;
+    }
     if (added) {
-        // The node lasts as long as the clip plays at the output's rate.
+        inserted->GetMovieMgr().ApplyRange();
         inserted->RefitTimeline();
-        m_state->document->SelectNode(node, true, false, false, scene);
-        m_state->InvalidateWhole();
+        document->SelectNode(node, true, false, false, scene);
+        UpdateEndFrame();
+        InvalidateWhole();
     }
     node->Release();
     return added;

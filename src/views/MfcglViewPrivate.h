@@ -104,6 +104,23 @@ struct CMfcglView::Data
     // frame, selected; null (the object gone) when it could not be added.
     // `noPlacement`: no insert offsets (objects that size themselves).
     CNode* AddImportedNode(std::unique_ptr<CPrimitive> object, const QString& name, bool noPlacement = false);
+    // What an import may embed into: the selected text window when it takes
+    // pictures, shows and covers the current frame, and the 3D template
+    // under edit (else the selected node's).
+    struct EmbedCandidates
+    {
+        CNode* selected = nullptr;
+        CWindow2D* window = nullptr; // null unless it qualifies
+        C3DTemplate* templ = nullptr;
+        bool Any() const { return window || templ; }
+    };
+    EmbedCandidates FindEmbedCandidates() const;
+    // Asks "Embed <what> in ..." while "CONFIRM_EMBEDDED_IMAGES" is 1;
+    // IDYES unasked, else the operator's answer (IDYES, IDNO, IDCANCEL).
+    int32_t AskToEmbed(const QString& what, const EmbedCandidates& candidates) const;
+    // Layered pictures (MfcglViewLayers.cpp): the node's position at the
+    // frame moved by scene units.
+    void OffsetLayerNode(CNode& node, int32_t frame, double dx, double dy);
     // Flipbooks (MfcglViewFlipbook.cpp): the run read with the view's
     // context current; the flipbook on a new selected node lasting its run.
     bool LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::views::FlipbookSequence& run);
@@ -155,6 +172,11 @@ struct CMfcglView::Data
     // ---- MfcglViewMovie.cpp ----
     // The output the movie dialog checks against: the current buffer's rate.
     orvia::views::MovieOutput MovieOutputOf() const;
+    // A new movie into the template's text, the window's text, or on a new
+    // selected node; false when it was not placed (see MfcglViewMovie.cpp).
+    bool EmbedMovieInTemplate(C3DTemplate& templ, const orvia::CMoviePrimitive& movie);
+    bool EmbedMovieInWindow(CWindow2D& window, std::unique_ptr<orvia::CMoviePrimitive>& movie);
+    bool AddMovieNode(std::unique_ptr<orvia::CMoviePrimitive> movie);
 
     // ---- MfcglViewUndo.cpp ----
     // The 2D part of ReplaceFontInScene: every text window of the current

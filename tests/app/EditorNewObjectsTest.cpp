@@ -17,6 +17,10 @@
 #include "support/TempDir.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "support/media/MovieClips.h"
 #include "ui/MainFrameWnd.h"
@@ -451,6 +455,73 @@ TEST(EditorNewMovie, AMovieShowsItsPictureOnTheCanvasAsOnAir)
     // manipulator and the selection frame draw over part of it there, and
     // the movie has moved on by a few frames on air).
     EXPECT_GT(ColouredPixels(canvas, aired), aired.width() * aired.height() / 2) << "not a black card on the canvas";
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// With a new text window selected, the tool bar's media insert asks to
+// embed the clip ("Embed media in ...", answered Yes unattended): the clip
+// becomes a movie element of the window's text, no node of its own, and
+// its picture shows in the window on air.
+TEST(EditorEmbeddedMovie, WithATextWindowSelectedYesEmbedsTheClipWhichPlaysOnAir)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_TEXT_WINDOW));
+    CSceneGraph* scene = document->GetCurrentScene();
+    CNode* textNode = document->GetSelectedNode(scene);
+    auto* text = textNode ? dynamic_cast<CWindow2D*>(textNode->GetPrimitive()) : nullptr;
+    ASSERT_NE(text, nullptr);
+    const int32_t nodes = scene->NodeCount();
+
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = dynamic_cast<CMyFileDialog*>(modal)) {
+            files->OnSelectionChanged(clip);
+            files->accept();
+        } else if (auto* properties = dynamic_cast<orvia::ui::CMovieDialog*>(modal)) {
+            poll.stop();
+            properties->accept();
+        }
+    });
+    poll.start();
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_MEDIA));
+    poll.stop();
+    int movies = 0;
+    for (const auto& element : text->LegacyWindow().DisplayData().ElementList().Elements())
+        movies += element->Kind() == orvia::engine2d::kElementMovie ? 1 : 0;
+    EXPECT_EQ(movies, 1) << "the clip is in the window's text";
+    EXPECT_EQ(scene->NodeCount(), nodes) << "no node of its own";
+
+    AirFrames air;
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, orvia::cmd::ID_SEND_SCENE_TO_OUTPUT));
+    // The first frames may come before the message is drawn on air.
+    std::optional<QImage> first;
+    QRect shown;
+    for (int frame = 0; frame < 60 && shown.isEmpty(); ++frame) {
+        first = air.Next();
+        ASSERT_TRUE(first) << "FB1 publishes the message sent";
+        shown = ShownBounds(*first, nullptr);
+    }
+    ASSERT_FALSE(shown.isEmpty()) << "the window's clip is on air";
+    EXPECT_GT(ColouredPixels(*first, shown), 0) << "the clip's picture on air";
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -2,20 +2,28 @@
 // view's command table: "Create a media playback object" puts the chosen
 // movie, with the values OK gives in "Media Properties", on a new selected
 // node; a cancelled choice or dialog adds nothing; "Show Media Properties"
-// on the selected movie changes it, and does nothing without one.
+// on the selected movie changes it, and does nothing without one. With a
+// text window selected the movie goes into its text (asked first unless
+// "CONFIRM_EMBEDDED_IMAGES" is 0), which wants a video stream; No adds it
+// to the scene without that test. "In&vert Alpha" as last left is the next
+// import's preset, and the import is recorded as a block.
 
 #include "views/MfcglView.h"
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "gl/CS.h"
+#include "mainframe/MainFrame.h"
 #include "media/decoders/grabbers/Grabber.h"
 #include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -27,10 +35,19 @@
 #include "scene/ports/MacroRecording.h"
 #include "views/CanvasOutputs.h"
 #include "support/CanvasCamera.h"
+#include "support/AnsweringPresenter.h"
+#include "support/TempDir.h"
 #include "support/WidgetApplication.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/window/Window2D.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
+#include <QImage>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -48,7 +65,7 @@ constexpr int32_t kMovieFrames = 40;
 constexpr int32_t kLongMovieFrames = 300;
 
 // A 40-frame movie at 25 frames a second for any path without "missing"
-// (300 frames for a path with "long").
+// (300 frames for a path with "long", frames of no size for "noshape").
 class ClipGrabber : public CGrabber
 {
 public:
@@ -57,7 +74,10 @@ public:
     {
         if (GetFileName().contains(QStringLiteral("missing")))
             return false;
-        SetShape(64, 48, 32);
+        if (GetFileName().contains(QStringLiteral("noshape")))
+            SetShape(0, 0, 32);
+        else
+            SetShape(64, 48, 32);
         SetFrameCount(GetFileName().contains(QStringLiteral("long")) ? kLongMovieFrames : kMovieFrames);
         SetFrameRate(25.0f);
         m_pixels.assign(GetImageSize(), 0);
@@ -130,6 +150,8 @@ protected:
     }
     void TearDown() override
     {
+        m_frameService.reset();
+        m_frame.reset();
         m_properties.reset();
         if (m_view) {
             m_outputs->Unbind();
@@ -167,6 +189,72 @@ protected:
     std::unique_ptr<CMfcglView> m_view;
     std::unique_ptr<ui::CMoviePropertiesEditor> m_editor;
     std::unique_ptr<ScopedService<views::IMovieProperties>> m_properties;
+    // A text window on the scene, selected, and the main frame whose
+    // preset the imports keep; false without OpenGL.
+    bool SelectTextWindow()
+    {
+        if (!EglContext::Root())
+            return false;
+        m_frame = std::make_unique<CMainFrame>();
+        m_frameService = std::make_unique<ScopedService<CMainFrame>>(m_frame.get());
+        m_view->OnCommand(ID_INSERT_TEXT_WINDOW);
+        CNode* node = m_document->GetSelectedNode(m_scene);
+        m_window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+        return m_window != nullptr;
+    }
+    int MovieElements() const
+    {
+        int movies = 0;
+        for (const auto& element : m_window->LegacyWindow().DisplayData().ElementList().Elements())
+            movies += element->Kind() == engine2d::kElementMovie ? 1 : 0;
+        return movies;
+    }
+    // A file FFmpeg finds a picture stream in (a PNG), and one of sound
+    // only (a WAV of silence); the test grabber plays either.
+    QString PictureFile(const char* name)
+    {
+        const QString path = QString::fromStdString(m_dir.file(name));
+        QImage picture(16, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        EXPECT_TRUE(picture.save(path, "PNG"));
+        return path;
+    }
+    QString SoundFile()
+    {
+        const QString path = QString::fromStdString(m_dir.file("tone.wav"));
+        constexpr int32_t kRate = 8000;
+        constexpr int32_t kSamples = 800;
+        QByteArray wav("RIFF");
+        const auto put = [&wav](uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                wav.append(static_cast<char>((value >> (8 * i)) & 0xff));
+        };
+        put(36 + kSamples * 2, 4);
+        wav.append("WAVEfmt ");
+        put(16, 4);
+        put(1, 2);
+        put(1, 2);
+        put(kRate, 4);
+        put(kRate * 2, 4);
+        put(2, 2);
+        put(16, 2);
+        wav.append("data");
+        put(kSamples * 2, 4);
+        wav.append(QByteArray(kSamples * 2, '\0'));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size());
+        return path;
+    }
+    static void SetConfirmEmbedding(int on)
+    {
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"),
+                                                   QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), on);
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<ScopedService<CMainFrame>> m_frameService;
+    CWindow2D* m_window = nullptr;
     QString m_file = QStringLiteral("/clips/bug.mov");
     bool m_accept = true;
     std::function<void(ui::CMovieDialog&)> m_onDialog;
@@ -360,6 +448,140 @@ TEST_F(MovieCommands, ShowMediaPropertiesRecordsItsValuesAndRenamesAMovieThatKee
     m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
     EXPECT_TRUE(movie->GetMovieMgr().GetPath().endsWith(QStringLiteral("fourth.mov")));
     EXPECT_TRUE(recorder.lines.empty());
+}
+
+TEST_F(MovieCommands, YesPutsTheMovieIntoTheSelectedTextWindowsText)
+{
+    if (!SelectTextWindow())
+        GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+    SetConfirmEmbedding(1);
+    m_file = PictureFile("bug.png");
+    const int32_t nodes = m_scene->NodeCount();
+    {
+        PromptCollector prompts; // unattended: Yes
+        m_view->OnCommand(ID_INSERT_MEDIA);
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text,
+                  QStringLiteral("Embed media in \"2D Text 1\"?\n(Select No to add to scene, Cancel to Abort)"));
+    }
+    EXPECT_EQ(MovieElements(), 1);
+    EXPECT_TRUE(Movies().empty()) << "no node of its own";
+    EXPECT_EQ(m_scene->NodeCount(), nodes);
+}
+
+// What the answer (or no question) makes of a file of sound only and of a
+// movie, with a text window selected.
+TEST_F(MovieCommands, EmbeddingWantsAVideoStreamAndNoAddsToTheSceneWithoutTheTest)
+{
+    if (!SelectTextWindow())
+        GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+    struct Case
+    {
+        const char* what;
+        bool sound;
+        int confirm;
+        int32_t answer;
+        bool noVideoMessage;
+        size_t nodes;
+        int elements;
+    };
+    const Case cases[] = {
+        {"sound only, not asked", true, 0, IDYES, true, 0, 0},
+        {"sound only, Yes", true, 1, IDYES, true, 0, 0},
+        {"sound only, No", true, 1, IDNO, false, 1, 0},
+        {"movie, Cancel", false, 1, IDCANCEL, false, 0, 0},
+        {"movie, No", false, 1, IDNO, false, 1, 0},
+    };
+    PromptService& service = PromptService::Instance();
+    for (const Case& c : cases) {
+        for (CNode* node : Movies())
+            m_scene->RemoveNode(node, true, false);
+        m_document->SelectNode(m_window->GetOwnerNode(), true, false, false, m_scene);
+        m_file = c.sound ? SoundFile() : PictureFile("clip.png");
+        SetConfirmEmbedding(c.confirm);
+        auto answers = std::make_shared<AnsweringPresenter>(c.answer);
+        service.SetHeadless(false);
+        service.SetPresenter(answers);
+        m_view->OnCommand(ID_INSERT_MEDIA);
+        service.SetPresenter(nullptr);
+        service.SetHeadless(true);
+        EXPECT_EQ(answers->texts.contains(QStringLiteral("Media file does not contain any video streams")),
+                  c.noVideoMessage)
+            << c.what;
+        EXPECT_EQ(Movies().size(), c.nodes) << c.what;
+        EXPECT_EQ(MovieElements(), c.elements) << c.what;
+    }
+}
+
+TEST_F(MovieCommands, AMovieTheWindowCannotTakeGoesOnANodeOfItsOwn)
+{
+    if (!SelectTextWindow())
+        GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+    SetConfirmEmbedding(0);
+    m_file = PictureFile("noshape.png");
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    EXPECT_EQ(MovieElements(), 0);
+    ASSERT_EQ(Movies().size(), 1u);
+    EXPECT_EQ(Movies()[0]->GetName(), "Media--noshape.png");
+}
+
+TEST_F(MovieCommands, InvertAlphaAsLastLeftIsTheNextImportsPreset)
+{
+    m_frame = std::make_unique<CMainFrame>();
+    m_frameService = std::make_unique<ScopedService<CMainFrame>>(m_frame.get());
+    std::vector<bool> shown;
+    bool tick = true;
+    m_onDialog = [&](ui::CMovieDialog& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (box->text().remove(QLatin1Char('&')) != QStringLiteral("Invert Alpha"))
+                continue;
+            shown.push_back(box->isChecked());
+            box->setChecked(tick);
+        }
+    };
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    tick = false;
+    m_accept = false; // a cancelled dialog leaves the preset
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    m_accept = true;
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, true}));
+    ASSERT_EQ(Movies().size(), 3u);
+    EXPECT_TRUE(dynamic_cast<CMoviePrimitive*>(Movies()[1]->GetPrimitive())->GetMovieMgr().GetInvertAlpha());
+    EXPECT_FALSE(m_frame->GetMovieInvertAlphaDefault());
+}
+
+TEST_F(MovieCommands, TheImportIsRecordedAsABlockBeforeTheMovieIsPlaced)
+{
+    MovieLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    m_onDialog = [](ui::CMovieDialog& dialog) {
+        const QList<QSpinBox*> boxes = dialog.findChildren<QSpinBox*>();
+        ASSERT_GE(boxes.size(), 3);
+        boxes[boxes.size() - 3]->setValue(5);
+        boxes[boxes.size() - 2]->setValue(30);
+        boxes[boxes.size() - 1]->setValue(7);
+    };
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    ASSERT_EQ(Movies().size(), 1u);
+    auto* movie = dynamic_cast<CMoviePrimitive*>(Movies()[0]->GetPrimitive());
+    const CMovieMgr& manager = movie->GetMovieMgr();
+    const std::vector<QString> expected = {
+        QStringLiteral("ActiveCanvas.Scene.ImportFile otMovie, \"%1\"").arg(manager.GetLocalPath()),
+        QStringLiteral("With ActiveCanvas.Scene.ActiveObject.Element(0)"),
+        QStringLiteral("\t.Inpoint 5"),
+        QStringLiteral("\t.Outpoint 30"),
+        QStringLiteral("\t.Loop %1").arg(manager.GetLoop() ? 1 : 0),
+        QStringLiteral("\t.LoopFrame 7"),
+        QStringLiteral("\t.PlayToEnd 0"),
+        QStringLiteral("\t.IgnorePauses 0"),
+        QStringLiteral("\t.Preload 0"),
+        QStringLiteral("\t.VLUpdateEnable 0"),
+        QStringLiteral("\t.ExternalUpdateEnable 0"),
+        QStringLiteral("End With"),
+    };
+    EXPECT_EQ(recorder.lines, expected);
 }
 
 } // namespace

@@ -837,6 +837,13 @@ bool CCharacterPrimitive::SetFaceTextureFile(const QString& fileName)
     SurfaceLayer* layer = m_surfaces.Layer(kFace, 1);
     if (!layer)
         return false;
+    if (IsMovieFileName(fileName)) {
+        // A movie on the face plays on it.
+        TakeLinkedTexture(kFace, *layer, fileName);
+        layer->environmentMode = SurfaceLayer::kInterpolate;
+        layer->transparency = 0.0f;
+        return GetMovie() != nullptr;
+    }
     layer->textureType = SurfaceLayer::kImageFile;
     layer->environmentMode = SurfaceLayer::kInterpolate;
     layer->transparency = 0.0f;

@@ -872,6 +872,10 @@ public:
     // file gives no size); the caret moves past it. False when the file is
     // not an image or the text cannot change (a running scene).
     bool InsertImage(const QString& path);
+    // The movie file goes into the text at the caret the same way, as wide
+    // as its frames' `aspect` (width over height) makes it; its character
+    // plays it. False when the text cannot change.
+    bool InsertMovie(const QString& path, double aspect);
 
     // ---- glyph nodes (TemplateGlyphNodes.cpp) ----
     // The new text takes over the nodes and positions of the current text's
@@ -1356,6 +1360,7 @@ private:
     // Moves every recorded character by its offset (in the text's plane).
     void ApplyCharOffsets();
     HRESULT InsertPlaceholder(int32_t kind, const QString& path, double aspect);
+    bool InsertEmbeddedAtCaret(int32_t kind, const QString& path, double aspect);
     // Walks the glyph characters (the characters of the template's child nodes).
     template <class Visit>
     void ForEachGlyph(Visit visit) const;

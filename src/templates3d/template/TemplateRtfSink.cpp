@@ -368,9 +368,22 @@ bool C3DTemplate::InsertImage(const QString& path)
     int32_t height = 0;
     if (path.isEmpty() || !orvia::ImageFileReader::Ping(path.toStdString(), &width, &height))
         return false;
+    const double aspect = width > 0 && height > 0 ? double(width) / height : 1.0;
+    return InsertEmbeddedAtCaret(TextState::kEmbeddedPicture, path, aspect);
+}
+
+bool C3DTemplate::InsertMovie(const QString& path, double aspect)
+{
+    if (path.isEmpty())
+        return false;
+    return InsertEmbeddedAtCaret(TextState::kEmbeddedMovie, path, aspect > 0.0 ? aspect : 1.0);
+}
+
+bool C3DTemplate::InsertEmbeddedAtCaret(int32_t kind, const QString& path, double aspect)
+{
     if (const CSceneGraph* scene = GetSceneGraph(); scene && scene->IsRunning())
         return false;
-    const double aspect = width > 0 && height > 0 ? double(width) / height : 1.0;
+    const bool movie = kind == TextState::kEmbeddedMovie;
     std::unique_ptr<CRichTextPara> fresh;
     int32_t at = 0;
     // The text before the picture is kept only for a history that records it.
@@ -396,17 +409,17 @@ bool C3DTemplate::InsertImage(const QString& path)
     symbol.dwMask |= kSinkFormatMask;
     fresh->InsertText(at, QString(QChar(kPlaceholderCode)), symbol);
     if (CRichTextChar* placeholder = fresh->GetChar(at))
-        placeholder->SetKind(CRichTextChar::kPicture);
+        placeholder->SetKind(movie ? CRichTextChar::kMovie : CRichTextChar::kPicture);
     fresh->SetSelection(at + 1, at + 1);
     // The pictures after the caret move one character on.
     std::map<int32_t, TextState::EmbeddedObject> moved;
     for (auto& [index, object] : m_text->embeddedObjects)
         moved[index >= at ? index + 1 : index] = std::move(object);
-    moved[at] = TextState::EmbeddedObject{TextState::kEmbeddedPicture, path, aspect};
+    moved[at] = TextState::EmbeddedObject{kind, path, aspect};
     m_text->embeddedObjects = std::move(moved);
     RelayoutNow(std::move(fresh));
     SetSelection(at + 1, at + 1);
-    // Its glyph shows the picture.
+    // Its glyph shows the picture, or plays the movie.
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
         const CRichTextChar* c = m_pPara ? m_pPara->GetChar(at) : nullptr;
@@ -414,7 +427,7 @@ bool C3DTemplate::InsertImage(const QString& path)
             const CRichTextGlyph* glyph = m_pPara->GetGlyph(g);
             CNode* node = glyph ? glyph->GetNode() : nullptr;
             if (auto* character = node ? dynamic_cast<CCharacterPrimitive*>(node->GetPrimitive()) : nullptr) {
-                character->SetKind(CCharacterPrimitive::kPicture);
+                character->SetKind(movie ? CCharacterPrimitive::kMovie : CCharacterPrimitive::kPicture);
                 character->SetFaceTextureFile(path);
             }
         }

@@ -656,6 +656,11 @@ public:
     bool InsertImage(const QString& file, const QString& objectName, bool mergeLayers = false);
     bool InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height);
     bool InsertMovie(const QString& file, const QString& objectName);
+    // Places a movie object already made and set up (`width` x `height`
+    // pixels) at the caret, fitted and named "Media--" and `objectName`;
+    // the window takes it over only when it places it (false, `movie`
+    // kept, while the caret is in a template field).
+    bool EmbedMovie(std::unique_ptr<CPrimitive>& movie, int32_t width, int32_t height, const QString& objectName);
     // The alpha option ("inva") of the last media, when it is a movie.
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);

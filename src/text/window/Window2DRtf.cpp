@@ -394,6 +394,18 @@ bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
     return true;
 }
 
+bool CWindow2D::EmbedMovie(std::unique_ptr<CPrimitive>& movie, int32_t width, int32_t height,
+                           const QString& objectName)
+{
+    if (!movie || m_state->engineWindow.DLObject().InTemplate())
+        return false;
+    CPrimitive* adopted = m_state->AdoptObject(std::move(movie));
+    m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
+    m_state->PresentMovie(adopted, objectName);
+    m_state->lastMedia = adopted;
+    return true;
+}
+
 void CWindow2D::Data::PresentMovie(CPrimitive* movie, const QString& objectName)
 {
     if (auto* picture = dynamic_cast<C2DTextImage*>(movie)) {

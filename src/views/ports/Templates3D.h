@@ -91,6 +91,17 @@ public:
         (void)path;
         return false;
     }
+    // A movie file embedded into the template's text at its caret (one
+    // placeholder character as wide as `aspect`, the frames' width over
+    // height, makes it; the character plays the movie); false when it was
+    // not. Without the 3D text subsystem none is.
+    virtual bool InsertMovie(C3DTemplate& active, const QString& path, double aspect)
+    {
+        (void)active;
+        (void)path;
+        (void)aspect;
+        return false;
+    }
     // A new 3D text template of `kind` (0 text, 1 crawl, 2 roll, 3 type-on)
     // inserted into the scene at the view's insert point; false when none was.
     // Without the 3D text subsystem's answer none is.
