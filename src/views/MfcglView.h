@@ -244,7 +244,15 @@ public:
     void SetTextWindowOverlays(bool shown, bool labelsApart);
 
     // ---- imports (MfcglViewImport.cpp) ----
-    C2DObjectPrimitive* ImportImage(const QString& path, const QString& name);
+    // `recordImport` false: no "ImportFile otImage" line (a layer of an
+    // import that recorded its own).
+    C2DObjectPrimitive* ImportImage(const QString& path, const QString& name, bool recordImport = true);
+    // ---- layered pictures (MfcglViewLayers.cpp) ----
+    // Each layer of the file as an image node "<name> - <layer>" where the
+    // layer lies, relative to the first one placed, its transparency keyed;
+    // the file as one image when `asOneImage` or it has one layer. The
+    // file's layer count (0 when imported as one image on request).
+    int32_t ImportPhotoshopLayers(const QString& path, const QString& name, bool asOneImage);
     // A picture file sent to the view (its message UWM_VIEW_ADD_IMAGE_FILE):
     // imported as an object (`asObject`) or made the background; 0 without
     // a request, else 1.

@@ -9,6 +9,8 @@
 
 #include "ui/MainFrameWnd.h"
 #include "ui/AssetFileChooser.h"
+#include "ui/MovieDialog.h"
+#include "ui/MoviePropertiesEditor.h"
 #include "ui/dialogs/FileDialogMemory.h"
 #include "ui/dialogs/MyFileDialog.h"
 #include "core/preferences/Preferences.h"
@@ -35,6 +37,9 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/ports/MacroRecording.h"
 #include "support/LogCapture.h"
 #include "support/scene/FakePropertyManager.h"
 #include "support/TempDir.h"
@@ -49,6 +54,7 @@
 #include "text/richtext/RichTextPara.h"
 #include "views/CanvasViewMessages.h"
 #include "views/ports/ImportFileChoice.h"
+#include "views/ports/MovieProperties.h"
 #include "views/ports/Templates3D.h"
 
 #include <QAction>
@@ -57,6 +63,7 @@
 #include <QToolBar>
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -349,6 +356,123 @@ TEST_F(CanvasImportCommands, TheSelectedTextWindowTakesThePictureAskedOrNot)
     EXPECT_NE(Named(QStringLiteral("TVObject")), nullptr);
 }
 
+// A layered document made by ImageMagick's convert: a white 40 x 20
+// composite, then each layer (width, height, left, top, colour, label).
+struct ImportTestLayer
+{
+    int width, height, left, top;
+    const char* colour;
+    const char* label;
+};
+
+QString WriteImportLayers(const TempDir& dir, const char* name, const std::vector<ImportTestLayer>& layers)
+{
+    QStringList args = {QStringLiteral("-size"), QStringLiteral("40x20"), QStringLiteral("xc:white")};
+    for (const ImportTestLayer& layer : layers) {
+        args << QStringLiteral("(") << QStringLiteral("-size") << QStringLiteral("%1x%2").arg(layer.width).arg(layer.height)
+             << QStringLiteral("xc:%1").arg(QLatin1String(layer.colour)) << QStringLiteral("-set")
+             << QStringLiteral("label") << QString::fromLatin1(layer.label) << QStringLiteral("-repage")
+             << QStringLiteral("+%1+%2").arg(layer.left).arg(layer.top) << QStringLiteral(")");
+    }
+    const QString path = QString::fromStdString(dir.file(name));
+    args << path;
+    QProcess convert;
+    convert.start(QStringLiteral("convert"), args);
+    if (!convert.waitForFinished(30000) || convert.exitCode() != 0)
+        return QString();
+    return path;
+}
+
+class ImportLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+double ImportedValue(CNode& node, int32_t attribute)
+{
+    CAnimationState* state = node.GetAnimationState(node.GetStartFrame(), 0, false);
+    return state ? state->GetAttribute(attribute, true) : 0.0;
+}
+
+// "Graphic" with a file of three layers: three image nodes named after the
+// file and the layers (an unnamed one by its index), placed where the
+// layers lie relative to each other, y growing upwards; the import is
+// recorded as one line of its own.
+TEST_F(CanvasImportCommands, ALayeredFileComesInAsOneNodePerLayerWhereTheLayersLie)
+{
+    const QString psd = WriteImportLayers(m_dir, "Logo.psd",
+                                          {{10, 10, 5, 3, "red", "Title"},
+                                           {8, 6, 20, 10, "blue", "Strap"},
+                                           {4, 4, 30, 2, "green", ";;;"}});
+    ASSERT_FALSE(psd.isEmpty()) << "ImageMagick's convert makes the layered file";
+    m_files.file = psd;
+    const int32_t before = m_scene->NodeCount();
+    ImportLines recorder;
+    m_view->DrawNow();
+    {
+        ScopedService<IMacroRecorder> recording(&recorder);
+        ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    }
+    m_view->DrawNow();
+    EXPECT_EQ(m_scene->NodeCount(), before + 3);
+    CNode* title = Named(QStringLiteral("Logo - title"));
+    CNode* strap = Named(QStringLiteral("Logo - strap"));
+    CNode* third = Named(QStringLiteral("Logo - layer 2"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(strap, nullptr);
+    ASSERT_NE(third, nullptr);
+    ASSERT_FALSE(recorder.lines.empty());
+    EXPECT_EQ(recorder.lines[0], QStringLiteral("ActiveCanvas.Scene.ImportFile otPhotoshopLayers, \"%1\"").arg(psd));
+    for (const QString& line : recorder.lines)
+        EXPECT_FALSE(line.contains(QStringLiteral("otImage"))) << line.toStdString();
+
+    // Layer centres: title (10, 8), strap (24, 13), third (32, 4) in
+    // document pixels, top down; the nodes keep their differences.
+    const double titleX = ImportedValue(*title, orvia::attr::XPosition);
+    const double titleY = ImportedValue(*title, orvia::attr::YPosition);
+    const double strapDx = ImportedValue(*strap, orvia::attr::XPosition) - titleX;
+    const double strapDy = ImportedValue(*strap, orvia::attr::YPosition) - titleY;
+    const double thirdDx = ImportedValue(*third, orvia::attr::XPosition) - titleX;
+    const double thirdDy = ImportedValue(*third, orvia::attr::YPosition) - titleY;
+    // Scene units per document pixel, as the title's image is drawn.
+    auto* titleImage = dynamic_cast<C2DObjectPrimitive*>(title->GetPrimitive());
+    ASSERT_NE(titleImage, nullptr);
+    double titleWidth = 0.0;
+    double titleHeight = 0.0;
+    titleImage->GetObjectSize(&titleWidth, &titleHeight);
+    ASSERT_GT(titleWidth, 0.0);
+    ASSERT_GT(titleHeight, 0.0);
+    const double unitX = titleWidth / 10.0;
+    const double unitY = titleHeight / 10.0;
+    EXPECT_NEAR(strapDx, 14.0 * unitX, unitX * 0.5);
+    EXPECT_NEAR(strapDy, -5.0 * unitY, unitY * 0.5) << "lower in the document: lower on the canvas";
+    EXPECT_NEAR(thirdDx, 22.0 * unitX, unitX * 0.5);
+    EXPECT_NEAR(thirdDy, 4.0 * unitY, unitY * 0.5);
+    // Fully opaque layers are not made transparent.
+    EXPECT_EQ(ImportedValue(*title, orvia::attr::Transparency), 0.0);
+    EXPECT_EQ(ImportedValue(*strap, orvia::attr::Transparency), 0.0);
+}
+
+TEST_F(CanvasImportCommands, AFileOfOneLayerComesInAsOneImage)
+{
+    const QString psd = WriteImportLayers(m_dir, "Single.psd", {{10, 10, 5, 3, "red", "Only"}});
+    ASSERT_FALSE(psd.isEmpty()) << "ImageMagick's convert makes the layered file";
+    m_files.file = psd;
+    const int32_t before = m_scene->NodeCount();
+    ImportLines recorder;
+    {
+        ScopedService<IMacroRecorder> recording(&recorder);
+        ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    }
+    EXPECT_EQ(m_scene->NodeCount(), before + 1);
+    EXPECT_NE(Named(QStringLiteral("Single.psd")), nullptr);
+    ASSERT_FALSE(recorder.lines.empty());
+    EXPECT_EQ(recorder.lines[0], QStringLiteral("ActiveCanvas.Scene.ImportFile otImage, \"%1\"").arg(psd));
+}
+
 TEST_F(CanvasImportCommands, AClockTakesNoPicture)
 {
     ASSERT_TRUE(PressTool(ID_INSERT_CLOCK));
@@ -413,6 +537,61 @@ TEST_F(CanvasImportCommands, AGraphicOnATemplateUnderEditGoesIntoItsTextAtTheCar
     text.GetSelection(&from, &to);
     EXPECT_EQ(from, 2) << "the caret after the picture";
     EXPECT_EQ(Named(QStringLiteral("Wide.png")), nullptr) << "no image object of its own";
+}
+
+class EmbeddingMovieTemplates : public EmbeddingTemplates
+{
+public:
+    bool InsertMovie(C3DTemplate& active, const QString& path, double aspect) override
+    {
+        return active.InsertMovie(path, aspect);
+    }
+};
+
+// "Media" with a template under edit: after the question the clip goes into
+// its text at the caret as one placeholder as wide as the clip's frames.
+TEST_F(CanvasImportCommands, MediaOnATemplateUnderEditGoesIntoItsTextAtTheCaret)
+{
+    const QString clip = QString::fromStdString(m_dir.file("Wide.mov"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                            QStringLiteral("testsrc=size=64x32:rate=25"), QStringLiteral("-frames:v"),
+                                            QStringLiteral("10"), QStringLiteral("-c:v"), QStringLiteral("png"), clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0) << "ffmpeg makes the clip";
+    EmbeddingMovieTemplates templates;
+    ScopedService<views::I3DTemplates> templatesService(&templates);
+    ui::CMoviePropertiesEditor editor([&clip](QWidget*) { return clip; },
+                                      [](ui::CMovieDialog& dialog) {
+                                          dialog.accept();
+                                          return dialog.result();
+                                      });
+    ScopedService<views::IMovieProperties> propertiesService(&editor);
+    auto* headline = new C3DTemplate;
+    CNode* node = m_view->CreateNode(headline, QStringLiteral("Headline"), 0.0, 0.0, 1.0, 1.0, false, 0, -1);
+    ASSERT_NE(node, nullptr);
+    node->AddRef();
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    node->Release();
+    headline->SetWorldPerPixel(0.002);
+    m_view->EnsureContextCurrent();
+    ASSERT_EQ(headline->ParseRtf("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs48 OK}"), S_OK);
+    headline->SetSelection(1, 1);
+    m_editor->Document().SelectNode(node, true, false, false, m_scene);
+    {
+        PromptCollector prompts;
+        ASSERT_TRUE(PressTool(ID_INSERT_MEDIA));
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text,
+                  QStringLiteral("Embed media in \"Headline\"?\n(Select No to add to scene, Cancel to Abort)"));
+    }
+    const CRichTextPara& text = *headline->GetPara();
+    ASSERT_EQ(text.GetCharCount(), 3) << "one placeholder character more";
+    EXPECT_EQ(text.GetChar(1)->GetKind(), CRichTextChar::kMovie);
+    EXPECT_EQ(text.GetChar(2)->GetCode(), u'K') << "put in at the caret";
+    EXPECT_DOUBLE_EQ(headline->GetEmbeddedAspect(1), 2.0) << "64 wide over 32 high";
+    EXPECT_EQ(headline->GetEmbeddedFiles().at(1), clip);
+    EXPECT_EQ(Named(QStringLiteral("Media--Wide.mov")), nullptr) << "no movie node of its own";
 }
 
 // A picture file sent to the view as a folder and a name: an object on the
