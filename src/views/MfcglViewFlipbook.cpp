@@ -12,12 +12,14 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "text/window/Window2D.h"
 #include "views/FlipbookSequence.h"
 #include "views/ports/FlipbookDialog.h"
 
@@ -101,6 +103,34 @@ CNode* CMfcglView::Data::AddFlipbookNode(std::unique_ptr<CFlipbookPrimitive> fli
     return added ? node : nullptr;
 }
 
+// The flipbook as an element of the window's text at its caret, as large
+// as its first image; `flipbook` stays the caller's when the window does not
+// take it.
+bool CMfcglView::Data::EmbedFlipbookInWindow(CWindow2D& window, std::unique_ptr<CFlipbookPrimitive>& flipbook,
+                                             const QString& name)
+{
+    if (owner.m_pContext)
+        owner.EnsureContextCurrent();
+    int32_t width = 0;
+    int32_t height = 0;
+    const C2DObjectPrimitive* first = flipbook->GetFrameImage(0, false);
+    if (!first || !first->GetFirstImageSize(&width, &height) || width <= 0 || height <= 0)
+        return false;
+    flipbook->SetImageName(name);
+    CFlipbookPrimitive* raw = flipbook.get();
+    std::unique_ptr<CPrimitive> element(flipbook.release());
+    if (!window.EmbedFlipbook(element, width, height, name)) {
+        flipbook.reset(static_cast<CFlipbookPrimitive*>(element.release()));
+        return false;
+    }
+    owner.RecordTextUndo(&window, 0);
+    window.MarkContentChanged();
+    // In a window whose characters animate, the flipbook gets its node too.
+    RefreshEmbeddedNodes(&window, raw);
+    InvalidateWhole();
+    return true;
+}
+
 // "Create a flipbook region": the operator picks the run and the options;
 // a run whose files do not all load adds nothing and says so. The
 // insertion is recorded as "ActiveCanvas.Scene.AddFlipbook".
@@ -126,6 +156,16 @@ bool CMfcglView::OnInsertFlipbook()
         return false;
     }
     const QString name = kFlipbookNamePrefix + run.BaseName();
+    // Into the selected text window's text, after the embed question.
+    Data::EmbedCandidates candidates = m_state->FindEmbedCandidates();
+    candidates.templ = nullptr;
+    if (candidates.window) {
+        const int32_t answer = m_state->AskToEmbed(QStringLiteral("flipbook"), candidates);
+        if (answer == orvia::IDCANCEL)
+            return false;
+        if (answer == orvia::IDYES && m_state->EmbedFlipbookInWindow(*candidates.window, flipbook, name))
+            return true;
+    }
     if (!m_state->AddFlipbookNode(std::move(flipbook), name))
         return false;
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.AddFlipbook %1, %2, %3\r\n")

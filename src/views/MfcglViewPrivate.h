@@ -125,6 +125,7 @@ struct CMfcglView::Data
     // context current; the flipbook on a new selected node lasting its run.
     bool LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::views::FlipbookSequence& run);
     CNode* AddFlipbookNode(std::unique_ptr<CFlipbookPrimitive> flipbook, const QString& name);
+    bool EmbedFlipbookInWindow(CWindow2D& window, std::unique_ptr<CFlipbookPrimitive>& flipbook, const QString& name);
 
     // ---- MfcglViewLive.cpp ----
     // Before a frame of the canvas goes to the output: the view is its

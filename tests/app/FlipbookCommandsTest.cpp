@@ -3,7 +3,9 @@
 // "Flipbook Region" dialog, ending at frame 99 from frame 0; "Show
 // Flipbook Properties" re-times it for field-based rendering without
 // reading the files again and keeps a name the operator gave it; files
-// that do not load add nothing; the automation's form names its node.
+// that do not load add nothing; the automation's form names its node. With
+// a text window selected the flipbook goes into its text (Yes to the embed
+// question), Cancel adds nothing.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -14,11 +16,17 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/window/Window2D.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/dialogs/FlipbookRegionDlg.h"
 #include "views/MfcglView.h"
 
+#include "support/AnsweringPresenter.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -193,6 +201,66 @@ TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenam
     ASSERT_TRUE(view->AddFlipbook(image(1), image(10), QStringLiteral("Flipbook--Outro")));
     EXPECT_NE(FindFlipbookNode(*scene, QStringLiteral("Flipbook--Outro")), nullptr);
     EXPECT_FALSE(view->AddFlipbook(image(1), QStringLiteral("/elsewhere/img0010.tga"), QStringLiteral("Far")));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(FlipbookEmbedded, ASelectedTextWindowTakesTheFlipbookIntoItsText)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    prompts.SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    CSceneGraph* scene = view->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    orvia::test::TempDir dir;
+    auto image = [&](int number) {
+        return QString::fromStdString(dir.file("img")) + QStringLiteral("%1.tga").arg(number, 4, 10, QLatin1Char('0'));
+    };
+    for (int number = 1; number <= 10; ++number)
+        ASSERT_TRUE(WriteFlipbookTga(image(number), static_cast<uint8_t>(number * 20)));
+    ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_INSERT_TEXT_WINDOW));
+    CNode* textNode = app.GetTimelineDoc()->GetSelectedNode(scene);
+    auto* text = textNode ? dynamic_cast<CWindow2D*>(textNode->GetPrimitive()) : nullptr;
+    ASSERT_NE(text, nullptr);
+    const auto flipbookElements = [text] {
+        int count = 0;
+        for (const auto& element : text->LegacyWindow().DisplayData().ElementList().Elements())
+            count += element->Kind() == orvia::engine2d::kElementFlipbook ? 1 : 0;
+        return count;
+    };
+    const auto answerRun = [&](CFlipbookRegionDlg& dialog) {
+        dialog.FirstFileEdit()->setText(image(1));
+        dialog.LastFileEdit()->setText(image(10));
+    };
+    // Cancel to the question: nothing anywhere.
+    auto cancel = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDCANCEL);
+    prompts.SetHeadless(false);
+    prompts.SetPresenter(cancel);
+    AnswerFlipbookRegion(answerRun);
+    ASSERT_TRUE(ChooseFlipbookOnMediaButton(*window));
+    prompts.SetPresenter(nullptr);
+    prompts.SetHeadless(true);
+    ASSERT_EQ(cancel->texts.size(), 1);
+    EXPECT_EQ(cancel->texts[0], QStringLiteral("Embed flipbook in \"%1\"?\n(Select No to add to scene, Cancel to Abort)")
+                                    .arg(QString::fromStdString(textNode->GetName())));
+    EXPECT_EQ(flipbookElements(), 0);
+    EXPECT_EQ(FindFlipbookNode(*scene, QStringLiteral("Flipbook--img")), nullptr);
+    // Yes (unattended): an element of the window's text, no node.
+    AnswerFlipbookRegion(answerRun);
+    ASSERT_TRUE(ChooseFlipbookOnMediaButton(*window));
+    EXPECT_EQ(flipbookElements(), 1);
+    EXPECT_EQ(FindFlipbookNode(*scene, QStringLiteral("Flipbook--img")), nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

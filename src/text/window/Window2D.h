@@ -661,6 +661,8 @@ public:
     // the window takes it over only when it places it (false, `movie`
     // kept, while the caret is in a template field).
     bool EmbedMovie(std::unique_ptr<CPrimitive>& movie, int32_t width, int32_t height, const QString& objectName);
+    // The same for a flipbook already loaded: fitted, named `imageName`.
+    bool EmbedFlipbook(std::unique_ptr<CPrimitive>& flipbook, int32_t width, int32_t height, const QString& imageName);
     // The alpha option ("inva") of the last media, when it is a movie.
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);

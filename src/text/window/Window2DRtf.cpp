@@ -406,6 +406,21 @@ bool CWindow2D::EmbedMovie(std::unique_ptr<CPrimitive>& movie, int32_t width, in
     return true;
 }
 
+bool CWindow2D::EmbedFlipbook(std::unique_ptr<CPrimitive>& flipbook, int32_t width, int32_t height,
+                              const QString& imageName)
+{
+    if (!flipbook || m_state->engineWindow.DLObject().InTemplate())
+        return false;
+    CPrimitive* adopted = m_state->AdoptObject(std::move(flipbook));
+    m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementFlipbook, adopted, width, height, 0);
+    if (auto* picture = dynamic_cast<C2DTextImage*>(adopted)) {
+        picture->SetFitMode(kMovieFitMode);
+        picture->SetName(orvia::Utf16ToCp1252(imageName, nullptr).c_str());
+    }
+    m_state->lastMedia = adopted;
+    return true;
+}
+
 void CWindow2D::Data::PresentMovie(CPrimitive* movie, const QString& objectName)
 {
     if (auto* picture = dynamic_cast<C2DTextImage*>(movie)) {
