@@ -63,13 +63,15 @@ TEST(PaletteRegistry, PalettesAreStoredUnderTheirKeysAndReadBack)
     EXPECT_EQ(read.GetEntry(6, 0)->color, 0xABCDEFu);
 
     // A percentage is read as an unsigned number of thousandths: 500 is the
-    // middle; a damaged one beyond 1000 is held at the side's far end, and a
-    // position of 0.4999 is written as 499 (truncated).
+    // middle, 1000 the far end, and the largest word is not held at 1.0 nor
+    // taken as negative; a position of 0.4999 is written as 499 (truncated).
     store.SetDword(QStringLiteral("Palettes\\Edge\\Entry15\\Anchor11"), QStringLiteral("Percentage"), 4294967295u);
     store.SetDword(QStringLiteral("Palettes\\Edge\\Entry15\\Anchor10"), QStringLiteral("Percentage"), 500u);
+    store.SetDword(QStringLiteral("Palettes\\Edge\\Entry15\\Anchor09"), QStringLiteral("Percentage"), 1000u);
     registry.ProcessAllPalettes(read, true);
-    EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[11].position, 1.0f);
+    EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[11].position, 4294967.295f);
     EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[10].position, 0.5f);
+    EXPECT_FLOAT_EQ(read.GetEntry(1, 15)->anchors[9].position, 1.0f);
     AnchorRamp nearHalf = ramp;
     nearHalf[4].position = 0.4999f;
     ASSERT_TRUE(written.SetPaletteEntryAnchors(2, 1, nearHalf.data()));

@@ -7,8 +7,6 @@
 
 #include <QTemporaryDir>
 
-#include <algorithm>
-
 #include <optional>
 
 namespace orvia {
@@ -90,9 +88,10 @@ bool ReadAnchor(const RegKey& key, AnchorInformation& a)
         ++present;
     }
     if (const auto v = ReadWord(key, QStringLiteral("Percentage"))) {
-        // A damaged value beyond the far end of the side is held there.
-        const double thousandths = std::min(static_cast<double>(*v), kPercentageScale);
-        a.position = static_cast<float>(thousandths / kPercentageScale);
+        // Unsigned thousandths, read as they stand: a value beyond 1000 stays
+        // beyond the far end here; the ramp drawing and the colour picker
+        // hold a position on its side when they use it.
+        a.position = static_cast<float>(static_cast<double>(*v) / kPercentageScale);
         ++present;
     }
     if (const auto v = ReadWord(key, QStringLiteral("bColor2Buddy"))) {
