@@ -507,6 +507,18 @@ public:
     const std::shared_ptr<BitmapFontRecord>& GetPendingBitmapFont() const;
     void ApplyPendingBitmapFont();
     void ReleasePendingBitmapFont(const BitmapFontRecord* keep = nullptr);
+    // The font tools' words (the font bar, the TrueType preview): the width
+    // of the current font's space character as last announced (0 before
+    // any; true when `width` differs and was stored), the colour target of
+    // the last swatch pick (0 face, 1 edge, 2 third target, 3 further
+    // target) and the source of the last style change (0 to 3 the font
+    // tools, lights and surface page; 4 message page, 5 playout, 8 bevel).
+    int32_t GetStoredSpaceWidth() const;
+    bool StoreSpaceWidth(int32_t width);
+    int32_t GetColourTarget() const;
+    void SetColourTarget(int32_t target);
+    int32_t GetLastChangeSource() const;
+    void SetLastChangeSource(int32_t source);
 
     // ---- the style editor's view ----
     // While attached (null: none) every notification reaches the style

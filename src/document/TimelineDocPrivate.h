@@ -85,6 +85,9 @@ struct CTimelineDoc::Data
     LOGFONTA m_textFont;
     EFFPAR m_textEffects;
     int32_t m_textStyleNumber = 0;
+    int32_t m_storedSpaceWidth = 0;
+    int32_t m_colourTarget = 0;
+    int32_t m_lastChangeSource = 0;
     std::shared_ptr<BitmapFontRecord> m_pendingBitmapFont;
     orvia::IStyleView* m_styleView = nullptr;
     orvia::IGLResource* m_glResource = nullptr;

@@ -225,6 +225,39 @@ int32_t CTimelineDoc::GetCurrentTextStyleNumber() const
     return m_state->m_textStyleNumber;
 }
 
+int32_t CTimelineDoc::GetStoredSpaceWidth() const
+{
+    return m_state->m_storedSpaceWidth;
+}
+
+bool CTimelineDoc::StoreSpaceWidth(int32_t width)
+{
+    if (width == m_state->m_storedSpaceWidth)
+        return false;
+    m_state->m_storedSpaceWidth = width;
+    return true;
+}
+
+int32_t CTimelineDoc::GetColourTarget() const
+{
+    return m_state->m_colourTarget;
+}
+
+void CTimelineDoc::SetColourTarget(int32_t target)
+{
+    m_state->m_colourTarget = target;
+}
+
+int32_t CTimelineDoc::GetLastChangeSource() const
+{
+    return m_state->m_lastChangeSource;
+}
+
+void CTimelineDoc::SetLastChangeSource(int32_t source)
+{
+    m_state->m_lastChangeSource = source;
+}
+
 void CTimelineDoc::SetPendingBitmapFont(std::shared_ptr<BitmapFontRecord> font)
 {
     m_state->m_pendingBitmapFont = std::move(font);

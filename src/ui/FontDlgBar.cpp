@@ -9,12 +9,10 @@
 #include "platform/dispatch/MethodFrame.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/effectparams/PaletteRegistry.h"
-#include "text/fonts/FontFace.h"
 #include "text/fonts/FontFaceList.h"
-#include "text/fonts/FontRequest.h"
-#include "text/fonts/GlyphFontCache.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/SwatchCbox.h"
+#include "ui/fonts/CanvasFontHints.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -36,28 +34,11 @@ constexpr uint32_t kJustificationKind = 3;
 // The rebuild of both swatches (RefreshSwatchItem's item above 18).
 constexpr int32_t kFontBarRebuildItem = 19;
 constexpr int32_t kFontBarBoldWeight = 700;
-constexpr char32_t kFontBarSpace = U' ';
 
 bool FontBarMacroIsExecuting()
 {
     const IMacroEngine* engine = Service<IMacroEngine>();
     return engine && engine->IsMacroExecuting();
-}
-
-// The width of the space character of `font` at its height, in pixels;
-// 0 when the face cannot be found.
-int32_t FontBarSpaceWidth(const LOGFONTA& font)
-{
-    FontRequest request;
-    request.family = engine2d::FaceNameOf(font).toStdString();
-    request.weight = font.lfWeight;
-    request.italic = font.lfItalic != 0;
-    const std::shared_ptr<FontFace> face = CGlyphFontCache::Instance().GetFont(request);
-    if (!face || face->UnitsPerEm() <= 0)
-        return 0;
-    const int64_t advance = face->GlyphAdvance(face->GlyphForCodepoint(kFontBarSpace));
-    const int64_t height = std::abs(static_cast<int64_t>(font.lfHeight));
-    return static_cast<int32_t>((advance * height + face->UnitsPerEm() / 2) / face->UnitsPerEm());
 }
 
 // The bar's style and justification buttons, in the order of m_buttons.
@@ -329,12 +310,8 @@ void CFontDlgBar::UpdateData(bool save)
 
 void CFontDlgBar::ClearDocumentBitmapFont()
 {
-    CTimelineDoc* document = Service<CTimelineDoc>();
-    if (!document)
-        return;
-    EFFPAR effects = document->GetCurrentTextEffects();
-    effects.SetBitmapFontPointer(nullptr);
-    document->RestoreTextStyle(document->GetCurrentTextFont(), effects, document->GetCurrentTextStyleNumber());
+    if (CTimelineDoc* document = Service<CTimelineDoc>())
+        ClearCanvasBitmapFont(*document);
 }
 
 void CFontDlgBar::FocusCanvasView()
@@ -352,14 +329,10 @@ void CFontDlgBar::Apply(bool isFont, int32_t kind, void* value)
         return;
     ClearDocumentBitmapFont();
     document->UpdateAllViews(nullptr, hint::Pack(isFont ? kFontCode : kColourCode, static_cast<uint32_t>(kind)), value);
-    if (isFont) {
-        const int32_t width = FontBarSpaceWidth(document->GetCurrentTextFont());
-        if (width != m_spaceWidth) {
-            m_spaceWidth = width;
-            document->UpdateAllViews(nullptr, hint::Pack(kColourCode, kSpaceWidth),
-                                     reinterpret_cast<void*>(static_cast<intptr_t>(width)));
-        }
-    }
+    // The width the document stored is compared, so that every font tool
+    // announces a new width once.
+    if (isFont)
+        AnnounceCanvasSpaceWidth(*document);
     FocusCanvasView();
 }
 

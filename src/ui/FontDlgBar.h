@@ -13,7 +13,8 @@
 // underline), code 12 for colours (1 face, 2 edge, 3 the third target, 5
 // and 6 face and edge palette gradients, 7 and 8 as the colour picker gives
 // them) in the high word; a font change is followed by 0x4000C when the
-// width of the space character changed. Without a document nothing is sent.
+// width of the space character differs from the width the document stored.
+// Without a document nothing is sent.
 //
 // The canvas document pushes the caret's style in through IFontTools
 // (ShowTextStyle). The palettes are read from the settings store before the
@@ -122,8 +123,6 @@ public:
     void Apply(bool isFont, int32_t kind, void* value);
     // A justification command (left justify to vertical centring) as code 12, kind 3.
     void SetJustification(uint32_t command);
-    // The last space width sent (0x4000C), 0 before any.
-    int32_t SpaceWidth() const { return m_spaceWidth; }
 
     // IFontTools: the caret's style from the canvas document.
     void ShowTextStyle(const LOGFONTA& font, const EFFPAR& effects, int32_t styleNumber) override;
@@ -204,7 +203,6 @@ private:
     CDispatchObject* m_automation = nullptr;
     Format m_format;
     bool m_sizeTyped = false;
-    int32_t m_spaceWidth = 0;
     int32_t m_faceSelection = -1;
     int32_t m_edgeSelection = -1;
     PaletteColours m_faceColours{};

@@ -32,6 +32,11 @@ namespace {
 // switched off.
 constexpr int kSwatchTemplateEdge = 5;
 constexpr int kSwatchAnchorStep = 3;
+// The canvas document's last-change-source words the picker's palette
+// follows: none yet (the font tools), the effects page, the surface page.
+constexpr int32_t kSwatchSourceFontTools = 0;
+constexpr int32_t kSwatchSourceEffectsPage = 1;
+constexpr int32_t kSwatchSourceSurfacePage = 3;
 // The share of the swatch's width a gradient bitmap takes before any item was drawn.
 constexpr double kSwatchBitmapWidthShare = 0.66;
 constexpr int32_t kSwatchLastRebuildItem = 18;
@@ -254,6 +259,8 @@ void CFontDlgBar::PickStarted(int32_t component)
     m_colourTarget = component;
     m_operatorPicked = true;
     CTimelineDoc* document = Service<CTimelineDoc>();
+    if (document)
+        document->SetColourTarget(component);
     m_lastView = document ? dynamic_cast<QWidget*>(document->GetMfcglView()) : nullptr;
 }
 
@@ -335,7 +342,8 @@ void CFontDlgBar::OnEdgePicked(int item)
 
 void CFontDlgBar::ShowColourPicker(int32_t component, int32_t mode, bool selectEntry)
 {
-    if (!Service<CTimelineDoc>())
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    if (!document)
         return;
     CColorDlg* picker = SwatchPicker(true);
     if (!picker)
@@ -347,17 +355,41 @@ void CFontDlgBar::ShowColourPicker(int32_t component, int32_t mode, bool selectE
         picker->SetSelectionMode(false);
     if (auto* pickers = dynamic_cast<CColorPickerDialogs*>(Service<views::IColorPicker>()))
         pickers->Show();
-    const int32_t selection = component == kFaceComponent ? m_faceSelection : m_edgeSelection;
-    // The face palette, the edge palette, or for another target the edge
-    // palette the picker edits for it.
-    const int page = component == kFaceComponent ? 0 : 1;
-    if (!picker->SelectionMode() || component == kFaceComponent)
+    // The palette the picker edits, which the palette set's target follows.
+    const auto edit = [&](int32_t page) {
         picker->SetPalettePage(page);
-    if (m_frame)
         m_colourTarget = page;
-    if (!picker->SelectionMode() && selectEntry && (component == kFaceComponent || component == kEdgeComponent) &&
-        selection >= 0 && selection < kPaletteColours)
+    };
+    // After a change from the font tools or the effects page the picker
+    // edits the colour target of the last pick; after one from the surface
+    // page (in selection mode) the edge palette; after others it stays.
+    const int32_t source = document->GetLastChangeSource();
+    const bool fromFontTools = source == kSwatchSourceFontTools || source == kSwatchSourceEffectsPage;
+    const int32_t selection = component == kFaceComponent ? m_faceSelection : m_edgeSelection;
+    const bool selectsEntry = selectEntry && selection >= 0 && selection < kPaletteColours;
+    if (picker->SelectionMode()) {
+        if (component == kFaceComponent)
+            edit(kFaceComponent);
+        else if (source == kSwatchSourceSurfacePage)
+            edit(kEdgeComponent);
+        else if (fromFontTools)
+            edit(document->GetColourTarget());
+        return;
+    }
+    if (component == kFaceComponent) {
+        edit(kFaceComponent);
+        if (selectsEntry)
+            picker->SelectPaletteEntry(selection, false);
+        return;
+    }
+    if (component != kEdgeComponent) {
+        edit(kEdgeComponent);
+        return;
+    }
+    if (selectsEntry)
         picker->SelectPaletteEntry(selection, false);
+    if (fromFontTools)
+        edit(document->GetColourTarget());
 }
 
 CFontDlgBar::PaletteColours CFontDlgBar::GetPaletteColours(int32_t component)

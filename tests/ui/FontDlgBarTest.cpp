@@ -143,7 +143,7 @@ TEST_F(FontBar, BoldSendsItsFlagThenTheSpaceWidthWhenItChanged)
     EXPECT_EQ(log.hints[0].value, 1);
     EXPECT_EQ(log.hints[1].hint, 0x4000Cu);
     EXPECT_GT(log.hints[1].value, 0);
-    EXPECT_EQ(bar->SpaceWidth(), log.hints[1].value);
+    EXPECT_EQ(document.GetStoredSpaceWidth(), log.hints[1].value) << "the document stores the width it was told";
     EXPECT_TRUE(bold->isChecked());
     // The document's font did not change: no second width.
     log.hints.clear();

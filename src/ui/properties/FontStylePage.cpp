@@ -3,6 +3,7 @@
 #include "ui/controls/CircularSlider.h"
 #include "ui/controls/SpinEditBase.h"
 #include "ui/effectdialogs/FontSample.h"
+#include "ui/fonts/TTFontPreviewDlg.h"
 #include "ui/properties/DlgControls.h"
 #include "ui/properties/StyleDoc.h"
 
@@ -12,6 +13,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/LegacyMachineFont.h"
+#include "text/ports/LegacyFontTable.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -44,6 +47,7 @@ constexpr uint16_t kFontPagePrimaryMask = 0x3FF;
 constexpr int32_t kFontPageApplied = 1;
 constexpr const char* kFontPageUnderlineSuffix = " Underline";
 constexpr const char* kFontPageRgbFont = "RGB Font";
+constexpr const char* kFontPageMachineFont = "Varanox! Machine Font";
 
 // Each spin's dialog id, label and parameters (minimum, maximum, step,
 // large step) and whether it shows one decimal.
@@ -124,8 +128,7 @@ void CFontStylePage::BuildControls()
     orvia::ui::SetDlgControlId(m_styleBox, kFontPageStyleBoxId);
     m_preview = new QPushButton(QStringLiteral("&b"), this);
     orvia::ui::SetDlgControlId(m_preview, kFontPagePreviewId);
-    // The TrueType preview dialog is not part of the program yet.
-    m_preview->setEnabled(false);
+    m_preview->setToolTip(QStringLiteral("Truetype Font Preview"));
     faces->addWidget(m_faceBox, 0, 0);
     faces->addWidget(m_preview, 0, 1);
     faces->addWidget(m_styleBox, 1, 0, 1, 2);
@@ -186,6 +189,7 @@ void CFontStylePage::BuildControls()
             OnDialChange(value);
     });
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApplyClicked(); });
+    connect(m_preview, &QPushButton::clicked, this, [this] { OnPreviewClicked(); });
 }
 
 void CFontStylePage::SetCatalogue(orvia::ui::CFontStyleCatalogue catalogue)
@@ -288,9 +292,23 @@ void CFontStylePage::SelectCurrentFont(bool fromStyle)
     }
     m_faceBox->setCurrentIndex(-1);
     m_faceBox->setEditText(m_faceName);
-    if (!m_style || m_faceName.isEmpty())
+    if (m_faceName.isEmpty())
         return;
-    const orvia::LogFontA& current = m_style->CurrentFont();
+    const orvia::LogFontA& current = m_style ? m_style->CurrentFont() : m_font;
+    if (orvia::IsVaranoxFont(current)) {
+        // A font of the legacy font table: its one style, and whether the
+        // table holds it.
+        m_styleBox->clear();
+        m_styleBox->addItem(QString::fromLatin1(kFontPageMachineFont),
+                            FontPageStyleData(current.lfWeight, current.lfItalic != 0));
+        m_styleBox->setCurrentIndex(0);
+        m_styleName = m_styleBox->currentText();
+        if (!orvia::IsLegacyMachineFontLoaded(orvia::Service<orvia::ILegacyFontTable>(), m_faceName))
+            ShowStatus(m_faceName + QStringLiteral(" not loaded!"));
+        return;
+    }
+    if (!m_style)
+        return;
     m_styleBox->clear();
     if (m_style->CurrentEffects().GetBitmapFontPointer()) {
         m_styleBox->addItem(QString::fromLatin1(kFontPageRgbFont),
@@ -565,6 +583,20 @@ void CFontStylePage::OnApplyClicked()
     if (m_onApply)
         m_onApply();
     m_modified = true;
+}
+
+void CFontStylePage::OnPreviewClicked()
+{
+    orvia::ui::CTTFontPreviewDlg preview(this, m_faceName, m_previewFirst, m_previewLast, window(),
+                                         m_catalogue.allFamilies ? m_catalogue.allFamilies() : QStringList());
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    m_faceName = preview.FaceName();
+    m_previewFirst = preview.FirstCode();
+    m_previewLast = preview.LastCode();
+    LoadControls();
+    BuildLogFont(true);
+    ApplyToStyle();
 }
 
 void CFontStylePage::OnSetActive()

@@ -11,6 +11,13 @@
 // "&APPLY" marks the effects (byte 2004) and asks the owner to take the
 // style to the canvas.
 //
+// The face preview button "&b" opens the TrueType preview
+// (CTTFontPreviewDlg) on the face; OK there chooses its face for the page.
+//
+// A font of the legacy font table (a machine font) shows the one style
+// "Varanox! Machine Font"; one the table does not hold is reported
+// ("<face> not loaded!").
+//
 // Underline is refused on rotated text ("Underline cannot be applied to
 // rotated text."); a face or style that is not installed stays named on the
 // page and is reported on the main window's status pane ("Font <face> does
@@ -128,6 +135,10 @@ public:
     orvia::ui::CSpinEdit* Spin(Field field) const { return m_spins[static_cast<int>(field)]; }
     orvia::ui::CCircularSlider* Dial() const { return m_dial; }
     QPushButton* ApplyButton() const { return m_apply; }
+    QPushButton* PreviewButton() const { return m_preview; }
+    // The codes the TrueType preview shows, first and last.
+    int32_t PreviewFirstCode() const { return m_previewFirst; }
+    int32_t PreviewLastCode() const { return m_previewLast; }
     CFontSample* Sample() const { return m_sample; }
 
 private:
@@ -144,6 +155,9 @@ private:
     void OnStyleChosen();
     void OnSpin(Field field, double value);
     void OnApplyClicked();
+    // The face preview button: the TrueType preview, modal; OK brings its
+    // face and range.
+    void OnPreviewClicked();
     QString CurrentStyleName() const;
     bool IsArabicPluginLayout() const;
 
@@ -162,6 +176,8 @@ private:
     int32_t m_spaceWidth = 0;
     int32_t m_filterH = 0;
     int32_t m_filterV = 0;
+    int32_t m_previewFirst = 32;
+    int32_t m_previewLast = 255;
     bool m_pluginMode = false;
     uint16_t m_languageId = 0x09;
     bool m_modified = false;

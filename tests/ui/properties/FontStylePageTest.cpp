@@ -9,18 +9,26 @@
 #include "ui/StylePropSheet.h"
 #include "ui/controls/CircularSlider.h"
 #include "ui/controls/SpinEditBase.h"
+#include "ui/fonts/TTFontPreviewDlg.h"
 #include "ui/properties/StyleDoc.h"
 
 #include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/LegacyMachineFont.h"
+#include "text/ports/LegacyFontTable.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace font_style_page_test {
@@ -245,6 +253,97 @@ TEST_F(FontStylePage, EveryValueLandsAtItsEffectsByte)
     EXPECT_EQ(EffectsAt<int32_t>(2004), 1) << "the apply marker";
     page->Spin(Field::Kerning)->setValue(5.0);
     EXPECT_EQ(EffectsAt<int32_t>(2004), 0) << "a change clears it";
+}
+
+// The legacy font table with fonts in some of its slots.
+class MachineFontTable : public orvia::ILegacyFontTable
+{
+public:
+    void SetFont(int32_t index, const QString& name) override { names[static_cast<size_t>(index)] = name; }
+    QString FontName(int32_t index) const override { return names[static_cast<size_t>(index)]; }
+    std::array<uint32_t, kPaletteSize>& Palette() override { return palette; }
+    void NotifyWindows() override {}
+    void SetLoaded(bool) override {}
+
+    std::array<QString, kFontCount> names;
+    std::array<uint32_t, kPaletteSize> palette{};
+};
+
+TEST_F(FontStylePage, AMachineFontShowsItsOneStyleAndWhetherTheTableHoldsIt)
+{
+    orvia::engine2d::SetFaceName(style.CurrentFont(), QStringLiteral("Vnx Titles"));
+    style.CurrentFont().lfCharSet = orvia::kLegacyMachineFontCharSet;
+    style.CurrentFont().lfOutPrecision = orvia::kLegacyMachineFontPrecision;
+    MachineFontTable table;
+    table.SetFont(3, QStringLiteral("VNX TITLES"));
+    {
+        orvia::ScopedService<orvia::ILegacyFontTable> installed(&table);
+        page->Refresh(true);
+        EXPECT_EQ(page->FaceBox()->currentIndex(), -1);
+        EXPECT_EQ(page->FaceBox()->currentText(), QStringLiteral("Vnx Titles"));
+        EXPECT_EQ(Items(page->StyleBox()), QStringList{"Varanox! Machine Font"});
+        EXPECT_EQ(page->StyleBox()->currentIndex(), 0);
+        EXPECT_TRUE(page->LastStatusText().isEmpty()) << "the table holds it: nothing to report";
+    }
+    page->Refresh(true);
+    EXPECT_EQ(Items(page->StyleBox()), QStringList{"Varanox! Machine Font"});
+    EXPECT_EQ(page->LastStatusText(), QStringLiteral("Vnx Titles not loaded!")) << "no table: nothing is loaded";
+
+    // The table's names: a slot by "(n)", otherwise a name of any case.
+    struct Lookup
+    {
+        const char* name;
+        bool loaded;
+    };
+    for (const Lookup& lookup : {Lookup{"vnx titles", true}, Lookup{"Titles (3)", true}, Lookup{"Titles (4)", false},
+                                 Lookup{"Titles (16)", false}, Lookup{"Other", false}, Lookup{"", false}}) {
+        EXPECT_EQ(orvia::IsLegacyMachineFontLoaded(&table, QString::fromLatin1(lookup.name)), lookup.loaded)
+            << lookup.name;
+    }
+    EXPECT_FALSE(orvia::IsLegacyMachineFontLoaded(nullptr, QStringLiteral("Vnx Titles")));
+
+    // An ordinary face that is not installed is still the missing font.
+    style.CurrentFont().lfCharSet = 1;
+    style.CurrentFont().lfOutPrecision = 0;
+    page->Refresh(true);
+    EXPECT_EQ(page->LastStatusText(), QStringLiteral("Font Vnx Titles does not exist"));
+}
+
+TEST_F(FontStylePage, ThePreviewButtonOpensTheTrueTypePreviewWhoseOkChoosesItsFace)
+{
+    ASSERT_TRUE(page->PreviewButton()->isEnabled());
+    QString title;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* preview = dynamic_cast<orvia::ui::CTTFontPreviewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        title = preview->windowTitle();
+        for (int row = 0; row < preview->FontList()->count(); ++row)
+            listed << preview->FontList()->item(row)->text();
+        preview->FontList()->setCurrentRow(listed.indexOf(QStringLiteral("Verdana")));
+        preview->MinSpin()->setValue(40.0);
+        preview->accept();
+    });
+    page->PreviewButton()->click();
+    EXPECT_EQ(title, QStringLiteral("Truetype Font Preview"));
+    EXPECT_EQ(listed, (QStringList{"Arial", "Latha", "Verdana"})) << "the page's faces, sorted";
+    EXPECT_EQ(page->FaceName(), QStringLiteral("Verdana"));
+    EXPECT_EQ(page->FaceBox()->currentText(), QStringLiteral("Verdana"));
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(style.CurrentFont()), QStringLiteral("Verdana")) << "applied to the style";
+    EXPECT_EQ(page->PreviewFirstCode(), 40);
+    EXPECT_EQ(page->PreviewLastCode(), 255);
+
+    // Cancel changes nothing.
+    QTimer::singleShot(0, [] {
+        auto* preview = dynamic_cast<orvia::ui::CTTFontPreviewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->FontList()->currentItem()->text(), QStringLiteral("Verdana")) << "opens on the face";
+        EXPECT_EQ(preview->FirstCode(), 40);
+        preview->FontList()->setCurrentRow(0);
+        preview->reject();
+    });
+    page->PreviewButton()->click();
+    EXPECT_EQ(page->FaceName(), QStringLiteral("Verdana"));
 }
 
 TEST(FontStylePageSheet, TheSheetShowsItFirst)
