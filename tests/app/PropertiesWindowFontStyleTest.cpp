@@ -1,6 +1,7 @@
 // The "2D Font" page through the program: a face chosen in its face box
 // becomes the properties window's current style at once, and "&APPLY"
-// makes it the canvas document's current text style.
+// makes it the canvas document's current text style; the face preview
+// button opens the TrueType preview, whose OK chooses its face.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -9,14 +10,18 @@
 #include "text/engine2d/EngineTypes.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
+#include "ui/fonts/TTFontPreviewDlg.h"
 #include "ui/properties/FontStylePage.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,24 @@ TEST(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakes
     page->ApplyButton()->click();
     EXPECT_EQ(orvia::engine2d::FaceNameOf(document->GetCurrentTextFont()), face);
     EXPECT_EQ(document->GetCurrentTextEffects().updateFlag, 1) << "the apply marker came along";
+
+    // The face preview button: the TrueType preview opens on the page's
+    // face, and its OK brings the face it lists first to the page's style.
+    QString opened;
+    QString picked;
+    QTimer::singleShot(0, [&] {
+        auto* preview = dynamic_cast<orvia::ui::CTTFontPreviewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        opened = preview->FaceName();
+        preview->FontList()->setCurrentRow(0);
+        picked = preview->FaceName();
+        preview->accept();
+    });
+    page->PreviewButton()->click();
+    EXPECT_EQ(opened, face);
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(page->FaceName(), picked);
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(properties->Document().CurrentFont()), picked.left(31));
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -14,6 +14,8 @@
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/fonts/FontFaceList.h"
 #include "ui/SwatchCbox.h"
+#include "ui/colour/ColorDlg.h"
+#include "ui/colour/ColorPickerDialogs.h"
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -268,6 +270,46 @@ TEST_F(FontBar, SwatchPicksApplyTheirColourOrOpenNothingWithoutAPicker)
     EXPECT_NE(effects.edgeHasRamp[5], 0);
     EXPECT_EQ(effects.edgeRamp[5][3].Color(), ramp[3].Color());
     EXPECT_EQ(effects.edgeRamp[5][1].inUse, 0);
+}
+
+TEST_F(FontBar, PicksSetTheDocumentsColourTargetWhichThePickerEditsAfterAFontToolsChange)
+{
+    orvia::ui::CColorPickerDialogs pickers;
+    orvia::ScopedService<orvia::views::IColorPicker> installed(&pickers);
+    bar->RefreshSwatchItem(CFontDlgBar::kFaceComponent, 19, true, false);
+    bar->EdgeSwatch()->setCurrentIndex(2);
+    Q_EMIT bar->EdgeSwatch()->activated(2);
+    EXPECT_EQ(document.GetColourTarget(), 1);
+    CColorDlg* picker = pickers.Picker();
+
+    // The selection mode (0) for another component: the last change's
+    // source decides which palette the picker edits.
+    struct Case
+    {
+        int32_t source;
+        int32_t target;
+        int page; // -1: the page before stays
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{1, 0, 0}, Case{3, 0, 1}, Case{2, 0, -1}, Case{-1, 0, -1}}) {
+        if (picker)
+            picker->SetPalettePage(4);
+        document.SetLastChangeSource(c.source);
+        document.SetColourTarget(c.target);
+        bar->ShowColourPicker(2, 0, false);
+        picker = pickers.Picker();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->CurrentPage(), c.page < 0 ? 4 : c.page) << "source " << c.source;
+    }
+
+    // The edge's more-colours item: the edge palette after a font tools change.
+    document.SetLastChangeSource(0);
+    picker->SetPalettePage(4);
+    Q_EMIT bar->EdgeSwatch()->activated(bar->EdgeSwatch()->count() - 1);
+    EXPECT_EQ(document.GetColourTarget(), 1);
+    EXPECT_EQ(picker->CurrentPage(), 1);
+    bar->FaceSwatch()->setCurrentIndex(1);
+    Q_EMIT bar->FaceSwatch()->activated(1);
+    EXPECT_EQ(document.GetColourTarget(), 0);
 }
 
 TEST_F(FontBar, RefreshesAndPaletteColoursFollowTheSwatches)
