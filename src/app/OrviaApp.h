@@ -256,6 +256,9 @@ public:
     // Opens the entry by name; an entry that does not open leaves the list.
     // Always handled (an id past the list's end is logged).
     bool OnOpenRecentFile(uint32_t command);
+    // The recent-file list of `maxRecentFiles` entries, read from the
+    // settings (start-up).
+    void LoadStdProfileSettings(int maxRecentFiles);
     COrviaDocManager& DocManager() { return m_docManager; }
 
     // ---- the application's commands (window kinds, basic windows, shortcuts) ----

@@ -206,6 +206,15 @@ void COrviaApp::OnFileOpen()
         OpenDocumentFileW(path, false);
 }
 
+void COrviaApp::LoadStdProfileSettings(int maxRecentFiles)
+{
+    if (!m_document)
+        return;
+    CRecentFileList& recent = m_document->RecentFiles();
+    recent.SetSize(maxRecentFiles);
+    recent.ReadList();
+}
+
 bool COrviaApp::OnOpenRecentFile(uint32_t command)
 {
     if (!m_document)

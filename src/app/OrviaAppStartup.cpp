@@ -101,6 +101,7 @@
 #include "app/MetadataRuleLibrary.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
+#include "document/RecentFileList.h"
 #include "document/CurrentTime.h"
 #include "objects2d/ports/DataSourceChoice.h"
 #include "scene/ports/ModifierKeys.h"
@@ -922,6 +923,7 @@ void COrviaApp::CreateCanvas()
     orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
     m_document = std::make_unique<CTimelineDoc>();
     m_document->OnNewDocument();
+    LoadStdProfileSettings(CRecentFileList::kDefaultSize);
     orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
     orvia::InstallService<orvia::IUndoHost>(m_document.get());

@@ -36,6 +36,11 @@ const QString kRecentEllipsis = QStringLiteral("/...");
 
 CRecentFileList::CRecentFileList(int size) : m_names(static_cast<std::size_t>(std::clamp(size, 1, kLargestSize))) {}
 
+void CRecentFileList::SetSize(int size)
+{
+    m_names.resize(static_cast<std::size_t>(std::clamp(size, 1, kLargestSize)));
+}
+
 QString CRecentFileList::At(int index) const
 {
     return index >= 0 && index < Size() ? m_names[static_cast<std::size_t>(index)] : QString();

@@ -34,6 +34,9 @@ public:
     explicit CRecentFileList(int size = kDefaultSize);
 
     int Size() const { return static_cast<int>(m_names.size()); }
+    // The list keeps `size` entries (held to 1 .. kLargestSize), the newest
+    // kept.
+    void SetSize(int size);
     // Entry `index` (empty when free or outside the list).
     QString At(int index) const;
     // The filled entries, newest first.

@@ -5,6 +5,8 @@
 // and so does the second start's before anything is opened.
 
 #include "app/OrviaApp.h"
+#include "document/RecentFileList.h"
+#include "document/TimelineDoc.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/MainFrameWnd.h"
@@ -61,6 +63,8 @@ void StartAndListRecentFiles(const std::string& shared, const std::string& folde
         ::unsetenv("DISPLAY");
         if (!app.GetCanvasView())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        // The start-up sized the list.
+        ASSERT_EQ(app.GetTimelineDoc()->RecentFiles().Size(), CRecentFileList::kDefaultSize);
         orvia::PromptService::Instance().SetHeadless(true);
         CMainFrameWnd* window = app.GetMainWindow();
         ASSERT_NE(window, nullptr);

@@ -102,6 +102,24 @@ TEST(RecentFileList, TheSizeIsHeldToWhatTheMenuCanNumber)
     EXPECT_EQ(CRecentFileList().Size(), CRecentFileList::kDefaultSize);
     EXPECT_EQ(CRecentFileList(0).Size(), 1);
     EXPECT_EQ(CRecentFileList(40).Size(), CRecentFileList::kLargestSize);
+
+    // The application's size: the newest entries stay, and a larger list
+    // reads the stored ones again.
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.DeleteKey(kRecentListSection);
+    CRecentFileList list(6);
+    for (int file = 1; file <= 5; ++file)
+        list.Add(RecentPath(file));
+    list.WriteList();
+    list.SetSize(3);
+    EXPECT_EQ(RecentEntries(list), (QStringList{RecentPath(5), RecentPath(4), RecentPath(3)}));
+    list.SetSize(0);
+    EXPECT_EQ(list.Size(), 1);
+    list.SetSize(40);
+    EXPECT_EQ(list.Size(), CRecentFileList::kLargestSize);
+    list.ReadList();
+    EXPECT_EQ(list.Files().size(), 5);
+    store.DeleteKey(kRecentListSection);
 }
 
 TEST(RecentFileList, WritingReplacesTheSectionAndReadingSkipsEmptyAndRepeatedEntries)
