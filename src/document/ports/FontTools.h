@@ -6,10 +6,9 @@
 // object. The bar finds the colours in its own palette and anchors (or takes
 // them into its last slot) and refreshes its controls.
 //
-// A service; without it (no font bar: it belongs to the style pages, which
-// are not built yet) the document only keeps the style.
+// A service; without it (no font bar) the document only keeps the style.
 //
-// Implemented by: the font bar of the style pages, not built yet
+// Implemented by: orvia::ui::CFontDlgBar (ui/FontDlgBar.h), the main window's font bar
 
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effectparams/EFFPAR.h"

@@ -47,8 +47,8 @@ constexpr uint32_t kPreviewFontCode = 9;
 constexpr uint32_t kPreviewFaceKind = 1;
 // A face name fits the font record's 32 bytes with its end.
 constexpr int kPreviewFaceBytes = 31;
-constexpr int32_t kPreviewLastByte = 255;
-constexpr int32_t kPreviewByteMask = 0xFF;
+constexpr int32_t kPreviewDlgLastByte = 255;
+constexpr int32_t kPreviewDlgByteMask = 0xFF;
 
 } // namespace
 
@@ -222,7 +222,7 @@ void CTTFontPreviewDlg::InsertChar()
     // One character, typed as the input method types a composed one: a
     // code above 255 as its UTF-16 unit with "&Unicode" on, else (as the
     // grid shows it) its low byte.
-    const int32_t typed = m_unicode || code <= kPreviewLastByte ? code : (code & kPreviewByteMask);
+    const int32_t typed = m_unicode || code <= kPreviewDlgLastByte ? code : (code & kPreviewDlgByteMask);
     QInputMethodEvent event;
     event.setCommitString(QString(QChar(static_cast<char16_t>(typed))));
     QCoreApplication::sendEvent(view, &event);

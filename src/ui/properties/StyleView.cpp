@@ -42,6 +42,14 @@
 
 namespace {
 
+// The lights page's light colour code and the surface page's whole-surface
+// colour word, and the last-change-source words they leave in the canvas
+// document.
+constexpr int32_t kStyleViewLightColourCode = 8;
+constexpr int32_t kStyleViewLightsSource = 2;
+constexpr int32_t kStyleViewSurfaceColourWord = -99;
+constexpr int32_t kStyleViewSurfaceSource = 3;
+
 // The 3D font properties of a template (surface 0, channel 0), in the
 // order of the bevel change record's mask bits.
 constexpr int32_t kStyleViewCharacterDepth = 3;
@@ -468,16 +476,24 @@ void CStyleView::OnPageNotify(QWidget* page, const orvia::ui::PageReport& report
             OnCameraChange(*code);
         return;
     }
+    // The last change's source, which the font bar's colour picker follows:
+    // 2 the lights page's colour (code 8), 3 the surface page's (-99).
     if (page == m_pages->LightsPage()) {
-        if (const auto* code = std::get_if<int32_t>(&report))
+        if (const auto* code = std::get_if<int32_t>(&report)) {
+            if (*code == kStyleViewLightColourCode)
+                CanvasDoc()->SetLastChangeSource(kStyleViewLightsSource);
             OnLightChange(*code);
+        }
         return;
     }
     if (page == m_pages->SurfacePage()) {
         // The surface in the low word, the field code in the high word.
-        if (const auto* word = std::get_if<int32_t>(&report))
+        if (const auto* word = std::get_if<int32_t>(&report)) {
+            if (*word == kStyleViewSurfaceColourWord)
+                CanvasDoc()->SetLastChangeSource(kStyleViewSurfaceSource);
             OnSurfaceChange(static_cast<int32_t>(static_cast<uint32_t>(*word) & 0xFFFFu),
                             static_cast<int32_t>(static_cast<uint32_t>(*word) >> 16));
+        }
         return;
     }
     CXYZParamPage* xyz = m_pages->XYZPage();

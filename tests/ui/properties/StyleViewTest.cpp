@@ -291,6 +291,20 @@ TEST_F(StyleViewTest, PlayoutModeIgnoresThePagesReports)
     EXPECT_DOUBLE_EQ(BevelDepth(first), 0.5);
 }
 
+TEST_F(StyleViewTest, TheLightColourAndTheWholeSurfaceColourAreTheLastChangesSource)
+{
+    Select(first);
+    ASSERT_NE(view->Pages()->LightsPage(), nullptr);
+    ASSERT_NE(view->Pages()->SurfacePage(), nullptr);
+    EXPECT_EQ(canvas->GetLastChangeSource(), 0);
+    view->Sheet()->Report(view->Pages()->LightsPage(), int32_t{3});
+    EXPECT_EQ(canvas->GetLastChangeSource(), 0) << "another light code";
+    view->Sheet()->Report(view->Pages()->LightsPage(), int32_t{8});
+    EXPECT_EQ(canvas->GetLastChangeSource(), 2);
+    view->Sheet()->Report(view->Pages()->SurfacePage(), int32_t{-99});
+    EXPECT_EQ(canvas->GetLastChangeSource(), 3);
+}
+
 TEST_F(StyleViewTest, TheFrameHidesOnClose)
 {
     QMdiArea area;
