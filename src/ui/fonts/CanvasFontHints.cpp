@@ -35,8 +35,9 @@ int32_t CanvasFontSpaceWidth(const LOGFONTA& font)
 bool AnnounceCanvasSpaceWidth(CTimelineDoc& document)
 {
     const int32_t width = CanvasFontSpaceWidth(document.GetCurrentTextFont());
-    if (!document.StoreSpaceWidth(width))
+    if (width == document.GetStoredSpaceWidth())
         return false;
+    document.StoreSpaceWidth(width);
     document.UpdateAllViews(nullptr, hint::Pack(kCanvasFontColourCode, kCanvasFontSpaceWidthKind),
                             reinterpret_cast<void*>(static_cast<intptr_t>(width)));
     return true;
