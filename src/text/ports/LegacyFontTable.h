@@ -3,7 +3,8 @@
 // ILegacyFontTable: the application-wide table of the 16 legacy bitmap fonts
 // and the legacy palette (257 colour words, the colours at 1 to 256) that old
 // text window records carry. The device subsystem owns the table; a text
-// window reaches it through its host (ITextWindowHost::LegacyFontTable).
+// window reaches it through its host (ITextWindowHost::LegacyFontTable),
+// the "2D Font" page as a service (whether a machine font is loaded).
 //
 // Implemented by: the device subsystem, not built yet
 
