@@ -46,4 +46,15 @@ bool CTextureSourceList::GetTexture(const QString& name, StreamingTexture* textu
     return false;
 }
 
+QStringList CTextureSourceList::AvailableNames() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    QStringList names;
+    for (const IStreamingTextureSource* source : m_sources) {
+        if (source->IsAvailable())
+            names << source->GetName();
+    }
+    return names;
+}
+
 } // namespace orvia

@@ -13,6 +13,8 @@
 
 #include "output/ports/StreamingTextureSource.h"
 
+#include <QStringList>
+
 #include <QString>
 
 #include <cstddef>
@@ -32,6 +34,8 @@ public:
     // The current texture of the first source named `name`; false when no
     // source has that name.
     bool GetTexture(const QString& name, StreamingTexture* texture) const;
+    // The names of the sources that report themselves available, in order.
+    QStringList AvailableNames() const;
 
 private:
     mutable std::mutex m_lock; // guards m_sources and the sources' answers

@@ -225,4 +225,34 @@ bool CMovieDialog::ApplyTo(const Values& values, CMoviePrimitive& movie)
     return manager.ApplyRange() && inTaken && outTaken;
 }
 
+CMovieDialog::Values CMovieDialog::ValuesOf(const CMovieMgr& manager)
+{
+    Values values;
+    values.file = manager.GetLocalPath();
+    values.loop = manager.GetLoop();
+    values.ignorePauses = manager.GetIgnorePauses();
+    values.playToEnd = manager.GetPlayToEnd();
+    values.invertAlpha = manager.GetInvertAlpha();
+    values.extractAudio = manager.GetExtractAudio();
+    values.autoTrim = !manager.GetResetOutPoint();
+    values.prefetch = manager.GetPrefetchCount();
+    values.fieldMode = manager.GetFieldMode();
+    values.selection = {manager.GetInPoint(), manager.GetOutPoint(), manager.GetLoopTo(), manager.GetLoop()};
+    return values;
+}
+
+bool CMovieDialog::ApplyTo(const Values& values, CMovieMgr& manager)
+{
+    manager.SetLoop(values.loop);
+    manager.SetIgnorePauses(values.ignorePauses);
+    manager.SetPlayToEnd(values.playToEnd);
+    manager.SetInvertAlpha(values.invertAlpha);
+    manager.SetExtractAudio(values.extractAudio);
+    manager.SetResetOutPoint(!values.autoTrim);
+    manager.SetPrefetchCount(values.prefetch);
+    manager.SetFieldMode(values.fieldMode);
+    manager.SetRange(values.selection.first, values.selection.last, values.selection.loopTo);
+    return manager.ApplyRange();
+}
+
 } // namespace orvia::ui

@@ -22,6 +22,7 @@ class QComboBox;
 class QSpinBox;
 
 namespace orvia {
+class CMovieMgr;
 class CMoviePrimitive;
 }
 
@@ -58,6 +59,10 @@ public:
     // The values of a movie object, and the object given the values.
     static Values ValuesOf(const CMoviePrimitive& movie);
     static bool ApplyTo(const Values& values, CMoviePrimitive& movie);
+    // The same for the movie manager of a textured surface (no preload, the
+    // file left to the caller); ApplyTo answers whether the trim was taken.
+    static Values ValuesOf(const CMovieMgr& manager);
+    static bool ApplyTo(const Values& values, CMovieMgr& manager);
 
     // The file's frames (an audio-only file counts its sound in output frames).
     void SetMedia(Media media);

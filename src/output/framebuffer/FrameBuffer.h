@@ -425,6 +425,7 @@ public:
     bool IsInvertingOption() const override;
     CTextureSourceList& GetTextureSources(); // registered by the media subsystem
     bool GetStreamingTexture(const QString& name, StreamingTexture* texture) override;
+    QStringList AvailableSourceNames() const override;
     void Event24Failed(const QString& notice) override;
     bool IsEditingOnOutput() const override { return GetOutputSelected(); }
     bool KeepsMessageNumbers() const override;

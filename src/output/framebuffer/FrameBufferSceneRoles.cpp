@@ -70,4 +70,9 @@ bool CFrameBuffer::GetStreamingTexture(const QString& name, StreamingTexture* te
     return m_state->textureSources.GetTexture(name, texture);
 }
 
+QStringList CFrameBuffer::AvailableSourceNames() const
+{
+    return m_state->textureSources.AvailableNames();
+}
+
 } // namespace orvia

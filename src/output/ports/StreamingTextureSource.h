@@ -22,6 +22,8 @@ public:
     virtual QString GetName() const = 0;
     // The texture the source shows now, with its two values.
     virtual StreamingTexture GetCurrentTexture() = 0;
+    // Whether the source can give a picture now (a device that is open).
+    virtual bool IsAvailable() const { return true; }
 };
 
 } // namespace orvia

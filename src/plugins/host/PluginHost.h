@@ -178,6 +178,7 @@ public:
     bool CreateForInitializingPlugin(const QString& name, const std::array<int32_t, 3>& integers) override;
     automation::IPluginTextureSource* Find(const QString& name) override;
     orvia::IPluginTextureSource* FindPluginObjectByName(const QString& name) override;
+    std::vector<orvia::PluginTextureObject> ListTextureObjects() const override;
     // The texture name a surface uses for "Name{GUID}": the instance GUID
     // is replaced by a fresh one, the same for every later use while the
     // program runs; the source is told of each new replacement (a rename

@@ -55,6 +55,19 @@ orvia::IPluginTextureSource* CPluginHost::FindPluginObjectByName(const QString& 
     return FindTextureSource(name);
 }
 
+std::vector<orvia::PluginTextureObject> CPluginHost::ListTextureObjects() const
+{
+    std::vector<orvia::PluginTextureObject> objects;
+    for (const auto& plugin : m_plugins) {
+        const CPluginTextureSource* source = plugin->GetTextureSource();
+        if (!source)
+            continue;
+        const QString shown = source->GetDisplayName().isEmpty() ? source->GetName() : source->GetDisplayName();
+        objects.push_back({shown, source->GetName()});
+    }
+    return objects;
+}
+
 bool CPluginHost::SharedTextureInstance(const QString& sourceName, const QString& textureName, QString* shared) const
 {
     const CSceneLoadPhase::Phase phase = CSceneLoadPhase::Current();

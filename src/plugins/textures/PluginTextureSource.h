@@ -80,6 +80,10 @@ public:
     QStringList GetTextureNodeNames(const QString& guid) const override;
     void UpdateTexture(const PluginTextureUpdate& update) override;
     void OnTextureSourceSet(const QString& source) override;
+    void OnTextureSelection(const QString& guid, int32_t surface, int32_t channel) override
+    {
+        SetSelection(guid, surface, channel);
+    }
 
 private:
     COrviaPlugin* m_owner;

@@ -8,6 +8,7 @@
 // Asked on the thread that draws or edits the scene.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -28,6 +29,8 @@ public:
     // The current texture of the source whose name equals `name`; false
     // when the output has no source of that name.
     virtual bool GetStreamingTexture(const QString& name, StreamingTexture* texture) = 0;
+    // The names of the sources that can give a picture now, in order.
+    virtual QStringList AvailableSourceNames() const { return {}; }
 };
 
 } // namespace orvia

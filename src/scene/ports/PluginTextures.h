@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace orvia {
 
@@ -54,6 +55,23 @@ public:
     virtual void OnTextureSourceSet(const QString& source) { (void)source; }
     // The object's flag word (the values above).
     virtual uint32_t GetFlags() const { return 0; }
+    // The surface page shows a texture of this object: the texture's braced
+    // GUID (empty: none of its textures any longer), the surface index and
+    // the channel. The object passes on changes only.
+    virtual void OnTextureSelection(const QString& guid, int32_t surface, int32_t channel)
+    {
+        (void)guid;
+        (void)surface;
+        (void)channel;
+    }
+};
+
+// A loaded plug-in object that offers textures: the name the operator sees
+// and the reference a surface stores ("Name{GUID}" or the bare name).
+struct PluginTextureObject
+{
+    QString displayName;
+    QString reference;
 };
 
 class IPluginTextureHost
@@ -67,6 +85,8 @@ public:
     // one the host gives it for the rest of the run. A name without a
     // trailing braced GUID comes back as it is.
     virtual QString ResolvePluginTextureName(const QString& textureName) { return textureName; }
+    // The loaded plug-in objects that offer textures, in load order.
+    virtual std::vector<PluginTextureObject> ListTextureObjects() const { return {}; }
 };
 
 // Splits "Name{GUID}" into the name and the GUID with its braces; false

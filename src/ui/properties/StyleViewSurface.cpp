@@ -35,7 +35,6 @@ constexpr uint32_t kStyleSurfaceColourHint = (12u << 16) | kStyleSurfaceHintLow;
 // The hint of a cleared source and of a source to load (image or media).
 constexpr uint32_t kStyleSurfaceSourceCleared = 16;
 constexpr uint32_t kStyleSurfaceSourceToLoad = 14;
-constexpr uint32_t kStyleSurfaceMediaToLoad = 15;
 // The primitive types whose transparency is only their Transparency key.
 constexpr int32_t kStyleSurfaceKeyOnlyTypes[] = {orvia::ptype::Group, orvia::ptype::AutoSpacingGroup};
 // The types whose shine, transparency and LOD bias are animated attributes.
@@ -283,8 +282,8 @@ bool CStyleView::WriteSurfaceField(CPrimitive& primitive, CNode& node, int32_t s
         primitive.SetSurfaceBool(code, surface, channel, record.textureSwitch != 0);
         break;
     case kCodeMediaChosen:
-        canvas->UpdateAllViews(this, (static_cast<uint32_t>(surface) << 16) | kStyleSurfaceMediaToLoad, &node);
-        return true;
+        // The page put the movie on the edited nodes; the canvas redraws.
+        break;
     case kCodeMapping:
         primitive.SetSurfaceInt(code, surface, channel, record.mapping);
         break;
@@ -330,9 +329,22 @@ bool CStyleView::WriteSurfaceSource(CPrimitive& primitive, CNode& node, int32_t 
                                          static_cast<DrawingCasesDef>(static_cast<int32_t>(record.rampParameter))))
             return false;
         break;
-    default:
-        canvas->UpdateAllViews(this, (static_cast<uint32_t>(surface) << 16) | kStyleSurfaceSourceToLoad, &node);
+    case kSourceKindPlugin:
+        if (!primitive.SetPluginTextureSource(surface, channel, record.sourceName))
+            return false;
+        break;
+    case kSourceKindFrameBufferSource:
+        if (!primitive.SetStreamTextureSource(surface, channel, record.sourceName))
+            return false;
+        break;
+    default: {
+        // The canvas view loads the image for every edited node; it reads
+        // the object as the image's name.
+        const QByteArray name = record.sourceName.toLocal8Bit();
+        canvas->UpdateAllViews(this, (static_cast<uint32_t>(surface) << 16) | kStyleSurfaceSourceToLoad,
+                               const_cast<char*>(name.constData()));
         return true;
+    }
     }
     canvas->UpdateAllViews(this, kStyleSurfaceTextureHint, &node);
     return true;

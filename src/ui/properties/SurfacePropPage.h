@@ -166,6 +166,8 @@ public:
     void OnVLUpdateClicked();
     void OnExternalUpdateClicked();
     void OnShowInAltTClicked();
+    // "Refresh" (and a new Mipmap choice): the texture's file read again.
+    void OnRefreshTexture();
 
     // ---- orvia::views::ISurfacePage ----
     bool IsLocked() const override;
@@ -199,6 +201,11 @@ private:
     void SetUpdateLink(int32_t kind, bool on);
     void ShowUpdateLinks();
     void ChooseObjectSource();
+    void ChooseMedia();
+    void ChoosePluginSource();
+    // Tells the plug-in object of the current texture (and the one told
+    // before, when another) which of its textures the page shows.
+    void AnnouncePluginSelection();
 
     CTimelineDoc* m_document = nullptr;
     CPrimitive* m_primitive = nullptr;
@@ -208,6 +215,9 @@ private:
     int m_textureUnits = 8;
     bool m_objectSwitches[2] = {false, false};
     bool m_showing = false;
+    // The plug-in object last told of a selection, by name (found again
+    // each time, so that an unloaded one is never reached).
+    QString m_announcedPlugin;
     std::vector<orvia::ui::surface::SurfaceRecord> m_records;
     std::unique_ptr<Controls> m_controls;
 };

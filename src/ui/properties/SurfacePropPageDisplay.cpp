@@ -150,6 +150,7 @@ void CSurfacePropPage::Refresh()
     }
 
     ShowUpdateLinks();
+    AnnouncePluginSelection();
     int32_t triangles = 0;
     c.Label(kTrianglesValue)->setText(primitive->GetSurfaceInt(kCodeTriangleCount, 0, 0, &triangles)
                                           ? QString::number(triangles)

@@ -255,6 +255,11 @@ void CSurfacePropPage::Build()
     connect(c.Check(kFlipVertical), &QCheckBox::clicked, this, [this] { OnFlipOrWrap(kCodeFlipVertical); });
     connect(c.Check(kWrap), &QCheckBox::clicked, this, [this] { OnFlipOrWrap(kCodeWrap); });
     connect(c.Check(kHighlight), &QCheckBox::clicked, this, [this] { RepaintCanvas(); });
+    connect(c.Button(kRefresh), &QPushButton::clicked, this, [this] { OnRefreshTexture(); });
+    connect(c.Combo(kMipmapList), &QComboBox::activated, this, [this](int row) {
+        m_controls->mipmapMode = m_controls->Combo(kMipmapList)->itemData(row).toInt();
+        OnRefreshTexture();
+    });
     connect(c.Button(kStripify), &QPushButton::clicked, this, [this] { OnStripify(); });
     connect(c.Button(kDeconstruct), &QPushButton::clicked, this, [this] { OnDeconstructButton(); });
     connect(c.Check(kEmbedTextures), &QCheckBox::clicked, this, [this](bool on) { OnEmbedTextures(on); });

@@ -1,6 +1,6 @@
 // Where the texture of the current surface and channel comes from: no
 // source, an image file, the live text of another object of the scene, a
-// colour ramp. A choice writes the record's kind and name and reports code
+// colour ramp (movies and plug-in sources: SurfacePropPageMedia.cpp). A choice writes the record's kind and name and reports code
 // 13 (21 for "None"); the properties view binds the texture.
 
 #include "ui/properties/SurfacePropPage.h"
@@ -22,6 +22,7 @@ using namespace orvia::ui::surface;
 namespace {
 
 const char* const kSurfaceSourcesNoObjects = "There are no valid object sources in the scene!";
+const char* const kSurfaceSourcesInvalid = "Invalid Selection";
 
 void SurfaceSourcesMessage(const char* text)
 {
@@ -67,9 +68,15 @@ void CSurfacePropPage::OnSourceChosen(int row)
         m_controls->colourTarget = 3;
         swatch->ShowRampPicker();
         break;
+    case kSourceKindMedia:
+        ChooseMedia();
+        break;
+    case kSourceKindPlugin:
+    case kSourceKindFrameBufferSource:
+        ChoosePluginSource();
+        break;
     default:
-        // Media and plug-in sources are chosen elsewhere (the media
-        // properties, the plug-in host); the list goes back to the source.
+        SurfaceSourcesMessage(kSurfaceSourcesInvalid);
         Refresh();
         break;
     }

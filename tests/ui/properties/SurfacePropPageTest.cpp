@@ -11,6 +11,9 @@
 #include "ui/controls/SpinEditBase.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
+#include "ui/MovieDialog.h"
+#include "ui/SceneListDlg.h"
+#include "ui/texttools/WideRichEdit.h"
 
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
@@ -25,7 +28,13 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/TempDir.h"
 #include "support/WidgetApplication.h"
+#include "support/scene/FakeSceneOutput.h"
+#include "render/TextureManager.h"
+#include "scene/ports/OutputTextureSources.h"
+#include "scene/ports/PluginTextures.h"
+#include "render/Dib.h"
 #include "support/document/OneSceneFrameBuffers.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -34,7 +43,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +388,219 @@ TEST_F(SurfacePropPageTest, AModelOfAnotherTypeReportsEachGroupAsUnknown)
     deconstruct->click();
     EXPECT_EQ(SurfacePageTestPromptTexts(prompts), std::vector<QString>(3, QStringLiteral("Unknown 3DPrimitive Type")));
     EXPECT_EQ(other->GetPrimitive(), imported) << "nothing was split";
+}
+
+// ---- movies, plug-in sources and "Refresh" ----
+
+QString SurfacePageTestMovie(const char* name)
+{
+    return QString::fromStdString(orvia::test::testDataDir() + "/ui/movies/") + QLatin1String(name);
+}
+
+// Answers the next modal dialog of type T with `answer` once it shows (a
+// dialog that refuses the answer is closed, so that the test cannot hang).
+template <class T>
+class SurfacePageTestModal
+{
+public:
+    explicit SurfacePageTestModal(std::function<void(T&)> answer) : m_answer(std::move(answer))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_poll.stop();
+            seen = true;
+            m_answer(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        m_poll.start();
+    }
+    bool seen = false;
+
+private:
+    std::function<void(T&)> m_answer;
+    QTimer m_poll;
+};
+
+void SurfacePageTestChooseMovie(orvia::ui::CMovieDialog& dialog, const QString& file)
+{
+    auto* field = dialog.findChild<orvia::ui::CWideRichEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->SetWindowTextW(file);
+    dialog.accept();
+}
+
+std::vector<uint32_t> SurfacePageTestCodes(const std::vector<int32_t>& reports)
+{
+    std::vector<uint32_t> codes;
+    for (int32_t word : reports)
+        codes.push_back(static_cast<uint32_t>(word) >> 16);
+    return codes;
+}
+
+TEST_F(SurfacePropPageTest, AMovieFromTheSourceListTexturesTheSurfaceAndReports38)
+{
+    std::vector<int32_t> reports;
+    view->Sheet()->SetReporter([&reports](QWidget*, const orvia::ui::PageReport& report) {
+        if (const auto* word = std::get_if<int32_t>(&report))
+            reports.push_back(*word);
+    });
+    auto* sources = Control<QComboBox>(CSurfacePropPage::kSourceList);
+    const int mediaRow = sources->findData(kSourceKindMedia);
+    ASSERT_GE(mediaRow, 0);
+    Page()->OnSurfaceChosen(2);
+    ASSERT_EQ(Page()->GetSurfaceIndex(), 2);
+    const QString movie = SurfacePageTestMovie("short.mov");
+    SurfacePageTestModal<orvia::ui::CMovieDialog> answer(
+        [&movie](orvia::ui::CMovieDialog& dialog) { SurfacePageTestChooseMovie(dialog, movie); });
+    sources->setCurrentIndex(mediaRow);
+    sources->activated(mediaRow);
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(SurfacePageTestCodes(reports), std::vector<uint32_t>{static_cast<uint32_t>(kCodeMediaChosen)});
+    orvia::MaterialLayer* layer = mesh->GetGroupMaterialLayer(1, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->kind, orvia::TextureLayerKind::Movie) << "the second surface's layer shows the movie";
+    EXPECT_EQ(layer->textureFile, movie);
+    orvia::MaterialLayer* other = mesh->GetGroupMaterialLayer(0, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->textureFile.isEmpty()) << "the other surfaces keep theirs";
+}
+
+TEST_F(SurfacePropPageTest, AMediaFileWithoutVideoChangesNothing)
+{
+    orvia::PromptCollector prompts;
+    auto* sources = Control<QComboBox>(CSurfacePropPage::kSourceList);
+    const int mediaRow = sources->findData(kSourceKindMedia);
+    const QString sound = SurfacePageTestMovie("tone.wav");
+    SurfacePageTestModal<orvia::ui::CMovieDialog> answer(
+        [&sound](orvia::ui::CMovieDialog& dialog) { SurfacePageTestChooseMovie(dialog, sound); });
+    sources->activated(mediaRow);
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(SurfacePageTestPromptTexts(prompts),
+              std::vector<QString>{QStringLiteral("Media file does not contain any video streams")});
+    orvia::MaterialLayer* layer = mesh->GetGroupMaterialLayer(0, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->textureFile.isEmpty());
+}
+
+// An output with one streaming source and a plug-in host with one object,
+// both called "Logo".
+class SurfacePageTestOutput : public orvia::test::FakeSceneOutput, public orvia::IOutputTextureSources
+{
+public:
+    bool GetStreamingTexture(const QString& name, orvia::StreamingTexture* texture) override
+    {
+        if (texture)
+            *texture = {};
+        return name == QLatin1String("Logo");
+    }
+    QStringList AvailableSourceNames() const override { return {QStringLiteral("Logo")}; }
+};
+
+class SurfacePageTestPlugins : public orvia::IPluginTextureHost
+{
+public:
+    class Object : public orvia::IPluginTextureSource
+    {
+    public:
+        bool TakeTextureChanged() override { return false; }
+        bool AlwaysUpdates() const override { return false; }
+        QStringList GetTextureNodeNames(const QString&) const override { return {}; }
+        void UpdateTexture(const orvia::PluginTextureUpdate&) override {}
+        void OnTextureSelection(const QString& guid, int32_t surface, int32_t channel) override
+        {
+            selections.push_back(guid + QStringLiteral(" %1 %2").arg(surface).arg(channel));
+        }
+        std::vector<QString> selections;
+    };
+    orvia::IPluginTextureSource* FindPluginObjectByName(const QString& name) override
+    {
+        return name == QLatin1String("LogoSource") && loaded ? &object : nullptr;
+    }
+    std::vector<orvia::PluginTextureObject> ListTextureObjects() const override
+    {
+        return {{QStringLiteral("Logo"), QStringLiteral("LogoSource")}};
+    }
+    Object object;
+    bool loaded = true;
+};
+
+TEST_F(SurfacePropPageTest, APluginNameThatIsAlsoAStreamingSourceIsThePluginObject)
+{
+    SurfacePageTestOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    SurfacePageTestPlugins plugins;
+    orvia::ScopedService<orvia::IPluginTextureHost> host(&plugins);
+    auto* sources = Control<QComboBox>(CSurfacePropPage::kSourceList);
+    const int pluginRow = sources->findData(kSourceKindPlugin);
+    ASSERT_GE(pluginRow, 0);
+    QStringList offered;
+    SurfacePageTestModal<orvia::ui::CSceneListDlg> answer([&offered](orvia::ui::CSceneListDlg& dialog) {
+        for (int row = 0; row < dialog.List().count(); ++row)
+            offered << dialog.List().itemText(row);
+        dialog.SetChoice(QStringLiteral("Logo"));
+        dialog.accept();
+    });
+    Page()->OnSurfaceChosen(1);
+    sources->activated(pluginRow);
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(offered.count(QStringLiteral("Logo")), 2) << "the output's source, then the plug-in object";
+    // The view stored the plug-in source; the record read back says so.
+    int32_t kind = -1;
+    ASSERT_TRUE(mesh->GetSurfaceInt(kCodeSourceKind, 1, 0, &kind));
+    EXPECT_EQ(kind, kSourceKindPlugin);
+    QString name;
+    ASSERT_TRUE(mesh->GetSurfaceStringW(kCodeSourceName, 1, 0, &name));
+    EXPECT_TRUE(name.startsWith(QStringLiteral("LogoSource{"))) << name.toStdString();
+    ASSERT_FALSE(plugins.object.selections.empty()) << "the refresh told the object";
+    EXPECT_TRUE(plugins.object.selections.back().endsWith(QStringLiteral(" 1 0")));
+
+    // Unloaded, the object is no longer reached; another surface tells nobody.
+    plugins.loaded = false;
+    const size_t told = plugins.object.selections.size();
+    Page()->OnSurfaceChosen(2);
+    EXPECT_EQ(plugins.object.selections.size(), told);
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
+class SurfacePageTestType35 : public CWavefrontPrimitive
+{
+public:
+    SurfacePageTestType35() { SetTypeId(35); }
+};
+
+TEST_F(SurfacePropPageTest, AModelOfType35IsOfferedNoPluginSources)
+{
+    SurfacePageTestPlugins plugins;
+    orvia::ScopedService<orvia::IPluginTextureHost> host(&plugins);
+    Select(AddNode(new SurfacePageTestType35()));
+    ASSERT_EQ(Page()->GetPrimitive()->GetTypeId(), 35);
+    auto* sources = Control<QComboBox>(CSurfacePropPage::kSourceList);
+    SurfacePageTestModal<orvia::ui::CSceneListDlg> answer([](orvia::ui::CSceneListDlg& dialog) { dialog.reject(); });
+    sources->activated(sources->findData(kSourceKindPlugin));
+    EXPECT_FALSE(answer.seen);
+}
+
+TEST_F(SurfacePropPageTest, RefreshReadsTheTexturesFileAgainAndBindsItToTheSurface)
+{
+    const QString picture = m_folder.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(picture));
+    Page()->OnSurfaceChosen(1);
+    CFillButton* swatch = Control<CFillButton>(CSurfacePropPage::kTextureSwatch);
+    ASSERT_TRUE(swatch->SetTexture(picture, 3, false));
+    ASSERT_EQ(swatch->GetFillText(), picture);
+    CTextureManager& textures = CTextureManager::Instance();
+    ASSERT_TRUE(textures.FindImage(mesh, picture));
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(picture));
+    Control<QPushButton>(CSurfacePropPage::kRefresh)->click();
+    orvia::MaterialLayer* layer = mesh->GetGroupMaterialLayer(0, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->textureFile, picture) << "bound again to the page's surface and channel";
+    EXPECT_EQ(swatch->GetFillText(), picture) << "the swatch shows the name again";
+    EXPECT_TRUE(textures.Purge(picture)) << "read again under the surface's key after it was forgotten";
 }
 
 } // namespace

@@ -1,0 +1,289 @@
+// The surface page's movie, plug-in and streaming texture sources, the
+// plug-in object told which of its textures the page shows, and "Refresh"
+// (the texture's file read again).
+//
+// A movie goes onto every node the properties window edits: a 3D model's
+// layer gets the file (which opens the layer's movie) and then a movie
+// manager made with the dialog's settings in its slot; other objects take
+// the file as their surface's texture. The old texture's update links are
+// put back on the new one.
+
+#include "ui/properties/SurfacePropPage.h"
+
+#include "ui/properties/SurfacePropPagePrivate.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/ports/CanvasView.h"
+#include "media/decoders/ffmpeg/MediaStreamProbe.h"
+#include "media/movie/MovieMgr.h"
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/ports/MovieLayers.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "objects2d/BorrowedViewContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "render/TextureManager.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/OutputTextureSources.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/PluginTextures.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "ui/MovieDialog.h"
+#include "ui/SceneListDlg.h"
+#include "ui/controls/FillButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <limits>
+#include <memory>
+
+using namespace orvia::ui::surface;
+
+namespace {
+
+const char* const kSurfaceMediaNoVideo = "Media file does not contain any video streams";
+const char* const kSurfaceMediaNoPlugins = "There are no registered plugin texture sources";
+const char* const kSurfaceMediaPluginTitle = "Select a Texture Source";
+// The surface property that loads a texture file into a surface's layer.
+constexpr int32_t kSurfaceMediaLoadFile = 13;
+// A model type that takes no plug-in texture (a model of parts in a file of its own).
+constexpr int32_t kSurfaceMediaNoPluginModel = 35;
+// The swatch's owner value for the page's texture (as the display shows it).
+constexpr int32_t kSurfaceMediaSwatchOwner = 3;
+// A new movie's out point until the movie is read: beyond any movie, so that
+// loading puts it on the last frame.
+constexpr int32_t kSurfaceMediaWholeMovie = std::numeric_limits<int32_t>::max();
+
+void SurfaceMediaMessage(const char* text)
+{
+    orvia::PromptService::Instance().Prompt(
+        orvia::PromptRequest::FromType(QString::fromLatin1(text), orvia::MB_OK | orvia::MB_ICONEXCLAMATION, orvia::IDOK));
+}
+
+bool SurfaceMediaTakesMovies(int32_t type)
+{
+    return Is3DObjectType(type) || type == orvia::ptype::PluginObject || type == orvia::ptype::Template3D ||
+           type == orvia::ptype::Character3D;
+}
+
+bool SurfaceMediaTakesPlugins(int32_t type)
+{
+    return type == orvia::ptype::PluginObject || type == orvia::ptype::Template3D ||
+           type == orvia::ptype::Character3D || (Is3DObjectType(type) && type != kSurfaceMediaNoPluginModel);
+}
+
+// The layers of a model that a surface index and channel name (index 0:
+// every surface's).
+std::vector<orvia::MaterialLayer*> SurfaceMediaLayers(C3DObjectPrimitive& model, int32_t surface, int32_t channel)
+{
+    std::vector<orvia::MaterialLayer*> layers;
+    const int32_t first = surface == 0 ? 1 : surface;
+    const int32_t last = surface == 0 ? model.GetSurfaceCount() : surface;
+    for (int32_t each = first; each <= last; ++each) {
+        if (orvia::MaterialLayer* layer = model.GetGroupMaterialLayer(each - 1, channel))
+            layers.push_back(layer);
+    }
+    return layers;
+}
+
+C3DObjectPrimitive* SurfaceMediaModel(CPrimitive* primitive)
+{
+    return primitive && Is3DObjectType(primitive->GetTypeId()) ? dynamic_cast<C3DObjectPrimitive*>(primitive)
+                                                                 : nullptr;
+}
+
+// The model's movie on a layer with the dialog's settings, in the layer's
+// slot; true when its movie is open.
+bool SurfaceMediaSetLayerMovie(orvia::IMovieLayers& movies, orvia::MaterialLayer& layer,
+                               const orvia::ui::CMovieDialog::Values& values, bool ownObject)
+{
+    auto manager = std::make_unique<orvia::CMovieMgr>(true, layer.owner, movies.SlotMovie(layer));
+    manager->SetExactSize(true);
+    manager->SetFileName(values.file);
+    orvia::ui::CMovieDialog::ApplyTo(values, *manager);
+    // The sound goes to an audio clip once: for the page's own object only.
+    const bool extractAudio = values.extractAudio && ownObject;
+    manager->SetExtractAudio(extractAudio);
+    if (!manager->LoadMovie(values.preload, extractAudio, true))
+        return false;
+    return movies.AdoptMovie(layer, std::move(manager));
+}
+
+} // namespace
+
+void CSurfacePropPage::ChooseMedia()
+{
+    SurfaceRecord* record = CurrentRecord();
+    CNode* own = m_primitive ? m_primitive->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = own ? own->GetScene() : nullptr;
+    if (!record || !scene || !SurfaceMediaTakesMovies(m_primitive->GetTypeId())) {
+        Refresh();
+        return;
+    }
+    orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
+    orvia::ui::CMovieDialog::Values values;
+    values.selection = {0, kSurfaceMediaWholeMovie, 0, values.loop};
+    orvia::ui::CMovieDialog::Media media;
+    C3DObjectPrimitive* model = SurfaceMediaModel(m_primitive);
+    if (model && movies) {
+        const std::vector<orvia::MaterialLayer*> layers = SurfaceMediaLayers(*model, m_surface, m_channel);
+        const orvia::CMovieMgr* current = layers.empty() ? nullptr : movies->SlotMovie(*layers.front());
+        if (current) {
+            values = orvia::ui::CMovieDialog::ValuesOf(*current);
+            media = {current->GetFrameCount(), current->GetFrameRate(), 0, 0};
+        }
+    }
+    Controls& c = *m_controls;
+    const bool notedExternal = c.Check(kExternalUpdate)->isChecked();
+    const bool notedVL = c.Check(kVLUpdate)->isChecked();
+    const bool notedListed = c.Check(kShowInAltT)->isChecked();
+
+    orvia::ui::CMovieDialog dialog(values, false, 0.0, this);
+    dialog.SetMedia(media);
+    if (dialog.exec() != QDialog::Accepted) {
+        Refresh();
+        return;
+    }
+    values = dialog.GetValues();
+    if (!orvia::MediaFileHasVideo(values.file)) {
+        SurfaceMediaMessage(kSurfaceMediaNoVideo);
+        Refresh();
+        return;
+    }
+    {
+        orvia::BorrowedViewContext context(scene);
+        for (CNode* node = m_document->GetNextTimelineNode(nullptr, scene); node;
+             node = m_document->GetNextTimelineNode(node, scene)) {
+            CPrimitive* primitive = node->GetPrimitive();
+            if (!primitive || !SurfaceMediaTakesMovies(primitive->GetTypeId()))
+                continue;
+            primitive->SetSurfaceStringW(kSurfaceMediaLoadFile, m_surface, m_channel, values.file);
+            C3DObjectPrimitive* each = SurfaceMediaModel(primitive);
+            if (!each || !movies)
+                continue;
+            for (orvia::MaterialLayer* layer : SurfaceMediaLayers(*each, m_surface, m_channel)) {
+                if (layer->kind == orvia::TextureLayerKind::Movie)
+                    layer->movieOpen = SurfaceMediaSetLayerMovie(*movies, *layer, values, primitive == m_primitive);
+            }
+        }
+    }
+    record->sourceKind = kSourceKindMedia;
+    record->sourceName = values.file;
+    Report(kCodeMediaChosen);
+    RepaintCanvas();
+    Refresh();
+    // The new texture keeps the update links the old one had.
+    const struct
+    {
+        SurfaceControl box;
+        bool noted;
+        void (CSurfacePropPage::*click)();
+    } links[] = {{kExternalUpdate, notedExternal, &CSurfacePropPage::OnExternalUpdateClicked},
+                 {kVLUpdate, notedVL, &CSurfacePropPage::OnVLUpdateClicked},
+                 {kShowInAltT, notedListed, &CSurfacePropPage::OnShowInAltTClicked}};
+    for (const auto& link : links) {
+        QCheckBox* box = c.Check(link.box);
+        if (box->isChecked() != link.noted) {
+            box->setChecked(link.noted);
+            (this->*link.click)();
+        }
+    }
+}
+
+void CSurfacePropPage::ChoosePluginSource()
+{
+    SurfaceRecord* record = CurrentRecord();
+    CNode* own = m_primitive ? m_primitive->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = own ? own->GetScene() : nullptr;
+    if (!record || !scene || !SurfaceMediaTakesPlugins(m_primitive->GetTypeId())) {
+        Refresh();
+        return;
+    }
+    QStringList names;
+    auto* output = dynamic_cast<orvia::IOutputTextureSources*>(m_primitive->GetFrameBuffer());
+    if (output)
+        names = output->AvailableSourceNames();
+    std::vector<orvia::PluginTextureObject> objects;
+    if (orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>())
+        objects = host->ListTextureObjects();
+    QString currentShown;
+    for (const orvia::PluginTextureObject& object : objects) {
+        names << object.displayName;
+        if (record->sourceKind == kSourceKindPlugin && object.reference == record->sourceName)
+            currentShown = object.displayName;
+    }
+    if (record->sourceKind == kSourceKindFrameBufferSource)
+        currentShown = record->sourceName;
+    if (names.isEmpty()) {
+        SurfaceMediaMessage(kSurfaceMediaNoPlugins);
+        Refresh();
+        return;
+    }
+    orvia::ui::CSceneListDlg dialog(QString::fromLatin1(kSurfaceMediaPluginTitle), this);
+    dialog.SetNames(names);
+    if (!currentShown.isEmpty())
+        dialog.SetChoice(currentShown);
+    const QPoint corner = mapToGlobal(QPoint(0, m_controls->Swatch(kTextureSwatch)->geometry().top()));
+    dialog.SetPosition(QRect(corner, QSize(0, 0)));
+    if (dialog.exec() != QDialog::Accepted || dialog.Choice().isEmpty()) {
+        Refresh();
+        return;
+    }
+    // A scene plug-in object wins over a frame-buffer source of the same name.
+    record->sourceKind = kSourceKindFrameBufferSource;
+    record->sourceName = dialog.Choice();
+    for (const orvia::PluginTextureObject& object : objects) {
+        if (object.displayName == dialog.Choice()) {
+            record->sourceKind = kSourceKindPlugin;
+            record->sourceName = object.reference;
+            break;
+        }
+    }
+    Report(kCodeSourceChosen);
+    RepaintCanvas();
+    Refresh();
+}
+
+void CSurfacePropPage::AnnouncePluginSelection()
+{
+    orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>();
+    if (!host)
+        return;
+    const SurfaceRecord* record = CurrentRecord();
+    QString name;
+    QString guid;
+    if (record && record->sourceKind == kSourceKindPlugin)
+        orvia::SplitNameAndGuid(record->sourceName, &name, &guid);
+    // The object is found again by its name each time, so that an object
+    // unloaded since is never reached.
+    orvia::IPluginTextureSource* found = name.isEmpty() ? nullptr : host->FindPluginObjectByName(name);
+    if (!m_announcedPlugin.isEmpty() && m_announcedPlugin != name) {
+        if (orvia::IPluginTextureSource* previous = host->FindPluginObjectByName(m_announcedPlugin))
+            previous->OnTextureSelection(QString(), m_surface, m_channel);
+    }
+    if (found)
+        found->OnTextureSelection(guid, m_surface, m_channel);
+    m_announcedPlugin = found ? name : QString();
+}
+
+void CSurfacePropPage::OnRefreshTexture()
+{
+    CFillButton* swatch = m_controls->Swatch(kTextureSwatch);
+    const QString name = swatch->GetFillText();
+    if (name.isEmpty())
+        return;
+    CTextureManager& textures = CTextureManager::Instance();
+    textures.Purge(name);
+    if (m_primitive) {
+        CNode* own = m_primitive->GetOwnerNode();
+        orvia::BorrowedViewContext context(own ? own->GetScene() : nullptr);
+        textures.FindImage(m_primitive, name, m_surface, m_channel);
+        m_primitive->SetSurfaceStringW(kSurfaceMediaLoadFile, m_surface, m_channel, name);
+    }
+    swatch->SetTexture(QString(), kSurfaceMediaSwatchOwner, false);
+    swatch->SetTexture(name, kSurfaceMediaSwatchOwner, false);
+    RepaintCanvas();
+}
