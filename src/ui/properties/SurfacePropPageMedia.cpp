@@ -14,7 +14,7 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/ports/CanvasView.h"
-#include "media/decoders/ffmpeg/MediaStreamProbe.h"
+#include "media/decoders/ffmpeg/VideoStreamProbe.h"
 #include "media/movie/MovieMgr.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/ports/MovieLayers.h"
@@ -148,7 +148,7 @@ void CSurfacePropPage::ChooseMedia()
         return;
     }
     values = dialog.GetValues();
-    if (!orvia::MediaFileHasVideo(values.file)) {
+    if (orvia::CountVideoStreams(values.file) <= 0) {
         SurfaceMediaMessage(kSurfaceMediaNoVideo);
         Refresh();
         return;
