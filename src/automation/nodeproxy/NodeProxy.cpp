@@ -5,6 +5,7 @@
 #include "automation/nodeproxy/NodeProxy.h"
 
 #include "automation/appproxies/ChangeNotices.h"
+#include "automation/root/OrviaObject.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
@@ -31,6 +32,12 @@ CNodeProxy::CNodeProxy(CNode& node, CSceneProxy* owner)
 }
 
 CNodeProxy::~CNodeProxy() = default;
+
+QString CNodeProxy::ClientContext() const
+{
+    const COrviaObject* root = m_owner ? m_owner->RootObject() : nullptr;
+    return root ? root->GetContext() : QString();
+}
 
 void CNodeProxy::OnFinalRelease()
 {

@@ -20,6 +20,7 @@
 // CNodeProxyFactory makes the nodes' own proxies (scene/ports/AutomationProxy.h);
 // the application installs one.
 
+#include "automation/ports/ProxyClientContext.h"
 #include "automation/safeaccess/SafeAccessProxy.h"
 #include "scene/ports/AutomationProxy.h"
 
@@ -40,7 +41,7 @@ namespace orvia::automation {
 
 class CSceneProxy;
 
-class CNodeProxy : public CSafeAccessProxy, public IAutomationProxy
+class CNodeProxy : public CSafeAccessProxy, public IAutomationProxy, public IProxyClientContext
 {
 public:
     // The dynamically created form: no node (answers as detached).
@@ -65,6 +66,10 @@ public:
     // false (body not run) otherwise.
     bool WithNode(const std::function<void(CNode&)>& body) const;
     CSceneProxy* Owner() const { return m_owner; }
+    // The context text of the root object the owner scene proxy came from
+    // ("" without one): the namespace of the node's elements' bare
+    // custom-property names.
+    QString ClientContext() const override;
 
     // A notice of a change of the node (hint high << 16 | low) to its
     // document's views, on the user-interface thread and while updates are

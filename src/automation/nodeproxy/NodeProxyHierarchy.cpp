@@ -147,7 +147,10 @@ CDispatchObject* CNodeProxy::GetElement(int32_t index)
     return RunMember(this, "CNodeProxy::GetElement",
                      EntryLine("CNodeProxy::GetElement", this, QString::asprintf(",index=%d", index)), [&] {
                          CDispatchObject* element = nullptr;
-                         WithNode([&](CNode& node) { element = CreateElementObject(index, node.GetPrimitive(), &node); });
+                         // The element keeps this proxy as its Node.
+                         WithNode([&](CNode& node) {
+                             element = CreateElementObject(index, node.GetPrimitive(), &node, this);
+                         });
                          return element;
                      });
 }

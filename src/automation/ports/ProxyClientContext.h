@@ -6,8 +6,9 @@
 // none). A node proxy answers it; an element reached through a node proxy
 // asks the node proxy it keeps.
 //
-// Implemented by: the node proxy (automation/nodeproxy), built beside this;
-// until it answers, a bare name takes the prefix "::" alone.
+// Implemented by: the node proxy (automation/nodeproxy/NodeProxy.h), from
+// its owner scene proxy's root object; without one a bare name takes the
+// prefix "::" alone.
 
 #include <QString>
 
