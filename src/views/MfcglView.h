@@ -953,11 +953,16 @@ public:
 
     // ---- motion paths (MfcglViewMotionPath.cpp, MfcglViewMove.cpp) ----
     // Pick names of a shown path's handles, one block each: its key points,
-    // tangent handles and secondary tangent handles by their index.
+    // tangent handles and secondary tangent handles by their index, and its
+    // samples by their point number.
     static constexpr uint32_t kNamePathKeyPoint = 850000;
     static constexpr uint32_t kNamePathTangent = 860000;
     static constexpr uint32_t kNamePathSecondary = 870000;
     static constexpr uint32_t kNamePathBlock = 10000;
+    // The path's samples by their point number (those numbered below the
+    // block's size; the sub-objects' names follow it).
+    static constexpr uint32_t kNamePathSample = 880000;
+    static constexpr uint32_t kNamePathSampleBlock = 20000;
     void OnShowPath();
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);

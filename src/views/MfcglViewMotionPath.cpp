@@ -37,6 +37,15 @@ constexpr int32_t kPathDecimals = 4;
 constexpr float kKeyPointSize = 6.0f;
 constexpr float kHandleSize = 5.0f;
 constexpr float kSecondarySize = 4.0f;
+constexpr float kSampleSize = 3.0f;
+using Colour = std::array<float, 3>;
+constexpr Colour kPathColour = {0.337f, 0.522f, 0.796f};
+constexpr Colour kPathMarkerColour = {0.204f, 0.392f, 0.671f};
+constexpr int32_t kPathMarkerEvery = 5;
+// A jump segment's trail: points on the way from its start to its end,
+// fading away from each end.
+constexpr std::array<float, 6> kPathJumpShares = {0.05f, 0.12f, 0.26f, 0.95f, 0.88f, 0.74f};
+constexpr std::array<float, 6> kPathJumpAlphas = {0.75f, 0.5f, 0.25f, 0.75f, 0.5f, 0.25f};
 // No handle under the name the path's handles load theirs into.
 constexpr uint32_t kNoPathHandle = 0;
 
@@ -70,6 +79,12 @@ void HandleColour(CGL& gl, bool selected, float r, float g, float b)
         gl.Color4f(1.0f, 1.0f, 0.0f, 1.0f);
     else
         gl.Color4f(r, g, b, 1.0f);
+}
+
+Point PathLerpPoint(const Point& from, const Point& to, float share)
+{
+    return {from[0] + (to[0] - from[0]) * share, from[1] + (to[1] - from[1]) * share,
+            from[2] + (to[2] - from[2]) * share};
 }
 
 void DrawPoint(CGL& gl, const Point& at, float size)
@@ -120,17 +135,76 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
     gl->Disable(GL_DEPTH_TEST, nullptr);
     gl->Disable(GL_CULL_FACE, nullptr);
     gl->LineWidth(1.0f);
-    gl->Color4f(1.0f, 0.5f, 0.0f, 1.0f);
-    std::array<float, 3> at{};
-    gl->Begin(GL_LINE_STRIP);
-    for (int32_t frame = first; frame <= last; ++frame) {
-        if (PositionAt(walked, frame, at))
-            gl->Vertex3f(at[0], at[1], at[2]);
+    if (path.IsInStepWith(*walked.GetActiveTransformation())) {
+        m_state->DrawPathSamples(path, picking);
+    } else {
+        // Keys changed since the last build: the line the keys give.
+        gl->Color4f(kPathColour[0], kPathColour[1], kPathColour[2], 1.0f);
+        std::array<float, 3> at{};
+        gl->Begin(GL_LINE_STRIP);
+        for (int32_t frame = first; frame <= last; ++frame) {
+            if (PositionAt(walked, frame, at))
+                gl->Vertex3f(at[0], at[1], at[2]);
+        }
+        gl->End();
     }
-    gl->End();
     m_state->DrawPathHandles(path, picking);
     gl->PopAttrib();
     m_state->motionPathsDrawn.fetch_add(1);
+}
+
+// Each segment's samples: a line for linear and spline segments, a fading
+// trail from its start to its end for a jump. While the path is edited
+// every inner sample is a point under its point number (every fifth point
+// of the whole path in the marker colour), so that a press picks it.
+void CMfcglView::Data::DrawPathSamples(const C3DMotionPath& path, bool picking)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    const CPrimitive* owner = path.GetOwner();
+    const bool editing = owner && owner->GetMotionPathEditing();
+    int32_t drawn = 1; // the start point counts as the first
+    glPushName(kNoPathHandle);
+    for (int32_t index = 0; index < path.GetSegmentCount(); ++index) {
+        const C3DMotionPath::Segment& segment = path.GetSegments()[static_cast<size_t>(index)];
+        if (segment.kind == C3DMotionPath::kJump) {
+            if (!picking) {
+                DrawPathJumpTrail(segment.start, segment.end);
+            }
+        } else if (!picking) {
+            gl->Color4f(kPathColour[0], kPathColour[1], kPathColour[2], 1.0f);
+            gl->Begin(GL_LINE_STRIP);
+            for (const Point& at : segment.samples)
+                gl->Vertex3f(at[0], at[1], at[2]);
+            gl->End();
+        }
+        if (!editing || segment.kind == C3DMotionPath::kJump)
+            continue;
+        const int32_t base = path.SegmentPointBase(index);
+        const auto count = static_cast<int32_t>(segment.samples.size());
+        for (int32_t sample = 1; sample + 1 < count; ++sample) {
+            ++drawn;
+            const int32_t point = base + sample;
+            const bool named = static_cast<uint32_t>(point) < kNamePathSampleBlock;
+            glLoadName(named ? kNamePathSample + static_cast<uint32_t>(point) : kNoPathHandle);
+            const Colour& colour = drawn % kPathMarkerEvery == 0 ? kPathMarkerColour : kPathColour;
+            HandleColour(*gl, IsSelected(path, HandleKind::Sample, point), colour[0], colour[1], colour[2]);
+            DrawPoint(*gl, segment.samples[static_cast<size_t>(sample)], kSampleSize);
+        }
+        ++drawn; // the end point
+    }
+    glPopName();
+}
+
+void CMfcglView::Data::DrawPathJumpTrail(const Point& from, const Point& to)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->Enable(GL_BLEND, nullptr);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t mark = 0; mark < kPathJumpShares.size(); ++mark) {
+        gl->Color4f(1.0f, 0.0f, 0.0f, kPathJumpAlphas[mark]);
+        DrawPoint(*gl, PathLerpPoint(from, to, kPathJumpShares[mark]), kSampleSize);
+    }
+    gl->Disable(GL_BLEND, nullptr);
 }
 
 void CMfcglView::Data::DrawPathHandles(const C3DMotionPath& path, bool picking)
@@ -187,6 +261,10 @@ bool CMfcglView::Data::SelectPathHandle(int32_t code, CNode* node)
             kind = of;
             base = first;
         }
+    }
+    if (code >= 0 && name >= kNamePathSample && name < kNamePathSample + kNamePathSampleBlock) {
+        kind = HandleKind::Sample;
+        base = kNamePathSample;
     }
     // A press elsewhere lets the path's handle go and ends its editing.
     const bool selected =
@@ -333,8 +411,9 @@ bool CMfcglView::Data::DragPathHandle(uint32_t flags, double dx, double dy, CNod
     case HandleKind::SecondaryTangent:
         DragPathSecondaryHandle(node, stepX, stepY, flags);
         break;
+    case HandleKind::Sample:
     case HandleKind::None:
-        // Editing the path with no handle grabbed moves nothing.
+        // Editing the path with no handle grabbed (or a sample) moves nothing.
         return true;
     }
     edited = true;

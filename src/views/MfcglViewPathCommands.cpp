@@ -79,6 +79,7 @@ int32_t PathKeyIndexOfSelection(const C3DMotionPath& path)
     case PathHandle::Tangent:
     case PathHandle::SecondaryTangent:
         return path.GetSelectedSegment() + path.GetSelectedSide();
+    case PathHandle::Sample:
     case PathHandle::None:
         break;
     }
@@ -246,6 +247,14 @@ void CMfcglView::Data::PastePathPoint(const PathCommandTarget& target, int32_t o
 void CMfcglView::Data::InsertPathPoint(const PathCommandTarget& target)
 {
     C3DMotionPath& path = *target.path;
+    if (path.GetSelectedKind() == PathHandle::Sample && target.keyNode) {
+        // A picked sample becomes a point of the path at its frame.
+        if (path.InsertPointAtSelection(*target.keyNode)) {
+            edited = true;
+            NotifyPathAxes(target.keyNode);
+        }
+        return;
+    }
     if (path.GetSelectedKind() != PathHandle::KeyPoint || !target.keyNode)
         return;
     const int32_t key = path.GetSelectedIndex();
@@ -284,7 +293,7 @@ void CMfcglView::Data::DeletePathPoint(const PathCommandTarget& target)
     if (path.GetSelectedKind() != PathHandle::KeyPoint || !target.keyNode)
         return;
     const int32_t key = path.GetSelectedIndex();
-    PathSegments segments = path.GetSegments();
+    const PathSegments& segments = path.GetSegments();
     const auto count = static_cast<int32_t>(segments.size());
     if (key < 0 || key > count || segments.empty())
         return;
@@ -292,24 +301,9 @@ void CMfcglView::Data::DeletePathPoint(const PathCommandTarget& target)
     for (const int32_t attribute : kPathCommandAxes)
         target.keyNode->DeleteKey(attribute, frame, nullptr);
     // The two segments that meet at the point become one.
-    if (key == count) {
-        segments.pop_back();
-    } else if (key == 0) {
-        segments.erase(segments.begin());
-    } else {
-        C3DMotionPath::Segment& before = segments[static_cast<size_t>(key - 1)];
-        const C3DMotionPath::Segment& after = segments[static_cast<size_t>(key)];
-        before.end = after.end;
-        before.endFrame = after.endFrame;
-        before.handle2 = after.handle2;
-        before.ease2 = after.ease2;
-        before.dashEnd = after.dashEnd;
-        segments.erase(segments.begin() + key);
-    }
-    path.SetSegments(std::move(segments));
+    path.RemoveSelectedPoint();
     edited = true;
     NotifyPathAxes(target.keyNode);
-    path.ClearSelectedHandle();
     RebuildPath(path);
     if (path.GetSegmentCount() == 0) {
         // No way left between two points: the path goes.

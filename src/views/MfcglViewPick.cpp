@@ -93,7 +93,12 @@ bool CMfcglView::Data::IsManipulatorHandleName(uint32_t name, int32_t result, in
 
 bool CMfcglView::Data::IsPathHandleName(uint32_t name)
 {
-    return name >= kNamePathKeyPoint && name < kNamePathSecondary + kNamePathBlock;
+    return (name >= kNamePathKeyPoint && name < kNamePathSecondary + kNamePathBlock) || IsPathSampleName(name);
+}
+
+bool CMfcglView::Data::IsPathSampleName(uint32_t name)
+{
+    return name >= kNamePathSample && name < kNamePathSample + kNamePathSampleBlock;
 }
 
 QPointF CMfcglView::Data::ViewToCanvas(const QPointF& point) const
@@ -441,8 +446,12 @@ int32_t CMfcglView::Data::DecodeHits(CNode* node, uint32_t flags, int32_t* handl
                 }
             } else if (IsManipulatorHandleName(name, result, nodeId)) {
                 // A motion path's handle, the smaller mark, stays grabbed
-                // where a manipulator's arm crosses it.
-                if (handle && !(IsPathHandleName(static_cast<uint32_t>(*handle)) && !IsPathHandleName(name)))
+                // where a manipulator's arm crosses it, and a key point or
+                // handle where the path's samples run under it.
+                const auto held = handle ? static_cast<uint32_t>(*handle) : 0u;
+                const bool keepHeld = IsPathHandleName(held) &&
+                                      (!IsPathHandleName(name) || (IsPathSampleName(name) && !IsPathSampleName(held)));
+                if (handle && !keepHeld)
                     *handle = static_cast<int32_t>(name);
             }
         }

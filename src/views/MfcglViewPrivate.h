@@ -453,6 +453,7 @@ struct CMfcglView::Data
     static bool IsManipulatorHandleName(uint32_t name, int32_t result, int32_t nodeId);
     // One of the names a shown motion path's handles load.
     static bool IsPathHandleName(uint32_t name);
+    static bool IsPathSampleName(uint32_t name);
     // The scene position the node reaches dragged by (dx, dy) canvas pixels
     // (dy up) in the current view angle, grid snap applied; false without a
     // frame buffer or when the point does not project.
@@ -631,6 +632,8 @@ struct CMfcglView::Data
     // handle and starts editing the path (true); any other code lets the
     // path's handle go and ends its editing (false).
     bool SelectPathHandle(int32_t code, CNode* node);
+    void DrawPathSamples(const C3DMotionPath& path, bool picking);
+    void DrawPathJumpTrail(const std::array<float, 3>& from, const std::array<float, 3>& to);
     // The path the node's drags edit (its own or an ancestor's), or null
     // when its editing is off.
     static C3DMotionPath* GetEditedPath(CNode* node);

@@ -1272,6 +1272,34 @@ TEST_F(CanvasEditing, ShowPathShowsTheKeyPointsAndADragOfOneKeysItAsOneUndoStep)
     EXPECT_EQ(still->GetPrimitive()->GetMotionPath(true), nullptr);
 }
 
+// While a path is edited its samples are drawn under their point numbers:
+// a press on one picks it (and moves nothing), Insert Keyframe makes it a
+// point of the path.
+TEST_F(CanvasEditing, APressOnAnEditedPathsSamplePicksItForInsertKeyframe)
+{
+    CNode* box = AddBox("Box", 100, 200, 40, 40);
+    const std::array<double, 3> start = Position(box);
+    ASSERT_TRUE(box->SetKeyFrame(attr::XPosition, 20, start[0] + 200.0 * PixelAcross(), -1, 1, nullptr, true));
+    Click(QPoint(120, 220));
+    m_view->OnCommand(cmd::ID_SHOW_PATH);
+    C3DMotionPath* path = box->GetPrimitive()->GetMotionPath(false);
+    ASSERT_NE(path, nullptr);
+    Drag({QPoint(320, 220), QPoint(320, 220)});
+    ASSERT_TRUE(box->GetPrimitive()->GetMotionPathEditing());
+    // Frame 10 lies halfway, 100 pixels to the right of the start.
+    Drag({QPoint(220, 220), QPoint(220, 220)});
+    ASSERT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::Sample);
+    EXPECT_EQ(path->GetSelectedIndex(), 10);
+    EXPECT_EQ(path->GetSelectedFrame(), 10);
+    EXPECT_NEAR(path->KeyPointAt(1)[0], start[0] + 200.0 * PixelAcross(), 1e-4) << "a sample moves nothing";
+    m_view->OnCommand(cmd::ID_PATH_INSERT_KEYFRAME);
+    ASSERT_EQ(path->GetSegmentCount(), 2);
+    EXPECT_EQ(path->GetSegments()[0].endFrame, 10);
+    double x = 0.0;
+    ASSERT_TRUE(box->GetAttributeAt(attr::XPosition, &x, 10, 0));
+    EXPECT_NEAR(x, start[0] + 100.0 * PixelAcross(), 1e-4);
+}
+
 TEST_F(CanvasEditing, APathsTangentHandlesTurnTogetherAndASecondaryHandleSlidesAlongItsLine)
 {
     CNode* box = AddBox("Box", 100, 200, 40, 40);
@@ -1286,9 +1314,14 @@ TEST_F(CanvasEditing, APathsTangentHandlesTurnTogetherAndASecondaryHandleSlidesA
     ASSERT_EQ(path->GetSegmentCount(), 2);
     // Spline segments (as the interpolation commands make them) with the
     // middle key point's end side broken on the second one only.
+    // Their ease points halfway along the handle lines (the linear keys
+    // gave the whole line, putting them on the handles).
     std::vector<C3DMotionPath::Segment> segments = path->GetSegments();
-    for (C3DMotionPath::Segment& segment : segments)
+    for (C3DMotionPath::Segment& segment : segments) {
         segment.kind = C3DMotionPath::kSpline;
+        segment.ease1 = 0.5f;
+        segment.ease2 = 0.5f;
+    }
     segments[1].dashStart = true;
     path->SetSegments(segments);
     // A key point's press starts editing: the handles show and can be grabbed.

@@ -20,7 +20,9 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
@@ -283,6 +285,68 @@ TEST_F(CanvasViewCommands, DeletingTheLastPointButOneDeletesThePath)
     EXPECT_EQ(node->GetPrimitive()->GetMotionPath(true), nullptr);
     EXPECT_FALSE(Enabled(ID_PATH_CLEAR));
     EXPECT_FALSE(Enabled(ID_PATH_COPY_PATH));
+}
+
+// Show Path samples every frame between the position keys and the object
+// then plays along the samples: a bent segment takes it off the keys'
+// line, unless its keys changed since the path was made (the keys rule
+// then). A picked sample becomes a point of the path with Insert Keyframe,
+// keyed where it lies in the coordinates it moves in.
+TEST_F(CanvasViewCommands, TheObjectFollowsItsPathAndAPickedSampleBecomesAPoint)
+{
+    CNode* node = AddMovingObject("Mover", {{0, 0.0, 0.0, 0.0}, {10, 1.0, 0.0, 0.0}, {30, 3.0, 2.0, 0.0}});
+    C3DMotionPath* path = ShowPathOf(node);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 2);
+    EXPECT_EQ(path->GetSegments()[0].samples.size(), 11u);
+    EXPECT_EQ(path->GetSegments()[1].samples.size(), 21u);
+    EXPECT_EQ(path->PointIndexAtFrame(11), 15);
+    const auto positionAt = [node](int32_t frame) {
+        CAnimationState* state = node->GetAnimationState(frame, 0, true);
+        EXPECT_NE(state, nullptr) << frame;
+        return state ? std::array<double, 3>{state->GetAttribute(attr::XPosition, false),
+                                             state->GetAttribute(attr::YPosition, false),
+                                             state->GetAttribute(attr::ZPosition, false)}
+                     : std::array<double, 3>{};
+    };
+    EXPECT_NEAR(positionAt(5)[0], 0.5, 1e-5) << "linear keys: constant speed";
+
+    std::vector<C3DMotionPath::Segment> segments = path->GetSegments();
+    segments[0].kind = C3DMotionPath::kSpline;
+    segments[0].ease1 = 0.5f;
+    segments[0].handle1[1] = 1.0f;
+    segments[0].handle2[1] = 1.0f;
+    path->SetSegments(segments);
+    EXPECT_NEAR(positionAt(5)[0], 0.5, 1e-4);
+    EXPECT_NEAR(positionAt(5)[1], 0.75, 1e-4) << "the cubic's middle, its handles a unit up";
+    ASSERT_TRUE(node->SetKeyFrame(attr::YPosition, 10, 0.5, 0, 0, nullptr, true));
+    EXPECT_NEAR(positionAt(5)[1], 0.25, 1e-4) << "keys the path was not made for";
+    ASSERT_TRUE(node->SetKeyFrame(attr::YPosition, 10, 0.0, 0, 0, nullptr, true));
+    EXPECT_NEAR(positionAt(5)[1], 0.75, 1e-4) << "in step again";
+
+    // Frame 20 is point 14 + 10.
+    ASSERT_TRUE(path->SelectHandle(C3DMotionPath::HandleKind::Sample, 24));
+    EXPECT_EQ(path->GetSelectedFrame(), 20);
+    m_view->OnCommand(ID_PATH_INSERT_KEYFRAME);
+    path = node->GetPrimitive()->GetMotionPath(true);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 3);
+    EXPECT_EQ(path->GetSegments()[1].startFrame, 10);
+    EXPECT_EQ(path->GetSegments()[1].endFrame, 20);
+    EXPECT_EQ(path->GetSegments()[2].startFrame, 20);
+    EXPECT_EQ(path->GetSelectedKind(), C3DMotionPath::HandleKind::None);
+    EXPECT_TRUE(m_view->IsEdited());
+    const CTransformation* keys = node->GetActiveTransformation();
+    ASSERT_NE(keys, nullptr);
+    double value = 0.0;
+    EXPECT_EQ(keys->GetNextKeyFrame(attr::XPosition, 10, &value), 20);
+    EXPECT_NEAR(value, 2.0, 1e-5);
+    EXPECT_EQ(keys->GetNextKeyFrame(attr::YPosition, 10, &value), 20);
+    EXPECT_NEAR(value, 1.0, 1e-5);
+    EXPECT_EQ(keys->GetNextKeyFrame(attr::ZPosition, 10), 30) << "z does not move there";
+    EXPECT_TRUE(path->IsInStepWith(*keys));
+    EXPECT_NEAR(positionAt(20)[0], 2.0, 1e-5);
+    EXPECT_NEAR(positionAt(20)[1], 1.0, 1e-5);
 }
 
 // Clear and Paste Path ask first: Cancel and No keep the path as it is.

@@ -22,6 +22,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
+#include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -1189,6 +1190,28 @@ CAnimationState* CNode::GetAnimationState(int32_t frame, int32_t field, bool for
     });
 }
 
+namespace {
+
+// A node with a motion path in step with its position keys takes its
+// position from the path's samples.
+void NodeFollowMotionPath(const CPrimitive& primitive, const CTransformation& source, int32_t relativeFrame,
+                          CAnimationState& state)
+{
+    const C3DMotionPath* path = primitive.GetMotionPath(false);
+    if (!path || path->GetOwner() != &primitive || !path->IsInStepWith(source)) {
+        return;
+    }
+    const std::optional<C3DMotionPath::Point> at = path->PositionAtFrame(source.GetStart() + relativeFrame);
+    if (!at) {
+        return;
+    }
+    state.SetAttribute(orvia::attr::XPosition, (*at)[0]);
+    state.SetAttribute(orvia::attr::YPosition, (*at)[1]);
+    state.SetAttribute(orvia::attr::ZPosition, (*at)[2]);
+}
+
+} // namespace
+
 void CNode::EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimationState* state,
                                    CTransformation* transformation, bool allowAutoFollow)
 {
@@ -1216,6 +1239,7 @@ void CNode::EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimat
     const int32_t position =
         fields ? CTransformation::FieldPosition(relativeFrame, field, context.fieldOneFirst) : relativeFrame;
     source->EvaluateTracks(*target, relativeFrame, field, position, fields, context.useQuaternions);
+    NodeFollowMotionPath(*m_primitive, *source, relativeFrame, *target);
     target->SetOwner(this);
     // A live relation places the node on its reference in every evaluation;
     // the guard keeps auto-follow's own evaluations of this node from coming back.

@@ -3,9 +3,14 @@
 #include "platform/archive/Archive.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Interpolation.h"
+#include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
 
 C3DMotionPath::C3DMotionPath(CPrimitive* owner) : m_owner(owner)
@@ -104,6 +109,77 @@ Point PositionAt(const CTransformation& transformation, int32_t relativeFrame)
 }
 
 constexpr float kThird = 1.0f / 3.0f;
+// A point inserted on the path gets handles this far below and above it.
+constexpr float kInsertedHandleOffset = 0.3f;
+constexpr float kEaseWhole = 1.0f;
+constexpr float kEaseMiddle = 0.5f;
+
+bool IsEaseKind(int32_t kind)
+{
+    return kind >= orvia::interp::EaseIn && kind <= orvia::interp::EaseOutIn;
+}
+
+// The position key at a relative frame over the three axes, a key with an
+// ease kind first; its kind resolved (-1 is the default kind).
+bool PositionKeyAt(const CTransformation& transformation, int32_t frame, KeyFrame& key)
+{
+    bool found = false;
+    for (const int32_t attribute : {orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition}) {
+        KeyFrame candidate;
+        if (!transformation.GetKeyData(attribute, frame, candidate)) {
+            continue;
+        }
+        if (candidate.interpolation < 0) {
+            candidate.interpolation = CKeyTrack::GetDefaultInterpolation();
+        }
+        if (!found || IsEaseKind(candidate.interpolation)) {
+            key = candidate;
+            found = true;
+        }
+        if (IsEaseKind(key.interpolation)) {
+            break;
+        }
+    }
+    return found;
+}
+
+// The share of a segment of `samples` frames the key's ease leaves at full
+// speed; an ease time of 0 eases over the whole segment, as the keys do.
+float EaseShareOf(const KeyFrame& key, int32_t samples)
+{
+    if (key.easeTime <= 0 || samples <= 0) {
+        return 0.0f;
+    }
+    return 1.0f - std::min(static_cast<float>(key.easeTime) / static_cast<float>(samples), 1.0f);
+}
+
+// A new segment's ease fractions from the kinds of the keys at its two ends.
+void EasesFromKeys(const CTransformation& transformation, int32_t from, int32_t to, C3DMotionPath::Segment& segment)
+{
+    KeyFrame first;
+    KeyFrame second;
+    const bool hasFirst = PositionKeyAt(transformation, from, first);
+    const bool hasSecond = PositionKeyAt(transformation, to, second);
+    const int32_t firstKind = hasFirst ? first.interpolation : orvia::interp::Linear;
+    const int32_t secondKind = hasSecond ? second.interpolation : orvia::interp::Linear;
+    const int32_t samples = to - from + 1;
+    if (!IsEaseKind(firstKind) && secondKind != orvia::interp::EaseInOut) {
+        const float ease = firstKind == orvia::interp::Linear ? kEaseWhole : kEaseMiddle;
+        segment.ease1 = ease;
+        segment.ease2 = ease;
+        return;
+    }
+    const bool startEase = firstKind == orvia::interp::EaseOut || firstKind == orvia::interp::EaseInOut ||
+                           firstKind == orvia::interp::EaseOutIn;
+    segment.ease1 = startEase ? EaseShareOf(first, samples) : kEaseWhole;
+    if (secondKind == orvia::interp::EaseInOut) {
+        segment.ease2 = EaseShareOf(second, samples);
+    } else if (firstKind == orvia::interp::EaseIn || firstKind == orvia::interp::EaseOutIn) {
+        segment.ease2 = EaseShareOf(first, samples);
+    } else {
+        segment.ease2 = kEaseWhole;
+    }
+}
 
 } // namespace
 
@@ -129,6 +205,7 @@ int32_t C3DMotionPath::Build(const CTransformation& transformation)
             // A new interval: a straight segment, its handles on the line.
             segment.handle1 = Add(from, Scale(Subtract(to, from), kThird));
             segment.handle2 = Subtract(to, Scale(Subtract(to, from), kThird));
+            EasesFromKeys(transformation, keys[index], keys[index + 1], segment);
         } else if (segment.startFrame >= 0) {
             // The handles keep their place beside their key points.
             segment.handle1 = Add(segment.handle1, Subtract(from, segment.start));
@@ -138,7 +215,9 @@ int32_t C3DMotionPath::Build(const CTransformation& transformation)
         segment.startFrame = start + keys[index];
         segment.end = to;
         segment.endFrame = start + keys[index + 1];
+        ComputeSamples(segment);
     }
+    StampKeys(transformation);
     if (!SelectHandle(m_selectedKind, m_selectedIndex)) {
         ClearSelectedHandle();
     }
@@ -148,7 +227,12 @@ int32_t C3DMotionPath::Build(const CTransformation& transformation)
 bool C3DMotionPath::SelectHandle(HandleKind kind, int32_t index)
 {
     int32_t count = 0;
+    int32_t sampleSegment = -1;
+    int32_t sample = -1;
     switch (kind) {
+    case HandleKind::Sample:
+        count = SampleOfPoint(index, &sampleSegment, &sample) ? index + 1 : 0;
+        break;
     case HandleKind::KeyPoint:
         count = GetKeyPointCount();
         break;
@@ -171,7 +255,11 @@ bool C3DMotionPath::SelectHandle(HandleKind kind, int32_t index)
 
 int32_t C3DMotionPath::GetSelectedSegment() const
 {
+    int32_t segment = -1;
+    int32_t sample = -1;
     switch (m_selectedKind) {
+    case HandleKind::Sample:
+        return SampleOfPoint(m_selectedIndex, &segment, &sample) ? segment : -1;
     case HandleKind::KeyPoint:
         return std::min(m_selectedIndex, GetSegmentCount() - 1);
     case HandleKind::Tangent:
@@ -186,6 +274,8 @@ int32_t C3DMotionPath::GetSelectedSegment() const
 int32_t C3DMotionPath::GetSelectedSide() const
 {
     switch (m_selectedKind) {
+    case HandleKind::Sample:
+        return 0;
     case HandleKind::KeyPoint:
         return m_selectedIndex == GetSegmentCount() ? 1 : 0;
     case HandleKind::Tangent:
@@ -237,7 +327,14 @@ Point C3DMotionPath::SecondaryHandleAt(int32_t segment, int32_t side) const
 
 std::optional<Point> C3DMotionPath::GetSelectedHandle() const
 {
+    int32_t segment = -1;
+    int32_t sample = -1;
     switch (m_selectedKind) {
+    case HandleKind::Sample:
+        if (!SampleOfPoint(m_selectedIndex, &segment, &sample)) {
+            return std::nullopt;
+        }
+        return m_segments[static_cast<std::size_t>(segment)].samples[static_cast<std::size_t>(sample)];
     case HandleKind::KeyPoint:
         return KeyPointAt(m_selectedIndex);
     case HandleKind::Tangent:
@@ -330,6 +427,98 @@ void C3DMotionPath::MoveSelectedSecondary(const Point& at)
         return; // the handle sits on its key point: no line to slide along
     }
     const float share = std::clamp(Dot(Subtract(clamped, from), direction) / length, 0.0f, 1.0f);
-    Segment& segment = m_segments[static_cast<std::size_t>(index)];
-    (side == 0 ? segment.ease1 : segment.ease2) = share;
+    UpdateEaseFromPoint(index, side, Add(from, Scale(direction, share)));
+}
+
+void C3DMotionPath::UpdateEaseFromPoint(int32_t segment, int32_t side, const Point& at)
+{
+    if (segment < 0 || segment >= GetSegmentCount() || side < 0 || side > 1) {
+        return;
+    }
+    const Point from = SecondaryLineStart(segment, side);
+    const Point toHandle = Subtract(SecondaryLineEnd(segment, side), from);
+    const float reach = std::sqrt(Dot(toHandle, toHandle));
+    if (!(reach > 0.0f)) {
+        return; // the handle sits on its key point: no ease to measure
+    }
+    const Point toPoint = Subtract(at, from);
+    const float share = std::clamp(std::sqrt(Dot(toPoint, toPoint)) / reach, 0.0f, 1.0f);
+    Segment& of = m_segments[static_cast<std::size_t>(segment)];
+    (side == 0 ? of.ease1 : of.ease2) = share;
+    ComputeSamples(of);
+}
+
+bool C3DMotionPath::InsertPointAtSelection(CNode& keyNode)
+{
+    int32_t index = -1;
+    int32_t sample = -1;
+    if (m_selectedKind != HandleKind::Sample || !SampleOfPoint(m_selectedIndex, &index, &sample)) {
+        return false;
+    }
+    Segment& split = m_segments[static_cast<std::size_t>(index)];
+    if (sample <= 0 || sample >= static_cast<int32_t>(split.samples.size()) - 1) {
+        return false; // a key point already stands there
+    }
+    const Point at = split.samples[static_cast<std::size_t>(sample)];
+    const int32_t frame = split.startFrame + sample;
+    Segment after;
+    after.kind = split.kind;
+    after.start = at;
+    after.startFrame = frame;
+    after.handle1 = {at[0], at[1] - kInsertedHandleOffset, at[2]};
+    after.ease1 = kEaseMiddle;
+    after.handle2 = split.handle2;
+    after.ease2 = split.ease2;
+    after.dashEnd = split.dashEnd;
+    after.end = split.end;
+    after.endFrame = split.endFrame;
+    split.end = at;
+    split.endFrame = frame;
+    split.handle2 = {at[0], at[1] + kInsertedHandleOffset, at[2]};
+    split.dashEnd = false;
+    const Point origin = split.start;
+    ComputeSamples(split);
+    ComputeSamples(after);
+    m_segments.insert(m_segments.begin() + index + 1, std::move(after));
+    // The position keys carry the new point for each coordinate it moves in.
+    const std::array<int32_t, 3> axes = {orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition};
+    for (std::size_t axis = 0; axis < axes.size(); ++axis) {
+        if (at[axis] != origin[axis]) {
+            keyNode.SetKeyFrame(axes[axis], frame, at[axis], -1, 1, nullptr, true);
+        }
+    }
+    ClearSelectedHandle();
+    if (const CTransformation* transformation = keyNode.GetActiveTransformation()) {
+        Build(*transformation);
+    }
+    return true;
+}
+
+bool C3DMotionPath::RemoveSelectedPoint()
+{
+    if (m_selectedKind != HandleKind::KeyPoint || m_segments.empty()) {
+        return false;
+    }
+    const int32_t key = m_selectedIndex;
+    const int32_t count = GetSegmentCount();
+    if (key < 0 || key > count) {
+        return false;
+    }
+    if (key == count) {
+        m_segments.pop_back();
+    } else if (key == 0) {
+        m_segments.erase(m_segments.begin());
+    } else {
+        Segment& before = m_segments[static_cast<std::size_t>(key - 1)];
+        const Segment& after = m_segments[static_cast<std::size_t>(key)];
+        before.end = after.end;
+        before.endFrame = after.endFrame;
+        before.handle2 = after.handle2;
+        before.ease2 = after.ease2;
+        before.dashEnd = after.dashEnd;
+        ComputeSamples(before);
+        m_segments.erase(m_segments.begin() + key);
+    }
+    ClearSelectedHandle();
+    return true;
 }

@@ -10,8 +10,17 @@
 // Editing: one handle of the path is selected at a time: a key point
 // (index 0 to the segment count), a tangent handle or a secondary tangent
 // handle (index 2 x segment + side, side 0 leaving the segment's start
-// point, 1 entering its end point). A secondary handle lies on the line
-// from its key point to its tangent handle, at the side's ease fraction.
+// point, 1 entering its end point), or one of the samples (by its point
+// number, below). A secondary handle lies on the line from its key point to
+// its tangent handle, at the side's ease fraction.
+//
+// Samples: Build gives each segment one point per frame from its start to
+// its end frame; while the path is in step with the position keys the
+// node's evaluation takes its position from them (PositionAtFrame). Point
+// numbers run over the whole path: the first segment's samples 0 to n-1,
+// then its P1 (n), P2 (n+1), T0 (n+2) and T1 (n+3); each later segment
+// starts at the previous one's base + n + 3, its shared first sample not
+// numbered again, so that its sample j (j >= 1) is base + j.
 //
 // Record (little-endian): WORD schema (2 when stored); DWORD segment count;
 // per segment: DWORD kind, P1 as three floats, P2 as three floats, DWORD
@@ -25,6 +34,7 @@
 #include <optional>
 #include <vector>
 
+class CNode;
 class CPrimitive;
 class CTransformation;
 
@@ -38,6 +48,8 @@ public:
     static constexpr int32_t kLinear = 0;
     static constexpr int32_t kSpline = 1; // a tangent segment: its handles shape it
     static constexpr int32_t kJump = 2;
+    // A segment with fewer samples than this is always linear.
+    static constexpr int32_t kMinCurvedSamples = 3;
 
     struct Segment
     {
@@ -55,6 +67,9 @@ public:
         int32_t startFrame = -1;
         Point end{};
         int32_t endFrame = -1;
+        // One point per frame from startFrame to endFrame (made by Build,
+        // never stored).
+        std::vector<Point> samples;
 
         bool operator==(const Segment&) const = default;
     };
@@ -65,6 +80,7 @@ public:
         KeyPoint,
         Tangent,
         SecondaryTangent,
+        Sample, // the index is the sample's point number
     };
 
     explicit C3DMotionPath(CPrimitive* owner);
@@ -77,7 +93,8 @@ public:
     int32_t GetSegmentCount() const { return static_cast<int32_t>(m_segments.size()); }
     void AddSegment(const Segment& segment) { m_segments.push_back(segment); }
     // The segments as a whole (an undo puts them back).
-    void SetSegments(std::vector<Segment> segments) { m_segments = std::move(segments); }
+    // Segments with key points are sampled again.
+    void SetSegments(std::vector<Segment> segments);
     // Brings the path in step with the transformation's position keys after
     // they changed (a resize, a key edit): one segment for each interval
     // between successive key frames of XPosition, YPosition and ZPosition,
@@ -133,8 +150,55 @@ public:
     Point SecondaryHandleAt(int32_t segment, int32_t side) const;
     Point KeyPointAt(int32_t index) const;
 
+    // ---- samples and point numbers ----
+    // The segment's samples from its kind, key points, handles and ease
+    // fractions: linear (a trapezoidal speed profile), spline (the cubic
+    // through P0, P1, P2, P3, its parameter spaced by e1) or jump.
+    static void ComputeSamples(Segment& segment);
+    // The point number of a segment's first sample (the shared one of a
+    // later segment is the previous segment's last).
+    int32_t SegmentPointBase(int32_t segment) const;
+    // The segment and sample a point number names; false for a handle or a
+    // number outside the path.
+    bool SampleOfPoint(int32_t point, int32_t* segment, int32_t* sample) const;
+    // The point number of the sample at an absolute frame; -1 outside the
+    // path. A frame where two segments meet is the earlier one's last sample.
+    int32_t PointIndexAtFrame(int32_t frame) const;
+    // The sample at an absolute frame, the last one past the path's end;
+    // none before its start or without samples.
+    std::optional<Point> SampleAtFrame(int32_t frame) const;
+    // The position the path gives a node at an absolute frame, the frame
+    // kept within the path's span; none without samples.
+    std::optional<Point> PositionAtFrame(int32_t frame) const;
+    // The frame of the selected sample or key point; -1 for a handle or
+    // nothing.
+    int32_t GetSelectedFrame() const;
+    // The position keys are those the last Build went through (their frames
+    // and values): the samples may drive the node.
+    bool IsInStepWith(const CTransformation& transformation) const;
+
+    // ---- point edits ----
+    // Splits the selected sample's segment at its frame: the new segment
+    // takes the old one's end, kind, end handle and end dash flag; the two
+    // meet at the sample with fresh handles 0.3 below and above it. The key
+    // node gets position keys at the frame for each coordinate where the
+    // sample differs from the segment's start, then the path is built
+    // again. False (nothing changed) without a selected inner sample.
+    bool InsertPointAtSelection(CNode& keyNode);
+    // Removes the selected key point from the path: the two segments that
+    // meet there become one (the earlier one takes the later one's end,
+    // end handle, end ease and end dash flag); the first and the last point
+    // drop their segment. The merged segment is sampled again. False when
+    // no key point is selected.
+    bool RemoveSelectedPoint();
+    // The side's ease fraction after its ease point moved to `at`: the
+    // distance from the key point to `at` over the distance from the key
+    // point to the side's handle, kept within 0 and 1.
+    void UpdateEaseFromPoint(int32_t segment, int32_t side, const Point& at);
+
 private:
     void Store(CArchive& ar) const;
+    void StampKeys(const CTransformation& transformation);
     void Load(CArchive& ar);
     Point& TangentOf(int32_t segment, int32_t side);
     const Point& TangentOf(int32_t segment, int32_t side) const;
@@ -144,4 +208,7 @@ private:
     HandleKind m_selectedKind = HandleKind::None;
     int32_t m_selectedIndex = -1;
     bool m_showHandles = true;
+    // The position keys (start, then per axis its key frames and values)
+    // the last Build went through.
+    std::vector<double> m_builtKeys;
 };
