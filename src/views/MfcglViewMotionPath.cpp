@@ -39,6 +39,8 @@ constexpr float kHandleSize = 5.0f;
 constexpr float kSecondarySize = 4.0f;
 constexpr float kSampleSize = 3.0f;
 using Colour = std::array<float, 3>;
+// The line stands out in orange; the samples' points in the path's blues.
+constexpr Colour kPathLineColour = {1.0f, 0.5f, 0.0f};
 constexpr Colour kPathColour = {0.337f, 0.522f, 0.796f};
 constexpr Colour kPathMarkerColour = {0.204f, 0.392f, 0.671f};
 constexpr int32_t kPathMarkerEvery = 5;
@@ -139,7 +141,7 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
         m_state->DrawPathSamples(path, picking);
     } else {
         // Keys changed since the last build: the line the keys give.
-        gl->Color4f(kPathColour[0], kPathColour[1], kPathColour[2], 1.0f);
+        gl->Color4f(kPathLineColour[0], kPathLineColour[1], kPathLineColour[2], 1.0f);
         std::array<float, 3> at{};
         gl->Begin(GL_LINE_STRIP);
         for (int32_t frame = first; frame <= last; ++frame) {
@@ -171,7 +173,7 @@ void CMfcglView::Data::DrawPathSamples(const C3DMotionPath& path, bool picking)
                 DrawPathJumpTrail(segment.start, segment.end);
             }
         } else if (!picking) {
-            gl->Color4f(kPathColour[0], kPathColour[1], kPathColour[2], 1.0f);
+            gl->Color4f(kPathLineColour[0], kPathLineColour[1], kPathLineColour[2], 1.0f);
             gl->Begin(GL_LINE_STRIP);
             for (const Point& at : segment.samples)
                 gl->Vertex3f(at[0], at[1], at[2]);
