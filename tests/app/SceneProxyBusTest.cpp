@@ -101,7 +101,7 @@ TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
         EXPECT_EQ(SceneBusPath(Invoke(client, sceneObject, "Element", kSceneBusGet, {QStringLiteral("nobody")})),
                   QStringLiteral("/"));
 
-        const QString fieldObject = SceneBusPath(Invoke(client, node, "Element", kSceneBusMethod, {1}));
+        const QString fieldObject = SceneBusPath(Invoke(client, node, "Element", kSceneBusMethod, {0}));
         ASSERT_TRUE(fieldObject.startsWith(QStringLiteral("/Orvia/Object/"))) << "the node's first field";
         const QString text = SceneBusPath(Invoke(client, fieldObject, "Text", kSceneBusGet, {}));
         ASSERT_EQ(Invoke(client, text, "Text", kSceneBusPut, {QStringLiteral("Ada")}).type(), QDBusMessage::ReplyMessage);
