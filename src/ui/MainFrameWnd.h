@@ -666,8 +666,9 @@ private:
     // dialog.
     bool CreateFrameDialogs();
     // While the timeline window is the active child, its view takes Copy,
-    // Paste, Delete and its key commands first (MainFrameWndTimeline.cpp);
-    // false when it did not take the command.
+    // Paste, Delete and its key commands first, and the active keyframe
+    // graph its copy commands (MainFrameWndTimeline.cpp); false when neither
+    // took the command.
     bool OfferTimelineCommand(uint32_t command);
     bool TimelineCommandState(uint32_t command, bool& enabled) const;
     // The font bar, made by its subsystem (ui/ports/FontBar.h); false when

@@ -9,6 +9,8 @@
 #include "mainframe/MainFrame.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/MDIClientWnd.h"
+#include "views/keyframes/GraphFrame.h"
+#include "views/keyframes/GraphView.h"
 #include "views/timeline/TimelineFrame.h"
 #include "views/timeline/TimelineView.h"
 
@@ -73,10 +75,26 @@ orvia::timeline::CTimelineView* ActiveTimelineView(const QMdiArea* area)
     return frame ? &frame->View() : nullptr;
 }
 
+// The copy commands (menu, shortcut keys) the active keyframe graph takes:
+// the selected key's value and the selected curve's key track.
+bool GraphTakesMenuCommand(uint32_t command)
+{
+    return command == orvia::cmd::ID_COPY_SELECTED_KEYFRAMES || command == orvia::cmd::ID_COPY_TIMELINE;
+}
+
+orvia::keyframes::CGraphView* ActiveGraphView(const QMdiArea* area)
+{
+    QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    auto* frame = active ? dynamic_cast<orvia::keyframes::CGraphFrame*>(active->widget()) : nullptr;
+    return frame ? &frame->View() : nullptr;
+}
+
 } // namespace
 
 bool CMainFrameWnd::OfferTimelineCommand(uint32_t command)
 {
+    if (orvia::keyframes::CGraphView* graph = GraphTakesMenuCommand(command) ? ActiveGraphView(m_mdiClient) : nullptr)
+        return graph->OnCommand(command);
     orvia::timeline::CTimelineView* view = TimelineTakesMenuCommand(command) ? ActiveTimelineView(m_mdiClient) : nullptr;
     return view && view->OnKeyCommand(command);
 }

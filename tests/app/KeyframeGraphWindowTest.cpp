@@ -1,7 +1,8 @@
 // The keyframe graph through the program's main window (offscreen):
 // Window > Key Frame (32915) opens it in its "Key Frame" place on a keyed
 // node; a key dragged in the graph moves, and the timeline's bar of the
-// node marks the key at its new frame; turned off, the window hides.
+// node marks the key at its new frame; the main window's copy commands copy
+// from the graph; turned off, the window hides.
 
 #include "app/OrviaApp.h"
 
@@ -12,6 +13,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/AnimationClipboard.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "ui/MainFrameWnd.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
@@ -140,6 +143,21 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
     const int barX = timeline->View().BarFrameX(*bar);
     EXPECT_TRUE(BarMarksX(*bar, timeline->FrameToX(40) - barX));
     EXPECT_FALSE(BarMarksX(*bar, timeline->FrameToX(30) - barX));
+
+    // With the graph the active window, the main window's copy commands go
+    // to it: the selected key's value, then the curve's key track.
+    ASSERT_NE(frame->mdiArea(), nullptr);
+    frame->mdiArea()->setActiveSubWindow(frame);
+    ASSERT_EQ(view.GetSelectedKey(), 40);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_COPY_SELECTED_KEYFRAMES));
+    AnimationClipboardEntry copied;
+    ASSERT_TRUE(scene->GetAnimationClipboard(copied));
+    EXPECT_EQ(copied.kind, AnimationClipboardEntry::kValue);
+    EXPECT_DOUBLE_EQ(copied.value, 1.0);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_COPY_TIMELINE));
+    ASSERT_TRUE(scene->GetAnimationClipboard(copied));
+    EXPECT_EQ(copied.kind, AnimationClipboardEntry::kKeyTrack);
+    EXPECT_EQ(copied.attribute, orvia::attr::XPosition);
 
     // Turned off, the window hides.
     ASSERT_TRUE(PickGraphMenuItem(*window, orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));

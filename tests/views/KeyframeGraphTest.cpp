@@ -14,6 +14,8 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/animation/KeyTrack.h"
+#include "scene/graph/AnimationClipboard.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "views/CanvasOutputs.h"
@@ -254,6 +256,40 @@ TEST_F(KeyframeGraph, TheFirstTransparencyKeyMayBeDeleted)
     ASSERT_EQ(View().GetSelectedKey(), 0);
     EXPECT_TRUE(View().OnCommand(orvia::keyframes::kCmdGraphDeleteKey));
     EXPECT_EQ(faded->GetActiveTransformation()->GetFirstKeyFrame(orvia::attr::Transparency), 40);
+}
+
+TEST_F(KeyframeGraph, CopiesTheSelectedKeysValueOrTheCurvesTrack)
+{
+    CNode* node = AddNode("Copied");
+    Key(node, orvia::attr::XPosition, 0, 0.0);
+    Key(node, orvia::attr::XPosition, 20, 1.5);
+    Key(node, orvia::attr::XPosition, 40, 0.0);
+    Open();
+    AnimationClipboardEntry entry;
+    // Nothing selected: neither command copies.
+    EXPECT_TRUE(View().OnCommand(orvia::keyframes::kCmdGraphCopyKeyValue));
+    EXPECT_TRUE(View().OnCommand(orvia::keyframes::kCmdGraphCopyKeyTrack));
+    EXPECT_FALSE(m_scene->GetAnimationClipboard(entry));
+
+    // A curve without a key: no value, but the track.
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, PixelOf(10, 0.75));
+    ASSERT_EQ(View().GetSelectedKey(), -1);
+    EXPECT_TRUE(View().OnCommand(orvia::keyframes::kCmdGraphCopyKeyValue));
+    EXPECT_FALSE(m_scene->GetAnimationClipboard(entry));
+    EXPECT_TRUE(View().OnCommand(orvia::keyframes::kCmdGraphCopyKeyTrack));
+    ASSERT_TRUE(m_scene->GetAnimationClipboard(entry));
+    EXPECT_EQ(entry.kind, AnimationClipboardEntry::kKeyTrack);
+    ASSERT_NE(entry.track, nullptr);
+    EXPECT_EQ(entry.track->GetKeyCount(), 3u);
+    EXPECT_EQ(entry.attribute, orvia::attr::XPosition);
+
+    // The key at 20: its value.
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, PixelOf(20, 1.5));
+    ASSERT_EQ(View().GetSelectedKey(), 20);
+    EXPECT_TRUE(View().OnCommand(orvia::keyframes::kCmdGraphCopyKeyValue));
+    ASSERT_TRUE(m_scene->GetAnimationClipboard(entry));
+    EXPECT_EQ(entry.kind, AnimationClipboardEntry::kValue);
+    EXPECT_DOUBLE_EQ(entry.value, 1.5);
 }
 
 TEST_F(KeyframeGraph, TheAxisLabelsTheWindowOnePerStep)

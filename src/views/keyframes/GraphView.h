@@ -78,7 +78,7 @@ public:
     // The context menu for a client point (null when none is shown).
     std::unique_ptr<QMenu> BuildContextMenu(QPoint point);
     // The view's commands (menus and the interpolation, lock, grid, colour,
-    // add and delete commands); false for an id it does not know.
+    // add, delete and copy commands); false for an id it does not know.
     bool OnCommand(uint32_t command);
 
     // ---- orvia::IDocumentView ----
@@ -127,6 +127,8 @@ private:
     KeyPoint KeepHandlePixels(const KeyPoint& key, const KeyPoint& candidate) const;
     void SetInterpolation(uint32_t command);
     void DeleteSelectedKey();
+    void CopySelectedKeyValue();
+    void CopySelectedKeyTrack();
     void ToggleTangentLock();
     void ChooseBackground();
 

@@ -440,6 +440,34 @@ void CGraphView::DeleteSelectedKey()
     Notify(hint::kAttributeChanged, nullptr);
 }
 
+void CGraphView::CopySelectedKeyValue()
+{
+    const GraphViewState& s = *m_state;
+    CNode* node = GetSelectedNode();
+    const int32_t attribute = GetSelectedAttribute();
+    CSceneGraph* scene = m_document.GetCurrentScene();
+    double value = 0.0;
+    if (!node || !scene || attribute < 0 || s.selectedKey < 0
+        || !node->GetKey(attribute, s.nodeStart + s.selectedKey, &value, nullptr, nullptr))
+        return;
+    scene->CopyKeyValue(value);
+    ShowStatus(QString::asprintf("Copied keyframe value %-7.3f of %s", value,
+                                 GraphNodeName(*node).toUtf8().constData()));
+}
+
+void CGraphView::CopySelectedKeyTrack()
+{
+    CNode* node = GetSelectedNode();
+    const int32_t attribute = GetSelectedAttribute();
+    CSceneGraph* scene = m_document.GetCurrentScene();
+    CTransformation* transformation = node ? node->GetActiveTransformation() : nullptr;
+    const CKeyTrack* track = transformation && attribute >= 0 ? transformation->GetKeyTrack(attribute) : nullptr;
+    if (!scene || !track)
+        return;
+    scene->CopyKeyTrack(*track);
+    ShowStatus(QStringLiteral("Copied %1 timeline of %2").arg(AttributeName(*node, attribute), GraphNodeName(*node)));
+}
+
 void CGraphView::ToggleTangentLock()
 {
     GraphViewState& s = *m_state;
@@ -490,6 +518,12 @@ bool CGraphView::OnCommand(uint32_t command)
         return true;
     case kCmdGraphDeleteKey:
         DeleteSelectedKey();
+        return true;
+    case kCmdGraphCopyKeyValue:
+        CopySelectedKeyValue();
+        return true;
+    case kCmdGraphCopyKeyTrack:
+        CopySelectedKeyTrack();
         return true;
     default:
         return false;
