@@ -433,6 +433,10 @@ public:
     // ---- layouts ----
     orvia::ui::LayoutContext MakeLayoutContext() const;
     void SaveWindowLayouts();
+    // Window > Reset Window Layout: forgets the stored places of the child
+    // windows, so that they open at their defaults at the next start; the
+    // saves until then (at close) leave them forgotten.
+    void OnResetWindowLayout();
     void SaveMainFrameLayout();
     void SaveCanvasLayout();
     // The stored "Canvas" layout (or the default) applied to the canvas frame.
@@ -717,6 +721,7 @@ private:
     std::vector<QToolBar*> m_toolBars;
     QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;
+    bool m_windowLayoutReset = false;
     std::vector<uint32_t> m_forwarded;
     ApplicationCommands m_applicationCommands;
     std::function<void()> m_applyPlayoutMenus;

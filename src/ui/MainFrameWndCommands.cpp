@@ -63,6 +63,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_WINDOW_MACROS, Map::Run<&CMainFrameWnd::ToggleShotBox>),
         Map::Row(ID_MACRO_SECOND_DISPLAY, Map::Run<&CMainFrameWnd::ToggleMacroSecondDisplay>),
         Map::Row(ID_HTML_BROWSER_WINDOW, Map::Run<&CMainFrameWnd::OnHtmlBrowserWindow>),
+        Map::Row(ID_RESET_WINDOW_LAYOUT, Map::Run<&CMainFrameWnd::OnResetWindowLayout>),
         Map::Row(ID_IMPORT_FROM_STILL_STORE, Map::Run<&CMainFrameWnd::OnImportFromStillStore>),
         Map::Row(ID_SHOW_SELECTION_GUIDES, Map::Run<&CMainFrameWnd::ToggleSelectionGuides>),
         // User profiles.

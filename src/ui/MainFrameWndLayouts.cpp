@@ -260,6 +260,13 @@ bool CMainFrameWnd::RestoreMainFrameLayout()
 // "Save all": nothing in play-out mode. The keys of views that may be closed
 // go first, then each window that exists is stored in the fixed order, then
 // the tool-bar layout.
+void CMainFrameWnd::OnResetWindowLayout()
+{
+    orvia::ui::ResetWindowLayout(CRegistryStore::Instance());
+    m_windowLayoutReset = true;
+    ShowStatusMessage(QStringLiteral("The windows open at their default places at the next start"));
+}
+
 void CMainFrameWnd::SaveWindowLayouts()
 {
     m_lastSaved.clear();
@@ -311,6 +318,9 @@ void CMainFrameWnd::SaveWindowLayouts()
         else if (name == QStringLiteral("HTML Views"))
             SaveHtmlViewCount();
     }
+    // After a reset the child windows' places stay forgotten until the next start.
+    if (m_windowLayoutReset)
+        orvia::ui::ResetWindowLayout(store);
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);
     store.SetBinary(kToolBarKey, kToolBarValue, std::vector<uint8_t>(state.begin(), state.end()));

@@ -97,7 +97,9 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
-                                                   {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"}});
+                                                   {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"},
+                                                   {0, nullptr},
+                                                   {orvia::cmd::ID_RESET_WINDOW_LAYOUT, "Reset Window &Layout"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_HELP_FINDER, "&Help Topics"},
                                                {orvia::cmd::ID_RESET_KEYBOARD, "&Keyboard Reset"},
                                                {0, nullptr},

@@ -2,7 +2,8 @@
 // Window > Key Frame (32915) opens it in its "Key Frame" place on a keyed
 // node; a key dragged in the graph moves, and the timeline's bar of the
 // node marks the key at its new frame; the main window's copy commands copy
-// from the graph; turned off, the window hides.
+// from the graph; the layout reset forgets its place; turned off, the
+// window hides.
 
 #include "app/OrviaApp.h"
 
@@ -11,6 +12,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/AnimationClipboard.h"
@@ -158,6 +160,20 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
     ASSERT_TRUE(scene->GetAnimationClipboard(copied));
     EXPECT_EQ(copied.kind, AnimationClipboardEntry::kKeyTrack);
     EXPECT_EQ(copied.attribute, orvia::attr::XPosition);
+
+    // Window > Reset Window Layout forgets the graph's stored place, and the
+    // save at close leaves it forgotten while the main frame's is stored.
+    CRegistryStore& store = CRegistryStore::Instance();
+    window->SaveWindowLayouts();
+    ASSERT_TRUE(store.KeyExists(QStringLiteral("Key Frame")));
+    ASSERT_TRUE(PickGraphMenuItem(*window, orvia::cmd::ID_RESET_WINDOW_LAYOUT));
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("Key Frame")));
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("Time Line")));
+    store.DeleteKey(QStringLiteral("Main Frame"));
+    window->SaveWindowLayouts();
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("Key Frame")));
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("Time Line")));
+    EXPECT_TRUE(store.KeyExists(QStringLiteral("Main Frame")));
 
     // Turned off, the window hides.
     ASSERT_TRUE(PickGraphMenuItem(*window, orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
