@@ -87,13 +87,13 @@ bool CDBLinkProxy::Read(Link* link)
             return;
         }
         CPrimitive* primitive = m_target.Primitive();
-        DBLinkInfo info;
+        ::DBLinkInfo info;
         if (!primitive || !primitive->GetDataLink(&info))
             return;
         link->word = static_cast<uint32_t>(info.nOption);
         link->record = info.nRecord;
-        link->texts = {DBLinkInfo::TextOf(info.szDataSource), DBLinkInfo::TextOf(info.szTable),
-                       DBLinkInfo::TextOf(info.szField)};
+        link->texts = {::DBLinkInfo::TextOf(info.szDataSource), ::DBLinkInfo::TextOf(info.szTable),
+                       ::DBLinkInfo::TextOf(info.szField)};
         found = true;
     });
     return found;
@@ -109,10 +109,10 @@ void CDBLinkProxy::Write(const Link& link)
             region->SetLinkTexts(link.texts[kDataSource], link.texts[kTable], link.texts[kField]);
             return;
         }
-        DBLinkInfo info;
-        DBLinkInfo::CopyText(info.szDataSource, link.texts[kDataSource]);
-        DBLinkInfo::CopyText(info.szTable, link.texts[kTable]);
-        DBLinkInfo::CopyText(info.szField, link.texts[kField]);
+        ::DBLinkInfo info;
+        ::DBLinkInfo::CopyText(info.szDataSource, link.texts[kDataSource]);
+        ::DBLinkInfo::CopyText(info.szTable, link.texts[kTable]);
+        ::DBLinkInfo::CopyText(info.szField, link.texts[kField]);
         info.nRecord = link.record;
         info.nOption = static_cast<int32_t>(link.word);
         m_target.Primitive()->SetDataLink(m_recordIndex, &info);

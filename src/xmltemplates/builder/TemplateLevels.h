@@ -15,10 +15,13 @@
 #include <memory>
 #include <vector>
 
-class CFrameBuffer;
 class CNode;
-class CPlayItem;
 class CTransformEvent;
+
+namespace orvia {
+class CFrameBuffer;
+class CPlayItem;
+}
 
 namespace orvia::xmltemplates {
 
