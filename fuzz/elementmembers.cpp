@@ -24,6 +24,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include <sanitizer/lsan_interface.h>
+
 #include <memory>
 
 using orvia::fuzz::Fail;
@@ -44,6 +46,10 @@ ElementMembersScene* g_elementScene = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();
+    // The scene's objects load Fontconfig's configuration once per process,
+    // and that load loses a few bytes inside Fontconfig's own XML reader: it
+    // is made here with leak reports off, so every input's own leaks count.
+    __lsan::ScopedDisabler unreported;
     g_elementScene = new ElementMembersScene;
     g_elementScene->modelNode = new CNode(new C3DObjectPrimitive, &g_elementScene->scene, true);
     g_elementScene->scene.AddLink(g_elementScene->modelNode, nullptr, 1, true);

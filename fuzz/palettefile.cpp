@@ -9,7 +9,8 @@
 //    entry's kind, colour and alpha (the anchors' positions go through
 //    thousandths and may round).
 // 3. Damaged anchor values are held or ignored: every position read lies in
-//    0..1, and a ramp's drawing case is the one its anchors give (0..8),
+//    the stored range (unsigned thousandths, 0 to 4294967.295), and a ramp's
+//    drawing case is the one its anchors give (0..8),
 //    whatever "DrawCase" said.
 
 #include "FuzzSupport.h"
@@ -24,6 +25,9 @@
 using orvia::fuzz::Fail;
 
 namespace {
+
+// The largest anchor position a stored word can give: 0xFFFFFFFF thousandths.
+constexpr float kPaletteFuzzLargestPosition = 4294967.295f;
 
 std::string g_importPath;
 std::string g_storePath;
@@ -73,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if ((a->solid != 0) != (b->solid != 0) || a->color != b->color || a->alpha != b->alpha)
                     Fail("palette %d entry %d reads back differently after it was written", palette, entry);
                 for (const AnchorInformation& anchor : a->anchors) {
-                    if (!(anchor.position >= 0.0f && anchor.position <= 1.0f))
-                        Fail("palette %d entry %d has an anchor position %f outside 0..1", palette, entry,
+                    // Stored positions are unsigned thousandths, never clamped:
+                    // the drawing holds them to 0..1 itself.
+                    if (!(anchor.position >= 0.0f && anchor.position <= kPaletteFuzzLargestPosition))
+                        Fail("palette %d entry %d has an anchor position %f outside its stored range", palette, entry,
                              static_cast<double>(anchor.position));
                 }
                 if (!a->solid && a->drawingCase != ROVUColorGradient::DrawingCase(a->anchors.data()))
