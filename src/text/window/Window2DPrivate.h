@@ -176,6 +176,10 @@ struct CWindow2D::Data
     // object name; a movie read from the window's record gets both again
     // from its file's name.
     void PresentMovie(CPrimitive* movie, const QString& objectName);
+    // Adopts a movie made for this window, places it at the caret as a
+    // movie element of `width` x `height`, presents it under `objectName`
+    // and makes it the last media.
+    void PlaceMovie(std::unique_ptr<CPrimitive> movie, int32_t width, int32_t height, const QString& objectName);
     void PresentLoadedMovie(CPrimitive* movie);
     // Window2DServices.cpp
     CLegacyRowBased* FindOwnTemplate(const void* element) const;

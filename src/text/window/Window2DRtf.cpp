@@ -387,11 +387,17 @@ bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
         CLogger::Instance().Log(2, "Main", "Text window cannot play movie '%s'", file.toUtf8().constData());
         return false;
     }
-    CPrimitive* adopted = m_state->AdoptObject(std::move(movie));
-    m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
-    m_state->PresentMovie(adopted, objectName);
-    m_state->lastMedia = adopted;
+    m_state->PlaceMovie(std::move(movie), width, height, objectName);
     return true;
+}
+
+void CWindow2D::Data::PlaceMovie(std::unique_ptr<CPrimitive> movie, int32_t width, int32_t height,
+                                 const QString& objectName)
+{
+    CPrimitive* adopted = AdoptObject(std::move(movie));
+    engineWindow.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
+    PresentMovie(adopted, objectName);
+    lastMedia = adopted;
 }
 
 bool CWindow2D::EmbedMovie(std::unique_ptr<CPrimitive>& movie, int32_t width, int32_t height,
@@ -399,10 +405,7 @@ bool CWindow2D::EmbedMovie(std::unique_ptr<CPrimitive>& movie, int32_t width, in
 {
     if (!movie || m_state->engineWindow.DLObject().InTemplate())
         return false;
-    CPrimitive* adopted = m_state->AdoptObject(std::move(movie));
-    m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
-    m_state->PresentMovie(adopted, objectName);
-    m_state->lastMedia = adopted;
+    m_state->PlaceMovie(std::move(movie), width, height, objectName);
     return true;
 }
 
