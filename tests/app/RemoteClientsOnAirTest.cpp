@@ -195,8 +195,8 @@ TEST(RemoteClientsOnAir, TheMessageCommandsKeepToTheMessageRootsAndNumbers)
 }
 
 // A client reads a message whose 50,000 nodes all repeat one stored id
-// (the load takes seconds) and closes after a second: its session ends at
-// once, so that it is greeted again within a second while the load still
+// and closes as soon as the load has begun (a fast machine loads them in
+// well under a second): its session ends at once, so that it is greeted again within a second while the load still
 // runs; while it was connected a second client was told "already in use".
 // Its read's reply is dropped, and the new session is served after the load.
 TEST(RemoteClientsOnAir, ASessionIsFreedAtOnceWhenItsClientLeavesDuringALongRead)
@@ -221,13 +221,11 @@ TEST(RemoteClientsOnAir, ASessionIsFreedAtOnceWhenItsClientLeavesDuringALongRead
 
     const std::string read = "Y\\9\xF8\\\\\r";
     ::send(reader, read.data(), read.size(), MSG_NOSIGNAL);
-    const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(watch.WaitFor(kLoading, 30s));
     const int second = ConnectLoopback(port);
     const std::string refusal = second >= 0 ? ReadUntil(second, "\r\n\r\n", 5s) : std::string();
     if (second >= 0)
         ::close(second);
-    std::this_thread::sleep_for(1s - (std::chrono::steady_clock::now() - sent));
     ::close(reader);
 
     const auto closed = std::chrono::steady_clock::now();
