@@ -67,14 +67,14 @@ void SerializeViewLayer(CArchive& ar, bool oldFormat, const std::function<void()
     panel();
 }
 
-void SerializePanelLayer(CArchive& ar, bool oldFormat, CPlayListBody& body, std::string* relativeTo)
+void SerializePanelLayer(CArchive& ar, bool oldFormat, const std::function<void()>& body, std::string* relativeTo)
 {
     uint32_t version = kPanelVersion;
     if (ar.IsStoring())
         ar << kPanelVersion;
     else if (!oldFormat)
         version = LoadLayerVersion(ar, kPanelVersion);
-    body.Serialize(ar, oldFormat && ar.IsLoading());
+    body();
     if (ar.IsStoring()) {
         ar << *relativeTo;
         return;
@@ -88,7 +88,7 @@ void SerializePlaylistFile(CArchive& ar, bool oldFormat, CPlayListBody& body, st
 {
     const bool old = oldFormat && ar.IsLoading();
     SerializeDocumentLayer(ar, old, [&] {
-        SerializeViewLayer(ar, old, [&] { SerializePanelLayer(ar, old, body, relativeTo); });
+        SerializeViewLayer(ar, old, [&] { SerializePanelLayer(ar, old, [&] { body.Serialize(ar, old); }, relativeTo); });
     });
 }
 

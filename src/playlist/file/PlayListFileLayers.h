@@ -43,8 +43,9 @@ bool IsOldFormatPlaylist(const QString& fileName, std::optional<std::time_t> mod
 void SerializeDocumentLayer(CArchive& ar, bool oldFormat, const std::function<void()>& views);
 // The view layer: its version word, then `panel`.
 void SerializeViewLayer(CArchive& ar, bool oldFormat, const std::function<void()>& panel);
-// The panel layer: its version word, the body, the relative-to text.
-void SerializePanelLayer(CArchive& ar, bool oldFormat, CPlayListBody& body, std::string* relativeTo);
+// The panel layer: its version word, `body` (the body's layer), the
+// relative-to text.
+void SerializePanelLayer(CArchive& ar, bool oldFormat, const std::function<void()>& body, std::string* relativeTo);
 // The three layers and the body, as the document, its view and its panel write them.
 void SerializePlaylistFile(CArchive& ar, bool oldFormat, CPlayListBody& body, std::string* relativeTo);
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// CPlayListPopupEdit: the in-place editor of a text cell: white on black
+// over the cell. Enter puts the text into the cell and goes to the cell
+// below, Tab and Shift+Tab to the next and previous column, Up and Down move
+// the cursor row; Escape leaves the cell as it was; losing the focus keeps
+// the text.
+
+#include <QLineEdit>
+
+#include <cstdint>
+
+namespace orvia::playlist {
+
+class CPlayListCtrl;
+
+class CPlayListPopupEdit : public QLineEdit
+{
+public:
+    static constexpr int kStay = 0;
+    static constexpr int kNextRow = 1;
+    static constexpr int kPreviousColumn = 2;
+    static constexpr int kNextColumn = 3;
+
+    CPlayListPopupEdit(CPlayListCtrl* grid, int32_t row, int32_t field, QWidget* parent);
+
+    int32_t Row() const { return m_row; }
+    int32_t Field() const { return m_field; }
+    // Hands the text to the grid once; `next` as the grid's EditorDone takes it.
+    void Commit(int next);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    CPlayListCtrl* m_grid;
+    int32_t m_row;
+    int32_t m_field;
+    bool m_done = false;
+};
+
+} // namespace orvia::playlist

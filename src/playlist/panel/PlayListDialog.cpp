@@ -1,0 +1,153 @@
+#include "playlist/panel/PlayListDialog.h"
+
+#include "platform/archive/Archive.h"
+#include "playlist/file/PlayListFileLayers.h"
+#include "playlist/grid/PlayListButton.h"
+#include "playlist/grid/PlayListColours.h"
+#include "playlist/grid/PlayListCtrl.h"
+#include "playlist/grid/PlayListCursor.h"
+#include "playlist/grid/PlayListPreview.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace orvia::playlist {
+
+namespace {
+
+constexpr int kToolGap = 6;
+constexpr int kCheckWidth = 120;
+
+} // namespace
+
+CPlayListDialog::CPlayListDialog(QWidget* parent) : QWidget(parent)
+{
+    m_grid = new CPlayListCtrl(StandardColumns(UsableChannelCount()), this);
+    m_buttons.assign(static_cast<std::size_t>(m_grid->Body().ColumnCount()), nullptr);
+    for (const ColumnInfo& column : m_grid->Body().Columns()) {
+        if (!column.visible)
+            continue;
+        auto* button = new CPlayListButton(column.header, this);
+        m_buttons[static_cast<std::size_t>(column.fieldIndex)] = button;
+        m_grid->SetColumnButton(column.fieldIndex, button);
+    }
+    m_cueMarker = new CPlayListCursor(colours::kCueMarker, colours::kAirMarker, this);
+    m_airMarker = new CPlayListCursor(colours::kCueMarker, colours::kAirMarker, this);
+    m_airMarker->SetHighlight(true);
+    m_airMarker->hide();
+    m_autoPreview = new QCheckBox(QStringLiteral("Auto Preview"), this);
+    m_autoPreview->setChecked(true);
+    m_relativeCheck = new QCheckBox(QStringLiteral("TC Relative To"), this);
+    m_relativeText = new QLabel(this);
+    m_clock = new QLabel(this);
+}
+
+void CPlayListDialog::ShowClockTime(const QString& text)
+{
+    m_clock->setText(text);
+}
+
+QString CPlayListDialog::ClockText() const
+{
+    return m_clock->text();
+}
+
+CPlayListDialog::~CPlayListDialog() = default;
+
+CPlayListButton* CPlayListDialog::HeaderButton(int32_t field) const
+{
+    return field >= 0 && field < static_cast<int32_t>(m_buttons.size()) ? m_buttons[static_cast<std::size_t>(field)]
+                                                                        : nullptr;
+}
+
+void CPlayListDialog::Initialise(bool defaultLines, std::function<void(bool made)> undoStep)
+{
+    CPlayListCtrl::Owner owner;
+    owner.autoPreview = [this] { return IsAutoPreview(); };
+    owner.cursorMoved = [this](int32_t, int32_t) { PlaceMarkers(); };
+    owner.columnsChanged = [this] { LayOutColumns(); };
+    owner.focusFrame = [this] { m_grid->setFocus(); };
+    owner.undoStep = std::move(undoStep);
+    m_grid->SetOwner(std::move(owner));
+    m_grid->Initialise(defaultLines);
+    LayOutColumns();
+}
+
+bool CPlayListDialog::IsAutoPreview() const
+{
+    return m_autoPreview->isChecked();
+}
+
+void CPlayListDialog::SetAutoPreview(bool on)
+{
+    m_autoPreview->setChecked(on);
+}
+
+void CPlayListDialog::SetCueLine(int32_t line)
+{
+    m_grid->SetCurrentLine(line, true);
+}
+
+void CPlayListDialog::SetAirLine(int32_t line)
+{
+    m_airLine = line;
+    PlaceMarkers();
+}
+
+void CPlayListDialog::Serialize(CArchive& ar, bool oldFormat)
+{
+    m_loading = true;
+    SerializePanelLayer(ar, oldFormat, [&] { m_grid->Serialize(ar, oldFormat); }, &m_relativeTo);
+    m_loading = false;
+    if (ar.IsLoading()) {
+        m_relativeCheck->setChecked(!m_relativeTo.empty());
+        m_relativeText->setText(QString::fromStdString(m_relativeTo));
+    }
+}
+
+void CPlayListDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_autoPreview->setGeometry(kToolGap, 2, kCheckWidth, kToolsHeight - 4);
+    m_relativeCheck->setGeometry(kToolGap * 2 + kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
+    m_relativeText->setGeometry(kToolGap * 3 + 2 * kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
+    m_clock->setGeometry(std::max(0, width() - kCheckWidth - kToolGap), 2, kCheckWidth, kToolsHeight - 4);
+    m_grid->setGeometry(kMarkerWidth, kToolsHeight + kHeaderHeight, std::max(0, width() - kMarkerWidth),
+                        std::max(0, height() - kToolsHeight - kHeaderHeight));
+    LayOutColumns();
+}
+
+void CPlayListDialog::LayOutColumns()
+{
+    const int x = m_grid->x() + m_grid->viewport()->x();
+    for (const ColumnInfo& column : m_grid->Body().Columns()) {
+        CPlayListButton* button = HeaderButton(column.fieldIndex);
+        if (button)
+            button->setGeometry(x + column.left, kToolsHeight, std::max(column.Width(), 1), kHeaderHeight);
+    }
+    PlaceMarkers();
+}
+
+void CPlayListDialog::PlaceMarkers()
+{
+    const int top = m_grid->y() + m_grid->viewport()->y();
+    const auto place = [&](CPlayListCursor* marker, int32_t line) {
+        const int32_t visibleRow = line - m_grid->TopIndex();
+        const bool shown = line >= 0 && visibleRow >= 0 && visibleRow < m_grid->ItemsPerPage();
+        marker->setVisible(shown);
+        if (shown)
+            marker->setGeometry(0, top + visibleRow * CPlayListCtrl::kItemHeight, kMarkerWidth,
+                                CPlayListCtrl::kItemHeight);
+    };
+    place(m_cueMarker, m_grid->CurrentLine());
+    place(m_airMarker, m_airLine);
+}
+
+void CPlayListDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_grid->HandleKey(event->key(), event->modifiers(), event->text()))
+        QWidget::keyPressEvent(event);
+}
+
+} // namespace orvia::playlist

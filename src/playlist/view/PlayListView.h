@@ -1,0 +1,52 @@
+#pragma once
+
+// CPlayListView: the view of a playlist document in its child frame: it
+// hosts the panel over its whole area, writes the view's layer of the file
+// around the panel's, and counts undoable changes for the document's
+// modified flag (made +1, taken back -1; modified while not 0).
+
+#include <QWidget>
+
+#include <cstdint>
+
+class CArchive;
+
+namespace orvia::playlist {
+
+class CPlayListDialog;
+class CPlayListDoc;
+
+class CPlayListView : public QWidget
+{
+public:
+    CPlayListView(CPlayListDoc& document, QWidget* parent = nullptr);
+    ~CPlayListView() override;
+
+    CPlayListDoc& GetDocument() const { return m_document; }
+    CPlayListDialog* Panel() const { return m_panel; }
+
+    // Once, after the document was made or read: the panel and its grid
+    // start (with default lines for a new document).
+    void OnInitialUpdate();
+    bool IsInitialised() const { return m_initialised; }
+    // 1: the next initial update makes the default lines.
+    void SetListOption(int32_t option) { m_listOption = option; }
+    void Serialize(CArchive& ar, bool oldFormat);
+
+    void CountUndoStep(bool made);
+    void ResetUndoCount() { m_undoCount = 0; }
+    int32_t UndoCount() const { return m_undoCount; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CPlayListDoc& m_document;
+    CPlayListDialog* m_panel = nullptr;
+    bool m_initialised = false;
+    int32_t m_listOption = 0;
+    int32_t m_undoCount = 0;
+};
+
+} // namespace orvia::playlist

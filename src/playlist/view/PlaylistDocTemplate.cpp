@@ -1,0 +1,191 @@
+#include "playlist/view/PlaylistDocTemplate.h"
+
+#include "core/types/TimeCodeValue.h"
+#include "mainframe/MainFrame.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "playlist/document/PlayListDoc.h"
+#include "playlist/panel/PlayListDialog.h"
+#include "playlist/view/PlayListFrame.h"
+#include "playlist/view/PlayListView.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/WindowLayout.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+
+namespace orvia::playlist {
+
+namespace {
+
+constexpr const char* kPlaylistsKind = "Playlists";
+
+} // namespace
+
+CPlaylistDocTemplate::CPlaylistDocTemplate() = default;
+
+CPlaylistDocTemplate::~CPlaylistDocTemplate()
+{
+    // The frame goes first: its view speaks to the document.
+    delete m_frame.data();
+    m_document.reset();
+    m_frameWatch.disconnect();
+}
+
+void CPlaylistDocTemplate::SetMainWindow(CMainFrameWnd* window)
+{
+    m_mainWindow = window;
+    m_mainWindowAlive = window;
+}
+
+QMdiArea* CPlaylistDocTemplate::FrameArea() const
+{
+    return m_mainWindowAlive && m_mainWindow ? m_mainWindow->findChild<QMdiArea*>() : nullptr;
+}
+
+QString CPlaylistDocTemplate::PlaylistsFolder() const
+{
+    CMainFrame* frame = Service<CMainFrame>();
+    return frame ? frame->GetAssetDirectory(QString::fromLatin1(kPlaylistsKind)) : QString();
+}
+
+CPlayListView* CPlaylistDocTemplate::View() const
+{
+    return m_document ? m_document->GetView() : nullptr;
+}
+
+QMdiSubWindow* CPlaylistDocTemplate::Frame() const
+{
+    return m_frame.data();
+}
+
+bool CPlaylistDocTemplate::MayCloseFrame(CPlayListFrame* frame)
+{
+    if (!m_document)
+        return true;
+    if (!m_document->CanCloseFrame(frame))
+        return false;
+    if (m_document->SaveModified(PlaylistsFolder()) == CPlayListDoc::SaveAnswer::Cancelled)
+        return false;
+    if (m_mainWindowAlive && m_mainWindow)
+        m_mainWindow->SaveFrameLayout(frame, QString::fromLatin1(kLayoutName));
+    return true;
+}
+
+bool CPlaylistDocTemplate::ClosePlayList()
+{
+    if (!m_document)
+        return true;
+    if (m_frame) {
+        if (!m_frame->close())
+            return false;
+        // The frame deletes itself; its watch lets go of the document.
+        delete m_frame.data();
+    }
+    m_document.reset();
+    return true;
+}
+
+CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title)
+{
+    QMdiArea* area = FrameArea();
+    if (!area) {
+        CLogger::Instance().Log(7, "Playlist", "No main window to open a playlist in");
+        return nullptr;
+    }
+    if (!ClosePlayList())
+        return nullptr;
+    m_document = std::make_unique<CPlayListDoc>();
+    auto* frame = new CPlayListFrame([this](CPlayListFrame* closing) { return MayCloseFrame(closing); });
+    auto* view = new CPlayListView(*m_document);
+    frame->setWidget(view);
+    area->addSubWindow(frame);
+    m_frame = frame;
+    m_document->SetTitleSink([frame = QPointer<CPlayListFrame>(frame)](const QString& text) {
+        if (frame)
+            frame->setWindowTitle(text);
+    });
+    m_document->SetTitle(title);
+    QObject::connect(frame, &QObject::destroyed, &m_frameWatch, [this, frame] {
+        if (m_frame != frame && m_frame)
+            return;
+        if (m_document)
+            m_document->AttachView(nullptr);
+        m_document.reset();
+    });
+    return m_document.get();
+}
+
+void CPlaylistDocTemplate::PlaceFrame()
+{
+    QMdiArea* area = FrameArea();
+    if (!area || !m_frame)
+        return;
+    m_frame->adjustSize();
+    const QSize size = m_frame->size();
+    ui::LayoutRect place;
+    place.left = 0;
+    place.top = std::max(0, area->viewport()->height() - size.height());
+    place.right = size.width();
+    place.bottom = place.top + size.height();
+    m_mainWindow->RestoreWindowRect(m_frame, QString::fromLatin1(kLayoutName), place);
+    m_frame->show();
+}
+
+CPlayListDoc* CPlaylistDocTemplate::NewPlayList()
+{
+    CPlayListDoc* document = MakeDocument(QStringLiteral("Playlist%1").arg(++m_untitled));
+    if (!document)
+        return nullptr;
+    document->OnNewDocument(document->Caption());
+    document->GetView()->OnInitialUpdate();
+    PlaceFrame();
+    return document;
+}
+
+CPlayListDoc* CPlaylistDocTemplate::OpenPlayList(const QString& path)
+{
+    CPlayListDoc* document = MakeDocument(QFileInfo(path).fileName());
+    if (!document)
+        return nullptr;
+    document->GetView()->OnInitialUpdate();
+    QString error;
+    if (!document->OnOpenDocument(path, &error)) {
+        CLogger::Instance().Log(7, "Playlist", "Cannot open %s: %s", path.toUtf8().constData(),
+                                error.toUtf8().constData());
+        PromptRequest request;
+        request.text = QStringLiteral("Cannot open the playlist %1.\n%2").arg(path, error);
+        request.icon = PromptIcon::Error;
+        PromptService::Instance().Prompt(request);
+        document->SetModifiedFlag(false);
+        ClosePlayList();
+        return nullptr;
+    }
+    document->SetStatusText(QStringLiteral("Stopped"));
+    PlaceFrame();
+    return document;
+}
+
+std::vector<QMdiSubWindow*> CPlaylistDocTemplate::PlaylistFrames()
+{
+    if (!m_document)
+        return {};
+    return {m_frame.data()};
+}
+
+void CPlaylistDocTemplate::ShowClockTime(const std::function<TimeCodeValue()>& now)
+{
+    CPlayListView* view = View();
+    if (!view || !view->IsInitialised())
+        return;
+    view->Panel()->ShowClockTime(QString::fromStdString(FormatTimeCode(now(), false)));
+}
+
+bool CPlaylistDocTemplate::RunningLine(QString*)
+{
+    // No executor runs lines yet.
+    return false;
+}
+
+} // namespace orvia::playlist
