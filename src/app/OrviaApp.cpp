@@ -1,6 +1,7 @@
 #include "app/OrviaApp.h"
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
+#include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"

@@ -91,6 +91,9 @@ class CCanvasTimelineControl;
 namespace automation {
 class CAutomationServer;
 }
+namespace playlist {
+class CPlaylistDocTemplate;
+}
 namespace plugins {
 class CHTMLBrowserTemplate;
 class CPluginHost;
@@ -431,6 +434,9 @@ private:
     void LoadPlugins();
     void SearchPlugins();
     void StartHtmlViews();
+    // The playlist document type, in the main window's child area.
+    void StartPlaylists();
+    void ReleasePlaylists();
     void ReleasePlugins();
     // The printer set-up's default orientation becomes landscape when a
     // default printer is named (logged either way).
@@ -752,6 +758,8 @@ private:
     std::unique_ptr<orvia::plugins::CCustomObjectEvents> m_customObjectEvents;
     // The HTML document type, from the plug-ins' start until the main window goes.
     std::unique_ptr<orvia::plugins::CHTMLBrowserTemplate> m_htmlViews;
+    // The playlist document type, from start-up until the main window goes.
+    std::unique_ptr<orvia::playlist::CPlaylistDocTemplate> m_playlists;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     // The editing system's "AdvancedModeEvent", opened at start-up in the

@@ -88,6 +88,7 @@
 #include "plugins/itv/ITVEventDocTemplate.h"
 #include "plugins/customviews/CustomDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
+#include "playlist/view/PlaylistDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/PrimitiveKinds.h"
@@ -225,6 +226,7 @@ bool COrviaApp::InitInstance()
     RegisterKinds();
     StartMainFrame();
     StartPlugins();
+    StartPlaylists();
     RestoreWindows();
     StartMacrosAndDevices();
     CreateCanvas();
@@ -851,6 +853,17 @@ void COrviaApp::StartHtmlViews()
     orvia::InstallService<orvia::plugins::CHTMLBrowserTemplate>(m_htmlViews.get());
     orvia::InstallService<orvia::ui::IHtmlBrowser>(m_htmlViews.get());
     orvia::InstallService<orvia::automation::IHtmlBrowserWindow>(m_htmlViews.get());
+}
+
+// The playlist document type (template 149): one playlist at a time in the
+// main window's child area, opened by name (".ply", ".cpl") and by
+// Window > Playlist; the main window's playlist layouts and clock.
+void COrviaApp::StartPlaylists()
+{
+    m_playlists = std::make_unique<orvia::playlist::CPlaylistDocTemplate>();
+    m_playlists->SetMainWindow(m_mainFrame.get());
+    orvia::InstallService<orvia::playlist::CPlaylistDocTemplate>(m_playlists.get());
+    orvia::InstallService<orvia::ui::IPlaylistWindows>(m_playlists.get());
 }
 
 // Fresh profiles show the three docking windows; otherwise each shows when

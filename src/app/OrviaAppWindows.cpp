@@ -9,6 +9,7 @@
 #include "app/AutomationRootHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "app/OrviaApp.h"
+#include "playlist/view/PlaylistDocTemplate.h"
 #include "app/MessageKindReaders.h"
 
 #include "platform/log/PendingSubsystem.h"
@@ -350,7 +351,8 @@ void COrviaApp::CreateWindowCommands()
     windows.hasTemplate = [](orvia::WindowKind kind) {
         return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline ||
                kind == orvia::WindowKind::SceneGraph || kind == orvia::WindowKind::SceneTree ||
-               kind == orvia::WindowKind::KeyframeGraph || kind == orvia::WindowKind::TemplateUpdate;
+               kind == orvia::WindowKind::KeyframeGraph || kind == orvia::WindowKind::TemplateUpdate ||
+               kind == orvia::WindowKind::Playlist;
     };
     windows.create = [this](orvia::WindowKind kind) {
         if (kind == orvia::WindowKind::Properties)
@@ -366,6 +368,8 @@ void COrviaApp::CreateWindowCommands()
             return CreateKeyframeGraphWindow();
         if (kind == orvia::WindowKind::TemplateUpdate)
             return m_templateUpdates && m_templateUpdates->Open();
+        if (kind == orvia::WindowKind::Playlist)
+            return m_playlists && m_playlists->NewPlayList() != nullptr;
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
@@ -426,6 +430,8 @@ int COrviaApp::CountWindows(orvia::WindowKind kind) const
         return m_sceneTreeFrame ? 1 : 0;
     if (kind == orvia::WindowKind::KeyframeGraph)
         return m_keyframeGraphFrame ? 1 : 0;
+    if (kind == orvia::WindowKind::Playlist)
+        return m_playlists && m_playlists->Frame() ? 1 : 0;
     return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
 }
 
@@ -455,6 +461,8 @@ void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)
         m_sceneTreeFrame->setVisible(shown);
     if (kind == orvia::WindowKind::KeyframeGraph && m_keyframeGraphFrame)
         m_keyframeGraphFrame->setVisible(shown);
+    if (kind == orvia::WindowKind::Playlist && m_playlists && m_playlists->Frame())
+        m_playlists->Frame()->setVisible(shown);
 }
 
 std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
@@ -657,7 +665,8 @@ void COrviaApp::ReleaseMainFrame()
         if (m_automationHost)
             m_automationHost->CanvasViewChanged(nullptr);
         m_propertiesFrame = nullptr;
-        // The HTML views' frames live in the main window: they go first.
+        // The HTML views' and the playlist's frames live in the main window: they go first.
+        ReleasePlaylists();
         ReleaseHtmlViews();
         m_mainFrame.reset();
         CLogger::Instance().Log(1, "Main", "Main window released");
@@ -721,6 +730,15 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::CPreferences>(nullptr);
     orvia::InstallService<orvia::CMainFrame>(nullptr);
     m_frameCore.reset();
+}
+
+void COrviaApp::ReleasePlaylists()
+{
+    if (!m_playlists)
+        return;
+    orvia::InstallService<orvia::ui::IPlaylistWindows>(nullptr);
+    orvia::InstallService<orvia::playlist::CPlaylistDocTemplate>(nullptr);
+    m_playlists.reset();
 }
 
 void COrviaApp::ReleaseHtmlViews()

@@ -7,6 +7,7 @@
 #include "models3d/fbx/FBXParser.h"
 #include "platform/log/PendingSubsystem.h"
 #include "platform/services/ServiceSlot.h"
+#include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/SafeTitleAdjustDlg.h"
@@ -50,6 +51,14 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         const CMainFrameWnd* window = app ? app->GetMainWindow() : nullptr;
         CSafeTitleAdjust reader(frame, window ? window->GetCanvasView() : nullptr);
         opened.done = frame && reader.LoadFile(path);
+        return opened;
+    }
+    if (kind == FileKind::Playlist) {
+        // The open playlist is closed first (its save prompt may keep it).
+        auto* playlists = Service<playlist::CPlaylistDocTemplate>();
+        opened.done = opened.document = playlists && playlists->OpenPlayList(path);
+        if (!playlists)
+            PendingSubsystem("Playlist", "OpenFileByType");
         return opened;
     }
     PendingSubsystem(FileKindName(kind), "OpenFileByType");

@@ -5,7 +5,9 @@
 // active canvas view's scene; an HTML page opens in a new document of the
 // HTML document type (plugins/html/HTMLBrowserTemplate.h); a Flash movie
 // writes its text dump beside itself (swf/FlashFileDumper.h); a ".saf" file
-// sets the safe-title area (ui/SafeTitleAdjustDlg.h); the kinds whose
+// sets the safe-title area (ui/SafeTitleAdjustDlg.h); a playlist opens in
+// the playlist document type (playlist/view/PlaylistDocTemplate.h), the
+// open one closed first; the kinds whose
 // owners are not built log so and open nothing.
 
 #include "app/ports/FileOpeners.h"

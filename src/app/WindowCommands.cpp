@@ -32,6 +32,7 @@ std::span<const CWindowCommands::CommandMap::CommandRow> CWindowCommands::Comman
         // The scene windows.
         Map::Row(cmd::ID_WINDOW_SCENE_GRAPH, Map::Run<&CWindowCommands::ToggleSceneGraph>),
         Map::Row(cmd::ID_WINDOW_SCENE_TREE, Map::Run<&CWindowCommands::ToggleSceneTree>),
+        Map::Row(cmd::ID_WINDOW_PLAYLIST, Map::Run<&CWindowCommands::TogglePlaylist>),
     };
     return kRows;
 }
@@ -85,6 +86,12 @@ std::optional<CommandUpdate> CWindowCommands::OnUpdate(uint32_t command)
         return UpdateDocumentKind(WindowKind::SceneTree, m_shown.sceneTree);
     case cmd::ID_WINDOW_PROPERTIES:
         return UpdateDocumentKind(WindowKind::Properties, m_shown.propertySheet);
+    case cmd::ID_WINDOW_PLAYLIST: {
+        if (Count(WindowKind::Playlist) == 0)
+            m_shown.playlist = false;
+        const bool enabled = m_windows.hasTemplate && m_windows.hasTemplate(WindowKind::Playlist);
+        return CommandUpdate{enabled, m_shown.playlist};
+    }
     case cmd::ID_CLIP_CONTROL_PANEL:
         return CommandUpdate{document != nullptr, false};
     case cmd::ID_TEMPLATE_UPDATE:
@@ -122,6 +129,21 @@ void CWindowCommands::ToggleBrowsers()
         const bool made = m_windows.create && m_windows.create(WindowKind::Browser);
         if (!made)
             m_shown.browsers = false;
+    }
+}
+
+// The playlist shows or hides; turned on without one, a new playlist is
+// made (it needs no canvas document).
+void CWindowCommands::TogglePlaylist()
+{
+    if (Count(WindowKind::Playlist) == 0)
+        m_shown.playlist = false;
+    m_shown.playlist = !m_shown.playlist;
+    Show(WindowKind::Playlist, m_shown.playlist);
+    if (m_shown.playlist && Count(WindowKind::Playlist) == 0) {
+        const bool made = m_windows.create && m_windows.create(WindowKind::Playlist);
+        if (!made)
+            m_shown.playlist = false;
     }
 }
 

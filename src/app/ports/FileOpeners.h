@@ -14,7 +14,7 @@
 // service; without one each of these kinds logs that its owner is not built
 // and opens nothing.
 //
-// Implemented by: src/app/SceneFileOpeners.h (the FBX import, HTML pages,
+// Implemented by: src/app/SceneFileOpeners.h (the FBX import, HTML pages, playlists,
 // Flash dumps, user profiles and safe-title files; the other kinds' owners
 // are not built yet and log so).
 

@@ -12,7 +12,7 @@
 // are no playlist documents: no playlist layout is stored ("Total Playlist"
 // is 0), the clock hands the time to no one and no line runs.
 //
-// Implemented by: the playlist subsystem, not built yet
+// Implemented by: orvia::playlist::CPlaylistDocTemplate (src/playlist/view/PlaylistDocTemplate.h)
 
 #include "core/types/TimeCodeValue.h"
 
