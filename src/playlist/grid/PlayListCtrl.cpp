@@ -43,7 +43,11 @@ CPlayListCtrl::CPlayListCtrl(std::vector<ColumnInfo> columns, QWidget* parent)
     m_body.onGpiConflict = ShowGpiConflict;
 }
 
-CPlayListCtrl::~CPlayListCtrl() = default;
+CPlayListCtrl::~CPlayListCtrl()
+{
+    // The editor goes first: it hands its text to the grid when it loses the focus.
+    delete m_editor.data();
+}
 
 void CPlayListCtrl::SetColumnButton(int32_t field, CPlayListButton* button)
 {
