@@ -27,10 +27,15 @@ CPlaylistDocTemplate::CPlaylistDocTemplate() = default;
 
 CPlaylistDocTemplate::~CPlaylistDocTemplate()
 {
-    // The frame goes first: its view speaks to the document.
+    // The frames go first: their views speak to the documents.
     delete m_frame.data();
+    std::vector<const QObject*> closed;
+    for (const auto& closing : m_closing)
+        closed.push_back(closing.first);
+    for (const QObject* frame : closed)
+        delete frame;
+    m_closing.clear();
     m_document.reset();
-    m_frameWatch.disconnect();
 }
 
 void CPlaylistDocTemplate::SetMainWindow(CMainFrameWnd* window)
@@ -70,6 +75,11 @@ bool CPlaylistDocTemplate::MayCloseFrame(CPlayListFrame* frame)
         return false;
     if (m_mainWindowAlive && m_mainWindow)
         m_mainWindow->SaveFrameLayout(frame, QString::fromLatin1(kLayoutName));
+    // The playlist is closed now; the frame is deleted a moment later, and
+    // its view with it, which the document outlives.
+    m_document->AttachView(nullptr);
+    m_closing.emplace_back(frame, std::move(m_document));
+    m_frame = nullptr;
     return true;
 }
 
@@ -77,12 +87,8 @@ bool CPlaylistDocTemplate::ClosePlayList()
 {
     if (!m_document)
         return true;
-    if (m_frame) {
-        if (!m_frame->close())
-            return false;
-        // The frame deletes itself; its watch lets go of the document.
-        delete m_frame.data();
-    }
+    if (m_frame && !m_frame->close())
+        return false;
     m_document.reset();
     return true;
 }
@@ -107,10 +113,12 @@ CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title)
             frame->setWindowTitle(text);
     });
     m_document->SetTitle(title);
-    QObject::connect(frame, &QObject::destroyed, &m_frameWatch, [this, frame] {
-        if (m_frame != frame && m_frame)
+    QObject::connect(frame, &QObject::destroyed, &m_frameWatch, [this, gone = static_cast<const QObject*>(frame)] {
+        std::erase_if(m_closing, [gone](const auto& closing) { return closing.first == gone; });
+        if (m_frame)
             return;
-        if (m_document)
+        // A frame that went without closing (the main window went first).
+        if (m_document && m_document->GetView())
             m_document->AttachView(nullptr);
         m_document.reset();
     });

@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CMainFrameWnd;
 class QMdiArea;
@@ -71,6 +73,8 @@ private:
     QPointer<QObject> m_mainWindowAlive;
     std::unique_ptr<CPlayListDoc> m_document;
     QPointer<CPlayListFrame> m_frame;
+    // Documents of closed frames not yet deleted, kept until their frame goes.
+    std::vector<std::pair<const QObject*, std::unique_ptr<CPlayListDoc>>> m_closing;
     int32_t m_untitled = 0;
     QObject m_frameWatch;
 };
