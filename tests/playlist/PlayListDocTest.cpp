@@ -4,7 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/prompt/PromptService.h"
-#include "playlist/document/PlayListDoc.h"
+#include "playlist/view/PlayListDoc.h"
 #include "playlist/file/PlayListFileLayers.h"
 #include "playlist/view/PlayListFrame.h"
 #include "playlist/view/PlayListView.h"

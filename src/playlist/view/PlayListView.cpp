@@ -1,6 +1,6 @@
 #include "playlist/view/PlayListView.h"
 
-#include "playlist/document/PlayListDoc.h"
+#include "playlist/view/PlayListDoc.h"
 #include "playlist/file/PlayListFileLayers.h"
 #include "playlist/grid/PlayListCtrl.h"
 #include "playlist/panel/PlayListDialog.h"

@@ -5,7 +5,7 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
-#include "playlist/document/PlayListDoc.h"
+#include "playlist/view/PlayListDoc.h"
 #include "playlist/panel/PlayListDialog.h"
 #include "playlist/view/PlayListFrame.h"
 #include "playlist/view/PlayListView.h"

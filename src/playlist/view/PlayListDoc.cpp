@@ -1,4 +1,4 @@
-#include "playlist/document/PlayListDoc.h"
+#include "playlist/view/PlayListDoc.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
