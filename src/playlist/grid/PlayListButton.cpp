@@ -10,7 +10,7 @@ namespace orvia::playlist {
 
 namespace {
 
-constexpr int kHeaderHeight = 20;
+constexpr int kButtonHeight = 20;
 constexpr int kCaptionDrop = 2;
 
 } // namespace
@@ -25,7 +25,7 @@ CPlayListButton::CPlayListButton(const QString& caption, QWidget* parent) : QAbs
 
 QSize CPlayListButton::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * kEdgeGrip, kHeaderHeight};
+    return {fontMetrics().horizontalAdvance(text()) + 2 * kEdgeGrip, kButtonHeight};
 }
 
 void CPlayListButton::Attach(CPlayListCtrl* grid, int32_t fieldIndex)

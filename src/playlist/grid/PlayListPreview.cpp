@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t kNoManagerPreview = 2;
 constexpr int32_t kOutputEntries = 8;
-constexpr int32_t kMaxChannels = 4;
+constexpr int32_t kMaxPreviewChannels = 4;
 constexpr uint32_t kPreviewReadTimeoutMs = 30000;
 
 IFrameBufferManager* PlaylistFrameBuffers()
@@ -56,8 +56,8 @@ int32_t UsableChannelCount()
 {
     IFrameBufferManager* manager = PlaylistFrameBuffers();
     // The canvas buffer is not an output.
-    const int32_t outputs = manager ? manager->GetCount() - 1 : kMaxChannels;
-    return std::clamp(outputs, 1, kMaxChannels);
+    const int32_t outputs = manager ? manager->GetCount() - 1 : kMaxPreviewChannels;
+    return std::clamp(outputs, 1, kMaxPreviewChannels);
 }
 
 bool SendPreviewRead(const std::string& fileName, const std::string& channel)

@@ -58,12 +58,6 @@ void CPlayListBody::RefreshGroupMarks()
     }
 }
 
-int32_t CPlayListBody::CountFilledLines() const
-{
-    return static_cast<int32_t>(
-        std::count_if(m_lines.begin(), m_lines.end(), [](const auto& line) { return line->IsFilled(); }));
-}
-
 bool IsSqueezeEffect(const std::string& effect)
 {
     const QString text = QString::fromStdString(effect);

@@ -58,8 +58,6 @@ public:
     void InsertDefaultLines(int32_t count);
     // Ungrouped lines: each line its own group, numbered by its row.
     void RefreshGroupMarks();
-    // Lines with any of Control, Effect or File Name set.
-    int32_t CountFilledLines() const;
 
     void Serialize(CArchive& ar, bool oldFormat);
 

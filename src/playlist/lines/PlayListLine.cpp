@@ -17,23 +17,6 @@ std::string WithoutLineBreaks(const std::string& text)
     return kept;
 }
 
-int32_t FixedFieldIndex(const QString& name)
-{
-    struct Named
-    {
-        const char* name;
-        int32_t index;
-    };
-    static constexpr Named kNames[] = {{"FILE NAME", field::kFileName}, {"PARAMETER", field::kParameter},
-                                       {"CONTROL", field::kControl},    {"SPEED", field::kSpeed},
-                                       {"CHANNEL", field::kChannel},    {"EFFECT", field::kEffect}};
-    for (const Named& named : kNames) {
-        if (name.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
-            return named.index;
-    }
-    return -1;
-}
-
 } // namespace
 
 CPlayListLine::CPlayListLine(const std::vector<ColumnInfo>& columns) : m_columns(columns)
@@ -81,16 +64,6 @@ bool CPlayListLine::SetFieldText(int32_t index, const std::string& text)
         return false;
     cell->text = WithoutLineBreaks(text);
     return true;
-}
-
-bool CPlayListLine::SetFieldTextByName(const QString& name, const std::string& text)
-{
-    for (const ColumnInfo& column : m_columns) {
-        if (column.visible && column.header.compare(name, Qt::CaseInsensitive) == 0)
-            return SetFieldText(column.fieldIndex, text);
-    }
-    const int32_t index = FixedFieldIndex(name);
-    return index >= 0 && SetFieldText(index, text);
 }
 
 bool CPlayListLine::SetEnabled(int32_t index, bool enabled)
@@ -179,13 +152,6 @@ bool CPlayListLine::ParseTransitionPair(const std::string& effect)
     m_inParams = make(in, false);
     m_outParams = make(out, true);
     return effect.find('/') != std::string::npos;
-}
-
-void CPlayListLine::ReleaseTransitionParams()
-{
-    m_pairName.clear();
-    m_inParams.reset();
-    m_outParams.reset();
 }
 
 void CPlayListLine::ApplyChannelRule(const std::string& channel)

@@ -43,9 +43,6 @@ public:
     // The text (or empty past the end).
     std::string Text(int32_t index) const;
     bool SetFieldText(int32_t index, const std::string& text);
-    // By header text (case-insensitive), else by the fixed names "FILE NAME",
-    // "PARAMETER", "CONTROL", "SPEED", "CHANNEL", "EFFECT".
-    bool SetFieldTextByName(const QString& name, const std::string& text);
     bool SetEnabled(int32_t index, bool enabled);
     bool IsEnabled(int32_t index) const;
     void SelectAll(bool selected);
@@ -62,8 +59,6 @@ public:
     // names without parameters make none); the pair name becomes the text
     // when one was made. Answers whether the text holds "/".
     bool ParseTransitionPair(const std::string& effect);
-    // Empties the pair name and lets go of both parameter objects.
-    void ReleaseTransitionParams();
     // The in and out names of an Effect text, split at the first "/".
     static void SplitPair(const std::string& effect, std::string* in, std::string* out);
     // The Effect text without its "(LE)" marks.

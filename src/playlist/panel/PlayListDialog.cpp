@@ -48,10 +48,6 @@ void CPlayListDialog::ShowClockTime(const QString& text)
     m_clock->setText(text);
 }
 
-QString CPlayListDialog::ClockText() const
-{
-    return m_clock->text();
-}
 
 CPlayListDialog::~CPlayListDialog() = default;
 
@@ -77,11 +73,6 @@ void CPlayListDialog::Initialise(bool defaultLines, std::function<void(bool made
 bool CPlayListDialog::IsAutoPreview() const
 {
     return m_autoPreview->isChecked();
-}
-
-void CPlayListDialog::SetAutoPreview(bool on)
-{
-    m_autoPreview->setChecked(on);
 }
 
 void CPlayListDialog::SetCueLine(int32_t line)

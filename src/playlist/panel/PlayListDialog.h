@@ -44,7 +44,6 @@ public:
     void Serialize(CArchive& ar, bool oldFormat);
 
     bool IsAutoPreview() const;
-    void SetAutoPreview(bool on);
     const std::string& RelativeTo() const { return m_relativeTo; }
     void SetCueLine(int32_t line);
     void SetAirLine(int32_t line);
@@ -52,7 +51,6 @@ public:
     bool IsLoading() const { return m_loading; }
     // The time of day the main window's clock hands on.
     void ShowClockTime(const QString& text);
-    QString ClockText() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
