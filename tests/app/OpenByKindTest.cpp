@@ -156,7 +156,7 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
 
 // The kinds whose subsystems are not built each say so in one log line and
 // open nothing; a page that mirrors no message finds no main window to open
-// its HTML document in.
+// its HTML document in, nor does a playlist.
 TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNothing)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
@@ -173,8 +173,6 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         const char* file;
         const char* line;
     } rows[] = {
-        {"show.ply", "playlist is not built yet: OpenFileByType does nothing"},
-        {"show.cpl", "playlist is not built yet: OpenFileByType does nothing"},
         {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
         {"open.omx", "macro file is not built yet: OpenFileByType does nothing"},
         {"areas.saf", "The safe title could not be recalled from"},
@@ -188,6 +186,15 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         const size_t before = log.Count("Main", row.line);
         EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(path), false), COrviaApp::OpenResult::Nothing);
         EXPECT_EQ(log.Count("Main", row.line), before + 1);
+    }
+    // Playlists find no main window to open in.
+    for (const char* file : {"show.ply", "show.cpl"}) {
+        SCOPED_TRACE(file);
+        const std::string path = dir.file(file);
+        std::ofstream(path, std::ios::binary) << "x";
+        const size_t before = log.Count("Playlist", "No main window to open a playlist in");
+        EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(path), false), COrviaApp::OpenResult::Nothing);
+        EXPECT_EQ(log.Count("Playlist", "No main window to open a playlist in"), before + 1);
     }
     EXPECT_EQ(app.ExitInstance(), 0);
 }
