@@ -7,12 +7,15 @@
 #include "playlist/view/PlayListDoc.h"
 #include "playlist/file/PlayListFileLayers.h"
 #include "playlist/view/PlayListFrame.h"
+#include "playlist/grid/PlayListCtrl.h"
+#include "playlist/panel/PlayListDialog.h"
 #include "playlist/view/PlayListView.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
 #include <QFile>
 #include <QMdiArea>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -259,6 +262,28 @@ TEST_F(PlayListDocClose, AHeldPlaylistMinimisesItsFrame)
     EXPECT_TRUE(frame->isMinimized());
     doc.ReleaseReference();
     EXPECT_TRUE(frame->close());
+}
+
+} // namespace playlist_doc_test
+
+namespace playlist_doc_test {
+
+TEST_F(PlayListDocClose, CtrlSSavesButNotANewsroomPlaylist)
+{
+    orvia::test::TempDir folder;
+    CPlayListDoc doc;
+    orvia::playlist::CPlayListView view(doc);
+    doc.OnNewDocument(QStringLiteral("MOS Playlist 7"));
+    view.OnInitialUpdate();
+    const QString path = QString::fromStdString(folder.file("mos.ply"));
+    doc.SetPathName(path);
+    QTest::keyClick(view.Panel()->Grid(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(path)) << "refused";
+    doc.SetTitle(QStringLiteral("Evening"));
+    QTest::keyClick(view.Panel()->Grid(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(view.Panel()->Grid()->Body().Line(0)->Text(orvia::playlist::field::kControl), "")
+        << "Ctrl+S types nothing";
 }
 
 } // namespace playlist_doc_test

@@ -98,6 +98,9 @@ bool CPlayListCtrl::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QS
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
     char typed = 0;
+    // Ctrl with anything but a move is a command (Ctrl+S, Ctrl+C ...), not typing.
+    if (ctrl && !IsNavigationKey(key))
+        return false;
     if ((key == Qt::Key_Tab && !shift) || key == Qt::Key_Right) {
         m_cursorColumn = NextVisibleColumn(m_cursorColumn, 1);
     } else if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift) || key == Qt::Key_Left) {

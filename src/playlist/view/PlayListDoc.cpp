@@ -1,12 +1,15 @@
 #include "playlist/view/PlayListDoc.h"
 
+#include "mainframe/MainFrame.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/FileException.h"
 #include "platform/archive/FileStatus.h"
 #include "platform/archive/MemFile.h"
+#include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "playlist/file/PlayListFileLayers.h"
 #include "playlist/view/PlayListView.h"
@@ -21,6 +24,7 @@ namespace orvia::playlist {
 namespace {
 
 constexpr const char* kStopped = "Stopped";
+constexpr const char* kPlaylistsKind = "Playlists";
 constexpr const char* kNewsroomPrefix = "MOS Playlist";
 constexpr const char* kPlaylistExtension = ".ply";
 constexpr const char* kMessageNumberFormat = "%08d.orv";
@@ -216,6 +220,21 @@ CPlayListDoc::SaveAnswer CPlayListDoc::SaveModified(const QString& playlistsFold
         return SaveAnswer::Cancelled;
     if (answer == IDNO)
         return SaveAnswer::Discarded;
+    return Save(playlistsFolder) ? SaveAnswer::Saved : SaveAnswer::Failed;
+}
+
+QString CPlayListDoc::PlaylistsAssetFolder()
+{
+    CMainFrame* frame = Service<CMainFrame>();
+    return frame ? frame->GetAssetDirectory(QString::fromLatin1(kPlaylistsKind)) : QString();
+}
+
+bool CPlayListDoc::Save(const QString& playlistsFolder)
+{
+    if (!CanSave()) {
+        CLogger::Instance().Log(3, "Playlist", "%s cannot be saved", m_title.toUtf8().constData());
+        return false;
+    }
     QString path = m_path;
     if (path.isEmpty()) {
         QString folder = playlistsFolder;
@@ -223,16 +242,14 @@ CPlayListDoc::SaveAnswer CPlayListDoc::SaveModified(const QString& playlistsFold
             folder = QString::fromStdString(PathService::Instance().PlaylistsFolder());
         path = folder + QLatin1Char('/') + SafeFileName(m_caption) + QLatin1String(kPlaylistExtension);
     }
-    if (!CanSave())
-        return SaveAnswer::Failed;
     QString error;
     if (OnSaveDocument(path, &error))
-        return SaveAnswer::Saved;
+        return true;
     PromptRequest failed;
     failed.text = QStringLiteral("Cannot save %1: %2").arg(path, error);
     failed.icon = PromptIcon::Error;
     PromptService::Instance().Prompt(failed);
-    return SaveAnswer::Failed;
+    return false;
 }
 
 } // namespace orvia::playlist

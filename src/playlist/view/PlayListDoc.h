@@ -96,6 +96,12 @@ public:
     // Asks whether a modified playlist is saved; an unnamed one goes into
     // `playlistsFolder` under its caption (".ply"), without a file dialog.
     SaveAnswer SaveModified(const QString& playlistsFolder);
+    // Saves to the playlist's path, an unnamed one as SaveModified does; a
+    // failure is said in a prompt. Refused for newsroom playlists.
+    bool Save(const QString& playlistsFolder);
+    // The main frame's "Playlists" asset folder; empty without a main frame
+    // (the path service's then serves).
+    static QString PlaylistsAssetFolder();
 
 private:
     void RebuildTitle();

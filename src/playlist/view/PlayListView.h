@@ -3,7 +3,8 @@
 // CPlayListView: the view of a playlist document in its child frame: it
 // hosts the panel over its whole area, writes the view's layer of the file
 // around the panel's, and counts undoable changes for the document's
-// modified flag (made +1, taken back -1; modified while not 0).
+// modified flag (made +1, taken back -1; modified while not 0). Ctrl+S
+// saves the playlist (refused for newsroom playlists).
 
 #include <QWidget>
 

@@ -1,7 +1,6 @@
 #include "playlist/view/PlaylistDocTemplate.h"
 
 #include "core/types/TimeCodeValue.h"
-#include "mainframe/MainFrame.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -16,12 +15,6 @@
 #include <QMdiArea>
 
 namespace orvia::playlist {
-
-namespace {
-
-constexpr const char* kPlaylistsKind = "Playlists";
-
-} // namespace
 
 CPlaylistDocTemplate::CPlaylistDocTemplate() = default;
 
@@ -51,8 +44,7 @@ QMdiArea* CPlaylistDocTemplate::FrameArea() const
 
 QString CPlaylistDocTemplate::PlaylistsFolder() const
 {
-    CMainFrame* frame = Service<CMainFrame>();
-    return frame ? frame->GetAssetDirectory(QString::fromLatin1(kPlaylistsKind)) : QString();
+    return CPlayListDoc::PlaylistsAssetFolder();
 }
 
 CPlayListView* CPlaylistDocTemplate::View() const
