@@ -1,7 +1,11 @@
 // The playlist grid as an operator drives it: keys, clicks on cells and
 // header buttons, the choice and channel rules, the markers, its picture.
 
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "playlist/grid/PlayListButton.h"
 #include "playlist/grid/PlayListCtrl.h"
 #include "playlist/grid/PlayListCursor.h"
@@ -9,6 +13,7 @@
 #include "playlist/lines/PlayListClipboard.h"
 #include "playlist/panel/PlayListDialog.h"
 #include "support/ReferenceImage.h"
+#include "support/scene/FakePauseGpi.h"
 #include "support/WidgetApplication.h"
 
 #include <QTest>
@@ -248,6 +253,31 @@ TEST_F(PlayListGrid, CopiedCellsPasteAtTheCursor)
     grid()->Paste();
     EXPECT_EQ(grid()->Body().Line(7)->Text(field::kControl), "Delay");
     EXPECT_EQ(grid()->Body().Line(7)->Text(field::kFileName), "12");
+}
+
+TEST_F(PlayListGrid, AGpiInputOfAGlobalActionIsAskedAboutWhenThePlaylistLoads)
+{
+    orvia::test::FakePauseGpi gpis;
+    gpis.globalNumbers = {3};
+    orvia::InstallService<orvia::IPauseGpi>(&gpis);
+    QByteArray bytes = QByteArray::fromHex("03000000") + "2\n";
+    for (const char* parameter : {"1 - Input", "3 - Input"})
+        bytes += QByteArray("\nGPI\n") + parameter + "\n\n" + QByteArray(40, '\xFF') + "\n\n\n\n\n\n";
+    bytes += "0\n";
+    orvia::PromptCollector prompts;
+    CMemFile file(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size())));
+    {
+        CArchive ar(&file, CArchive::load);
+        grid()->Serialize(ar, false);
+    }
+    orvia::InstallService<orvia::IPauseGpi>(nullptr);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text,
+              QStringLiteral("Use of GPI 3 on line 2 of this playlist may yield unexpected results"));
+    EXPECT_EQ(prompts.Records()[0].caption, QStringLiteral("Global GPI Conflict!"));
+    EXPECT_EQ(grid()->Body().LineCount(), 2) << "the line loads as it is";
+    EXPECT_EQ(grid()->CursorRow(), 0);
 }
 
 TEST(PlayListClipboardRecords, BadRecordsAreSkippedAndAnIncompleteOneEndsThem)
