@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/ActivationReactionProxy.h"
+#include "automation/appproxies/MacroReactionProxy.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/ports/HotSpots.h"
 
@@ -68,8 +69,11 @@ CReactionProxy* CreateReactionProxy(IReaction* reaction)
         if (auto* activation = dynamic_cast<IActivationReaction*>(reaction))
             return new CActivationReactionProxy(activation);
         return nullptr;
-    case IReaction::kRulesManager:
     case IReaction::kMacro:
+        if (auto* macro = dynamic_cast<IMacroReaction*>(reaction))
+            return new CMacroReactionProxy(macro);
+        return new CReactionProxy(reaction);
+    case IReaction::kRulesManager:
         return new CReactionProxy(reaction);
     default:
         return nullptr;
@@ -86,8 +90,12 @@ CReactionProxy* CreateOwningReactionProxy(std::unique_ptr<IReaction> reaction)
             return new CActivationReactionProxy(
                 std::unique_ptr<IActivationReaction>(static_cast<IActivationReaction*>(reaction.release())));
         return nullptr;
-    case IReaction::kRulesManager:
     case IReaction::kMacro:
+        if (dynamic_cast<IMacroReaction*>(reaction.get()))
+            return new CMacroReactionProxy(
+                std::unique_ptr<IMacroReaction>(static_cast<IMacroReaction*>(reaction.release())));
+        return new CReactionProxy(std::move(reaction));
+    case IReaction::kRulesManager:
         return new CReactionProxy(std::move(reaction));
     default:
         return nullptr;

@@ -10,8 +10,8 @@
 // reaction its hot spot deleted leaves the proxy empty.
 //
 // CreateReactionProxy gives the proxy of a reaction's kind (the activation
-// kind its own class; the rules-manager and macro kinds, whose own members
-// are not built, this base), not owning the reaction; null for none.
+// and macro kinds their own classes; the rules-manager kind, whose own
+// members are not built, this base), not owning the reaction; null for none.
 //
 // Members, in map order: CopyReaction, Type (the kind; 0 without a reaction).
 

@@ -9,6 +9,8 @@
 // IActivationReaction: the activation kind: its list of transition names
 // (Add refuses an empty name or one already listed, compared with regard to
 // case; Remove one that is not listed).
+// IMacroReaction: the macro kind: the macro text it runs when it fires
+// (GetMacro a copy, SetMacro replaces it).
 // IHotSpot: its reactions (owned), its 17 gesture bits (SetGesture changes
 // the bit of an index 0 to 16, no bit for any other index, and after every
 // call makes bit 16, "Select", on exactly when none of bits 0 to 15 is), its
@@ -62,6 +64,13 @@ public:
     virtual bool Add(const QString& transition) = 0;
     virtual bool Remove(const QString& transition) = 0;
     virtual QStringList Transitions() const = 0;
+};
+
+class IMacroReaction : public IReaction
+{
+public:
+    virtual QString GetMacro() const = 0;
+    virtual void SetMacro(const QString& macro) = 0;
 };
 
 class IHotSpot
