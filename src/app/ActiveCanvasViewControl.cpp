@@ -16,6 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "output/FrameBufferManager.h"
 #include "ui/MainFrameWnd.h"
+#include "views/ports/SelectionObjects.h"
 #include "views/MfcglView.h"
 #include "views/CanvasBackgroundSettings.h"
 
@@ -344,6 +345,12 @@ void CActiveCanvasViewControl::SelectNode(CNode* node)
 void CActiveCanvasViewControl::SendCommand(uint32_t command)
 {
     m_view.OnCommand(command);
+}
+
+CDispatchObject* CActiveCanvasViewControl::SelectionObject() const
+{
+    views::ISelectionObject* selection = m_view.SelectionObject();
+    return selection ? selection->Dispatch() : nullptr;
 }
 
 CSceneGraph* CActiveCanvasViewControl::CurrentScene() const

@@ -61,6 +61,8 @@ public:
     void DrawNow() override;
     void SelectNode(CNode* node) override;
     void SendCommand(uint32_t command) override;
+    // The view's selection object (made on first use while the macros run).
+    CDispatchObject* SelectionObject() const override;
 
 private:
     COrviaApp& m_app;

@@ -1,4 +1,6 @@
 #include "app/OrviaApp.h"
+#include "macros/selection/SelectionFactory.h"
+#include "macros/state/MacroHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
 #include "playlist/view/PlaylistDocTemplate.h"

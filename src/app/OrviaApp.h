@@ -121,6 +121,10 @@ namespace xmltemplates {
 class CTemplateUpdateWindows;
 class CXmlTemplateUpdater;
 }
+namespace macros {
+class CMacroHost;
+class CSelectionFactory;
+}
 class CPreloadTimeDialog;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
@@ -443,6 +447,12 @@ private:
     void SetLandscapeDefault();
     void RestoreWindows();
     void StartMacrosAndDevices();
+    // The macros (OrviaAppMacros.cpp): the macro state and its services
+    // early, the script engine at the macro step once the main window and
+    // the automation classes exist, both gone at shutdown.
+    void EnableMacroEngine();
+    void StartMacroEngine();
+    void StopMacros();
     void CreateCanvas();
     void StartFrameBuffers();
     void ShowMainWindow();
@@ -738,6 +748,10 @@ private:
     std::unique_ptr<orvia::CRemoteTemplateFieldReport> m_fieldReport;
     // The application as the automation root object sees it.
     std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;
+    // The macro state and entry points, and the canvas views' maker of
+    // selection objects, while macros run.
+    std::unique_ptr<orvia::macros::CMacroHost> m_macros;
+    std::unique_ptr<orvia::macros::CSelectionFactory> m_selectionFactory;
     // The automation server on the session bus, while it runs.
     std::unique_ptr<orvia::automation::CAutomationServer> m_automationServer;
     // The application as the canvas document's owner (the IDocumentOwner service).

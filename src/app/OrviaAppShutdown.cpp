@@ -6,6 +6,8 @@
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
+#include "macros/selection/SelectionFactory.h"
+#include "macros/state/MacroHost.h"
 #include "app/ShellOpenBus.h"
 
 #include "core/ports/CaptureCanvas.h"
@@ -174,7 +176,7 @@ void COrviaApp::ShutdownSubsystems()
         orvia::GuardedCall("Clip devices shutdown", [] { orvia::PendingSubsystem("Clip devices", "Shutdown"); },
                            kShutdownGuard);
     }
-    orvia::GuardedCall("Macros stop", [] { orvia::PendingSubsystem("Macros", "StopMacros"); }, kShutdownGuard);
+    orvia::GuardedCall("Macros stop", [this] { StopMacros(); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [this] { ReleasePlugins(); }, kShutdownGuard);
     RevokeClassObjects();
 }

@@ -434,7 +434,7 @@ void COrviaApp::OpenSplash()
 // rich-edit set-up and the recent-file list.
 void COrviaApp::StartPlatformServices()
 {
-    orvia::PendingSubsystem("Macros", "EnableMacroEngine");
+    EnableMacroEngine();
     orvia::PendingSubsystem("Automation", "InitAtlModule");
     // The automation client's window or process, once it names one: when it
     // goes away, the program closes on its own loop.
@@ -887,6 +887,7 @@ void COrviaApp::RestoreWindows()
 
 void COrviaApp::StartMacrosAndDevices()
 {
+    StartMacroEngine();
     m_splash.Show("Reading hardware settings from registry...");
     // Older set-ups are converted and written back in the newer form, which
     // the frame buffers read when they start; the safe-title area follows.

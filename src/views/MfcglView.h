@@ -113,6 +113,8 @@ struct AssetDrop;
 struct AssetDropRequest;
 struct ObjectUpdateRequest;
 struct TransitionActivation;
+class ISelectionObject;
+class CCanvasSelectionTarget;
 } // namespace orvia::views
 
 class CMfcglView : public CFBView,
@@ -517,6 +519,15 @@ public:
     bool OnUniChar(uint32_t codePoint, uint32_t flags);
     // The message number the last key reached the view by.
     uint32_t GetLastKeyMessage() const;
+
+    // ---- the selection object (MfcglViewSelectionObject.cpp) ----
+    // The view's "ActiveCanvas.Selection", made on first use while the macro
+    // host offers one (null otherwise), with every named command of the
+    // command table registered; not counted.
+    orvia::views::ISelectionObject* SelectionObject();
+    // While a macro records and a text window is edited, the key-down
+    // becomes a statement of the selection object.
+    void RecordSelectionKey(uint32_t key, const QKeyEvent& event);
     const orvia::views::CanvasTextEntryState& TextEntry() const;
 
     // ---- typed 3D characters (MfcglViewCharacters.cpp) ----
@@ -1066,4 +1077,7 @@ private:
 
     struct Data;
     std::unique_ptr<Data> m_state; // made with the view, kept for its whole life
+    // The selection object's link to the view (it detaches the object when
+    // the view goes).
+    std::shared_ptr<orvia::views::CCanvasSelectionTarget> m_selectionTarget;
 };

@@ -12,6 +12,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
+#include "views/ports/SelectionObjects.h"
 
 #include <string>
 
@@ -30,12 +31,15 @@ bool CMfcglView::RouteCommandToPlugins(uint32_t command)
     return true;
 }
 
-// Records the command into the macro being recorded: 0 while none is,
-// else the recorder's answer (kNoActionName for an unnamed command).
+// Records the command into the macro being recorded, by the name its
+// selection object has for it: 0 while none is, else the recorder's answer
+// (kNoActionName for an unnamed command).
 uint32_t CMfcglView::RecordCommand(uint32_t command)
 {
     if (!orvia::IsMacroRecording())
         return 0;
+    if (orvia::views::ISelectionObject* selection = SelectionObject())
+        return static_cast<uint32_t>(selection->RecordCommand(command, false, false));
     return orvia::cmd::RecordCommand(command);
 }
 

@@ -237,6 +237,7 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    RecordSelectionKey(key, *event);
     const bool control = (m_state->keyModifiers & kMouseControl) && !m_state->IsAltGrTyping();
     const bool alt = m_state->keyModifiers & kMouseAlt;
     const bool shift = m_state->keyModifiers & kMouseShift;

@@ -23,19 +23,27 @@ uint32_t Record(const QString& line)
 
 } // namespace
 
-QString ExecuteLine(uint32_t id)
+QString ExecuteLineFor(const QString& action)
 {
-    const QString action = ActionOf(id);
     return action.isEmpty() ? QString() : QStringLiteral("ActiveCanvas.Selection.Execute(\"%1\")\r\n").arg(action);
 }
 
-QString ToggleLine(uint32_t id, bool on)
+QString ToggleLineFor(const QString& action, bool on)
 {
-    const QString action = ActionOf(id);
     if (action.isEmpty())
         return QString();
     return QStringLiteral("ActiveCanvas.Selection.Toggle \"%1\", %2\r\n")
         .arg(action, on ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QString ExecuteLine(uint32_t id)
+{
+    return ExecuteLineFor(ActionOf(id));
+}
+
+QString ToggleLine(uint32_t id, bool on)
+{
+    return ToggleLineFor(ActionOf(id), on);
 }
 
 uint32_t RecordCommand(uint32_t id)

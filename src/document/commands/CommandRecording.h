@@ -17,6 +17,10 @@ inline constexpr uint32_t kNoActionName = 0xA001F20Du;
 // The line of an executed command; empty for an id without an action name.
 QString ExecuteLine(uint32_t id);
 QString ToggleLine(uint32_t id, bool on);
+// The same lines for an action name given (the canvas view's selection
+// object records the names registered with it).
+QString ExecuteLineFor(const QString& action);
+QString ToggleLineFor(const QString& action, bool on);
 // 0, or kNoActionName (and nothing recorded) for an id without a name.
 uint32_t RecordCommand(uint32_t id);
 uint32_t RecordToggle(uint32_t id, bool on);

@@ -217,4 +217,10 @@ int32_t CMacroHost::RemoveMacroDispatchLink(automation::IMacroDispatchLink& link
     return shotBox ? shotBox->RemoveRecordListener(link) : kMacroNoShotBox;
 }
 
+int32_t RecordMacroLine(const QString& line)
+{
+    CMacroHost* host = Service<CMacroHost>();
+    return host ? host->RecordMacroLine(line) : kMacroNoEngine;
+}
+
 } // namespace orvia::macros

@@ -95,4 +95,8 @@ private:
     bool m_closing = false;
 };
 
+// The installed host's (Service<CMacroHost>) RecordMacroLine; kMacroNoEngine
+// without a host.
+int32_t RecordMacroLine(const QString& line);
+
 } // namespace orvia::macros
