@@ -125,8 +125,10 @@ public:
     // Where MsgBox asks; null (the default): the process's prompt service.
     void SetPromptService(PromptService* prompts);
 
-private:
+    // The interpreter's state, in ScriptEnginePrivate.h (its own folder only).
     struct Private;
+
+private:
     std::unique_ptr<Private> d;
 };
 

@@ -1,0 +1,69 @@
+#include "macros/vbscript/ScriptArrayObject.h"
+
+#include <utility>
+
+namespace orvia::vbscript {
+
+namespace {
+
+// Element i has the id i + 1; named members count from this id.
+constexpr DISPID kFirstNamedMemberId = 0x40000000;
+// The most elements an ensured index may add.
+constexpr uint32_t kMaxEnsuredElements = 1u << 20;
+
+} // namespace
+
+CScriptArrayObject::CScriptArrayObject(std::vector<ScriptValue> elements) : m_elements(std::move(elements)) {}
+
+const CDispatchMap& CScriptArrayObject::DispatchMap() const
+{
+    static const CDispatchMap map;
+    return map;
+}
+
+HRESULT CScriptArrayObject::GetDispID(const QString& name, bool ensure, DISPID* id)
+{
+    if (!id)
+        return E_POINTER;
+    bool isIndex = false;
+    const uint32_t index = name.toUInt(&isIndex, 10);
+    if (isIndex && QString::number(index) == name) {
+        if (index >= m_elements.size()) {
+            if (!ensure || index >= kMaxEnsuredElements)
+                return DISP_E_UNKNOWNNAME;
+            m_elements.resize(static_cast<size_t>(index) + 1);
+        }
+        *id = static_cast<DISPID>(index + 1);
+        return S_OK;
+    }
+    for (size_t i = 0; i < m_named.size(); ++i) {
+        if (m_named[i].name == name) {
+            *id = kFirstNamedMemberId + static_cast<DISPID>(i);
+            return S_OK;
+        }
+    }
+    if (!ensure)
+        return DISP_E_UNKNOWNNAME;
+    m_named.push_back({name, ScriptValue()});
+    *id = kFirstNamedMemberId + static_cast<DISPID>(m_named.size() - 1);
+    return S_OK;
+}
+
+HRESULT CScriptArrayObject::GetProperty(DISPID id, Variant* value)
+{
+    if (!value)
+        return E_POINTER;
+    if (id >= kFirstNamedMemberId) {
+        const size_t named = static_cast<size_t>(id - kFirstNamedMemberId);
+        if (named >= m_named.size())
+            return DISP_E_MEMBERNOTFOUND;
+        *value = m_named[named].value.ToVariant();
+        return S_OK;
+    }
+    if (id < 1 || static_cast<size_t>(id) > m_elements.size())
+        return DISP_E_MEMBERNOTFOUND;
+    *value = m_elements[static_cast<size_t>(id) - 1].ToVariant();
+    return S_OK;
+}
+
+} // namespace orvia::vbscript

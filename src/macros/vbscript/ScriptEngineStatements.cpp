@@ -1,0 +1,438 @@
+// The statements of the interpreter: blocks, assignments, calls,
+// declarations, branches and loops, with On Error Resume Next.
+
+#include "macros/vbscript/ScriptArray.h"
+#include "macros/vbscript/ScriptConversions.h"
+#include "macros/vbscript/ScriptEnginePrivate.h"
+#include "macros/vbscript/ScriptErrObject.h"
+#include "platform/dispatch/DispatchObject.h"
+
+#include <limits>
+#include <utility>
+
+namespace orvia::vbscript {
+
+namespace {
+
+// The most elements one array may have (a larger ReDim is "Out of memory").
+constexpr int64_t kMaxArrayElements = int64_t{1} << 24;
+
+// Closes a With block also when its body fails.
+struct WithScope
+{
+    WithScope(Frame& frame, ScriptValue object) : m_frame(frame) { m_frame.withObjects.push_back(std::move(object)); }
+    ~WithScope() { m_frame.withObjects.pop_back(); }
+    WithScope(const WithScope&) = delete;
+    WithScope& operator=(const WithScope&) = delete;
+    Frame& m_frame;
+};
+
+} // namespace
+
+Flow ScriptEngine::Private::ExecuteBlock(const Block& block, Frame& frame)
+{
+    for (const auto& statement : block) {
+        const Flow flow = ExecuteStatement(*statement, frame);
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+Flow ScriptEngine::Private::ExecuteStatement(const Statement& statement, Frame& frame)
+{
+    Step();
+    try {
+        return Dispatch(statement, frame);
+    } catch (ScriptFailure& failure) {
+        if (!failure.unit) {
+            failure.unit = frame.unit;
+            failure.line = statement.line;
+        }
+        if (frame.resumeNext && !failure.fatal) {
+            err->Set(failure.number, failure.description, failure.source);
+            return Flow::Normal;
+        }
+        throw;
+    }
+}
+
+Flow ScriptEngine::Private::Dispatch(const Statement& statement, Frame& frame)
+{
+    switch (statement.kind) {
+    case StatementKind::Assign:
+        Assign(*statement.target, EvaluateScalar(*statement.value, frame), frame, false);
+        return Flow::Normal;
+    case StatementKind::Set: {
+        ScriptValue value = Evaluate(*statement.value, frame);
+        if (!value.IsObject())
+            ThrowRuntimeError(kErrObjectRequired, statement.value->name);
+        Assign(*statement.target, std::move(value), frame, true);
+        return Flow::Normal;
+    }
+    case StatementKind::Call:
+        CallStatement(*statement.target, frame);
+        return Flow::Normal;
+    case StatementKind::Dim:
+        Declare(statement, frame);
+        return Flow::Normal;
+    case StatementKind::ReDim:
+        Redimension(statement, frame);
+        return Flow::Normal;
+    case StatementKind::Erase:
+        EraseArrays(statement, frame);
+        return Flow::Normal;
+    case StatementKind::Const:
+        DefineConstants(statement, frame);
+        return Flow::Normal;
+    case StatementKind::If:
+        for (const Branch& branch : statement.branches) {
+            if (!branch.condition || EvaluateCondition(*branch.condition, frame))
+                return ExecuteBlock(branch.body, frame);
+        }
+        return Flow::Normal;
+    case StatementKind::Select:
+        return RunSelect(statement, frame);
+    case StatementKind::For:
+        return RunFor(statement, frame);
+    case StatementKind::ForEach:
+        return RunForEach(statement, frame);
+    case StatementKind::Do:
+    case StatementKind::While:
+        return RunDo(statement, frame);
+    case StatementKind::With: {
+        WithScope scope(frame, Evaluate(*statement.value, frame));
+        return ExecuteBlock(statement.body, frame);
+    }
+    case StatementKind::Exit:
+        switch (statement.exit) {
+        case ExitKind::For:
+            return Flow::ExitFor;
+        case ExitKind::Do:
+            return Flow::ExitDo;
+        default:
+            return Flow::ExitProcedure;
+        }
+    case StatementKind::OnErrorResumeNext:
+        frame.resumeNext = true;
+        err->Clear();
+        return Flow::Normal;
+    case StatementKind::OnErrorGoToZero:
+        frame.resumeNext = false;
+        err->Clear();
+        return Flow::Normal;
+    }
+    return Flow::Normal;
+}
+
+void ScriptEngine::Private::Assign(const Expression& target, ScriptValue value, Frame& frame, bool isSet)
+{
+    switch (target.kind) {
+    case ExpressionKind::Name: {
+        Variable* variable = FindVariable(target.lower, frame);
+        if (!target.hasArguments) {
+            if (variable) {
+                if (variable->isConstant)
+                    ThrowRuntimeError(kErrIllegalAssignment, target.name);
+                variable->Get() = std::move(value);
+                return;
+            }
+            int32_t id = 0;
+            if (const NamedItem* item = FindGlobalMember(target.name, &id)) {
+                PutMember(item->object, id, target.name, {}, std::move(value));
+                return;
+            }
+            EnsureVariable(target.name, target.lower, frame).Get() = std::move(value);
+            return;
+        }
+        std::vector<ScriptValue> indexes = EvaluateArguments(target.arguments, frame);
+        if (variable) {
+            ScriptValue& held = variable->Get();
+            if (held.IsArray()) {
+                *ElementOf(held, indexes) = std::move(value);
+                return;
+            }
+            if (held.IsObject() && held.ObjectValue()) {
+                PutMember(held.ObjectValue(), DISPID_VALUE, target.name, std::move(indexes), std::move(value));
+                return;
+            }
+            ThrowRuntimeError(kErrTypeMismatch, target.name);
+        }
+        int32_t id = 0;
+        if (const NamedItem* item = FindGlobalMember(target.name, &id)) {
+            PutMember(item->object, id, target.name, std::move(indexes), std::move(value));
+            return;
+        }
+        ThrowRuntimeError(kErrTypeMismatch, target.name);
+    }
+    case ExpressionKind::Member: {
+        const ScriptValue object = BaseObject(target, frame);
+        std::vector<ScriptValue> indexes = EvaluateArguments(target.arguments, frame);
+        PutMember(object.ObjectValue(), DISPID_UNKNOWN, target.name, std::move(indexes), std::move(value));
+        return;
+    }
+    case ExpressionKind::Index: {
+        const ScriptValue base = Evaluate(*target.base, frame);
+        if (!base.IsObject() || !base.ObjectValue())
+            ThrowRuntimeError(kErrIllegalAssignment);
+        std::vector<ScriptValue> indexes = EvaluateArguments(target.arguments, frame);
+        PutMember(base.ObjectValue(), DISPID_VALUE, QString(), std::move(indexes), std::move(value));
+        return;
+    }
+    default:
+        (void)isSet;
+        ThrowRuntimeError(kErrIllegalAssignment);
+    }
+}
+
+void ScriptEngine::Private::CallStatement(const Expression& target, Frame& frame)
+{
+    if (target.kind == ExpressionKind::Member) {
+        const ScriptValue object = BaseObject(target, frame);
+        std::vector<ScriptValue*> references;
+        std::vector<ScriptValue> arguments = EvaluateArguments(target.arguments, frame);
+        // Plain variables go by reference to members that write into them.
+        references.resize(arguments.size(), nullptr);
+        for (size_t i = 0; i < target.arguments.size(); ++i) {
+            const Expression& argument = *target.arguments[i];
+            if (argument.kind == ExpressionKind::Name && !argument.hasArguments) {
+                if (Variable* variable = FindVariable(argument.lower, frame); variable && !variable->isConstant)
+                    references[i] = &variable->Get();
+            }
+        }
+        CallMemberStatement(object.ObjectValue(), target.name, std::move(arguments), std::move(references));
+        return;
+    }
+    if (target.kind == ExpressionKind::Index) {
+        Evaluate(target, frame);
+        return;
+    }
+    // A name: a procedure, a built-in function, a global member, or an object's default member.
+    if (const Procedure* procedure = FindProcedure(target.lower)) {
+        CallProcedure(*procedure, target.arguments, frame);
+        return;
+    }
+    if (IsBuiltin(target.lower)) {
+        std::vector<ScriptValue> arguments = EvaluateArguments(target.arguments, frame);
+        CallBuiltin(target.lower, target.name, std::move(arguments));
+        return;
+    }
+    int32_t id = 0;
+    if (const NamedItem* item = FindGlobalMember(target.name, &id)) {
+        std::vector<ScriptValue> arguments = EvaluateArguments(target.arguments, frame);
+        CallMemberStatement(item->object, target.name, std::move(arguments), {});
+        return;
+    }
+    if (Variable* variable = FindVariable(target.lower, frame)) {
+        const ScriptValue held = variable->Get();
+        if (held.IsObject() && held.ObjectValue() && !target.arguments.empty()) {
+            Invoke(held.ObjectValue(), DISPID_VALUE, target.name, DISPATCH_METHOD,
+                   EvaluateArguments(target.arguments, frame));
+            return;
+        }
+    }
+    ThrowRuntimeError(kErrTypeMismatch, target.name);
+}
+
+void ScriptEngine::Private::Declare(const Statement& statement, Frame& frame)
+{
+    for (const Declaration& declaration : statement.declarations) {
+        Variable& variable = EnsureVariable(declaration.name, declaration.lower, frame);
+        if (!declaration.isArray)
+            continue;
+        if (declaration.bounds.empty()) {
+            auto array = std::make_shared<ScriptArrayData>();
+            variable.Get() = ScriptValue::Array(std::move(array));
+            continue;
+        }
+        auto array = std::make_shared<ScriptArrayData>();
+        int64_t total = 1;
+        for (const ExpressionPtr& bound : declaration.bounds) {
+            const int32_t upper = ToLong(EvaluateScalar(*bound, frame));
+            if (upper < -1)
+                ThrowRuntimeError(kErrSubscript);
+            array->bounds.push_back({0, upper + 1});
+            total *= upper + 1;
+            if (total > kMaxArrayElements)
+                ThrowRuntimeError(kErrOutOfMemory);
+        }
+        array->elements.resize(static_cast<size_t>(total));
+        array->fixedSize = true;
+        variable.Get() = ScriptValue::Array(std::move(array));
+    }
+}
+
+void ScriptEngine::Private::Redimension(const Statement& statement, Frame& frame)
+{
+    for (const Declaration& declaration : statement.declarations) {
+        std::vector<ScriptArrayBound> bounds;
+        int64_t total = 1;
+        for (const ExpressionPtr& bound : declaration.bounds) {
+            const int32_t upper = ToLong(EvaluateScalar(*bound, frame));
+            if (upper < -1)
+                ThrowRuntimeError(kErrSubscript);
+            bounds.push_back({0, upper + 1});
+            total *= upper + 1;
+            if (total > kMaxArrayElements)
+                ThrowRuntimeError(kErrOutOfMemory);
+        }
+        Variable& variable = EnsureVariable(declaration.name, declaration.lower, frame);
+        ScriptValue& held = variable.Get();
+        if (held.IsArray() && held.ArrayValue()->fixedSize)
+            ThrowRuntimeError(kErrFixedArray);
+        auto array = std::make_shared<ScriptArrayData>();
+        array->bounds = bounds;
+        array->elements.resize(static_cast<size_t>(total));
+        if (statement.preserve && held.IsArray()) {
+            const ScriptArrayData& old = *held.ArrayValue();
+            // Only the last dimension may change; the elements keep their places.
+            if (!old.bounds.empty()) {
+                if (old.bounds.size() != bounds.size())
+                    ThrowRuntimeError(kErrSubscript);
+                for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+                    if (old.bounds[i].count != bounds[i].count)
+                        ThrowRuntimeError(kErrSubscript);
+                }
+                const size_t kept = std::min(old.elements.size(), array->elements.size());
+                for (size_t i = 0; i < kept; ++i)
+                    array->elements[i] = old.elements[i];
+            }
+        }
+        held = ScriptValue::Array(std::move(array));
+    }
+}
+
+void ScriptEngine::Private::EraseArrays(const Statement& statement, Frame& frame)
+{
+    for (const Declaration& declaration : statement.declarations) {
+        Variable* variable = FindVariable(declaration.lower, frame);
+        if (!variable || !variable->Get().IsArray())
+            ThrowRuntimeError(kErrTypeMismatch, declaration.name);
+        ScriptValue& held = variable->Get();
+        if (held.ArrayValue()->fixedSize) {
+            for (ScriptValue& element : held.MutableArray()->elements)
+                element = ScriptValue();
+        } else {
+            held = ScriptValue::Array(std::make_shared<ScriptArrayData>());
+        }
+    }
+}
+
+void ScriptEngine::Private::DefineConstants(const Statement& statement, Frame& frame)
+{
+    for (const Declaration& declaration : statement.declarations) {
+        ScriptValue value = EvaluateScalar(*declaration.value, frame);
+        Variable& variable = EnsureVariable(declaration.name, declaration.lower, frame);
+        variable.reference = nullptr;
+        variable.value = std::move(value);
+        variable.isConstant = true;
+    }
+}
+
+Flow ScriptEngine::Private::RunFor(const Statement& statement, Frame& frame)
+{
+    const ScriptValue start = EvaluateScalar(*statement.value, frame);
+    const ScriptValue limit = EvaluateScalar(*statement.limit, frame);
+    const ScriptValue step = statement.step ? EvaluateScalar(*statement.step, frame) : ScriptValue::Integer(1);
+    if (start.IsNull() || limit.IsNull() || step.IsNull())
+        ThrowRuntimeError(kErrInvalidNull);
+    const double stepSize = ToReal(step);
+    const Expression& counter = *statement.target;
+    Variable& variable = EnsureVariable(counter.name, counter.lower, frame);
+    if (variable.isConstant)
+        ThrowRuntimeError(kErrIllegalAssignment, counter.name);
+    // The counter takes the widest kind of the three, as the language adds them.
+    variable.Get() = ApplyBinary(BinaryOperator::Add, start, ScriptValue::Integer(0));
+    if (!limit.IsNumber() && !limit.IsText() && !limit.IsEmpty())
+        ThrowRuntimeError(kErrTypeMismatch);
+    for (;;) {
+        const int order = CompareValues(variable.Get(), limit);
+        if ((stepSize >= 0 && order > 0) || (stepSize < 0 && order < 0))
+            return Flow::Normal;
+        const Flow flow = ExecuteBlock(statement.body, frame);
+        if (flow == Flow::ExitFor)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        Step();
+        variable.Get() = ApplyBinary(BinaryOperator::Add, variable.Get(), step);
+    }
+}
+
+Flow ScriptEngine::Private::RunForEach(const Statement& statement, Frame& frame)
+{
+    const ScriptValue collection = Evaluate(*statement.value, frame);
+    if (!collection.IsArray())
+        ThrowRuntimeError(kErrNotCollection);
+    // The loop walks the elements as they were when it began.
+    const std::vector<ScriptValue> elements = collection.ArrayValue()->elements;
+    const Expression& counter = *statement.target;
+    Variable& variable = EnsureVariable(counter.name, counter.lower, frame);
+    for (const ScriptValue& element : elements) {
+        variable.Get() = element;
+        const Flow flow = ExecuteBlock(statement.body, frame);
+        if (flow == Flow::ExitFor)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        Step();
+    }
+    return Flow::Normal;
+}
+
+Flow ScriptEngine::Private::RunDo(const Statement& statement, Frame& frame)
+{
+    const bool isWhileWend = statement.kind == StatementKind::While;
+    auto keepsGoing = [&]() {
+        if (!statement.value)
+            return true;
+        const bool condition = EvaluateCondition(*statement.value, frame);
+        return statement.until ? !condition : condition;
+    };
+    for (;;) {
+        if (statement.conditionFirst && !keepsGoing())
+            return Flow::Normal;
+        const Flow flow = ExecuteBlock(statement.body, frame);
+        if (flow == Flow::ExitDo && !isWhileWend)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        if (!statement.conditionFirst && !keepsGoing())
+            return Flow::Normal;
+        Step();
+    }
+}
+
+bool ScriptEngine::Private::CaseMatches(const CaseClause& clause, const ScriptValue& subject, Frame& frame)
+{
+    for (const CaseTest& test : clause.tests) {
+        const ScriptValue value = EvaluateScalar(*test.value, frame);
+        if (subject.IsNull() || value.IsNull())
+            continue;
+        if (test.upper) {
+            const ScriptValue upper = EvaluateScalar(*test.upper, frame);
+            if (upper.IsNull())
+                continue;
+            if (CompareValues(subject, value) >= 0 && CompareValues(subject, upper) <= 0)
+                return true;
+            continue;
+        }
+        const BinaryOperator op = test.isComparison ? test.op : BinaryOperator::Equal;
+        const ScriptValue result = ApplyBinary(op, subject, value);
+        if (!result.IsNull() && ToBool(result))
+            return true;
+    }
+    return false;
+}
+
+Flow ScriptEngine::Private::RunSelect(const Statement& statement, Frame& frame)
+{
+    const ScriptValue subject = EvaluateScalar(*statement.value, frame);
+    for (const CaseClause& clause : statement.cases) {
+        if (clause.tests.empty() || CaseMatches(clause, subject, frame))
+            return ExecuteBlock(clause.body, frame);
+    }
+    return Flow::Normal;
+}
+
+} // namespace orvia::vbscript

@@ -1,0 +1,962 @@
+#include "macros/vbscript/ScriptParser.h"
+
+#include "macros/vbscript/ScriptLexer.h"
+
+#include <QSet>
+
+#include <utility>
+
+namespace orvia::vbscript {
+
+namespace {
+
+// Syntax error numbers.
+enum SyntaxErrorNumber : uint16_t
+{
+    kSynExpectedColon = 1003,
+    kSynExpectedOpen = 1005,
+    kSynExpectedClose = 1006,
+    kSynExpectedName = 1010,
+    kSynExpectedEquals = 1011,
+    kSynExpectedIf = 1012,
+    kSynExpectedTo = 1013,
+    kSynExpectedEnd = 1014,
+    kSynExpectedFunction = 1015,
+    kSynExpectedSub = 1016,
+    kSynExpectedThen = 1017,
+    kSynExpectedWend = 1018,
+    kSynExpectedLoop = 1019,
+    kSynExpectedNext = 1020,
+    kSynExpectedCase = 1021,
+    kSynExpectedSelect = 1022,
+    kSynExpectedExpression = 1023,
+    kSynExpectedStatement = 1024,
+    kSynExpectedEndOfStatement = 1025,
+    kSynExpectedWhileUntil = 1027,
+    kSynExpectedWith = 1029,
+    kSynTooComplex = 1047,
+};
+
+// How deep expressions and blocks may nest before the text is refused.
+constexpr int kMaxNesting = 200;
+// The binary levels of ParseBinaryLevel: Not takes the comparisons and
+// everything tighter as its operand; "Case Is >" takes a concatenation.
+constexpr int kNotOperandLevel = 5;
+constexpr int kConcatenationLevel = 6;
+
+const QSet<QString>& ReservedWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("and"), QStringLiteral("byref"), QStringLiteral("byval"), QStringLiteral("call"),
+        QStringLiteral("case"), QStringLiteral("class"), QStringLiteral("const"), QStringLiteral("dim"),
+        QStringLiteral("do"), QStringLiteral("each"), QStringLiteral("else"), QStringLiteral("elseif"),
+        QStringLiteral("empty"), QStringLiteral("end"), QStringLiteral("eqv"), QStringLiteral("erase"),
+        QStringLiteral("exit"), QStringLiteral("false"), QStringLiteral("for"), QStringLiteral("function"),
+        QStringLiteral("if"), QStringLiteral("imp"), QStringLiteral("in"), QStringLiteral("is"),
+        QStringLiteral("let"), QStringLiteral("loop"), QStringLiteral("mod"), QStringLiteral("new"),
+        QStringLiteral("next"), QStringLiteral("not"), QStringLiteral("nothing"), QStringLiteral("null"),
+        QStringLiteral("on"), QStringLiteral("option"), QStringLiteral("or"), QStringLiteral("preserve"),
+        QStringLiteral("private"), QStringLiteral("public"), QStringLiteral("redim"), QStringLiteral("select"),
+        QStringLiteral("set"), QStringLiteral("sub"), QStringLiteral("then"), QStringLiteral("to"),
+        QStringLiteral("true"), QStringLiteral("until"), QStringLiteral("wend"), QStringLiteral("while"),
+        QStringLiteral("with"), QStringLiteral("xor"),
+    };
+    return words;
+}
+
+class ParserRun
+{
+public:
+    ParserRun(std::vector<ScriptToken> tokens, SourceUnit* unit) : m_tokens(std::move(tokens)), m_unit(unit) {}
+
+    void ParseUnit();
+
+private:
+    // Tokens.
+    const ScriptToken& Peek(size_t ahead = 0) const
+    {
+        const size_t i = m_pos + ahead;
+        return i < m_tokens.size() ? m_tokens[i] : m_tokens.back();
+    }
+    const ScriptToken& Take() { return m_tokens[m_pos < m_tokens.size() - 1 ? m_pos++ : m_pos]; }
+    bool IsWord(const char* word, size_t ahead = 0) const
+    {
+        const ScriptToken& token = Peek(ahead);
+        return token.kind == TokenKind::Word && token.lower == QLatin1String(word);
+    }
+    bool IsSymbol(const char* symbol, size_t ahead = 0) const
+    {
+        const ScriptToken& token = Peek(ahead);
+        return token.kind == TokenKind::Symbol && token.text == QLatin1String(symbol);
+    }
+    bool AtStatementEnd() const
+    {
+        const TokenKind kind = Peek().kind;
+        return kind == TokenKind::EndOfStatement || kind == TokenKind::End || (m_lineIf > 0 && IsWord("else"));
+    }
+    bool TakeWord(const char* word)
+    {
+        if (!IsWord(word))
+            return false;
+        ++m_pos;
+        return true;
+    }
+    bool TakeSymbol(const char* symbol)
+    {
+        if (!IsSymbol(symbol))
+            return false;
+        ++m_pos;
+        return true;
+    }
+    void ExpectWord(const char* word, uint16_t error)
+    {
+        if (!TakeWord(word))
+            Fail(error);
+    }
+    void ExpectSymbol(const char* symbol, uint16_t error)
+    {
+        if (!TakeSymbol(symbol))
+            Fail(error);
+    }
+    void ExpectStatementEnd()
+    {
+        if (!AtStatementEnd())
+            Fail(kSynExpectedEndOfStatement);
+    }
+    void SkipStatementEnds()
+    {
+        while (Peek().kind == TokenKind::EndOfStatement)
+            ++m_pos;
+    }
+    // A newline (not ':') must follow a block's opening line.
+    void ExpectLineEnd()
+    {
+        ExpectStatementEnd();
+        SkipStatementEnds();
+    }
+    const ScriptToken& TakeName();
+    [[noreturn]] void Fail(uint16_t number) const;
+
+    // Procedures and statements.
+    void ParseProcedure(bool isFunction);
+    Block ParseBlock(std::initializer_list<const char*> terminators);
+    bool AtTerminator(std::initializer_list<const char*> terminators) const;
+    std::unique_ptr<Statement> ParseStatement();
+    std::unique_ptr<Statement> NewStatement(StatementKind kind, int32_t line) const;
+    std::unique_ptr<Statement> ParseDeclarations(StatementKind kind, int32_t line);
+    std::unique_ptr<Statement> ParseConst(int32_t line);
+    std::unique_ptr<Statement> ParseIf(int32_t line);
+    std::unique_ptr<Statement> ParseSelect(int32_t line);
+    std::unique_ptr<Statement> ParseFor(int32_t line);
+    std::unique_ptr<Statement> ParseDo(int32_t line);
+    std::unique_ptr<Statement> ParseWhile(int32_t line);
+    std::unique_ptr<Statement> ParseWith(int32_t line);
+    std::unique_ptr<Statement> ParseExit(int32_t line);
+    std::unique_ptr<Statement> ParseOnError(int32_t line);
+    std::unique_ptr<Statement> ParseSimple(int32_t line, bool isSet, bool isCall);
+    void ParseCallArguments(Expression* call);
+
+    // Expressions.
+    ExpressionPtr ParseExpression();
+    ExpressionPtr ParseBinaryLevel(int level);
+    ExpressionPtr ParseNot();
+    ExpressionPtr ParseUnary();
+    ExpressionPtr ParsePower();
+    ExpressionPtr ParsePostfix();
+    ExpressionPtr ParsePrimary();
+    void ParseParenthesisedArguments(Expression* call);
+    ExpressionPtr NewExpression(ExpressionKind kind, const ScriptToken& at) const;
+
+    struct NestingGuard
+    {
+        explicit NestingGuard(ParserRun& run) : m_run(run)
+        {
+            if (++m_run.m_nesting > kMaxNesting)
+                m_run.Fail(kSynTooComplex);
+        }
+        ~NestingGuard() { --m_run.m_nesting; }
+        ParserRun& m_run;
+    };
+
+    std::vector<ScriptToken> m_tokens;
+    SourceUnit* m_unit;
+    size_t m_pos = 0;
+    int m_nesting = 0;
+    int m_lineIf = 0;            // inside a one-line If
+    bool m_inProcedure = false;
+};
+
+void ParserRun::Fail(uint16_t number) const
+{
+    ScriptFailure failure;
+    failure.code = ScriptErrorCode(number);
+    failure.number = number;
+    failure.description = LanguageErrorText(number);
+    failure.source = CompileErrorSource();
+    failure.line = Peek().line;
+    failure.column = Peek().column;
+    throw failure;
+}
+
+const ScriptToken& ParserRun::TakeName()
+{
+    if (Peek().kind != TokenKind::Word || ReservedWords().contains(Peek().lower))
+        Fail(kSynExpectedName);
+    return Take();
+}
+
+ExpressionPtr ParserRun::NewExpression(ExpressionKind kind, const ScriptToken& at) const
+{
+    auto expression = std::make_unique<Expression>();
+    expression->kind = kind;
+    expression->line = at.line;
+    expression->column = at.column;
+    return expression;
+}
+
+std::unique_ptr<Statement> ParserRun::NewStatement(StatementKind kind, int32_t line) const
+{
+    auto statement = std::make_unique<Statement>();
+    statement->kind = kind;
+    statement->line = line;
+    return statement;
+}
+
+void ParserRun::ParseUnit()
+{
+    for (;;) {
+        SkipStatementEnds();
+        if (Peek().kind == TokenKind::End)
+            return;
+        const int32_t line = Peek().line;
+        const bool modifier = IsWord("public") || IsWord("private");
+        const size_t after = modifier ? 1 : 0;
+        if (IsWord("sub", after) || IsWord("function", after)) {
+            m_pos += after;
+            ParseProcedure(IsWord("function"));
+            continue;
+        }
+        if (IsWord("option") && Peek(1).kind == TokenKind::Word && Peek(1).lower == QLatin1String("explicit")) {
+            m_pos += 2;
+            ExpectStatementEnd();
+            continue;
+        }
+        if (modifier) {
+            ++m_pos;
+            if (TakeWord("const"))
+                m_unit->statements.push_back(ParseConst(line));
+            else
+                m_unit->statements.push_back(ParseDeclarations(StatementKind::Dim, line));
+            ExpectStatementEnd();
+            continue;
+        }
+        m_unit->statements.push_back(ParseStatement());
+        ExpectStatementEnd();
+    }
+}
+
+void ParserRun::ParseProcedure(bool isFunction)
+{
+    const int32_t line = Peek().line;
+    ++m_pos; // Sub or Function
+    auto procedure = std::make_unique<Procedure>();
+    const ScriptToken& name = TakeName();
+    procedure->name = name.text;
+    procedure->lower = name.lower;
+    procedure->isFunction = isFunction;
+    procedure->unit = m_unit;
+    procedure->line = line;
+    if (TakeSymbol("(")) {
+        if (!IsSymbol(")")) {
+            do {
+                Parameter parameter;
+                if (TakeWord("byval"))
+                    parameter.byValue = true;
+                else
+                    TakeWord("byref");
+                const ScriptToken& parameterName = TakeName();
+                parameter.name = parameterName.text;
+                parameter.lower = parameterName.lower;
+                if (TakeSymbol("("))
+                    ExpectSymbol(")", kSynExpectedClose);
+                procedure->parameters.push_back(std::move(parameter));
+            } while (TakeSymbol(","));
+        }
+        ExpectSymbol(")", kSynExpectedClose);
+    }
+    ExpectLineEnd();
+    m_inProcedure = true;
+    procedure->body = ParseBlock({"end"});
+    m_inProcedure = false;
+    ExpectWord("end", kSynExpectedEnd);
+    ExpectWord(isFunction ? "function" : "sub", isFunction ? kSynExpectedFunction : kSynExpectedSub);
+    ExpectStatementEnd();
+    m_unit->procedures.push_back(std::move(procedure));
+}
+
+bool ParserRun::AtTerminator(std::initializer_list<const char*> terminators) const
+{
+    for (const char* word : terminators) {
+        if (IsWord(word))
+            return true;
+    }
+    return false;
+}
+
+Block ParserRun::ParseBlock(std::initializer_list<const char*> terminators)
+{
+    NestingGuard guard(*this);
+    Block block;
+    for (;;) {
+        SkipStatementEnds();
+        if (Peek().kind == TokenKind::End || AtTerminator(terminators))
+            return block;
+        if ((IsWord("sub") || IsWord("function")) || ((IsWord("public") || IsWord("private"))))
+            Fail(kSynExpectedStatement);
+        block.push_back(ParseStatement());
+        ExpectStatementEnd();
+    }
+}
+
+std::unique_ptr<Statement> ParserRun::ParseStatement()
+{
+    const ScriptToken& first = Peek();
+    const int32_t line = first.line;
+    if (first.kind != TokenKind::Word && !(first.kind == TokenKind::Symbol && first.text == QLatin1String(".")))
+        Fail(kSynExpectedStatement);
+    const QString& word = first.lower;
+    if (first.kind == TokenKind::Word) {
+        if (word == QLatin1String("dim")) {
+            ++m_pos;
+            return ParseDeclarations(StatementKind::Dim, line);
+        }
+        if (word == QLatin1String("redim")) {
+            ++m_pos;
+            const bool preserve = TakeWord("preserve");
+            auto statement = ParseDeclarations(StatementKind::ReDim, line);
+            statement->preserve = preserve;
+            return statement;
+        }
+        if (word == QLatin1String("erase")) {
+            ++m_pos;
+            return ParseDeclarations(StatementKind::Erase, line);
+        }
+        if (word == QLatin1String("const")) {
+            ++m_pos;
+            return ParseConst(line);
+        }
+        if (word == QLatin1String("set")) {
+            ++m_pos;
+            return ParseSimple(line, true, false);
+        }
+        if (word == QLatin1String("let")) {
+            ++m_pos;
+            return ParseSimple(line, false, false);
+        }
+        if (word == QLatin1String("call")) {
+            ++m_pos;
+            return ParseSimple(line, false, true);
+        }
+        if (word == QLatin1String("if")) {
+            ++m_pos;
+            return ParseIf(line);
+        }
+        if (word == QLatin1String("select")) {
+            ++m_pos;
+            return ParseSelect(line);
+        }
+        if (word == QLatin1String("for")) {
+            ++m_pos;
+            return ParseFor(line);
+        }
+        if (word == QLatin1String("do")) {
+            ++m_pos;
+            return ParseDo(line);
+        }
+        if (word == QLatin1String("while")) {
+            ++m_pos;
+            return ParseWhile(line);
+        }
+        if (word == QLatin1String("with")) {
+            ++m_pos;
+            return ParseWith(line);
+        }
+        if (word == QLatin1String("exit")) {
+            ++m_pos;
+            return ParseExit(line);
+        }
+        if (word == QLatin1String("on")) {
+            ++m_pos;
+            return ParseOnError(line);
+        }
+        if (ReservedWords().contains(word))
+            Fail(kSynExpectedStatement);
+    }
+    return ParseSimple(line, false, false);
+}
+
+std::unique_ptr<Statement> ParserRun::ParseDeclarations(StatementKind kind, int32_t line)
+{
+    auto statement = NewStatement(kind, line);
+    do {
+        Declaration declaration;
+        const ScriptToken& name = TakeName();
+        declaration.name = name.text;
+        declaration.lower = name.lower;
+        if (kind != StatementKind::Erase && TakeSymbol("(")) {
+            declaration.isArray = true;
+            if (!IsSymbol(")")) {
+                do {
+                    declaration.bounds.push_back(ParseExpression());
+                } while (TakeSymbol(","));
+            }
+            ExpectSymbol(")", kSynExpectedClose);
+        }
+        if (kind == StatementKind::ReDim && declaration.bounds.empty())
+            Fail(kSynExpectedOpen);
+        statement->declarations.push_back(std::move(declaration));
+    } while (TakeSymbol(","));
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseConst(int32_t line)
+{
+    auto statement = NewStatement(StatementKind::Const, line);
+    do {
+        Declaration declaration;
+        const ScriptToken& name = TakeName();
+        declaration.name = name.text;
+        declaration.lower = name.lower;
+        ExpectSymbol("=", kSynExpectedEquals);
+        declaration.value = ParseExpression();
+        statement->declarations.push_back(std::move(declaration));
+    } while (TakeSymbol(","));
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseIf(int32_t line)
+{
+    auto statement = NewStatement(StatementKind::If, line);
+    Branch first;
+    first.condition = ParseExpression();
+    ExpectWord("then", kSynExpectedThen);
+    if (Peek().kind != TokenKind::EndOfStatement) {
+        // The one-line form: If c Then a : b Else d : e
+        ++m_lineIf;
+        auto lineBlock = [this]() {
+            Block block;
+            for (;;) {
+                block.push_back(ParseStatement());
+                if (Peek().kind == TokenKind::EndOfStatement && Peek().text == QLatin1String(":")
+                    && Peek(1).kind == TokenKind::Word) {
+                    ++m_pos;
+                    if (IsWord("else"))
+                        return block;
+                    continue;
+                }
+                return block;
+            }
+        };
+        first.body = lineBlock();
+        statement->branches.push_back(std::move(first));
+        if (TakeWord("else")) {
+            Branch otherwise;
+            otherwise.body = lineBlock();
+            statement->branches.push_back(std::move(otherwise));
+        }
+        --m_lineIf;
+        if (TakeWord("end"))
+            ExpectWord("if", kSynExpectedIf);
+        return statement;
+    }
+    const int savedLineIf = m_lineIf;
+    m_lineIf = 0;
+    first.body = ParseBlock({"elseif", "else", "end"});
+    statement->branches.push_back(std::move(first));
+    while (TakeWord("elseif")) {
+        Branch branch;
+        branch.condition = ParseExpression();
+        ExpectWord("then", kSynExpectedThen);
+        branch.body = ParseBlock({"elseif", "else", "end"});
+        statement->branches.push_back(std::move(branch));
+    }
+    if (TakeWord("else")) {
+        Branch otherwise;
+        otherwise.body = ParseBlock({"end"});
+        statement->branches.push_back(std::move(otherwise));
+    }
+    ExpectWord("end", kSynExpectedEnd);
+    ExpectWord("if", kSynExpectedIf);
+    m_lineIf = savedLineIf;
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseSelect(int32_t line)
+{
+    auto statement = NewStatement(StatementKind::Select, line);
+    ExpectWord("case", kSynExpectedCase);
+    statement->value = ParseExpression();
+    ExpectLineEnd();
+    const int savedLineIf = m_lineIf;
+    m_lineIf = 0;
+    while (TakeWord("case")) {
+        CaseClause clause;
+        if (!TakeWord("else")) {
+            do {
+                CaseTest test;
+                if (TakeWord("is")) {
+                    test.isComparison = true;
+                    static const std::pair<const char*, BinaryOperator> kComparisons[] = {
+                        {"=", BinaryOperator::Equal},      {"<>", BinaryOperator::NotEqual},
+                        {"<", BinaryOperator::Less},       {">", BinaryOperator::Greater},
+                        {"<=", BinaryOperator::LessOrEqual}, {">=", BinaryOperator::GreaterOrEqual},
+                    };
+                    bool found = false;
+                    for (const auto& [symbol, op] : kComparisons) {
+                        if (TakeSymbol(symbol)) {
+                            test.op = op;
+                            found = true;
+                            break;
+                        }
+                    }
+                    if (!found)
+                        Fail(kSynExpectedExpression);
+                    test.value = ParseBinaryLevel(kConcatenationLevel);
+                } else {
+                    test.value = ParseExpression();
+                    if (TakeWord("to"))
+                        test.upper = ParseExpression();
+                }
+                clause.tests.push_back(std::move(test));
+            } while (TakeSymbol(","));
+        }
+        clause.body = ParseBlock({"case", "end"});
+        statement->cases.push_back(std::move(clause));
+    }
+    ExpectWord("end", kSynExpectedEnd);
+    ExpectWord("select", kSynExpectedSelect);
+    m_lineIf = savedLineIf;
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseFor(int32_t line)
+{
+    const bool each = TakeWord("each");
+    auto statement = NewStatement(each ? StatementKind::ForEach : StatementKind::For, line);
+    const ScriptToken& name = TakeName();
+    statement->target = NewExpression(ExpressionKind::Name, name);
+    statement->target->name = name.text;
+    statement->target->lower = name.lower;
+    if (each) {
+        ExpectWord("in", kSynExpectedExpression);
+        statement->value = ParseExpression();
+    } else {
+        ExpectSymbol("=", kSynExpectedEquals);
+        statement->value = ParseExpression();
+        ExpectWord("to", kSynExpectedTo);
+        statement->limit = ParseExpression();
+        if (TakeWord("step"))
+            statement->step = ParseExpression();
+    }
+    const int savedLineIf = m_lineIf;
+    m_lineIf = 0;
+    statement->body = ParseBlock({"next"});
+    ExpectWord("next", kSynExpectedNext);
+    if (Peek().kind == TokenKind::Word && !ReservedWords().contains(Peek().lower))
+        ++m_pos; // "Next i"
+    m_lineIf = savedLineIf;
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseDo(int32_t line)
+{
+    auto statement = NewStatement(StatementKind::Do, line);
+    if (IsWord("while") || IsWord("until")) {
+        statement->until = IsWord("until");
+        ++m_pos;
+        statement->value = ParseExpression();
+    }
+    const int savedLineIf = m_lineIf;
+    m_lineIf = 0;
+    statement->body = ParseBlock({"loop"});
+    ExpectWord("loop", kSynExpectedLoop);
+    if (IsWord("while") || IsWord("until")) {
+        if (statement->value)
+            Fail(kSynExpectedEndOfStatement);
+        statement->until = IsWord("until");
+        statement->conditionFirst = false;
+        ++m_pos;
+        statement->value = ParseExpression();
+    }
+    m_lineIf = savedLineIf;
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseWhile(int32_t line)
+{
+    auto statement = NewStatement(StatementKind::While, line);
+    statement->value = ParseExpression();
+    const int savedLineIf = m_lineIf;
+    m_lineIf = 0;
+    statement->body = ParseBlock({"wend"});
+    ExpectWord("wend", kSynExpectedWend);
+    m_lineIf = savedLineIf;
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseWith(int32_t line)
+{
+    auto statement = NewStatement(StatementKind::With, line);
+    statement->value = ParseExpression();
+    const int savedLineIf = m_lineIf;
+    m_lineIf = 0;
+    statement->body = ParseBlock({"end"});
+    ExpectWord("end", kSynExpectedEnd);
+    ExpectWord("with", kSynExpectedWith);
+    m_lineIf = savedLineIf;
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseExit(int32_t line)
+{
+    auto statement = NewStatement(StatementKind::Exit, line);
+    if (TakeWord("sub"))
+        statement->exit = ExitKind::Sub;
+    else if (TakeWord("function"))
+        statement->exit = ExitKind::Function;
+    else if (TakeWord("for"))
+        statement->exit = ExitKind::For;
+    else if (TakeWord("do"))
+        statement->exit = ExitKind::Do;
+    else
+        Fail(kSynExpectedStatement);
+    if ((statement->exit == ExitKind::Sub || statement->exit == ExitKind::Function) && !m_inProcedure)
+        Fail(kSynExpectedStatement);
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseOnError(int32_t line)
+{
+    if (!TakeWord("error"))
+        Fail(kSynExpectedStatement);
+    if (TakeWord("resume")) {
+        if (!TakeWord("next"))
+            Fail(kSynExpectedStatement);
+        return NewStatement(StatementKind::OnErrorResumeNext, line);
+    }
+    if (TakeWord("goto")) {
+        const ScriptToken& zero = Peek();
+        if (zero.kind != TokenKind::Literal || !zero.literal.IsWhole() || zero.literal.WholeValue() != 0)
+            Fail(kSynExpectedStatement);
+        ++m_pos;
+        return NewStatement(StatementKind::OnErrorGoToZero, line);
+    }
+    Fail(kSynExpectedStatement);
+}
+
+// The arguments of a call statement without parentheses: "Foo 1, , 3".
+void ParserRun::ParseCallArguments(Expression* call)
+{
+    call->hasArguments = true;
+    if (AtStatementEnd())
+        return;
+    for (;;) {
+        if (IsSymbol(",")) {
+            call->arguments.push_back(NewExpression(ExpressionKind::Missing, Peek()));
+        } else {
+            call->arguments.push_back(ParseExpression());
+        }
+        if (!TakeSymbol(","))
+            break;
+        if (AtStatementEnd())
+            call->arguments.push_back(NewExpression(ExpressionKind::Missing, Peek()));
+        if (AtStatementEnd())
+            break;
+    }
+}
+
+std::unique_ptr<Statement> ParserRun::ParseSimple(int32_t line, bool isSet, bool isCall)
+{
+    ExpressionPtr target = ParsePostfix();
+    if (target->kind != ExpressionKind::Name && target->kind != ExpressionKind::Member
+        && target->kind != ExpressionKind::Index)
+        Fail(kSynExpectedStatement);
+    if (!isCall && (isSet || IsSymbol("="))) {
+        auto statement = NewStatement(isSet ? StatementKind::Set : StatementKind::Assign, line);
+        ExpectSymbol("=", kSynExpectedEquals);
+        statement->target = std::move(target);
+        statement->value = ParseExpression();
+        return statement;
+    }
+    auto statement = NewStatement(StatementKind::Call, line);
+    if (!isCall && !AtStatementEnd()) {
+        if (target->hasArguments || target->kind == ExpressionKind::Index) {
+            // "Foo (1), 2": the parenthesised first argument of a call without parentheses.
+            if (IsSymbol(",") && target->kind != ExpressionKind::Index && target->arguments.size() == 1) {
+                std::vector<ExpressionPtr> first = std::move(target->arguments);
+                target->arguments.clear();
+                TakeSymbol(",");
+                ParseCallArguments(target.get());
+                target->arguments.insert(target->arguments.begin(), std::move(first.front()));
+                if (target->arguments.size() == 1)
+                    target->arguments.push_back(NewExpression(ExpressionKind::Missing, Peek()));
+            } else {
+                Fail(kSynExpectedEndOfStatement);
+            }
+        } else {
+            ParseCallArguments(target.get());
+        }
+    }
+    statement->target = std::move(target);
+    return statement;
+}
+
+ExpressionPtr ParserRun::ParseExpression()
+{
+    NestingGuard guard(*this);
+    return ParseBinaryLevel(0);
+}
+
+// Levels from the loosest: Imp, Eqv, Xor, Or, And, (Not), comparisons, &, + -, Mod, \, * /.
+ExpressionPtr ParserRun::ParseBinaryLevel(int level)
+{
+    struct OperatorRow
+    {
+        const char* text;
+        bool isWord;
+        BinaryOperator op;
+    };
+    static const std::vector<std::vector<OperatorRow>> kLevels = {
+        {{"imp", true, BinaryOperator::Imp}},
+        {{"eqv", true, BinaryOperator::Eqv}},
+        {{"xor", true, BinaryOperator::Xor}},
+        {{"or", true, BinaryOperator::Or}},
+        {{"and", true, BinaryOperator::And}},
+        {{"=", false, BinaryOperator::Equal}, {"<>", false, BinaryOperator::NotEqual},
+         {"<", false, BinaryOperator::Less}, {">", false, BinaryOperator::Greater},
+         {"<=", false, BinaryOperator::LessOrEqual}, {">=", false, BinaryOperator::GreaterOrEqual},
+         {"is", true, BinaryOperator::Is}},
+        {{"&", false, BinaryOperator::Concatenate}},
+        {{"+", false, BinaryOperator::Add}, {"-", false, BinaryOperator::Subtract}},
+        {{"mod", true, BinaryOperator::Modulo}},
+        {{"\\", false, BinaryOperator::IntegerDivide}},
+        {{"*", false, BinaryOperator::Multiply}, {"/", false, BinaryOperator::Divide}},
+    };
+    if (level >= static_cast<int>(kLevels.size()))
+        return ParseUnary();
+    if (level == kNotOperandLevel && IsWord("not"))
+        return ParseNot();
+    ExpressionPtr left = ParseBinaryLevel(level + 1);
+    for (;;) {
+        const OperatorRow* found = nullptr;
+        for (const OperatorRow& row : kLevels[static_cast<size_t>(level)]) {
+            if (row.isWord ? IsWord(row.text) : IsSymbol(row.text)) {
+                found = &row;
+                break;
+            }
+        }
+        if (!found)
+            return left;
+        const ScriptToken& at = Take();
+        NestingGuard guard(*this);
+        auto binary = NewExpression(ExpressionKind::Binary, at);
+        binary->op = found->op;
+        binary->base = std::move(left);
+        binary->right = ParseBinaryLevel(level + 1);
+        left = std::move(binary);
+    }
+}
+
+ExpressionPtr ParserRun::ParseNot()
+{
+    NestingGuard guard(*this);
+    const ScriptToken& at = Take();
+    auto expression = NewExpression(ExpressionKind::Not, at);
+    expression->base = ParseBinaryLevel(kNotOperandLevel);
+    return expression;
+}
+
+ExpressionPtr ParserRun::ParseUnary()
+{
+    if (IsSymbol("-") || IsSymbol("+")) {
+        NestingGuard guard(*this);
+        const ScriptToken& at = Take();
+        ExpressionPtr operand = ParseUnary();
+        if (at.text == QLatin1String("+"))
+            return operand;
+        auto expression = NewExpression(ExpressionKind::Negate, at);
+        expression->base = std::move(operand);
+        return expression;
+    }
+    return ParsePower();
+}
+
+ExpressionPtr ParserRun::ParsePower()
+{
+    ExpressionPtr left = ParsePostfix();
+    while (IsSymbol("^")) {
+        const ScriptToken& at = Take();
+        NestingGuard guard(*this);
+        auto binary = NewExpression(ExpressionKind::Binary, at);
+        binary->op = BinaryOperator::Power;
+        binary->base = std::move(left);
+        // "2 ^ -1": a sign may follow the operator.
+        if (IsSymbol("-")) {
+            const ScriptToken& sign = Take();
+            auto negate = NewExpression(ExpressionKind::Negate, sign);
+            negate->base = ParsePostfix();
+            binary->right = std::move(negate);
+        } else {
+            binary->right = ParsePostfix();
+        }
+        left = std::move(binary);
+    }
+    return left;
+}
+
+void ParserRun::ParseParenthesisedArguments(Expression* call)
+{
+    call->hasArguments = true;
+    if (TakeSymbol(")"))
+        return;
+    for (;;) {
+        if (IsSymbol(",") || IsSymbol(")"))
+            call->arguments.push_back(NewExpression(ExpressionKind::Missing, Peek()));
+        else
+            call->arguments.push_back(ParseExpression());
+        if (TakeSymbol(","))
+            continue;
+        ExpectSymbol(")", kSynExpectedClose);
+        return;
+    }
+}
+
+ExpressionPtr ParserRun::ParsePostfix()
+{
+    NestingGuard guard(*this);
+    ExpressionPtr expression = ParsePrimary();
+    for (;;) {
+        if (IsSymbol(".") && (expression->kind == ExpressionKind::Name || expression->kind == ExpressionKind::Member
+                              || expression->kind == ExpressionKind::Index)) {
+            const ScriptToken& dot = Take();
+            if (Peek().kind != TokenKind::Word)
+                Fail(kSynExpectedName);
+            const ScriptToken& name = Take();
+            auto member = NewExpression(ExpressionKind::Member, dot);
+            member->name = name.text;
+            member->lower = name.lower;
+            member->base = std::move(expression);
+            expression = std::move(member);
+            continue;
+        }
+        if (IsSymbol("(") && expression->kind != ExpressionKind::Literal) {
+            if (expression->kind == ExpressionKind::Missing)
+                Fail(kSynExpectedExpression);
+            const ScriptToken& open = Take();
+            if ((expression->kind == ExpressionKind::Name || expression->kind == ExpressionKind::Member)
+                && !expression->hasArguments) {
+                ParseParenthesisedArguments(expression.get());
+            } else {
+                auto index = NewExpression(ExpressionKind::Index, open);
+                index->base = std::move(expression);
+                ParseParenthesisedArguments(index.get());
+                expression = std::move(index);
+            }
+            continue;
+        }
+        return expression;
+    }
+}
+
+ExpressionPtr ParserRun::ParsePrimary()
+{
+    const ScriptToken& token = Peek();
+    switch (token.kind) {
+    case TokenKind::Literal: {
+        auto literal = NewExpression(ExpressionKind::Literal, token);
+        literal->literal = token.literal;
+        ++m_pos;
+        return literal;
+    }
+    case TokenKind::Symbol:
+        if (token.text == QLatin1String("(")) {
+            ++m_pos;
+            ExpressionPtr inner = ParseExpression();
+            ExpectSymbol(")", kSynExpectedClose);
+            return inner;
+        }
+        if (token.text == QLatin1String(".")) {
+            // A member of the With object.
+            const ScriptToken& dot = Take();
+            if (Peek().kind != TokenKind::Word)
+                Fail(kSynExpectedName);
+            const ScriptToken& name = Take();
+            auto member = NewExpression(ExpressionKind::Member, dot);
+            member->name = name.text;
+            member->lower = name.lower;
+            return member;
+        }
+        Fail(kSynExpectedExpression);
+    case TokenKind::Word: {
+        const QString& word = token.lower;
+        ScriptValue constant;
+        bool isConstant = true;
+        if (word == QLatin1String("true"))
+            constant = ScriptValue::Boolean(true);
+        else if (word == QLatin1String("false"))
+            constant = ScriptValue::Boolean(false);
+        else if (word == QLatin1String("empty"))
+            constant = ScriptValue();
+        else if (word == QLatin1String("null"))
+            constant = ScriptValue::Null();
+        else if (word == QLatin1String("nothing"))
+            constant = ScriptValue::Nothing();
+        else
+            isConstant = false;
+        if (isConstant) {
+            auto literal = NewExpression(ExpressionKind::Literal, token);
+            literal->literal = std::move(constant);
+            ++m_pos;
+            return literal;
+        }
+        if (ReservedWords().contains(word))
+            Fail(kSynExpectedExpression);
+        auto name = NewExpression(ExpressionKind::Name, token);
+        name->name = token.text;
+        name->lower = token.lower;
+        ++m_pos;
+        return name;
+    }
+    default:
+        Fail(kSynExpectedExpression);
+    }
+}
+
+} // namespace
+
+bool ScriptParser::Parse(const QString& text, SourceUnit* unit, ScriptFailure* failure)
+{
+    unit->lines = text.split(QLatin1Char('\n'));
+    for (QString& line : unit->lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    std::vector<ScriptToken> tokens;
+    if (!ScriptLexer::Tokenize(text, &tokens, failure)) {
+        failure->unit = unit;
+        return false;
+    }
+    try {
+        ParserRun run(std::move(tokens), unit);
+        run.ParseUnit();
+    } catch (ScriptFailure& raised) {
+        raised.unit = unit;
+        *failure = std::move(raised);
+        unit->procedures.clear();
+        unit->statements.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace orvia::vbscript
