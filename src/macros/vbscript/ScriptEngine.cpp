@@ -233,7 +233,7 @@ HRESULT ScriptEngine::Evaluate(const QString& expression, Variant* result)
     SourceUnit unit;
     const HRESULT hr = d->Enter([&] {
         ScriptFailure failure;
-        if (!ScriptParser::Parse(QStringLiteral("__value = ") + expression, &unit, &failure))
+        if (!ScriptParser::Parse(QStringLiteral("[value] = ") + expression, &unit, &failure))
             throw failure;
         if (unit.statements.size() != 1 || unit.statements.front()->kind != StatementKind::Assign
             || !unit.procedures.empty()) {

@@ -123,6 +123,7 @@ struct ScriptEngine::Private
     ScriptValue* ElementOf(ScriptValue& array, const std::vector<ScriptValue>& indexes);
     Variable* FindVariable(const QString& lower, Frame& frame);
     Variable& EnsureVariable(const QString& name, const QString& lower, Frame& frame);
+    Variable& DeclareHere(const QString& lower, Frame& frame);
     const NamedItem* FindItem(const QString& lower) const;
     // The global-members item with a member of that name, and its id.
     const NamedItem* FindGlobalMember(const QString& name, int32_t* id) const;

@@ -237,7 +237,7 @@ void ScriptEngine::Private::CallStatement(const Expression& target, Frame& frame
 void ScriptEngine::Private::Declare(const Statement& statement, Frame& frame)
 {
     for (const Declaration& declaration : statement.declarations) {
-        Variable& variable = EnsureVariable(declaration.name, declaration.lower, frame);
+        Variable& variable = DeclareHere(declaration.lower, frame);
         if (!declaration.isArray)
             continue;
         if (declaration.bounds.empty()) {
@@ -260,6 +260,12 @@ void ScriptEngine::Private::Declare(const Statement& statement, Frame& frame)
         array->fixedSize = true;
         variable.Get() = ScriptValue::Array(std::move(array));
     }
+}
+
+Variable& ScriptEngine::Private::DeclareHere(const QString& lower, Frame& frame)
+{
+    // A procedure's Dim and Const make its own variable, whatever the module holds.
+    return frame.procedure ? frame.locals[lower] : globals[lower];
 }
 
 void ScriptEngine::Private::Redimension(const Statement& statement, Frame& frame)
@@ -322,7 +328,7 @@ void ScriptEngine::Private::DefineConstants(const Statement& statement, Frame& f
 {
     for (const Declaration& declaration : statement.declarations) {
         ScriptValue value = EvaluateScalar(*declaration.value, frame);
-        Variable& variable = EnsureVariable(declaration.name, declaration.lower, frame);
+        Variable& variable = DeclareHere(declaration.lower, frame);
         variable.reference = nullptr;
         variable.value = std::move(value);
         variable.isConstant = true;

@@ -230,6 +230,9 @@ ScriptValue ScriptValue::FromVariant(const Variant& given, bool adopt)
         return Double(static_cast<double>(value->UInt64()));
     case VT_I2:
         return Integer(static_cast<int16_t>(value->Int64()));
+    case VT_I4:
+    case VT_INT:
+        return Long(static_cast<int32_t>(value->Int64()));
     case VT_UI1: {
         ScriptValue byte;
         byte.m_type = VT_UI1;
