@@ -27,8 +27,11 @@ namespace orvia {
 
 namespace {
 
-// wParam of UWM_RUN_MACRO: the receiver runs the text and lets it go.
-constexpr uintptr_t kMacroText = 1;
+// wParam of UWM_RUN_MACRO: the main frame runs the text (the other
+// value, CMainFrame::kMacroNameQuery, only asks whether a procedure of that
+// name exists).
+constexpr uintptr_t kMacroText = 0;
+static_assert(kMacroText != CMainFrame::kMacroNameQuery);
 constexpr double kActionTime = 0.0;
 // The answer when the node's primitive takes no data commands.
 constexpr int32_t kNoDataCommandTarget = -1;
