@@ -16,6 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "output/FrameBufferManager.h"
 #include "ui/MainFrameWnd.h"
+#include "views/VirtualKeyToQt.h"
 #include "views/ports/SelectionObjects.h"
 #include "views/MfcglView.h"
 #include "views/CanvasBackgroundSettings.h"
@@ -77,32 +78,6 @@ constexpr std::array<MouseMessage, 10> kMouseMessages{{
     {kMiddleDoubleClick, QEvent::MouseButtonDblClick, Qt::MiddleButton},
 }};
 
-// The Qt key of a virtual key: digits and letters keep their codes; the
-// editing keys a remote keyboard sends are listed.
-Qt::Key KeyOfVirtualKey(int32_t key)
-{
-    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
-        return static_cast<Qt::Key>(key);
-    switch (key) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 45: return Qt::Key_Insert;
-    case 46: return Qt::Key_Delete;
-    default: return Qt::Key_unknown;
-    }
-}
-
 } // namespace
 
 int32_t CActiveCanvasViewControl::ClientWidth() const
@@ -155,7 +130,7 @@ void CActiveCanvasViewControl::SendKey(int32_t command, int32_t key, int32_t rep
                         autoRepeat);
         QCoreApplication::sendEvent(&m_view, &event);
     } else if (command == kKeyDown || command == kKeyUp) {
-        QKeyEvent event(command == kKeyDown ? QEvent::KeyPress : QEvent::KeyRelease, KeyOfVirtualKey(key),
+        QKeyEvent event(command == kKeyDown ? QEvent::KeyPress : QEvent::KeyRelease, views::QtKeyOfVirtualKey(key),
                         Qt::NoModifier, QString(), autoRepeat);
         QCoreApplication::sendEvent(&m_view, &event);
     }

@@ -5,6 +5,7 @@
 #include "document/commands/CommandIds.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
+#include "views/VirtualKeyToQt.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -16,29 +17,13 @@ namespace orvia::views {
 namespace {
 
 // The Qt key of a key the selection object sends: a key that types a
-// printable character is that character's key; the editing keys by code.
+// printable character is that character's key; the others by code.
 Qt::Key SelectionQtKey(uint32_t virtualKey, const QString& text)
 {
     constexpr char16_t kFirstPrintable = 0x20;
     if (text.size() == 1 && text.at(0).unicode() >= kFirstPrintable)
         return static_cast<Qt::Key>(text.at(0).toUpper().unicode());
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
-        return static_cast<Qt::Key>(virtualKey);
-    switch (virtualKey) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 32: return Qt::Key_Space;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 46: return Qt::Key_Delete;
-    default: return Qt::Key_unknown;
-    }
+    return QtKeyOfVirtualKey(static_cast<int32_t>(virtualKey));
 }
 
 Qt::KeyboardModifiers SelectionQtModifiers(const SelectionKeyState& state)

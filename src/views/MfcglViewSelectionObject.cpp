@@ -10,6 +10,36 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+namespace {
+
+// The virtual key of a punctuation key the view's own key handling does not
+// tell apart (US layout: the key that types it, Shift or not); 0 for others.
+uint32_t PunctuationVirtualKey(int qtKey)
+{
+    struct Punctuation
+    {
+        int qtKey;
+        uint32_t virtualKey;
+    };
+    static constexpr Punctuation kKeys[] = {
+        {Qt::Key_Semicolon, 0xBA},   {Qt::Key_Colon, 0xBA},       {Qt::Key_Slash, 0xBF},
+        {Qt::Key_Question, 0xBF},    {Qt::Key_QuoteLeft, 0xC0},   {Qt::Key_AsciiTilde, 0xC0},
+        {Qt::Key_BracketLeft, 0xDB}, {Qt::Key_BraceLeft, 0xDB},   {Qt::Key_Backslash, 0xDC},
+        {Qt::Key_Bar, 0xDC},         {Qt::Key_BracketRight, 0xDD}, {Qt::Key_BraceRight, 0xDD},
+        {Qt::Key_Apostrophe, 0xDE},  {Qt::Key_QuoteDbl, 0xDE},    {Qt::Key_Exclam, '1'},
+        {Qt::Key_At, '2'},           {Qt::Key_NumberSign, '3'},   {Qt::Key_Dollar, '4'},
+        {Qt::Key_Percent, '5'},      {Qt::Key_AsciiCircum, '6'},  {Qt::Key_Ampersand, '7'},
+        {Qt::Key_Asterisk, '8'},     {Qt::Key_ParenLeft, '9'},    {Qt::Key_ParenRight, '0'},
+    };
+    for (const Punctuation& key : kKeys) {
+        if (key.qtKey == qtKey)
+            return key.virtualKey;
+    }
+    return 0;
+}
+
+} // namespace
+
 orvia::views::ISelectionObject* CMfcglView::SelectionObject()
 {
     if (!m_selectionTarget && orvia::Service<orvia::views::ISelectionObjects>())
@@ -19,6 +49,8 @@ orvia::views::ISelectionObject* CMfcglView::SelectionObject()
 
 void CMfcglView::RecordSelectionKey(uint32_t key, const QKeyEvent& event)
 {
+    if (key == 0)
+        key = PunctuationVirtualKey(event.key());
     if (key == 0 || !orvia::IsMacroRecording() || !GetActiveTextWindow(false))
         return;
     orvia::views::ISelectionObject* selection = SelectionObject();

@@ -10,6 +10,8 @@
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
+#include "macros/ports/MacroShotBox.h"
+#include "macros/state/MacroCodes.h"
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
@@ -26,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,35 @@ CNode* MacroNodeNamed(CSceneGraph& scene, const std::string& name)
             return node;
     }
     return nullptr;
+}
+
+// A shot box that records while asked to and keeps the lines.
+class MacroBusShotBox : public orvia::macros::IMacroShotBox
+{
+public:
+    bool IsRecording() const override { return recording; }
+    void StopRecording() override { recording = false; }
+    int32_t AppendRecordedLine(const QString& line) override
+    {
+        lines.append(line);
+        return 0;
+    }
+    int32_t AddRecordListener(orvia::automation::IMacroDispatchLink&, orvia::CDispatchObject&) override { return 0; }
+    int32_t RemoveRecordListener(orvia::automation::IMacroDispatchLink&) override
+    {
+        return orvia::macros::kMacroInvalidItem;
+    }
+    bool recording = false;
+    QStringList lines;
+};
+
+// A key pressed and released as the keyboard gives it, its text included.
+void MacroBusPress(CMfcglView& view, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&view, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&view, &up);
 }
 
 orvia::CMainFrame* MacroFrameOf(void* context)
@@ -138,6 +170,25 @@ TEST(MacroBus, ExecuteMacroTypesIntoTheTextWindowThroughTheSelection)
     orvia::CPlaybackEventServices events(&MacroFrameOf, &app);
     ASSERT_TRUE(events.RunMacro(QStringLiteral("ActiveCanvas.Selection.Text = \"!\""), true));
     EXPECT_TRUE(MacroWindowText(*window).contains(QStringLiteral("Hi!"))) << MacroWindowText(*window).toStdString();
+
+    // The operator's keys in the edited window become statements of the
+    // selection while a macro records, and the statements type them again.
+    MacroBusShotBox shotBox;
+    {
+        orvia::ScopedService<orvia::macros::IMacroShotBox> published(&shotBox);
+        shotBox.recording = true;
+        view->setFocus();
+        MacroBusPress(*view, Qt::Key_Q, Qt::ShiftModifier, QStringLiteral("Q"));
+        MacroBusPress(*view, Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!"));
+        MacroBusPress(*view, Qt::Key_Left, Qt::NoModifier, QString());
+        shotBox.recording = false;
+        EXPECT_EQ(shotBox.lines, QStringList({QStringLiteral("ActiveCanvas.Selection = \"Q\"\r\n"),
+                                              QStringLiteral("ActiveCanvas.Selection = \"!\"\r\n"),
+                                              QStringLiteral("ActiveCanvas.Selection.Left \r\n")}));
+        const QString typed = MacroWindowText(*window);
+        EXPECT_EQ(orvia::ExecuteMacroStatement(shotBox.lines.join(QString())), 0) << engine->GetMacroErrorText().toStdString();
+        EXPECT_EQ(MacroWindowText(*window).size(), typed.size() + 2) << MacroWindowText(*window).toStdString();
+    }
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::IMacroEngine>(), nullptr) << "the engine goes with the program";
 }

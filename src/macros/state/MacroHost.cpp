@@ -53,7 +53,7 @@ int32_t CMacroHost::CreateScriptSite()
         m_support = false;
         return kMacroNoEngine;
     }
-    m_site = std::move(site);
+    SetScriptSite(std::move(site));
     CLogger::Instance().Log(1, "Main", "   ExecuteStatement(\"...\")");
     const int32_t result = ExecuteStatement(kHostFirstStatement);
     if (result < 0)
