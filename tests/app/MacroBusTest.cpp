@@ -5,6 +5,7 @@
 // playback event's macro runs through the main frame's UWM_RUN_MACRO.
 
 #include "AutomationBusClient.h"
+#include "LoopbackTelnet.h"
 #include "app/OrviaApp.h"
 #include "app/PlaybackEventServices.h"
 #include "automation/server/AutomationServer.h"
@@ -15,6 +16,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -32,8 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 namespace macro_bus {
@@ -191,6 +197,45 @@ TEST(MacroBus, ExecuteMacroTypesIntoTheTextWindowThroughTheSelection)
     }
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::IMacroEngine>(), nullptr) << "the engine goes with the program";
+}
+
+// The remote interface's macro command: its code (lines joined by "~")
+// runs through the engine; a failing macro answers its error.
+TEST(MacroRemote, TheRemoteMacroCommandRunsItsCodeThroughTheEngine)
+{
+    namespace telnet = orvia::test::telnet;
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const uint16_t port = telnet::FreePort();
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    int client = -1;
+    ASSERT_TRUE(telnet::WhileServing([&] {
+        client = telnet::ConnectTo(port);
+        if (client >= 0)
+            telnet::ReadFor(client, "\r\n\r\n", std::chrono::seconds(60));
+    }));
+    ASSERT_GE(client, 0) << "no telnet session on port " << port;
+    const auto run = [&](const std::string& code) {
+        std::string reply;
+        EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, "E\\" + code + "\\\\\r"); }));
+        return reply;
+    };
+    EXPECT_EQ(run("x = 1~Orvia.Status \"from remote\""), "*\r\n");
+    EXPECT_EQ(log.Count("Main", "Executing macro x = 1..."), 1u);
+    EXPECT_EQ(log.Count("Main", "Macro completed with retval 0"), 2u) << "the start-up statement and this one";
+    EXPECT_NE(run("NoSuchMacro"), "*\r\n");
+    EXPECT_TRUE(orvia::GetMacroErrorText().startsWith(QStringLiteral("Type mismatch: 'NoSuchMacro'")))
+        << orvia::GetMacroErrorText().toStdString();
+    ::close(client);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace macro_bus

@@ -129,6 +129,7 @@ TEST(MacroHost, AStatementOfSeveralLinesIsLoggedAsItsFirstLine)
     CMacroTestRoot root;
     MacroHostFixture fixture(root);
     ASSERT_EQ(fixture.host.ExecuteStatement(QStringLiteral("   a = 1\nb = 2")), 0);
+    ASSERT_EQ(fixture.host.ExecuteStatement(QStringLiteral("c = 1\r\nd = 2")), 0);
     ASSERT_NE(fixture.host.ExecuteStatement(QStringLiteral("NoSuchMacro")), 0);
     const std::vector<std::pair<int, std::string>> lines = log.LevelLines("Main");
     // A line's text follows its process and thread marks.
@@ -140,6 +141,7 @@ TEST(MacroHost, AStatementOfSeveralLinesIsLoggedAsItsFirstLine)
         });
     };
     EXPECT_TRUE(has(1, "Executing macro a = 1..."));
+    EXPECT_TRUE(has(1, "Executing macro c = 1..."));
     EXPECT_TRUE(has(1, "Macro completed with retval 0"));
     EXPECT_TRUE(has(7, "Macro completed with retval 800a000d"));
 }

@@ -28,7 +28,9 @@ QString LoggedStatement(const QString& statement)
     QString text = statement.mid(start);
     const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'), 1);
     if (lineFeed > 0) {
-        text.truncate(lineFeed);
+        // The first line without its line break (CR LF or LF).
+        const bool carriageReturn = text.at(lineFeed - 1) == QLatin1Char('\r');
+        text.truncate(carriageReturn ? lineFeed - 1 : lineFeed);
         text += QStringLiteral("...");
     }
     return text;
