@@ -75,7 +75,9 @@ void EnsureMacroTestApplication()
     static int argc = 1;
     static char name[] = "macros";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    // Kept to the process's end: destroyed with the statics it would outlive
+    // the objects it still refers to.
+    new QCoreApplication(argc, argv);
     UiThread::Initialize();
 }
 

@@ -8,13 +8,13 @@ namespace orvia::macros {
 
 namespace {
 
-constexpr uint32_t kVkShiftKey = 16;
-constexpr uint32_t kVkControlKey = 17;
-constexpr uint32_t kVkMenuKey = 18;
-constexpr uint32_t kVkCapsLockKey = 20;
-constexpr uint32_t kVkNumLockKey = 144;
-constexpr uint32_t kVkEnterKey = 13;
-constexpr uint32_t kVkEscapeKey = 27;
+constexpr uint32_t kSelectionVkShift = 16;
+constexpr uint32_t kSelectionVkControl = 17;
+constexpr uint32_t kSelectionVkMenu = 18;
+constexpr uint32_t kSelectionVkCapsLock = 20;
+constexpr uint32_t kSelectionVkNumLock = 144;
+constexpr uint32_t kSelectionVkEnter = 13;
+constexpr uint32_t kSelectionVkEscape = 27;
 
 struct SelectionMemberKey
 {
@@ -38,14 +38,14 @@ constexpr std::array<SelectionMemberKey, 11> kSelectionMemberKeys = {{
 
 // The punctuation of the US layout: the character without and with Shift
 // on each key.
-struct PunctuationKey
+struct SelectionPunctuationKey
 {
     uint8_t virtualKey;
     char plain;
     char shifted;
 };
 
-constexpr std::array<PunctuationKey, 11> kPunctuationKeys = {{
+constexpr std::array<SelectionPunctuationKey, 11> kSelectionPunctuationKeys = {{
     {0xBA, ';', ':'},
     {0xBB, '=', '+'},
     {0xBC, ',', '<'},
@@ -60,13 +60,13 @@ constexpr std::array<PunctuationKey, 11> kPunctuationKeys = {{
 }};
 
 // The characters Shift gives on the digit keys 0 to 9.
-constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+constexpr char kSelectionShiftedDigits[] = ")!@#$%^&*(";
 
-using KeyTable = std::array<uint16_t, 256>;
+using SelectionKeyCodes = std::array<uint16_t, 256>;
 
-KeyTable MakeKeyTable()
+SelectionKeyCodes MakeSelectionKeyTable()
 {
-    KeyTable table;
+    SelectionKeyCodes table;
     table.fill(kNoKeyForCharacter);
     for (int letter = 0; letter < 26; ++letter) {
         const auto key = static_cast<uint16_t>('A' + letter);
@@ -78,9 +78,9 @@ KeyTable MakeKeyTable()
     for (int digit = 0; digit < 10; ++digit) {
         const auto key = static_cast<uint16_t>('0' + digit);
         table[static_cast<size_t>('0' + digit)] = key;
-        table[static_cast<uint8_t>(kShiftedDigits[digit])] = key | kKeyShiftBit;
+        table[static_cast<uint8_t>(kSelectionShiftedDigits[digit])] = key | kKeyShiftBit;
     }
-    for (const PunctuationKey& key : kPunctuationKeys) {
+    for (const SelectionPunctuationKey& key : kSelectionPunctuationKeys) {
         table[static_cast<uint8_t>(key.plain)] = key.virtualKey;
         table[static_cast<uint8_t>(key.shifted)] = key.virtualKey | kKeyShiftBit;
     }
@@ -96,13 +96,13 @@ KeyTable MakeKeyTable()
     return table;
 }
 
-const KeyTable& Keys()
+const SelectionKeyCodes& SelectionKeyTable()
 {
-    static const KeyTable table = MakeKeyTable();
+    static const SelectionKeyCodes table = MakeSelectionKeyTable();
     return table;
 }
 
-const char* MemberOfKey(uint32_t virtualKey)
+const char* SelectionMemberOfKey(uint32_t virtualKey)
 {
     for (const SelectionMemberKey& key : kSelectionMemberKeys) {
         if (key.virtualKey == virtualKey)
@@ -113,13 +113,13 @@ const char* MemberOfKey(uint32_t virtualKey)
 
 // The character code 0 to 255 the key types with the modifiers; a blank
 // when none does.
-QChar CharacterOfKey(uint32_t virtualKey, const views::SelectionKeyState& state)
+QChar SelectionCharacterOfKey(uint32_t virtualKey, const views::SelectionKeyState& state)
 {
     const bool letter = virtualKey >= 'A' && virtualKey <= 'Z';
     const bool shift = letter ? (state.capsLock != state.shift) : state.shift;
     const uint32_t wanted =
         virtualKey | (shift ? kKeyShiftBit : 0u) | (state.ctrl ? kKeyCtrlBit : 0u) | (state.alt ? kKeyAltBit : 0u);
-    const KeyTable& table = Keys();
+    const SelectionKeyCodes& table = SelectionKeyTable();
     for (size_t code = 0; code < table.size(); ++code) {
         if (table[code] == wanted)
             return QChar(static_cast<char16_t>(code));
@@ -131,22 +131,22 @@ QChar CharacterOfKey(uint32_t virtualKey, const views::SelectionKeyState& state)
 
 uint16_t KeyForCharacter(uint8_t code)
 {
-    return Keys()[code];
+    return SelectionKeyTable()[code];
 }
 
 QString SelectionKeyStatement(const QString& objectPrefix, uint32_t virtualKey, uint32_t repeat, uint32_t keyFlags,
                               const views::SelectionKeyState& state)
 {
-    if (virtualKey == kVkShiftKey || virtualKey == kVkControlKey || virtualKey == kVkMenuKey ||
-        virtualKey == kVkCapsLockKey || virtualKey == kVkNumLockKey)
+    if (virtualKey == kSelectionVkShift || virtualKey == kSelectionVkControl || virtualKey == kSelectionVkMenu ||
+        virtualKey == kSelectionVkCapsLock || virtualKey == kSelectionVkNumLock)
         return QString();
-    if (virtualKey == kVkEnterKey && (keyFlags & kExtendedKeyFlag))
+    if (virtualKey == kSelectionVkEnter && (keyFlags & kExtendedKeyFlag))
         return QString();
     int64_t count = static_cast<int64_t>(repeat) - 1;
     const QString object =
         objectPrefix.isEmpty() ? QStringLiteral("Selection") : objectPrefix + QStringLiteral(".Selection");
-    if (const char* member = MemberOfKey(virtualKey)) {
-        if (virtualKey == kVkEscapeKey)
+    if (const char* member = SelectionMemberOfKey(virtualKey)) {
+        if (virtualKey == kSelectionVkEscape)
             count = 0;
         const QString modifier = QString::fromLatin1(GetShortcutConstantName(state.ctrl, state.alt, state.shift));
         QString statement = QString::fromLatin1(member) + QLatin1Char(' ') + modifier;
@@ -154,7 +154,7 @@ QString SelectionKeyStatement(const QString& objectPrefix, uint32_t virtualKey, 
             statement += QStringLiteral(", %1").arg(count);
         return object + statement + QStringLiteral("\r\n");
     }
-    const QChar character = CharacterOfKey(virtualKey, state);
+    const QChar character = SelectionCharacterOfKey(virtualKey, state);
     const QString one = character == QLatin1Char('"') ? QStringLiteral("\"\"") : QString(character);
     return object + QStringLiteral(" = \"") + one.repeated(count + 1) + QStringLiteral("\"\r\n");
 }
