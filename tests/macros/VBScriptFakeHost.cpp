@@ -153,6 +153,10 @@ const CDispatchMap& CFakeHost::DispatchMap() const
         m.Add(Method("RunNested", {VT_BSTR}, [](CDispatchObject& o, DispatchCall& c) {
             return Variant::FromI4(HostOf(o).engine->ExecuteStatement(c.Text(0)));
         }));
+        m.Add(Method("ResetEngine", {}, [](CDispatchObject& o, DispatchCall&) {
+            HostOf(o).engine->Reset();
+            return Variant();
+        }));
         return m;
     }();
     return map;

@@ -58,8 +58,7 @@ void ScriptEngine::Private::KeepError(const ScriptFailure& failure)
     error.source = failure.source;
     error.line = failure.line;
     error.column = failure.column;
-    if (failure.unit && failure.line >= 1 && failure.line <= failure.unit->lines.size())
-        error.sourceText = failure.unit->lines.at(failure.line - 1);
+    error.sourceText = failure.sourceText;
 }
 
 void ScriptEngine::Private::RetireEverything()
@@ -239,8 +238,7 @@ HRESULT ScriptEngine::Evaluate(const QString& expression, Variant* result)
             || !unit.procedures.empty()) {
             ScriptFailure syntax = RuntimeError(kErrSyntax);
             syntax.source = CompileErrorSource();
-            syntax.unit = &unit;
-            syntax.line = 1;
+            syntax.Locate(unit, 1);
             throw syntax;
         }
         Frame frame;

@@ -41,14 +41,12 @@ Flow ScriptEngine::Private::ExecuteBlock(const Block& block, Frame& frame)
 
 Flow ScriptEngine::Private::ExecuteStatement(const Statement& statement, Frame& frame)
 {
-    Step();
     try {
+        Step();
         return Dispatch(statement, frame);
     } catch (ScriptFailure& failure) {
-        if (!failure.unit) {
-            failure.unit = frame.unit;
-            failure.line = statement.line;
-        }
+        if (!failure.located && frame.unit)
+            failure.Locate(*frame.unit, statement.line);
         if (frame.resumeNext && !failure.fatal) {
             err->Set(failure.number, failure.description, failure.source);
             return Flow::Normal;

@@ -1,6 +1,7 @@
 #include "macros/vbscript/ScriptFailure.h"
 
 #include "macros/vbscript/ScriptEngine.h"
+#include "macros/vbscript/SyntaxTree.h"
 
 namespace orvia::vbscript {
 
@@ -62,6 +63,14 @@ constexpr LanguageErrorRow kLanguageErrors[] = {
 };
 
 } // namespace
+
+void ScriptFailure::Locate(const SourceUnit& unit, int32_t atLine)
+{
+    located = true;
+    line = atLine;
+    if (atLine >= 1 && atLine <= unit.lines.size())
+        sourceText = unit.lines.at(atLine - 1);
+}
 
 QString RuntimeErrorSource()
 {

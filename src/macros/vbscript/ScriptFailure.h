@@ -25,9 +25,13 @@ struct ScriptFailure
     // Neither On Error Resume Next nor a handler stops it (an interrupt, the step budget).
     bool fatal = false;
     // Where it happened; set by the innermost statement that sees it.
-    const SourceUnit* unit = nullptr;
+    bool located = false;
     int32_t line = 0;
     int32_t column = 0;
+    QString sourceText;
+
+    // Sets the line and its text from the unit's lines.
+    void Locate(const SourceUnit& unit, int32_t atLine);
 };
 
 // The source of the interpreter's own errors.

@@ -943,14 +943,14 @@ bool ScriptParser::Parse(const QString& text, SourceUnit* unit, ScriptFailure* f
     }
     std::vector<ScriptToken> tokens;
     if (!ScriptLexer::Tokenize(text, &tokens, failure)) {
-        failure->unit = unit;
+        failure->Locate(*unit, failure->line);
         return false;
     }
     try {
         ParserRun run(std::move(tokens), unit);
         run.ParseUnit();
     } catch (ScriptFailure& raised) {
-        raised.unit = unit;
+        raised.Locate(*unit, raised.line);
         *failure = std::move(raised);
         unit->procedures.clear();
         unit->statements.clear();

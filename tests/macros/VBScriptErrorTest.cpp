@@ -1,0 +1,123 @@
+// The errors of scripts as the script site reads them: the code the call
+// answers, Err's number, the description, the 1-based line and its text.
+
+#include "macros/VBScriptFakeHost.h"
+#include "macros/vbscript/ScriptEngine.h"
+#include "platform/dispatch/DispatchException.h"
+
+#include <gtest/gtest.h>
+
+namespace orvia::test {
+
+namespace {
+
+struct ErrorCase
+{
+    const char* name;
+    const char* code;      // added first with AddCode (may be empty)
+    const char* statement; // then executed
+    HRESULT result;
+    int32_t number;
+    const char* description;
+    int32_t line;
+    const char* sourceText;
+};
+
+constexpr HRESULT kTypeMismatch = vbscript::ScriptErrorCode(13);
+
+const ErrorCase kErrors[] = {
+    {"unknown name as a statement on line 3", "", "x = 1\ny = 2\nFoo", kTypeMismatch, 13, "Type mismatch: 'Foo'", 3,
+     "Foo"},
+    {"unknown function", "", "x = Nope(1)", kTypeMismatch, 13, "Type mismatch: 'Nope'", 1, "x = Nope(1)"},
+    {"division by zero", "", "x = 1\nx = x / 0", vbscript::ScriptErrorCode(11), 11, "Division by zero", 2,
+     "x = x / 0"},
+    {"line within the added code of the procedure", "Sub A()\n  x = 1\n  Bad 1\nEnd Sub", "A", kTypeMismatch, 13,
+     "Type mismatch: 'Bad'", 3, "  Bad 1"},
+    {"subscript", "", "Dim a(1)\na(2) = 1", vbscript::ScriptErrorCode(9), 9, "Subscript out of range", 2,
+     "a(2) = 1"},
+    {"argument count of a procedure", "Sub S(a)\nEnd Sub", "S 1, 2", vbscript::ScriptErrorCode(450), 450,
+     "Wrong number of arguments or invalid property assignment: 'S'", 1, "S 1, 2"},
+    {"host error keeps its code and text", "", "Orvia.Status \"x\"\nOrvia.Fail &HA001F104&",
+     static_cast<HRESULT>(0xA001F104u), static_cast<int32_t>(0xA001F104u), "Host failed", 2,
+     "Orvia.Fail &HA001F104&"},
+    {"unknown member", "", "Orvia.Nope", vbscript::ScriptErrorCode(438), 438,
+     "Object doesn't support this property or method: 'Nope'", 1, "Orvia.Nope"},
+    {"object not set", "", "Dim o\nSet o = Nothing\no.Status \"x\"", vbscript::ScriptErrorCode(91), 91,
+     "Object variable not set", 3, "o.Status \"x\""},
+    {"set of a number", "", "Set x = 1", vbscript::ScriptErrorCode(424), 424, "Object required", 1, "Set x = 1"},
+    {"constant assigned", "", "Const K = 1\nK = 2", vbscript::ScriptErrorCode(501), 501, "Illegal assignment: 'K'", 2,
+     "K = 2"},
+    {"member of a text", "", "s = \"a\"\ns.Length", vbscript::ScriptErrorCode(424), 424, "Object required: 's'", 2,
+     "s.Length"},
+    {"missing required argument to a host", "", "x = Orvia.Twice()", vbscript::ScriptErrorCode(450), 450,
+     "Wrong number of arguments or invalid property assignment: 'Twice'", 1, "x = Orvia.Twice()"},
+    {"empty argument where a number is needed", "", "x = Orvia.Twice(,)", vbscript::ScriptErrorCode(450), 450,
+     "Wrong number of arguments or invalid property assignment: 'Twice'", 1, "x = Orvia.Twice(,)"},
+    {"err raise", "", "Err.Raise 1000, \"src\", \"mine\"", vbscript::ScriptErrorCode(1000), 1000, "mine", 1,
+     "Err.Raise 1000, \"src\", \"mine\""},
+    {"syntax error", "", "x = 1\ny = )", vbscript::ScriptErrorCode(1023), 1023, "Expected expression", 2, "y = )"},
+    {"unterminated text", "", "x = \"abc", vbscript::ScriptErrorCode(1033), 1033, "Unterminated string constant", 1,
+     "x = \"abc"},
+    {"missing End If", "", "If x Then\nx = 1\n", vbscript::ScriptErrorCode(1014), 1014, "Expected 'End'", 3, ""},
+    {"error inside a block", "", "For i = 1 To 2\n  If i = 2 Then\n    x = 1 / 0\n  End If\nNext",
+     vbscript::ScriptErrorCode(11), 11, "Division by zero", 3, "    x = 1 / 0"},
+    {"recursion without end", "Sub R()\nR\nEnd Sub", "R", vbscript::ScriptErrorCode(28), 28, "Out of stack space", 2,
+     "R"},
+};
+
+} // namespace
+
+TEST(VBScriptErrors, NumberDescriptionAndLine)
+{
+    for (const ErrorCase& c : kErrors) {
+        CFakeHost host;
+        vbscript::ScriptEngine engine;
+        host.engine = &engine;
+        ASSERT_EQ(engine.AddNamedItem(QStringLiteral("Orvia"), &host, true), S_OK);
+        if (*c.code) {
+            ASSERT_EQ(engine.AddCode(QString::fromUtf8(c.code)), S_OK) << c.name;
+        }
+        EXPECT_EQ(engine.ExecuteStatement(QString::fromUtf8(c.statement)), c.result) << c.name;
+        const vbscript::ScriptError& error = engine.LastError();
+        EXPECT_EQ(error.code, c.result) << c.name;
+        EXPECT_EQ(error.number, c.number) << c.name;
+        EXPECT_EQ(error.description.toStdString(), c.description) << c.name;
+        EXPECT_EQ(error.line, c.line) << c.name;
+        EXPECT_EQ(error.sourceText.toStdString(), c.sourceText) << c.name;
+    }
+}
+
+TEST(VBScriptErrors, SyntaxErrorAddsNothing)
+{
+    vbscript::ScriptEngine engine;
+    EXPECT_EQ(engine.AddCode(QStringLiteral("x = 5\nSub Good()\nEnd Sub\nSub Bad(\n")),
+              vbscript::ScriptErrorCode(1010));
+    EXPECT_TRUE(engine.Procedures().empty());
+    Variant x;
+    ASSERT_EQ(engine.Evaluate(QStringLiteral("IsEmpty(x)"), &x), S_OK);
+    EXPECT_NE(x.Bool(), 0);
+}
+
+TEST(VBScriptErrors, ResumeNextGoesOnAfterTheFailingStatement)
+{
+    vbscript::ScriptEngine engine;
+    ASSERT_EQ(engine.ExecuteStatement(QStringLiteral("On Error Resume Next\nx = 1 / 0\ny = 3\nz = Foo(1)\nn = Err.Number")), S_OK);
+    Variant value;
+    ASSERT_EQ(engine.Evaluate(QStringLiteral("y & \",\" & n"), &value), S_OK);
+    EXPECT_EQ(value.String(), QStringLiteral("3,13"));
+}
+
+TEST(VBScriptErrors, StepBudgetEndsALoopThatNeverEnds)
+{
+    vbscript::ScriptEngine engine;
+    engine.SetStepBudget(10000);
+    EXPECT_EQ(engine.ExecuteStatement(QStringLiteral("On Error Resume Next\nDo\nx = x + 1\nLoop")),
+              vbscript::kStepBudgetExceeded);
+    // The loop's line or its body's, wherever the budget ran out.
+    EXPECT_GE(engine.LastError().line, 2);
+    EXPECT_LE(engine.LastError().line, 3);
+    // The budget counts each call on its own.
+    EXPECT_EQ(engine.ExecuteStatement(QStringLiteral("y = 1")), S_OK);
+}
+
+} // namespace orvia::test
