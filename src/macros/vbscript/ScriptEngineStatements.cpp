@@ -135,6 +135,8 @@ void ScriptEngine::Private::Assign(const Expression& target, ScriptValue value, 
                 variable->Get() = std::move(value);
                 return;
             }
+            if (FindProcedure(target.lower))
+                ThrowRuntimeError(kErrIllegalAssignment, target.name);
             int32_t id = 0;
             if (const NamedItem* item = FindGlobalMember(target.name, &id)) {
                 PutMember(item->object, id, target.name, {}, std::move(value));
