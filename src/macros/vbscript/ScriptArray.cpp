@@ -1,5 +1,9 @@
 #include "macros/vbscript/ScriptArray.h"
 
+#include "macros/vbscript/ScriptFailure.h"
+
+#include <algorithm>
+
 namespace orvia::vbscript {
 
 std::shared_ptr<ScriptArrayData> ScriptArrayData::OfCount(size_t count)
@@ -24,6 +28,16 @@ int64_t ScriptArrayData::Index(const std::vector<int32_t>& indexes) const
         stride *= bounds[i].count;
     }
     return position;
+}
+
+void ScriptArrayData::NoteElement(const ScriptValue& element)
+{
+    if (!element.IsArray() || !element.ArrayValue())
+        return;
+    const int depth = element.ArrayValue()->nesting + 1;
+    if (depth > kMaxNesting)
+        ThrowRuntimeError(kErrOutOfStack);
+    nesting = std::max(nesting, depth);
 }
 
 } // namespace orvia::vbscript

@@ -24,10 +24,18 @@ struct ScriptArrayData
     std::vector<ScriptValue> elements;
     // Fixed by Dim a(n): ReDim refuses it.
     bool fixedSize = false;
+    // How many arrays deep its elements go (1: no array among them).
+    int nesting = 1;
+
+    // The most arrays inside one another ("Out of stack space" beyond), so
+    // that a value never takes more stack to copy or free than a thread has.
+    static constexpr int kMaxNesting = 64;
 
     // One dimension of `count` elements from 0.
     static std::shared_ptr<ScriptArrayData> OfCount(size_t count);
     int64_t Index(const std::vector<int32_t>& indexes) const;
+    // Counts `element`, about to be stored in this array, into its nesting.
+    void NoteElement(const ScriptValue& element);
 };
 
 } // namespace orvia::vbscript

@@ -25,8 +25,6 @@ namespace {
 using Arguments = std::vector<ScriptValue>;
 using BuiltinBody = std::function<ScriptValue(ScriptEngine::Private&, Arguments&)>;
 
-// The longest text a built-in function makes ("Out of memory" beyond).
-constexpr qsizetype kMaxBuiltinText = qsizetype{1} << 26;
 constexpr int kMaxChr = 255;
 constexpr int kMaxChrW = 0xFFFF;
 
@@ -38,12 +36,6 @@ struct Builtin
     bool takesObjects = false;
     BuiltinBody body;
 };
-
-void CheckTextSize(qsizetype size)
-{
-    if (size > kMaxBuiltinText)
-        ThrowRuntimeError(kErrOutOfMemory);
-}
 
 bool Given(const Arguments& arguments, size_t i)
 {
@@ -149,7 +141,7 @@ ScriptValue Replace(Arguments& a)
             break;
         result += QStringView(rest).mid(from, at - from);
         result += with;
-        CheckTextSize(result.size());
+        CheckTextLength(result.size());
         from = at + find.size();
         ++done;
     }
@@ -195,7 +187,7 @@ ScriptValue Join(Arguments& a)
         if (i > 0)
             text += delimiter;
         text += ToText(array.elements[i]);
-        CheckTextSize(text.size());
+        CheckTextLength(text.size());
     }
     return ScriptValue::Text(text);
 }
@@ -358,15 +350,17 @@ const QHash<QString, Builtin>& BuiltinTable()
         });
         add("space", 1, 1, [](ScriptEngine::Private&, Arguments& a) {
             const int32_t count = NonNegative(a[0]);
-            CheckTextSize(count);
+            CheckTextLength(count);
             return ScriptValue::Text(QString(count, QLatin1Char(' ')));
         });
         add("split", 1, 4, [](ScriptEngine::Private&, Arguments& a) { return Split(a); });
         add("join", 1, 2, [](ScriptEngine::Private&, Arguments& a) { return Join(a); });
         add("array", 0, -1, [](ScriptEngine::Private&, Arguments& a) {
             auto array = ScriptArrayData::OfCount(a.size());
-            for (size_t i = 0; i < a.size(); ++i)
+            for (size_t i = 0; i < a.size(); ++i) {
+                array->NoteElement(a[i]);
                 array->elements[i] = std::move(a[i]);
+            }
             return ScriptValue::Array(std::move(array));
         }, true);
         add("ubound", 1, 2, [](ScriptEngine::Private&, Arguments& a) {

@@ -39,6 +39,12 @@ bool ParseHexText(const QString& text, double* number)
 
 } // namespace
 
+void CheckTextLength(qsizetype length)
+{
+    if (length > kMaxTextLength)
+        ThrowRuntimeError(kErrOutOfMemory);
+}
+
 bool TextToNumber(const QString& given, double* number)
 {
     const QString text = given.trimmed();

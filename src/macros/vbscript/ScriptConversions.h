@@ -14,6 +14,11 @@
 
 namespace orvia::vbscript {
 
+// The longest text a script may make (a longer one is "Out of memory").
+constexpr qsizetype kMaxTextLength = qsizetype{1} << 24;
+// Raises "Out of memory" for a text longer than that.
+void CheckTextLength(qsizetype length);
+
 QString ToText(const ScriptValue& value);
 double ToReal(const ScriptValue& value);
 // Rounded half to even.

@@ -196,6 +196,7 @@ ScriptValue ScriptEngine::Private::EvaluateMember(const Expression& expression, 
 
 ScriptValue ScriptEngine::Private::Evaluate(const Expression& expression, Frame& frame)
 {
+    const NestingGuard nesting(*this);
     switch (expression.kind) {
     case ExpressionKind::Literal:
         return expression.literal;

@@ -172,6 +172,24 @@ struct ScriptEngine::Private
     [[noreturn]] void ThrowInterrupt();
     [[noreturn]] void ThrowBudget();
 
+    // Statements and expressions running inside one another, across calls:
+    // "Out of stack space" before the thread's stack runs out.
+    struct NestingGuard
+    {
+        static constexpr int kMaxNesting = 2000;
+        explicit NestingGuard(Private& engine) : m_engine(engine)
+        {
+            if (++m_engine.nesting > kMaxNesting) {
+                --m_engine.nesting;
+                ThrowRuntimeError(kErrOutOfStack);
+            }
+        }
+        ~NestingGuard() { --m_engine.nesting; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        Private& m_engine;
+    };
+
     std::vector<NamedItem> items;
     std::vector<std::unique_ptr<SourceUnit>> units;
     std::unordered_map<QString, const Procedure*, NameHash> procedures;
@@ -191,6 +209,7 @@ struct ScriptEngine::Private
     ScriptError error;
     int depth = 0;      // calls into the engine in progress
     int callDepth = 0;  // script procedure calls in progress
+    int nesting = 0;    // NestingGuard's count
 
     std::atomic<bool> interrupted{false};
     mutable std::mutex interruptLock; // guards interruptCode and interruptText

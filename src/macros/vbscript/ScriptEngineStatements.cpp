@@ -15,7 +15,7 @@ namespace orvia::vbscript {
 namespace {
 
 // The most elements one array may have (a larger ReDim is "Out of memory").
-constexpr int64_t kMaxArrayElements = int64_t{1} << 24;
+constexpr int64_t kMaxArrayElements = int64_t{1} << 20;
 
 // Closes a With block also when its body fails.
 struct WithScope
@@ -43,6 +43,7 @@ Flow ScriptEngine::Private::ExecuteStatement(const Statement& statement, Frame& 
 {
     try {
         Step();
+        const NestingGuard nesting(*this);
         return Dispatch(statement, frame);
     } catch (ScriptFailure& failure) {
         if (!failure.located && frame.unit)
@@ -149,7 +150,9 @@ void ScriptEngine::Private::Assign(const Expression& target, ScriptValue value, 
         if (variable) {
             ScriptValue& held = variable->Get();
             if (held.IsArray()) {
-                *ElementOf(held, indexes) = std::move(value);
+                ScriptValue* element = ElementOf(held, indexes);
+                held.MutableArray()->NoteElement(value);
+                *element = std::move(value);
                 return;
             }
             if (held.IsObject() && held.ObjectValue()) {
@@ -299,6 +302,7 @@ void ScriptEngine::Private::Redimension(const Statement& statement, Frame& frame
                     if (old.bounds[i].count != bounds[i].count)
                         ThrowRuntimeError(kErrSubscript);
                 }
+                array->nesting = old.nesting;
                 const size_t kept = std::min(old.elements.size(), array->elements.size());
                 for (size_t i = 0; i < kept; ++i)
                     array->elements[i] = old.elements[i];

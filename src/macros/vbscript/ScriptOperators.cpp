@@ -114,6 +114,7 @@ ScriptValue Concatenate(const ScriptValue& left, const ScriptValue& right)
         return ScriptValue::Null();
     const QString a = left.IsNull() ? QString() : ToText(left);
     const QString b = right.IsNull() ? QString() : ToText(right);
+    CheckTextLength(a.size() + b.size());
     return ScriptValue::Text(a + b);
 }
 
@@ -222,8 +223,10 @@ ScriptValue ApplyBinary(BinaryOperator op, const ScriptValue& left, const Script
 {
     switch (op) {
     case BinaryOperator::Add:
-        if (left.IsText() && right.IsText())
+        if (left.IsText() && right.IsText()) {
+            CheckTextLength(left.TextValue().size() + right.TextValue().size());
             return ScriptValue::Text(left.TextValue() + right.TextValue());
+        }
         return Arithmetic(op, left, right);
     case BinaryOperator::Subtract:
     case BinaryOperator::Multiply:

@@ -936,11 +936,19 @@ ExpressionPtr ParserRun::ParsePrimary()
 
 bool ScriptParser::Parse(const QString& text, SourceUnit* unit, ScriptFailure* failure)
 {
-    unit->lines = text.split(QLatin1Char('\n'));
-    for (QString& line : unit->lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // Lines end as the lexer ends them: CR LF, LF or CR alone.
+    unit->lines.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        unit->lines.push_back(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
+    unit->lines.push_back(text.mid(start));
     std::vector<ScriptToken> tokens;
     if (!ScriptLexer::Tokenize(text, &tokens, failure)) {
         failure->Locate(*unit, failure->line);

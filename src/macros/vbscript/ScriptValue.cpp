@@ -4,6 +4,7 @@
 #include "macros/vbscript/ScriptConversions.h"
 #include "platform/dispatch/DispatchObject.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -13,6 +14,9 @@ namespace {
 
 // How many references a host value may chain before it is refused.
 constexpr int kMaxHostReferenceChain = 8;
+// How deep and how many array elements a value carries out to the dispatch layer.
+constexpr int kMaxArrayDepth = 16;
+constexpr size_t kMaxCarriedElements = size_t{1} << 20;
 
 } // namespace
 
@@ -200,8 +204,11 @@ ScriptValue ScriptValue::FromVariant(const Variant& given, bool adopt)
     }
     if (value->IsArray()) {
         auto array = ScriptArrayData::OfCount(value->Array().size());
-        for (size_t i = 0; i < value->Array().size(); ++i)
+        for (size_t i = 0; i < value->Array().size(); ++i) {
             array->elements[i] = FromVariant(value->Array()[i], adopt);
+            if (array->elements[i].IsArray())
+                array->nesting = std::max(array->nesting, array->elements[i].ArrayValue()->nesting + 1);
+        }
         return Array(std::move(array));
     }
     switch (value->Type()) {
@@ -247,6 +254,12 @@ ScriptValue ScriptValue::FromVariant(const Variant& given, bool adopt)
 
 Variant ScriptValue::ToVariant() const
 {
+    size_t elementsLeft = kMaxCarriedElements;
+    return ToVariantWithin(0, &elementsLeft);
+}
+
+Variant ScriptValue::ToVariantWithin(int depth, size_t* elementsLeft) const
+{
     switch (m_type) {
     case VT_EMPTY:
         return Variant();
@@ -273,10 +286,14 @@ Variant ScriptValue::ToVariant() const
         return Variant::FromError(static_cast<HRESULT>(m_integer));
     case VT_ARRAY | VT_VARIANT: {
         std::vector<Variant> elements;
-        if (m_array) {
-            elements.reserve(m_array->elements.size());
-            for (const ScriptValue& element : m_array->elements)
-                elements.push_back(element.ToVariant());
+        if (m_array && depth < kMaxArrayDepth) {
+            elements.reserve(std::min(m_array->elements.size(), *elementsLeft));
+            for (const ScriptValue& element : m_array->elements) {
+                if (*elementsLeft == 0)
+                    break;
+                --*elementsLeft;
+                elements.push_back(element.ToVariantWithin(depth + 1, elementsLeft));
+            }
         }
         const uint16_t dimensions = m_array ? static_cast<uint16_t>(m_array->bounds.size()) : 1;
         return Variant::FromTypedArray(VT_VARIANT, std::move(elements), dimensions);

@@ -82,9 +82,13 @@ public:
     // The value as the dispatch layer carries it: an array as VT_ARRAY |
     // VT_VARIANT in storage order, a date as its text, an object without a
     // new reference (the value must outlive the call).
+    // Arrays inside arrays are carried to a bounded depth and element count
+    // (what lies beyond is Empty), so that arrays sharing their elements
+    // cannot grow without end when they are copied out.
     Variant ToVariant() const;
 
 private:
+    Variant ToVariantWithin(int depth, size_t* elementsLeft) const;
     void ReleaseObject();
 
     VARTYPE m_type = VT_EMPTY;
