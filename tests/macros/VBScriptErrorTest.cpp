@@ -61,6 +61,10 @@ const ErrorCase kErrors[] = {
     {"missing End If", "", "If x Then\nx = 1\n", vbscript::ScriptErrorCode(1014), 1014, "Expected 'End'", 3, ""},
     {"error inside a block", "", "For i = 1 To 2\n  If i = 2 Then\n    x = 1 / 0\n  End If\nNext",
      vbscript::ScriptErrorCode(11), 11, "Division by zero", 3, "    x = 1 / 0"},
+    {"option explicit", "", "Option Explicit\nDim a\na = 1\nb = 2", vbscript::ScriptErrorCode(500), 500,
+     "Variable is undefined: 'b'", 4, "b = 2"},
+    {"option explicit in a procedure", "Option Explicit\nSub P(x)\nDim y\ny = x\nReDim z(1)\nw = y\nEnd Sub", "P 1",
+     vbscript::ScriptErrorCode(500), 500, "Variable is undefined: 'w'", 6, "w = y"},
     {"recursion without end", "Sub R()\nR\nEnd Sub", "R", vbscript::ScriptErrorCode(28), 28, "Out of stack space", 2,
      "R"},
 };

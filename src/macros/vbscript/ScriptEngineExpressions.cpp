@@ -47,11 +47,17 @@ Variable* ScriptEngine::Private::FindVariable(const QString& lower, Frame& frame
     return global == globals.end() ? nullptr : &global->second;
 }
 
+void ScriptEngine::Private::RequireDeclared(const QString& name, const Frame& frame) const
+{
+    if (frame.unit && frame.unit->optionExplicit)
+        ThrowRuntimeError(kErrUndefinedVariable, name);
+}
+
 Variable& ScriptEngine::Private::EnsureVariable(const QString& name, const QString& lower, Frame& frame)
 {
-    (void)name;
     if (Variable* found = FindVariable(lower, frame))
         return *found;
+    RequireDeclared(name, frame);
     if (frame.procedure)
         return frame.locals[lower];
     return globals[lower];
@@ -162,8 +168,10 @@ ScriptValue ScriptEngine::Private::EvaluateName(const Expression& expression, Fr
         return Invoke(item->object, id, expression.name, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                       EvaluateArguments(expression.arguments, frame));
     }
-    if (!expression.hasArguments)
+    if (!expression.hasArguments) {
+        RequireDeclared(expression.name, frame);
         return ScriptValue(); // a variable nobody set yet
+    }
     ThrowRuntimeError(kErrTypeMismatch, expression.name);
 }
 

@@ -124,6 +124,8 @@ struct ScriptEngine::Private
     Variable* FindVariable(const QString& lower, Frame& frame);
     Variable& EnsureVariable(const QString& name, const QString& lower, Frame& frame);
     Variable& DeclareHere(const QString& lower, Frame& frame);
+    // Under Option Explicit a name nobody declared is "Variable is undefined".
+    void RequireDeclared(const QString& name, const Frame& frame) const;
     const NamedItem* FindItem(const QString& lower) const;
     // The global-members item with a member of that name, and its id.
     const NamedItem* FindGlobalMember(const QString& name, int32_t* id) const;

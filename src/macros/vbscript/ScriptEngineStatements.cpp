@@ -285,7 +285,8 @@ void ScriptEngine::Private::Redimension(const Statement& statement, Frame& frame
             if (total > kMaxArrayElements)
                 ThrowRuntimeError(kErrOutOfMemory);
         }
-        Variable& variable = EnsureVariable(declaration.name, declaration.lower, frame);
+        Variable* found = FindVariable(declaration.lower, frame);
+        Variable& variable = found ? *found : DeclareHere(declaration.lower, frame);
         ScriptValue& held = variable.Get();
         if (held.IsArray() && held.ArrayValue()->fixedSize)
             ThrowRuntimeError(kErrFixedArray);

@@ -65,6 +65,7 @@ enum ScriptErrorNumber : uint16_t
     kErrWrongArguments = 450,
     kErrNotCollection = 451,
     kErrArgumentNotOptional = 449,
+    kErrUndefinedVariable = 500,
     kErrIllegalAssignment = 501,
     kErrSyntax = 1002,
 };

@@ -238,6 +238,7 @@ void ParserRun::ParseUnit()
         }
         if (IsWord("option") && Peek(1).kind == TokenKind::Word && Peek(1).lower == QLatin1String("explicit")) {
             m_pos += 2;
+            m_unit->optionExplicit = true;
             ExpectStatementEnd();
             continue;
         }

@@ -153,6 +153,8 @@ struct Procedure
 struct SourceUnit
 {
     QStringList lines;
+    // Option Explicit: its statements use only declared variables.
+    bool optionExplicit = false;
     std::vector<std::unique_ptr<Procedure>> procedures;
     Block statements;
 };
