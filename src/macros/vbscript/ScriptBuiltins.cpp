@@ -234,9 +234,19 @@ ScriptValue TypeNameOf(Arguments& a)
     }
 }
 
-ScriptValue Constant(ScriptValue value)
+// Trim, LTrim and RTrim take off spaces only (not tabs or line ends).
+ScriptValue TrimSpaces(const ScriptValue& value, bool front, bool back)
 {
-    return value;
+    if (value.IsNull())
+        return ScriptValue::Null();
+    const QString text = ToText(value);
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (front && first < end && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (back && end > first && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return ScriptValue::Text(text.mid(first, end - first));
 }
 
 const QHash<QString, Builtin>& BuiltinTable()
@@ -247,7 +257,7 @@ const QHash<QString, Builtin>& BuiltinTable()
             t.insert(QString::fromLatin1(name), Builtin{minimum, maximum, takesObjects, std::move(body)});
         };
         auto text = [&add](const char* name, QString value) {
-            add(name, 0, 0, [value](ScriptEngine::Private&, Arguments&) { return Constant(ScriptValue::Text(value)); });
+            add(name, 0, 0, [value](ScriptEngine::Private&, Arguments&) { return ScriptValue::Text(value); });
         };
         auto number = [&add](const char* name, int32_t value) {
             add(name, 0, 0, [value](ScriptEngine::Private&, Arguments&) { return ScriptValue::Whole(value); });
@@ -316,32 +326,9 @@ const QHash<QString, Builtin>& BuiltinTable()
         add("mid", 2, 3, [](ScriptEngine::Private&, Arguments& a) { return Mid(a); });
         add("instr", 2, 4, [](ScriptEngine::Private&, Arguments& a) { return InStr(a); });
         add("replace", 3, 6, [](ScriptEngine::Private&, Arguments& a) { return Replace(a); });
-        add("trim", 1, 1, [](ScriptEngine::Private&, Arguments& a) {
-            if (a[0].IsNull())
-                return ScriptValue::Null();
-            QString value = ToText(a[0]);
-            while (value.startsWith(QLatin1Char(' ')))
-                value.remove(0, 1);
-            while (value.endsWith(QLatin1Char(' ')))
-                value.chop(1);
-            return ScriptValue::Text(value);
-        });
-        add("ltrim", 1, 1, [](ScriptEngine::Private&, Arguments& a) {
-            if (a[0].IsNull())
-                return ScriptValue::Null();
-            QString value = ToText(a[0]);
-            while (value.startsWith(QLatin1Char(' ')))
-                value.remove(0, 1);
-            return ScriptValue::Text(value);
-        });
-        add("rtrim", 1, 1, [](ScriptEngine::Private&, Arguments& a) {
-            if (a[0].IsNull())
-                return ScriptValue::Null();
-            QString value = ToText(a[0]);
-            while (value.endsWith(QLatin1Char(' ')))
-                value.chop(1);
-            return ScriptValue::Text(value);
-        });
+        add("trim", 1, 1, [](ScriptEngine::Private&, Arguments& a) { return TrimSpaces(a[0], true, true); });
+        add("ltrim", 1, 1, [](ScriptEngine::Private&, Arguments& a) { return TrimSpaces(a[0], true, false); });
+        add("rtrim", 1, 1, [](ScriptEngine::Private&, Arguments& a) { return TrimSpaces(a[0], false, true); });
         add("ucase", 1, 1, [](ScriptEngine::Private&, Arguments& a) {
             return a[0].IsNull() ? ScriptValue::Null() : ScriptValue::Text(ToText(a[0]).toUpper());
         });
@@ -464,8 +451,7 @@ ScriptValue ScriptEngine::Private::MessageBox(const std::vector<ScriptValue>& ar
     PromptRequest request = PromptRequest::FromType(text, type);
     if (Given(arguments, 2))
         request.caption = ToText(arguments[2]);
-    PromptService& service = prompts ? *prompts : PromptService::Instance();
-    const int32_t answer = service.Prompt(request);
+    const int32_t answer = PromptService::Instance().Prompt(request);
     // The prompt may have been closed because the macro is being stopped.
     CheckInterrupt();
     return ScriptValue::Whole(answer);

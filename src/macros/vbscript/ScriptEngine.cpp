@@ -329,9 +329,4 @@ void ScriptEngine::SetStepBudget(uint64_t steps)
     d->stepBudget = steps;
 }
 
-void ScriptEngine::SetPromptService(PromptService* prompts)
-{
-    d->prompts = prompts;
-}
-
 } // namespace orvia::vbscript

@@ -28,6 +28,9 @@
 //
 // One thread: apart from Interrupt() and IsInterrupted(), the engine is used
 // from the thread that runs macros (the user-interface thread).
+//
+// MsgBox asks the process's prompt service, which closes the prompts of a
+// thread whose macro is being stopped (CloseThreadPrompts).
 
 #include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"
@@ -41,7 +44,6 @@
 namespace orvia {
 
 class CDispatchObject;
-class PromptService;
 
 namespace vbscript {
 
@@ -121,9 +123,6 @@ public:
     // The most statements and loop turns one top-level call may take before
     // it fails with kStepBudgetExceeded; 0 (the default) sets no limit.
     void SetStepBudget(uint64_t steps);
-
-    // Where MsgBox asks; null (the default): the process's prompt service.
-    void SetPromptService(PromptService* prompts);
 
     // The interpreter's state, in ScriptEnginePrivate.h (its own folder only).
     struct Private;

@@ -220,7 +220,6 @@ struct ScriptEngine::Private
 
     uint64_t stepBudget = 0;
     uint64_t stepsTaken = 0;
-    PromptService* prompts = nullptr;
 };
 
 template <class Body>
@@ -237,6 +236,16 @@ HRESULT ScriptEngine::Private::Enter(Body&& body)
         result = failure.code;
     } catch (const std::bad_alloc&) {
         const ScriptFailure failure = RuntimeError(kErrOutOfMemory);
+        KeepError(failure);
+        result = failure.code;
+    } catch (...) {
+        // Nothing of the interpreter throws anything else; should a library
+        // do, the call still ends as a failure and the engine stays usable.
+        ScriptFailure failure;
+        failure.code = E_UNEXPECTED;
+        failure.number = E_UNEXPECTED;
+        failure.description = QStringLiteral("Unexpected error inside the script engine");
+        failure.source = RuntimeErrorSource();
         KeepError(failure);
         result = failure.code;
     }

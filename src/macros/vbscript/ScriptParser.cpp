@@ -144,6 +144,14 @@ private:
     std::unique_ptr<Statement> ParseStatement();
     std::unique_ptr<Statement> NewStatement(StatementKind kind, int32_t line) const;
     std::unique_ptr<Statement> ParseDeclarations(StatementKind kind, int32_t line);
+    std::unique_ptr<Statement> ParseDim(int32_t line);
+    std::unique_ptr<Statement> ParseReDim(int32_t line);
+    std::unique_ptr<Statement> ParseErase(int32_t line);
+    std::unique_ptr<Statement> ParseSet(int32_t line);
+    std::unique_ptr<Statement> ParseLet(int32_t line);
+    std::unique_ptr<Statement> ParseCall(int32_t line);
+    // A block inside a statement, where a one-line If's end no longer applies.
+    Block ParseInnerBlock(std::initializer_list<const char*> terminators);
     std::unique_ptr<Statement> ParseConst(int32_t line);
     std::unique_ptr<Statement> ParseIf(int32_t line);
     std::unique_ptr<Statement> ParseSelect(int32_t line);
@@ -295,6 +303,15 @@ void ParserRun::ParseProcedure(bool isFunction)
     m_unit->procedures.push_back(std::move(procedure));
 }
 
+Block ParserRun::ParseInnerBlock(std::initializer_list<const char*> terminators)
+{
+    const int savedLineIf = m_lineIf;
+    m_lineIf = 0;
+    Block block = ParseBlock(terminators);
+    m_lineIf = savedLineIf;
+    return block;
+}
+
 bool ParserRun::AtTerminator(std::initializer_list<const char*> terminators) const
 {
     for (const char* word : terminators) {
@@ -319,78 +336,61 @@ Block ParserRun::ParseBlock(std::initializer_list<const char*> terminators)
     }
 }
 
+std::unique_ptr<Statement> ParserRun::ParseDim(int32_t line)
+{
+    return ParseDeclarations(StatementKind::Dim, line);
+}
+
+std::unique_ptr<Statement> ParserRun::ParseReDim(int32_t line)
+{
+    const bool preserve = TakeWord("preserve");
+    auto statement = ParseDeclarations(StatementKind::ReDim, line);
+    statement->preserve = preserve;
+    return statement;
+}
+
+std::unique_ptr<Statement> ParserRun::ParseErase(int32_t line)
+{
+    return ParseDeclarations(StatementKind::Erase, line);
+}
+
+std::unique_ptr<Statement> ParserRun::ParseSet(int32_t line)
+{
+    return ParseSimple(line, true, false);
+}
+
+std::unique_ptr<Statement> ParserRun::ParseLet(int32_t line)
+{
+    return ParseSimple(line, false, false);
+}
+
+std::unique_ptr<Statement> ParserRun::ParseCall(int32_t line)
+{
+    return ParseSimple(line, false, true);
+}
+
 std::unique_ptr<Statement> ParserRun::ParseStatement()
 {
+    using KeywordParser = std::unique_ptr<Statement> (ParserRun::*)(int32_t);
+    static const std::pair<const char*, KeywordParser> kKeywords[] = {
+        {"dim", &ParserRun::ParseDim},       {"redim", &ParserRun::ParseReDim},  {"erase", &ParserRun::ParseErase},
+        {"const", &ParserRun::ParseConst},   {"set", &ParserRun::ParseSet},      {"let", &ParserRun::ParseLet},
+        {"call", &ParserRun::ParseCall},     {"if", &ParserRun::ParseIf},        {"select", &ParserRun::ParseSelect},
+        {"for", &ParserRun::ParseFor},       {"do", &ParserRun::ParseDo},        {"while", &ParserRun::ParseWhile},
+        {"with", &ParserRun::ParseWith},     {"exit", &ParserRun::ParseExit},    {"on", &ParserRun::ParseOnError},
+    };
     const ScriptToken& first = Peek();
     const int32_t line = first.line;
     if (first.kind != TokenKind::Word && !(first.kind == TokenKind::Symbol && first.text == QLatin1String(".")))
         Fail(kSynExpectedStatement);
-    const QString& word = first.lower;
     if (first.kind == TokenKind::Word) {
-        if (word == QLatin1String("dim")) {
-            ++m_pos;
-            return ParseDeclarations(StatementKind::Dim, line);
+        for (const auto& [keyword, parse] : kKeywords) {
+            if (first.lower == QLatin1String(keyword)) {
+                ++m_pos;
+                return (this->*parse)(line);
+            }
         }
-        if (word == QLatin1String("redim")) {
-            ++m_pos;
-            const bool preserve = TakeWord("preserve");
-            auto statement = ParseDeclarations(StatementKind::ReDim, line);
-            statement->preserve = preserve;
-            return statement;
-        }
-        if (word == QLatin1String("erase")) {
-            ++m_pos;
-            return ParseDeclarations(StatementKind::Erase, line);
-        }
-        if (word == QLatin1String("const")) {
-            ++m_pos;
-            return ParseConst(line);
-        }
-        if (word == QLatin1String("set")) {
-            ++m_pos;
-            return ParseSimple(line, true, false);
-        }
-        if (word == QLatin1String("let")) {
-            ++m_pos;
-            return ParseSimple(line, false, false);
-        }
-        if (word == QLatin1String("call")) {
-            ++m_pos;
-            return ParseSimple(line, false, true);
-        }
-        if (word == QLatin1String("if")) {
-            ++m_pos;
-            return ParseIf(line);
-        }
-        if (word == QLatin1String("select")) {
-            ++m_pos;
-            return ParseSelect(line);
-        }
-        if (word == QLatin1String("for")) {
-            ++m_pos;
-            return ParseFor(line);
-        }
-        if (word == QLatin1String("do")) {
-            ++m_pos;
-            return ParseDo(line);
-        }
-        if (word == QLatin1String("while")) {
-            ++m_pos;
-            return ParseWhile(line);
-        }
-        if (word == QLatin1String("with")) {
-            ++m_pos;
-            return ParseWith(line);
-        }
-        if (word == QLatin1String("exit")) {
-            ++m_pos;
-            return ParseExit(line);
-        }
-        if (word == QLatin1String("on")) {
-            ++m_pos;
-            return ParseOnError(line);
-        }
-        if (ReservedWords().contains(word))
+        if (ReservedWords().contains(first.lower))
             Fail(kSynExpectedStatement);
     }
     return ParseSimple(line, false, false);
@@ -559,13 +559,10 @@ std::unique_ptr<Statement> ParserRun::ParseFor(int32_t line)
         if (TakeWord("step"))
             statement->step = ParseExpression();
     }
-    const int savedLineIf = m_lineIf;
-    m_lineIf = 0;
-    statement->body = ParseBlock({"next"});
+    statement->body = ParseInnerBlock({"next"});
     ExpectWord("next", kSynExpectedNext);
     if (Peek().kind == TokenKind::Word && !ReservedWords().contains(Peek().lower))
         ++m_pos; // "Next i"
-    m_lineIf = savedLineIf;
     return statement;
 }
 
@@ -577,9 +574,7 @@ std::unique_ptr<Statement> ParserRun::ParseDo(int32_t line)
         ++m_pos;
         statement->value = ParseExpression();
     }
-    const int savedLineIf = m_lineIf;
-    m_lineIf = 0;
-    statement->body = ParseBlock({"loop"});
+    statement->body = ParseInnerBlock({"loop"});
     ExpectWord("loop", kSynExpectedLoop);
     if (IsWord("while") || IsWord("until")) {
         if (statement->value)
@@ -589,7 +584,6 @@ std::unique_ptr<Statement> ParserRun::ParseDo(int32_t line)
         ++m_pos;
         statement->value = ParseExpression();
     }
-    m_lineIf = savedLineIf;
     return statement;
 }
 
@@ -597,11 +591,8 @@ std::unique_ptr<Statement> ParserRun::ParseWhile(int32_t line)
 {
     auto statement = NewStatement(StatementKind::While, line);
     statement->value = ParseExpression();
-    const int savedLineIf = m_lineIf;
-    m_lineIf = 0;
-    statement->body = ParseBlock({"wend"});
+    statement->body = ParseInnerBlock({"wend"});
     ExpectWord("wend", kSynExpectedWend);
-    m_lineIf = savedLineIf;
     return statement;
 }
 
@@ -609,12 +600,9 @@ std::unique_ptr<Statement> ParserRun::ParseWith(int32_t line)
 {
     auto statement = NewStatement(StatementKind::With, line);
     statement->value = ParseExpression();
-    const int savedLineIf = m_lineIf;
-    m_lineIf = 0;
-    statement->body = ParseBlock({"end"});
+    statement->body = ParseInnerBlock({"end"});
     ExpectWord("end", kSynExpectedEnd);
     ExpectWord("with", kSynExpectedWith);
-    m_lineIf = savedLineIf;
     return statement;
 }
 
