@@ -147,6 +147,13 @@ const LanguageCase kBuiltins[] = {
     {"now is a date", "r = TypeName(Now) & (Date <= Now) & IsNumeric(Time)", "String:DateTrueTrue"},
     {"constants", "r = Len(vbCrLf) & Asc(vbTab) & vbYes", "String:296"},
     {"hex", "r = Hex(255) & Hex(-1)", "String:FFFFFF"},
+    {"round half to even", "r = Round(2.5) & Round(3.5) & \",\" & Round(1.234, 2)", "String:24,1.23"},
+    {"sqr", "r = Sqr(16)", "Double:4"},
+    {"strcomp", "r = StrComp(\"a\", \"b\") & StrComp(\"B\", \"b\", 1)", "String:-10"},
+    {"instrrev", "r = InStrRev(\"a.b.c\", \".\") & InStrRev(\"a.b.c\", \".\", 3)", "String:42"},
+    {"string", "r = String(3, \"xy\")", "String:xxx"},
+    {"parts of a date", "d = Date\nr = (Year(d) > 2000) & (Month(d) >= 1) & (Day(d) >= 1) & (Hour(d) = 0)",
+     "String:TrueTrueTrueTrue"},
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 // Len, Left, Right, Mid, InStr, Replace, Trim, UCase, LCase, Split, Join),
 // arrays (Array, UBound, LBound), tests (IsEmpty, IsNull, IsNumeric,
 // IsObject, IsArray), conversions (CStr, CInt, CLng, CDbl, CBool, Int, Fix,
-// Abs), the clock (Now, Date, Time), MsgBox through the prompt service and
-// the Err object.
+// Abs, Round, Sqr, Sgn, Hex), the clock (Now, Date, Time, Timer and the
+// parts of a date), MsgBox through the prompt service and the Err object.
 
 #include "macros/vbscript/ScriptArray.h"
 #include "macros/vbscript/ScriptConversions.h"
@@ -403,6 +403,72 @@ const QHash<QString, Builtin>& BuiltinTable()
                                       ? static_cast<uint16_t>(value)
                                       : static_cast<uint32_t>(value);
             return ScriptValue::Text(QString::number(bits, 16).toUpper());
+        });
+        add("round", 1, 2, [](ScriptEngine::Private&, Arguments& a) {
+            if (a[0].IsNull())
+                return ScriptValue::Null();
+            const int32_t places = Given(a, 1) ? NonNegative(a[1]) : 0;
+            if (places == 0 && a[0].IsWhole() && a[0].Type() != VT_BOOL)
+                return a[0];
+            const double scale = std::pow(10.0, std::min(places, 15));
+            // Half to even, as the language rounds.
+            return ScriptValue::Double(std::nearbyint(ToReal(a[0]) * scale) / scale);
+        });
+        add("sqr", 1, 1, [](ScriptEngine::Private&, Arguments& a) {
+            const double value = ToReal(a[0]);
+            if (value < 0)
+                ThrowRuntimeError(kErrInvalidCall);
+            return ScriptValue::Double(std::sqrt(value));
+        });
+        add("strcomp", 2, 3, [](ScriptEngine::Private&, Arguments& a) {
+            if (a[0].IsNull() || a[1].IsNull())
+                return ScriptValue::Null();
+            const int order = QString::compare(ToText(a[0]), ToText(a[1]),
+                                               TextCompare(a, 2) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            return ScriptValue::Integer(static_cast<int16_t>(order < 0 ? -1 : (order > 0 ? 1 : 0)));
+        });
+        add("instrrev", 2, 4, [](ScriptEngine::Private&, Arguments& a) {
+            if (a[0].IsNull() || a[1].IsNull())
+                return ScriptValue::Null();
+            const QString text = ToText(a[0]);
+            const QString find = ToText(a[1]);
+            const int32_t start = Given(a, 2) ? ToLong(a[2]) : -1;
+            if (start == 0 || start < -1)
+                ThrowRuntimeError(kErrInvalidCall);
+            if (start > text.size())
+                return ScriptValue::Long(0);
+            // The match must end at or before `start`.
+            const qsizetype from = start == -1 ? text.size() - find.size() : start - find.size();
+            if (from < 0)
+                return ScriptValue::Long(find.isEmpty() ? start : 0);
+            const Qt::CaseSensitivity sensitivity = TextCompare(a, 3) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            return ScriptValue::Long(static_cast<int32_t>(text.lastIndexOf(find, from, sensitivity) + 1));
+        });
+        add("string", 2, 2, [](ScriptEngine::Private&, Arguments& a) {
+            const int32_t count = NonNegative(a[0]);
+            CheckTextLength(count);
+            const QChar character = a[1].IsText() ? (a[1].TextValue().isEmpty() ? QChar() : a[1].TextValue().at(0))
+                                                  : QChar(static_cast<char16_t>(ToLong(a[1]) & 0xFF));
+            if (a[1].IsText() && a[1].TextValue().isEmpty())
+                ThrowRuntimeError(kErrInvalidCall);
+            return ScriptValue::Text(QString(count, character));
+        });
+        auto datePart = [&add](const char* name, int part) {
+            add(name, 1, 1, [part](ScriptEngine::Private&, Arguments& a) {
+                if (a[0].IsNull())
+                    return ScriptValue::Null();
+                return ScriptValue::Integer(static_cast<int16_t>(DatePart(ToReal(a[0]), part)));
+            });
+        };
+        datePart("year", kPartYear);
+        datePart("month", kPartMonth);
+        datePart("day", kPartDay);
+        datePart("hour", kPartHour);
+        datePart("minute", kPartMinute);
+        datePart("second", kPartSecond);
+        add("timer", 0, 0, [](ScriptEngine::Private&, Arguments&) {
+            const double now = CurrentOleDate();
+            return ScriptValue::Double((now - std::floor(now)) * 86400.0);
         });
         add("now", 0, 0, [](ScriptEngine::Private&, Arguments&) { return ScriptValue::Date(CurrentOleDate()); });
         add("date", 0, 0, [](ScriptEngine::Private&, Arguments&) {

@@ -109,6 +109,27 @@ QString DateToText(double oleDate)
     return text;
 }
 
+int DatePart(double oleDate, int part)
+{
+    const double days = std::floor(oleDate);
+    const int64_t seconds = std::llround((oleDate - days) * kSecondsPerDay);
+    const QDate date = OleDateOrigin().addDays(static_cast<qint64>(days));
+    switch (part) {
+    case kPartYear:
+        return date.year();
+    case kPartMonth:
+        return date.month();
+    case kPartDay:
+        return date.day();
+    case kPartHour:
+        return static_cast<int>((seconds / 3600) % 24);
+    case kPartMinute:
+        return static_cast<int>((seconds / 60) % 60);
+    default:
+        return static_cast<int>(seconds % 60);
+    }
+}
+
 double CurrentOleDate()
 {
     const QDateTime now = QDateTime::currentDateTime();

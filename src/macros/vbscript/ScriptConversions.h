@@ -35,6 +35,17 @@ QString RealToText(double number);
 // date alone when the time is midnight, the time alone when the date is
 // the zero date.
 QString DateToText(double oleDate);
+// A part of a date value: its year, month, day, hour, minute or second.
+enum DatePartKind
+{
+    kPartYear,
+    kPartMonth,
+    kPartDay,
+    kPartHour,
+    kPartMinute,
+    kPartSecond,
+};
+int DatePart(double oleDate, int part);
 // Now as a date value (days since 30 December 1899, the time as the fraction).
 double CurrentOleDate();
 
