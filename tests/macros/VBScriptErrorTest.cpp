@@ -122,6 +122,9 @@ TEST(VBScriptErrors, StepBudgetEndsALoopThatNeverEnds)
     EXPECT_LE(engine.LastError().line, 3);
     // The budget counts each call on its own.
     EXPECT_EQ(engine.ExecuteStatement(QStringLiteral("y = 1")), S_OK);
+    // Texts made count: a few doublings of a long text use the budget up.
+    EXPECT_EQ(engine.ExecuteStatement(QStringLiteral("s = Space(100000)\nFor i = 1 To 8\ns = s & s\nNext")),
+              vbscript::kStepBudgetExceeded);
 }
 
 } // namespace orvia::test

@@ -507,7 +507,11 @@ ScriptValue ScriptEngine::Private::CallBuiltin(const QString& lower, const QStri
         if (arguments[i].IsMissing())
             ThrowRuntimeError(kErrArgumentNotOptional, name);
     }
-    return builtin.body(*this, arguments);
+    ScriptValue result = builtin.body(*this, arguments);
+    ChargeText(result);
+    if (result.IsArray())
+        Charge(result.ArrayValue()->elements.size() / kElementsPerStep);
+    return result;
 }
 
 ScriptValue ScriptEngine::Private::MessageBox(const std::vector<ScriptValue>& arguments)

@@ -121,7 +121,9 @@ public:
     bool IsRunning() const;
 
     // The most statements and loop turns one top-level call may take before
-    // it fails with kStepBudgetExceeded; 0 (the default) sets no limit.
+    // it fails with kStepBudgetExceeded (the texts and arrays it makes count
+    // too: a step per 1024 characters, per 64 elements); 0 (the default)
+    // sets no limit.
     void SetStepBudget(uint64_t steps);
 
     // The interpreter's state, in ScriptEnginePrivate.h (its own folder only).

@@ -227,7 +227,9 @@ ScriptValue ScriptEngine::Private::Evaluate(const Expression& expression, Frame&
         }
         const ScriptValue left = EvaluateScalar(*expression.base, frame);
         const ScriptValue right = EvaluateScalar(*expression.right, frame);
-        return ApplyBinary(expression.op, left, right);
+        ScriptValue result = ApplyBinary(expression.op, left, right);
+        ChargeText(result);
+        return result;
     }
     case ExpressionKind::Missing:
         return ScriptValue::Missing();

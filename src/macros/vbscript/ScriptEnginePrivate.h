@@ -166,6 +166,21 @@ struct ScriptEngine::Private
         if (stepBudget != 0 && ++stepsTaken > stepBudget)
             ThrowBudget();
     }
+    // Under a step budget the texts and arrays a script makes count too: a
+    // step for each 1024 characters and each 64 elements, so that a budget
+    // also bounds the memory one call may fill.
+    static constexpr size_t kCharactersPerStep = 1024;
+    static constexpr size_t kElementsPerStep = 64;
+    void ChargeText(const ScriptValue& value)
+    {
+        if (stepBudget != 0 && value.IsText())
+            Charge(static_cast<size_t>(value.TextValue().size()) / kCharactersPerStep);
+    }
+    void Charge(size_t steps)
+    {
+        if (stepBudget != 0 && (stepsTaken += steps) > stepBudget)
+            ThrowBudget();
+    }
     void CheckInterrupt()
     {
         if (interrupted.load(std::memory_order_relaxed))

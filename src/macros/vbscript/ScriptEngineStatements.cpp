@@ -259,6 +259,7 @@ void ScriptEngine::Private::Declare(const Statement& statement, Frame& frame)
             if (total > kMaxArrayElements)
                 ThrowRuntimeError(kErrOutOfMemory);
         }
+        Charge(static_cast<size_t>(total) / kElementsPerStep);
         array->elements.resize(static_cast<size_t>(total));
         array->fixedSize = true;
         variable.Get() = ScriptValue::Array(std::move(array));
@@ -290,6 +291,7 @@ void ScriptEngine::Private::Redimension(const Statement& statement, Frame& frame
         ScriptValue& held = variable.Get();
         if (held.IsArray() && held.ArrayValue()->fixedSize)
             ThrowRuntimeError(kErrFixedArray);
+        Charge(static_cast<size_t>(total) / kElementsPerStep);
         auto array = std::make_shared<ScriptArrayData>();
         array->bounds = bounds;
         array->elements.resize(static_cast<size_t>(total));
