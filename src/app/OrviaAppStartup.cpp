@@ -887,7 +887,6 @@ void COrviaApp::RestoreWindows()
 
 void COrviaApp::StartMacrosAndDevices()
 {
-    StartMacroEngine();
     m_splash.Show("Reading hardware settings from registry...");
     // Older set-ups are converted and written back in the newer form, which
     // the frame buffers read when they start; the safe-title area follows.
@@ -898,6 +897,7 @@ void COrviaApp::StartMacrosAndDevices()
     m_splash.Show("Searching for Clip Devices...");
     orvia::PendingSubsystem("Clip devices", "SearchDevices");
     m_splash.Show("Initializing User Interface...");
+    StartMacroEngine();
 }
 
 // The one canvas document, published as the scene's document and as the
