@@ -1,10 +1,13 @@
 #include "automation/elements/ElementProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/CanvasContextBorrow.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ImageObjectPixels.h"
 #include "automation/elements/MetadataProxy.h"
+#include "automation/nodeproxy/NodeProxy.h"
+#include "automation/nodeproxy/NodeScreenRect.h"
 #include "automation/ports/CustomPropertyStore.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/ImageObjects.h"
@@ -177,16 +180,34 @@ bool CElementProxy::ReachElement(const std::function<void(CPrimitive*, CNode*)>&
 CDispatchObject* CElementProxy::Rect()
 {
     return RunMember(this, ORVIA_ELEMENT_MEMBER("Rect"), [this]() -> CDispatchObject* {
+        // An element of a text window reports the window's rectangle, made
+        // inclusive; the window measures it with the view's context current.
         CDispatchObject* rect = nullptr;
+        bool inWindow = false;
         m_target.Reach([&] {
             CNode* node = m_target.Node();
             auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
             if (!window)
-                return; // other elements take their rectangle from the node proxy
-            const auto& r = window->GetWindowRect();
+                return;
+            inWindow = true;
+            engine2d::Rect32 r{};
+            {
+                CCanvasContextBorrow context(Canvas());
+                window->GetWindowRect(&r);
+            }
             rect = new CRectProxy(r.left, r.top, r.right - 1, r.bottom - 1);
         });
-        return rect;
+        if (inWindow)
+            return rect;
+        // Any other element measures its node as the node proxy it came
+        // through does.
+        auto* nodeProxy = dynamic_cast<CNodeProxy*>(m_nodeProxy);
+        if (!nodeProxy)
+            return nullptr;
+        const int32_t options = nodeProxy->GetRectOptions();
+        engine2d::Rect32 r{};
+        nodeProxy->WithNode([&](CNode& node) { r = ComputeNodeRect(&node, options, Canvas()); });
+        return new CRectProxy(r.left, r.top, r.right, r.bottom);
     });
 }
 

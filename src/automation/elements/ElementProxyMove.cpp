@@ -4,7 +4,8 @@
 #include "automation/elements/ElementProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/elements/ScreenProjection.h"
+#include "automation/CanvasContextBorrow.h"
+#include "automation/nodeproxy/NodeScreenRect.h"
 #include "automation/ports/ElementCanvas.h"
 #include "gl/CS.h"
 #include "scene/animation/AnimationState.h"
@@ -23,28 +24,8 @@ namespace {
 constexpr double kDefaultDepth = -2.0;
 // Keys set by a move take the track's own interpolation.
 constexpr int32_t kTrackInterpolation = -1;
-
-// The active canvas view's render context, current for a scope.
-class CanvasContextScope
-{
-public:
-    explicit CanvasContextScope(IElementCanvas* canvas)
-        : m_canvas(canvas), m_current(canvas && canvas->HasActiveView() && canvas->MakeCurrent())
-    {
-    }
-    ~CanvasContextScope()
-    {
-        if (m_current)
-            m_canvas->ReleaseContext();
-    }
-    CanvasContextScope(const CanvasContextScope&) = delete;
-    CanvasContextScope& operator=(const CanvasContextScope&) = delete;
-    bool IsCurrent() const { return m_current; }
-
-private:
-    IElementCanvas* m_canvas;
-    bool m_current;
-};
+// The frame whose values a shift of the centre keys sets.
+constexpr int32_t kAlignShiftFrame = 0;
 
 // The scene's camera matrices and its frame buffer's raster; false when the
 // scene lacks a camera, a projection or a frame buffer.
@@ -80,7 +61,7 @@ bool CElementProxy::PositionAt(int32_t x, int32_t y, int32_t frame, bool byCentr
         CNode* node = primitive.GetOwnerNode();
         if (!node || !primitive.IsAttributeAvailable(attr::XPosition, nullptr))
             return;
-        CanvasContextScope context(Canvas());
+        CCanvasContextBorrow context(Canvas());
         CSceneGraph* scene = node->GetScene();
         ScreenProjection projection;
         int32_t height = 0;
@@ -149,14 +130,15 @@ bool CElementProxy::AlignCOREx(double xAlign, double yAlign, double zAlign, int3
     return RunMember(
         this, "CElementProxy::AlignCOREx",
         EntryLine("CElementProxy::AlignCOREx", this,
-                  QString::asprintf(",%g,%g,%g,%d,%d", xAlign, yAlign, zAlign, frame, flags)),
+                  QString::asprintf(",dXAlign=%f,dYAlign=%f,dZAlign=%f,lFrame=%d,lFlags=%d", xAlign, yAlign,
+                                    zAlign, frame, flags)),
         [&] {
             bool aligned = false;
             WithPrimitive([&](CPrimitive& primitive) {
                 CNode* node = primitive.GetOwnerNode();
                 if (!node || !primitive.IsAttributeAvailable(attr::XCenter, nullptr))
                     return;
-                CanvasContextScope context(Canvas());
+                CCanvasContextBorrow context(Canvas());
                 if (!context.IsCurrent())
                     return;
                 const int32_t start = node->GetStartFrame();
@@ -173,7 +155,8 @@ bool CElementProxy::AlignCOREx(double xAlign, double yAlign, double zAlign, int3
                     const double low = box[axis * 2];
                     const double high = box[axis * 2 + 1];
                     const double value = (low + high) * 0.5 + (high - low) * fractions[axis];
-                    all = SetPositionKey(*node, attributes[axis], frame, start, value) && all;
+                    // A negative frame shifts the keys so that frame 0 shows the point.
+                    all = SetPositionKey(*node, attributes[axis], frame, kAlignShiftFrame, value) && all;
                 }
                 aligned = all;
             });

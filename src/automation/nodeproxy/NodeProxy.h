@@ -102,6 +102,39 @@ public:
     CDispatchObject* GetGroup();
     CDispatchObject* GetScene();
 
+    // ---- placement (NodeProxyPosition.cpp) ----
+    int32_t GetXPosition();
+    int32_t GetYPosition();
+    // Both coordinates through the two by-reference arguments (each may be null).
+    bool Position(Variant* x, Variant* y);
+    bool GetPositionLock();
+    void SetPositionLock(bool lock);
+    bool GetCompositeTransform();
+    void SetCompositeTransform(bool on);
+    // The rect options word with its log lines; works without a node.
+    int32_t GetRectOptions();
+    void PutRectOptions(int32_t options);
+    CDispatchObject* Rect();
+    CDispatchObject* NDCRect();
+    CDispatchObject* GetDisplayRect();
+    void SetDisplayRect(CDispatchObject* rect);
+
+    // ---- masks (NodeProxyMasks.cpp) ----
+    void SetMaskSource(bool source);
+    bool GetLumaMaskSource();
+    void SetLumaMaskSource(bool luma);
+    bool GetShowMaskGhost();
+    void SetShowMaskGhost(bool show);
+    void EnableMaskLayer(int32_t layer);
+    void DisableMaskLayer(int32_t layer);
+    bool ActiveAtMaskLayer(int32_t layer);
+    void ClearMaskLayers();
+    bool IsValidMaskSource();
+    bool SetMaskInside(int32_t layer, bool inside);
+    bool GetMaskInside(int32_t layer);
+    bool IsMaskSource(int32_t layer);
+    bool IsMaskTarget(int32_t layer);
+
     // State the later groups keep on the proxy.
     int32_t RectOptions() const { return m_rectOptions; }
     void SetRectOptions(int32_t options) { m_rectOptions = options; }

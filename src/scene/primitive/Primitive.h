@@ -513,6 +513,22 @@ public:
     // back through the mask shader (PrimitiveMaskTarget.cpp). Nothing while
     // the scene shows everything.
     void ApplyMask(bool begin, int32_t maskingMode);
+    // The mask word is the flags word: 0 takes no part in masking, bit
+    // 0x20 lets the primitive become a mask source (text windows clear
+    // it), 0x08 makes a source a luma mask, 0x10 shows a source's ghost.
+    // The two setters change their bit only while the word is not 0
+    // (PrimitiveMasks.cpp).
+    static constexpr uint32_t kMaskWordSourceAllowed = 0x20;
+    static constexpr uint32_t kMaskWordLuma = 0x08;
+    static constexpr uint32_t kMaskWordGhost = 0x10;
+    bool TakesPartInMasking() const { return GetFlags() != 0; }
+    bool AllowsMaskSource() const { return (GetFlags() & kMaskWordSourceAllowed) != 0; }
+    bool IsLumaSource() const { return (GetFlags() & kMaskWordLuma) != 0; }
+    void SetLumaSource(bool on);
+    bool GetShowSourceGhost() const { return (GetFlags() & kMaskWordGhost) != 0; }
+    void SetShowSourceGhost(bool on);
+    // The layer byte becomes 0: active at no mask layer.
+    void ClearMaskLayers() { m_renderLayerBits = 0; }
     // Hands the update to DeferUpdate while the scene holds updates; 0.
     /* 195 */ virtual int32_t Update(int32_t region, int32_t source, int32_t operation, void* data);
     // Bit 0x100 of the stored flag word: the primitive changes from frame to

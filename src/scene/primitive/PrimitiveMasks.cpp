@@ -73,6 +73,18 @@ void CPrimitive::SetMaskObject(bool mask)
     }
 }
 
+void CPrimitive::SetLumaSource(bool on)
+{
+    if (m_flags != 0)
+        m_flags = on ? (m_flags | kMaskWordLuma) : (m_flags & ~kMaskWordLuma);
+}
+
+void CPrimitive::SetShowSourceGhost(bool on)
+{
+    if (m_flags != 0)
+        m_flags = on ? (m_flags | kMaskWordGhost) : (m_flags & ~kMaskWordGhost);
+}
+
 int32_t CPrimitive::GetStencilRef() const
 {
     const bool seven = IsSevenLayerCase(GetSceneGraph());

@@ -12,7 +12,8 @@
 #include "automation/appproxies/image/FieldPixels.h"
 #include "automation/appproxies/image/FullScreenTextCapture.h"
 #include "automation/appproxies/image/ImageDataArray.h"
-#include "automation/appproxies/image/NodeOutputExtent.h"
+#include "automation/appproxies/image/WindowRectOnOutput.h"
+#include "automation/nodeproxy/NodeScreenRect.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/GroupProxy.h"
 #include "automation/elements/ImageObjectPixels.h"
@@ -249,7 +250,16 @@ bool CImageProxy::RenderElementFromFrameBuffer(CFrameBuffer& buffer, PixelBlock*
     int32_t left = 0, top = 0, right = frame.width, bottom = frame.height;
     bool placed = false;
     if (drawn && byExtent)
-        placed = NodeOutputExtent(*node, frame.width, frame.height, &left, &top, &right, &bottom);
+    {
+        engine2d::Rect32 extent{};
+        placed = DrawnNodeRect(*node, frame.width, frame.height, &extent);
+        if (placed) {
+            left = extent.left;
+            top = extent.top;
+            right = extent.right;
+            bottom = extent.bottom;
+        }
+    }
     auto* window = inWindow ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
     if (drawn && window && ElementRect(&left, &top, &right, &bottom))
         placed = field ? FieldRectOnOutput(*window, frame.height, &left, &top, &right, &bottom)

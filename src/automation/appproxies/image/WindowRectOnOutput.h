@@ -1,22 +1,15 @@
 #pragma once
 
-// The rectangle a node covers on a frame buffer's raster after its frame
-// was drawn: the window rectangle of its primitive's extents and of every
-// descendant's (a group covers its members), through the model-view
-// matrix each primitive stored while it was drawn and the projection the
-// frame was drawn with (the scene camera's, else the raster's own).
+// Where a text window and its rows and fields lie on a frame buffer's
+// raster after the frame was drawn: placed in the box the window was drawn
+// in (the scissor of its last draw). The rectangle of any other node on
+// the raster is DrawnNodeRect's (automation/nodeproxy/NodeScreenRect.h).
 
 #include <cstdint>
 
-class CNode;
 class CWindow2D;
 
 namespace orvia::automation {
-
-// Left, top, right and bottom (exclusive), rows from the top, cut to the
-// raster; false when nothing of the node has extents or lies on it.
-bool NodeOutputExtent(CNode& node, int32_t width, int32_t height, int32_t* left, int32_t* top, int32_t* right,
-                      int32_t* bottom);
 
 // A rectangle in a text window's own placement (left, top, right, bottom
 // exclusive, in the units of its window rectangle) where the window was

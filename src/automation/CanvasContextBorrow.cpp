@@ -1,0 +1,33 @@
+#include "automation/CanvasContextBorrow.h"
+
+#include "automation/ports/ElementCanvas.h"
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia::automation {
+
+bool MakeCanvasContextCurrent(bool current)
+{
+    IElementCanvas* canvas = Service<IElementCanvas>();
+    if (!canvas || !canvas->HasActiveView())
+        return false;
+    if (!current) {
+        canvas->ReleaseContext();
+        return true;
+    }
+    return canvas->MakeCurrent();
+}
+
+CCanvasContextBorrow::CCanvasContextBorrow() : CCanvasContextBorrow(Service<IElementCanvas>()) {}
+
+CCanvasContextBorrow::CCanvasContextBorrow(IElementCanvas* canvas)
+    : m_canvas(canvas), m_hasView(canvas && canvas->HasActiveView()), m_current(m_hasView && canvas->MakeCurrent())
+{
+}
+
+CCanvasContextBorrow::~CCanvasContextBorrow()
+{
+    if (m_current)
+        m_canvas->ReleaseContext();
+}
+
+} // namespace orvia::automation
