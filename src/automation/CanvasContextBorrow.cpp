@@ -5,18 +5,6 @@
 
 namespace orvia::automation {
 
-bool MakeCanvasContextCurrent(bool current)
-{
-    IElementCanvas* canvas = Service<IElementCanvas>();
-    if (!canvas || !canvas->HasActiveView())
-        return false;
-    if (!current) {
-        canvas->ReleaseContext();
-        return true;
-    }
-    return canvas->MakeCurrent();
-}
-
 CCanvasContextBorrow::CCanvasContextBorrow() : CCanvasContextBorrow(Service<IElementCanvas>()) {}
 
 CCanvasContextBorrow::CCanvasContextBorrow(IElementCanvas* canvas)

@@ -3,17 +3,11 @@
 // The active canvas view's render context, borrowed for a scope: made
 // current on the calling thread when the borrow starts and released again
 // on every way out of the scope (a return, an exception), so no member
-// leaves the view's context current behind it. MakeCanvasContextCurrent is
-// the plain pair of calls for callers that hold the context across their
-// own steps.
+// leaves the view's context current behind it.
 
 namespace orvia::automation {
 
 class IElementCanvas;
-
-// Makes the active canvas view's render context current (true) or releases
-// it (false); false without a view or when it cannot be made current.
-bool MakeCanvasContextCurrent(bool current);
 
 class CCanvasContextBorrow
 {
@@ -31,7 +25,6 @@ public:
     // Whether there is an active canvas view (its context may still have
     // failed to become current).
     bool HasView() const { return m_hasView; }
-    IElementCanvas* Canvas() const { return m_canvas; }
 
 private:
     IElementCanvas* m_canvas;

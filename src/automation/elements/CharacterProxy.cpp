@@ -1,6 +1,7 @@
 #include "automation/elements/CharacterProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/CanvasContextBorrow.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/appproxies/image/ImageProxy.h"
@@ -43,14 +44,9 @@ CDispatchMap MakeCharacterMap()
     return map;
 }
 
-int32_t CharacterPixels(int32_t units, float scale)
+int32_t CharacterPixels(int32_t units, double scale)
 {
-    return static_cast<int32_t>(std::ceil(static_cast<double>(units) * static_cast<double>(scale)));
-}
-
-int32_t RoundAwayFromZero(double value)
-{
-    return static_cast<int32_t>(std::lround(value));
+    return static_cast<int32_t>(std::ceil(static_cast<double>(units) * scale));
 }
 
 } // namespace
@@ -71,35 +67,69 @@ CCharacterProxy::~CCharacterProxy()
         m_glyph->Release();
 }
 
+std::array<double, 2> CCharacterProxy::DisplayScales(const CWindow2D& window)
+{
+    const auto& drawn = window.GetCanvasRect();
+    const auto& units = window.GetWindowRect();
+    if (drawn.Width() > 0 && drawn.Height() > 0 && units.Width() > 0 && units.Height() > 0)
+        return {static_cast<double>(drawn.Width()) / units.Width(), static_cast<double>(drawn.Height()) / units.Height()};
+    const auto scales = window.GetViewScales();
+    return {static_cast<double>(scales[0]), static_cast<double>(scales[1])};
+}
+
+int32_t RoundAwayFromZero(double value)
+{
+    return static_cast<int32_t>(std::lround(value));
+}
+
+
+std::array<int32_t, 4> CCharacterProxy::PixelRect(CMyCharObj& character, CWindow2D& window)
+{
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    const auto scales = DisplayScales(window);
+    const auto& origin = window.GetCanvasRect();
+    const auto cell = character.GetRect(&data, true);
+    return {origin.left + CharacterPixels(cell.left, scales[0]), origin.top + CharacterPixels(cell.top, scales[1]),
+            origin.left + CharacterPixels(cell.right, scales[0]), origin.top + CharacterPixels(cell.bottom, scales[1])};
+}
+
+int32_t CCharacterProxy::DescentBelow(int32_t bottom, double baseLine, const CWindow2D& window)
+{
+    const double line = baseLine * DisplayScales(window)[1] + window.GetCanvasRect().top;
+    return static_cast<int32_t>(static_cast<double>(bottom) - line - kCharacterDescentGap);
+}
+
+int32_t CCharacterProxy::DescentBelowRow(int32_t bottom, uint16_t rowKey, CWindow2D& window)
+{
+    const CMyElementRow* row = window.LegacyWindow().DisplayData().GetRow(rowKey);
+    return row ? DescentBelow(bottom, static_cast<double>(row->GetBaseLineY()), window) : 0;
+}
+
+CDispatchObject* CCharacterProxy::DrawGlyph(CMyCharObj& character, CWindow2D& window)
+{
+    CCanvasContextBorrow context;
+    if (!context.HasView())
+        return nullptr;
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    character.CacheChar(&data);
+    if (!data.DrawCachedChar(character, pixels, width, height) || width <= 0 || height <= 0)
+        return nullptr;
+    return new CImageProxy(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, false);
+}
+
 CCharacterProxy* CCharacterProxy::Create(CMyCharObj* character, CWindow2D& window)
 {
     IElementCanvas* canvas = Service<IElementCanvas>();
     if (!character || character->Kind() != engine2d::kElementCharacter || !canvas || !canvas->HasActiveView())
         return nullptr;
-    CMyDisplayData& data = window.LegacyWindow().DisplayData();
-    const CMyElementRow* row = data.GetRow(static_cast<uint16_t>(character->Line()));
-    const auto scales = window.GetViewScales();
-    const auto& origin = window.GetCanvasRect();
-    const auto cell = character->GetRect(&data, true);
-    const std::array<int32_t, 4> rect = {
-        origin.left + CharacterPixels(cell.left, scales[0]), origin.top + CharacterPixels(cell.top, scales[1]),
-        origin.left + CharacterPixels(cell.right, scales[0]), origin.top + CharacterPixels(cell.bottom, scales[1])};
-    int32_t descent = 0;
-    if (row) {
-        const double baseLine = static_cast<double>(row->GetBaseLineY()) * static_cast<double>(scales[1]) + origin.top;
-        descent = static_cast<int32_t>(static_cast<double>(rect[3]) - baseLine - kCharacterDescentGap);
-    }
-    std::vector<uint32_t> pixels;
-    int32_t width = 0;
-    int32_t height = 0;
-    const bool current = canvas->MakeCurrent();
-    character->CacheChar(&data);
-    const bool drawn = data.DrawCachedChar(*character, pixels, width, height);
-    if (current)
-        canvas->ReleaseContext();
-    if (!drawn || width <= 0 || height <= 0)
+    const std::array<int32_t, 4> rect = PixelRect(*character, window);
+    const int32_t descent = DescentBelowRow(rect[3], static_cast<uint16_t>(character->Line()), window);
+    CDispatchObject* glyph = DrawGlyph(*character, window);
+    if (!glyph)
         return nullptr;
-    auto* glyph = new CImageProxy(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, false);
     return new CCharacterProxy(character, &window, glyph, static_cast<int32_t>(character->Code()), rect, descent);
 }
 

@@ -38,6 +38,29 @@ public:
     // window reached.
     static CCharacterProxy* Create(CMyCharObj* character, CWindow2D& window);
 
+    // The steps a character's data is taken in, shared with the text and
+    // font objects' character members:
+    // the character's rectangle in the window's pixels (left, top, right,
+    // bottom): its display-unit edges times the window's scales, each
+    // rounded up, moved by the window's display offset (the scales and the
+    // offset of the box the window was last drawn in, the canvas view's or
+    // the output's; the view's scales before its first draw);
+    static std::array<int32_t, 4> PixelRect(CMyCharObj& character, CWindow2D& window);
+    // the scales between the window's units and the pixels of the box it
+    // was last drawn in (the view's scales before its first draw);
+    static std::array<double, 2> DisplayScales(const CWindow2D& window);
+    // how far `bottom` lies below a base line `baseLine` display units down
+    // (bottom - (baseLine x vertical scale + vertical offset) - 2, cut
+    // toward zero);
+    static int32_t DescentBelow(int32_t bottom, double baseLine, const CWindow2D& window);
+    // the descent below the base line of the window's row `rowKey`; 0
+    // without that row;
+    static int32_t DescentBelowRow(int32_t bottom, uint16_t rowKey, CWindow2D& window);
+    // the glyph cached and drawn from the window's font cache with the
+    // canvas view's context borrowed for the drawing: a new image object,
+    // null when there is no view or the glyph cannot be drawn.
+    static CDispatchObject* DrawGlyph(CMyCharObj& character, CWindow2D& window);
+
     static const CDispatchMap& Map();
     const CDispatchMap& DispatchMap() const override { return Map(); }
     const char* ClassName() const override { return "CCharacterProxy"; }

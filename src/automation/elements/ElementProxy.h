@@ -152,6 +152,8 @@ protected:
         });
     }
     const CElementTarget& Target() const { return m_target; }
+    // The node proxy kept by KeepNodeProxy (no reference added); null without one.
+    IAutomationProxy* KeptNodeProxy() const { return m_nodeProxy; }
     // The property object of the primitive's container (keyed by its
     // identifier, made when missing) for a qualified name, with one
     // reference for the caller; null without the custom-property store.

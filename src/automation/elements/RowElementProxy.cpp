@@ -272,6 +272,9 @@ CDispatchObject* CRowElementProxy::Element(int32_t index)
                                  made = CreateElementProxy(-1, embedded, window.GetOwnerNode());
                              }
                          });
+                         // What the row hands out came through the same node proxy.
+                         if (auto* element = dynamic_cast<CElementProxy*>(made))
+                             element->KeepNodeProxy(KeptNodeProxy());
                          return made;
                      });
 }

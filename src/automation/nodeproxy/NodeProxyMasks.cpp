@@ -28,8 +28,8 @@ using NodeP = CNodeProxy;
 constexpr uint32_t kMaskStateLow = 11;
 constexpr uint32_t kMaskStateHigh = 54;
 // The mask layers a primitive can be active at.
-constexpr int32_t kFirstMaskLayer = 1;
-constexpr int32_t kLastMaskLayer = 8;
+constexpr int32_t kFirstNodeMaskLayer = 1;
+constexpr int32_t kLastNodeMaskLayer = 8;
 
 // Runs body(primitive, node) on the node's primitive; false without one.
 template <class Body>
@@ -58,7 +58,7 @@ bool MaskLayerBit(const CPrimitive& primitive, int32_t layer)
     return ((static_cast<uint32_t>(primitive.GetRenderLayerBits()) >> shift) & 1u) != 0;
 }
 
-QString LayerArgument(int32_t layer)
+QString MaskLayerArgument(int32_t layer)
 {
     return QString::asprintf(",iLayer=%d", layer);
 }
@@ -120,12 +120,12 @@ void CNodeProxy::SetShowMaskGhost(bool show)
 
 void CNodeProxy::EnableMaskLayer(int32_t layer)
 {
-    RunMember(this, "CNodeProxy::EnableMaskLayer", EntryLine("CNodeProxy::EnableMaskLayer", this, LayerArgument(layer)),
+    RunMember(this, "CNodeProxy::EnableMaskLayer", EntryLine("CNodeProxy::EnableMaskLayer", this, MaskLayerArgument(layer)),
               [&] {
                   WithMaskPrimitive(*this, [&](CPrimitive& primitive, CNode& node) {
                       if (!primitive.TakesPartInMasking())
                           return;
-                      if (layer >= kFirstMaskLayer && layer <= kLastMaskLayer)
+                      if (layer >= kFirstNodeMaskLayer && layer <= kLastNodeMaskLayer)
                           primitive.AddToLayer(layer);
                       NotifyMaskState(node);
                   });
@@ -135,11 +135,11 @@ void CNodeProxy::EnableMaskLayer(int32_t layer)
 void CNodeProxy::DisableMaskLayer(int32_t layer)
 {
     RunMember(this, "CNodeProxy::DisableMaskLayer",
-              EntryLine("CNodeProxy::DisableMaskLayer", this, LayerArgument(layer)), [&] {
+              EntryLine("CNodeProxy::DisableMaskLayer", this, MaskLayerArgument(layer)), [&] {
                   WithMaskPrimitive(*this, [&](CPrimitive& primitive, CNode& node) {
                       if (!primitive.TakesPartInMasking())
                           return;
-                      if (layer >= kFirstMaskLayer && layer <= kLastMaskLayer)
+                      if (layer >= kFirstNodeMaskLayer && layer <= kLastNodeMaskLayer)
                           primitive.RemoveFromLayer(layer);
                       NotifyMaskState(node);
                   });
@@ -149,11 +149,11 @@ void CNodeProxy::DisableMaskLayer(int32_t layer)
 bool CNodeProxy::ActiveAtMaskLayer(int32_t layer)
 {
     return RunMember(this, "CNodeProxy::ActiveAtMaskLayer",
-                     EntryLine("CNodeProxy::ActiveAtMaskLayer", this, LayerArgument(layer)), [&] {
+                     EntryLine("CNodeProxy::ActiveAtMaskLayer", this, MaskLayerArgument(layer)), [&] {
                          bool active = false;
                          WithMaskPrimitive(*this, [&](CPrimitive& primitive, CNode&) {
-                             active = primitive.TakesPartInMasking() && layer >= kFirstMaskLayer &&
-                                      layer <= kLastMaskLayer && MaskLayerBit(primitive, layer);
+                             active = primitive.TakesPartInMasking() && layer >= kFirstNodeMaskLayer &&
+                                      layer <= kLastNodeMaskLayer && MaskLayerBit(primitive, layer);
                          });
                          return active;
                      });
@@ -198,11 +198,11 @@ bool CNodeProxy::SetMaskInside(int32_t layer, bool inside)
 bool CNodeProxy::GetMaskInside(int32_t layer)
 {
     return RunMember(this, "CNodeProxy::GetMaskInside",
-                     EntryLine("CNodeProxy::GetMaskInside", this, LayerArgument(layer)), [&] {
+                     EntryLine("CNodeProxy::GetMaskInside", this, MaskLayerArgument(layer)), [&] {
                          bool inside = false;
                          WithMaskPrimitive(*this, [&](CPrimitive& primitive, CNode&) {
                              inside = primitive.IsMaskObject() && primitive.TakesPartInMasking() &&
-                                      layer >= kFirstMaskLayer && layer <= kLastMaskLayer &&
+                                      layer >= kFirstNodeMaskLayer && layer <= kLastNodeMaskLayer &&
                                       MaskLayerBit(primitive, layer) && primitive.IsMaskInvertedFor(layer);
                          });
                          return inside;

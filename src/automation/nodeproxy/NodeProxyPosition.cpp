@@ -78,7 +78,7 @@ int32_t ProjectedNodeCoordinate(NodeP& proxy, bool vertical)
     return coordinate;
 }
 
-void WriteOut(Variant* argument, int32_t value)
+void WritePositionOut(Variant* argument, int32_t value)
 {
     if (!argument)
         return;
@@ -134,8 +134,8 @@ bool CNodeProxy::Position(Variant* x, Variant* y)
                 return;
             // With whatever context the caller has current.
             ProjectNodePoint(node, &px, &py, kNodePositionDepth);
-            WriteOut(x, static_cast<int32_t>(px));
-            WriteOut(y, static_cast<int32_t>(py));
+            WritePositionOut(x, static_cast<int32_t>(px));
+            WritePositionOut(y, static_cast<int32_t>(py));
             placed = true;
         });
         return placed;
@@ -201,14 +201,14 @@ void CNodeProxy::SetCompositeTransform(bool on)
 int32_t CNodeProxy::GetRectOptions()
 {
     CLogger::Instance().Log(1, "KOVA", "CNodeProxy::GetRectOptions(this:%p)", static_cast<void*>(this));
-    return m_rectOptions;
+    return RectOptions();
 }
 
 void CNodeProxy::PutRectOptions(int32_t options)
 {
     CLogger::Instance().Log(1, "KOVA", "CNodeProxy::SetRectOptions(this:%p,iOptions=0x%x)", static_cast<void*>(this),
                             static_cast<unsigned>(options));
-    m_rectOptions = options;
+    SetRectOptions(options);
 }
 
 CDispatchObject* CNodeProxy::Rect()

@@ -35,8 +35,9 @@ using ScreenMatrix = std::array<double, 16>;
 // its negative.
 constexpr double kNodeRectFar = static_cast<double>(std::numeric_limits<float>::max());
 // The bounds request of a group: nested groups measured first, their boxes
-// as they are; with option bit 1 visible children only.
-constexpr uint32_t kGroupBoundsRequest = 0x300;
+// as they are, drawn children only (a text window's share is its screen
+// rectangle, added after); with option bit 1 visible children only.
+constexpr uint32_t kGroupBoundsRequest = 0x340;
 constexpr uint32_t kGroupVisibleBounds = 0x20;
 
 ScreenMatrix IdentityScreenMatrix()
@@ -162,7 +163,7 @@ CS NodeOutputStandard(const CNode& node, CPrimitive& primitive)
 }
 
 // The window a text-window primitive is, or null.
-CWindow2D* TextWindowOf(CPrimitive& primitive)
+CWindow2D* PlacedTextWindowOf(CPrimitive& primitive)
 {
     return primitive.GetRenderPassMask() == ptype::kMaskTextWindow ? dynamic_cast<CWindow2D*>(&primitive) : nullptr;
 }
@@ -182,7 +183,7 @@ bool ChildWindowsRect(CNode& node, double* minX, double* maxX, double* minY, dou
     bool any = false;
     for (CNode* child = node.GetNextChild(nullptr); child; child = node.GetNextChild(child)) {
         CPrimitive* primitive = child->GetPrimitive();
-        CWindow2D* window = primitive ? TextWindowOf(*primitive) : nullptr;
+        CWindow2D* window = primitive ? PlacedTextWindowOf(*primitive) : nullptr;
         if (!window)
             continue;
         const engine2d::Rect32 frame = DrawnWindowFrame(*window);
@@ -224,54 +225,61 @@ NodeRectEdges MeasureNodeRect(CNode& node, CPrimitive& primitive, CAnimationStat
     const bool hasChildren = node.GetChildCount() > 0;
     float box[6];
     WindowSpan span;
+    bool spanned = false;
     if (hasChildren) {
         const uint32_t request = kGroupBoundsRequest | ((options & kRectVisibleChildren) ? kGroupVisibleBounds : 0u);
         const bool measured = primitive.ComputeChildBounds(request);
         std::copy(primitive.GetExtents().begin(), primitive.GetExtents().end(), box);
-        if (measured) {
+        if (measured && !CPrimitive::IsEmptyBox(box)) {
             TransformedNodeBox(primitive, state, frame, primitive.GetCurrentField(), box);
             span = ProjectBoxCorners(box, projection);
-        } else if (!CPrimitive::IsEmptyBox(box)) {
+            spanned = true;
+        } else if (!measured && !CPrimitive::IsEmptyBox(box)) {
             // Nothing measured: the box is taken as window coordinates.
             span = {box[0], box[1], box[2], box[3]};
+            spanned = true;
         }
     } else {
         std::copy(primitive.GetExtents().begin(), primitive.GetExtents().end(), box);
         if (!CPrimitive::IsEmptyBox(box)) {
             TransformedNodeBox(primitive, state, frame, primitive.GetCurrentField(), box);
             span = ProjectBoxCorners(box, projection);
+            spanned = true;
         }
     }
 
     // Window rows count up from the bottom; the rectangle's go down. One
     // output pixel (in the measured pixels) comes off both edges.
-    edges.left = span.left;
-    edges.right = span.right;
-    const double height = onRaster ? outCS.height : saved[3];
-    if (outCS.height != 0) {
-        const double pixel = onRaster ? 1.0 : static_cast<double>(saved[3]) / outCS.height;
-        edges.top = height - span.highY - pixel;
-        edges.bottom = height - span.lowY - pixel;
+    if (spanned) {
+        edges.left = span.left;
+        edges.right = span.right;
+        const double height = onRaster ? outCS.height : saved[3];
+        if (outCS.height != 0) {
+            const double pixel = onRaster ? 1.0 : static_cast<double>(saved[3]) / outCS.height;
+            edges.top = height - span.highY - pixel;
+            edges.bottom = height - span.lowY - pixel;
+        }
     }
     if (onRaster)
         gl->Viewport(saved[0], saved[1], saved[2], saved[3]);
 
-    if (hasChildren) {
-        double minX = kNodeRectFar, maxX = -kNodeRectFar, minY = kNodeRectFar, maxY = -kNodeRectFar;
-        if (ChildWindowsRect(node, &minX, &maxX, &minY, &maxY)) {
-            double sx = 1.0;
-            double sy = 1.0;
-            if (onRaster) {
-                const int32_t across = saved[2] - saved[0];
-                const int32_t down = saved[3] - saved[1];
-                sx = across != 0 ? static_cast<double>(outCS.width) / across : 0.0;
-                sy = down != 0 ? static_cast<double>(outCS.height) / down : 0.0;
-            }
-            edges.left = std::min(edges.left, minX * sx);
-            edges.right = std::max(edges.right, maxX * sx);
-            edges.top = std::min(edges.top, minY * sy);
-            edges.bottom = std::max(edges.bottom, maxY * sy);
+    // A group grows to its text windows' rectangles, which its boxes leave out.
+    double minX = kNodeRectFar, maxX = -kNodeRectFar, minY = kNodeRectFar, maxY = -kNodeRectFar;
+    if (hasChildren && ChildWindowsRect(node, &minX, &maxX, &minY, &maxY)) {
+        double sx = 1.0;
+        double sy = 1.0;
+        if (onRaster) {
+            const int32_t across = saved[2] - saved[0];
+            const int32_t down = saved[3] - saved[1];
+            sx = across != 0 ? static_cast<double>(outCS.width) / across : 0.0;
+            sy = down != 0 ? static_cast<double>(outCS.height) / down : 0.0;
         }
+        if (!spanned)
+            edges = {minX * sx, minY * sy, maxX * sx, maxY * sy};
+        edges.left = std::min(edges.left, minX * sx);
+        edges.right = std::max(edges.right, maxX * sx);
+        edges.top = std::min(edges.top, minY * sy);
+        edges.bottom = std::max(edges.bottom, maxY * sy);
     }
     return edges;
 }
@@ -345,20 +353,6 @@ bool ScreenProjection::FromCurrentContext(ScreenProjection* out)
     return true;
 }
 
-bool ProjectToWindow(double* x, double* y, double z)
-{
-    ScreenProjection projection;
-    if (!ScreenProjection::FromCurrentContext(&projection))
-        return false;
-    const double scene[3] = {*x, *y, z};
-    double window[3];
-    if (!projection.Project(scene, window))
-        return false;
-    *x = window[0];
-    *y = window[1];
-    return true;
-}
-
 bool ProjectNodePoint(const CNode& node, double* x, double* y, double z)
 {
     ScreenProjection projection;
@@ -385,7 +379,7 @@ engine2d::Rect32 ComputeNodeRect(CNode* node, int32_t options, IElementCanvas* c
     if (!primitive)
         return {};
     if (primitive->GetRenderPassMask() == ptype::kMaskTextWindow) {
-        CWindow2D* window = TextWindowOf(*primitive);
+        CWindow2D* window = PlacedTextWindowOf(*primitive);
         return window ? DrawnWindowFrame(*window) : engine2d::Rect32{};
     }
     int32_t frame = 0;
@@ -447,6 +441,10 @@ bool ComputeNodeNdcRect(CNode& node, double rect[4])
     LoadEyeOffset(*gl, *reference);
     ScreenProjection projection;
     ScreenProjection::FromCurrentContext(&projection);
+    // The projection the scene is drawn with, as ComputeNodeRect takes it.
+    const ScreenMatrix eyeOffset = projection.modelView;
+    ApplySceneCamera(node, &projection);
+    projection.modelView = eyeOffset;
     gl->MatrixMode(GL_MODELVIEW);
     gl->PopMatrix();
 

@@ -54,13 +54,10 @@ struct ScreenProjection
 constexpr int32_t kRectOnOutputRaster = 0x1;  // measure on the output's raster
 constexpr int32_t kRectVisibleChildren = 0x2; // a group counts visible children only
 
-// Projects (x, y, z) with the current context's matrices and viewport; on
-// success x and y become window coordinates (y up). Unchanged on failure.
-bool ProjectToWindow(double* x, double* y, double z);
-
 // Projects a point of the node's scene as ComputeNodeRect projects: the
 // current context's viewport and the scene camera's matrices (the
-// context's where the scene has none). The same contract as ProjectToWindow.
+// context's where the scene has none). On success x and y become window
+// coordinates (y up); unchanged on failure.
 bool ProjectNodePoint(const CNode& node, double* x, double* y, double z);
 
 // The node's screen rectangle (left, top, right, bottom) as the rect

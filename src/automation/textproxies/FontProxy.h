@@ -77,6 +77,11 @@ public:
     void Update();
     bool IsSame(CDispatchObject* other);
     void ResetToDefault();
+    // The character `code` in this font and its effects, typed into a
+    // scratch text window no scene holds and taken as a character object
+    // (rectangle, descent, glyph); null without a canvas view or a glyph
+    // (FontProxyCharacter.cpp).
+    CDispatchObject* CharacterData(int32_t code);
 
     // Runs body(font, effects) on the records (raises "invalid item" once
     // their source is gone); the member table's simple fields use it.

@@ -168,11 +168,8 @@ CDispatchMap MakeFontMap()
             }));
         },
         [](FontP& p, const Variant& v) { p.SetTexturePath(v.String()); });
-    // Glyph images of a character come with the character proxies, not built yet.
-    AddMethod<FontP>(map, "CharacterData", {VT_I4}, VT_DISPATCH, [](FontP& p, DispatchCall&) {
-        return FontObject(p.WithRecords("CFontProxy::CharacterData",
-                                        [](LogFontA&, EFFPAR&) -> CDispatchObject* { return nullptr; }));
-    });
+    AddMethod<FontP>(map, "CharacterData", {VT_I4}, VT_DISPATCH,
+                     [](FontP& p, DispatchCall& c) { return FontObject(p.CharacterData(c.Long(0))); });
     AddMethod<FontP>(map, "IsSame", {VT_DISPATCH}, VT_BOOL,
                      [](FontP& p, DispatchCall& c) { return Variant::FromBool(p.IsSame(DispatchOf(c.Arg(0)))); });
     AddMethod<FontP>(map, "ResetToDefault", {}, VT_EMPTY, [](FontP& p, DispatchCall&) {

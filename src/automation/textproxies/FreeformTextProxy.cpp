@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/MemberTable.h"
+#include "automation/elements/CharacterProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "core/strings/StringConversions.h"
 #include "objects2d/clocks/ClockTimer.h"
@@ -13,9 +14,12 @@
 #include "scene/ports/SceneDocument.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementRow.h"
 #include "text/window/Window2D.h"
+
+#include <vector>
 
 namespace orvia::automation {
 
@@ -149,6 +153,47 @@ Variant CFreeformTextProxy::GetUnicodeText()
                              result = Variant::FromString(text.trimmed());
                          });
                          return result;
+                     });
+}
+
+} // namespace orvia::automation
+
+namespace orvia::automation {
+
+namespace {
+
+// The row whose base line a free-form character's descent is measured from.
+constexpr uint16_t kFreeformBaseRowKey = 1;
+
+} // namespace
+
+CDispatchObject* CFreeformTextProxy::CharacterData(int32_t index)
+{
+    return RunMember(this, "CTextProxy::CharacterData",
+                     EntryLine("CTextProxy::CharacterData", this, QString::asprintf(",index=%d", index)),
+                     [&]() -> CDispatchObject* {
+                         CDispatchObject* data = nullptr;
+                         m_target.Reach([&] {
+                             CMyElementRow* row = Row();
+                             CWindow2D* window = Window();
+                             std::vector<CMyElementObj*> elements;
+                             row->ElementsOnRow(elements, window->LegacyWindow().DisplayData().ElementList());
+                             if (index < 0 || index >= static_cast<int32_t>(elements.size()))
+                                 return;
+                             CMyElementObj* element = elements[static_cast<std::size_t>(index)];
+                             if (!element || element->Kind() != engine2d::kElementCharacter)
+                                 return;
+                             auto* character = static_cast<CMyCharObj*>(element);
+                             const auto rect = CCharacterProxy::PixelRect(*character, *window);
+                             const int32_t descent =
+                                 CCharacterProxy::DescentBelowRow(rect[3], kFreeformBaseRowKey, *window);
+                             CDispatchObject* glyph = CCharacterProxy::DrawGlyph(*character, *window);
+                             if (!glyph)
+                                 return;
+                             data = new CCharacterProxy(character, window, glyph, static_cast<int32_t>(character->Code()),
+                                                        rect, descent);
+                         });
+                         return data;
                      });
 }
 

@@ -37,6 +37,9 @@ public:
     void StoreText(const QString& text, bool update) override;
     Variant GetUnicodeText() override;
     void SetUnicodeTextWithUpdate(const Variant& text) override;
+    // The character at `index` among the elements on the row, its glyph
+    // drawn: null for an element of another kind or without a glyph.
+    CDispatchObject* CharacterData(int32_t index) override;
 
 protected:
     ~CFreeformTextProxy() override = default;

@@ -17,7 +17,11 @@
 #include "automation/elements/ElementTarget.h"
 #include "automation/textproxies/TextProxy.h"
 
+#include <array>
+
+class CLegacyRow;
 class CLegacyRowBased;
+class CMyCharObj;
 class CWindow2D;
 
 namespace orvia::automation {
@@ -43,6 +47,11 @@ public:
     CDispatchObject* GetFont() override;
     void SetFont(CDispatchObject* font) override;
     CDispatchObject* GetCharsFont(int32_t index) override;
+    // The character at `index` over the whole field (rows counted in
+    // order): its rectangle in pixels from the field's origin, and its
+    // character object (TemplateTextProxyCharacters.cpp). Null past the end.
+    CDispatchObject* GetCharsRect(int32_t index) override;
+    CDispatchObject* CharacterData(int32_t index) override;
 
     // The field's rows as text on the ANSI page: each character is the low
     // byte of its code, embedded objects are left out, each row after the
@@ -63,6 +72,12 @@ private:
     // The running window's text of the field; false when the scene is not running.
     bool GetLiveText(QString* text) const;
     void Store(const QString& text, bool update);
+    // The character at `index` over the field's rows and the row holding
+    // it; null past the end or for an entry without a character.
+    static CMyCharObj* FieldCharacter(CLegacyRowBased& field, int32_t index, CLegacyRow** row);
+    // The character's rectangle in pixels from the field's origin.
+    static std::array<int32_t, 4> FieldCharacterRect(CMyCharObj& character, CWindow2D& window,
+                                                     const CLegacyRowBased& field);
 
     CElementTarget m_target;
     CLegacyRowBased* m_field;
