@@ -1,7 +1,6 @@
 #include "automation/elements/ElementProxy.h"
 
 #include "automation/AutomationMember.h"
-#include "automation/CanvasContextBorrow.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ImageObjectPixels.h"
@@ -181,7 +180,7 @@ CDispatchObject* CElementProxy::Rect()
 {
     return RunMember(this, ORVIA_ELEMENT_MEMBER("Rect"), [this]() -> CDispatchObject* {
         // An element of a text window reports the window's rectangle, made
-        // inclusive; the window measures it with the view's context current.
+        // inclusive.
         CDispatchObject* rect = nullptr;
         bool inWindow = false;
         m_target.Reach([&] {
@@ -190,11 +189,9 @@ CDispatchObject* CElementProxy::Rect()
             if (!window)
                 return;
             inWindow = true;
-            engine2d::Rect32 r{};
-            {
-                CCanvasContextBorrow context(Canvas());
-                window->GetWindowRect(&r);
-            }
+            // The window's own rectangle (the units the image objects place
+            // in the box the window was drawn in).
+            const auto& r = window->GetWindowRect();
             rect = new CRectProxy(r.left, r.top, r.right - 1, r.bottom - 1);
         });
         if (inWindow)
