@@ -280,6 +280,13 @@ public:
     int ImportBackground(const QString& path, int32_t placement, bool asSequence);
     // "&Graphic File" on the Background menu.
     void OnGraphicFile();
+    // ---- a client's pixels as the background (MfcglViewPixelBackground.cpp) ----
+    // width x height pixels of 4 (RGBA) or 3 (RGB) bytes, top row first, as
+    // the picture "TempBackground": the temporary background (not stored,
+    // no undo step) or the canvas background as an undoable edit. False,
+    // nothing changed, for pixels that do not fill the size.
+    bool SetPixelBackground(const std::vector<uint8_t>& pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
+                            bool temporary);
     // The node's 3D model replaced by the model file; 1.
     int Replace3DObject(CNode* node, const QString& path);
     // The stretch-or-centre popup's answer for the picture the view kept

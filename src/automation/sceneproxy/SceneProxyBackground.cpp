@@ -1,20 +1,216 @@
-// The scene proxy's background and canvas members. Not built yet: each
+// The scene proxy's background and canvas members: the canvas
+// background's proxy, whether the scene has a background and whether it
+// shows, and a background made from pixels a client sends
+// (SetBackgroundRGBA). RestoreCanvas and ToCanvas are not built yet: each
 // answers its empty result.
+//
+// SetBackgroundRGBA holds the proxy's lock only while it reads the
+// document: the pixels are checked and converted on the caller's thread
+// without it (CBackgroundPixels), then the canvas view uploads them.
 
-#include "automation/sceneproxy/SceneProxyRows.h"
-
+#include "automation/AutomationMember.h"
 #include "automation/MemberRows.h"
+#include "automation/appproxies/MemberTable.h"
+#include "automation/elements/BackgroundProxy.h"
+#include "automation/sceneproxy/BackgroundPixels.h"
+#include "automation/sceneproxy/SceneProxy.h"
+#include "automation/sceneproxy/SceneProxyPrivate.h"
+#include "automation/sceneproxy/SceneProxyRows.h"
+#include "document/CanvasHints.h"
+#include "document/TimelineDoc.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/background/Background.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "views/MfcglView.h"
+
+#include <vector>
 
 namespace orvia::automation {
+
+namespace {
+
+constexpr const char* kBackgroundChannel = "KOVA";
+constexpr int kBackgroundInfoLevel = 1;
+constexpr int kBackgroundDataLevel = 3;
+constexpr int kBackgroundFailLevel = 7;
+// BackgroundVisible shows the background for exactly 1.
+constexpr int32_t kBackgroundShown = 1;
+constexpr int32_t kBackgroundVisibleFlags = 1;
+
+CTimelineDoc* BackgroundDocumentOf(const CSceneGraph& scene)
+{
+    return dynamic_cast<CTimelineDoc*>(scene.GetDocument());
+}
+
+QString BackgroundLogText(const Variant& value)
+{
+    return QString::fromStdString(VariantToLogString(value));
+}
+
+CDispatchObject* SceneBackground(CSceneProxy& proxy)
+{
+    return RunMember(&proxy, "CSceneProxy::Background", EntryLine("CSceneProxy::Background", &proxy), [&] {
+        CDispatchObject* background = new CBackgroundProxy();
+        CLogger::Instance().Log(kBackgroundInfoLevel, kBackgroundChannel,
+                                "CSceneProxy::Background(this:%p) returning bkg proxy %p", static_cast<void*>(&proxy),
+                                static_cast<void*>(background));
+        return background;
+    });
+}
+
+bool SceneHasBackground(CSceneProxy& proxy)
+{
+    return RunMember(&proxy, "CSceneProxy::HasBackground", EntryLine("CSceneProxy::HasBackground", &proxy), [&] {
+        bool has = false;
+        proxy.WithScene([&](CSceneGraph& scene) {
+            CTimelineDoc* document = BackgroundDocumentOf(scene);
+            has = document && document->GetBackgroundPrimitive(&scene) != nullptr;
+        });
+        return has;
+    });
+}
+
+// The background that shows: the picture, else a solid or ramp background.
+CPrimitive* BackgroundShown(CTimelineDoc& document, CSceneGraph& scene)
+{
+    if (C2DObjectPrimitive* image = document.GetBackgroundImage(&scene))
+        return image;
+    return dynamic_cast<CBackground*>(document.GetBackgroundPrimitive(&scene));
+}
+
+bool SceneBackgroundVisible(CSceneProxy& proxy)
+{
+    return RunMember(&proxy, "CSceneProxy::GetBackgroundVisible", EntryLine("CSceneProxy::GetBackgroundVisible", &proxy),
+                     [&] {
+                         bool visible = true;
+                         proxy.WithScene([&](CSceneGraph& scene) {
+                             CTimelineDoc* document = BackgroundDocumentOf(scene);
+                             if (CPrimitive* shown = document ? BackgroundShown(*document, scene) : nullptr)
+                                 visible = shown->IsVisible();
+                         });
+                         return visible;
+                     });
+}
+
+void SceneSetBackgroundVisible(CSceneProxy& proxy, int32_t visible)
+{
+    RunMember(&proxy, "CSceneProxy::SetBackgroundVisible",
+              EntryLine("CSceneProxy::SetBackgroundVisible", &proxy,
+                        QStringLiteral(",visible=%1").arg(static_cast<uint32_t>(visible))),
+              [&] {
+                  proxy.WithScene([&](CSceneGraph& scene) {
+                      CTimelineDoc* document = BackgroundDocumentOf(scene);
+                      if (!document)
+                          return;
+                      const bool shown = visible == kBackgroundShown;
+                      std::vector<CPrimitive*> backgrounds;
+                      if (C2DObjectPrimitive* image = document->GetBackgroundImage(&scene))
+                          backgrounds.push_back(image);
+                      if (const std::shared_ptr<C2DObjectPrimitive> temporary = document->GetBackImage())
+                          backgrounds.push_back(temporary.get());
+                      if (auto* solid = dynamic_cast<CBackground*>(document->GetBackgroundPrimitive(&scene)))
+                          backgrounds.push_back(solid);
+                      for (CPrimitive* background : backgrounds)
+                          background->SetVisible(shown, kBackgroundVisibleFlags);
+                      if (!backgrounds.empty())
+                          document->UpdateAllViews(nullptr, hint::kRefresh, nullptr);
+                  });
+              });
+}
+
+void BackgroundRefuse(const char* format, const QByteArray& pixelFormat, int32_t width, int32_t height)
+{
+    CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel, format, pixelFormat.constData(), width, height);
+}
+
+void SceneSetBackgroundRGBA(CSceneProxy& proxy, int32_t width, int32_t height, const QByteArray& format,
+                            const Variant& data, const Variant& temporary)
+{
+    RunMember(&proxy, "CSceneProxy::SetBackgroundRGBA",
+              EntryLine("CSceneProxy::SetBackgroundRGBA", &proxy,
+                        QString::asprintf(",width=%d,height=%d,pFormat=\"%s\",rgbaData=\"", width, height,
+                                          format.constData()) +
+                            BackgroundLogText(data) + QStringLiteral("\",tempBackground=\"") +
+                            BackgroundLogText(temporary) + QStringLiteral("\"")),
+              [&] {
+                  CTimelineDoc* document = nullptr;
+                  proxy.WithScene([&](CSceneGraph& scene) { document = BackgroundDocumentOf(scene); });
+                  auto* view = document ? dynamic_cast<CMfcglView*>(document->GetMfcglView()) : nullptr;
+                  if (!document || !view) {
+                      CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
+                                              "CSceneProxy::SetBackgroundRGBA(this:%p) failed.  No scene or doc",
+                                              static_cast<void*>(&proxy));
+                      return;
+                  }
+                  std::vector<uint8_t> source;
+                  int dimensions = 0;
+                  const CBackgroundPixels::Read read =
+                      CBackgroundPixels::ReadArray(width, height, format, data, &source, &dimensions);
+                  if (read == CBackgroundPixels::Read::kEmpty) {
+                      CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
+                                              "CSceneProxy::SetBackgroundRGBA rcvd empty array");
+                      return;
+                  }
+                  CLogger::Instance().Log(kBackgroundInfoLevel, kBackgroundChannel,
+                                          "CSceneProxy::SetBackgroundRGBA rcvd array of %d dimensions", dimensions);
+                  switch (read) {
+                  case CBackgroundPixels::Read::kWrongSize:
+                      BackgroundRefuse("CSceneProxy::SetBackgroundRGBA expecting an array of %s pixel data %d x %d",
+                                       format, width, height);
+                      return;
+                  case CBackgroundPixels::Read::kBad3D:
+                      CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
+                                              "CSceneProxy::SetBackgroundRGBA expecting a three-dimensional array of "
+                                              "pixel data");
+                      return;
+                  case CBackgroundPixels::Read::kBadDimensions:
+                      CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
+                                              "CSceneProxy::SetBackgroundRGBA expecting a 1D or 3D array of pixel data");
+                      return;
+                  default:
+                      break;
+                  }
+                  if (dimensions == 3)
+                      CLogger::Instance().Log(kBackgroundInfoLevel, kBackgroundChannel,
+                                              "CSceneProxy::SetBackgroundRGBA parsing %d x %d pixel array", width, height);
+                  CLogger::Instance().Log(kBackgroundDataLevel, kBackgroundChannel,
+                                          "CSceneProxy::SetBackgroundRGBA() processing array data %p",
+                                          static_cast<const void*>(source.data()));
+                  std::vector<uint8_t> pixels;
+                  QString error;
+                  if (!CBackgroundPixels::Convert(width, height, format, source, &pixels, &error)) {
+                      CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
+                                              "CSceneProxy::SetBackgroundRGBA cannot convert %s pixels: %s",
+                                              format.constData(), error.toUtf8().constData());
+                      return;
+                  }
+                  Variant asBool;
+                  const bool isTemporary =
+                      temporary.ChangeType(VT_BOOL, &asBool) == S_OK && asBool.Bool() != VARIANT_FALSE;
+                  view->SetPixelBackground(pixels, width, height, CBackgroundPixels::BytesPerPixel(format), isTemporary);
+              });
+}
+
+} // namespace
 
 void AddSceneBackgroundRows(CMemberRows& rows)
 {
     using K = DispatchMemberKind;
-    rows.AddNeutral("Background", K::PropertyGet, {}, VT_DISPATCH);
-    rows.AddNeutral("BackgroundVisible", K::Property, {}, VT_BOOL);
-    rows.AddNeutral("HasBackground", K::PropertyGet, {}, VT_BOOL);
+    using SceneP = CSceneProxy;
+    CDispatchMap own;
+    AddReadOnly<SceneP>(own, "Background", VT_DISPATCH, [](SceneP& p) { return DispatchValue(SceneBackground(p)); });
+    AddProperty<SceneP>(
+        own, "BackgroundVisible", VT_BOOL, [](SceneP& p) { return Variant::FromBool(SceneBackgroundVisible(p)); },
+        [](SceneP& p, const Variant& value) { SceneSetBackgroundVisible(p, static_cast<int32_t>(value.Int64())); });
+    AddReadOnly<SceneP>(own, "HasBackground", VT_BOOL, [](SceneP& p) { return Variant::FromBool(SceneHasBackground(p)); });
+    AddMethod<SceneP>(own, "SetBackgroundRGBA", {VT_I4, VT_I4, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_EMPTY,
+                      [](SceneP& p, DispatchCall& c) {
+                          SceneSetBackgroundRGBA(p, c.Long(0), c.Long(1), c.Narrow(2), c.Arg(3), c.Arg(4));
+                          return Variant();
+                      });
+    rows.AddFrom(own);
     rows.AddNeutral("RestoreCanvas", K::Method, {}, VT_EMPTY);
-    rows.AddNeutral("SetBackgroundRGBA", K::Method, {VT_I4, VT_I4, VT_BSTR, VT_VARIANT, VT_VARIANT}, VT_EMPTY);
     rows.AddNeutral("ToCanvas", K::Method, {}, VT_EMPTY);
 }
 
