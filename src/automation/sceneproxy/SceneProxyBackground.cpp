@@ -136,8 +136,7 @@ void SceneSetBackgroundRGBA(CSceneProxy& proxy, int32_t width, int32_t height, c
               [&] {
                   CTimelineDoc* document = nullptr;
                   proxy.WithScene([&](CSceneGraph& scene) { document = BackgroundDocumentOf(scene); });
-                  auto* view = document ? dynamic_cast<CMfcglView*>(document->GetMfcglView()) : nullptr;
-                  if (!document || !view) {
+                  if (!document) {
                       CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
                                               "CSceneProxy::SetBackgroundRGBA(this:%p) failed.  No scene or doc",
                                               static_cast<void*>(&proxy));
@@ -183,6 +182,13 @@ void SceneSetBackgroundRGBA(CSceneProxy& proxy, int32_t width, int32_t height, c
                       CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
                                               "CSceneProxy::SetBackgroundRGBA cannot convert %s pixels: %s",
                                               format.constData(), error.toUtf8().constData());
+                      return;
+                  }
+                  auto* view = dynamic_cast<CMfcglView*>(document->GetMfcglView());
+                  if (!view) {
+                      CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
+                                              "CSceneProxy::SetBackgroundRGBA(this:%p) failed.  No canvas view",
+                                              static_cast<void*>(&proxy));
                       return;
                   }
                   Variant asBool;
