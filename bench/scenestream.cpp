@@ -8,13 +8,24 @@
 //   - a load of 20,000 nodes whose stored ids are all one id against the
 //     same nodes with ids of their own: a node whose stored id is taken
 //     takes the next free id, and the one load should cost no more than
-//     about the other (within 1.5 times).
+//     about the other (within 1.5 times);
+//   - the scene proxy's NodesToStream of a scene whose node stream is about
+//     20 MB, selection, compression and the client's array included
+//     (target: under 1 s);
+//   - a 1080p YUVA background converted for SetBackgroundRGBA (target:
+//     under 30 ms).
 
+#include "automation/sceneproxy/BackgroundPixels.h"
+#include "automation/sceneproxy/SceneProxy.h"
 #include "core/lock/LockSettings.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/dispatch/DispatchObject.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneStreamSections.h"
@@ -26,6 +37,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -197,6 +209,86 @@ BENCHMARK(BM_MessageLoadOfOneStoredId)
     ->Args({orvia::bench::SmokeOr(20000, 500), 0})
     ->Args({orvia::bench::SmokeOr(20000, 500), 1})
     ->Unit(benchmark::kMillisecond);
+
+// The canvas document's outputs: one, showing the scene.
+class StreamBenchChannels : public orvia::IFrameBufferManager
+{
+public:
+    int32_t GetCurrentNumber() const override { return 0; }
+    int32_t GetCount() const override { return 1; }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? scene : nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+    CSceneGraph* scene = nullptr;
+};
+
+// Nodes with names of 400 letters, each about 550 bytes of node stream,
+// for a stream of about `megabytes` MB; none selected, so NodesToStream
+// selects them all for the write.
+void BuildLongNamedNodes(CSceneGraph& scene, int megabytes)
+{
+    constexpr int kNameChars = 400;
+    constexpr int kStreamBytesPerNode = 550;
+    const int count = megabytes * 1024 * 1024 / kStreamBytesPerNode;
+    for (int i = 0; i < count; ++i) {
+        auto* node = new CNode(new CPrimitive(), nullptr, true);
+        node->SetName(QStringLiteral("Node %1 ").arg(i) + QString(kNameChars, QChar(u'a' + i % 26)));
+        scene.AddLink(node, nullptr, -1, false);
+    }
+}
+
+void BM_SceneProxyNodesToStream(benchmark::State& state)
+{
+    Prepare();
+    orvia::UiThread::Initialize();
+    auto channels = std::make_unique<StreamBenchChannels>();
+    StreamBenchChannels* held = channels.get();
+    CTimelineDoc document(std::move(channels));
+    CSceneGraph scene(false, &document);
+    held->scene = &scene;
+    BuildLongNamedNodes(scene, static_cast<int>(state.range(0)));
+    auto* proxy = new orvia::automation::CSceneProxy(scene, static_cast<orvia::CDispatchObject*>(nullptr));
+    size_t arrayBytes = 0;
+    uint32_t streamBytes = 0;
+    for (auto _ : state) {
+        orvia::Variant result;
+        proxy->InvokeByName(QStringLiteral("NodesToStream"), orvia::DISPATCH_METHOD, {}, &result, nullptr);
+        const std::vector<orvia::Variant>& array = result.Array();
+        arrayBytes = array.size();
+        streamBytes = 0;
+        for (size_t i = 0; i < 4 && i < array.size(); ++i)
+            streamBytes |= static_cast<uint32_t>(static_cast<uint8_t>(array[i].Int64())) << (8 * i);
+        benchmark::DoNotOptimize(arrayBytes);
+    }
+    state.counters["array bytes"] = static_cast<double>(arrayBytes);
+    state.counters["stream bytes"] = static_cast<double>(streamBytes);
+    state.counters["nodes"] = static_cast<double>(scene.NodeCount());
+    proxy->Release();
+}
+BENCHMARK(BM_SceneProxyNodesToStream)->Arg(orvia::bench::SmokeOr(20, 1))->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundYuvaConversion(benchmark::State& state)
+{
+    const int32_t width = orvia::bench::SmokeOr(1920, 64);
+    const int32_t height = orvia::bench::SmokeOr(1080, 36);
+    std::vector<uint8_t> source(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 7);
+    std::vector<uint8_t> out;
+    QString error;
+    for (auto _ : state) {
+        orvia::automation::CBackgroundPixels::Convert(width, height, "YUVA", source, &out, &error);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_BackgroundYuvaConversion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
