@@ -1,19 +1,28 @@
-// The scene proxy's template, GUID and property-set lookups. Built: the
-// template field by number, by name or being edited (Template,
-// SelectedTemplate, GetTemplate). The others are not built yet: each
-// answers its empty result.
+// The scene proxy's template, GUID and property-set lookups: the template
+// field by number, by name or being edited (Template, SelectedTemplate,
+// GetTemplate: text-window rows first, then 3D templates), every template
+// of the scene (Templates), the element or surface that owns a GUID, and
+// the auto-spacing group around a node. Properties (the scene's plug-in
+// property sets) is not built yet: it answers Nothing.
 
 #include "automation/sceneproxy/SceneProxyRows.h"
 
 #include "automation/AutomationMember.h"
 #include "automation/MemberRows.h"
 #include "automation/appproxies/MemberTable.h"
+#include "automation/elements/ElementProxyFactory.h"
 #include "automation/elements/RowBasedElementProxy.h"
+#include "automation/elements/SurfaceProxy.h"
+#include "automation/elements/Template3DProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/sceneproxy/SceneProxy.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "document/TimelineDoc.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/window/Window2D.h"
 
@@ -43,6 +52,148 @@ CDispatchObject* SceneEditedFieldOf(CSceneGraph& scene)
     return SceneFieldProxyOf(window->GetActiveTemplateElement(), window);
 }
 
+// Templates' modes: 1 rows only, 2 3D templates only with their
+// multi-region word set; others every row and 3D template.
+constexpr int32_t kTemplatesRowsOnly = 1;
+constexpr int32_t kTemplatesMultiRegion = 2;
+// The surface identifier among a surface's texts.
+constexpr int32_t kTemplateSurfaceIdentity = 44;
+
+// The last 3D template (in node-id order) of the field number with an owner node.
+CDispatchObject* SceneLast3DTemplateOf(CSceneGraph& scene, int32_t fieldNumber)
+{
+    C3DTemplate* last = nullptr;
+    for (CPrimitive* p = scene.GetNext3DTemplate(nullptr, false); p; p = scene.GetNext3DTemplate(p, false)) {
+        auto* textTemplate = dynamic_cast<C3DTemplate*>(p);
+        if (textTemplate && textTemplate->GetOwnerNode() && textTemplate->GetTemplateId() == fieldNumber)
+            last = textTemplate;
+    }
+    return last ? new C3DTemplateProxy(last, last->GetOwnerNode()) : nullptr;
+}
+
+// The scene's selected node's 3D template.
+CDispatchObject* SceneSelected3DTemplate(CSceneGraph& scene)
+{
+    auto* document = dynamic_cast<CTimelineDoc*>(scene.GetDocument());
+    CNode* node = document ? document->GetSelectedNode(&scene) : nullptr;
+    auto* textTemplate = node ? dynamic_cast<C3DTemplate*>(node->GetPrimitive()) : nullptr;
+    return textTemplate && textTemplate->GetOwnerNode() ? new C3DTemplateProxy(textTemplate, textTemplate->GetOwnerNode())
+                                                        : nullptr;
+}
+
+// The first 3D template whose owner node has the name, in any case.
+CDispatchObject* SceneNamed3DTemplate(CSceneGraph& scene, const QString& name)
+{
+    for (CPrimitive* p = scene.GetNext3DTemplate(nullptr, false); p; p = scene.GetNext3DTemplate(p, false)) {
+        auto* textTemplate = dynamic_cast<C3DTemplate*>(p);
+        CNode* owner = textTemplate ? textTemplate->GetOwnerNode() : nullptr;
+        if (owner && QString::fromStdString(owner->GetName()).compare(name, Qt::CaseInsensitive) == 0)
+            return new C3DTemplateProxy(textTemplate, owner);
+    }
+    return nullptr;
+}
+
+Variant SceneTemplates(CSceneProxy& proxy, int32_t mode)
+{
+    return RunMember(&proxy, "CSceneProxy::GetTemplates", EntryLine("CSceneProxy::GetTemplates", &proxy), [&] {
+        uint32_t flags = 0;
+        if (mode == kTemplatesRowsOnly)
+            flags = CSceneGraph::kSkip3DTemplates;
+        else if (mode == kTemplatesMultiRegion)
+            flags = CSceneGraph::kMultiRegionOnly;
+        Variant result;
+        proxy.WithScene([&](CSceneGraph& scene) {
+            CSceneGraph::TemplateList list;
+            int32_t count = 0;
+            scene.CollectTemplates(list, &count, flags);
+            if (list.empty())
+                return;
+            std::vector<Variant> elements;
+            for (const CSceneGraph::TemplateEntry& entry : list) {
+                CDispatchObject* element = nullptr;
+                if (entry.textTemplate)
+                    element = SceneFieldProxyOf(entry.textTemplate, entry.owner);
+                else if (entry.owner && entry.owner->GetOwnerNode())
+                    element = CreateElementProxy(-1, entry.owner, entry.owner->GetOwnerNode());
+                elements.push_back(DispatchValue(element));
+            }
+            result = Variant::FromArray(std::move(elements));
+        });
+        return result;
+    });
+}
+
+QString SceneBracedGuid(const QString& guid)
+{
+    QString braced = guid;
+    if (!braced.startsWith(QLatin1Char('{')))
+        braced.prepend(QLatin1Char('{'));
+    if (!braced.endsWith(QLatin1Char('}')))
+        braced.append(QLatin1Char('}'));
+    return braced;
+}
+
+CDispatchObject* SceneElementFromGuid(CSceneProxy& proxy, const QString& guid)
+{
+    return RunMember(&proxy, "CSceneProxy::ElementFromGUID",
+                     EntryLine("CSceneProxy::ElementFromGUID", &proxy, QStringLiteral(",pGUID=\"%1\"").arg(guid)),
+                     [&]() -> CDispatchObject* {
+                         CPrimitive* owner = nullptr;
+                         proxy.WithScene([&](CSceneGraph& scene) {
+                             if (!guid.isEmpty())
+                                 owner = static_cast<CPrimitive*>(const_cast<void*>(scene.FindByGuid(guid)));
+                         });
+                         return owner ? CreateElementProxy(-1, owner, owner->GetOwnerNode()) : nullptr;
+                     });
+}
+
+CDispatchObject* SceneSurfaceFromGuid(CSceneProxy& proxy, const QString& guid)
+{
+    return RunMember(&proxy, "CSceneProxy::SurfaceFromGUID",
+                     EntryLine("CSceneProxy::SurfaceFromGUID", &proxy, QStringLiteral(",pGUID=\"%1\"").arg(guid)),
+                     [&]() -> CDispatchObject* {
+                         CDispatchObject* surface = nullptr;
+                         const QString braced = SceneBracedGuid(guid);
+                         proxy.WithScene([&](CSceneGraph& scene) {
+                             for (CNode* node = scene.GetNextNode(nullptr); node && !surface && !guid.isEmpty();
+                                  node = scene.GetNextNode(node)) {
+                                 CPrimitive* primitive = node->GetPrimitive();
+                                 const int32_t surfaces = primitive ? primitive->GetSurfaceCount() : 0;
+                                 for (int32_t s = 1; s <= surfaces && !surface; ++s) {
+                                     QString identity;
+                                     for (int32_t layer = 0;
+                                          !surface && primitive->GetSurfaceStringW(kTemplateSurfaceIdentity, s, layer, &identity);
+                                          ++layer) {
+                                         if (identity.compare(braced, Qt::CaseInsensitive) == 0)
+                                             surface = new CSurfaceProxy(primitive, s, layer, node);
+                                     }
+                                 }
+                             }
+                         });
+                         return surface;
+                     });
+}
+
+CDispatchObject* SceneAutoSpacingGroup(CSceneProxy& proxy, const Variant& options)
+{
+    return RunMember(&proxy, "CSceneProxy::GetAutoSpacingGroup",
+                     EntryLine("CSceneProxy::GetAutoSpacingGroup", &proxy,
+                               QStringLiteral(",varOptions=\"%1\"").arg(QString::fromStdString(VariantToLogString(options)))),
+                     [&]() -> CDispatchObject* {
+                         CPrimitive* group = nullptr;
+                         CNode* named = proxy.NodeFromVariant(options);
+                         proxy.WithScene([&](CSceneGraph& scene) {
+                             CNode* node = named && scene.ContainsNode(named) ? named : nullptr;
+                             if (!node) {
+                                 auto* document = dynamic_cast<CTimelineDoc*>(scene.GetDocument());
+                                 node = document ? document->GetSelectedNode(&scene) : nullptr;
+                             }
+                             group = node ? scene.FindAutoSpacingAncestor(node) : nullptr;
+                         });
+                         return group ? CreateElementProxy(0, group, nullptr) : nullptr;
+                     });
+}
+
 } // namespace
 
 CDispatchObject* CSceneProxy::SelectedTemplate(int32_t fieldNumber)
@@ -58,6 +209,9 @@ CDispatchObject* CSceneProxy::SelectedTemplate(int32_t fieldNumber)
                              CPrimitive* window = nullptr;
                              if (!field && scene.FindSelectedTemplate(fieldNumber, &element, &window))
                                  field = SceneFieldProxyOf(element, window);
+                             if (!field)
+                                 field = fieldNumber == -1 ? SceneSelected3DTemplate(scene)
+                                                           : SceneLast3DTemplateOf(scene, fieldNumber);
                          });
                          return field;
                      });
@@ -76,6 +230,8 @@ CDispatchObject* CSceneProxy::GetTemplate(const Variant& name)
                              CPrimitive* window = nullptr;
                              if (!text.isEmpty() && scene.FindTemplateByName(text, &element, &window))
                                  field = SceneFieldProxyOf(element, window);
+                             if (!field && !text.isEmpty())
+                                 field = SceneNamed3DTemplate(scene, text);
                          });
                          return field;
                      });
@@ -104,11 +260,15 @@ void AddSceneTemplateRows(CMemberRows& rows)
     using K = DispatchMemberKind;
     using SceneP = CSceneProxy;
     rows.AddNeutral("Properties", K::Method, {VT_BSTR}, VT_DISPATCH);
-    rows.AddNeutral("ElementFromGUID", K::Method, {VT_BSTR}, VT_DISPATCH);
-    rows.AddNeutral("Templates", K::Method, {VT_I4}, VT_VARIANT);
-    rows.AddNeutral("SurfaceFromGUID", K::Method, {VT_BSTR}, VT_DISPATCH);
-    rows.AddNeutral("GetAutoSpacingGroup", K::Method, {VT_VARIANT}, VT_DISPATCH);
     CDispatchMap own;
+    AddMethod<SceneP>(own, "ElementFromGUID", {VT_BSTR}, VT_DISPATCH,
+                      [](SceneP& p, DispatchCall& c) { return DispatchValue(SceneElementFromGuid(p, c.Text(0))); });
+    AddMethod<SceneP>(own, "Templates", {VT_I4}, VT_VARIANT,
+                      [](SceneP& p, DispatchCall& c) { return SceneTemplates(p, c.Long(0)); });
+    AddMethod<SceneP>(own, "SurfaceFromGUID", {VT_BSTR}, VT_DISPATCH,
+                      [](SceneP& p, DispatchCall& c) { return DispatchValue(SceneSurfaceFromGuid(p, c.Text(0))); });
+    AddMethod<SceneP>(own, "GetAutoSpacingGroup", {VT_VARIANT}, VT_DISPATCH,
+                      [](SceneP& p, DispatchCall& c) { return DispatchValue(SceneAutoSpacingGroup(p, c.Arg(0))); });
     AddMethod<SceneP>(own, "SelectedTemplate", {VT_I4}, VT_DISPATCH,
                       [](SceneP& p, DispatchCall& c) { return DispatchValue(p.SelectedTemplate(c.Long(0))); });
     AddMethod<SceneP>(own, "GetTemplate", {VT_VARIANT}, VT_DISPATCH,
