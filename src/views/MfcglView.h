@@ -280,6 +280,19 @@ public:
     int ImportBackground(const QString& path, int32_t placement, bool asSequence);
     // "&Graphic File" on the Background menu.
     void OnGraphicFile();
+    // ---- inserts and imports by automation object type (MfcglViewObjectTypes.cpp) ----
+    // The object types of the automation's InsertObject and ImportFile
+    // (otText 0 to otPicture 24, as the macro prelude names them).
+    // InsertObjectOfType: a text window (0 to 5, 12, 13, 16), a 3D template
+    // (15, 17 to 19), the auto-spacing group around the selected node (22),
+    // a data object (23) or a video object (24); true when something was
+    // made. Any other type makes nothing.
+    bool InsertObjectOfType(int32_t type);
+    // ImportFileOfType: a picture (6), a background centred (7) or sized to
+    // fit (8), a 3D model (11) or a layered picture (21); a bare name is
+    // taken from the type's asset folder. True when the file was imported.
+    // Any other type imports nothing.
+    bool ImportFileOfType(int32_t type, const QString& file);
     // ---- a client's pixels as the background (MfcglViewPixelBackground.cpp) ----
     // width x height pixels of 4 (RGBA) or 3 (RGB) bytes, top row first, as
     // the picture "TempBackground": the temporary background (not stored,
