@@ -38,11 +38,6 @@ constexpr int kBackgroundFailLevel = 7;
 constexpr int32_t kBackgroundShown = 1;
 constexpr int32_t kBackgroundVisibleFlags = 1;
 
-CTimelineDoc* BackgroundDocumentOf(const CSceneGraph& scene)
-{
-    return dynamic_cast<CTimelineDoc*>(scene.GetDocument());
-}
-
 QString BackgroundLogText(const Variant& value)
 {
     return QString::fromStdString(VariantToLogString(value));
@@ -64,7 +59,7 @@ bool SceneHasBackground(CSceneProxy& proxy)
     return RunMember(&proxy, "CSceneProxy::HasBackground", EntryLine("CSceneProxy::HasBackground", &proxy), [&] {
         bool has = false;
         proxy.WithScene([&](CSceneGraph& scene) {
-            CTimelineDoc* document = BackgroundDocumentOf(scene);
+            CTimelineDoc* document = SceneCanvasDocument(scene);
             has = document && document->GetBackgroundPrimitive(&scene) != nullptr;
         });
         return has;
@@ -85,7 +80,7 @@ bool SceneBackgroundVisible(CSceneProxy& proxy)
                      [&] {
                          bool visible = true;
                          proxy.WithScene([&](CSceneGraph& scene) {
-                             CTimelineDoc* document = BackgroundDocumentOf(scene);
+                             CTimelineDoc* document = SceneCanvasDocument(scene);
                              if (CPrimitive* shown = document ? BackgroundShown(*document, scene) : nullptr)
                                  visible = shown->IsVisible();
                          });
@@ -100,7 +95,7 @@ void SceneSetBackgroundVisible(CSceneProxy& proxy, int32_t visible)
                         QStringLiteral(",visible=%1").arg(static_cast<uint32_t>(visible))),
               [&] {
                   proxy.WithScene([&](CSceneGraph& scene) {
-                      CTimelineDoc* document = BackgroundDocumentOf(scene);
+                      CTimelineDoc* document = SceneCanvasDocument(scene);
                       if (!document)
                           return;
                       const bool shown = visible == kBackgroundShown;
@@ -135,7 +130,7 @@ void SceneSetBackgroundRGBA(CSceneProxy& proxy, int32_t width, int32_t height, c
                             BackgroundLogText(temporary) + QStringLiteral("\"")),
               [&] {
                   CTimelineDoc* document = nullptr;
-                  proxy.WithScene([&](CSceneGraph& scene) { document = BackgroundDocumentOf(scene); });
+                  proxy.WithScene([&](CSceneGraph& scene) { document = SceneCanvasDocument(scene); });
                   if (!document) {
                       CLogger::Instance().Log(kBackgroundFailLevel, kBackgroundChannel,
                                               "CSceneProxy::SetBackgroundRGBA(this:%p) failed.  No scene or doc",

@@ -26,16 +26,11 @@ namespace orvia::automation {
 
 namespace {
 
-CMfcglView* CreationViewOf(CSceneProxy& proxy)
-{
-    return dynamic_cast<CMfcglView*>(proxy.GetView());
-}
-
 void SceneInsertObject(CSceneProxy& proxy, int16_t kind)
 {
     RunMember(&proxy, "CSceneProxy::InsertObject",
               EntryLine("CSceneProxy::InsertObject", &proxy, QString::asprintf(",kind=%hd", kind)), [&] {
-                  if (CMfcglView* view = CreationViewOf(proxy))
+                  if (CMfcglView* view = SceneCanvasView(proxy))
                       view->InsertObjectOfType(kind);
               });
 }
@@ -46,7 +41,7 @@ void SceneImportFile(CSceneProxy& proxy, int16_t kind, const QString& file)
               EntryLine("CSceneProxy::ImportFile", &proxy, QString::asprintf(",kind=%hd,tzFile=\"", kind) + file +
                                                               QStringLiteral("\"")),
               [&] {
-                  if (CMfcglView* view = CreationViewOf(proxy))
+                  if (CMfcglView* view = SceneCanvasView(proxy))
                       view->ImportFileOfType(kind, file);
               });
 }
@@ -57,7 +52,7 @@ bool SceneAddFlipbook(CSceneProxy& proxy, const QString& first, const QString& l
                      EntryLine("CSceneProxy::AddFlipbook", &proxy,
                                QStringLiteral(",pFirstFile=\"%1\",pLastFile=\"%2\",pNodeName=\"%3\"").arg(first, last, name)),
                      [&] {
-                         CMfcglView* view = CreationViewOf(proxy);
+                         CMfcglView* view = SceneCanvasView(proxy);
                          return view && view->AddFlipbook(first, last, name);
                      });
 }

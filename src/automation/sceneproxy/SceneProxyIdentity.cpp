@@ -14,6 +14,7 @@
 #include "automation/appproxies/FrameBufferProxy.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/sceneproxy/SceneProxy.h"
+#include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -21,7 +22,10 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/SceneDocument.h"
 #include "scene/ports/TransformEvents.h"
+#include "views/MfcglView.h"
 
 #include <QFileInfo>
 
@@ -40,15 +44,11 @@ CPlayItem* IdentityItemOf(const CSceneGraph& scene)
     return dynamic_cast<CPlayItem*>(scene.GetPlayEntry());
 }
 
-CTimelineDoc* IdentityDocumentOf(const CSceneGraph& scene)
-{
-    return dynamic_cast<CTimelineDoc*>(scene.GetDocument());
-}
 
 // The scene's settings changed: the document's views and the outputs' lists show it again.
 void IdentityNotify(CSceneGraph& scene)
 {
-    if (CTimelineDoc* document = IdentityDocumentOf(scene))
+    if (CTimelineDoc* document = SceneCanvasDocument(scene))
         document->UpdateAllViews(nullptr, hint::kOutputSwitching, nullptr);
 }
 
@@ -151,7 +151,7 @@ bool SceneSwapPriority(CSceneProxy& proxy, const QString& first, const QString& 
                              if (!a || !b || a == b || !scene.SwapPriority(a, b))
                                  return;
                              swapped = true;
-                             CTimelineDoc* document = IdentityDocumentOf(scene);
+                             CTimelineDoc* document = SceneCanvasDocument(scene);
                              auto* manager = document ? dynamic_cast<CFrameBufferMgr*>(document->GetFrameBufferMgr()) : nullptr;
                              if (manager && manager->GetCurrentScene() == &scene) {
                                  document->UpdateAllViews(nullptr, kIdentityHintNodeLeaving, a);
@@ -163,6 +163,19 @@ bool SceneSwapPriority(CSceneProxy& proxy, const QString& first, const QString& 
 }
 
 } // namespace
+
+CTimelineDoc* SceneCanvasDocument(const CSceneGraph& scene)
+{
+    ISceneDocument* document = scene.GetDocument() ? scene.GetDocument() : Service<ISceneDocument>();
+    return dynamic_cast<CTimelineDoc*>(document);
+}
+
+CMfcglView* SceneCanvasView(CSceneProxy& proxy)
+{
+    CTimelineDoc* document = nullptr;
+    proxy.WithScene([&](CSceneGraph& scene) { document = SceneCanvasDocument(scene); });
+    return document ? dynamic_cast<CMfcglView*>(document->GetMfcglView()) : nullptr;
+}
 
 void AddSceneIdentityRows(CMemberRows& rows)
 {

@@ -11,7 +11,17 @@
 #include <mutex>
 #include <tuple>
 
+class CMfcglView;
+class CTimelineDoc;
+
 namespace orvia::automation {
+
+// The canvas document of the scene: its own, else the application's (the
+// scenes the outputs play carry none); null without either
+// (SceneProxyIdentity.cpp).
+CTimelineDoc* SceneCanvasDocument(const CSceneGraph& scene);
+// The canvas view of that document; null without one (SceneProxyIdentity.cpp).
+CMfcglView* SceneCanvasView(CSceneProxy& proxy);
 
 // One key edit's place: ordered by the case-sensitive node name, then the
 // attribute id, then the frame.

@@ -58,11 +58,6 @@ Variant StreamPlain(const Variant& value)
     return plain;
 }
 
-CTimelineDoc* StreamDocumentOf(const CSceneGraph& scene)
-{
-    return dynamic_cast<CTimelineDoc*>(scene.GetDocument());
-}
-
 bool StreamLeavesOut(const CNode& node)
 {
     const CPrimitive* primitive = node.GetPrimitive();
@@ -110,7 +105,7 @@ Variant SceneNodesToStream(CSceneProxy& proxy)
         SceneProxyLock lock(proxy);
         Variant result;
         proxy.WithScene([&](CSceneGraph& scene) {
-            CTimelineDoc* document = StreamDocumentOf(scene);
+            CTimelineDoc* document = SceneCanvasDocument(scene);
             if (!document)
                 return;
             std::vector<uint8_t> block;
@@ -142,7 +137,7 @@ Variant SceneNodesToStream(CSceneProxy& proxy)
 // canvas's context current as loading makes textures.
 void StreamLoadNodes(CSceneProxy& proxy, CSceneGraph& scene, CTimelineDoc& document, const std::vector<uint8_t>& plain)
 {
-    if (auto* view = dynamic_cast<CMfcglView*>(proxy.GetView()))
+    if (CMfcglView* view = SceneCanvasView(proxy))
         view->EnsureContextCurrent();
     const bool waitCursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (waitCursor)
@@ -178,7 +173,7 @@ void SceneStreamToNodes(CSceneProxy& proxy, const Variant& stream)
               [&] {
                   SceneProxyLock lock(proxy);
                   proxy.WithScene([&](CSceneGraph& scene) {
-                      CTimelineDoc* document = StreamDocumentOf(scene);
+                      CTimelineDoc* document = SceneCanvasDocument(scene);
                       if (!document)
                           return;
                       const Variant plainArgument = StreamPlain(stream);
@@ -293,7 +288,7 @@ bool SceneSaveKeyframeFile(CSceneProxy& proxy, const QString& fileName, const Va
                          SceneProxyLock lock(proxy);
                          bool saved = false;
                          proxy.WithScene([&](CSceneGraph& scene) {
-                             CTimelineDoc* document = StreamDocumentOf(scene);
+                             CTimelineDoc* document = SceneCanvasDocument(scene);
                              if (document && document->GetCurrentScene() == &scene)
                                  saved = document->SaveToPath(fileName, false);
                          });

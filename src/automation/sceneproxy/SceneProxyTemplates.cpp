@@ -5,6 +5,7 @@
 // the auto-spacing group around a node. Properties (the scene's plug-in
 // property sets) is not built yet: it answers Nothing.
 
+#include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "automation/sceneproxy/SceneProxyRows.h"
 
 #include "automation/AutomationMember.h"
@@ -74,7 +75,7 @@ CDispatchObject* SceneLast3DTemplateOf(CSceneGraph& scene, int32_t fieldNumber)
 // The scene's selected node's 3D template.
 CDispatchObject* SceneSelected3DTemplate(CSceneGraph& scene)
 {
-    auto* document = dynamic_cast<CTimelineDoc*>(scene.GetDocument());
+    auto* document = SceneCanvasDocument(scene);
     CNode* node = document ? document->GetSelectedNode(&scene) : nullptr;
     auto* textTemplate = node ? dynamic_cast<C3DTemplate*>(node->GetPrimitive()) : nullptr;
     return textTemplate && textTemplate->GetOwnerNode() ? new C3DTemplateProxy(textTemplate, textTemplate->GetOwnerNode())
@@ -185,7 +186,7 @@ CDispatchObject* SceneAutoSpacingGroup(CSceneProxy& proxy, const Variant& option
                          proxy.WithScene([&](CSceneGraph& scene) {
                              CNode* node = named && scene.ContainsNode(named) ? named : nullptr;
                              if (!node) {
-                                 auto* document = dynamic_cast<CTimelineDoc*>(scene.GetDocument());
+                                 auto* document = SceneCanvasDocument(scene);
                                  node = document ? document->GetSelectedNode(&scene) : nullptr;
                              }
                              group = node ? scene.FindAutoSpacingAncestor(node) : nullptr;

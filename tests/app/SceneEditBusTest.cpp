@@ -1,0 +1,186 @@
+// A bus client edits the canvas scene the way a script does: it streams
+// the scene's nodes out, erases the scene and streams them back in; it
+// inserts a timer by object type and nothing for a type that needs a file;
+// it imports a picture by its bare name from the pictures folder; it groups
+// the selected nodes under a name; and it sends a 2 x 1 BGRA background as
+// pixels, kept for the session or as an undoable edit. An Erase of all
+// outputs from another thread reaches them through the main frame.
+
+#include "app/OrviaApp.h"
+#include "automation/sceneproxy/SceneProxy.h"
+#include "automation/server/AutomationServer.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
+#include "mainframe/MainFrame.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "output/FrameBufferManager.h"
+#include "platform/messaging/Messaging.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "support/LogCapture.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::Value;
+
+constexpr uint kEditBusMethod = 1;
+constexpr uint kEditBusGet = 2;
+
+QString EditBusPath(const QDBusMessage& reply)
+{
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return Value(reply).value<QDBusObjectPath>().path();
+}
+
+int EditBusCountNamed(const CSceneGraph& scene, const QString& name)
+{
+    int count = 0;
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
+        count += QString::fromStdString(node->GetName()) == name ? 1 : 0;
+    return count;
+}
+
+CNode* EditBusAdd(CSceneGraph& scene, const char* name)
+{
+    auto* node = new CNode(new CPrimitive(false), &scene, true);
+    node->SetName(QString::fromLatin1(name));
+    EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    return node;
+}
+
+TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        EditBusAdd(*scene, "Headline");
+        EditBusAdd(*scene, "Strap");
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("edit-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = EditBusPath(Invoke(client, root, "ActiveCanvas", kEditBusGet, {}));
+        const QString sceneObject = EditBusPath(Invoke(client, canvas, "Scene", kEditBusGet, {}));
+
+        // Out as a stream, the scene erased, the stream back in.
+        // The client keeps the array as it came (an array of values) and
+        // hands it back.
+        const QDBusMessage streamed = Invoke(client, sceneObject, "NodesToStream", kEditBusMethod, {});
+        ASSERT_EQ(streamed.type(), QDBusMessage::ReplyMessage) << streamed.errorMessage().toStdString();
+        const QVariant stream = Value(streamed);
+        ASSERT_EQ(stream.userType(), qMetaTypeId<QDBusArgument>()) << "an array of bytes";
+        ASSERT_EQ(QDBusArgument(stream.value<QDBusArgument>()).currentSignature(), QStringLiteral("av"));
+        ASSERT_EQ(Invoke(client, sceneObject, "Erase", kEditBusMethod, {2}).type(), QDBusMessage::ReplyMessage);
+        CSceneGraph* erased = document->GetCurrentScene();
+        ASSERT_NE(erased, nullptr);
+        EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Headline")), 0);
+        ASSERT_EQ(Invoke(client, sceneObject, "StreamToNodes", kEditBusMethod, {stream}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Headline")), 1);
+        EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Strap")), 1);
+
+        // Inserts by object type: otTimer and otTimerUp make a "Timer",
+        // otImage (which needs a file) nothing.
+        const int32_t before = erased->NodeCount();
+        Invoke(client, sceneObject, "InsertObject", kEditBusMethod, {QVariant::fromValue<short>(5)});
+        Invoke(client, sceneObject, "InsertObject", kEditBusMethod, {QVariant::fromValue<short>(12)});
+        EXPECT_EQ(erased->NodeCount(), before + 2);
+        EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Timer")) + EditBusCountNamed(*erased, QStringLiteral("Timer 1")) +
+                      EditBusCountNamed(*erased, QStringLiteral("Timer 2")),
+                  2);
+        Invoke(client, sceneObject, "InsertObject", kEditBusMethod, {QVariant::fromValue<short>(6)});
+        EXPECT_EQ(erased->NodeCount(), before + 2);
+
+        // A bare picture name comes from the pictures folder.
+        const QString images = app.GetMainFrame()->GetAssetDirectory(QStringLiteral("IMAGES"));
+        QDir().mkpath(images);
+        ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QDir(images).filePath(QStringLiteral("bug.png"))));
+        Invoke(client, sceneObject, "ImportFile", kEditBusMethod, {QVariant::fromValue<short>(6), QStringLiteral("bug.png")});
+        EXPECT_EQ(erased->NodeCount(), before + 3);
+
+        // The selected nodes grouped under the client's name.
+        document->ClearTimelineSelection(erased);
+        document->SetSelectedNode(erased->FindNodeW(QStringLiteral("Headline"), nullptr), erased);
+        document->SetSelectedNode(erased->FindNodeW(QStringLiteral("Strap"), nullptr), erased);
+        Invoke(client, sceneObject, "Group", kEditBusMethod, {QStringLiteral("Lower \"Third\"")});
+        CNode* group = erased->FindNodeW(QStringLiteral("Lower \"Third\""), nullptr);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetChildCount(), 2);
+
+        // A 2 x 1 BGRA background: for the session, no undo step; then as
+        // the canvas background, one undo step.
+        const QByteArray bgra("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+        const int undoBefore = document->GetUndoList().Count();
+        Invoke(client, sceneObject, "SetBackgroundRGBA", kEditBusMethod, {2, 1, QStringLiteral("BGRA"), bgra, true});
+        ASSERT_NE(document->GetBackImage(), nullptr);
+        EXPECT_EQ(document->GetBackImage()->GetObjectName(), QStringLiteral("TempBackground"));
+        EXPECT_EQ(document->GetUndoList().Count(), undoBefore);
+        Invoke(client, sceneObject, "SetBackgroundRGBA", kEditBusMethod, {2, 1, QStringLiteral("BGRA"), bgra, false});
+        ASSERT_NE(document->GetBackgroundImage(erased), nullptr);
+        EXPECT_EQ(document->GetUndoList().Count(), undoBefore + 1);
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "HasBackground", kEditBusGet, {})).toBool(), true);
+        // One byte short: refused, nothing changed.
+        Invoke(client, sceneObject, "SetBackgroundRGBA", kEditBusMethod,
+               {2, 1, QStringLiteral("BGRA"), bgra.left(7), false});
+        EXPECT_EQ(document->GetUndoList().Count(), undoBefore + 1);
+        EXPECT_EQ(log.CountWritten("KOVA", "expecting an array of BGRA pixel data 2 x 1"), 1u);
+
+        // Erase of all outputs from a plug-in's thread: the main frame erases
+        // each output on its own thread.
+        auto* proxy = new orvia::automation::CSceneProxy(*erased);
+        std::atomic<bool> done{false};
+        std::thread plugin([&] {
+            orvia::Variant result;
+            proxy->InvokeByName(QStringLiteral("Erase"), orvia::DISPATCH_METHOD, {orvia::Variant::FromI2(3)}, &result,
+                                nullptr);
+            done = true;
+        });
+        orvia::WaitPumping([&] { return done.load(); }, 30000);
+        plugin.join();
+        proxy->Release();
+        const int32_t last = document->GetFrameBufferMgr()->GetCount() - 1;
+        const size_t expected = static_cast<size_t>(last == 0 ? 1 : last);
+        EXPECT_EQ(log.Count("KOVA", "Erase sends output"), expected);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("edit-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
