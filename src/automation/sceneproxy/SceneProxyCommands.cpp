@@ -175,7 +175,7 @@ int32_t CommandGroupByNames(CSceneProxy& proxy, const QString& name, const Varia
                                    .arg(name, QString::fromStdString(VariantToLogString(nodes)))),
                      [&] {
                          std::vector<QString> names;
-                         if (Failed(VariantToStringArray(nodes, &names, 0)) || names.empty())
+                         if (Failed(VariantToStringArray(nodes, &names, -1)) || names.empty())
                              return 0;
                          SceneProxyLock lock(proxy);
                          int32_t grouped = 0;

@@ -1,20 +1,80 @@
-// The scene proxy's static object members. Not built yet: each answers its
-// empty result.
+// The scene proxy's static object members: the custom objects of the
+// scene's canvas document, drawn and edited by object plug-ins, which the
+// message stores beside its nodes. Ids come from the document's counter and
+// are never used twice. EditStaticObject (a plug-in's edit command) is not
+// built yet: it does nothing.
 
 #include "automation/sceneproxy/SceneProxyRows.h"
 
+#include "automation/AutomationMember.h"
 #include "automation/MemberRows.h"
+#include "automation/appproxies/MemberTable.h"
+#include "automation/elements/CustomPrimitiveProxy.h"
+#include "automation/sceneproxy/SceneProxy.h"
+#include "automation/sceneproxy/SceneProxyPrivate.h"
+#include "document/TimelineDoc.h"
+#include "document/message/CustomPrimitive.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <memory>
 
 namespace orvia::automation {
+
+namespace {
+
+// Runs body(document) under the proxy's lock while the scene and its
+// document are there; `neutral` otherwise.
+template <class Result, class Body>
+Result StaticsWithDocument(CSceneProxy& proxy, const char* logName, const QString& arguments, Result neutral, Body body)
+{
+    return RunMember(&proxy, logName, EntryLine(logName, &proxy, arguments), [&] {
+        SceneProxyLock lock(proxy);
+        Result result = neutral;
+        proxy.WithScene([&](CSceneGraph& scene) {
+            if (CTimelineDoc* document = SceneCanvasDocument(scene))
+                result = body(*document);
+        });
+        return result;
+    });
+}
+
+} // namespace
 
 void AddSceneStaticRows(CMemberRows& rows)
 {
     using K = DispatchMemberKind;
-    rows.AddNeutral("StaticObjectCount", K::PropertyGet, {}, VT_I4);
-    rows.AddNeutral("AddStaticObject", K::Method, {VT_BSTR}, VT_I4);
+    using SceneP = CSceneProxy;
+    CDispatchMap own;
+    AddReadOnly<SceneP>(own, "StaticObjectCount", VT_I4, [](SceneP& p) {
+        return Variant::FromI4(StaticsWithDocument(p, "CSceneProxy::StaticObjectCount", QString(), 0,
+                                                   [](CTimelineDoc& d) { return static_cast<int32_t>(d.CountCustomPrimitives()); }));
+    });
+    AddMethod<SceneP>(own, "AddStaticObject", {VT_BSTR}, VT_I4, [](SceneP& p, DispatchCall& c) {
+        const QString name = c.Text(0);
+        return Variant::FromI4(StaticsWithDocument(p, "CSceneProxy::AddStaticObject",
+                                                   QStringLiteral(",objectName=\"%1\"").arg(name), -1, [&](CTimelineDoc& d) {
+                                                       return d.AddCustomPrimitive(std::make_unique<CCustomPrimitive>(name));
+                                                   }));
+    });
+    AddMethod<SceneP>(own, "DeleteStaticObject", {VT_I4}, VT_I4, [](SceneP& p, DispatchCall& c) {
+        const int32_t id = c.Long(0);
+        StaticsWithDocument(p, "CSceneProxy::DeleteStaticObject", QString::asprintf(",id=%d", id), false,
+                            [&](CTimelineDoc& d) { return d.RemoveCustomPrimitive(id); });
+        return Variant::FromI4(-1);
+    });
+    AddMethod<SceneP>(own, "StaticObject", {VT_I4, VT_BOOL}, VT_DISPATCH, [](SceneP& p, DispatchCall& c) {
+        const int32_t index = c.Long(0);
+        const bool byId = c.Bool(1);
+        CDispatchObject* object = StaticsWithDocument<CDispatchObject*>(
+            p, "CSceneProxy::StaticObject", QString::asprintf(",index=%d,byID=%u", index, byId ? 1u : 0u), nullptr,
+            [&](CTimelineDoc& d) -> CDispatchObject* {
+                CCustomPrimitive* found = byId ? d.FindCustomPrimitive(index) : d.GetCustomPrimitive(index);
+                return found ? new CCustomPrimitiveProxy(found, nullptr, &p) : nullptr;
+            });
+        return DispatchValue(object);
+    });
+    rows.AddFrom(own);
     rows.AddNeutral("EditStaticObject", K::Method, {VT_I4, VT_I4}, VT_EMPTY);
-    rows.AddNeutral("DeleteStaticObject", K::Method, {VT_I4}, VT_I4);
-    rows.AddNeutral("StaticObject", K::Method, {VT_I4, VT_BOOL}, VT_DISPATCH);
 }
 
 } // namespace orvia::automation

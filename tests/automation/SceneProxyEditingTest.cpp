@@ -1,0 +1,153 @@
+// The scene proxy's editing members on a canvas document: Group with
+// nothing selected, GroupByNames counting a name given twice twice and
+// skipping names of no node, Ungroup of a node in no group, Erase of a
+// closed scene, and static objects whose ids are never used twice.
+
+#include "automation/elements/CustomPrimitiveProxy.h"
+#include "automation/sceneproxy/SceneProxy.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace orvia;
+using namespace orvia::automation;
+
+class EditingChannels : public IFrameBufferManager
+{
+public:
+    int32_t GetCurrentNumber() const override { return 0; }
+    int32_t GetCount() const override { return 1; }
+    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? scene : nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+    CSceneGraph* scene = nullptr;
+};
+
+class SceneProxyEditing : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        UiThread::Initialize();
+        auto channels = std::make_unique<EditingChannels>();
+        EditingChannels* held = channels.get();
+        m_document = std::make_unique<CTimelineDoc>(std::move(channels));
+        m_scene = std::make_unique<CSceneGraph>(false, m_document.get());
+        held->scene = m_scene.get();
+        // The undo steps reach the document as a service.
+        m_documentService = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_proxy = new CSceneProxy(*m_scene, static_cast<CDispatchObject*>(nullptr));
+    }
+    void TearDown() override
+    {
+        m_proxy->Release();
+        m_documentService.reset();
+        m_scene.reset();
+        m_document.reset();
+        SceneTest::TearDown();
+    }
+
+    CNode* Add(const char* name)
+    {
+        CNode* node = orvia::test::MakeNode(ptype::Image2D, QString::fromLatin1(name), m_scene.get());
+        EXPECT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+        return node;
+    }
+    Variant Call(const char* name, std::vector<Variant> arguments = {})
+    {
+        Variant result;
+        EXPECT_EQ(m_proxy->InvokeByName(QString::fromLatin1(name), DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                        std::move(arguments), &result, nullptr),
+                  S_OK)
+            << name;
+        return result;
+    }
+
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_documentService;
+    std::unique_ptr<CSceneGraph> m_scene;
+    CSceneProxy* m_proxy = nullptr;
+};
+
+TEST_F(SceneProxyEditing, GroupWithNothingSelectedMakesNothing)
+{
+    Add("Title");
+    Add("Logo");
+    m_document->ClearTimelineSelection(m_scene.get());
+    const int32_t before = m_scene->NodeCount();
+    Call("Group", {Variant::FromString(QStringLiteral("Lower Third"))});
+    EXPECT_EQ(m_scene->NodeCount(), before);
+    EXPECT_EQ(m_scene->FindNodeW(QStringLiteral("Lower Third"), nullptr), nullptr);
+}
+
+TEST_F(SceneProxyEditing, GroupByNamesCountsEachNameGiven)
+{
+    CNode* title = Add("Title");
+    Add("Logo");
+    const std::vector<Variant> names = {Variant::FromString(QStringLiteral("title")), Variant::FromString(QStringLiteral("Logo")),
+                                        Variant::FromString(QStringLiteral("Title")), Variant::FromString(QStringLiteral("Nobody"))};
+    EXPECT_EQ(Call("GroupByNames", {Variant::FromString(QStringLiteral("A name longer than twenty")), Variant::FromArray(names)})
+                  .Int64(),
+              3);
+    ASSERT_NE(title->GetParent(), nullptr);
+    EXPECT_EQ(QString::fromStdString(title->GetParent()->GetName()), QStringLiteral("A name longer than t"));
+    EXPECT_EQ(Call("GroupByNames", {Variant::FromString(QStringLiteral("G")), Variant::FromArray({})}).Int64(), 0);
+
+    // A node in no group and without children: Ungroup leaves it.
+    CNode* loose = Add("Loose");
+    const int32_t before = m_scene->NodeCount();
+    Call("Ungroup", {Variant::FromString(QStringLiteral("Loose")), Variant::FromBool(true)});
+    EXPECT_EQ(m_scene->NodeCount(), before);
+    EXPECT_EQ(loose->GetParent(), nullptr);
+}
+
+TEST_F(SceneProxyEditing, StaticObjectIdsAreNeverUsedTwice)
+{
+    EXPECT_EQ(Call("AddStaticObject", {Variant::FromString(QStringLiteral("Ticker"))}).Int64(), 0);
+    EXPECT_EQ(Call("AddStaticObject", {Variant::FromString(QStringLiteral("Ticker"))}).Int64(), 1);
+    EXPECT_EQ(Call("DeleteStaticObject", {Variant::FromI4(0)}).Int64(), -1);
+    EXPECT_EQ(Call("DeleteStaticObject", {Variant::FromI4(7)}).Int64(), -1);
+    EXPECT_EQ(Call("AddStaticObject", {Variant::FromString(QStringLiteral("Ticker"))}).Int64(), 2);
+    EXPECT_EQ(Call("StaticObjectCount").Int64(), 2);
+    auto* first = dynamic_cast<CCustomPrimitiveProxy*>(DispatchOf(Call("StaticObject", {Variant::FromI4(0), Variant::FromBool(false)})));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetId(), 1);
+    first->Release();
+    auto* byId = dynamic_cast<CCustomPrimitiveProxy*>(DispatchOf(Call("StaticObject", {Variant::FromI4(2), Variant::FromBool(true)})));
+    ASSERT_NE(byId, nullptr);
+    EXPECT_EQ(byId->GetId(), 2);
+    byId->Release();
+    EXPECT_EQ(DispatchOf(Call("StaticObject", {Variant::FromI4(0), Variant::FromBool(true)})), nullptr);
+}
+
+TEST_F(SceneProxyEditing, AClosedSceneAnswersNeutrally)
+{
+    m_scene.reset();
+    EXPECT_EQ(Call("AddStaticObject", {Variant::FromString(QStringLiteral("Ticker"))}).Int64(), -1);
+    EXPECT_EQ(Call("StaticObjectCount").Int64(), 0);
+    EXPECT_EQ(Call("GroupByNames", {Variant::FromString(QStringLiteral("G")), Variant::FromString(QStringLiteral("Title"))})
+                  .Int64(),
+              0);
+}
+
+} // namespace
