@@ -3,7 +3,8 @@
 // inserts a timer by object type and nothing for a type that needs a file;
 // it imports a picture by its bare name from the pictures folder; it groups
 // the selected nodes under a name; and it sends a 2 x 1 BGRA background as
-// pixels, kept for the session or as an undoable edit. An Erase of all
+// pixels, kept for the session or as an undoable edit; RestoreCanvas
+// gives the canvas its output's standard again. An Erase of all
 // outputs from another thread reaches them through the main frame.
 
 #include "app/OrviaApp.h"
@@ -11,9 +12,11 @@
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoList.h"
+#include "gl/CS.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/messaging/Messaging.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -160,6 +163,15 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
                {2, 1, QStringLiteral("BGRA"), bgra.left(7), false});
         EXPECT_EQ(document->GetUndoList().Count(), undoBefore + 1);
         EXPECT_EQ(log.CountWritten("KOVA", "expecting an array of BGRA pixel data 2 x 1"), 1u);
+
+        // RestoreCanvas: the canvas takes its output's standard again.
+        CS expectedStandard = app.GetMainFrame()->GetCanvasCS();
+        if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(erased->GetFrameBuffer()))
+            buffer->GetCanvasStandard(*erased, &expectedStandard);
+        app.GetMainFrame()->SetCanvasResolution(640, 480);
+        Invoke(client, sceneObject, "RestoreCanvas", kEditBusMethod, {});
+        EXPECT_EQ(app.GetMainFrame()->GetCanvasStandard().width, expectedStandard.width);
+        EXPECT_EQ(app.GetMainFrame()->GetCanvasStandard().height, expectedStandard.height);
 
         // Erase of all outputs from a plug-in's thread: the main frame erases
         // each output on its own thread.

@@ -1,8 +1,9 @@
 // The scene proxy's background and canvas members: the canvas
 // background's proxy, whether the scene has a background and whether it
 // shows, and a background made from pixels a client sends
-// (SetBackgroundRGBA). RestoreCanvas and ToCanvas are not built yet: each
-// answers its empty result.
+// (SetBackgroundRGBA), and RestoreCanvas, which sets the canvas back to the
+// standard of the scene's output. ToCanvas (a scene brought back from its
+// output for editing) is not built yet: it does nothing.
 //
 // SetBackgroundRGBA holds the proxy's lock only while it reads the
 // document: the pixels are checked and converted on the caller's thread
@@ -18,9 +19,13 @@
 #include "automation/sceneproxy/SceneProxyRows.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "gl/CS.h"
+#include "mainframe/MainFrame.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "views/MfcglView.h"
 
@@ -193,6 +198,29 @@ void SceneSetBackgroundRGBA(CSceneProxy& proxy, int32_t width, int32_t height, c
               });
 }
 
+// The canvas takes the standard of the scene's output again (the main
+// window's own standard when the scene plays on none).
+void SceneRestoreCanvas(CSceneProxy& proxy)
+{
+    RunMember(&proxy, "CSceneProxy::RestoreCanvas", EntryLine("CSceneProxy::RestoreCanvas", &proxy), [&] {
+        CS standard;
+        bool fromOutput = false;
+        proxy.WithScene([&](CSceneGraph& scene) {
+            if (auto* buffer = dynamic_cast<CFrameBuffer*>(scene.GetFrameBuffer()))
+                fromOutput = buffer->GetCanvasStandard(scene, &standard);
+        });
+        CMainFrame* frame = Service<CMainFrame>();
+        if (!frame)
+            return;
+        if (!fromOutput)
+            standard = frame->GetCanvasCS();
+        frame->SetCanvasResolution(standard.width, standard.height);
+        if (standard.aspectDenominator != 0)
+            frame->SetPixelAspectValue(static_cast<double>(standard.aspectNumerator) / standard.aspectDenominator);
+        frame->SetFrameRateValue(standard.frameRate);
+    });
+}
+
 } // namespace
 
 void AddSceneBackgroundRows(CMemberRows& rows)
@@ -210,8 +238,11 @@ void AddSceneBackgroundRows(CMemberRows& rows)
                           SceneSetBackgroundRGBA(p, c.Long(0), c.Long(1), c.Narrow(2), c.Arg(3), c.Arg(4));
                           return Variant();
                       });
+    AddMethod<SceneP>(own, "RestoreCanvas", {}, VT_EMPTY, [](SceneP& p, DispatchCall&) {
+        SceneRestoreCanvas(p);
+        return Variant();
+    });
     rows.AddFrom(own);
-    rows.AddNeutral("RestoreCanvas", K::Method, {}, VT_EMPTY);
     rows.AddNeutral("ToCanvas", K::Method, {}, VT_EMPTY);
 }
 
