@@ -5,9 +5,9 @@
 // its log line before anything is made.
 
 #include "automation/sceneproxy/BackgroundPixels.h"
+#include "automation/SceneDocumentChannels.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "document/TimelineDoc.h"
-#include "output/FrameBufferManager.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -122,23 +122,6 @@ TEST(SceneBackgroundPixels, SizesFormatsAndArraysThatDoNotFitAreRefused)
     EXPECT_FALSE(error.isEmpty());
 }
 
-class BackgroundChannels : public IFrameBufferManager
-{
-public:
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-    CSceneGraph* scene = nullptr;
-};
-
 class SceneBackgroundMembers : public orvia::test::SceneTest
 {
 };
@@ -146,8 +129,8 @@ class SceneBackgroundMembers : public orvia::test::SceneTest
 TEST_F(SceneBackgroundMembers, SetBackgroundRGBALogsWhyItRefusesAndTheOthersAnswerWithoutABackground)
 {
     UiThread::Initialize();
-    auto channels = std::make_unique<BackgroundChannels>();
-    BackgroundChannels* held = channels.get();
+    auto channels = std::make_unique<orvia::test::SceneDocumentChannels>();
+    orvia::test::SceneDocumentChannels* held = channels.get();
     CTimelineDoc document(std::move(channels));
     CSceneGraph scene(false, &document);
     held->scene = &scene;

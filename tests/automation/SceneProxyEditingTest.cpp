@@ -4,9 +4,9 @@
 // closed scene, and static objects whose ids are never used twice.
 
 #include "automation/elements/CustomPrimitiveProxy.h"
+#include "automation/SceneDocumentChannels.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "document/TimelineDoc.h"
-#include "output/FrameBufferManager.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -25,23 +25,6 @@ namespace {
 using namespace orvia;
 using namespace orvia::automation;
 
-class EditingChannels : public IFrameBufferManager
-{
-public:
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-    CSceneGraph* scene = nullptr;
-};
-
 class SceneProxyEditing : public orvia::test::SceneTest
 {
 protected:
@@ -49,8 +32,8 @@ protected:
     {
         SceneTest::SetUp();
         UiThread::Initialize();
-        auto channels = std::make_unique<EditingChannels>();
-        EditingChannels* held = channels.get();
+        auto channels = std::make_unique<orvia::test::SceneDocumentChannels>();
+        orvia::test::SceneDocumentChannels* held = channels.get();
         m_document = std::make_unique<CTimelineDoc>(std::move(channels));
         m_scene = std::make_unique<CSceneGraph>(false, m_document.get());
         held->scene = m_scene.get();

@@ -6,10 +6,10 @@
 // output shows.
 
 #include "automation/sceneproxy/NodeStreamBytes.h"
+#include "automation/SceneDocumentChannels.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -35,23 +35,6 @@ namespace {
 using namespace orvia;
 using namespace orvia::automation;
 using orvia::test::MakeNode;
-
-class StreamsSceneChannels : public IFrameBufferManager
-{
-public:
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-    CSceneGraph* scene = nullptr;
-};
 
 Variant StreamCall(CDispatchObject& object, const char* name, std::vector<Variant> arguments = {})
 {
@@ -80,7 +63,7 @@ protected:
     {
         SceneTest::SetUp();
         UiThread::Initialize();
-        auto channels = std::make_unique<StreamsSceneChannels>();
+        auto channels = std::make_unique<orvia::test::SceneDocumentChannels>();
         m_channels = channels.get();
         m_document = std::make_unique<CTimelineDoc>(std::move(channels));
         m_scene = std::make_unique<CSceneGraph>(false, m_document.get());
@@ -134,7 +117,7 @@ protected:
 
     CDocumentStreamSections m_sections;
     ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
-    StreamsSceneChannels* m_channels = nullptr;
+    orvia::test::SceneDocumentChannels* m_channels = nullptr;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CSceneGraph> m_scene;
     std::unique_ptr<CSceneGraph> m_other;
