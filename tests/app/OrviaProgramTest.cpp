@@ -1276,8 +1276,11 @@ TEST(OrviaProgram, TheElementsOfAMessageReadAreReachedOverTheBus)
         const QString next = object(field, "NextTemplate", kBusMethod);
         ASSERT_TRUE(next.startsWith(QStringLiteral("/Orvia/Object/"))) << next.toStdString();
         EXPECT_EQ(call(next, "Region", kBusGet).toInt(), 2);
-        EXPECT_EQ(object(scene, "Template", kBusMethod, {QStringLiteral("Headline")}), QStringLiteral("/"))
-            << "a 3D template is no text window's field";
+        // No text window has a field of that name: the 3D template whose
+        // node has it answers.
+        const QString headline = object(scene, "Template", kBusMethod, {QStringLiteral("Headline")});
+        ASSERT_TRUE(headline.startsWith(QStringLiteral("/Orvia/Object/"))) << "the 3D template by its node's name";
+        EXPECT_EQ(call(headline, "Type", kBusGet).toInt(), 12);
 
         // Clipped wholly away, the field's rectangle is empty.
         call(field, "ClipRect", kBusMethod, {0, 0, 100, 100});
