@@ -134,6 +134,27 @@ public:
     bool GetMaskInside(int32_t layer);
     bool IsMaskSource(int32_t layer);
     bool IsMaskTarget(int32_t layer);
+    // ---- timing (NodeProxyTiming.cpp) ----
+    int32_t GetInTime();
+    void SetInTime(int32_t frame);
+    int32_t GetOutTime();
+    void SetOutTime(int32_t frame);
+    bool GetLoop();
+    void SetLoop(bool loop);
+    bool GetHoldLastFrame();
+    void SetHoldLastFrame(bool hold);
+    // Raises "Invalid key frame" (0xF200) when the node refuses the key.
+    void KeyFrame(int16_t attribute, int32_t frame, double value, const Variant& interpolation);
+    CDispatchObject* GetKeyFrames();
+    CDispatchObject* AnimationState(int32_t frame, const Variant& field);
+    CDispatchObject* GetTransform(const QString& name);
+    bool InTransition(const QString& name);
+    bool GetInheritState();
+    void SetInheritState(bool inherit);
+    bool GetInheritTextureFrame();
+    void SetInheritTextureFrame(bool inherit);
+    // An attribute's id for its display name, or its name for an id.
+    Variant Attribute(const Variant& which);
 
     // State the later groups keep on the proxy.
     int32_t RectOptions() const { return m_rectOptions; }

@@ -42,6 +42,7 @@
 #include <memory>
 
 class CSceneGraph;
+class CNode;
 
 namespace orvia::automation {
 
@@ -117,6 +118,17 @@ public:
     virtual int32_t AddHotSpot(std::unique_ptr<IHotSpot>& hotSpot) = 0;
     // The smaller of the position and the new count.
     virtual int32_t RemoveHotSpot(int32_t position) = 0;
+};
+
+// ITransformationHotSpots: the hot-spot managers of the nodes'
+// transformations (a transform proxy's GetHotSpotMgr asks it).
+// Implemented by: the touch and hot-spot subsystem, not built yet.
+class ITransformationHotSpots
+{
+public:
+    virtual ~ITransformationHotSpots() = default;
+    // The manager of `node`'s transformation `transformName`; null when it has none.
+    virtual IHotSpotMgr* GetHotSpotMgr(CNode& node, const QString& transformName) = 0;
 };
 
 } // namespace orvia::automation

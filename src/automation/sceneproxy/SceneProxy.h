@@ -137,6 +137,38 @@ public:
     // Links the proxy to (or unlinks it from) the macro host; the flag.
     bool LinkToMacroHost(bool link);
 
+    // ---- pauses, loops and timeline copy (SceneProxyTimeline.cpp) ----
+    bool AddPause(int32_t frame, int16_t type, const Variant& timeout);
+    bool AddLoop(int32_t startFrame, int32_t endFrame, int32_t loopCount);
+    bool CopyTimeline(const Variant& node, const Variant& transition);
+    bool PasteTimeline(int32_t offset, int32_t options);
+
+    // ---- canvas, timing and render settings (SceneProxyCanvas.cpp) ----
+    CDispatchObject* GetResolution();
+    CDispatchObject* GetNativeResolution();
+    bool GetEnableGuides();
+    void SetEnableGuides(bool enable);
+    bool GetSafeTitle();
+    void SetSafeTitle(bool mode);
+    bool GetTwoDFrames();
+    void SetTwoDFrames(bool on);
+    int32_t GetCurrentFrame();
+    int32_t GetAnimationLength();
+    void SetAnimationLength(int32_t length);
+    bool IsAnimation();
+    void SetSuppressUpdates(bool suppress);
+    bool GetUseQuaternions();
+    void SetUseQuaternions(bool enable);
+    float GetConvergence();
+    void SetConvergence(float convergence);
+    float GetInterocularDistance();
+    void SetInterocularDistance(float distance);
+    int32_t GetMaskingMode();
+    void SetMaskingMode(int32_t mode);
+    bool GetDeferUpdates();
+    void SetDeferUpdates(bool defer);
+    bool ApplyAutoFollow(const Variant& options);
+
     // ---- members of other groups kept from earlier work ----
     CDispatchObject* SelectedTemplate(int32_t fieldNumber);
     CDispatchObject* GetTemplate(const Variant& name);

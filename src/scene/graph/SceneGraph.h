@@ -336,6 +336,11 @@ public:
     static constexpr uint32_t kLengthModeBit5 = 0x80;
     static constexpr uint32_t kLengthPauseTimeouts = 0x100; // with kLengthMoveStarts: timed pauses scale
     bool SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms);
+    // Re-times the active transform's nodes so that the scene lasts
+    // `newLength` frames (SetAnimationLength's flags); false for a length of
+    // 0 or less, or one frame, which leaves nothing to stretch to
+    // (SceneGraphFollowTransform.cpp).
+    bool FollowTransform(float newLength, uint32_t flags);
     int32_t ScaleAnimationLength(float factor);
     bool ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra);
     bool IsResizing() const;

@@ -482,6 +482,9 @@ public:
     // 1000-1999, then the per-surface texture ids; 54 when none matches or
     // the node has no state at its current frame.
     int32_t GetAttributeId(const QString& name);
+    // The same look-up whatever the node's state: the shared names, and
+    // the primitive's own ids when there is a primitive.
+    int32_t GetAttributeIdByName(const QString& name) const;
     // The topmost ancestor (a parent link to itself ends the walk).
     CNode* GetRoot();
     // The nearest ancestor whose primitive has the type id, else null.

@@ -467,6 +467,11 @@ int32_t CNode::GetAttributeId(const QString& name)
     if (!GetAnimationState(-1, 0, false)) {
         return orvia::attr::kSharedCount;
     }
+    return GetAttributeIdByName(name);
+}
+
+int32_t CNode::GetAttributeIdByName(const QString& name) const
+{
     QString candidate;
     for (int32_t id = 0; id < orvia::attr::kSharedCount; ++id) {
         if (GetAttributeName(id, &candidate) && candidate == name) {

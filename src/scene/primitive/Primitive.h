@@ -1087,6 +1087,8 @@ public:
     // process-wide default.
     CS GetOutputRect() const;
     static void SetDefaultOutputRect(const CS& standard);
+    // The process-wide default (the canvas's standard).
+    static CS GetDefaultOutputRect();
     // Hands the resolution record to the current message of the primitive's
     // output and keeps it as the last resolution set, process-wide; true
     // when an output took it.

@@ -360,6 +360,12 @@ void CPrimitive::SetDefaultOutputRect(const CS& standard)
     s_defaultRect = standard;
 }
 
+CS CPrimitive::GetDefaultOutputRect()
+{
+    std::scoped_lock lock(s_defaultRectLock);
+    return s_defaultRect;
+}
+
 bool CPrimitive::SetItemResolution(const CS& standard)
 {
     orvia::ISceneOutput* output = GetFrameBuffer();

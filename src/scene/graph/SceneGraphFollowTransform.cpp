@@ -1,0 +1,14 @@
+// Re-timing a scene to a new length (the automation's AnimationLength).
+
+#include "scene/graph/SceneGraph.h"
+
+// The scene lasts from frame 0 to its last end frame: a length of n frames
+// ends it at n - 1, which the nodes of the active transform are stretched
+// or squeezed to reach.
+bool CSceneGraph::FollowTransform(float newLength, uint32_t flags)
+{
+    if (!(newLength > 0.0f) || GetMaxEndFrame() + 1 < 1) {
+        return false;
+    }
+    return SetAnimationLength(newLength - 1.0f, 0, flags, false);
+}
