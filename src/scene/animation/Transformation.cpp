@@ -504,7 +504,10 @@ const CKeyTrack* CTransformation::FindTrack(int32_t attributeId) const
 bool CTransformation::SetKey(int32_t attributeId, int32_t frame, double value, int32_t interpolation,
                              uint32_t flags, bool firstKey)
 {
-    if (attributeId < 0 || !std::isfinite(value) || !orvia::interp::IsKnownKind(interpolation)) {
+    // A loop's iterations may be unbounded (+infinity: a loop without end);
+    // every other value must be finite.
+    const bool endlessLoop = attributeId == orvia::attr::LoopIterations && value == HUGE_VAL;
+    if (attributeId < 0 || (!std::isfinite(value) && !endlessLoop) || !orvia::interp::IsKnownKind(interpolation)) {
         return false;
     }
     std::shared_ptr<IImportedAnimation> binding;
