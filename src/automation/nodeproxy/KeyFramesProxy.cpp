@@ -193,8 +193,6 @@ void CKeyFramesProxy::BuildList()
         const int32_t length = transformation->GetLength();
         for (int32_t relative = transformation->GetNextKeyFrameAny(-1); relative >= 0 && relative < length;
              relative = transformation->GetNextKeyFrameAny(relative)) {
-            if (transformation->CountKeysAtFrame(relative) == 0)
-                continue;
             const int32_t frame = start + relative;
             // One evaluation of the frame serves every attribute keyed there.
             CAnimationState* state = fixed ? node.EvaluateFrame(fixed, frame, 0) : node.GetAnimationState(frame, 0);
@@ -207,10 +205,7 @@ void CKeyFramesProxy::BuildList()
                 entry.attribute = attribute;
                 entry.value = state ? state->GetAttribute(attribute, true) : 0.0;
                 entry.interpolation = kKeysNoInterpolation;
-                if (fixed)
-                    fixed->GetKeyParams(relative, attribute, nullptr, &entry.interpolation, nullptr);
-                else
-                    node.GetKeyParams(frame, attribute, nullptr, &entry.interpolation, nullptr, nullptr);
+                transformation->GetKeyParams(relative, attribute, nullptr, &entry.interpolation, nullptr);
                 m_entries.push_back(entry);
             }
         }

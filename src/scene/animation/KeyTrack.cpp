@@ -339,8 +339,10 @@ bool CKeyTrack::IsConstant() const
     } else {
         const double first = m_keys.begin()->second.value;
         constant = m_keys.size() > 2 || m_keys.begin()->first == 0;
-        for (const auto& entry : m_keys) {
-            constant = constant && entry.second.value == first;
+        // Stops at the first key of another value: setting many keys one
+        // by one asks this after each.
+        for (auto entry = m_keys.begin(); constant && entry != m_keys.end(); ++entry) {
+            constant = entry->second.value == first;
         }
     }
     m_constant.store(constant ? 1 : 0, std::memory_order_relaxed);
