@@ -28,7 +28,7 @@
 // do: the scene proxy's NodeFromVariant over the random value (a node it
 // answers is one of the scene's), Element and Exists over a random name
 // (both agree), and Select with random node and flag values, which never
-// raises to its caller.
+// raises to its caller, and they are the key-frame arrays of AddMany.
 
 #include "FuzzSupport.h"
 
@@ -40,6 +40,7 @@
 #include "automation/server/AutomationServer.h"
 #include "automation/server/DBusValues.h"
 #include "automation/server/OutArguments.h"
+#include "automation/nodeproxy/KeyFramesProxy.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "platform/codepages/CodePage.h"
 #include "platform/dispatch/DispatchMap.h"
@@ -337,6 +338,37 @@ void CheckSceneNodeArguments(const Variant& value, std::span<const uint8_t> data
     proxy->Release();
 }
 
+// And they are the arrays of AddMany and AddManyEx on a node's key frames:
+// five random trees (any kinds, lengths and nesting). Each call answers 0
+// unless the frames are a one-dimensional array, and never more keys than
+// the frames array holds; the list grows by exactly the keys answered.
+void CheckKeyFrameArrays(std::span<const uint8_t> data)
+{
+    orvia::fuzz::ByteReader in(data);
+    std::vector<Variant> arrays;
+    for (int i = 0; i < 5; ++i)
+        arrays.push_back(ReadTree(in, 0));
+    CSceneGraph scene(false);
+    CNode* node = AddFuzzNode(scene, "Logo", nullptr);
+    auto* keys = new orvia::automation::CKeyFramesProxy(*node, nullptr, false);
+    const Variant& frames = arrays[0];
+    Variant plain;
+    frames.CopyDeref(&plain);
+    const bool usable = plain.IsArray() && plain.Dimensions() == 1;
+    const size_t most = usable ? plain.Array().size() : 0;
+    for (const bool withEases : {false, true}) {
+        const int32_t before = keys->Count();
+        const int32_t added = withEases ? keys->AddManyEx(frames, arrays[1], arrays[2], arrays[3], arrays[4])
+                                        : keys->AddMany(frames, arrays[1], arrays[2], arrays[3]);
+        orvia::fuzz::Note("AddMany%s over %zu frames: %d keys", withEases ? "Ex" : "", most, added);
+        if (added < 0 || static_cast<size_t>(added) > most)
+            orvia::fuzz::Fail("%d keys from %zu frames", added, most);
+        if (keys->Count() != before + added)
+            orvia::fuzz::Fail("the list grew by %d for %d keys", keys->Count() - before, added);
+    }
+    keys->Release();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -380,6 +412,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         orvia::automation::ToDBusValue(read, {});
     orvia::automation::ToDBusValue(value, {});
     CheckSceneNodeArguments(value, {data, size});
+    CheckKeyFrameArrays({data, size});
     g_targets = nullptr;
     CheckSerializedOutValue({data, size});
     CheckServerCalls({data, size});

@@ -1,0 +1,129 @@
+// A bus client animates a node without the timeline: it sets the node's in
+// and out times, keys its X position at frames 0 and 100 with one AddMany
+// of arrays, reads the node's state at frame 50 (half way), adds a pause
+// with the time-out "1:00" to the scene and reads the scene's length.
+
+#include "app/OrviaApp.h"
+#include "automation/server/AutomationServer.h"
+#include "document/TimelineDoc.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "support/LogCapture.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::Value;
+
+constexpr uint kKeysBusMethod = 1;
+constexpr uint kKeysBusGet = 2;
+constexpr uint kKeysBusPut = 4;
+
+QString KeysBusPath(const QDBusMessage& reply)
+{
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return Value(reply).value<QDBusObjectPath>().path();
+}
+
+TEST(KeyFramesBus, AClientKeysANodeWithOneCallAndAddsAPauseToItsScene)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        auto* logo = new CNode(new CPrimitive(false), scene, true);
+        logo->SetName(QStringLiteral("Logo"));
+        ASSERT_GE(scene->AddLink(logo, nullptr, -1, true), 0);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("keys-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = KeysBusPath(Invoke(client, root, "ActiveCanvas", kKeysBusGet, {}));
+        const QString sceneObject = KeysBusPath(Invoke(client, canvas, "Scene", kKeysBusGet, {}));
+        const QString node = KeysBusPath(Invoke(client, sceneObject, "Element", kKeysBusGet, {QStringLiteral("Logo")}));
+        ASSERT_TRUE(node.startsWith(QStringLiteral("/Orvia/Object/"))) << node.toStdString();
+
+        // In and out times.
+        ASSERT_EQ(Invoke(client, node, "InTime", kKeysBusPut, {0}).type(), QDBusMessage::ReplyMessage);
+        ASSERT_EQ(Invoke(client, node, "OutTime", kKeysBusPut, {149}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(Value(Invoke(client, node, "OutTime", kKeysBusGet, {})).toInt(), 149);
+
+        // Two linear X keys in one call.
+        const QString keys = KeysBusPath(Invoke(client, node, "KeyFrames", kKeysBusGet, {}));
+        const QVariantList frames{0, 100};
+        const QVariantList attributes{orvia::attr::XPosition, orvia::attr::XPosition};
+        const QVariantList values{0.0, 200.0};
+        const QVariantList kinds{0, 0};
+        const QDBusMessage added = Invoke(client, keys, "AddMany", kKeysBusMethod,
+                                          {QVariant(frames), QVariant(attributes), QVariant(values), QVariant(kinds)});
+        ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+        EXPECT_EQ(Value(added).toInt(), 2);
+        double value = 0.0;
+        ASSERT_TRUE(logo->GetKey(orvia::attr::XPosition, 100, &value, nullptr, nullptr));
+        EXPECT_DOUBLE_EQ(value, 200.0);
+
+        // The node's colour and place at frame 50: half way.
+        const QString state = KeysBusPath(Invoke(client, node, "AnimationState", kKeysBusMethod, {50, 0}));
+        ASSERT_TRUE(state.startsWith(QStringLiteral("/Orvia/Object/")));
+        EXPECT_NEAR(Value(Invoke(client, state, "XPosition", kKeysBusGet, {})).toDouble(), 100.0, 1e-6);
+        EXPECT_DOUBLE_EQ(Value(Invoke(client, state, "XScale", kKeysBusGet, {})).toDouble(), 1.0);
+        double atFifty = 0.0;
+        ASSERT_TRUE(logo->GetAttributeAt(orvia::attr::XPosition, &atFifty, 50, 0));
+        EXPECT_NEAR(atFifty, 100.0, 1e-6);
+
+        // A pause with a time code: 30 frames at 30 frames a second.
+        const QDBusMessage paused =
+            Invoke(client, sceneObject, "AddPause", kKeysBusMethod, {60, 2, QStringLiteral("1:00")});
+        ASSERT_EQ(paused.type(), QDBusMessage::ReplyMessage) << paused.errorMessage().toStdString();
+        EXPECT_TRUE(Value(paused).toBool());
+        CNode* events = scene->GetEventsNode();
+        ASSERT_NE(events, nullptr);
+        double timeout = 0.0;
+        ASSERT_TRUE(events->GetKey(orvia::attr::PauseTimeout, 60, &timeout, nullptr, nullptr));
+        EXPECT_DOUBLE_EQ(timeout, 30.0);
+
+        // The scene's length, then a longer one.
+        const int length = Value(Invoke(client, sceneObject, "AnimationLength", kKeysBusGet, {})).toInt();
+        EXPECT_EQ(length, scene->GetMaxEndFrame() + 1);
+        ASSERT_EQ(Invoke(client, sceneObject, "AnimationLength", kKeysBusPut, {length * 2}).type(),
+                  QDBusMessage::ReplyMessage);
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "AnimationLength", kKeysBusGet, {})).toInt(), length * 2);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("keys-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
