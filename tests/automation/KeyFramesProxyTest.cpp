@@ -11,6 +11,7 @@
 #include "automation/nodeproxy/KeyFramesProxy.h"
 #include "automation/nodeproxy/NodeProxy.h"
 #include "automation/nodeproxy/TransformProxy.h"
+#include "automation/ports/HotSpots.h"
 #include "document/ports/MacroEngine.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/registry/RegistryStore.h"
@@ -45,6 +46,32 @@ public:
     void StopExecutingMacro() override {}
     bool IsMacroExecuting() const override { return true; }
     void SetMacroErrorText(const QString&) override {}
+};
+
+// The hot spots of one transformation, by name.
+class KeysHotSpotMgr : public IHotSpotMgr
+{
+public:
+    const std::shared_ptr<LivenessToken>& GetLivenessToken() const override { return m_alive; }
+    int32_t Count() const override { return 0; }
+    IHotSpot* GetHotSpot(int32_t) override { return nullptr; }
+    int32_t AddNewHotSpot() override { return -1; }
+    int32_t AddHotSpot(std::unique_ptr<IHotSpot>&) override { return -1; }
+    int32_t RemoveHotSpot(int32_t) override { return 0; }
+
+private:
+    std::shared_ptr<LivenessToken> m_alive = LivenessToken::Make();
+};
+
+class KeysHotSpots : public ITransformationHotSpots
+{
+public:
+    IHotSpotMgr* GetHotSpotMgr(CNode&, const QString& transformName) override
+    {
+        return transformName == name ? &manager : nullptr;
+    }
+    QString name;
+    KeysHotSpotMgr manager;
 };
 
 constexpr int32_t kStart = 20;
@@ -451,6 +478,21 @@ TEST_F(NodeAnimation, KeyFrameRefusesAFrameOutsideAndAttributeMapsNamesAndIds)
     Put(*node, "HoldLastFrame", Variant::FromBool(true));
     EXPECT_TRUE(Call(*node, "HoldLastFrame").Int64());
     node->Release();
+}
+
+TEST_F(NodeAnimation, ATransformationsHotSpotsAreThoseKeptForItsName)
+{
+    auto* transform = new CTransformProxy(*m_node, m_node->GetTransformationName());
+    EXPECT_EQ(DispatchOf(Call(*transform, "GetHotSpotMgr")), nullptr);
+    KeysHotSpots hotSpots;
+    ScopedService<ITransformationHotSpots> kept(&hotSpots);
+    EXPECT_EQ(transform->GetHotSpotMgr(), nullptr);
+    hotSpots.name = m_node->GetTransformationName();
+    CDispatchObject* manager = DispatchOf(Call(*transform, "GetHotSpotMgr"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_STREQ(manager->ClassName(), "CHotSpotMgrProxy");
+    manager->Release();
+    transform->Release();
 }
 
 } // namespace
