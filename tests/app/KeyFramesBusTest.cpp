@@ -1,11 +1,13 @@
 // A bus client animates a node without the timeline: it sets the node's in
 // and out times, keys its X position at frames 0 and 100 with one AddMany
 // of arrays, reads the node's state at frame 50 (half way), adds a pause
-// with the time-out "1:00" to the scene and reads the scene's length.
+// with the time-out "1:00" to the scene, writes the stereo convergence,
+// switches the 2D text frames and doubles the scene's length.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
@@ -113,6 +115,21 @@ TEST(KeyFramesBus, AClientKeysANodeWithOneCallAndAddsAPauseToItsScene)
         double timeout = 0.0;
         ASSERT_TRUE(events->GetKey(orvia::attr::PauseTimeout, 60, &timeout, nullptr, nullptr));
         EXPECT_DOUBLE_EQ(timeout, 30.0);
+
+        // The stereo camera's convergence reads back what was written.
+        auto* camera = dynamic_cast<CCameraPrimitive*>(scene->GetCamera());
+        ASSERT_NE(camera, nullptr) << "the canvas's scene has its camera";
+        ASSERT_EQ(Invoke(client, sceneObject, "Convergence", kKeysBusPut, {12.5}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_NEAR(camera->GetConvergence(), 12.5, 1e-4);
+
+        // The 2D frames: set to what they are changes nothing; the other
+        // value goes through the canvas view's toggle.
+        const bool shown = Value(Invoke(client, sceneObject, "TwoDFrames", kKeysBusGet, {})).toBool();
+        ASSERT_EQ(Invoke(client, sceneObject, "TwoDFrames", kKeysBusPut, {shown}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "TwoDFrames", kKeysBusGet, {})).toBool(), shown);
+        ASSERT_EQ(Invoke(client, sceneObject, "TwoDFrames", kKeysBusPut, {!shown}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "TwoDFrames", kKeysBusGet, {})).toBool(), !shown);
+        Invoke(client, sceneObject, "TwoDFrames", kKeysBusPut, {shown});
 
         // The scene's length, then a longer one.
         const int length = Value(Invoke(client, sceneObject, "AnimationLength", kKeysBusGet, {})).toInt();

@@ -57,9 +57,12 @@ bool KeysArrayOf(const Variant& value, std::vector<Variant>* elements)
     return true;
 }
 
-// The 32-bit integers of a required array: typed VT_I4, or VARIANTs that
-// each convert; false for any other element kind.
-bool KeysIntegers(const Variant& value, std::vector<int32_t>* out)
+// The numbers of a required array: typed with `typedKind`, or VARIANTs
+// that each convert (`convert` is Variant::ChangeTypeToI4 or ToR8); false
+// for any other element kind.
+template <class Number>
+bool KeysNumbers(const Variant& value, VARTYPE typedKind, HRESULT (Variant::*convert)(Number*) const,
+                 std::vector<Number>* out)
 {
     std::vector<Variant> elements;
     if (!KeysArrayOf(value, &elements))
@@ -67,35 +70,25 @@ bool KeysIntegers(const Variant& value, std::vector<int32_t>* out)
     Variant plain;
     value.CopyDeref(&plain);
     const VARTYPE kind = plain.BaseType();
-    if (kind != VT_I4 && kind != VT_VARIANT)
+    if (kind != typedKind && kind != VT_VARIANT)
         return false;
     out->resize(elements.size());
     for (size_t i = 0; i < elements.size(); ++i) {
         Variant element;
-        if (Failed(elements[i].CopyDeref(&element)) || element.IsArray() || Failed(element.ChangeTypeToI4(&(*out)[i])))
+        if (Failed(elements[i].CopyDeref(&element)) || element.IsArray() || Failed((element.*convert)(&(*out)[i])))
             return false;
     }
     return true;
 }
 
-// The doubles of a required array: typed VT_R8, or VARIANTs that each convert.
+bool KeysIntegers(const Variant& value, std::vector<int32_t>* out)
+{
+    return KeysNumbers<int32_t>(value, VT_I4, &Variant::ChangeTypeToI4, out);
+}
+
 bool KeysDoubles(const Variant& value, std::vector<double>* out)
 {
-    std::vector<Variant> elements;
-    if (!KeysArrayOf(value, &elements))
-        return false;
-    Variant plain;
-    value.CopyDeref(&plain);
-    const VARTYPE kind = plain.BaseType();
-    if (kind != VT_R8 && kind != VT_VARIANT)
-        return false;
-    out->resize(elements.size());
-    for (size_t i = 0; i < elements.size(); ++i) {
-        Variant element;
-        if (Failed(elements[i].CopyDeref(&element)) || element.IsArray() || Failed(element.ChangeTypeToR8(&(*out)[i])))
-            return false;
-    }
-    return true;
+    return KeysNumbers<double>(value, VT_R8, &Variant::ChangeTypeToR8, out);
 }
 
 // An optional array: its elements when it has exactly `count` of them,

@@ -7,8 +7,10 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/MemberRows.h"
+#include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/ResolutionProxy.h"
+#include "automation/ports/ActiveCanvasView.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/sceneproxy/SceneProxyPrivate.h"
@@ -54,6 +56,12 @@ void CanvasNotifyCurrent(CSceneGraph& scene, uint32_t hint)
     ISceneDocument* document = scene.GetDocument();
     if (document && document->GetCurrentScene() == &scene)
         document->UpdateAllViews(hint, nullptr);
+}
+
+IActiveCanvasView* CanvasActiveView()
+{
+    CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
+    return canvases ? canvases->View() : nullptr;
 }
 
 bool CanvasDetailedLogging()
@@ -106,14 +114,19 @@ void CSceneProxy::SetTwoDFrames(bool on)
 {
     RunMember(this, "CSceneProxy::SetTwoDFrames",
               EntryLine("CSceneProxy::SetTwoDFrames", this, QString::asprintf(",on=%u", on ? 1u : 0u)), [&] {
-                  auto* view = dynamic_cast<CMfcglView*>(GetView());
-                  if (!view || on == CMfcglView::AreTextFramesShown())
+                  if (on == CMfcglView::AreTextFramesShown())
                       return;
                   // The view's own command toggles the frames, its button and
-                  // the macro line.
-                  if (ICanvasCommandTarget* commands = view->CanvasCommands())
-                      commands->HandleCommand(cmd::ID_TOGGLE_WINDOW_FRAMES);
-                  view->DrawNow();
+                  // the macro line: the scene's document's view, or, for a
+                  // scene that carries no document, the active canvas view.
+                  if (auto* view = dynamic_cast<CMfcglView*>(GetView())) {
+                      if (ICanvasCommandTarget* commands = view->CanvasCommands())
+                          commands->HandleCommand(cmd::ID_TOGGLE_WINDOW_FRAMES);
+                      view->DrawNow();
+                  } else if (IActiveCanvasView* canvas = CanvasActiveView()) {
+                      canvas->SendCommand(cmd::ID_TOGGLE_WINDOW_FRAMES);
+                      canvas->DrawNow();
+                  }
               });
 }
 
