@@ -9,7 +9,7 @@
 #include "automation/appproxies/HotSpotMgrProxy.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/dispparams/VariantLists.h"
-#include "automation/elements/ScreenProjection.h"
+#include "automation/nodeproxy/NodeScreenRect.h"
 #include "automation/nodeproxy/KeyFramesProxy.h"
 #include "automation/ports/HotSpots.h"
 #include "gl/CS.h"
