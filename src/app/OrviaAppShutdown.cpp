@@ -72,6 +72,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "transitions/ports/RulesHost.h"
 #include "app/MetadataImageLibrary.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "app/MetadataRuleLibrary.h"
@@ -192,6 +193,7 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer.reset();
     }
     orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
+    orvia::InstallService<orvia::IRulesHost>(nullptr);
     orvia::InstallService<orvia::automation::IImageObjects>(nullptr);
     orvia::InstallService<orvia::ISceneProxyFactory>(nullptr);
     orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);

@@ -98,6 +98,7 @@
 #include "app/QtOutputWindowSurfaces.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/RulesHostLink.h"
 #include "app/SoftwareRendererThreads.h"
 #include "app/MetadataRuleLibrary.h"
 #include "core/crash/CrashHandler.h"
@@ -529,6 +530,10 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     m_eventChains = std::make_unique<CPlaybackEventCodec>();
     orvia::InstallService<orvia::IEventChainCodec>(m_eventChains.get());
+    // The conditional-transition rules look at the canvas document's outputs.
+    static orvia::CRulesHostLink rulesHost;
+    rulesHost.Attach([this] { return GetTimelineDoc(); });
+    orvia::InstallService<orvia::IRulesHost>(&rulesHost);
     m_playbackEvents = std::make_unique<orvia::CPlaybackEventServices>(
         [](void* app) { return static_cast<COrviaApp*>(app)->GetMainFrame(); }, this);
     orvia::InstallService<orvia::IPlaybackEventHost>(m_playbackEvents.get());

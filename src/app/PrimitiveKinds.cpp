@@ -19,6 +19,7 @@
 #include "templates3d/Templates3dRegistration.h"
 #include "text/window/Window2D.h"
 #include "transitions/TransitionConditionContent.h"
+#include "transitions/rules/TransitionRulesFactory.h"
 
 namespace orvia {
 
@@ -58,6 +59,9 @@ void RegisterPrimitiveKinds()
     CSplineWindow::RegisterType();
     // The content condition (auto-hide) that primitive records may carry.
     CPrimitive::SetContentConditionMaker(&CTransitionConditionContent::MakeForPrimitive);
+    // Every scene's conditional-transition rules.
+    static CTransitionRulesFactory transitionRules;
+    InstallService<ITransitionRulesFactory>(&transitionRules);
 }
 
 } // namespace orvia

@@ -2,6 +2,7 @@
 
 #include "platform/log/Logger.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -68,6 +69,44 @@ bool CompareWideStrings(int32_t kind, QString pattern, QString text)
     Trace("CompareStrings(%s) Result: %s   -  on left: \"%s\"   right: \"%s\" ", MatchKindName(kind),
           TrueFalse(result), pattern.toLocal8Bit().constData(), text.toLocal8Bit().constData());
     return result;
+}
+
+bool CompareStrings(int32_t kind, std::string pattern, std::string text)
+{
+    QString left = NarrowToText(pattern).trimmed();
+    QString right = NarrowToText(text).trimmed();
+    bool result = false;
+    switch (kind) {
+    case kMatchExact: result = right.compare(left, Qt::CaseInsensitive) == 0; break;
+    case kMatchBeginsWith: result = right.startsWith(left, Qt::CaseInsensitive); break;
+    case kMatchEndsWith: result = right.endsWith(left, Qt::CaseInsensitive); break;
+    case kMatchContains:
+        left = left.toLower();
+        right = right.toLower();
+        result = !left.isEmpty() && right.contains(left);
+        break;
+    case kMatchDoesNotContain:
+        left = left.toLower();
+        right = right.toLower();
+        result = !right.contains(left);
+        break;
+    default: break;
+    }
+    Trace("CompareStrings(%s)  Result: %s    -    on left: \"%s\"   right: \"%s\" ", MatchKindName(kind),
+          TrueFalse(result), left.toLocal8Bit().constData(), right.toLocal8Bit().constData());
+    return result;
+}
+
+std::string ParenthesesAsBraces(std::string text)
+{
+    std::replace(text.begin(), text.end(), '(', '{');
+    std::replace(text.begin(), text.end(), ')', '}');
+    return text;
+}
+
+QString NarrowToText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void Trace(const char* format, ...)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 
 namespace orvia::conditions {
 
@@ -47,6 +48,17 @@ const char* MatchKindName(int32_t kind);
 // Compares the condition's pattern with the scene's text. An empty pattern
 // is contained in every text. Writes one trace line while logging is on.
 bool CompareWideStrings(int32_t kind, QString pattern, QString text);
+
+// The narrow twin of CompareWideStrings, with one difference: an empty
+// pattern is contained in no text.
+bool CompareStrings(int32_t kind, std::string pattern, std::string text);
+
+// Names of old streams wrote Field(Node) where later ones write
+// Field{Node}: every "(" becomes "{" and every ")" "}".
+std::string ParenthesesAsBraces(std::string text);
+
+// The names text of a condition (narrow) as the comparisons read it.
+QString NarrowToText(const std::string& text);
 
 // Writes a trace line on the condition channel while logging is on.
 void Trace(const char* format, ...)

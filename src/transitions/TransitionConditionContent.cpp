@@ -2,6 +2,8 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
+#include "scene/ports/MacroRecording.h"
+#include "transitions/ConditionText.h"
 
 #include <algorithm>
 
@@ -18,14 +20,6 @@ void WriteFlag(CArchive& ar, bool on)
 bool ReadFlag(CArchive& ar)
 {
     return ReadByte(ar) != 0;
-}
-
-// Names of versions before 5 wrote Field(Node) where later ones write Field{Node}.
-std::string WithBraces(std::string names)
-{
-    std::replace(names.begin(), names.end(), '(', '{');
-    std::replace(names.begin(), names.end(), ')', '}');
-    return names;
 }
 
 } // namespace
@@ -79,7 +73,7 @@ void CTransitionConditionContent::Store(CArchive& ar) const
     WriteFlag(ar, m_matchNothing);
     WriteFlag(ar, m_checkScenesInternal);
     WriteFlag(ar, m_checkScenesExternal);
-    ar << m_hostName;
+    StoreHostName(ar);
     if (m_matchByObjectId) {
         ar << static_cast<uint32_t>(1);
     }
@@ -91,7 +85,7 @@ void CTransitionConditionContent::Load(CArchive& ar)
     LoadContentType(ar, version);
     std::string names;
     ar >> names;
-    m_names = version < 5 ? WithBraces(names) : names;
+    m_names = version < 5 ? orvia::conditions::ParenthesesAsBraces(names) : names;
     ar >> m_content;
     m_compareFunctionType = static_cast<int32_t>(ReadDword(ar));
     if (version >= 2) {
@@ -103,7 +97,7 @@ void CTransitionConditionContent::Load(CArchive& ar)
         m_checkScenesExternal = ReadFlag(ar);
     }
     if (version >= 6) {
-        ar >> m_hostName;
+        LoadHostName(ar);
     }
     if (version >= 7) {
         m_matchByObjectId = (ReadDword(ar) & 1) != 0;
@@ -128,4 +122,35 @@ void CTransitionConditionContent::LoadContentType(CArchive& ar, uint32_t version
     } else if (filePath) {
         m_contentType = 1;
     }
+}
+
+bool CTransitionConditionContent::IsNetworkCapable() const
+{
+    return m_contentType == kContent || m_contentType == kFilepath;
+}
+
+void CTransitionConditionContent::ApplyNetworkLimits()
+{
+    if (!IsNetworkEvaluated()) {
+        return;
+    }
+    m_checkScenesInternal = false;
+    if (m_contentType == kChanged || m_contentType == kNotChanged) {
+        m_contentType = kContent;
+    }
+}
+
+void CTransitionConditionContent::WriteScript(bool deeperIndent) const
+{
+    const QString indent = ScriptIndent(deeperIndent);
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    orvia::RecordMacroLine(QStringLiteral("%1.CompareFunctionType %2").arg(indent).arg(m_compareFunctionType));
+    orvia::RecordMacroLine(QStringLiteral("%1.ContentType %2").arg(indent).arg(m_contentType));
+    orvia::RecordMacroLine(indent + QStringLiteral(".Names ")
+                           + orvia::VBScriptString(orvia::conditions::NarrowToText(m_names)));
+    orvia::RecordMacroLine(indent + QStringLiteral(".Content ") + orvia::VBScriptString(m_content));
+    orvia::RecordMacroLine(indent + QStringLiteral(".CheckScenesInternal ") + flag(m_checkScenesInternal));
+    orvia::RecordMacroLine(indent + QStringLiteral(".CheckScenesExternal ") + flag(m_checkScenesExternal));
+    orvia::RecordMacroLine(indent + QStringLiteral(".MatchNothing ") + flag(m_matchNothing));
+    orvia::RecordMacroLine(indent + QStringLiteral(".MatchAnything ") + flag(m_matchAnything));
 }

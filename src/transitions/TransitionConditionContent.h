@@ -23,6 +23,7 @@
 
 #include "scene/ports/TransitionRules.h"
 #include "scene/primitive/RecordPart.h"
+#include "transitions/TransitionCondition.h"
 
 #include <QString>
 
@@ -35,14 +36,23 @@
 
 class CNode;
 
-class CTransitionConditionContent : public orvia::ITransitionCondition, public orvia::IRecordPart
+class CTransitionConditionContent : public CTransitionCondition,
+                                    public orvia::ITransitionCondition,
+                                    public orvia::IRecordPart
 {
 public:
-    static constexpr int32_t kKind = 0;
+    static constexpr int32_t kKind = kKindContent;
     static constexpr uint32_t kVersion = 6;
     static constexpr uint32_t kVersionWithObjectIds = 7;
+    // Content types.
+    static constexpr int32_t kContent = 0;
+    static constexpr int32_t kFilepath = 1;
+    static constexpr int32_t kChanged = 2;
+    static constexpr int32_t kNotChanged = 3;
 
-    CTransitionConditionContent() = default;
+    explicit CTransitionConditionContent(CTransitionRule* owner = nullptr) : CTransitionCondition(kKindContent, owner)
+    {
+    }
 
     // The maker primitives use for the condition their record carries.
     static std::unique_ptr<orvia::ITransitionCondition> MakeForPrimitive();
@@ -60,7 +70,7 @@ public:
     bool Evaluate(CSceneGraph* scene) override;
     // Dispatches on the content type: 0 CheckContent, 1 CheckFilepath, 2
     // HasContentChanged, 3 its negation, others false.
-    bool Evaluate(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask);
+    bool Evaluate(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask) override;
     bool CheckContent(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask);
     bool CheckFilepath(CSceneGraph* internal, CSceneGraph* external);
     bool HasContentChanged(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask);
@@ -68,9 +78,6 @@ public:
     bool MatchFilePath(CSceneGraph* scene);
     void GetTemplateContents(CSceneGraph* scene, CWideStringMetaList& list) const;
     void GetPreviousTemplateContents(CSceneGraph* scene, CWideStringMetaList& list) const;
-    // A condition without an owning rule has a remote host when its host
-    // name is set.
-    bool HasRemoteHost() const { return !m_hostName.empty(); }
     void PrimitiveRecordRead() override;
     // Names in the ANSI form the stream keeps; an empty content matches
     // anything; the primitive's own scene is looked at.
@@ -79,6 +86,11 @@ public:
     Description Describe() const override;
     std::unique_ptr<orvia::ITransitionCondition> Clone() const override;
     void Serialize(CArchive& ar) override;
+    void WriteScript(bool deeperIndent) const override;
+    // Only the template contents and file paths can be looked at by a peer.
+    bool IsNetworkCapable() const override;
+    // On a peer the own scene is not looked at, and nothing tells a change.
+    void ApplyNetworkLimits() override;
 
     int32_t GetCompareFunctionType() const { return m_compareFunctionType; }
     void SetCompareFunctionType(int32_t type) { m_compareFunctionType = type; }
@@ -98,8 +110,6 @@ public:
     void SetNames(const std::string& names) { m_names = names; }
     const QString& GetContent() const { return m_content; }
     void SetContent(const QString& content) { m_content = content; }
-    const std::string& GetHostName() const { return m_hostName; }
-    void SetHostName(const std::string& name) { m_hostName = name; }
 
 private:
     // Whether a node is examined for the names, and the template-field keys
@@ -130,5 +140,4 @@ private:
     bool m_matchByObjectId = false;
     std::string m_names;
     QString m_content;
-    std::string m_hostName;
 };

@@ -4,16 +4,13 @@
 
 #include "transitions/TransitionConditionContent.h"
 
+#include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/TemplateData.h"
-#include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/engine2d/elements/MyDisplayData.h"
-#include "text/engine2d/elements/MyElementOL.h"
-#include "text/engine2d/templates/LegacyRowBased.h"
-#include "text/window/Window2D.h"
+#include "transitions/ConditionNodes.h"
 #include "transitions/ConditionText.h"
 
 namespace {
@@ -21,16 +18,11 @@ namespace {
 using namespace orvia::conditions;
 
 constexpr int32_t kTypeImage2D = 4;
-constexpr int32_t kTypeTextWindow = 11;
+constexpr int32_t kTypeMovie = 27;
 
 QByteArray Narrow(const QString& text)
 {
     return text.toLocal8Bit();
-}
-
-QString NodeName(const CNode& node)
-{
-    return node.GetNodeName().trimmed();
 }
 
 bool HasKey(const QStringList& keys, const QString& key)
@@ -48,35 +40,23 @@ QString ObjectIdOf(const CTemplateData& item)
     return item.GetPrimitive() ? item.GetPrimitive()->GetPropertyKey() : QString();
 }
 
-// The asset path a node's primitive names (images only: movies and models
-// have no primitive in this version); false for other kinds.
+// The asset path a node's primitive names (an image's picture, a movie's
+// clip); false for other kinds.
 bool AssetPathOf(CNode& node, QString* path)
 {
-    auto* image = dynamic_cast<C2DObjectPrimitive*>(node.GetPrimitive());
-    if (!image || image->GetTypeId() != kTypeImage2D) {
+    CPrimitive* primitive = node.GetPrimitive();
+    if (!primitive) {
         return false;
     }
-    *path = image->GetPathAndFile().trimmed();
-    return true;
-}
-
-CWindow2D* TextWindowOf(CNode& node)
-{
-    CPrimitive* primitive = node.GetPrimitive();
-    return primitive && primitive->GetTypeId() == kTypeTextWindow ? dynamic_cast<CWindow2D*>(primitive) : nullptr;
-}
-
-// Calls `visit` with each template field (region r >= 1, its row-based
-// template and its trimmed name) of the window.
-template <typename Visit>
-void ForEachField(const CWindow2D& window, Visit visit)
-{
-    const CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();
-    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
-        if (const CLegacyRowBased* field = list.GetTextRegionPtr(region)) {
-            visit(region, *field, field->Name().trimmed());
-        }
+    if (auto* image = dynamic_cast<C2DObjectPrimitive*>(primitive); image && image->GetTypeId() == kTypeImage2D) {
+        *path = image->GetPathAndFile().trimmed();
+        return true;
     }
+    if (auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(primitive); movie && movie->GetTypeId() == kTypeMovie) {
+        *path = movie->GetMovieFileName(false).trimmed();
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -136,7 +116,7 @@ CTransitionConditionContent::SelectTemplateNode(CNode& node, const QStringList& 
 {
     NodeSelection selection;
     selection.examined = tokens.isEmpty();
-    const QString name = NodeName(node);
+    const QString name = TrimmedNodeName(node);
     for (const QString& token : tokens) {
         if (token.isEmpty()) {
             selection.examined = true;
@@ -167,7 +147,7 @@ bool CTransitionConditionContent::SelectPathNode(CNode& node, const QStringList&
     if (tokens.isEmpty()) {
         return true;
     }
-    const QString name = NodeName(node);
+    const QString name = TrimmedNodeName(node);
     for (const QString& token : tokens) {
         if (token.isEmpty() || name.compare(token, Qt::CaseInsensitive) == 0) {
             return true;
@@ -207,7 +187,7 @@ bool CTransitionConditionContent::MatchTextWindowFields(CNode& node, const NodeS
         return false;
     }
     bool matched = false;
-    ForEachField(*window, [&](int32_t region, const CLegacyRowBased& field, const QString& fieldName) {
+    ForEachTemplateField(*window, [&](int32_t region, const CLegacyRowBased& field, const QString& fieldName) {
         if (matched) {
             return;
         }
@@ -235,9 +215,21 @@ bool CTransitionConditionContent::MatchTemplateContent(CSceneGraph* scene)
     for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
          node = scene->GetNextNodeInTransform(node, nullptr)) {
         const NodeSelection selection = SelectTemplateNode(*node, tokens, m_matchByObjectId);
-        // 3D templates have no primitive in this version: only text windows
-        // carry template fields.
-        if (selection.examined && MatchTextWindowFields(*node, selection)) {
+        if (!selection.examined) {
+            continue;
+        }
+        if (const C3DTemplate* textTemplate = Template3DOf(*node)) {
+            const QString nodeName = node->GetNodeName();
+            Trace("Content. Content. Comparing content in 3d template: %s", Narrow(nodeName).constData());
+            if (!m_matchAnything && !m_matchNothing) {
+                Trace("Content. Content. Left is MatchValue , Right is Template Current Content");
+            }
+            if (DecideOnValue(textTemplate->GetText(), nodeName, "Content", "TemplateName")) {
+                return true;
+            }
+            continue;
+        }
+        if (MatchTextWindowFields(*node, selection)) {
             return true;
         }
     }
@@ -287,7 +279,7 @@ void CTransitionConditionContent::AppendContents(CSceneGraph* scene, CWideString
         }
         const QString nodeName = node->GetNodeName();
         if (const CWindow2D* window = TextWindowOf(*node)) {
-            ForEachField(*window, [&](int32_t region, const CLegacyRowBased&, const QString& fieldName) {
+            ForEachTemplateField(*window, [&](int32_t region, const CLegacyRowBased&, const QString& fieldName) {
                 if (HasKey(selection.keys, fieldName)) {
                     list.push_back({nodeName, previous ? window->GetPreviousTemplateText(region - 1)
                                                        : window->GetTemplateText(region - 1)});

@@ -3,6 +3,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/TransitionRules.h"
 
 namespace orvia {
 
@@ -35,9 +37,12 @@ void CDocumentStreamSections::SerializeBackground(CSceneGraph&, CArchive& ar)
                             QStringLiteral("a background image in the scene stream is not read"));
 }
 
-bool CDocumentStreamSections::SerializeTransitionRules(CSceneGraph&, CArchive&)
+// The scene's own rules write and read their record (the empty one when
+// the scene has no rules manager).
+bool CDocumentStreamSections::SerializeTransitionRules(CSceneGraph& scene, CArchive& ar)
 {
-    return false;
+    scene.GetTransitionRules().Serialize(ar);
+    return true;
 }
 
 void CDocumentStreamSections::SetProgress(CSceneGraph&, Progress which, const QString& text)

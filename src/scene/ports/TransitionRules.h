@@ -4,15 +4,18 @@
 //
 // ITransitionRules: a scene's transition rules. Every scene owns one, made by
 // the ITransitionRulesFactory service; without a factory a
-// scene gets NullTransitionRules (no rules: a reset does nothing and an
-// evaluation answers 0).
+// scene gets NullTransitionRules (no rules: a reset does nothing, an
+// evaluation answers 0, and its record in the scene stream is the empty
+// one, DWORD 1 and DWORD 0).
 //
 // ITransitionCondition: a content condition that a primitive owns (the
 // primitive deletes it with itself).
 //
 // The transitions subsystem implements both.
 //
-// Implemented by: the conditional-transition subsystem, not built yet
+// Implemented by: the conditional-transition subsystem
+// (src/transitions/rules/TransitionRulesMgr.h, made by
+// src/transitions/rules/TransitionRulesFactory.h).
 
 #include "platform/services/ServiceSlot.h"
 
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 
+class CArchive;
 class CSceneGraph;
 
 namespace orvia {
@@ -28,14 +32,25 @@ namespace orvia {
 class ITransitionRules
 {
 public:
-    // Trigger of the rules run when a message has been loaded.
+    // Trigger bits of an evaluation: a message read into the canvas, a
+    // playback event, the end of a template update, a load for playout.
+    static constexpr int32_t kReadTrigger = 1;
+    static constexpr int32_t kEventTrigger = 2;
+    static constexpr int32_t kUpdateTrigger = 4;
     static constexpr int32_t kLoadTrigger = 8;
 
     virtual ~ITransitionRules() = default;
     // Forgets every rule (a full clear of the scene).
     virtual void Reset() = 0;
-    // Runs the rules of a trigger; the result of the evaluation.
+    // Runs the rules of a trigger; 1 when a rule held and stopped the pass.
     virtual int32_t Evaluate(int32_t trigger) = 0;
+    // The rules' record in the scene stream; a refused record throws the
+    // archive's exception. Rules without a record of their own keep the
+    // empty one (DWORD 1, DWORD 0) and refuse any other.
+    virtual void Serialize(CArchive& ar);
+    // After a template update was evaluated: every template's current
+    // text becomes its previous text too.
+    virtual void SnapshotTemplateContents() {}
 };
 
 class NullTransitionRules final : public ITransitionRules
