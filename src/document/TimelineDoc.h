@@ -273,6 +273,12 @@ public:
     static constexpr int32_t kEventTemplateUpdated = 12;
     void OnSceneEvent(int32_t event, CSceneGraph* scene);
     int32_t RunEmbeddedMacro(bool run);
+    // The conditional-transition rules of a message read into the canvas
+    // (the scene's rules, Read trigger), and at the end of a template
+    // update (the rules of every scene on every output, Update trigger,
+    // then the canvas scene's template texts become its previous ones).
+    void EvaluateReadRules(CSceneGraph* scene);
+    void EvaluateUpdateRules();
     int32_t RunSceneMacro(CSceneGraph* scene);
 
     // ---- text of the selected text window (TimelineDocText.cpp) ----

@@ -234,6 +234,7 @@ bool CTimelineDoc::OpenRegisteredMessage(const QString& path, CSceneGraph* scene
         if (orvia::IFindReplace* find = orvia::Service<orvia::IFindReplace>())
             find->ResetSearch();
         FireProgramEvent(kEventOpened, number);
+        EvaluateReadRules(scene);
         if (scene->GetActiveTransformName() != QLatin1String("Default")) {
             UpdateAllViews(nullptr, orvia::hint::kSceneChanged, scene);
             UpdateAllViews(nullptr, orvia::hint::kTransformActivated, scene);

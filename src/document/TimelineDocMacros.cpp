@@ -43,6 +43,7 @@ int32_t CTimelineDoc::RunEmbeddedMacro(bool run)
 {
     CSceneGraph* scene = GetMacroSceneEntry();
     const int32_t result = run && scene ? RunSceneMacro(scene) : 0;
+    EvaluateUpdateRules();
     FireProgramEvent(kEventTemplateUpdated, m_state->m_frameBuffers->GetCurrentNumber());
     return result;
 }

@@ -133,7 +133,12 @@ int32_t CMainFrame::OnObjectUpdate(uint32_t message, const RemoteTextUpdate& upd
         auto* window = dynamic_cast<CWindow2D*>(field);
         if (!window || !CRemoteFieldWalk::IsTextWindowField(*field))
             return vexlan::kBadFieldNumber;
-        return window->UpdatePlainText(-1, CWindow2D::kUpdateReplace, text) == S_OK ? 0 : vexlan::kBadFieldNumber;
+        if (window->UpdatePlainText(-1, CWindow2D::kUpdateReplace, text) != S_OK)
+            return vexlan::kBadFieldNumber;
+        // A template update: the rules of the scenes on output decide again.
+        if (CTimelineDoc* document = Document())
+            document->EvaluateUpdateRules();
+        return 0;
     }
     case msg::UWM_UPDATE_BITMAP:
         // An image of the canvas is the canvas view's to update.

@@ -3,8 +3,8 @@
 // text, by object identifier, by file path, and changed between two scenes;
 // and the auto-hide path a primitive takes with it.
 
+#include "ConditionScene.h"
 #include "transitions/ConditionText.h"
-#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "transitions/TransitionConditionContent.h"
 
 #include "objects2d/2DObjectPrimitive.h"
@@ -23,48 +23,7 @@
 namespace {
 
 using namespace orvia::conditions;
-
-// A scene holding "Lower third" (fields "Headline" and "Ticker") and "Logo".
-class ConditionScene
-{
-public:
-    ConditionScene(const QString& headline, const QString& ticker)
-    {
-        window = new CWindow2D(CWindow2D::kText);
-        headlineField = AddField(1, QStringLiteral("Headline"), headline, 0);
-        tickerField = AddField(2, QStringLiteral("Ticker"), ticker, 40);
-        window->RecordAllTemplateTexts();
-        Add(window, QStringLiteral("Lower third"));
-        image = new C2DObjectPrimitive();
-        image->SetPathAndFile(QStringLiteral("C:/clips/logo.png"));
-        Add(image, QStringLiteral("Logo"));
-    }
-    ~ConditionScene() { scene.Clear(CSceneGraph::kClearAll | CSceneGraph::kClearFlagged); }
-
-    CSceneGraph scene{false};
-    CWindow2D* window = nullptr;
-    C2DObjectPrimitive* image = nullptr;
-    CLegacyRowBased* headlineField = nullptr;
-    CLegacyRowBased* tickerField = nullptr;
-
-private:
-    CLegacyRowBased* AddField(int32_t number, const QString& name, const QString& text, int32_t top)
-    {
-        tagTemplate0 settings;
-        settings.placement = orvia::engine2d::Rect32{0, top, 180, top + 30};
-        settings.number = number;
-        settings.name = name;
-        settings.text = text;
-        CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
-        return element ? element->RowBased() : nullptr;
-    }
-    void Add(CPrimitive* primitive, const QString& name)
-    {
-        auto* node = new CNode(primitive, nullptr, true);
-        node->SetName(name);
-        scene.AddLink(node, nullptr, -1, false);
-    }
-};
+using orvia::test::ConditionScene;
 
 struct Settings
 {
