@@ -287,7 +287,9 @@ TEST_F(RuleEvaluation, CountsOfFilledTemplates)
     output.window->RecordTemplateText(1, QString());
     EXPECT_FALSE(count.Evaluate(&canvas.scene, &output.scene, conditions::kTriggerRead));
 
-    // An update counts the canvas twice: now and before the update.
+    // An update counts the canvas twice: now ("Calm" and a blank) and
+    // before the update (both fields filled).
+    canvas.window->RecordTemplateText(0, QStringLiteral("Calm"));
     canvas.window->RecordTemplateText(1, QStringLiteral(" "));
     count.SetInternalCount(1);
     count.SetExternalCount(2);

@@ -185,8 +185,26 @@ bool CTransitionRulesMgr::EvaluateLocal(int32_t triggerMask)
 {
     const orvia::IRulesHost* host = orvia::Service<orvia::IRulesHost>();
     orvia::IFrameBufferManager* buffers = host ? host->GetFrameBufferManager() : nullptr;
-    if (!buffers) {
+    if (!buffers || GetRuleCount() == 0) {
         return false;
+    }
+    // The scenes of every output, each list taken under its manager's lock
+    // before the rules lock: no play-map lock is ever waited for while the
+    // rules are held.
+    struct Output
+    {
+        const orvia::CFrameBuffer* buffer;
+        std::vector<OutputScene> scenes;
+    };
+    std::vector<Output> outputs;
+    std::set<const orvia::CFrameBuffer*> seen;
+    // Numbers from 0 to the count take every buffer whether the numbers
+    // count from 0 or from 1.
+    for (int32_t number = 0; number <= buffers->GetCount(); ++number) {
+        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(buffers->GetFrameBuffer(number));
+        if (buffer && seen.insert(buffer).second) {
+            outputs.push_back({buffer, ScenesOnOutput(*buffer)});
+        }
     }
     const std::lock_guard<std::recursive_mutex> guard(m_rulesLock);
     CSceneGraph* internal = m_owner;
@@ -195,16 +213,9 @@ bool CTransitionRulesMgr::EvaluateLocal(int32_t triggerMask)
         own = buffers->GetFrameBuffer(buffers->GetCurrentNumber());
     }
     bool result = false;
-    std::set<const orvia::CFrameBuffer*> seen;
-    // Numbers from 0 to the count take every buffer whether the numbers
-    // count from 0 or from 1.
-    for (int32_t number = 0; number <= buffers->GetCount(); ++number) {
-        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(buffers->GetFrameBuffer(number));
-        if (!buffer || !seen.insert(buffer).second) {
-            continue;
-        }
-        const bool ownFrameBuffer = buffer == own;
-        std::vector<OutputScene> scenes = ScenesOnOutput(*buffer);
+    for (Output& output : outputs) {
+        const bool ownFrameBuffer = output.buffer == own;
+        std::vector<OutputScene>& scenes = output.scenes;
         if (scenes.empty()) {
             orvia::conditions::Trace("Evaluating Rules (Triggers 0x%x) on Canvas Scene: %s - %s",
                                      static_cast<unsigned>(triggerMask), SceneNameOf(internal).constData(),
