@@ -19,7 +19,10 @@
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "transitions/ConditionNodes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
 #include "transitions/ConditionText.h"
 #include "transitions/TransitionConditionContent.h"
 #include "transitions/TransitionConditionName.h"
@@ -32,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,26 +44,26 @@ namespace transition_rules_on_air_test {
 
 namespace telnet = orvia::test::telnet;
 
-// The name of the first template field of the node's text window.
-QString FirstFieldOf(CSceneGraph& scene, const std::string& node)
+// A lower third with its title field: a text window named "Lower Third"
+// whose template field "Title" reads `title`.
+void AddLowerThird(CSceneGraph& scene, const QString& title)
 {
-    for (CNode* n = scene.GetNextNode(nullptr); n; n = scene.GetNextNode(n)) {
-        CWindow2D* window = n->GetName() == node ? orvia::conditions::TextWindowOf(*n) : nullptr;
-        if (!window)
-            continue;
-        QString first;
-        orvia::conditions::ForEachTemplateField(*window, [&](int32_t, const CLegacyRowBased&, const QString& name) {
-            if (first.isEmpty())
-                first = name;
-        });
-        return first;
-    }
-    return {};
+    auto* window = new CWindow2D(CWindow2D::kText);
+    tagTemplate0 settings;
+    settings.placement = orvia::engine2d::Rect32{0, 0, 300, 40};
+    settings.number = 1;
+    settings.name = QStringLiteral("Title");
+    settings.text = title;
+    ASSERT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+    window->RecordAllTemplateTexts();
+    auto* node = new CNode(window, nullptr, true);
+    node->SetName(QStringLiteral("Lower Third"));
+    scene.AddLink(node, nullptr, -1, false);
 }
 
 // The message's two read rules: a scene-name rule that does not hold, then
 // the title rule.
-void AddRules(CTransitionRulesMgr& rules, const QString& titleField)
+void AddRules(CTransitionRulesMgr& rules)
 {
     CTransitionRule& sport = *rules.GetRuleAt(rules.AddEmptyRule(-1, false));
     sport.SetName("Sport");
@@ -76,7 +80,7 @@ void AddRules(CTransitionRulesMgr& rules, const QString& titleField)
     breaking.SetUpdateResponses("Flash In", "Quick Out", "", "");
     breaking.AddEmptyCondition(CTransitionCondition::kKindContent, 0, false);
     auto& title = static_cast<CTransitionConditionContent&>(*breaking.GetConditionAt(0));
-    title.SetNames((titleField + QStringLiteral("{Title}")).toStdString());
+    title.SetNames("Title{Lower Third}");
     title.SetContent(QStringLiteral("Breaking"));
     title.SetCompareFunctionType(orvia::conditions::kMatchBeginsWith);
     title.SetCheckScenesInternal(true);
@@ -110,18 +114,18 @@ TEST(TransitionRulesOnAir, ARuleOfTheMessageReadGivesItAndTheMessageOnAirTheirUp
     ASSERT_NE(fb1, nullptr);
 
     // The fixture: message 1, the sample with a "Quick Out" transition;
-    // message 2, the same with a "Flash In" transition and the two rules.
+    // message 2, the same with a "Flash In" transition, the two rules and a
+// lower third whose title begins "Breaking".
     ASSERT_TRUE(document->OpenMessage(QString::fromStdString(sample), nullptr));
     CSceneGraph* canvas = fb1->GetScene();
     ASSERT_NE(canvas, nullptr);
-    const QString titleField = FirstFieldOf(*canvas, "Title");
-    ASSERT_FALSE(titleField.isEmpty()) << "the sample's title line is a template field";
     ASSERT_TRUE(canvas->GetTransformEvent(QStringLiteral("Quick Out"), true, false));
     ASSERT_TRUE(document->SaveMessage(QString::fromStdString(messages + "/00000001.orv")));
     ASSERT_TRUE(canvas->GetTransformEvent(QStringLiteral("Flash In"), true, false));
     auto* rules = dynamic_cast<CTransitionRulesMgr*>(&canvas->GetTransitionRules());
     ASSERT_NE(rules, nullptr) << "every scene has a rules manager";
-    AddRules(*rules, titleField);
+    AddRules(*rules);
+    AddLowerThird(*canvas, QStringLiteral("Breaking: storm warning"));
     ASSERT_TRUE(document->SaveMessage(QString::fromStdString(messages + "/00000002.orv")));
 
     int client = -1;
@@ -140,16 +144,16 @@ TEST(TransitionRulesOnAir, ARuleOfTheMessageReadGivesItAndTheMessageOnAirTheirUp
     EXPECT_EQ(exchange("Y\\1\xF8\\\\\r"), "*\r\n");
     orvia::CPlayItem* first = fb1->GetOutputSceneManager()->GetActiveItem();
     ASSERT_NE(first, nullptr) << "message 1 is on air";
-    const QString firstName = first->GetScene()->GetMessageName();
+    char firstScene[40];
+    std::snprintf(firstScene, sizeof firstScene, "addr: %p)", static_cast<const void*>(first->GetScene()));
 
-    // Message 1235: message 2 with its title line beginning "Breaking".
-    EXPECT_EQ(exchange("W\\1235\\2\\\\Anchor\\Breaking: storm warning\\\\\r"), "*\r\n");
-    EXPECT_EQ(exchange("Y\\1235\xF8\\\\\r"), "*\r\n");
+    EXPECT_EQ(exchange("Y\\2\xF8\\\\\r"), "*\r\n");
 
     orvia::CPlayItem* onAir = fb1->GetOutputSceneManager()->GetActiveItem();
     CSceneGraph* taken = onAir ? onAir->GetScene() : nullptr;
     ASSERT_NE(taken, nullptr);
-    EXPECT_NE(taken->GetMessageName(), firstName) << "the message read is on air";
+    EXPECT_NE(onAir->GetFilePath().indexOf(QStringLiteral("00000002")), -1)
+        << "the message read is on air: " << onAir->GetFilePath().toStdString();
     auto* readRules = dynamic_cast<CTransitionRulesMgr*>(&taken->GetTransitionRules());
     ASSERT_NE(readRules, nullptr);
     ASSERT_EQ(readRules->GetRuleCount(), 2) << "the rules came with the message";
@@ -162,7 +166,7 @@ TEST(TransitionRulesOnAir, ARuleOfTheMessageReadGivesItAndTheMessageOnAirTheirUp
             return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
         });
     };
-    EXPECT_GE(count("updateout(Quick Out)", "name: " + firstName.toStdString() + ","), 1)
+    EXPECT_GE(count("(out)scenegraph", std::string(firstScene) + " response: effectout(), updateout(Quick Out)"), 1)
         << "the message on air was given its update-out transition";
     EXPECT_GE(count("updatein(Flash In)", "(in)scenegraph"), 1);
     EXPECT_EQ(count("Wrong", ""), 0) << "the rule that does not hold gives nothing";
