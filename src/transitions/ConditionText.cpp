@@ -109,6 +109,14 @@ QString NarrowToText(const std::string& text)
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+void TraceConditionStart(const char* what, int32_t triggerMask)
+{
+    Trace("%s Condition Started :Trigger= Event:%s Network:%s Play:%s Read:%s Update:%s Testing:%s", what,
+          TrueFalse(triggerMask & kTriggerEvent), TrueFalse(triggerMask & kTriggerNetwork),
+          TrueFalse(triggerMask & kTriggerPlay), TrueFalse(triggerMask & kTriggerRead),
+          TrueFalse(triggerMask & kTriggerUpdate), TrueFalse(triggerMask & kTriggerTesting));
+}
+
 void Trace(const char* format, ...)
 {
     CLogger& logger = CLogger::Instance();

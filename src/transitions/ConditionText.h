@@ -67,6 +67,10 @@ void Trace(const char* format, ...)
 #endif
     ;
 
+// The trace line an evaluation starts with: "<what> Condition Started"
+// and the trigger bits.
+void TraceConditionStart(const char* what, int32_t triggerMask);
+
 inline const char* TrueFalse(bool value)
 {
     return value ? "TRUE" : "FALSE";

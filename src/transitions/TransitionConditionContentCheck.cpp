@@ -68,10 +68,7 @@ bool CTransitionConditionContent::Evaluate(CSceneGraph* scene)
 
 bool CTransitionConditionContent::Evaluate(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask)
 {
-    Trace("Content Condition Started :Trigger= Event:%s Network:%s Play:%s Read:%s Update:%s Testing:%s",
-          TrueFalse(triggerMask & kTriggerEvent), TrueFalse(triggerMask & kTriggerNetwork),
-          TrueFalse(triggerMask & kTriggerPlay), TrueFalse(triggerMask & kTriggerRead),
-          TrueFalse(triggerMask & kTriggerUpdate), TrueFalse(triggerMask & kTriggerTesting));
+    orvia::conditions::TraceConditionStart("Content", triggerMask);
     bool result = false;
     switch (m_contentType) {
     case 0: result = CheckContent(internal, external, triggerMask); break;

@@ -25,13 +25,7 @@ bool CTransitionConditionName::Evaluate(CSceneGraph* internal, CSceneGraph* exte
 {
     using orvia::conditions::TrueFalse;
     using orvia::conditions::Trace;
-    Trace("By Name Condition Started :Trigger= Event:%s Network:%s Play:%s Read:%s Update:%s Testing:%s",
-          TrueFalse(triggerMask & orvia::conditions::kTriggerEvent),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerNetwork),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerPlay),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerRead),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerUpdate),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerTesting));
+    orvia::conditions::TraceConditionStart("By Name", triggerMask);
     const QStringList tokens = orvia::conditions::SplitNameTokens(orvia::conditions::NarrowToText(m_names));
     bool result = false;
     switch (m_checkType) {

@@ -55,13 +55,7 @@ bool CTransitionConditionNumTemplates::Evaluate(CSceneGraph* internal, CSceneGra
 {
     using orvia::conditions::TrueFalse;
     using orvia::conditions::Trace;
-    Trace("Num Templates Condition Started :Trigger= Event:%s Network:%s Play:%s Read:%s Update:%s Testing:%s",
-          TrueFalse(triggerMask & orvia::conditions::kTriggerEvent),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerNetwork),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerPlay),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerRead),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerUpdate),
-          TrueFalse(triggerMask & orvia::conditions::kTriggerTesting));
+    orvia::conditions::TraceConditionStart("Num Templates", triggerMask);
     bool found = false;
     int32_t internalCount = 0;
     int32_t externalCount = 0;

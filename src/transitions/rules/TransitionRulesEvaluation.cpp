@@ -106,6 +106,29 @@ void SendTransitionQuery(orvia::INetworkTransitionThread& network, const std::st
     network.QueueTransitionQuery(type, pieces[0], pieces[1], pieces[2], pieces[3], role);
 }
 
+// The four role responses of a group sent to the machines they name, in
+// the order update-in, effect-in, update-out, effect-out.
+struct RoleResponses
+{
+    const std::string& updateIn;
+    const std::string& effectIn;
+    const std::string& updateOut;
+    const std::string& effectOut;
+};
+
+// `traceIn` and `traceOut` are the group's trace lines, each with the
+// effect and the update text.
+void SendRoleQueries(orvia::INetworkTransitionThread& network, const RoleResponses& r, const char* traceIn,
+                     const char* traceOut)
+{
+    orvia::conditions::Trace(traceIn, r.effectIn.c_str(), r.updateIn.c_str());
+    orvia::conditions::Trace(traceOut, r.effectOut.c_str(), r.updateOut.c_str());
+    SendTransitionQuery(network, r.updateIn, kQueryAssignRole, kRoleUpdateIn);
+    SendTransitionQuery(network, r.effectIn, kQueryAssignRole, kRoleEffectIn);
+    SendTransitionQuery(network, r.updateOut, kQueryAssignRole, kRoleUpdateOut);
+    SendTransitionQuery(network, r.effectOut, kQueryAssignRole, kRoleEffectOut);
+}
+
 } // namespace
 
 int32_t CTransitionRulesMgr::Evaluate(int32_t trigger)
@@ -350,23 +373,13 @@ void CTransitionRulesMgr::ActivateResponsesNetwork(const CTransitionRule& rule, 
         return;
     }
     if (holds && rule.HasIfResponse()) {
-        orvia::conditions::Trace("Activating Responses on (in)network path effectin (%s) updatein(%s)",
-                                 r.effectIn.c_str(), r.updateIn.c_str());
-        orvia::conditions::Trace("Activating Responses on (out)network path effectout(%s) updateout(%s)",
-                                 r.effectOut.c_str(), r.updateOut.c_str());
-        SendTransitionQuery(*network, r.updateIn, kQueryAssignRole, kRoleUpdateIn);
-        SendTransitionQuery(*network, r.effectIn, kQueryAssignRole, kRoleEffectIn);
-        SendTransitionQuery(*network, r.updateOut, kQueryAssignRole, kRoleUpdateOut);
-        SendTransitionQuery(*network, r.effectOut, kQueryAssignRole, kRoleEffectOut);
+        SendRoleQueries(*network, {r.updateIn, r.effectIn, r.updateOut, r.effectOut},
+                        "Activating Responses on (in)network path effectin (%s) updatein(%s)",
+                        "Activating Responses on (out)network path effectout(%s) updateout(%s)");
     } else if (!holds && rule.HasElseResponse()) {
-        orvia::conditions::Trace("Activating ELSE Responses on (in)network path effectin(%s), updatein(%s)",
-                                 r.elseEffectIn.c_str(), r.elseUpdateIn.c_str());
-        orvia::conditions::Trace("Activating ELSE Responses on (out)network path effectout(%s), updateout(%s)",
-                                 r.elseEffectOut.c_str(), r.elseUpdateOut.c_str());
-        SendTransitionQuery(*network, r.elseUpdateIn, kQueryAssignRole, kRoleUpdateIn);
-        SendTransitionQuery(*network, r.elseEffectIn, kQueryAssignRole, kRoleEffectIn);
-        SendTransitionQuery(*network, r.elseUpdateOut, kQueryAssignRole, kRoleUpdateOut);
-        SendTransitionQuery(*network, r.elseEffectOut, kQueryAssignRole, kRoleEffectOut);
+        SendRoleQueries(*network, {r.elseUpdateIn, r.elseEffectIn, r.elseUpdateOut, r.elseEffectOut},
+                        "Activating ELSE Responses on (in)network path effectin(%s), updatein(%s)",
+                        "Activating ELSE Responses on (out)network path effectout(%s), updateout(%s)");
     }
 }
 
