@@ -279,6 +279,9 @@ public:
     // then the canvas scene's template texts become its previous ones).
     void EvaluateReadRules(CSceneGraph* scene);
     void EvaluateUpdateRules();
+    // While held, a read into the canvas leaves its rules to the caller
+    // (a remote read-update evaluates them once its field data is in).
+    void HoldReadRules(bool held);
     int32_t RunSceneMacro(CSceneGraph* scene);
 
     // ---- text of the selected text window (TimelineDocText.cpp) ----

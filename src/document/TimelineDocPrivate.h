@@ -101,6 +101,9 @@ struct CTimelineDoc::Data
     QString m_keyframeFolder;
     std::atomic<int32_t> m_updatesSuspended{0};
     int32_t m_serialState = kSerialIdle;
+    // Set while a remote read-update reads into the canvas: it evaluates the
+    // transition rules itself once the field data is in.
+    bool m_readRulesHeld = false;
     int32_t m_messageNumber = 0;
     QString m_selectedSceneGuid;
     // A number was typed into the bar since the last record.

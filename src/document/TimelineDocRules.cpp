@@ -14,9 +14,14 @@
 #include <set>
 #include <vector>
 
+void CTimelineDoc::HoldReadRules(bool held)
+{
+    m_state->m_readRulesHeld = held;
+}
+
 void CTimelineDoc::EvaluateReadRules(CSceneGraph* scene)
 {
-    if (scene) {
+    if (scene && !m_state->m_readRulesHeld) {
         scene->GetTransitionRules().Evaluate(orvia::ITransitionRules::kReadTrigger);
     }
 }

@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace orvia {
 
@@ -41,6 +42,28 @@ namespace {
 
 // The trigger of the transition rules run after a remote read's field update.
 constexpr int32_t kRulesAfterRemoteUpdate = 1;
+
+// Holds the canvas document's own evaluation of the rules of a message
+// read, for the length of a remote read-update's read.
+class RemoteReadRulesHold
+{
+public:
+    explicit RemoteReadRulesHold(CTimelineDoc* document) : m_document(document)
+    {
+        if (m_document)
+            m_document->HoldReadRules(true);
+    }
+    ~RemoteReadRulesHold()
+    {
+        if (m_document)
+            m_document->HoldReadRules(false);
+    }
+    RemoteReadRulesHold(const RemoteReadRulesHold&) = delete;
+    RemoteReadRulesHold& operator=(const RemoteReadRulesHold&) = delete;
+
+private:
+    CTimelineDoc* m_document;
+};
 // The output kinds whose commands the document and the canvas view update
 // (every output beside a plain window).
 constexpr int32_t kLeastOutputKind = 2;
@@ -376,6 +399,9 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
     const QString name = *request->name;
     request->name.reset();
     int32_t result = 0;
+    // The rules are evaluated below, once the field data is in.
+    std::optional<RemoteReadRulesHold> rulesHold;
+    rulesHold.emplace(Document());
     if (request->frameBuffer == 0) {
         m_reading = true;
         if (request->readByName)
@@ -391,6 +417,7 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
         result = OnFrameBufferRead(&read);
         m_remoteBusy.store(false);
     }
+    rulesHold.reset();
     CLogger::Instance().Log(1, "Automation", "V\\5 Read completed in %f ms", timer.SplitMs());
     if (result != 0) {
         // The read's field parse has collected the canvas scene's fields.
