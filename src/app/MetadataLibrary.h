@@ -46,7 +46,7 @@ class CMetadataLibrary
 public:
     static constexpr int32_t kMissing = -1024;
     // The library's file in the program folder.
-    static constexpr const char* kFileName = "libOrviaMetadata.so";
+    static constexpr const char* kFileName = "liborvia-metadata.so";
 
     CMetadataLibrary() = default;
     ~CMetadataLibrary();

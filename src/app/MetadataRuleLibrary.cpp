@@ -3,11 +3,18 @@
 #include "app/MetadataLibrary.h"
 #include "platform/log/Logger.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 
 namespace orvia {
 
 namespace {
+
+intptr_t RuleLibraryText(const QByteArray& text)
+{
+    return reinterpret_cast<intptr_t>(text.constData());
+}
 
 std::unique_ptr<CRule> CopyRule(const MetadataRule& from)
 {
@@ -41,6 +48,48 @@ int32_t CMetadataRuleLibrary::ParseRules(int32_t sceneNumber, const QString& gui
 int32_t CMetadataRuleLibrary::GetRules(int32_t sceneNumber, const QString& guid, XmpRuleArray& rules)
 {
     return ReadRules(false, sceneNumber, guid, rules);
+}
+
+int32_t CMetadataRuleLibrary::SetMetaData(int32_t sceneNumber, const QString& imageFile, const QString& key,
+                                          const QString& name)
+{
+    const QByteArray file = imageFile.toUtf8();
+    const QByteArray keyText = key.toUtf8();
+    const QByteArray nameText = name.toUtf8();
+    return m_library.SetMetaData(sceneNumber, RuleLibraryText(file), RuleLibraryText(keyText),
+                                 RuleLibraryText(nameText));
+}
+
+int32_t CMetadataRuleLibrary::SetRulesXml(int32_t sceneNumber, const QString& key, const QString& rules)
+{
+    const QByteArray keyText = key.toUtf8();
+    return m_library.SetRulesXml(sceneNumber, RuleLibraryText(keyText), rules, 0);
+}
+
+int32_t CMetadataRuleLibrary::AddDestination(int32_t sceneNumber, const QString& label, const QString& value,
+                                             int32_t kind)
+{
+    const QByteArray labelText = label.toUtf8();
+    const QByteArray valueText = value.toUtf8();
+    return m_library.AddDestination(sceneNumber, RuleLibraryText(labelText), RuleLibraryText(valueText), kind);
+}
+
+int32_t CMetadataRuleLibrary::SetRulesDialog(int32_t sceneNumber, const QString& key)
+{
+    const QByteArray keyText = key.toUtf8();
+    return m_library.SetRulesDialog(sceneNumber, RuleLibraryText(keyText));
+}
+
+QString CMetadataRuleLibrary::GetRulesXml(int32_t sceneNumber, const QString& key)
+{
+    const QByteArray keyText = key.toUtf8();
+    return m_library.GetRulesXml(sceneNumber, RuleLibraryText(keyText));
+}
+
+int32_t CMetadataRuleLibrary::DeleteDestination(int32_t sceneNumber, const QString& value)
+{
+    const QByteArray valueText = value.toUtf8();
+    return m_library.DeleteDestination(sceneNumber, RuleLibraryText(valueText));
 }
 
 int32_t CMetadataRuleLibrary::ReadRules(bool parsed, int32_t sceneNumber, const QString& guid, XmpRuleArray& rules)

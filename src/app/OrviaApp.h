@@ -329,7 +329,7 @@ public:
     int32_t OnResetKeyboard();
     // The warning boxes of the main frame (the main window's dialogs).
     orvia::ui::CMainFrameWarningBoxes* GetWarningBoxes() const { return m_warningBoxes.get(); }
-    // The metadata browser library ("libOrviaMetadata.so" in the program
+    // The metadata browser library ("liborvia-metadata.so" in the program
     // folder): loaded again for each new canvas, unloaded at exit; its
     // wrappers answer -1024 while it is missing.
     void LoadMetadataBrowser();

@@ -54,9 +54,9 @@ TEST(MetadataLibrary, WithoutTheLibraryEveryWrapperAnswersMissing)
 TEST(MetadataLibrary, OnlyAFullPathIsLoaded)
 {
     CMetadataLibrary library;
-    EXPECT_FALSE(library.Load("libOrviaMetadata.so")) << "never searched for on the loader's path";
+    EXPECT_FALSE(library.Load("liborvia-metadata.so")) << "never searched for on the loader's path";
     EXPECT_FALSE(library.Load(""));
-    EXPECT_FALSE(library.Load("/nowhere/libOrviaMetadata.so"));
+    EXPECT_FALSE(library.Load("/nowhere/liborvia-metadata.so"));
     EXPECT_FALSE(library.IsLoaded());
 }
 

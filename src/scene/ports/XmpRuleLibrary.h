@@ -68,6 +68,24 @@ public:
     virtual int32_t ParseRules(int32_t sceneNumber, const QString& guid, XmpRuleArray& rules) = 0;
     // The same rules unparsed, one per rule in the same order.
     virtual int32_t GetRules(int32_t sceneNumber, const QString& guid, XmpRuleArray& rules) = 0;
+
+    // ---- the rules of a texture, as the surface page edits them ----
+    // The element's (or texture key's) image file and its node's name.
+    virtual int32_t SetMetaData(int32_t sceneNumber, const QString& imageFile, const QString& key,
+                                const QString& name) = 0;
+    // The key's rules from their text; a text the library refuses leaves
+    // the rules it holds (a negative answer).
+    virtual int32_t SetRulesXml(int32_t sceneNumber, const QString& key, const QString& rules) = 0;
+    // An update destination the rules dialog offers: its label, its value
+    // (the element's GUID) and its kind.
+    virtual int32_t AddDestination(int32_t sceneNumber, const QString& label, const QString& value,
+                                   int32_t kind) = 0;
+    // Shows the library's rules dialog for the key.
+    virtual int32_t SetRulesDialog(int32_t sceneNumber, const QString& key) = 0;
+    // The key's rules as text; "-1024" without the library.
+    virtual QString GetRulesXml(int32_t sceneNumber, const QString& key) = 0;
+    // Takes back a destination by its value.
+    virtual int32_t DeleteDestination(int32_t sceneNumber, const QString& value) = 0;
 };
 
 } // namespace orvia

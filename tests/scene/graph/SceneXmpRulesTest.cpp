@@ -80,6 +80,12 @@ public:
     {
         return Fill(stored, guid, rules);
     }
+    int32_t SetMetaData(int32_t, const QString&, const QString&, const QString&) override { return 1; }
+    int32_t SetRulesXml(int32_t, const QString&, const QString&) override { return 0; }
+    int32_t AddDestination(int32_t, const QString&, const QString&, int32_t) override { return 1; }
+    int32_t SetRulesDialog(int32_t, const QString&) override { return 1; }
+    QString GetRulesXml(int32_t, const QString&) override { return QString(); }
+    int32_t DeleteDestination(int32_t, const QString&) override { return 0; }
 
     std::map<QString, std::vector<CRule>> parsed;
     std::map<QString, std::vector<CRule>> stored;
