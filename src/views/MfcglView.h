@@ -160,6 +160,12 @@ public:
     void SetTextEditLocked(bool locked);
     bool IsTextEditLocked() const;
     CS GetCanvasCS() const override;
+    // ---- update destinations (MfcglViewUpdateDestinations.cpp) ----
+    // The scene's elements that metadata rules may write to, as three
+    // parallel lists: node names, identifiers (a template field's number,
+    // else empty) and values (the element's braced GUID).
+    void ListUpdateDestinations(const CSceneGraph* scene, QStringList* names, QStringList* identifiers,
+                                QStringList* values) const;
     void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) override;
     double GetFrameRate() const;
 

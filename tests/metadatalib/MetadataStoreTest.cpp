@@ -8,11 +8,7 @@
 #include "metadatalib/RulesXml.h"
 
 #include "support/TempDir.h"
-
-#include <QImage>
-
-#include <exempi/xmp.h>
-#include <exempi/xmpconsts.h>
+#include "support/metadata/XmpTestImage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +20,10 @@ using orvia::metadata::CMetadataStore;
 using orvia::metadata::StoredRule;
 using orvia::metadata::StoredRules;
 
-// A PNG whose XMP packet holds a title and a city.
 std::string ImageWithMetadata(const orvia::test::TempDir& dir)
 {
     const std::string path = dir.file("tagged.png");
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    EXPECT_TRUE(image.save(QString::fromStdString(path)));
-    EXPECT_TRUE(xmp_init());
-    XmpFilePtr file = xmp_files_open_new(path.c_str(), XMP_OPEN_FORUPDATE);
-    EXPECT_NE(file, nullptr);
-    XmpPtr xmp = xmp_new_empty();
-    xmp_set_localized_text(xmp, NS_DC, "title", "", "x-default", "Evening News", 0);
-    xmp_set_property(xmp, NS_PHOTOSHOP, "City", "Glasgow", 0);
-    EXPECT_TRUE(xmp_files_can_put_xmp(file, xmp));
-    EXPECT_TRUE(xmp_files_put_xmp(file, xmp));
-    xmp_files_close(file, XMP_CLOSE_SAFEUPDATE);
-    xmp_files_free(file);
-    xmp_free(xmp);
-    xmp_terminate();
+    EXPECT_TRUE(orvia::test::WriteXmpTestImage(path, "Evening News", "Glasgow"));
     return path;
 }
 

@@ -168,6 +168,9 @@ public:
     void OnShowInAltTClicked();
     // "Refresh" (and a new Mipmap choice): the texture's file read again.
     void OnRefreshTexture();
+    // "Metadata": the current texture's metadata rules in the metadata
+    // library's dialog, run by the scene and stored on the texture after it.
+    void OnMetadata();
 
     // ---- orvia::views::ISurfacePage ----
     bool IsLocked() const override;
@@ -203,6 +206,12 @@ private:
     void ChooseObjectSource();
     void ChooseMedia();
     void ChoosePluginSource();
+    // The metadata rules' texture: its name by object kind, its image file
+    // in the texture pool (empty when the pool has none), and its rules.
+    QString MetadataTextureName() const;
+    QString MetadataTextureFile(const QString& name) const;
+    QString MetadataRulesText() const;
+    void StoreMetadataRules(const QString& rules);
     // Tells the plug-in object of the current texture (and the one told
     // before, when another) which of its textures the page shows.
     void AnnouncePluginSelection();

@@ -262,11 +262,13 @@ void CSurfacePropPage::EnableTextureControls(bool whole, bool detail)
             c.Combo(kModeList)->setCurrentIndex(ModeRow(kModeBlend));
     }
     c.Combo(kTilingList)->setEnabled(false);
-    // The update links are the texture layers'; the database link and the
-    // metadata rules of a texture are not kept by the objects yet.
+    // The update links are the texture layers'; the database link of a
+    // texture is not kept by the objects yet. Metadata rules need a texture:
+    // a surface, or a 2D image as a whole.
     const bool links = detail && !TextureElements().empty();
     for (SurfaceControl id : {kVLUpdate, kExternalUpdate, kShowInAltT})
         c.widgets[id]->setEnabled(links);
-    for (SurfaceControl id : {kDBLink, kMetadata})
-        c.widgets[id]->setEnabled(false);
+    c.widgets[kDBLink]->setEnabled(false);
+    c.widgets[kMetadata]->setEnabled(detail && m_primitive &&
+                                     (m_surface >= 1 || m_primitive->GetTypeId() == orvia::ptype::Image2D));
 }

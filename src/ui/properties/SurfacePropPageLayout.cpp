@@ -256,6 +256,7 @@ void CSurfacePropPage::Build()
     connect(c.Check(kWrap), &QCheckBox::clicked, this, [this] { OnFlipOrWrap(kCodeWrap); });
     connect(c.Check(kHighlight), &QCheckBox::clicked, this, [this] { RepaintCanvas(); });
     connect(c.Button(kRefresh), &QPushButton::clicked, this, [this] { OnRefreshTexture(); });
+    connect(c.Button(kMetadata), &QPushButton::clicked, this, [this] { OnMetadata(); });
     connect(c.Combo(kMipmapList), &QComboBox::activated, this, [this](int row) {
         m_controls->mipmapMode = m_controls->Combo(kMipmapList)->itemData(row).toInt();
         OnRefreshTexture();
