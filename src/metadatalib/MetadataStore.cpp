@@ -202,15 +202,13 @@ int32_t CMetadataStore::EditRules(int32_t scene, const std::string& key)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return kAbiNoDialog;
+    if (key.empty() || !HasScene(scene))
+        return kAbiUnknownScene;
+    const std::vector<RuleDestination> destinations = GetDestinations(scene);
     StoredRules rules;
     std::string name;
-    std::vector<RuleDestination> destinations;
     {
         std::lock_guard guard(m_storeLock);
-        const auto found = m_scenes.find(scene);
-        if (found == m_scenes.end() || key.empty())
-            return kAbiUnknownScene;
-        destinations = found->second.destinations;
         if (const Element* element = FindElement(scene, key)) {
             rules = element->rules;
             name = element->name;
