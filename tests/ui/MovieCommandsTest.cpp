@@ -31,6 +31,7 @@
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/MovieDialog.h"
 #include "ui/MoviePropertiesEditor.h"
+#include "ui/properties/SurfacePropPage.h"
 #include "ui/texttools/WideRichEdit.h"
 #include "scene/ports/MacroRecording.h"
 #include "views/CanvasOutputs.h"
@@ -45,6 +46,7 @@
 #include "text/window/Window2D.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -389,6 +391,25 @@ TEST_F(MovieCommands, ShowMediaPropertiesEditsTheSelectedMovieOnly)
     m_document->SetCurrentNode(nullptr, m_scene);
     m_view->OnCommand(ID_SHOW_MEDIA_PROPERTIES);
     EXPECT_EQ(m_dialogs, 1);
+}
+
+// The surface page's "Media" source on a movie object is the view's "Show
+// Media Properties" for it.
+TEST_F(MovieCommands, TheSurfacePagesMediaSourceShowsAMovieObjectsProperties)
+{
+    m_view->OnCommand(ID_INSERT_MEDIA);
+    ASSERT_EQ(Movies().size(), 1u);
+    auto* movie = dynamic_cast<CMoviePrimitive*>(Movies()[0]->GetPrimitive());
+    CSurfacePropPage page(m_document.get());
+    page.SetPrimitive(movie);
+    auto* sources = dynamic_cast<QComboBox*>(page.Control(CSurfacePropPage::kSourceList));
+    ASSERT_NE(sources, nullptr);
+    const int media = sources->findData(ui::surface::kSourceKindMedia);
+    ASSERT_GE(media, 0);
+    m_dialogs = 0;
+    page.OnSourceChosen(media);
+    EXPECT_EQ(m_dialogs, 1) << "the movie's own dialog, not the texture's";
+    EXPECT_EQ(m_choices, 1) << "no new file was asked for";
 }
 
 class MovieLines : public IMacroRecorder

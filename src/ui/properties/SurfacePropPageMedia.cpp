@@ -13,9 +13,11 @@
 #include "ui/properties/SurfacePropPagePrivate.h"
 
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "mainframe/ports/CanvasView.h"
 #include "media/decoders/ffmpeg/VideoStreamProbe.h"
 #include "media/movie/MovieMgr.h"
+#include "media/movie/MoviePrimitive.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/ports/MovieLayers.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
@@ -33,6 +35,8 @@
 #include "ui/MovieDialog.h"
 #include "ui/SceneListDlg.h"
 #include "ui/controls/FillButton.h"
+#include "views/MfcglView.h"
+#include "views/MfcglViewFwd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +120,14 @@ bool SurfaceMediaSetLayerMovie(orvia::IMovieLayers& movies, orvia::MaterialLayer
 
 void CSurfacePropPage::ChooseMedia()
 {
+    // A movie object keeps its movie in itself: the canvas view's "Show
+    // Media Properties" edits it.
+    if (dynamic_cast<orvia::CMoviePrimitive*>(m_primitive)) {
+        if (CMfcglView* view = GetActiveMfcglView())
+            view->OnCommand(orvia::cmd::ID_SHOW_MEDIA_PROPERTIES);
+        Refresh();
+        return;
+    }
     SurfaceRecord* record = CurrentRecord();
     CNode* own = m_primitive ? m_primitive->GetOwnerNode() : nullptr;
     CSceneGraph* scene = own ? own->GetScene() : nullptr;
