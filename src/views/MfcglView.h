@@ -160,6 +160,15 @@ public:
     void SetTextEditLocked(bool locked);
     bool IsTextEditLocked() const;
     CS GetCanvasCS() const override;
+    // ---- effect images (MfcglViewEffectImage.cpp) ----
+    // The selected text window's effect image, made when missing (a 2D image
+    // over the window's centre showing the window as an object texture) and
+    // moved to the window's centre when there; for another selection its own
+    // effect image; null without a selection.
+    CPrimitive* GetTextWindowEffectImage();
+    // Deletes the image effect on the selected text window's effect image
+    // and the image's EffectPct keys.
+    void RemoveTextWindowEffect();
     // ---- update destinations (MfcglViewUpdateDestinations.cpp) ----
     // The scene's elements that metadata rules may write to, as three
     // parallel lists: node names, identifiers (a template field's number,

@@ -704,6 +704,15 @@ public:
         return false;
     }
 
+    // ---- effect image (PrimitiveEffectImage.cpp; not a slot of the stored interface) ----
+    // The 2D image that carries an object's image effects (a text window's
+    // rendered into it) is the node named "ImgEffect." and the object's name
+    // (its own name, else its node's) in the object's scene.
+    QString GetEffectImageName() const;
+    // That node's primitive; null when the scene holds none (or the object
+    // is in no scene).
+    virtual CPrimitive* GetEffectImage() const;
+
     // ---- timeline (not a slot of the stored interface) ----
     // Whether the node's children show in the timeline (a 3D template may
     // keep its characters out of it). A node put back under a parent that

@@ -27,6 +27,7 @@
 #include "ui/effectdialogs/EffectDialogHost.h"
 #include "ui/effectdialogs/ImageEffectDlg.h"
 #include "ui/effectdialogs/StaticEffectDlg.h"
+#include "views/MfcglView.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -358,7 +359,19 @@ void CEffectsPropPage::RestoreSelection(QListWidget& list, int32_t& position)
 
 orvia::CImageEffect* CEffectsPropPage::ObjectImageEffect() const
 {
-    return m_object ? dynamic_cast<orvia::CImageEffect*>(m_object->GetAttachedImageEffect()) : nullptr;
+    // A text window's image effect is its effect image's.
+    CPrimitive* holder = IsEffectImageWindow(m_object) ? m_object->GetEffectImage() : m_object;
+    return holder ? dynamic_cast<orvia::CImageEffect*>(holder->GetAttachedImageEffect()) : nullptr;
+}
+
+bool CEffectsPropPage::IsEffectImageWindow(const CPrimitive* object)
+{
+    return object && object->GetTypeId() == orvia::ptype::TextWindow;
+}
+
+CMfcglView* CEffectsPropPage::CanvasView() const
+{
+    return m_document ? dynamic_cast<CMfcglView*>(m_document->GetMfcglView()) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -559,6 +572,11 @@ bool CEffectsPropPage::RefusedByShaderProgram(int32_t entry) const
 void CEffectsPropPage::AddImageEffect(int32_t entry)
 {
     CPrimitive* owner = m_object->IsMeshOr3DText() ? m_object : m_object->GetTextureOwner();
+    // A text window's effect goes to the image over it that shows it.
+    if (IsEffectImageWindow(m_object)) {
+        CMfcglView* view = CanvasView();
+        owner = view ? view->GetTextWindowEffectImage() : nullptr;
+    }
     auto* image = dynamic_cast<C2DObjectPrimitive*>(owner);
     if (!image) {
         return;
@@ -737,6 +755,19 @@ void CEffectsPropPage::OnRemove()
         }
         Refresh();
         m_add->setEnabled(m_availablePosition >= 0);
+        Redraw();
+        return;
+    }
+    if (CMfcglView* view = CanvasView(); view && IsEffectImageWindow(m_object) && m_selectedImage) {
+        CloseImageDialog();
+        {
+            const auto locked = LockScene(m_object);
+            view->RemoveTextWindowEffect();
+        }
+        m_selectedImage = nullptr;
+        m_activePosition = m_object->GetEffectCount() > 0 ? 0 : -1;
+        NotifyChanged();
+        Refresh();
         Redraw();
         return;
     }

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 
+class CMfcglView;
 class CPrimitive;
 class CTimelineDoc;
 class QLabel;
@@ -142,6 +143,10 @@ private:
     void Redraw();
     bool SceneIsRunning() const;
     orvia::CImageEffect* ObjectImageEffect() const;
+    // A text window takes image effects through its effect image, which the
+    // canvas view makes and places over it.
+    static bool IsEffectImageWindow(const CPrimitive* object);
+    CMfcglView* CanvasView() const;
     void StepToKey(bool next);
     void Tell(const QString& text, uint32_t icon) const;
 

@@ -1,0 +1,206 @@
+// A text window's effect image: the Effects page gives an image effect of a
+// text window to a 2D image "ImgEffect.<name>" that the canvas view makes
+// over the window's centre; asked again it is the same image, moved to where the window now is; a hidden
+// window still gets one; "<< Remove" takes the effect and its EffectPct keys
+// away. Other selections answer their own effect image.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "effects/image/ImageEffect.h"
+#include "gl/DualGL.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/window/Window2D.h"
+#include "ui/effectdialogs/EffectsPropPage.h"
+#include "views/CanvasOutputs.h"
+
+#include "support/WidgetApplication.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace text_window_effect_image_test {
+
+using orvia::ScopedService;
+
+const CS kEffectImageCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+class TextWindowEffectImage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CDualGL::Register();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            return true;
+        }();
+        (void)registered;
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<ScopedService<orvia::ISceneDocument>>(m_document.get());
+        m_current = std::make_unique<ScopedService<CTimelineDoc>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<orvia::CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kEffectImageCanvas);
+        m_outputs->Bind(nullptr);
+        m_buffer = m_outputs->CurrentFrameBuffer();
+        ASSERT_NE(m_buffer, nullptr);
+        ASSERT_TRUE(m_buffer->AddSceneToPlayMap(true, 0, true));
+        m_scene = m_buffer->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_buffer);
+        m_view->resize(kEffectImageCanvas.width, kEffectImageCanvas.height);
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_outputs->Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_current.reset();
+        m_documentService.reset();
+        m_document.reset();
+    }
+
+    CWindow2D* AddWindow(const QString& name)
+    {
+        auto* window = dynamic_cast<CWindow2D*>(m_view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+        EXPECT_NE(window, nullptr);
+        if (window)
+            window->SetObjectName(name);
+        return window;
+    }
+    int32_t NodeCount() const
+    {
+        int32_t count = 0;
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node))
+            ++count;
+        return count;
+    }
+    static double Position(CNode& node, int32_t attribute)
+    {
+        CAnimationState* state = node.GetAnimationState(node.GetStartFrame(), 0);
+        return state ? state->GetAttribute(attribute, false) : -1.0e9;
+    }
+
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<ScopedService<orvia::ISceneDocument>> m_documentService;
+    std::unique_ptr<ScopedService<CTimelineDoc>> m_current;
+    std::unique_ptr<orvia::CCanvasOutputs> m_outputs;
+    orvia::CFrameBuffer* m_buffer = nullptr;
+    CSceneGraph* m_scene = nullptr;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+TEST_F(TextWindowEffectImage, TheWindowsImageIsMadeOnceAndFollowsTheWindow)
+{
+    EXPECT_EQ(m_view->GetTextWindowEffectImage(), nullptr) << "nothing selected";
+    CWindow2D* window = AddWindow(QStringLiteral("Lower Third"));
+    ASSERT_NE(window, nullptr);
+    CNode* windowNode = window->GetOwnerNode();
+    const int32_t before = NodeCount();
+
+    CPrimitive* image = m_view->GetTextWindowEffectImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(dynamic_cast<C2DObjectPrimitive*>(image), nullptr);
+    CNode* imageNode = image->GetOwnerNode();
+    ASSERT_NE(imageNode, nullptr);
+    EXPECT_EQ(imageNode->GetNodeName(), QStringLiteral("ImgEffect.Lower Third"));
+    EXPECT_EQ(imageNode->GetStartFrame(), windowNode->GetStartFrame());
+    EXPECT_EQ(NodeCount(), before + 1);
+    EXPECT_EQ(window->GetEffectImage(), image);
+
+    // The window moves right: asked again, the same image follows it.
+    const double x = Position(*imageNode, orvia::attr::XPosition);
+    const double y = Position(*imageNode, orvia::attr::YPosition);
+    orvia::engine2d::Rect32 area = window->GetWindowRect();
+    area.left += 100;
+    area.right += 100;
+    window->SetWindowRect(area);
+    m_document->SelectNode(windowNode, true, false, false, m_scene);
+    EXPECT_EQ(m_view->GetTextWindowEffectImage(), image);
+    EXPECT_EQ(NodeCount(), before + 1) << "no second image";
+    EXPECT_GT(Position(*imageNode, orvia::attr::XPosition), x);
+    EXPECT_DOUBLE_EQ(Position(*imageNode, orvia::attr::YPosition), y);
+
+    // Another selection answers its own effect image: the image has none.
+    m_document->SelectNode(imageNode, true, false, false, m_scene);
+    EXPECT_EQ(m_view->GetTextWindowEffectImage(), nullptr);
+}
+
+TEST_F(TextWindowEffectImage, AHiddenWindowStillGetsItsImageAndStaysHidden)
+{
+    CWindow2D* window = AddWindow(QStringLiteral("Hidden"));
+    ASSERT_NE(window, nullptr);
+    window->SetVisible(false, 1);
+    CPrimitive* image = m_view->GetTextWindowEffectImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetOwnerNode()->GetNodeName(), QStringLiteral("ImgEffect.Hidden"));
+    EXPECT_FALSE(window->IsVisible());
+}
+
+TEST_F(TextWindowEffectImage, TheEffectsPageGivesTheWindowsEffectToItsImageAndRemovesIt)
+{
+    orvia::PromptCollector prompts;
+    CWindow2D* window = AddWindow(QStringLiteral("Strap"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->GetOwnerNode()->ResizeTransformation(100.0f, 0, 0));
+    CEffectsPropPage page(m_document.get());
+    page.SetSelectedObject(window);
+    const auto zoom = page.AvailableList()->findItems(QStringLiteral("Zoom"), Qt::MatchExactly);
+    ASSERT_EQ(zoom.size(), 1);
+    page.AvailableList()->setCurrentItem(zoom.front());
+    page.AddButton()->click();
+
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(window->GetEffectImage());
+    ASSERT_NE(image, nullptr) << "the window's effect image was made";
+    auto* effect = dynamic_cast<orvia::CImageEffect*>(image->GetImageEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetKind(), 9);
+    ASSERT_EQ(page.ActiveList()->count(), 1);
+    EXPECT_EQ(page.ActiveList()->item(0)->text(), QStringLiteral("Zoom"));
+    CNode* imageNode = image->GetOwnerNode();
+    CTransformation* active = imageNode->GetActiveTransformation();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(active->HasKeyTrack(orvia::attr::EffectPct)) << "the effect keys its percentage";
+
+    page.ActiveList()->setCurrentRow(0);
+    page.RemoveButton()->click();
+    EXPECT_EQ(image->GetImageEffect(), nullptr);
+    EXPECT_FALSE(active->HasKeyTrack(orvia::attr::EffectPct));
+    EXPECT_EQ(page.ActiveList()->count(), 0);
+}
+
+} // namespace text_window_effect_image_test
