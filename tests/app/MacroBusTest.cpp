@@ -13,6 +13,7 @@
 #include "document/ports/MacroEngine.h"
 #include "macros/ports/MacroShotBox.h"
 #include "macros/state/MacroCodes.h"
+#include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
