@@ -2,8 +2,13 @@
 // other nodes: presentation kind, scroll direction and rate, the scene
 // camera switch, the face and the font (through the canvas view's
 // apply-font message), and the text-window node object's row count; the
-// answers of a gone node and of nodes of another kind.
+// answers of a gone node and of nodes of another kind. The text-window
+// node object as a row and a field hand it out: its own members over the
+// window, the node object's through its table, and AddRow without a view.
 
+#include "automation/elements/RowBasedElementProxy.h"
+#include "automation/elements/RowElementProxy.h"
+#include "automation/nodeproxy/2DWindowNodeProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/textproxies/FontProxy.h"
 #include "automation/textproxies/FontRecords.h"
@@ -11,6 +16,9 @@
 #include "core/types/FontRecords.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
+#include "platform/dispatch/DispatchObject.h"
+#include "platform/dispatch/DispatchTypes.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -21,6 +29,8 @@
 #include "templates3d/template/TemplateEditor.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/window/Window2D.h"
 
@@ -206,6 +216,98 @@ TEST_F(TextNodeMembers, FaceNamesAreCutToTheFaceFieldAndFontsGoThroughTheView)
     EXPECT_EQ(first, 5);
     EXPECT_EQ(end, 5);
     templateFont->Release();
+}
+
+// A member of `object` by name: its answer, and the call's result in *hr.
+Variant WindowNodeCall(CDispatchObject& object, const char* name, uint16_t flags, std::vector<Variant> arguments = {},
+                       HRESULT* hr = nullptr)
+{
+    Variant result;
+    const HRESULT answer = object.InvokeByName(QString::fromLatin1(name), flags, std::move(arguments), &result);
+    if (hr)
+        *hr = answer;
+    return result;
+}
+
+QString WindowNodeClassOf(const Variant& value)
+{
+    CDispatchObject* object = DispatchOf(value);
+    QString name = object ? QString::fromLatin1(object->ClassName()) : QString();
+    if (object)
+        object->Release();
+    return name;
+}
+
+TEST_F(TextNodeMembers, AWindowsNodeObjectCountsRowsJustifiesAndKeepsTheNodeMembers)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    CNode* node = Add(window);
+    node->SetName(QStringLiteral("Credits"));
+    window->LegacyWindow().DLObject().SetWideText(QStringLiteral("One\rTwo\rThree"));
+    CDispatchObject* proxy = MakeTextWindowNodeProxy(window);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_STREQ(proxy->ClassName(), "C2DWindowNodeProxy");
+    EXPECT_EQ(WindowNodeCall(*proxy, "RowCount", DISPATCH_PROPERTYGET).Int64(), 3);
+    EXPECT_EQ(WindowNodeCall(*proxy, "Name", DISPATCH_PROPERTYGET).String(), QStringLiteral("Credits"))
+        << "the node object's members through the inherited table";
+    EXPECT_EQ(WindowNodeClassOf(WindowNodeCall(*proxy, "Background", DISPATCH_PROPERTYGET)),
+              QStringLiteral("CBackgroundProxy"));
+
+    HRESULT hr = S_OK;
+    WindowNodeCall(*proxy, "Justify", DISPATCH_PROPERTYGET, {}, &hr);
+    EXPECT_EQ(hr, DISP_E_MEMBERNOTFOUND) << "Justify is write-only";
+    WindowNodeCall(*proxy, "RowCount", DISPATCH_PROPERTYPUT, {Variant::FromI4(1)}, &hr);
+    EXPECT_EQ(hr, DISP_E_MEMBERNOTFOUND) << "RowCount is read-only";
+    WindowNodeCall(*proxy, "Justify", DISPATCH_PROPERTYPUT, {Variant::FromI4(2)}, &hr);
+    EXPECT_EQ(hr, S_OK);
+
+    // Without a canvas view AddRow adds nothing and answers the current row.
+    EXPECT_EQ(WindowNodeClassOf(WindowNodeCall(*proxy, "AddRow", DISPATCH_METHOD)), QStringLiteral("CRowElementProxy"));
+    EXPECT_EQ(WindowNodeCall(*proxy, "RowCount", DISPATCH_PROPERTYGET).Int64(), 3);
+
+    m_scene.RemoveNode(node, true, false);
+    EXPECT_EQ(WindowNodeCall(*proxy, "RowCount", DISPATCH_PROPERTYGET, {}, &hr).Int64(), 0) << "its node died";
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(WindowNodeClassOf(WindowNodeCall(*proxy, "Background", DISPATCH_PROPERTYGET)),
+              QStringLiteral("CBackgroundProxy"))
+        << "a background of no window";
+    EXPECT_EQ(DispatchOf(WindowNodeCall(*proxy, "AddRow", DISPATCH_METHOD)), nullptr);
+    WindowNodeCall(*proxy, "Justify", DISPATCH_PROPERTYPUT, {Variant::FromI4(2)}, &hr);
+    EXPECT_EQ(hr, S_OK) << "nothing to justify";
+    proxy->Release();
+}
+
+TEST_F(TextNodeMembers, RowsAndFieldsHandOutTheWindowsNodeObject)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    CNode* node = Add(window);
+    window->LegacyWindow().DLObject().SetWideText(QStringLiteral("One\rTwo"));
+    tagTemplate0 settings;
+    settings.number = 3;
+    settings.name = QStringLiteral("Name");
+    settings.placement = {10, 10, 200, 40};
+    settings.text = QStringLiteral("Anna");
+    CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    ASSERT_NE(element, nullptr);
+
+    const uint16_t key = window->LegacyWindow().DLObject().CurrentRow();
+    CDispatchObject* elements[] = {new CRowElementProxy(window, key, 0, node),
+                                   new CRowBasedElementProxy(window, element->RowBased(), node)};
+    for (CDispatchObject* owner : elements) {
+        for (const char* member : {"TextWindow", "Node"}) {
+            Variant made = WindowNodeCall(*owner, member, DISPATCH_METHOD | DISPATCH_PROPERTYGET);
+            CDispatchObject* windowNode = DispatchOf(made);
+            ASSERT_NE(windowNode, nullptr) << owner->ClassName() << " " << member;
+            EXPECT_STREQ(windowNode->ClassName(), "C2DWindowNodeProxy") << owner->ClassName() << " " << member;
+            EXPECT_EQ(WindowNodeCall(*windowNode, "RowCount", DISPATCH_PROPERTYGET).Int64(),
+                      TextWindowRowCount(window, node));
+            windowNode->Release();
+        }
+        owner->Release();
+    }
+    CWindow2D loose(CWindow2D::kText);
+    EXPECT_EQ(MakeTextWindowNodeProxy(&loose), nullptr) << "a window of no node";
+    EXPECT_EQ(MakeTextWindowNodeProxy(Add(new C2DObjectPrimitive)->GetPrimitive()), nullptr) << "not a window";
 }
 
 } // namespace

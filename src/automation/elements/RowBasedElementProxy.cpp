@@ -8,6 +8,7 @@
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/NextTemplate.h"
 #include "automation/elements/RowBasedOrviaProperties.h"
+#include "automation/nodeproxy/2DWindowNodeProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/textproxies/TemplateTextProxy.h"
 #include "scene/graph/SceneGraph.h"
@@ -267,9 +268,7 @@ CDispatchObject* CRowBasedElementProxy::NextTemplate()
 
 CDispatchObject* CRowBasedElementProxy::TextWindow()
 {
-    RunMember(this, ORVIA_ROWBASED_MEMBER("TextWindow"), [] {});
-    // The window's node proxy: the element's.
-    return CElementProxy::GetNode();
+    return RunMember(this, ORVIA_ROWBASED_MEMBER("TextWindow"), [this] { return WindowNodeProxy(); });
 }
 
 void CRowBasedElementProxy::DisplayCaret()
@@ -421,7 +420,16 @@ void CRowBasedElementProxy::SetName(const Variant& name)
 
 CDispatchObject* CRowBasedElementProxy::GetNode()
 {
-    return CElementProxy::GetNode();
+    return RunMember(this, "CElementProxy::GetNode", EntryLine("CElementProxy::GetNode", this),
+                     [this] { return WindowNodeProxy(); });
+}
+
+CDispatchObject* CRowBasedElementProxy::WindowNodeProxy() const
+{
+    // The text-window node object of the element's window; null without one.
+    CDispatchObject* proxy = nullptr;
+    Target().Reach([&] { proxy = MakeTextWindowNodeProxy(Target().Primitive()); });
+    return proxy;
 }
 
 QString CRowBasedElementProxy::GetUniqueID()

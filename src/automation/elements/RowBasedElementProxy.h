@@ -85,6 +85,8 @@ protected:
     CMyElementObj* GetEmbeddedElement(CWindow2D& window) const override;
 
 private:
+    // A new text-window node object of the field's window; null without one.
+    CDispatchObject* WindowNodeProxy() const;
     // The template rectangle in output pixels (left, top, right, bottom).
     static void TemplatePixels(CWindow2D& window, CLegacyRowBased& field, int32_t out[4]);
 

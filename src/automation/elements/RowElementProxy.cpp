@@ -5,6 +5,7 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
+#include "automation/nodeproxy/2DWindowNodeProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/elements/RowBasedElementProxy.h"
 #include "automation/textproxies/FreeformTextProxy.h"
@@ -293,9 +294,7 @@ int32_t CRowElementProxy::ElementCount()
 
 CDispatchObject* CRowElementProxy::TextWindow()
 {
-    RunMember(this, ORVIA_ROW_MEMBER("TextWindow"), [] {});
-    // The window's node proxy: the element's.
-    return CElementProxy::GetNode();
+    return RunMember(this, ORVIA_ROW_MEMBER("TextWindow"), [this] { return WindowNodeProxy(); });
 }
 
 // ---- the element's operations ---------------------------------------------------
@@ -328,7 +327,16 @@ CDispatchObject* CRowElementProxy::Text()
 
 CDispatchObject* CRowElementProxy::GetNode()
 {
-    return CElementProxy::GetNode();
+    return RunMember(this, "CElementProxy::GetNode", EntryLine("CElementProxy::GetNode", this),
+                     [this] { return WindowNodeProxy(); });
+}
+
+CDispatchObject* CRowElementProxy::WindowNodeProxy() const
+{
+    // The text-window node object of the element's window; null without one.
+    CDispatchObject* proxy = nullptr;
+    Target().Reach([&] { proxy = MakeTextWindowNodeProxy(Target().Primitive()); });
+    return proxy;
 }
 
 bool CRowElementProxy::Move(int32_t x, int32_t y, int32_t, bool relative)

@@ -69,6 +69,8 @@ protected:
     ~CRowElementProxy() override = default;
 
 private:
+    // A new text-window node object of the row's window; null without one.
+    CDispatchObject* WindowNodeProxy() const;
     // Runs body(window, row) while both live; false without a window. A gone
     // window or row raises "invalid item".
     bool ReachRow(const std::function<void(CWindow2D&, CMyElementRow&)>& body) const;

@@ -49,7 +49,6 @@ void NodeTextSetter(NodeP& proxy, const char* logName, Member&& member)
 
 void AddNodeTextRows(CMemberRows& rows)
 {
-    using K = DispatchMemberKind;
     CDispatchMap own;
     AddProperty<NodeP>(
         own, "Style", VT_I4,
@@ -101,8 +100,18 @@ void AddNodeTextRows(CMemberRows& rows)
             const bool on = v.Int64() != 0;
             NodeTextSetter(p, "CNodeProxy::SetUseSceneCamera", [on](CNode* n) { SetTextNodeUseSceneCamera(n, on); });
         });
-    // Adding a row is the canvas view's command, which no port carries yet.
-    rows.AddNeutral("AddRow", K::Method, {}, VT_DISPATCH);
+    AddMethod<NodeP>(own, "AddRow", {}, VT_DISPATCH, [](NodeP& p, DispatchCall&) {
+        return DispatchValue(RunMember(&p, "CNodeProxy::AddRow", EntryLine("CNodeProxy::AddRow", &p),
+                                       [&]() -> CDispatchObject* {
+                                           // The view's command acts on its current text window.
+                                           if (!p.WithNode([](CNode&) {}))
+                                               return nullptr;
+                                           InsertRowInActiveCanvas();
+                                           CDispatchObject* row = nullptr;
+                                           p.WithNode([&](CNode& node) { row = TextNodeSelectedRow(&node); });
+                                           return row;
+                                       }));
+    });
     rows.AddFrom(own);
 }
 

@@ -1,14 +1,17 @@
 #include "automation/textproxies/TextWindowNodeMembers.h"
 
+#include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "automation/elements/BackgroundProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/elements/RowElementProxy.h"
+#include "automation/ports/ActiveCanvasView.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/textproxies/FontProxy.h"
 #include "automation/textproxies/FontRecords.h"
 #include "automation/textproxies/Template3DTextProxy.h"
 #include "core/strings/StringConversions.h"
 #include "core/types/FontRecords.h"
+#include "document/commands/CommandIds.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
@@ -223,6 +226,13 @@ CDispatchObject* TextNodeSelectedRow(CNode* node)
     return new CRowElementProxy(window, key, number, node);
 }
 
+void InsertRowInActiveCanvas()
+{
+    CActiveCanvasProxyList* canvases = ActiveCanvasProxies();
+    if (IActiveCanvasView* view = canvases ? canvases->View() : nullptr)
+        view->SendCommand(cmd::ID_INSERT_ROW);
+}
+
 int32_t TextWindowRowCount(CWindow2D* window, CNode* node)
 {
     if (!window)
@@ -230,9 +240,9 @@ int32_t TextWindowRowCount(CWindow2D* window, CNode* node)
     return window ? window->LegacyWindow().DLObject().GetNumberOfRows() : 0;
 }
 
-CDispatchObject* TextWindowBackground(CWindow2D* window, CNode* node)
+CDispatchObject* TextWindowBackground(CWindow2D* window, CNode* node, IAutomationProxy* nodeProxy)
 {
-    CElementProxy* owner = CreateElementProxy(-1, window, window ? node : nullptr);
+    CElementProxy* owner = CreateElementProxy(-1, window, window ? node : nullptr, nodeProxy);
     auto* background = new CBackgroundProxy(owner);
     if (owner)
         owner->Release(); // the background holds its own reference

@@ -11,8 +11,8 @@
 // reach of the node.
 //
 // The members of the text-window node object follow (RowCount, Background,
-// Justify), over the window it holds, and the names of the scroll
-// directions that scripts know.
+// Justify, automation/nodeproxy/2DWindowNodeProxy.h), over the window it
+// holds, and the names of the scroll directions that scripts know.
 
 #include <QString>
 
@@ -23,6 +23,7 @@ class CWindow2D;
 
 namespace orvia {
 class CDispatchObject;
+class IAutomationProxy;
 }
 
 namespace orvia::automation {
@@ -55,12 +56,16 @@ CDispatchObject* TextNodeFont(CNode* node);
 void SetTextNodeFont(CNode* node, CDispatchObject* font);
 // The window's current row as a row element; null for no row or no window.
 CDispatchObject* TextNodeSelectedRow(CNode* node);
+// The active canvas view's Insert Row command, which adds a row to the
+// view's current text window; nothing without a canvas view.
+void InsertRowInActiveCanvas();
 
 // ---- the text-window node object's own members ----
 // The rows of the window (or of the node's window when none is held); 0 without.
 int32_t TextWindowRowCount(CWindow2D* window, CNode* node);
-// The background object of the window (of no window once it is gone).
-CDispatchObject* TextWindowBackground(CWindow2D* window, CNode* node);
+// The background object of the window (of no window once it is gone),
+// its element reached through `nodeProxy` (may be null).
+CDispatchObject* TextWindowBackground(CWindow2D* window, CNode* node, IAutomationProxy* nodeProxy = nullptr);
 // A value above 0 justifies the rows once; the window's view is redrawn.
 void SetTextWindowJustify(CWindow2D* window, int32_t justify);
 
