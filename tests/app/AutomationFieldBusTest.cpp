@@ -4,7 +4,8 @@
 // canvas's scene, the field by its name and by its number, widens it, sets
 // its justification in one batch and replaces its text; the field in the
 // document changes accordingly, and a field the scene lacks is null. Then
-// it walks the fields, copies one into the other and changes the face.
+// it walks the fields, copies one into the other and changes the face,
+// and reaches the field's window as a node object that counts and adds rows.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
@@ -13,6 +14,7 @@
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -134,6 +136,22 @@ TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
                   QDBusMessage::ReplyMessage);
         EXPECT_STREQ(field->DefaultFont().lfFaceName, "DejaVu Sans");
         EXPECT_EQ(Value(Invoke(client, text, "Text", kFieldGet, {})).toString(), QStringLiteral("Photo: Eva Falk"));
+
+        // The field's window as a node object: its rows, and a row added by
+        // the canvas view's Insert Row once the window is the view's.
+        const QString windowNode = FieldBusPath(Invoke(client, byName, "TextWindow", kFieldMethod, {}));
+        ASSERT_TRUE(windowNode.startsWith(QStringLiteral("/Orvia/Object/"))) << windowNode.toStdString();
+        EXPECT_EQ(Value(Invoke(client, windowNode, "Name", kFieldGet, {})).toString(), QStringLiteral("Lower third"));
+        CPelmar2dCGDLObject& rows = window->LegacyWindow().DLObject();
+        const int before = rows.GetNumberOfRows();
+        EXPECT_EQ(Value(Invoke(client, windowNode, "RowCount", kFieldGet, {})).toInt(), before);
+        EXPECT_NE(Invoke(client, windowNode, "Justify", kFieldGet, {}).type(), QDBusMessage::ReplyMessage)
+            << "Justify is write-only";
+        ASSERT_EQ(Invoke(client, byName, "SetActive", kFieldMethod, {}).type(), QDBusMessage::ReplyMessage);
+        const QString added = FieldBusPath(Invoke(client, windowNode, "AddRow", kFieldMethod, {}));
+        EXPECT_TRUE(added.startsWith(QStringLiteral("/Orvia/Object/"))) << "the new current row";
+        EXPECT_EQ(rows.GetNumberOfRows(), before + 1);
+        EXPECT_EQ(Value(Invoke(client, windowNode, "RowCount", kFieldGet, {})).toInt(), before + 1);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("field-client"));
     server.Stop();
