@@ -152,6 +152,12 @@ TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
         EXPECT_TRUE(added.startsWith(QStringLiteral("/Orvia/Object/"))) << "the new current row";
         EXPECT_EQ(rows.GetNumberOfRows(), before + 1);
         EXPECT_EQ(Value(Invoke(client, windowNode, "RowCount", kFieldGet, {})).toInt(), before + 1);
+        // The new row's font is the window's typing font.
+        const QString rowText = FieldBusPath(Invoke(client, added, "Text", kFieldGet, {}));
+        const QString rowFont = FieldBusPath(Invoke(client, rowText, "Font", kFieldGet, {}));
+        ASSERT_EQ(Invoke(client, rowFont, "Name", kFieldPut, {QStringLiteral("DejaVu Serif")}).type(),
+                  QDBusMessage::ReplyMessage);
+        EXPECT_STREQ(rows.CurrentFont().lfFaceName, "DejaVu Serif");
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("field-client"));
     server.Stop();

@@ -425,6 +425,45 @@ TEST(FreeformText, UnicodeTextReplacesItsRowOnly)
     clockText->Release();
 }
 
+// A free row's font is the editing object's own after it took up the font
+// at the caret; a character's font is a copy, by its place on the row.
+TEST(FreeformText, ARowsFontWritesThroughAndACharactersFontIsACopy)
+{
+    auto* window = new CWindow2D;
+    LogFontA face;
+    std::strcpy(face.lfFaceName, "Alpha Sans");
+    face.lfHeight = 30;
+    window->LegacyWindow().DLObject().SetFont(face);
+    FreeRowWindow row(window, QStringLiteral("AB 1\rSecond"));
+    auto* text = new CFreeformTextProxy(row.window, row.rowKey, 0);
+    const auto charsFont = [&](int32_t index) {
+        Variant result;
+        text->InvokeByName(QStringLiteral("CharsFont"), DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                           {Variant::FromI4(index)}, &result);
+        return DispatchOf(result);
+    };
+    CDispatchObject* character = charsFont(1);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(TextGet(*character, "Name").String(), QStringLiteral("Alpha Sans"));
+    TextPut(*character, "Height", Variant::FromI4(90));
+    character->Release();
+    CDispatchObject* again = charsFont(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TextGet(*again, "Height").Int64(), 30) << "a copy";
+    again->Release();
+    for (int32_t outside : {-1, 4, 40})
+        EXPECT_EQ(charsFont(outside), nullptr) << outside;
+
+    Variant made = TextGet(*text, "Font");
+    CDispatchObject* font = DispatchOf(made);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(TextGet(*font, "Name").String(), QStringLiteral("Alpha Sans"));
+    EXPECT_EQ(TextPut(*font, "Height", Variant::FromI4(77)), S_OK);
+    EXPECT_EQ(window->LegacyWindow().DLObject().CurrentFont().lfHeight, 77) << "the editing object's own font";
+    font->Release();
+    text->Release();
+}
+
 } // namespace
 
 #include "automation/textproxies/Font3DEffects.h"

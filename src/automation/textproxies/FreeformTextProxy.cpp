@@ -4,6 +4,8 @@
 #include "automation/appproxies/MemberTable.h"
 #include "automation/elements/CharacterProxy.h"
 #include "automation/ports/ElementCanvas.h"
+#include "automation/textproxies/FontProxy.h"
+#include "automation/textproxies/FontRecords.h"
 #include "core/strings/StringConversions.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "platform/dispatch/DispatchException.h"
@@ -14,6 +16,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementRow.h"
@@ -153,6 +156,51 @@ Variant CFreeformTextProxy::GetUnicodeText()
                              result = Variant::FromString(text.trimmed());
                          });
                          return result;
+                     });
+}
+
+CDispatchObject* CFreeformTextProxy::GetFont()
+{
+    return RunMember(this, "CTextProxy::GetFont", EntryLine("CTextProxy::GetFont", this), [this]() -> CDispatchObject* {
+        CDispatchObject* font = nullptr;
+        m_target.Reach([&] {
+            Row();
+            CWindow2D* window = Window();
+            CPelmar2dCGDLObject& editing = window->LegacyWindow().DLObject();
+            editing.PickupColorFontProperties();
+            CNode* node = m_target.Node();
+            // The editing object's own pair, while the node still holds the window.
+            auto records = CFontRecords::Refer(&editing.Caret().font, &editing.Caret().effects,
+                                               node->GetLivenessToken(),
+                                               [node, window] { return node->GetPrimitive() == window; });
+            font = new CFontProxy(std::move(records));
+        });
+        return font;
+    });
+}
+
+CDispatchObject* CFreeformTextProxy::GetCharsFont(int32_t index)
+{
+    return RunMember(this, "CTextProxy::GetCharsFont",
+                     EntryLine("CTextProxy::GetCharsFont", this, QString::asprintf(",index=%d", index)),
+                     [&]() -> CDispatchObject* {
+                         CDispatchObject* copy = nullptr;
+                         m_target.Reach([&] {
+                             CMyElementRow* row = Row();
+                             const CMyDisplayData& data = Window()->LegacyWindow().DisplayData();
+                             std::vector<CMyElementObj*> elements;
+                             row->ElementsOnRow(elements, data.ElementList());
+                             if (index < 0 || index >= static_cast<int32_t>(elements.size()))
+                                 return;
+                             const CMyElementObj* element = elements[static_cast<std::size_t>(index)];
+                             LogFontA font{};
+                             EFFPAR effects;
+                             if (!element || element->Kind() != engine2d::kElementCharacter ||
+                                 !data.GetFontEffect(element, &font, &effects))
+                                 return;
+                             copy = new CFontProxy(CFontRecords::Copy(font, effects));
+                         });
+                         return copy;
                      });
 }
 

@@ -37,6 +37,12 @@ public:
     void StoreText(const QString& text, bool update) override;
     Variant GetUnicodeText() override;
     void SetUnicodeTextWithUpdate(const Variant& text) override;
+    // The editing object's current font after it took up the font at the
+    // caret, borrowed (changes write through) while the window lives.
+    CDispatchObject* GetFont() override;
+    // A copy of the font of the character at `index` among the elements on
+    // the row; null for an element of another kind or past the row's end.
+    CDispatchObject* GetCharsFont(int32_t index) override;
     // The character at `index` among the elements on the row, its glyph
     // drawn: null for an element of another kind or without a glyph.
     CDispatchObject* CharacterData(int32_t index) override;
