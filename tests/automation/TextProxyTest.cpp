@@ -6,6 +6,7 @@
 // a free row; the text of a 3D template, replaced and laid out again, its
 // selection and its 3D fonts, which take only the objects they name.
 
+#include "automation/elements/CharacterProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/textproxies/FontProxy.h"
 #include "automation/textproxies/FontRecords.h"
@@ -21,6 +22,9 @@
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -461,6 +465,38 @@ TEST(FreeformText, ARowsFontWritesThroughAndACharactersFontIsACopy)
     EXPECT_EQ(TextPut(*font, "Height", Variant::FromI4(77)), S_OK);
     EXPECT_EQ(window->LegacyWindow().DLObject().CurrentFont().lfHeight, 77) << "the editing object's own font";
     font->Release();
+    text->Release();
+}
+
+// A free row's character rectangle is in canvas pixels at the window's
+// display scale, as its character data gives it; null past the row's end.
+TEST(FreeformText, ARowsCharacterRectangleIsInCanvasPixels)
+{
+    FreeRowWindow row(new CWindow2D, QStringLiteral("Wx\rSecond"));
+    row.window->SetViewScales(2.0f, 1.5f);
+    auto* text = new CFreeformTextProxy(row.window, row.rowKey, 0);
+    const auto charsRect = [&](int32_t index) {
+        Variant result;
+        text->InvokeByName(QStringLiteral("CharsRect"), DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                           {Variant::FromI4(index)}, &result);
+        return DispatchOf(result);
+    };
+    const CMyDisplayData& data = row.window->LegacyWindow().DisplayData();
+    std::vector<CMyElementObj*> elements;
+    data.GetRow(row.rowKey)->ElementsOnRow(elements, data.ElementList());
+    ASSERT_EQ(elements.size(), 2u);
+    auto* second = dynamic_cast<CMyCharObj*>(elements[1]);
+    ASSERT_NE(second, nullptr);
+    const auto expected = CCharacterProxy::PixelRect(*second, *row.window);
+    CDispatchObject* rect = charsRect(1);
+    ASSERT_NE(rect, nullptr);
+    const char* const sides[] = {"Left", "Top", "Right", "Bottom"};
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(TextGet(*rect, sides[side]).Int64(), expected[static_cast<size_t>(side)]) << sides[side];
+    EXPECT_GT(expected[2] - expected[0], second->GetRect(&data, true).Width()) << "scaled";
+    rect->Release();
+    for (int32_t outside : {-1, 2})
+        EXPECT_EQ(charsRect(outside), nullptr) << outside;
     text->Release();
 }
 

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/MemberTable.h"
+#include "automation/appproxies/RectProxy.h"
 #include "automation/elements/CharacterProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/textproxies/FontProxy.h"
@@ -19,9 +20,11 @@
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/elements/MyElementRow.h"
 #include "text/window/Window2D.h"
 
+#include <cmath>
 #include <vector>
 
 namespace orvia::automation {
@@ -159,6 +162,42 @@ Variant CFreeformTextProxy::GetUnicodeText()
                      });
 }
 
+CMyElementObj* CFreeformTextProxy::RowElement(int32_t index) const
+{
+    CMyElementRow* row = Row();
+    std::vector<CMyElementObj*> elements;
+    row->ElementsOnRow(elements, Window()->LegacyWindow().DisplayData().ElementList());
+    if (index < 0 || index >= static_cast<int32_t>(elements.size()))
+        return nullptr;
+    return elements[static_cast<std::size_t>(index)];
+}
+
+CDispatchObject* CFreeformTextProxy::GetCharsRect(int32_t index)
+{
+    return RunMember(this, "CTextProxy::GetCharsRect",
+                     EntryLine("CTextProxy::GetCharsRect", this, QString::asprintf(",index=%d", index)),
+                     [&]() -> CDispatchObject* {
+                         CDispatchObject* rect = nullptr;
+                         m_target.Reach([&] {
+                             const CMyElementObj* element = RowElement(index);
+                             if (!element)
+                                 return;
+                             CWindow2D& window = *Window();
+                             // Display units scaled to the box the window was drawn in, from its origin.
+                             const auto scales = CCharacterProxy::DisplayScales(window);
+                             const auto& origin = window.GetCanvasRect();
+                             const auto cell = element->GetRect(&window.LegacyWindow().DisplayData(), true);
+                             const auto pixels = [&](int32_t units, int axis) {
+                                 return static_cast<int32_t>(std::ceil(static_cast<double>(units) * scales[axis]));
+                             };
+                             rect = new CRectProxy(origin.left + pixels(cell.left, 0), origin.top + pixels(cell.top, 1),
+                                                   origin.left + pixels(cell.right, 0),
+                                                   origin.top + pixels(cell.bottom, 1));
+                         });
+                         return rect;
+                     });
+}
+
 CDispatchObject* CFreeformTextProxy::GetFont()
 {
     return RunMember(this, "CTextProxy::GetFont", EntryLine("CTextProxy::GetFont", this), [this]() -> CDispatchObject* {
@@ -186,13 +225,8 @@ CDispatchObject* CFreeformTextProxy::GetCharsFont(int32_t index)
                      [&]() -> CDispatchObject* {
                          CDispatchObject* copy = nullptr;
                          m_target.Reach([&] {
-                             CMyElementRow* row = Row();
+                             const CMyElementObj* element = RowElement(index);
                              const CMyDisplayData& data = Window()->LegacyWindow().DisplayData();
-                             std::vector<CMyElementObj*> elements;
-                             row->ElementsOnRow(elements, data.ElementList());
-                             if (index < 0 || index >= static_cast<int32_t>(elements.size()))
-                                 return;
-                             const CMyElementObj* element = elements[static_cast<std::size_t>(index)];
                              LogFontA font{};
                              EFFPAR effects;
                              if (!element || element->Kind() != engine2d::kElementCharacter ||

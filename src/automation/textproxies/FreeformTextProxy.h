@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class CMyElementObj;
 class CMyElementRow;
 class CWindow2D;
 
@@ -43,6 +44,10 @@ public:
     // A copy of the font of the character at `index` among the elements on
     // the row; null for an element of another kind or past the row's end.
     CDispatchObject* GetCharsFont(int32_t index) override;
+    // The rectangle of the element at `index` among the elements on the
+    // row, in canvas pixels as the window was last drawn; null past the
+    // row's end.
+    CDispatchObject* GetCharsRect(int32_t index) override;
     // The character at `index` among the elements on the row, its glyph
     // drawn: null for an element of another kind or without a glyph.
     CDispatchObject* CharacterData(int32_t index) override;
@@ -57,6 +62,9 @@ private:
     // The clock's shown text while it runs; false for other windows.
     bool GetClockText(QString* text) const;
     QString RowText() const;
+    // The element at `index` among the elements on the row; null past its
+    // end. Raises "invalid item" when the row is gone.
+    CMyElementObj* RowElement(int32_t index) const;
     // Replaces the row's text (wide) through the window's editing object
     // with the canvas view's context current; `update` tells the views.
     void ReplaceRowText(const QString& text, bool update);
