@@ -158,6 +158,8 @@ TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
         ASSERT_EQ(Invoke(client, rowFont, "Name", kFieldPut, {QStringLiteral("DejaVu Serif")}).type(),
                   QDBusMessage::ReplyMessage);
         EXPECT_STREQ(rows.CurrentFont().lfFaceName, "DejaVu Serif");
+        EXPECT_EQ(FieldBusPath(Invoke(client, rowText, "CharsRect", kFieldMethod | kFieldGet, {0})), QStringLiteral("/"))
+            << "the new row is empty";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("field-client"));
     server.Stop();
