@@ -117,6 +117,7 @@
 #include "ui/effectdialogs/TextEffectsEditor.h"
 #include "views/CanvasOutputs.h"
 #include "xmltemplates/builder/XmlTemplateUpdater.h"
+#include "app/XmlMovieObjects.h"
 #include "xmltemplates/update/TemplateUpdateWindows.h"
 
 

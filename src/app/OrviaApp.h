@@ -125,6 +125,7 @@ namespace macros {
 class CMacroHost;
 class CSelectionFactory;
 }
+class CXmlMovieObjects;
 class CPreloadTimeDialog;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
@@ -667,6 +668,8 @@ private:
     std::unique_ptr<orvia::xmltemplates::CTemplateUpdateWindows> m_templateUpdates;
     // XMLUpdate's job: the scene builder on the canvas document.
     std::unique_ptr<orvia::xmltemplates::CXmlTemplateUpdater> m_xmlTemplateUpdater;
+    // The movie objects its descriptions make where autocreate allows.
+    std::unique_ptr<orvia::CXmlMovieObjects> m_xmlMovieObjects;
     std::unique_ptr<orvia::CPreloadTimeDialog> m_preloadDialog;
     std::unique_ptr<orvia::ui::CKeyframeDialogService> m_keyframeDialogs;
     // The preference pages of "Modify preferences" on the main window.

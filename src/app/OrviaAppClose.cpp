@@ -21,6 +21,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "ui/MainFrameWnd.h"
 #include "xmltemplates/builder/XmlTemplateUpdater.h"
+#include "xmltemplates/ports/MovieObjects.h"
 #include "xmltemplates/update/TemplateUpdateWindows.h"
 
 #include <QMdiSubWindow>
@@ -83,6 +84,7 @@ void COrviaApp::DestroyCanvasDocument()
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);
     m_channelControl.reset();
     orvia::InstallService<orvia::automation::IXmlTemplateUpdate>(nullptr);
+    orvia::InstallService<orvia::xmltemplates::IMovieObjects>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);
     orvia::InstallService<CTimelineDoc>(nullptr);
     if (m_document) {

@@ -46,6 +46,7 @@
 #include "automation/server/AutomationServer.h"
 #include "automation/ports/ServerLifetime.h"
 #include "xmltemplates/builder/XmlTemplateUpdater.h"
+#include "app/XmlMovieObjects.h"
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
@@ -949,6 +950,8 @@ void COrviaApp::CreateCanvas()
     // XMLUpdate builds its descriptions into this document.
     m_xmlTemplateUpdater = std::make_unique<orvia::xmltemplates::CXmlTemplateUpdater>();
     orvia::InstallService<orvia::automation::IXmlTemplateUpdate>(m_xmlTemplateUpdater.get());
+    m_xmlMovieObjects = std::make_unique<orvia::CXmlMovieObjects>();
+    orvia::InstallService<orvia::xmltemplates::IMovieObjects>(m_xmlMovieObjects.get());
     // The document's Close asks the application to close it.
     InstallDocumentOwner();
     // The style document's window is the properties window: it opens with

@@ -5,14 +5,19 @@
 // under another number but by its name, and the template takes its text and
 // face colour; a template it lacks is made where autocreate allows. XMLError
 // and XMLErrorString give the outcome. A scene the
-// frame buffer lacks gives code 5 as the call's result.
+// frame buffer lacks gives code 5 as the call's result. A movie element
+// makes a movie node of its clip only where autocreate allows, without a
+// dialog.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
+#include "media/movie/MovieMgr.h"
+#include "media/movie/MoviePrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/media/MovieClips.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -152,6 +157,70 @@ TEST(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAnd
         EXPECT_TRUE(failure.contains(QStringLiteral("Scene (name=No such scene, id="))) << failure.toStdString();
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("xml-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(XmlUpdateMovieBus, AMovieElementMakesAMovieNodeOfItsClipOnlyWhereAutocreateAllows)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CSceneGraph* scene = app.GetTimelineDoc() ? app.GetTimelineDoc()->GetCurrentScene() : nullptr;
+        ASSERT_NE(scene, nullptr);
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("xml-movie-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const auto describe = [&clip](const char* autocreate) {
+            return QStringLiteral("<transition name=\"Default\" autocreate=\"%1\">"
+                                  "<movie name=\"Opener\" filename=\"%2\" inpoint=\"6\"/></transition>")
+                .arg(QLatin1String(autocreate), clip);
+        };
+
+        const QDBusMessage refused = Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, describe("false")});
+        EXPECT_EQ(XmlBusErrorValue(refused), 0);
+        EXPECT_EQ(scene->FindNode("Opener", nullptr), nullptr);
+        EXPECT_EQ(log.Count("SceneBuilder", "Failed to create/resolve Movie in 2nd pass of XML Parse"), 1u);
+
+        const QDBusMessage made = Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, describe("true")});
+        EXPECT_EQ(XmlBusErrorValue(made), 0)
+            << Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
+        CNode* node = scene->FindNode("Opener", nullptr);
+        ASSERT_NE(node, nullptr) << "the node takes the description's name";
+        auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(node->GetPrimitive());
+        ASSERT_NE(movie, nullptr);
+        EXPECT_EQ(movie->GetMovieMgr().GetLocalPath(), clip);
+        EXPECT_EQ(movie->GetTotalFrames(), 30);
+        EXPECT_EQ(node->GetStartFrame(), 6);
+        EXPECT_EQ(log.Count("SceneBuilder", "Failed to create/resolve Movie in 2nd pass of XML Parse"), 1u)
+            << "no warning for the movie made";
+
+        // Sent again, the description finds the node it made: no second movie.
+        Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, describe("true")});
+        int movies = 0;
+        for (CNode* each = scene->GetNextNode(nullptr); each; each = scene->GetNextNode(each))
+            movies += dynamic_cast<orvia::CMoviePrimitive*>(each->GetPrimitive()) ? 1 : 0;
+        EXPECT_EQ(movies, 1);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("xml-movie-client"));
     server.Stop();
     EXPECT_EQ(app.ExitInstance(), 0);
 }

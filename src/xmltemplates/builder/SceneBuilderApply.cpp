@@ -1,6 +1,7 @@
 // The scene builder's node appliers: each finds the described node of the
 // scene by name, makes it through the canvas view's own insert and import
-// operations when it is absent and the transition allows, or changes it:
+// operations (a movie through the application's movie objects) when it is
+// absent and the transition allows, or changes it:
 // another picture or movie file, a text window's text, templates and font
 // colour, activation names at a frame of the events node.
 //
@@ -15,8 +16,10 @@
 #include "document/TimelineDoc.h"
 #include "events/EventPrimitive.h"
 #include "events/kinds/PBEActivation.h"
+#include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -27,6 +30,7 @@
 #include "xmltemplates/builder/DescriptionTexts.h"
 #include "xmltemplates/builder/TemplateContents.h"
 #include "xmltemplates/builder/TemplateLevels.h"
+#include "xmltemplates/ports/MovieObjects.h"
 
 #include <QFileInfo>
 
@@ -181,9 +185,15 @@ CNode* CSceneBuilder::ApplyMovie(CTempMovie& movie, bool autoCreate)
     }
     CNode* found = ApplyFindNode(NodeScene(node), node.m_strName);
     if (!found) {
-        // A movie is made on the canvas only by the view's movie insert,
-        // which asks the operator; a description cannot make one.
-        (void)autoCreate;
+        CMfcglView* view = CanvasView();
+        IMovieObjects* movies = Service<IMovieObjects>();
+        if (autoCreate && view && movies && ApplyIsRegularFile(movie.m_strFileName)) {
+            ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+            if (CMoviePrimitive* made = movies->CreateMoviePrimitive(movie.m_strFileName, *view)) {
+                if (CNode* madeNode = made->GetOwnerNode())
+                    return madeNode;
+            }
+        }
         LogNodeWarning(DescribeMovie(&movie, kNoLocation), kMovieWarning);
         return nullptr;
     }
@@ -197,9 +207,12 @@ CNode* CSceneBuilder::ApplyMovie(CTempMovie& movie, bool autoCreate)
         LogNodeWarning(DescribeMovie(&movie, kNoLocation), kTypeMismatch);
         return found;
     }
+    // The movie keeps its file in its stored form; the description names
+    // it either way.
     QStringList current;
     clip->GetFileNamesW(current);
-    const bool unchanged = !current.isEmpty() && current.front() == movie.m_strFileName;
+    const bool unchanged = (!current.isEmpty() && current.front() == movie.m_strFileName) ||
+                           clip->GetMovieMgr().GetLocalPath() == movie.m_strFileName;
     if (!movie.m_strFileName.isEmpty() && !unchanged && ApplyIsRegularFile(movie.m_strFileName)) {
         ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
         // The load's outcome is the movie's own to show; the build goes on.
