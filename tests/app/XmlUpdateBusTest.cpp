@@ -7,7 +7,8 @@
 // and XMLErrorString give the outcome. A scene the
 // frame buffer lacks gives code 5 as the call's result. A movie element
 // makes a movie node of its clip only where autocreate allows, without a
-// dialog.
+// dialog. A template that follows the one before it moves when a
+// description lengthens that one's text.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
@@ -221,6 +222,68 @@ TEST(XmlUpdateMovieBus, AMovieElementMakesAMovieNodeOfItsClipOnlyWhereAutocreate
         EXPECT_EQ(movies, 1);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("xml-movie-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(XmlUpdateFollowBus, ATemplateFollowingTheOneADescriptionLengthensMovesAfterIt)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CSceneGraph* scene = app.GetTimelineDoc() ? app.GetTimelineDoc()->GetCurrentScene() : nullptr;
+        ASSERT_NE(scene, nullptr);
+        auto* window = new CWindow2D;
+        auto* node = new CNode(window, scene, true);
+        node->SetName(QStringLiteral("Score board"));
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        tagTemplate0 team;
+        team.number = 1;
+        team.placement = {0, 0, 300, 40};
+        team.text = QStringLiteral("Home");
+        tagTemplate0 score = team;
+        score.number = 2;
+        score.placement = {400, 0, 500, 40};
+        score.text = QStringLiteral("12");
+        score.autoFollow = 1;
+        score.autoFollowSpacing = 8;
+        CLegacy2DElement* first = window->LegacyWindow().DLObject().AddLegacy2D(&team);
+        CLegacy2DElement* second = window->LegacyWindow().DLObject().AddLegacy2D(&score);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_TRUE(window->LegacyWindow().CheckAutoFollow(second->RowBased()));
+        const int32_t before = second->GetX();
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("xml-follow-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QDBusMessage updated =
+            Invoke(client, root, "XMLUpdate", kXmlBusMethod,
+                   {1, QStringLiteral("<textwindow name=\"Score board\"><template number=\"1\" "
+                                      "text=\"Home team of the evening\"/></textwindow>")});
+        EXPECT_EQ(XmlBusErrorValue(updated), 0)
+            << Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
+        EXPECT_EQ(first->RowBased()->GetUnicodeText(true, 13), QStringLiteral("Home team of the evening"));
+        EXPECT_GT(second->GetX(), before);
+        EXPECT_EQ(second->GetX(), first->RowBased()->BoundingBox().right + 8);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("xml-follow-client"));
     server.Stop();
     EXPECT_EQ(app.ExitInstance(), 0);
 }
