@@ -36,6 +36,7 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/elements/MyFontEffect.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 
@@ -317,6 +318,30 @@ TEST_F(SceneBuilding, ATextWindowTakesItsTextAndAnotherKindWarnsButKeepsItsTimes
     // A missing window without autocreate is only a warning.
     EXPECT_TRUE(Build("<textwindow name=\"Absent\" text=\"x\"/>").built);
     EXPECT_EQ(log.Count("SceneBuilder", "Failed to create/resolve 2D Text window in 2nd pass of XML Parse"), 1u);
+}
+
+TEST_F(SceneBuilding, AWindowsFontColourColoursTheTextItGets)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    AddNode("Title", window);
+    ASSERT_TRUE(Build("<textwindow name=\"Title\" text=\"Hello\"><font color=\"0x00FF8000\"/></textwindow>").built);
+    const CMyDisplayData& data = window->LegacyWindow().DisplayData();
+    int characters = 0;
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->IsDeleted() || element->Kind() != orvia::engine2d::kElementCharacter)
+            continue;
+        ++characters;
+        const CMyFontEffect* entry = data.FontEntry(static_cast<const CMyCharObj*>(element.get())->CALFontID());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->m_effects.faceColor, 0x00FF8000u);
+        EXPECT_EQ(entry->m_effects.faceHasTexture, 0);
+    }
+    EXPECT_EQ(characters, 5);
+    EXPECT_EQ(window->LegacyWindow().DefaultEffects().faceColor, 0x00FF8000u) << "text typed next takes it too";
+
+    // A font without a colour leaves the window's colour as it is.
+    ASSERT_TRUE(Build("<textwindow name=\"Title\" text=\"Again\"><font/></textwindow>").built);
+    EXPECT_EQ(window->LegacyWindow().DefaultEffects().faceColor, 0x00FF8000u);
 }
 
 TEST_F(SceneBuilding, APictureChangesWithItsOwnSizeOrKeepsItAndAFailedLoadKeepsTheOldObject)

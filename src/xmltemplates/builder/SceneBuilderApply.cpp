@@ -23,6 +23,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
@@ -250,11 +251,15 @@ CNode* CSceneBuilder::ApplyTextWindow(CTemp2dText& window, bool autoCreate)
     if (view)
         view->ActivateTextWindow(text, false);
     window.m_pWindow2D = text;
-    if (window.m_pFont) {
-        // The window's own font record is the text engine's; its colour is
-        // set on the text the window gets below.
-        window.m_pFont->m_pTarget = nullptr;
+    if (window.m_pFont && window.m_pFont->m_bHasColor) {
+        // The window's font record is its text engine's current effects:
+        // the colour goes into a copy the engine takes back, so that the
+        // text the window gets below is drawn in it.
+        EFFPAR effects = text->LegacyWindow().DefaultEffects();
+        window.m_pFont->m_pTarget = &effects;
         ApplyFont(*window.m_pFont);
+        window.m_pFont->m_pTarget = nullptr;
+        text->LegacyWindow().SetEffectData(effects);
     }
     std::string bytes = WideToAnsi(window.m_strText);
     {
