@@ -234,6 +234,9 @@ public:
     const orvia::DBLinkRecord& GetDBLinkRecord() const { return m_DBLink; }
     orvia::IImageEffect* GetImageEffect() const { return m_pEffect.get(); }
     void SetImageEffect(std::unique_ptr<orvia::IImageEffect> effect);
+    // The effect handed over (to another image object that takes this one's
+    // place); this object is left without one.
+    std::unique_ptr<orvia::IImageEffect> TakeImageEffect() { return std::move(m_pEffect); }
     // Whether a new image goes into the double buffer: an update was marked,
     // or the scene runs or holds its updates.
     bool IsUpdatePending() const;

@@ -17,6 +17,7 @@
 #include "events/EventPrimitive.h"
 #include "events/kinds/PBEActivation.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "objects2d/ports/ImageHost.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -67,6 +68,23 @@ public:
     double GetPixelAspect() const override { return 1.0; }
     bool ResolveMessagePath(QString&, const QString&) override { return true; }
     void MessageBox(const QString&, const QString&) override {}
+};
+
+// An image effect that notes the object it draws and whether it is on.
+class BuilderImageEffect : public IImageEffect
+{
+public:
+    int32_t GetKind() const override { return 1; }
+    void Serialize(CArchive&) override {}
+    bool IsEnabled() const override { return enabled; }
+    void SetEnabled(bool on) override { enabled = on; }
+    bool IsActive() const override { return false; }
+    void SetPrimitive(CPrimitive* primitive) override { owner = primitive; }
+    void Enable(CAnimationState*, bool) override {}
+    bool Render(CAnimationState*, const int32_t*, int32_t) override { return false; }
+    bool Refresh() override { return false; }
+    bool enabled = true;
+    CPrimitive* owner = nullptr;
 };
 
 // The views' notices, counted.
@@ -358,7 +376,11 @@ TEST_F(SceneBuilding, APictureChangesWithItsOwnSizeOrKeepsItAndAFailedLoadKeepsT
     EXPECT_EQ(original->m_nOrigWidth, 20);
     EXPECT_EQ(original->GetPath(), wide);
 
-    // Without it a new object takes the picture at its own size.
+    // Without it a new object takes the picture at its own size, and the
+    // image effect of the old one, switched on again as it was.
+    auto owned = std::make_unique<BuilderImageEffect>();
+    BuilderImageEffect* effect = owned.get();
+    original->SetImageEffect(std::move(owned));
     const BuildResult replaced = Build("<image name=\"Logo\" filename=\"" + wide.toStdString() + "\"/>");
     EXPECT_TRUE(replaced.built);
     auto* fresh = dynamic_cast<C2DObjectPrimitive*>(logo->GetPrimitive());
@@ -366,6 +388,9 @@ TEST_F(SceneBuilding, APictureChangesWithItsOwnSizeOrKeepsItAndAFailedLoadKeepsT
     EXPECT_NE(fresh, original);
     EXPECT_EQ(fresh->GetOwnerNode(), logo);
     EXPECT_EQ(fresh->m_nOrigWidth, 80);
+    EXPECT_EQ(fresh->GetImageEffect(), effect);
+    EXPECT_EQ(effect->owner, fresh);
+    EXPECT_TRUE(effect->enabled);
 
     // A file that does not load, or is no regular file (a pipe would block
     // the reader): the node keeps its object, the build completes with the
@@ -384,6 +409,9 @@ TEST_F(SceneBuilding, APictureChangesWithItsOwnSizeOrKeepsItAndAFailedLoadKeepsT
             << failed.text.toStdString();
         EXPECT_EQ(logo->GetPrimitive(), fresh);
         EXPECT_EQ(fresh->GetPath(), wide);
+        EXPECT_EQ(fresh->GetImageEffect(), effect) << "the effect stays with the object the node keeps";
+        EXPECT_EQ(effect->owner, fresh);
+        EXPECT_TRUE(effect->enabled);
     }
 }
 

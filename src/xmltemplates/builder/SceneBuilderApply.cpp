@@ -163,11 +163,16 @@ CNode* CSceneBuilder::ApplyImage(CTempImage& image, bool autoCreate)
             picture->SetKeepSize(keepSize);
         } else {
             // A new object takes the picture at its own size; it replaces
-            // the old one only once the picture loaded.
+            // the old one only once the picture loaded. The old one's image
+            // effect goes with it (the load stops and restarts it as the
+            // image's own reload does) and comes back when the load fails.
             auto fresh = std::make_unique<C2DObjectPrimitive>();
+            fresh->SetImageEffect(picture->TakeImageEffect());
             loaded = fresh->SetImageFile(image.m_strFileName, false);
             if (loaded)
                 delete found->SetPrimitive(fresh.release());
+            else
+                picture->SetImageEffect(fresh->TakeImageEffect());
         }
     }
     if (!loaded) {
