@@ -9,6 +9,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/MessageFrameDefaults.h"
 #include "document/transformevents/TransformEventsFactory.h"
+#include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "pel/xml/Element.h"
@@ -52,6 +53,8 @@ struct XmlUpdateBenchCanvas
     XmlUpdateBenchCanvas()
     {
         app = MakeOffscreenApplication();
+        mainFrame = std::make_unique<orvia::CMainFrame>();
+        mainFrameService = std::make_unique<orvia::ScopedService<orvia::CMainFrame>>(mainFrame.get());
         document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
         document->OnNewDocument();
         document->GetFrameBufferMgr()->StartFrameBuffers();
@@ -73,6 +76,9 @@ struct XmlUpdateBenchCanvas
     orvia::MessageFrameDefaults messageFrame;
     orvia::ScopedService<orvia::IMessageFrame> frameService{&messageFrame};
     std::unique_ptr<QApplication> app;
+    // The builder works only while the program has its main frame.
+    std::unique_ptr<orvia::CMainFrame> mainFrame;
+    std::unique_ptr<orvia::ScopedService<orvia::CMainFrame>> mainFrameService;
     std::unique_ptr<CTimelineDoc> document;
     std::unique_ptr<orvia::CCanvasOutputs> outputs;
     std::u16string description;

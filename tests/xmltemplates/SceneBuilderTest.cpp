@@ -16,6 +16,7 @@
 #include "document/transformevents/TransformEventsFactory.h"
 #include "events/EventPrimitive.h"
 #include "events/kinds/PBEActivation.h"
+#include "mainframe/MainFrame.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageEffectAttachment.h"
 #include "objects2d/ports/ImageHost.h"
@@ -50,6 +51,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace scene_builder_test {
@@ -197,6 +199,8 @@ protected:
     BuilderPictures m_pictures;
     ScopedService<IImageHost> m_picturesService{&m_pictures};
     BuilderHeardHints m_heard;
+    CMainFrame m_mainFrame;
+    std::optional<ScopedService<CMainFrame>> m_mainFrameService{std::in_place, &m_mainFrame};
     test::TempDir m_files;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCanvasOutputs> m_outputs;
@@ -242,6 +246,17 @@ TEST_F(SceneBuilding, TheFirstFailureDecidesTheCodeAndTheDetailNamesItsPath)
     EXPECT_EQ(orphan.text, QStringLiteral("Unknown Error: No frame buffer specified"));
     EXPECT_EQ(CSceneBuilder::ErrorCodeText(-1), QStringLiteral("BuildScene() not Called.  (XML might be invalid.)"));
     EXPECT_EQ(CSceneBuilder::ErrorCodeText(42), QStringLiteral("Unknown Error"));
+}
+
+TEST_F(SceneBuilding, WithoutTheMainFrameNoFrameBufferIsResolved)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    AddNode("Title", window);
+    m_mainFrameService.reset(); // the program is closing
+    const BuildResult closing = Build("<textwindow name=\"Title\" text=\"Late\"/>");
+    EXPECT_FALSE(closing.built);
+    EXPECT_EQ(closing.code, CSceneBuilder::kFrameBufferUnresolved);
+    EXPECT_TRUE(BuilderTextOf(*window).isEmpty());
 }
 
 TEST_F(SceneBuilding, AutocreateMakesTheSceneAndTransitionItNamesAndNothingElse)

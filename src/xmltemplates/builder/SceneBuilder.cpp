@@ -7,12 +7,18 @@
 #include "output/scenes/PlayItem.h"
 #include "pel/xml/Element.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "xmltemplates/builder/DescriptionReader.h"
 #include "xmltemplates/builder/DescriptionTexts.h"
 #include "xmltemplates/builder/TemplateContents.h"
 #include "xmltemplates/builder/TemplateLevels.h"
 
 #include <array>
+
+namespace orvia {
+// The application's main frame, there from start-up to close.
+class CMainFrame;
+}
 
 namespace orvia::xmltemplates {
 
@@ -105,6 +111,11 @@ void CSceneBuilder::LogNodeWarning(const QString& nodeText, int32_t code) const
 CFrameBufferMgr* CSceneBuilder::FrameBuffers() const
 {
     return m_pCanvasDoc ? dynamic_cast<CFrameBufferMgr*>(m_pCanvasDoc->GetFrameBufferMgr()) : nullptr;
+}
+
+bool CSceneBuilder::HasMainWindow()
+{
+    return Service<CMainFrame>() != nullptr;
 }
 
 bool CSceneBuilder::BuildScene()

@@ -99,7 +99,10 @@ private:
     // The scene graph of the node's resolved play item, null without one.
     static CSceneGraph* NodeScene(const CTempNode& node);
     CFrameBufferMgr* FrameBuffers() const;
-    // The canvas document's view, null without one.
+    // The application has its main frame (from start-up to close): frame
+    // buffers and the canvas view are taken only then.
+    static bool HasMainWindow();
+    // The canvas document's view, null without one or without the main frame.
     CMfcglView* CanvasView() const;
 
     // Node contents (SceneBuilderApply.cpp); each answers the resolved node

@@ -113,7 +113,7 @@ void ApplyFaceColor(EFFPAR& effects, uint32_t color)
 
 CMfcglView* CSceneBuilder::CanvasView() const
 {
-    return dynamic_cast<CMfcglView*>(m_pCanvasDoc->GetMfcglView());
+    return HasMainWindow() ? dynamic_cast<CMfcglView*>(m_pCanvasDoc->GetMfcglView()) : nullptr;
 }
 
 CNode* CSceneBuilder::ApplyImage(CTempImage& image, bool autoCreate)

@@ -57,7 +57,7 @@ bool CSceneBuilder::ResolveFrameBuffer(CTempFrameBuffer* frameBuffer)
         RecordError(kNoSecondPass, DescribeFrameBuffer(nullptr, kNoLocation));
         return false;
     }
-    CFrameBufferMgr* frameBuffers = FrameBuffers();
+    CFrameBufferMgr* frameBuffers = HasMainWindow() ? FrameBuffers() : nullptr;
     frameBuffer->m_pResolved = frameBuffers ? frameBuffers->FindFrameBuffer(frameBuffer->m_nNumber) : nullptr;
     if (!frameBuffer->m_pResolved) {
         RecordError(kFrameBufferUnresolved, DescribeFrameBuffer(frameBuffer, __LINE__));
