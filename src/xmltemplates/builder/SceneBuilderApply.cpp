@@ -24,6 +24,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
@@ -77,6 +79,34 @@ public:
 
 private:
     CMfcglView* m_view;
+};
+
+// A text window's change as one undo record of its text engine: the
+// engine then keeps the window's content twice (before and after), not
+// before and after each delete and insert the change is made of.
+class ApplyOneTextUndo
+{
+public:
+    explicit ApplyOneTextUndo(CPelmar2dCGWnd& engine)
+        : m_engine(engine), m_version(engine.DisplayData().ContentVersion())
+    {
+        m_engine.DLObject().CreateUndoModel();
+    }
+    ~ApplyOneTextUndo()
+    {
+        if (m_engine.DisplayData().ContentVersion() != m_version)
+            m_engine.DLObject().BuildUndoEntry(kApplyTextUndoCode);
+        else
+            m_engine.DLObject().DestroyUndoModel();
+    }
+    ApplyOneTextUndo(const ApplyOneTextUndo&) = delete;
+    ApplyOneTextUndo& operator=(const ApplyOneTextUndo&) = delete;
+
+private:
+    // The record's code: a change not made by an editing command.
+    static constexpr int32_t kApplyTextUndoCode = 0;
+    CPelmar2dCGWnd& m_engine;
+    uint64_t m_version;
 };
 
 bool ApplyIsRegularFile(const QString& path)
@@ -269,7 +299,10 @@ CNode* CSceneBuilder::ApplyTextWindow(CTemp2dText& window, bool autoCreate)
     std::string bytes = WideToAnsi(window.m_strText);
     {
         ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
-        text->Update(0, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, bytes.data());
+        {
+            ApplyOneTextUndo undo(text->LegacyWindow());
+            text->Update(0, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, bytes.data());
+        }
         text->MarkContentChanged();
     }
     for (const std::unique_ptr<CTemp2dTemplate>& textTemplate : window.m_Templates) {
