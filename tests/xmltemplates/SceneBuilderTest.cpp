@@ -35,6 +35,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/TransformEvents.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
@@ -330,6 +331,15 @@ TEST_F(SceneBuilding, ATextWindowTakesItsTextAndAnotherKindWarnsButKeepsItsTimes
     // A crawl naming a plain text window is a text window too.
     EXPECT_TRUE(Build("<crawl name=\"Title\" text=\"Again\"/>").built);
     EXPECT_EQ(BuilderTextOf(*window), QStringLiteral("Again"));
+
+    // Each change is one step of the window's undo.
+    CPelmar2dCGDLObject& editing = window->LegacyWindow().DLObject();
+    ASSERT_TRUE(editing.Undo());
+    EXPECT_EQ(BuilderTextOf(*window), QStringLiteral("Hello"));
+    ASSERT_TRUE(editing.Undo());
+    EXPECT_TRUE(BuilderTextOf(*window).isEmpty());
+    EXPECT_FALSE(editing.CanUndo());
+    ASSERT_TRUE(Build("<crawl name=\"Title\" text=\"Again\"/>").built);
 
     // An image naming the window: a warning, the window untouched, its in
     // and out points and keys still set.
