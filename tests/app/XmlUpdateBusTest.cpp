@@ -36,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -162,130 +164,129 @@ TEST(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAnd
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-TEST(XmlUpdateMovieBus, AMovieElementMakesAMovieNodeOfItsClipOnlyWhereAutocreateAllows)
+// The program with its windows offscreen and its automation server on a
+// bus of the test's own, and one client's root object.
+class XmlBusProgram : public ::testing::Test
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
+protected:
+    void SetUp() override
     {
-        CSceneGraph* scene = app.GetTimelineDoc() ? app.GetTimelineDoc()->GetCurrentScene() : nullptr;
-        ASSERT_NE(scene, nullptr);
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("xml-movie-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
+        ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+        ASSERT_FALSE(m_bus.Address().isEmpty()) << "dbus-daemon did not start";
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("DISPLAY", ":offscreen", 1);
+        m_app = std::make_unique<COrviaApp>(s_argc, s_argv);
+        ASSERT_TRUE(m_app->InitInstance());
+        ::unsetenv("DISPLAY");
+        ASSERT_TRUE(m_server.StartOn(m_bus.Address()));
+        m_scene = m_app->GetTimelineDoc() ? m_app->GetTimelineDoc()->GetCurrentScene() : nullptr;
+        ASSERT_NE(m_scene, nullptr);
+        m_client = QDBusConnection::connectToBus(m_bus.Address(), kClientName);
+        ASSERT_TRUE(m_client.isConnected());
+        const QDBusMessage created = m_client.call(
             QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
                                            QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
             QDBus::BlockWithGui, 60000);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const auto describe = [&clip](const char* autocreate) {
-            return QStringLiteral("<transition name=\"Default\" autocreate=\"%1\">"
-                                  "<movie name=\"Opener\" filename=\"%2\" inpoint=\"6\"/></transition>")
-                .arg(QLatin1String(autocreate), clip);
-        };
-
-        const QDBusMessage refused = Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, describe("false")});
-        EXPECT_EQ(XmlBusErrorValue(refused), 0);
-        EXPECT_EQ(scene->FindNode("Opener", nullptr), nullptr);
-        EXPECT_EQ(log.Count("SceneBuilder", "Failed to create/resolve Movie in 2nd pass of XML Parse"), 1u);
-
-        const QDBusMessage made = Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, describe("true")});
-        EXPECT_EQ(XmlBusErrorValue(made), 0)
-            << Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
-        CNode* node = scene->FindNode("Opener", nullptr);
-        ASSERT_NE(node, nullptr) << "the node takes the description's name";
-        auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(node->GetPrimitive());
-        ASSERT_NE(movie, nullptr);
-        EXPECT_EQ(movie->GetMovieMgr().GetLocalPath(), clip);
-        EXPECT_EQ(movie->GetTotalFrames(), 30);
-        EXPECT_EQ(node->GetStartFrame(), 6);
-        EXPECT_EQ(log.Count("SceneBuilder", "Failed to create/resolve Movie in 2nd pass of XML Parse"), 1u)
-            << "no warning for the movie made";
-
-        // Sent again, the description finds the node it made: no second movie.
-        Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, describe("true")});
-        int movies = 0;
-        for (CNode* each = scene->GetNextNode(nullptr); each; each = scene->GetNextNode(each))
-            movies += dynamic_cast<orvia::CMoviePrimitive*>(each->GetPrimitive()) ? 1 : 0;
-        EXPECT_EQ(movies, 1);
+        m_root = created.arguments().value(0).value<QDBusObjectPath>().path();
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("xml-movie-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    void TearDown() override
+    {
+        m_client = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(kClientName);
+        m_server.Stop();
+        if (m_app)
+            EXPECT_EQ(m_app->ExitInstance(), 0);
+    }
+    // XMLUpdate of the description: its error value.
+    int Update(const QString& description)
+    {
+        return XmlBusErrorValue(Invoke(m_client, m_root, "XMLUpdate", kXmlBusMethod, {1, description}));
+    }
+    std::string ErrorString()
+    {
+        return Value(Invoke(m_client, m_root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
+    }
+
+    static inline int s_argc = 1;
+    static inline char s_name[] = "orvia";
+    static inline char* s_argv[] = {s_name, nullptr};
+    const QString kClientName = QStringLiteral("xml-program-client");
+    orvia::test::OwnSessionBus m_bus;
+    orvia::test::LogCapture m_log;
+    std::unique_ptr<COrviaApp> m_app;
+    orvia::automation::CAutomationServer m_server;
+    QDBusConnection m_client{QString()};
+    QString m_root;
+    CSceneGraph* m_scene = nullptr;
+};
+
+using XmlUpdateMovieBus = XmlBusProgram;
+
+TEST_F(XmlUpdateMovieBus, AMovieElementMakesAMovieNodeOfItsClipOnlyWhereAutocreateAllows)
+{
+    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
+    const auto describe = [&clip](const char* autocreate) {
+        return QStringLiteral("<transition name=\"Default\" autocreate=\"%1\">"
+                              "<movie name=\"Opener\" filename=\"%2\" inpoint=\"6\"/></transition>")
+            .arg(QLatin1String(autocreate), clip);
+    };
+    const std::string refusedText = "Failed to create/resolve Movie in 2nd pass of XML Parse";
+
+    EXPECT_EQ(Update(describe("false")), 0);
+    EXPECT_EQ(m_scene->FindNode("Opener", nullptr), nullptr);
+    EXPECT_EQ(m_log.Count("SceneBuilder", refusedText), 1u);
+
+    EXPECT_EQ(Update(describe("true")), 0) << ErrorString();
+    CNode* node = m_scene->FindNode("Opener", nullptr);
+    ASSERT_NE(node, nullptr) << "the node takes the description's name";
+    auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(node->GetPrimitive());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetMovieMgr().GetLocalPath(), clip);
+    EXPECT_EQ(movie->GetTotalFrames(), 30);
+    EXPECT_EQ(node->GetStartFrame(), 6);
+    EXPECT_EQ(m_log.Count("SceneBuilder", refusedText), 1u) << "no warning for the movie made";
+
+    // Sent again, the description finds the node it made: no second movie.
+    Update(describe("true"));
+    int movies = 0;
+    for (CNode* each = m_scene->GetNextNode(nullptr); each; each = m_scene->GetNextNode(each))
+        movies += dynamic_cast<orvia::CMoviePrimitive*>(each->GetPrimitive()) ? 1 : 0;
+    EXPECT_EQ(movies, 1);
 }
 
-TEST(XmlUpdateFollowBus, ATemplateFollowingTheOneADescriptionLengthensMovesAfterIt)
-{
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    {
-        CSceneGraph* scene = app.GetTimelineDoc() ? app.GetTimelineDoc()->GetCurrentScene() : nullptr;
-        ASSERT_NE(scene, nullptr);
-        auto* window = new CWindow2D;
-        auto* node = new CNode(window, scene, true);
-        node->SetName(QStringLiteral("Score board"));
-        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
-        tagTemplate0 team;
-        team.number = 1;
-        team.placement = {0, 0, 300, 40};
-        team.text = QStringLiteral("Home");
-        tagTemplate0 score = team;
-        score.number = 2;
-        score.placement = {400, 0, 500, 40};
-        score.text = QStringLiteral("12");
-        score.autoFollow = 1;
-        score.autoFollowSpacing = 8;
-        CLegacy2DElement* first = window->LegacyWindow().DLObject().AddLegacy2D(&team);
-        CLegacy2DElement* second = window->LegacyWindow().DLObject().AddLegacy2D(&score);
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
-        ASSERT_TRUE(window->LegacyWindow().CheckAutoFollow(second->RowBased()));
-        const int32_t before = second->GetX();
+using XmlUpdateFollowBus = XmlBusProgram;
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("xml-follow-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QDBusMessage updated =
-            Invoke(client, root, "XMLUpdate", kXmlBusMethod,
-                   {1, QStringLiteral("<textwindow name=\"Score board\"><template number=\"1\" "
-                                      "text=\"Home team of the evening\"/></textwindow>")});
-        EXPECT_EQ(XmlBusErrorValue(updated), 0)
-            << Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
-        EXPECT_EQ(first->RowBased()->GetUnicodeText(true, 13), QStringLiteral("Home team of the evening"));
-        EXPECT_GT(second->GetX(), before);
-        EXPECT_EQ(second->GetX(), first->RowBased()->BoundingBox().right + 8);
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("xml-follow-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+TEST_F(XmlUpdateFollowBus, ATemplateFollowingTheOneADescriptionLengthensMovesAfterIt)
+{
+    auto* window = new CWindow2D;
+    auto* node = new CNode(window, m_scene, true);
+    node->SetName(QStringLiteral("Score board"));
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    tagTemplate0 team;
+    team.number = 1;
+    team.placement = {0, 0, 300, 40};
+    team.text = QStringLiteral("Home");
+    tagTemplate0 score = team;
+    score.number = 2;
+    score.placement = {400, 0, 500, 40};
+    score.text = QStringLiteral("12");
+    score.autoFollow = 1;
+    score.autoFollowSpacing = 8;
+    CLegacy2DElement* first = window->LegacyWindow().DLObject().AddLegacy2D(&team);
+    CLegacy2DElement* second = window->LegacyWindow().DLObject().AddLegacy2D(&score);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(window->LegacyWindow().CheckAutoFollow(second->RowBased()));
+    const int32_t before = second->GetX();
+
+    EXPECT_EQ(Update(QStringLiteral("<textwindow name=\"Score board\"><template number=\"1\" "
+                                    "text=\"Home team of the evening\"/></textwindow>")),
+              0)
+        << ErrorString();
+    EXPECT_EQ(first->RowBased()->GetUnicodeText(true, 13), QStringLiteral("Home team of the evening"));
+    EXPECT_GT(second->GetX(), before);
+    EXPECT_EQ(second->GetX(), first->RowBased()->BoundingBox().right + 8);
 }
 
 } // namespace
