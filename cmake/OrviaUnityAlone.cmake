@@ -105,4 +105,6 @@ set(ORVIA_UNITY_ALONE
   tests/platform/threads/WorkerThreadTest.cpp
   tests/templates3d/textmgr/TextManagerTest.cpp
   src/app/ColladaCanvasHost.cpp
+  # Magick++'s headers define pixel macros (SetPixelRGBA) that our image classes' members share.
+  src/automation/sceneproxy/BackgroundPixels.cpp
 )
