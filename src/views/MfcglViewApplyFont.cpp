@@ -3,12 +3,14 @@
 // of the current scene. Text windows take it through their engine (a text
 // edit step each); 3D templates and 3D characters take it only when the
 // effect record asks for 3D text too (its apply mode 2), as the 3D font data
-// of it. The 3D work runs with the view's context current.
+// of it. The 3D work runs with the view's context current. A record that
+// applies nothing asks instead for the font of the text at the caret.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
+#include "core/types/FontData.h"
 #include "document/undo/UndoEditText.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessageNumbers.h"
@@ -18,6 +20,7 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/window/Window2D.h"
@@ -26,6 +29,35 @@ namespace {
 
 // The record's apply mode that lets 3D text take the font as well.
 constexpr int32_t kApplyFontTo3DText = 2;
+// No font is being applied.
+constexpr int32_t kApplyFontNone = 0;
+
+// The records from the text at the view's caret: the edited text window's
+// caret character, else the edited 3D template's caret character (its
+// default font without one) and effect record. 1 when filled, 0 when no text
+// is edited.
+int32_t FillFontFromViewCaret(const CMfcglView& view, LOGFONTA& font, EFFPAR& effects)
+{
+    if (auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(true))) {
+        // The caret takes the character's font and effects, as the canvas's
+        // own pick-up does; without a character before it, it keeps its own.
+        CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
+        text.PickupColorFontProperties();
+        font = text.CurrentFont();
+        effects = text.CurrentEffects();
+        effects.applyMode = kApplyFontNone;
+        return 1;
+    }
+    const C3DTemplate* textTemplate = view.GetActiveTemplate();
+    if (!textTemplate)
+        return 0;
+    const CCharacterPrimitive* caret = textTemplate->GetCaretCharacter();
+    const CFontData* data = caret ? caret->GetFontData() : nullptr;
+    font = data ? data->FDLogFont() : textTemplate->GetDefaultFont();
+    effects = textTemplate->GetEffectRecord();
+    effects.applyMode = kApplyFontNone;
+    return 1;
+}
 
 } // namespace
 
@@ -33,10 +65,14 @@ std::optional<intptr_t> CMfcglView::ServeApplyFontMessage(uint32_t message, uint
 {
     if (message != orvia::msg::UWM_APPLY_FONT)
         return std::nullopt;
-    const auto* font = reinterpret_cast<const LOGFONTA*>(wParam);
-    const auto* effects = reinterpret_cast<const EFFPAR*>(lParam);
+    auto* font = reinterpret_cast<LOGFONTA*>(wParam);
+    auto* effects = reinterpret_cast<EFFPAR*>(lParam);
     if (!font || !effects)
         return 0;
+    // Whoever applies raises the record's apply mode around the send; a
+    // record without it asks for the font at the caret.
+    if (effects->applyMode == kApplyFontNone)
+        return FillFontFromViewCaret(*this, *font, *effects);
     return ApplyFontToSelectedObjects(*font, *effects);
 }
 

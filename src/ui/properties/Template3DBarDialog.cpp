@@ -2,6 +2,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "platform/messaging/WindowMessages.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
@@ -41,6 +42,8 @@ constexpr int32_t kTemplate3DBarPercentMaximum = 100;
 constexpr double kTemplate3DBarPercent = 100.0;
 // Max Rows takes the template's row count, at least 1, when checked at 0.
 constexpr int32_t kTemplate3DBarRowsWithoutTemplate = 5;
+// The effect record's apply mode that applies nothing: the view fills it.
+constexpr int32_t kTemplate3DBarAskForFont = 0;
 
 constexpr std::array<const char*, 4> kTemplate3DBarTypes = {"Static", "Crawl", "Roll", "Type On"};
 constexpr std::array<const char*, 3> kTemplate3DBarQualities = {"1x", "4x", "8x"};
@@ -129,6 +132,7 @@ struct C3DTemplateBarDialog::Controls
     QCheckBox* verticalTyping = nullptr;
     QComboBox* digits = nullptr;
     QPushButton* setFont = nullptr;
+    QPushButton* pickup = nullptr;
     QPushButton* copy = nullptr;
     QPushButton* paste = nullptr;
     CFontSample* sample = nullptr;
@@ -315,10 +319,11 @@ void C3DTemplateBarDialog::BuildOptionControls()
 
     auto* actions = new QHBoxLayout;
     c.setFont = Template3DBarButton(this, "Set");
+    c.pickup = Template3DBarButton(this, "Pickup");
     c.copy = Template3DBarButton(this, "Copy");
     c.paste = Template3DBarButton(this, "Paste");
     c.paste->setEnabled(false);
-    for (QPushButton* button : {c.setFont, c.copy, c.paste})
+    for (QPushButton* button : {c.setFont, c.pickup, c.copy, c.paste})
         actions->addWidget(button);
     c.sample = new CFontSample(this);
     c.sample->setObjectName(QStringLiteral("Font Sample"));
@@ -643,6 +648,7 @@ void C3DTemplateBarDialog::ConnectOptions()
         LoadFromTemplate();
     });
     connect(c.setFont, &QPushButton::clicked, this, [this] { SetFontFromDocument(); });
+    connect(c.pickup, &QPushButton::clicked, this, [this] { PickupFont(); });
     connect(c.copy, &QPushButton::clicked, this, [this] { CopySettings(); });
     connect(c.paste, &QPushButton::clicked, this, [this] { PasteSettings(); });
 }
@@ -778,6 +784,24 @@ void C3DTemplateBarDialog::SetFontFromDocument()
         Repaint();
     }
     m_controls->sample->SetEffects(m_effects);
+}
+
+bool C3DTemplateBarDialog::PickupFont()
+{
+    if (!m_view)
+        return false;
+    LOGFONTA font = m_font;
+    EFFPAR effects = m_effects;
+    // The record asks the view for the font rather than giving it one.
+    effects.applyMode = kTemplate3DBarAskForFont;
+    if (m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, reinterpret_cast<uintptr_t>(&font),
+                              reinterpret_cast<intptr_t>(&effects), nullptr) == 0)
+        return false;
+    m_font = font;
+    m_effects = effects;
+    m_controls->sample->SetEffects(m_effects);
+    NotifyDocument(orvia::hint::kFontChosen, nullptr);
+    return true;
 }
 
 // ---- link size to fit ----

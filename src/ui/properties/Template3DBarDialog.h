@@ -90,6 +90,12 @@ public:
     // "Set": the canvas document's current font becomes the template's
     // default font and the format of all its text.
     void SetFontFromDocument();
+    // "Pickup": the view fills the bar's font and effects from the text at
+    // its caret, and its document hears of the font (hint 9). False when
+    // there is no view or no text is edited there.
+    bool PickupFont();
+    const LOGFONTA& FieldFont() const { return m_font; }
+    const EFFPAR& FieldEffects() const { return m_effects; }
     // "Link Size To Fit >>": the node lists of the scene's 3D templates; on
     // OK the linked ones take the set of their names, the others none.
     // `run` runs the prepared dialog (modal by default) and says whether OK

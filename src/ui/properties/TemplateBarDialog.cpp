@@ -1,5 +1,6 @@
 #include "ui/properties/TemplateBarDialog.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "platform/messaging/WindowMessages.h"
 #include "text/engine2d/DefaultTextStyle.h"
@@ -43,6 +44,8 @@ namespace {
 constexpr int kTemplateBarWholeNumbers = 1;
 constexpr double kTemplateBarStep = 1.0;
 constexpr double kTemplateBarLargeStep = 10.0;
+// The effect record's apply mode that applies nothing: the view fills it.
+constexpr int32_t kTemplateBarAskForFont = 0;
 
 // The radio labels, in the order of their values; the Placeholder is hidden.
 constexpr std::array<const char*, 5> kTemplateBarRadioLabels = {"N&one", "&Center", "&Left", "Placeholder", "&Right"};
@@ -101,6 +104,7 @@ struct CTemplateBarDialog::Controls
     QButtonGroup* justification = nullptr;
     QCheckBox* pageCentre = nullptr;
     QPushButton* setFont = nullptr;
+    QPushButton* pickup = nullptr;
     QPushButton* setBackground = nullptr;
     QPushButton* clearBackground = nullptr;
     CFontSample* sample = nullptr;
@@ -211,9 +215,10 @@ void CTemplateBarDialog::BuildControls()
     c.paste = TemplateBarButton(this, "Paste");
     c.paste->setEnabled(false);
     c.setFont = TemplateBarButton(this, "Set");
+    c.pickup = TemplateBarButton(this, "Pickup");
     c.setBackground = TemplateBarButton(this, "Set &Bkg");
     c.clearBackground = TemplateBarButton(this, "Clear");
-    for (QPushButton* button : {c.reset, c.copy, c.paste, c.setFont, c.setBackground, c.clearBackground})
+    for (QPushButton* button : {c.reset, c.copy, c.paste, c.setFont, c.pickup, c.setBackground, c.clearBackground})
         actions->addWidget(button);
 
     c.sample = new CFontSample(this);
@@ -286,6 +291,7 @@ void CTemplateBarDialog::ConnectControls()
     connect(c.copy, &QPushButton::clicked, this, [this] { CopySettings(); });
     connect(c.paste, &QPushButton::clicked, this, [this] { PasteSettings(); });
     connect(c.setFont, &QPushButton::clicked, this, [this] { SetFontFromDocument(); });
+    connect(c.pickup, &QPushButton::clicked, this, [this] { PickupFont(); });
     connect(c.setBackground, &QPushButton::clicked, this, [this] {
         QPushButton* button = m_controls->setBackground;
         if (QMenu* menu = BackgroundMenu())
@@ -543,6 +549,25 @@ void CTemplateBarDialog::SetFontFromDocument()
     }
     FillControls();
     Apply();
+}
+
+bool CTemplateBarDialog::PickupFont()
+{
+    if (!m_view)
+        return false;
+    LOGFONTA font = m_font;
+    EFFPAR effects = m_effects;
+    // The record asks the view for the font rather than giving it one.
+    effects.applyMode = kTemplateBarAskForFont;
+    if (m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, reinterpret_cast<uintptr_t>(&font),
+                              reinterpret_cast<intptr_t>(&effects), nullptr) == 0)
+        return false;
+    m_font = font;
+    m_effects = effects;
+    FillControls();
+    if (CTimelineDoc* document = m_view->GetDocument())
+        document->UpdateAllViews(m_view, orvia::hint::kFontChosen, nullptr);
+    return true;
 }
 
 QMenu* CTemplateBarDialog::BackgroundMenu()

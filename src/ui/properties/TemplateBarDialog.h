@@ -79,6 +79,10 @@ public:
     void ClearLinks(bool updates);
     // "Set": the font of the view's document.
     void SetFontFromDocument();
+    // "Pickup": the view fills the field's font and effects from the text
+    // at its caret, and its document hears of the font (hint 9). False when
+    // there is no view or no text is edited there (the font stays).
+    bool PickupFont();
     // "Set &Bkg": the "Background" menu ("&Solid/Ramp Color", "&Graphic
     // File", "&Delete"), whose commands, and "Clear", go to the view as the
     // canvas's own background commands. Clear is enabled only while the
