@@ -1,141 +1,283 @@
 #include "ui/effectdialogs/FontSample.h"
 
+#include "text/engine2d/DefaultTextStyle.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/glyphs/GlyphStyle.h"
+#include "text/engine2d/glyphs/GlyphTextureSource.h"
+#include "text/engine2d/glyphs/TextMeasurer.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphBitmap.h"
 #include "text/fonts/GlyphFontCache.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QMainWindow>
 #include <QPainter>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int kSampleFixedPoint = 64; // 26.6 pixel sizes
-constexpr int kSampleMargin = 2;
-// The control's own size: the sample is scaled down to fit it, so that the
-// page keeps its size whatever the style's edges reach.
 constexpr int kSampleWidth = 160;
-constexpr int kSampleHeight = 20;
-constexpr double kSampleMinAspect = 1.0 / 16.0;
-constexpr double kSampleMaxAspect = 16.0;
-constexpr int kSampleMaxKerning = 64;
-const QColor kSampleGround(128, 128, 128);
+constexpr int kSampleHeight = 48;
+// The sample's letters: a capital and a small one.
+constexpr char32_t kSampleCapital = U'A';
+constexpr char32_t kSampleSmall = U'a';
+constexpr char32_t kSampleUnderscore = U'_';
+// The letter whose picture a bitmap font shows.
+constexpr int32_t kSampleBitmapLetter = 'A';
+// The marks: inset from the sides, the baseline mark this far above it.
+constexpr int kSampleMarkInset = 5;
+constexpr int kSampleBaselineMark = 2;
+// The not-found slash: its width, its start and how far short of the
+// corner it ends when the control is nearly square.
+constexpr int kSampleSlashWidth = 3;
+constexpr int kSampleSlashStart = 3;
+constexpr int kSampleNearlySquare = 4;
+constexpr int kSampleStatusTimeoutMs = 5000;
+const QColor kSampleMarkColour(255, 0, 0);
 
-struct SampleGlyph
+// A glyph drawn in the sample's style, placed with its pen at `pen` on the baseline.
+struct SampleLetter
 {
-    std::shared_ptr<const orvia::GlyphBitmap> bitmap;
-    int32_t penX = 0;
+    CGlyphStyle::Picture picture;
+    float advance = 0.0f;
+    bool IsEmpty() const { return picture.width <= 0 || picture.height <= 0; }
 };
 
-// The sample's glyphs with their pen positions along one row; the row's
-// width in *width.
-std::vector<SampleGlyph> LayOutSample(const orvia::FontFace& face, const EFFPAR& effects, int32_t* width)
+SampleLetter DrawSampleLetter(const orvia::FontFace& face, double emPixels, const CGlyphStyle& style, char32_t code)
 {
-    CGlyphFontCache& cache = CGlyphFontCache::Instance();
-    const double aspect = std::isfinite(effects.aspect)
-        ? std::clamp(effects.aspect, kSampleMinAspect, kSampleMaxAspect)
-        : 1.0;
-    const int32_t kerning = std::clamp(effects.kerning, -kSampleMaxKerning, kSampleMaxKerning);
-    std::vector<SampleGlyph> glyphs;
-    double pen = 0.0;
-    for (const char* c = CFontSample::kSampleText; *c; ++c) {
-        const uint32_t glyph = face.GlyphForCodepoint(static_cast<char32_t>(*c));
-        auto bitmap = cache.GetBitmap(face, glyph, CFontSample::kPixelsPerEm * kSampleFixedPoint);
-        if (!bitmap)
-            continue;
-        glyphs.push_back({bitmap, static_cast<int32_t>(std::lround(pen))});
-        pen += bitmap->advance * aspect + kerning;
-    }
-    *width = std::max(1, static_cast<int32_t>(std::lround(pen)));
-    return glyphs;
+    SampleLetter letter;
+    const uint32_t glyph = face.GlyphForCodepoint(code);
+    if (glyph == 0)
+        return letter;
+    auto bitmap = CGlyphFontCache::Instance().GetBitmap(face, glyph,
+                                                         static_cast<int32_t>(std::lround(emPixels * kSampleFixedPoint)));
+    if (!bitmap)
+        return letter;
+    letter.picture = style.Render(*bitmap);
+    letter.advance = static_cast<float>(bitmap->advance * style.XScale());
+    return letter;
 }
 
-QImage PictureImage(const CGlyphStyle::Picture& picture)
+QImage SampleLetterImage(const CGlyphStyle::Picture& picture)
 {
     // The picture's bytes are straight RGBA, rows top down.
     return QImage(picture.rgba.data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGBA8888)
         .copy();
 }
 
+bool IsMovieTextureName(const std::string& name)
+{
+    const QString lower = QString::fromStdString(name).toLower();
+    return lower.endsWith(QStringLiteral(".mov")) || lower.endsWith(QStringLiteral(".avi"));
+}
+
 } // namespace
 
-CFontSample::CFontSample(QWidget* parent) : QWidget(parent)
+CFontSample::CFontSample(QWidget* parent)
+    : QWidget(parent), m_measurer(std::make_unique<orvia::engine2d::TextMeasurer>())
 {
     setObjectName(QString::number(kControlId));
     setMinimumHeight(kSampleHeight);
+    orvia::engine2d::InitDefaultTextStyle(&m_font, &m_effects, 0);
     Rebuild();
 }
+
+CFontSample::~CFontSample() = default;
 
 QSize CFontSample::sizeHint() const
 {
     return {kSampleWidth, kSampleHeight};
 }
 
-void CFontSample::SetEffects(const EFFPAR& effects)
+void CFontSample::SetFontSample(const LOGFONTA& font, const EFFPAR& effects)
 {
+    m_font = font;
     m_effects = effects;
     Rebuild();
     update();
 }
 
+void CFontSample::SetEffects(const EFFPAR& effects)
+{
+    SetFontSample(m_font, effects);
+}
+
+QSize CFontSample::Area() const
+{
+    // Before a layout has placed it, the control has its hinted size.
+    return testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+}
+
+void CFontSample::resizeEvent(QResizeEvent*)
+{
+    Rebuild();
+}
+
 void CFontSample::Rebuild()
 {
     m_picture = QImage();
-    const std::shared_ptr<orvia::FontFace> face =
-        CGlyphFontCache::Instance().GetFont(orvia::FontRequest{orvia::kDefaultFontFamily});
-    if (!face || face->UnitsPerEm() <= 0)
+    m_pictureOrigin = QPoint();
+    m_notFound = false;
+    m_plan = FontSamplePlan{};
+    setToolTip(QString());
+    const QString faceName = orvia::engine2d::FaceNameOf(m_font);
+    if (m_effects.BitmapFont()) {
+        setToolTip(faceName);
+        ShowBitmapFont();
         return;
-    int32_t rowWidth = 0;
-    const std::vector<SampleGlyph> glyphs = LayOutSample(*face, m_effects, &rowWidth);
-    const int32_t ascender = face->Ascender() * kPixelsPerEm / face->UnitsPerEm();
-    const int32_t descender = std::abs(face->Descender()) * kPixelsPerEm / face->UnitsPerEm();
-    // One ramp over the whole row, as a text window spreads it over a row.
-    const orvia::engine2d::Rect32 row{0, 0, rowWidth, ascender + descender};
-    const CGlyphStyle style = CGlyphStyle::From(m_effects);
-
-    struct Placed
-    {
-        QImage image;
-        QPoint at;
-    };
-    std::vector<Placed> placed;
-    QRect bounds;
-    for (const SampleGlyph& glyph : glyphs) {
-        const CGlyphStyle::RampFrame frame = CGlyphStyle::RowRampFrame(row, glyph.penX, ascender);
-        const CGlyphStyle::Picture picture = style.Render(*glyph.bitmap, &frame);
-        if (picture.width <= 0 || picture.height <= 0)
-            continue;
-        const QPoint at(glyph.penX + picture.left, ascender - picture.top);
-        placed.push_back({PictureImage(picture), at});
-        bounds |= QRect(at, QSize(picture.width, picture.height));
     }
-    if (bounds.isEmpty())
+    m_bitmapImage = QImage();
+    m_bitmapName.clear();
+    const QSize area = Area();
+    if (area.isEmpty())
         return;
-    m_picture = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    m_picture.fill(Qt::transparent);
-    QPainter painter(&m_picture);
-    for (const Placed& p : placed)
-        painter.drawImage(p.at - bounds.topLeft(), p.image);
+
+    LOGFONTA asked = m_font;
+    asked.lfWidth = 0;
+    asked.lfHeight = m_font.lfHeight > 0 ? FontSamplePlan::HeightOf(m_font) : -FontSamplePlan::HeightOf(m_font);
+    const orvia::engine2d::TextMeasurer::FontMetrics& atH = m_measurer->Metrics(asked, m_effects);
+    const double emAtH = atH.emPixels;
+    const int32_t internalLeading = std::max(0, static_cast<int32_t>(std::lround(atH.ascent + atH.descent - emAtH)));
+    m_plan = FontSamplePlan::Make(m_font, m_effects, area.height(), {internalLeading, atH.descent});
+    if (!m_plan.drawable)
+        return;
+    if (!faceName.isEmpty()) {
+        const orvia::FontRequest request{faceName.toStdString(), m_font.lfWeight, m_font.lfItalic != 0};
+        m_notFound = CGlyphFontCache::Instance().FindFont(request) == nullptr;
+    }
+    setToolTip(m_notFound ? QString::fromLatin1(kNotFoundTip)
+                          : QStringLiteral("%1 %2").arg(faceName).arg(m_font.lfHeight));
+
+    const LOGFONTA drawn = m_plan.DrawnFont(m_font);
+    const EFFPAR effects = ReadableTextures(m_plan.effects);
+    const orvia::engine2d::TextMeasurer::FontMetrics& metrics = m_measurer->Metrics(drawn, effects);
+    if (!metrics.face)
+        return;
+    const CGlyphStyle style = CGlyphStyle::From(effects, metrics.xScale);
+    const SampleLetter capital = DrawSampleLetter(*metrics.face, metrics.emPixels, style, kSampleCapital);
+    const SampleLetter small = DrawSampleLetter(*metrics.face, metrics.emPixels, style, kSampleSmall);
+    if (capital.IsEmpty() || small.IsEmpty())
+        return;
+
+    // The pair centred across the area, on the baseline; lifted when a
+    // letter would reach below the area.
+    const int32_t smallPen = static_cast<int32_t>(std::lround(capital.advance));
+    const int32_t left = std::min(capital.picture.left, smallPen + small.picture.left);
+    const int32_t right =
+        std::max(capital.picture.left + capital.picture.width, smallPen + small.picture.left + small.picture.width);
+    const int32_t pen = (area.width() - (right - left)) / 2 - left;
+    int32_t baseline = m_plan.baseline;
+    const int32_t lowest = std::max(capital.picture.height - capital.picture.top, small.picture.height - small.picture.top);
+    if (baseline + lowest > area.height())
+        baseline = area.height() - lowest;
+
+    QImage whole(area, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    QRect inked;
+    {
+        QPainter painter(&whole);
+        if (m_font.lfUnderline) {
+            // The underscore stretched under both letters.
+            const SampleLetter bar = DrawSampleLetter(*metrics.face, metrics.emPixels, style, kSampleUnderscore);
+            if (!bar.IsEmpty()) {
+                const QRect under(pen + left, baseline - bar.picture.top, right - left, bar.picture.height);
+                painter.drawImage(under, SampleLetterImage(bar.picture));
+                inked |= under;
+            }
+        }
+        for (const auto& [letter, at] : {std::pair{&capital, pen}, std::pair{&small, pen + smallPen}}) {
+            const QPoint corner(at + letter->picture.left, baseline - letter->picture.top);
+            painter.drawImage(corner, SampleLetterImage(letter->picture));
+            inked |= QRect(corner, QSize(letter->picture.width, letter->picture.height));
+        }
+    }
+    inked &= QRect(QPoint(0, 0), area);
+    if (inked.isEmpty())
+        return;
+    m_picture = whole.copy(inked);
+    m_pictureOrigin = inked.topLeft();
+}
+
+EFFPAR CFontSample::ReadableTextures(const EFFPAR& effects)
+{
+    EFFPAR readable = effects;
+    auto check = [this](size_t slot, const std::string& name) {
+        // Movies are never read; a name is reported once, until it changes.
+        if (IsMovieTextureName(name))
+            return false;
+        const bool readableName = CGlyphTextureSource::Instance().Get(name) != nullptr;
+        if (!readableName && m_textureNames[slot] != name)
+            ReportMissingTexture(name);
+        m_textureNames[slot] = name;
+        return readableName;
+    };
+    if (effects.FaceTextureInUse() && !check(0, effects.FaceTextureName()))
+        readable.faceHasTexture = 0;
+    const int32_t count = std::clamp(effects.edgeCount, 0, kEdgeSlots);
+    for (int32_t e = 0; e < count; ++e)
+        if (effects.EdgeTextureInUse(e) && !check(static_cast<size_t>(1 + e), effects.EdgeTextureName(e)))
+            readable.edgeHasTexture[e] = 0;
+    return readable;
+}
+
+void CFontSample::ReportMissingTexture(const std::string& name)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, kMissingTexture, name.c_str());
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* main = qobject_cast<QMainWindow*>(w)) {
+            main->statusBar()->showMessage(QString::fromLocal8Bit(text), kSampleStatusTimeoutMs);
+            return;
+        }
+    }
+}
+
+void CFontSample::ShowBitmapFont()
+{
+    const char* file = m_effects.BitmapFont()->PathAndFile(kSampleBitmapLetter);
+    const QString name = file ? QString::fromLocal8Bit(file) : QString();
+    if (!m_bitmapImage.isNull() && name.compare(m_bitmapName, Qt::CaseInsensitive) == 0)
+        return;
+    m_bitmapName = name;
+    m_bitmapImage = name.isEmpty() ? QImage() : QImage(name);
+    if (m_bitmapImage.isNull())
+        m_bitmapImage = QImage(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kBitmapFontStandIn)));
 }
 
 void CFontSample::paintEvent(QPaintEvent*)
 {
+    if (rect().isEmpty())
+        return;
     QPainter painter(this);
-    painter.fillRect(rect(), kSampleGround);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    if (m_effects.BitmapFont()) {
+        if (!m_bitmapImage.isNull()) {
+            QSize shown = m_bitmapImage.size();
+            if (shown.width() > width() || shown.height() > height())
+                shown.scale(size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRect(QPoint(0, 0), shown), m_bitmapImage);
+        }
+        return;
+    }
     if (m_picture.isNull())
         return;
-    // Centred; a sample wider than the control is scaled down to fit.
-    const QRect room = rect().adjusted(kSampleMargin, kSampleMargin, -kSampleMargin, -kSampleMargin);
-    QSize size = m_picture.size();
-    if (size.width() > room.width() || size.height() > room.height())
-        size.scale(room.size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(0, 0), size);
-    target.moveCenter(room.center());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_picture);
+    painter.drawImage(m_pictureOrigin, m_picture);
+    painter.setPen(QPen(kSampleMarkColour, 1));
+    for (int y : {m_plan.upperMarker, m_plan.baseline - kSampleBaselineMark})
+        painter.drawLine(kSampleMarkInset, y, width() - kSampleMarkInset, y);
+    if (m_notFound) {
+        int corner = std::min(width(), height());
+        if (std::abs(width() - height()) < kSampleNearlySquare)
+            corner -= kSampleSlashStart;
+        painter.setPen(QPen(kSampleMarkColour, kSampleSlashWidth));
+        painter.drawLine(kSampleSlashStart, kSampleSlashStart, corner, corner);
+    }
 }

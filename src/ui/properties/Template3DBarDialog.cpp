@@ -392,7 +392,7 @@ void C3DTemplateBarDialog::LoadFromTemplate()
         m_font = t->GetDefaultFont();
         m_effects = t->GetEffectRecord();
     }
-    c.sample->SetEffects(m_effects);
+    c.sample->SetFontSample(m_font, m_effects);
     c.paste->setEnabled(CanPaste());
     RefreshBounds();
     ShowDirection();
@@ -783,7 +783,7 @@ void C3DTemplateBarDialog::SetFontFromDocument()
         m_template->ApplyDefaultFont(m_font);
         Repaint();
     }
-    m_controls->sample->SetEffects(m_effects);
+    m_controls->sample->SetFontSample(m_font, m_effects);
 }
 
 bool C3DTemplateBarDialog::PickupFont()
@@ -799,7 +799,7 @@ bool C3DTemplateBarDialog::PickupFont()
         return false;
     m_font = font;
     m_effects = effects;
-    m_controls->sample->SetEffects(m_effects);
+    m_controls->sample->SetFontSample(m_font, m_effects);
     NotifyDocument(orvia::hint::kFontChosen, nullptr);
     return true;
 }
@@ -857,7 +857,7 @@ void C3DTemplateBarDialog::ShowBar(bool interfaceHidden)
         DockAboveStatusBar();
         m_placed = true;
     }
-    m_controls->sample->SetEffects(m_effects);
+    m_controls->sample->SetFontSample(m_font, m_effects);
 }
 
 void C3DTemplateBarDialog::HideBar()

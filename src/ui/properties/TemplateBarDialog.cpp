@@ -328,7 +328,7 @@ void CTemplateBarDialog::FillControls()
     c.defaultContent->setEditText(edited);
     c.paste->setEnabled(m_copy != nullptr);
     c.clearBackground->setEnabled(CanClearBackground());
-    c.sample->SetEffects(m_effects);
+    c.sample->SetFontSample(m_font, m_effects);
     ShowSpacing();
     m_filling = false;
 }
@@ -406,7 +406,7 @@ bool CTemplateBarDialog::GetFieldSettings(tagTemplate0* record)
     if (m_defaultChosen)
         record->text = m_defaultContent;
     m_defaultChosen = false;
-    m_controls->sample->SetEffects(m_effects);
+    m_controls->sample->SetFontSample(m_font, m_effects);
     return true;
 }
 
