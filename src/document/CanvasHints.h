@@ -29,6 +29,7 @@ inline constexpr uint32_t kTransformChanged = 19;
 inline constexpr uint32_t kKeyTrackDeleted = 20;
 inline constexpr uint32_t kTransformActivated = 22;
 inline constexpr uint32_t kSceneChanged = 23;
+inline constexpr uint32_t kTextSelectionChanged = 25; // the text editor's selection or its template's text options
 inline constexpr uint32_t kOutputSwitching = 1615;
 inline constexpr uint32_t kSceneContinued = 1618; // a scene continued from an event (high word: the output's number)
 

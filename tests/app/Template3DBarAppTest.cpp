@@ -4,12 +4,15 @@
 // shows the selected template in the bar, docked above the status bar; a
 // type chosen in the bar goes into the template; the command again hides it.
 // The bar's Prev/Next step through the canvas's template fields: the 3D
-// templates and a text window's field, wrapping.
+// templates and a text window's field, wrapping. "Set" gives the template
+// the document's font and the view gives it its text again; Numeric and All
+// Caps reach the style document's view.
 
 #include "app/OrviaApp.h"
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/StyleViewLink.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"
@@ -25,8 +28,10 @@
 #include "views/MfcglView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -35,6 +40,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -185,6 +192,76 @@ TEST(Template3DBarStepApp, PrevAndNextStepThroughTheCanvasTemplateFields)
     EXPECT_TRUE(bar->isVisible());
     previous->click();
     EXPECT_EQ(document->GetSelectedNode(), text->GetOwnerNode()) << "Prev steps back";
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+class Template3DBarAppStyleView : public orvia::IStyleView
+{
+public:
+    void OnCanvasUpdate(orvia::IDocumentView*, uint32_t hint, void* object) override { heard.push_back({hint, object}); }
+    void ReapplyOwnStyle() override {}
+    orvia::ICurrentStyle* GetCurrentStyle() override { return nullptr; }
+    std::vector<std::pair<uint32_t, void*>> heard;
+};
+
+TEST(Template3DBarFontApp, SetKeepsTheTextAndTheTextOptionsReachTheStyleView)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(view, nullptr);
+    auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+    ASSERT_NE(bars, nullptr);
+    orvia::ui::C3DTemplateBarDialog* bar = bars->Template3DBar(*view);
+    ASSERT_NE(bar, nullptr);
+    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
+    window->show();
+    QApplication::processEvents();
+    CSceneGraph* scene = document->GetCurrentScene();
+    CNode* node = nullptr;
+    C3DTemplate* headline = Template3DBarAppTemplate(*scene, QStringLiteral("Headline"), &node);
+    ASSERT_NE(headline, nullptr);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    ASSERT_EQ(bar->Template(), headline);
+
+    orvia::LogFontA font{};
+    font.lfHeight = -60;
+    font.lfWeight = 700;
+    std::strncpy(font.lfFaceName, "DejaVu Serif", sizeof(font.lfFaceName) - 1);
+    document->RestoreTextStyle(font, document->GetCurrentTextEffects(), 0);
+    scene->ClearQueuedNames();
+    bar->findChild<QPushButton*>(QStringLiteral("Set"))->click();
+    EXPECT_EQ(QString::fromLatin1(headline->GetDefaultFont().lfFaceName), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(headline->GetText(), QStringLiteral("Headline")) << "the text is kept";
+    EXPECT_TRUE(scene->IsNameQueued(QString::fromStdString(node->GetDescription(true))))
+        << "the view gave the template its text again";
+
+    orvia::IStyleView* attached = document->GetStyleView();
+    Template3DBarAppStyleView style;
+    document->SetStyleView(&style);
+    bar->findChild<QCheckBox*>(QStringLiteral("Numeric"))->click();
+    bar->findChild<QCheckBox*>(QStringLiteral("All Caps"))->click();
+    bar->findChild<QCheckBox*>(QStringLiteral("Auto Erase"))->click();
+    std::vector<std::pair<uint32_t, void*>> notices;
+    for (const auto& heard : style.heard)
+        if (heard.first == orvia::hint::kTextSelectionChanged)
+            notices.push_back(heard);
+    ASSERT_EQ(notices.size(), 2u) << "Numeric and All Caps, not Auto Erase";
+    EXPECT_EQ(notices[0].second, headline);
+    EXPECT_TRUE(headline->TestFlag(C3DTemplate::kNumeric));
+    document->SetStyleView(attached);
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -2,10 +2,12 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/StyleViewLink.h"
 #include "platform/messaging/WindowMessages.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/primitive/TemplateData.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/DefaultTextStyle.h"
 #include "ui/controls/SpinEditBase.h"
@@ -464,6 +466,14 @@ void C3DTemplateBarDialog::NotifyDocument(uint32_t hint, void* subject)
         document->UpdateAllViews(m_view, hint, subject);
 }
 
+void C3DTemplateBarDialog::NotifyStyleDocument()
+{
+    CTimelineDoc* document = m_view ? m_view->GetDocument() : nullptr;
+    orvia::IStyleView* style = document ? document->GetStyleView() : nullptr;
+    if (style && m_template && !m_loading)
+        style->OnCanvasUpdate(m_view, orvia::hint::kTextSelectionChanged, m_template);
+}
+
 void C3DTemplateBarDialog::Change(const std::function<void(C3DTemplate&)>& change, bool repaint)
 {
     if (m_loading || !m_template)
@@ -601,6 +611,9 @@ void C3DTemplateBarDialog::ConnectOptions()
     flag(c.autoErase, C3DTemplate::kAutoErase, false);
     flag(c.numeric, C3DTemplate::kNumeric, false);
     flag(c.allCaps, C3DTemplate::kAllCaps, false);
+    // The text edit page shows these two: the style document hears of them.
+    for (QCheckBox* shown : {c.numeric, c.allCaps})
+        connect(shown, &QCheckBox::clicked, this, [this] { NotifyStyleDocument(); });
     flag(c.outlineAA, C3DTemplate::kOutlineAntialias, true);
     connect(c.correctOverlap, &QCheckBox::clicked, this,
             [this](bool on) { Change([on](C3DTemplate& t) { t.SetCorrectForOverlap(on); }); });
@@ -779,8 +792,16 @@ void C3DTemplateBarDialog::SetFontFromDocument()
         m_effects = document->GetCurrentTextEffects();
     }
     if (m_template) {
-        // The template's text keeps its characters and takes the font.
+        // The template's text keeps its characters and takes the font; the
+        // view then gives the template that text again, as a field update
+        // (its name queued for the output).
+        const QString kept = m_template->GetUntrimmedText();
         m_template->ApplyDefaultFont(m_font);
+        if (m_view) {
+            CMfcglView::TemplateFieldList field;
+            field.push_back(std::make_unique<CTemplateData>(m_template->GetOwnerNode(), m_template, nullptr, 0));
+            m_view->SetTemplateFieldValue(0, kept, true, &field, false);
+        }
         Repaint();
     }
     m_controls->sample->SetFontSample(m_font, m_effects);

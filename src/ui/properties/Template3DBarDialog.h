@@ -88,7 +88,8 @@ public:
     bool PasteSettings();
     bool CanPaste() const { return m_copy != nullptr; }
     // "Set": the canvas document's current font becomes the template's
-    // default font and the format of all its text.
+    // default font and the format of all its text, which the view then
+    // gives the template again.
     void SetFontFromDocument();
     // "Pickup": the view fills the bar's font and effects from the text at
     // its caret, and its document hears of the font (hint 9). False when
@@ -121,6 +122,9 @@ private:
     void EnableOptionControls();
     void Repaint();
     void NotifyDocument(uint32_t hint, void* subject);
+    // The canvas document's style view hears that the template's text
+    // options changed (Numeric, All Caps).
+    void NotifyStyleDocument();
     CSceneGraph* Scene() const;
     // A change into the template (when there is one and the bar is not
     // loading), then the view repainted when `repaint`.
