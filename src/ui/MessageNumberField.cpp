@@ -107,9 +107,18 @@ void CMessageNumberField::ShowText()
 {
     // What the document shows replaces what was typed.
     m_edited = false;
-    if (m_field && m_field->text() != GetText())
-        m_field->setText(GetText());
+    const QString shown = ShownText();
+    if (m_field && m_field->text() != shown)
+        m_field->setText(shown);
     m_shown = m_field ? m_field->text() : QString();
+}
+
+QString CMessageNumberField::ShownText()
+{
+    if (!m_document.Frame().IsNamedMessageMode())
+        return GetText();
+    ReadSettings();
+    return NamesAFile(GetText()) ? GetText() : GetText() + kNotAFileMark;
 }
 
 void CMessageNumberField::FitText()
@@ -137,7 +146,11 @@ void CMessageNumberField::OnTyped()
     if (!HasTypedText())
         return;
     m_edited = false;
-    m_document.OnMessageNumberTyped(m_field->text());
+    QString typed = m_field->text();
+    // The mark is the bar's, not part of the name.
+    if (typed.endsWith(kNotAFileMark))
+        typed.chop(1);
+    m_document.OnMessageNumberTyped(typed);
 }
 
 bool CMessageNumberField::HasTypedText() const

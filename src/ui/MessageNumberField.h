@@ -29,6 +29,9 @@ namespace orvia {
 class CMessageNumberField : public QObject, public CMessageNumberModel
 {
 public:
+    // Follows a name that names no message file.
+    static constexpr QChar kNotAFileMark = u'*';
+
     CMessageNumberField(QLineEdit* field, CTimelineDoc& document);
 
     // IMessageNumberBar: the field shows the text too, and the text a step
@@ -60,6 +63,9 @@ private:
     // or since the bar last showed the document's text.
     bool HasTypedText() const;
     void ShowText();
+    // What the field shows: the bar's text, in naming mode followed by the
+    // not-a-file mark when no message file has that name.
+    QString ShownText();
     void FitText();
     void ReadSettings();
 

@@ -2,7 +2,8 @@
 // message-number bar: it shows the document's number, a number typed there
 // and confirmed becomes the document's and makes the next record say so to
 // the macro recorder, other text puts the number back, and in naming mode
-// the typed name is the message the bar names.
+// the typed name is the message the bar names, marked "*" while no message
+// file has that name.
 
 #include "ui/MessageNumberField.h"
 
@@ -13,14 +14,17 @@
 #include "document/ports/MessageNumberBar.h"
 #include "output/FrameBufferManager.h"
 #include "platform/prompt/PromptCollector.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
 
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -108,10 +112,35 @@ TEST_F(MessageNumberField, InNamingModeTheTypedNameIsTheMessageTheBarNames)
     m_document.SetMessageNumber(9);
     EXPECT_NE(Shown(), QStringLiteral("9")) << "numbers are not shown in naming mode";
     Type(QStringLiteral("Weather.orv"));
-    EXPECT_EQ(Shown(), QStringLiteral("Weather"));
+    EXPECT_EQ(Shown(), QStringLiteral("Weather*")) << "no message file of that name: marked";
     EXPECT_TRUE(m_bar->GetMessagePath().endsWith(QStringLiteral("/Weather.orv")));
     EXPECT_EQ(m_document.GetMessageDescription(), QStringLiteral("Weather"));
     EXPECT_FALSE(m_document.WasMessageNumberTyped());
+}
+
+TEST_F(MessageNumberField, InNamingModeOnlyANameThatIsNoFileIsMarked)
+{
+    QTemporaryDir folder;
+    CRegistryStore& registry = CRegistryStore::Instance();
+    const QString before = registry.GetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"));
+    ASSERT_TRUE(registry.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), folder.path()));
+    NamingModeFrame frame;
+    orvia::ScopedService<orvia::IMessageFrame> frameService(&frame);
+    QFile file(folder.filePath(QStringLiteral("Weather.orv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    Type(QStringLiteral("Weather"));
+    EXPECT_EQ(Shown(), QStringLiteral("Weather")) << "the file exists";
+    Type(QStringLiteral("News"));
+    EXPECT_EQ(Shown(), QStringLiteral("News*"));
+    Type(QStringLiteral("Weather*"));
+    EXPECT_EQ(m_document.GetMessageDescription(), QStringLiteral("Weather")) << "the mark is no part of a typed name";
+    EXPECT_EQ(Shown(), QStringLiteral("Weather"));
+    if (before.isEmpty())
+        registry.DeleteValue(QStringLiteral("Preference"), QStringLiteral("MESSAGES"));
+    else
+        registry.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), before);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -86,6 +87,11 @@ void CMessageNumberModel::LoadFileNames()
     natural.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(m_names.begin(), m_names.end(),
                      [&natural](const QString& a, const QString& b) { return natural.compare(a, b) < 0; });
+}
+
+bool CMessageNumberModel::NamesAFile(const QString& name) const
+{
+    return !m_folder.isEmpty() && QFileInfo(QDir(m_folder).filePath(WithoutExtension(name) + kExtension)).isFile();
 }
 
 QString CMessageNumberModel::GetDisplayName(const QString& name) const

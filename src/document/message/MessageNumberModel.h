@@ -69,6 +69,8 @@ public:
     bool GetHideExtensions() const { return m_hideExtensions; }
     // A file name as the bar lists it: without ".orv" when extensions are hidden.
     QString GetDisplayName(const QString& name) const;
+    // Whether the folder holds the message file of `name` (".orv" added).
+    bool NamesAFile(const QString& name) const;
     // The folder's message names in name order (loaded by NextFile).
     const QStringList& GetFileNames() const { return m_names; }
 

@@ -841,9 +841,11 @@ void C3DTemplateBarDialog::LinkSizeToFit(const std::function<bool(CAddRemoveNode
             links = t->GetFitLinks();
 
     CAddRemoveNodesDlg dialog(this);
+    // Every template is available; the linked ones are listed as linked too.
     for (CNode* node : templates.Nodes()) {
-        const bool linked = links && links->Contains(node->GetNodeName());
-        (linked ? dialog.Active() : dialog.Available()).Insert(node->GetId(), node);
+        dialog.Available().Insert(node->GetId(), node);
+        if (links && links->Contains(node->GetNodeName()))
+            dialog.Active().Insert(node->GetId(), node);
     }
     dialog.SetTitle(QStringLiteral("Link Size To Fit"));
     dialog.SetHeaders(QStringLiteral("Available"), QStringLiteral("Linked"));

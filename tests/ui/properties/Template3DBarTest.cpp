@@ -245,6 +245,8 @@ TEST_F(Template3DBarTest, LinkSizeToFitOpensTheNodeListsAndLinksTheChosenTemplat
         EXPECT_EQ(dialog.Active().Size(), 2u);
         EXPECT_TRUE(dialog.Active().Holds(m_nodes[0]));
         EXPECT_TRUE(dialog.Available().Holds(m_nodes[1]));
+        EXPECT_TRUE(dialog.Available().Holds(m_nodes[0])) << "a linked template is listed in both";
+        EXPECT_EQ(dialog.Available().Size(), 3u);
         return false;
     });
     EXPECT_EQ(m_templates[1]->GetFitLinks(), nullptr) << "Cancel changes nothing";
