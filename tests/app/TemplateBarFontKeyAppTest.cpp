@@ -3,7 +3,8 @@
 // press in the bar's name field gives the field the font browser's record
 // of "Alt + 3"; an unbound press changes nothing. The bar's "Set &Bkg"
 // menu hands its commands to the canvas view, and "Clear" waits for a
-// background.
+// background. A picture dropped on the background sample becomes the
+// background, placed as the operator answers, and the sample shows it.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -18,13 +19,18 @@
 #include "ui/accel/FrameAccelerators.h"
 #include "ui/accel/KeyNames.h"
 #include "ui/properties/PropertyBars.h"
+#include "ui/properties/TemplateBackgroundSample.h"
 #include "ui/properties/TemplateBarDialog.h"
 #include "views/MfcglView.h"
+#include "views/ports/DroppedPicturePlacement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -118,6 +124,76 @@ TEST(TemplateBarFontKeyApp, AnAltDigitBoundToAFontKeyGivesTheFieldItsFont)
     EXPECT_EQ(view->GetLastCommand(), orvia::cmd::ID_DELETE_BACKGROUND) << "the view runs the menu's command";
     EXPECT_EQ(view->GetCommandCount(), commands + 1);
     installed.reset();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Answers "Center" at once.
+class TemplateBarCentreAnswer : public orvia::views::IStretchCenterDialog
+{
+public:
+    void Open(QWidget*, intptr_t value, Chosen chosen) override
+    {
+        ++asked;
+        chosen(1, value);
+    }
+    int asked = 0;
+};
+
+TEST(TemplateBarBackgroundApp, APictureDroppedOnTheSampleBecomesTheBackground)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+    ASSERT_NE(bars, nullptr);
+    orvia::ui::CTemplateBarDialog* bar = bars->TemplateBar(*view);
+    ASSERT_NE(bar, nullptr);
+    TemplateBarCentreAnswer answer;
+    orvia::ScopedService<orvia::views::IStretchCenterDialog> answering(&answer);
+
+    auto* text = dynamic_cast<CWindow2D*>(view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_INSERT_TEMPLATE_FIELD));
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
+    QApplication::processEvents();
+    auto* sample = bar->findChild<orvia::ui::CTemplateBackgroundSample*>(QStringLiteral("Background Sample"));
+    ASSERT_NE(sample, nullptr);
+    const QPoint middle(sample->Picture().width() / 2, sample->Picture().height() / 2);
+    EXPECT_EQ(sample->Picture().pixel(middle), orvia::ui::CTemplateBackgroundSample::kNoBackground)
+        << "light grey without a background";
+
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("backdrop.png"));
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture)});
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sample, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "a local file is taken";
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sample, &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(answer.asked, 1) << "stretch or centre is asked";
+    EXPECT_TRUE(text->HasBackground() || bar->FieldBackground() != nullptr);
+    EXPECT_TRUE(bar->CanClearBackground());
+    EXPECT_TRUE(bar->findChild<QPushButton*>(QStringLiteral("Clear"))->isEnabled());
+    const QColor shown = QColor::fromRgb(sample->Picture().pixel(middle));
+    EXPECT_GT(shown.red(), 200) << "the sample shows the picture";
+    EXPECT_LT(shown.green(), 60);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -16,9 +16,11 @@
 #include "ui/accel/DefaultAccelerators.h"
 #include "ui/accel/FrameAccelerators.h"
 #include "ui/effectdialogs/FontSample.h"
+#include "ui/properties/TemplateBackgroundSample.h"
 #include "ui/properties/TemplateBarFontKeys.h"
 #include "ui/properties/ToolWindowDocking.h"
 #include "views/MfcglView.h"
+#include "views/ports/DroppedPicturePlacement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -46,6 +49,9 @@ constexpr double kTemplateBarStep = 1.0;
 constexpr double kTemplateBarLargeStep = 10.0;
 // The effect record's apply mode that applies nothing: the view fills it.
 constexpr int32_t kTemplateBarAskForFont = 0;
+// The stretch-or-centre answers.
+constexpr int32_t kTemplateBarStretchToFit = 0;
+constexpr int32_t kTemplateBarCentred = 1;
 
 // The radio labels, in the order of their values; the Placeholder is hidden.
 constexpr std::array<const char*, 5> kTemplateBarRadioLabels = {"N&one", "&Center", "&Left", "Placeholder", "&Right"};
@@ -108,6 +114,7 @@ struct CTemplateBarDialog::Controls
     QPushButton* setBackground = nullptr;
     QPushButton* clearBackground = nullptr;
     CFontSample* sample = nullptr;
+    CTemplateBackgroundSample* backgroundSample = nullptr;
 };
 
 // What Copy keeps for Paste.
@@ -223,13 +230,19 @@ void CTemplateBarDialog::BuildControls()
 
     c.sample = new CFontSample(this);
     c.sample->setObjectName(QStringLiteral("Font Sample"));
+    c.backgroundSample = new CTemplateBackgroundSample(this);
+    c.backgroundSample->setObjectName(QStringLiteral("Background Sample"));
+    c.backgroundSample->SetOnFileDropped([this](const QString& file) { DropBackgroundFile(file); });
+    auto* samples = new QHBoxLayout;
+    samples->addWidget(c.sample, 1);
+    samples->addWidget(c.backgroundSample);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid);
     column->addLayout(options);
     column->addLayout(justify);
     column->addLayout(actions);
-    column->addWidget(c.sample);
+    column->addLayout(samples);
 }
 
 void CTemplateBarDialog::ConnectControls()
@@ -329,6 +342,7 @@ void CTemplateBarDialog::FillControls()
     c.paste->setEnabled(m_copy != nullptr);
     c.clearBackground->setEnabled(CanClearBackground());
     c.sample->SetFontSample(m_font, m_effects);
+    c.backgroundSample->SetBackground(FieldBackground());
     ShowSpacing();
     m_filling = false;
 }
@@ -592,6 +606,41 @@ QMenu* CTemplateBarDialog::BackgroundMenu()
     return m_backgroundMenu;
 }
 
+CPrimitive* CTemplateBarDialog::FieldBackground() const
+{
+    const auto* window = m_view ? dynamic_cast<const CWindow2D*>(m_view->GetActiveTextWindow(false)) : nullptr;
+    if (!window)
+        return nullptr;
+    CPrimitive* field = window->GetActiveTemplateBkg();
+    return field ? field : window->GetBackgroundPrimitive();
+}
+
+void CTemplateBarDialog::DropBackgroundFile(const QString& file)
+{
+    auto* ask = Service<views::IStretchCenterDialog>();
+    if (!ask) {
+        PlaceBackground(file, kTemplateBarStretchToFit);
+        return;
+    }
+    QPointer<CTemplateBarDialog> bar(this);
+    ask->Open(m_controls->backgroundSample, 0, [bar, file](int32_t placement, intptr_t) {
+        if (bar)
+            bar->PlaceBackground(file, placement);
+    });
+}
+
+bool CTemplateBarDialog::PlaceBackground(const QString& file, int32_t placement)
+{
+    if (!m_view)
+        return false;
+    const int32_t kind = placement == kTemplateBarCentred ? CMfcglView::kImportFileBackgroundCentred
+                                                          : CMfcglView::kImportFileBackgroundFitted;
+    const bool placed = m_view->ImportFileByName(file.toUtf8().constData(), kind, 0) != 0;
+    m_controls->clearBackground->setEnabled(CanClearBackground());
+    m_controls->backgroundSample->SetBackground(FieldBackground());
+    return placed;
+}
+
 bool CTemplateBarDialog::CanClearBackground() const
 {
     const auto* window = m_view ? dynamic_cast<const CWindow2D*>(m_view->GetActiveTextWindow(false)) : nullptr;
@@ -603,6 +652,7 @@ void CTemplateBarDialog::RunBackgroundCommand(uint32_t command)
     if (m_view)
         m_view->OnCommand(command);
     m_controls->clearBackground->setEnabled(CanClearBackground());
+    m_controls->backgroundSample->SetBackground(FieldBackground());
 }
 
 bool CTemplateBarDialog::ApplyFontKeyPress(const QKeyEvent& event)

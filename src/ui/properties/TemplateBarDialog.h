@@ -26,6 +26,7 @@
 #include <memory>
 
 class CMfcglView;
+class CPrimitive;
 class QKeyEvent;
 class QMenu;
 struct tagTemplate0;
@@ -90,6 +91,16 @@ public:
     QMenu* BackgroundMenu();
     void RunBackgroundCommand(uint32_t command);
     bool CanClearBackground() const;
+    // A picture file dropped on the background sample: the operator is
+    // asked how it becomes the field's background (stretched to fit or
+    // centred), and the view imports it so. Without the question it is
+    // stretched to fit.
+    void DropBackgroundFile(const QString& file);
+    // The view imports the file as the edited window's background, centred
+    // for placement 1, stretched to fit otherwise; the samples are redrawn.
+    bool PlaceBackground(const QString& file, int32_t placement);
+    // The edited field's background object (its field's, else its window's); null for none.
+    CPrimitive* FieldBackground() const;
 
     // A font key pressed in the bar (as the main window's shortcut table
     // binds it): the font browser's record of that key becomes the field's

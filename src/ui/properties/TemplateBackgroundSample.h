@@ -1,0 +1,66 @@
+#pragma once
+
+// CTemplateBackgroundSample: the "2D Text Template" bar's sample of the
+// field's background: a solid background in its colour, a ramp in its
+// cells' colours, a picture scaled into the sample, or light grey when the
+// field has none. A picture file dropped on it (a local file) is handed to
+// the bar, which asks how it becomes the field's background.
+//
+// The sample is drawn when the background is set and kept until the next;
+// it holds no pointer to the background. User-interface thread only.
+
+#include <QColor>
+#include <QImage>
+#include <QPolygonF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CPrimitive;
+class QMimeData;
+
+namespace orvia::ui {
+
+class CTemplateBackgroundSample : public QWidget
+{
+public:
+    static constexpr int kControlId = 1430;
+    // The sample of a field without a background.
+    static constexpr QRgb kNoBackground = 0xFFC0C0C0;
+
+    explicit CTemplateBackgroundSample(QWidget* parent = nullptr);
+
+    // The field's background object (null: none) is drawn from now on.
+    void SetBackground(const CPrimitive* background);
+    // Called with the file of a picture dropped on the sample.
+    void SetOnFileDropped(std::function<void(const QString&)> dropped) { m_dropped = std::move(dropped); }
+    // The sample as last drawn, the control's size.
+    const QImage& Picture() const { return m_picture; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void Draw();
+    // The local file a drag carries, empty when it carries none.
+    static QString DroppedFile(const QMimeData* data);
+
+    std::function<void(const QString&)> m_dropped;
+    // What the sample shows: a colour, ramp cells or a picture file.
+    enum class Kind { kNone, kSolid, kRamp, kPicture };
+    Kind m_kind = Kind::kNone;
+    QColor m_colour;
+    std::vector<std::pair<QPolygonF, QColor>> m_cells;   // -1..1, y up
+    QString m_pictureFile;
+    QImage m_picture;
+};
+
+} // namespace orvia::ui
