@@ -107,4 +107,8 @@ set(ORVIA_UNITY_ALONE
   src/app/ColladaCanvasHost.cpp
   # Magick++'s headers define pixel macros (SetPixelRGBA) that our image classes' members share.
   src/automation/sceneproxy/BackgroundPixels.cpp
+  # Test helpers of the same names (Get, Bytes) as their batch neighbours'.
+  tests/automation/CharacterDataTest.cpp
+  tests/automation/NodePlacementTest.cpp
+  tests/automation/SceneBackgroundPixelsTest.cpp
 )
