@@ -8,6 +8,7 @@
 #include "automation/SceneDocumentChannels.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "document/TimelineDoc.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -173,6 +174,32 @@ TEST_F(SceneBackgroundMembers, SetBackgroundRGBALogsWhyItRefusesAndTheOthersAnsw
     EXPECT_NE(DispatchOf(first), DispatchOf(second));
     DispatchOf(first)->Release();
     DispatchOf(second)->Release();
+    proxy->Release();
+}
+
+// A script's True is -1: any value but 0 shows the background (here the
+// temporary one a client sent), 0 hides it.
+TEST_F(SceneBackgroundMembers, BackgroundVisibleTakesAnyValueButZeroAsShown)
+{
+    UiThread::Initialize();
+    auto channels = std::make_unique<orvia::test::SceneDocumentChannels>();
+    orvia::test::SceneDocumentChannels* held = channels.get();
+    CTimelineDoc document(std::move(channels));
+    CSceneGraph scene(false, &document);
+    held->scene = &scene;
+    document.SetBackImage(std::make_shared<C2DObjectPrimitive>());
+    auto* proxy = new CSceneProxy(scene, static_cast<CDispatchObject*>(nullptr));
+    const struct
+    {
+        int32_t put;
+        bool shown;
+    } cases[] = {{0, false}, {-1, true}, {0, false}, {1, true}, {2, true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(proxy->InvokeByName(QStringLiteral("BackgroundVisible"), DISPATCH_PROPERTYPUT, {Variant::FromI4(c.put)},
+                                      nullptr, nullptr),
+                  S_OK);
+        EXPECT_EQ(document.GetBackImage()->GetVisibleFlag(), c.shown) << c.put;
+    }
     proxy->Release();
 }
 

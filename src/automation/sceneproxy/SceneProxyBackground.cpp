@@ -39,8 +39,6 @@ constexpr const char* kBackgroundChannel = "KOVA";
 constexpr int kBackgroundInfoLevel = 1;
 constexpr int kBackgroundDataLevel = 3;
 constexpr int kBackgroundFailLevel = 7;
-// BackgroundVisible shows the background for exactly 1.
-constexpr int32_t kBackgroundShown = 1;
 constexpr int32_t kBackgroundVisibleFlags = 1;
 
 QString BackgroundLogText(const Variant& value)
@@ -103,7 +101,8 @@ void SceneSetBackgroundVisible(CSceneProxy& proxy, int32_t visible)
                       CTimelineDoc* document = SceneCanvasDocument(scene);
                       if (!document)
                           return;
-                      const bool shown = visible == kBackgroundShown;
+                      // A script's True is -1: any value but 0 shows.
+                      const bool shown = visible != 0;
                       std::vector<CPrimitive*> backgrounds;
                       if (C2DObjectPrimitive* image = document->GetBackgroundImage(&scene))
                           backgrounds.push_back(image);
