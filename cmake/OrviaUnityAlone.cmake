@@ -111,4 +111,5 @@ set(ORVIA_UNITY_ALONE
   tests/automation/CharacterDataTest.cpp
   tests/automation/NodePlacementTest.cpp
   tests/automation/SceneBackgroundPixelsTest.cpp
+  tests/automation/KeyFramesProxyTest.cpp
 )
