@@ -675,41 +675,6 @@ int32_t CMfcglView::Data::ClickTextWindow(CNode* node, CWindow2D* window, int32_
     return result;
 }
 
-// One line a key: "ActiveCanvas.Scene.Element("<name>").SetKeyFrame
-// <frame>, "<attribute>", <value>" for each attribute the tool drags, on
-// each node the drag moved (the drag target of each selected node).
-void CMfcglView::Data::RecordDragKeys(uint32_t flags)
-{
-    CSceneGraph* scene = owner.GetCurrentScene();
-    if (!document || !scene || !orvia::IsMacroRecording())
-        return;
-    const int32_t frame = owner.GetCurrentFrame();
-    const std::vector<int32_t> attributes = AttributesOfTool(transformTool, scene->UsesQuaternions());
-    std::vector<CNode*> targets;
-    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
-         node = document->GetNextTimelineNode(node, scene)) {
-        CNode* target = GetDragTarget(node, flags);
-        if (target && std::find(targets.begin(), targets.end(), target) == targets.end())
-            targets.push_back(target);
-    }
-    for (CNode* target : targets) {
-        const QString element = QStringLiteral("ActiveCanvas.Scene.Element(%1)")
-                                    .arg(orvia::VBScriptString(QString::fromStdString(target->GetName())));
-        for (const int32_t attribute : attributes) {
-            const char* name = orvia::attr::SharedName(attribute);
-            double value = 0.0;
-            int32_t interpolation = 0;
-            if (!name || !target->GetKey(attribute, frame, &value, &interpolation, nullptr))
-                continue;
-            orvia::RecordMacroLine(QStringLiteral("%1.SetKeyFrame %2, \"%3\", %4\r\n")
-                                       .arg(element)
-                                       .arg(frame)
-                                       .arg(QLatin1String(name))
-                                       .arg(value, 0, 'g', 10));
-        }
-    }
-}
-
 CNode* CMfcglView::Data::GetDragTarget(CNode* node, uint32_t flags) const
 {
     CNode* target = owner.GetTopLevelNode(node, flags);
@@ -873,13 +838,10 @@ void CMfcglView::OnLButtonUp(uint32_t flags, const QPoint& point)
         plugins && plugins->OnMouseUp(orvia::views::IPluginMouseEvents::kLeftButton, flags, point.x(), point.y()))
         return;
     m_state->mouse.releaseFlags = flags;
-    // The keys the drag set go to the macro being recorded (its own lines:
-    // the scene's kept edits of the drag are forgotten, not written twice).
-    const bool dragKeysRecorded = m_state->edited && selected;
-    if (dragKeysRecorded)
-        m_state->RecordDragKeys(flags);
+    // The keys the drag set, kept by the scene's own proxy while it went,
+    // go to the macro being recorded now that the drag is over.
     if (orvia::IAutomationProxy* kept = scene->GetKeptProxy())
-        kept->FlushKeyFrames(!dragKeysRecorded);
+        kept->FlushKeyFrames();
     if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
         window->LegacyWindow().OnLButtonUp(flags, {point.x(), point.y()});
         window->SetRowHandleMode(kNoManipulatorAxis);

@@ -499,8 +499,6 @@ struct CMfcglView::Data
     // The node whose keys a drag of `node` changes: the node itself with
     // Shift, else its top-most ancestor.
     CNode* GetDragTarget(CNode* node, uint32_t flags) const;
-    // The keys a drag set at the current frame, as macro lines.
-    void RecordDragKeys(uint32_t flags);
     // The rubber band of a marquee being dragged (MfcglViewMouse.cpp).
     void PaintMarquee(class QPainter& painter);
     // ---- MfcglViewAngles.cpp ----

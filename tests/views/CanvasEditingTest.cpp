@@ -45,6 +45,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "views/CharacterNodeRelease.h"
+#include "scene/ports/AutomationProxy.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/3DMotionPath.h"
@@ -97,6 +98,37 @@ public:
     bool IsRecording() const override { return true; }
     void RecordLine(const QString& line) override { lines.push_back(line); }
     std::vector<QString> lines;
+};
+
+// The scene's own proxy as the drag sees it: the key edits it is handed,
+// and one line per kept edit when a flush writes them ("<node> <attribute>
+// <frame>"). The lines outlive the proxy, which the scene releases.
+class KeptKeyEdits : public IAutomationProxy
+{
+public:
+    explicit KeptKeyEdits(std::vector<QString>* written) : m_written(written) {}
+    void Release() override { delete this; }
+    void RecordKeyFrame(const QString& node, int32_t attribute, int32_t frame, double, int32_t) override
+    {
+        m_kept.insert(QStringLiteral("%1 %2 %3").arg(node).arg(attribute).arg(frame));
+    }
+    void FlushKeyFrames(bool write) override
+    {
+        if (write)
+            m_written->insert(m_written->end(), m_kept.begin(), m_kept.end());
+        m_kept.clear();
+    }
+
+private:
+    std::vector<QString>* m_written;
+    std::set<QString> m_kept;
+};
+
+class KeptKeyEditsFactory : public ISceneOwnProxyFactory
+{
+public:
+    IAutomationProxy* CreateOwnSceneProxy(CSceneGraph&) override { return new KeptKeyEdits(&written); }
+    std::vector<QString> written;
 };
 
 class StatusLine : public MessageFrameDefaults
@@ -2082,13 +2114,16 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
 
 
 // A drag whose keys land past the message's end lengthens the message, and
-// the keys go to the macro being recorded on the node's name (a string
-// literal, quotes doubled). The box holds its last frame: it shows after
+// the keys it set go to the macro being recorded through the scene's own
+// proxy, flushed once at the release (each attribute and frame once, however
+// many steps the drag took). The box holds its last frame: it shows after
 // its end.
-TEST_F(CanvasEditing, ADragPastTheEndLengthensTheMessageAndRecordsItsKeys)
+TEST_F(CanvasEditing, ADragPastTheEndLengthensTheMessageAndFlushesItsKeysAtTheRelease)
 {
     RecordedLines recorder;
     ScopedService<IMacroRecorder> recording(&recorder);
+    KeptKeyEditsFactory ownProxies;
+    ScopedService<ISceneOwnProxyFactory> ownProxiesService(&ownProxies);
     CNode* box = AddBox("Box \"A\"", 100, 100, 40, 40);
     // Everything of the message ends at frame 20 and holds its last frame.
     for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node)) {
@@ -2110,30 +2145,22 @@ TEST_F(CanvasEditing, ADragPastTheEndLengthensTheMessageAndRecordsItsKeys)
                          Qt::LeftButton, {});
         QApplication::sendEvent(m_view.get(), &move);
     }
+    EXPECT_TRUE(ownProxies.written.empty()) << "nothing is written while the drag goes on";
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(140, 130));
     EXPECT_EQ(m_buffer->GetEndFrame(), 30);
     EXPECT_EQ(box->GetEndFrame(), 30);
-    double x = 0.0;
-    int32_t interpolation = 0;
-    ASSERT_TRUE(box->GetKey(attr::XPosition, 30, &x, &interpolation, nullptr));
-    std::vector<QString> keyLines;
+    EXPECT_EQ(ownProxies.written,
+              (std::vector<QString>{QStringLiteral("Box \"A\" %1 30").arg(attr::XPosition),
+                                    QStringLiteral("Box \"A\" %1 30").arg(attr::YPosition)}));
     for (const QString& line : recorder.lines) {
-        if (line.contains(QLatin1String("SetKeyFrame")))
-            keyLines.push_back(line);
+        EXPECT_FALSE(line.contains(QLatin1String("SetKeyFrame"))) << "the view writes no key lines of its own";
     }
-    ASSERT_EQ(keyLines.size(), 2u) << "XPosition and YPosition";
-    EXPECT_EQ(keyLines[0], QStringLiteral("ActiveCanvas.Scene.Element(\"Box \"\"A\"\"\").SetKeyFrame 30, \"XPosition\", %1\r\n")
-                               .arg(x, 0, 'g', 10));
-    EXPECT_TRUE(keyLines[1].startsWith(
-        QStringLiteral("ActiveCanvas.Scene.Element(\"Box \"\"A\"\"\").SetKeyFrame 30, \"YPosition\", ")));
 
     // A release after a press that moved nothing records no keys and keeps
     // the end.
-    recorder.lines.clear();
+    ownProxies.written.clear();
     Click(QPoint(140, 130));
-    for (const QString& line : recorder.lines) {
-        EXPECT_FALSE(line.contains(QLatin1String("SetKeyFrame"))) << line.toStdString();
-    }
+    EXPECT_TRUE(ownProxies.written.empty());
     EXPECT_EQ(m_buffer->GetEndFrame(), 30);
 }
 
