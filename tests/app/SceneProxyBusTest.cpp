@@ -2,13 +2,17 @@
 // script does: ActiveCanvas.Scene, the scene's Element with a path
 // ("lower third->title", any case), that node's Element with a field
 // number, the field's Text object and its Text; the template field in the
-// document then holds the new text. The scene counts its nodes, a name it
-// lacks gives Nothing, and Play with the option that plays the canvas's
-// current frame answers at once.
+// document then holds the new text. Play 1, 1 takes the scene to air and
+// returns once it has ended: the air frame shows "Ada" in the lower third,
+// a third as wide as the same field's "Anna Berg" played next from the
+// canvas's new message. The scene counts its nodes, a name it lacks gives
+// Nothing, and Play with the option that plays the canvas's current frame
+// answers at once.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
+#include "output/virtual/SharedFrameReader.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -18,15 +22,23 @@
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
+#include "platform/egl/EglContext.h"
+#include "views/MfcglView.h"
 #include "AutomationBusClient.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,6 +48,90 @@ using orvia::test::Value;
 constexpr uint kSceneBusMethod = 1;
 constexpr uint kSceneBusGet = 2;
 constexpr uint kSceneBusPut = 4;
+
+// The box round the pixels of a frame that differ from its top left corner
+// (the clear colour): where the text is drawn.
+QRect SceneBusInkBox(const QImage& frame)
+{
+    const QRgb clear = frame.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixel(x, y) != clear)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// FB1's shared frames published after the reader was made (each play
+// numbers its frames from the start again, so any frame read is new).
+class SceneBusAirFrames
+{
+public:
+    SceneBusAirFrames()
+    {
+        std::vector<uint8_t> pixels;
+        int32_t number = -1;
+        if (m_reader.Open(kSceneBusAirBuffer))
+            while (m_reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame) {
+            }
+    }
+
+    // The newest frame published since the last one read; none within 20 s.
+    std::optional<QImage> Newest()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::vector<uint8_t> pixels;
+        std::optional<QImage> newest;
+        while (!newest && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            int32_t number = -1;
+            while ((m_reader.IsOpen() || m_reader.Open(kSceneBusAirBuffer)) &&
+                   m_reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame) {
+                newest = QImage(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(),
+                                QImage::Format_RGBA8888)
+                             .copy();
+            }
+            if (!newest)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return newest;
+    }
+
+private:
+    static constexpr int32_t kSceneBusAirBuffer = 1;
+    orvia::CSharedFrameReader m_reader;
+};
+
+// "Lower Third" with a text window "Title" under it, the window as the
+// canvas inserts one (sized and placed for the canvas), holding the
+// template field "Guest" with "Anna Berg". The field, or null.
+CLegacyRowBased* SceneBusAddLowerThird(CMfcglView& view, CSceneGraph& scene)
+{
+    auto* group = new CNode(new CPrimitive(false), &scene, true);
+    group->SetName(QStringLiteral("Lower Third"));
+    if (scene.AddLink(group, nullptr, -1, true) < 0)
+        return nullptr;
+    auto* window = dynamic_cast<CWindow2D*>(view.InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    CNode* title = window ? window->GetOwnerNode() : nullptr;
+    if (!title)
+        return nullptr;
+    title->AddRef();
+    scene.RemoveNode(title, false, false);
+    title->SetName(QStringLiteral("Title"));
+    const bool linked = scene.AddLink(title, group, -1, true) >= 0;
+    title->Release();
+    if (!linked)
+        return nullptr;
+    tagTemplate0 settings;
+    settings.number = 1;
+    settings.name = QStringLiteral("Guest");
+    settings.placement = {10, 10, 400, 60};
+    settings.text = QStringLiteral("Anna Berg");
+    CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    return element ? element->RowBased() : nullptr;
+}
 
 QString SceneBusPath(const QDBusMessage& reply)
 {
@@ -65,21 +161,11 @@ TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
         const int32_t nodesBefore = scene->NodeCount();
-        auto* group = new CNode(new CPrimitive(false), scene, true);
-        group->SetName(QStringLiteral("Lower Third"));
-        ASSERT_GE(scene->AddLink(group, nullptr, -1, true), 0);
-        auto* window = new CWindow2D;
-        auto* title = new CNode(window, scene, true);
-        title->SetName(QStringLiteral("Title"));
-        ASSERT_GE(scene->AddLink(title, group, -1, true), 0);
-        tagTemplate0 settings;
-        settings.number = 1;
-        settings.name = QStringLiteral("Guest");
-        settings.placement = {100, 400, 300, 450};
-        settings.text = QStringLiteral("Anna Berg");
-        CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
-        ASSERT_NE(element, nullptr);
-        CLegacyRowBased* field = element->RowBased();
+        CMfcglView* view = app.GetCanvasView();
+        if (!view)
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CLegacyRowBased* field = SceneBusAddLowerThird(*view, *scene);
+        ASSERT_NE(field, nullptr);
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("scene-client"));
         ASSERT_TRUE(client.isConnected());
@@ -103,12 +189,45 @@ TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
 
         const QString fieldObject = SceneBusPath(Invoke(client, node, "Element", kSceneBusMethod, {0}));
         ASSERT_TRUE(fieldObject.startsWith(QStringLiteral("/Orvia/Object/"))) << "the node's first field";
+
         const QString text = SceneBusPath(Invoke(client, fieldObject, "Text", kSceneBusGet, {}));
         ASSERT_EQ(Invoke(client, text, "Text", kSceneBusPut, {QStringLiteral("Ada")}).type(), QDBusMessage::ReplyMessage);
         EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Ada"));
 
-        const QDBusMessage played = Invoke(client, sceneObject, "Play", kSceneBusMethod, {3, 1});
-        EXPECT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
+        // Play to output, waiting: the scene goes to air and the call
+        // returns once it has ended; the air frame has the text on one row.
+        SceneBusAirFrames air;
+        const QDBusMessage played = Invoke(client, sceneObject, "Play", kSceneBusMethod, {1, 1});
+        ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
+        EXPECT_TRUE(Value(Invoke(client, sceneObject, "Finished", kSceneBusMethod, {})).toBool());
+        const std::optional<QImage> first = air.Newest();
+        ASSERT_TRUE(first) << "FB1 publishes the scene played";
+        const QRect ada = SceneBusInkBox(*first);
+        ASSERT_FALSE(ada.isEmpty()) << "the text is on air";
+        EXPECT_GT(ada.top(), first->height() / 2) << "in the lower third";
+
+        // The take put the canvas's message on air and gave the canvas a new
+        // one. The same lower third there with its own text, "Anna Berg",
+        // played alike: the same row, wider, so the first frame was "Ada"'s.
+        CSceneGraph* next = document->GetCurrentScene();
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(next, scene) << "the canvas has a new message";
+        ASSERT_NE(SceneBusAddLowerThird(*view, *next), nullptr);
+        const QString nextObject = SceneBusPath(Invoke(client, canvas, "Scene", kSceneBusGet, {}));
+        ASSERT_TRUE(nextObject.startsWith(QStringLiteral("/Orvia/Object/"))) << nextObject.toStdString();
+        ASSERT_NE(nextObject, sceneObject);
+        const QDBusMessage playedAgain = Invoke(client, nextObject, "Play", kSceneBusMethod, {1, 1});
+        ASSERT_EQ(playedAgain.type(), QDBusMessage::ReplyMessage) << playedAgain.errorMessage().toStdString();
+        const std::optional<QImage> second = air.Newest();
+        ASSERT_TRUE(second) << "FB1 publishes the scene played next";
+        const QRect anna = SceneBusInkBox(*second);
+        EXPECT_GT(anna.width(), ada.width() * 2) << "nine characters against three";
+        EXPECT_LE(std::abs(anna.left() - ada.left()), 4) << "from the same left edge";
+        const int shared = std::min(anna.bottom(), ada.bottom()) - std::max(anna.top(), ada.top());
+        EXPECT_GT(shared, ada.height() / 2) << "on the same row";
+
+        const QDBusMessage playedHere = Invoke(client, nextObject, "Play", kSceneBusMethod, {3, 1});
+        EXPECT_EQ(playedHere.type(), QDBusMessage::ReplyMessage) << playedHere.errorMessage().toStdString();
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("scene-client"));
     server.Stop();
