@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -225,6 +226,16 @@ TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
         EXPECT_LE(std::abs(anna.left() - ada.left()), 4) << "from the same left edge";
         const int shared = std::min(anna.bottom(), ada.bottom()) - std::max(anna.top(), ada.top());
         EXPECT_GT(shared, ada.height() / 2) << "on the same row";
+
+        // Play's lines name the scene and carry the seconds since the call
+        // began.
+        const std::vector<std::string> lines = log.Lines("Plugin");
+        const auto named = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("ISceneProxy::Play called on scene ") != std::string::npos;
+        });
+        ASSERT_NE(named, lines.end());
+        EXPECT_NE(named->find("(filename = Untitled)"), std::string::npos) << *named;
+        EXPECT_NE(named->find(" secs]"), std::string::npos) << *named;
 
         const QDBusMessage playedHere = Invoke(client, nextObject, "Play", kSceneBusMethod, {3, 1});
         EXPECT_EQ(playedHere.type(), QDBusMessage::ReplyMessage) << playedHere.errorMessage().toStdString();

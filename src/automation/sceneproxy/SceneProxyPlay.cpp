@@ -11,6 +11,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/AutomationWaits.h"
 #include "automation/MemberRows.h"
+#include "automation/ThreadLogTimer.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/safeaccess/SafeAccessSleeper.h"
@@ -23,6 +24,7 @@
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/log/Logger.h"
+#include "platform/timer/PrecisionTimer.h"
 #include "platform/threads/ThreadEvent.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -63,11 +65,6 @@ bool SceneIsPaused(const CSceneGraph& scene)
 {
     const int32_t kind = scene.GetEventsPauseKind();
     return kind == CTransformationPlayState::kPauseTake || kind == CTransformationPlayState::kPauseGpi;
-}
-
-void PlayLog(const char* format, unsigned long value)
-{
-    CLogger::Instance().Log(1, "Plugin", format, value);
 }
 
 unsigned long PlayThreadId()
@@ -115,7 +112,12 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                         QString::asprintf(",iOutputOption=%hd,bWaitForCompletion=%hd", outputOption, waitForCompletion)),
               [&] {
                   SceneProxyLock lock(*this);
-                  PlayLog("ISceneProxy::Play called in thread 0x%lX\n", PlayThreadId());
+                  // With logging on, the member's lines carry the seconds
+                  // since it began (this thread's timer for its run).
+                  CLogger& logger = CLogger::Instance();
+                  CPrecisionTimer timer;
+                  const ThreadLogTimer timed(logger.IsEnabled() ? &timer : nullptr);
+                  logger.LogTimed("Plugin", "ISceneProxy::Play called in thread 0x%lX\n", PlayThreadId());
                   CFrameBuffer* buffer = nullptr;
                   CPlayItem* item = nullptr;
                   bool playingOnOutput = false;
@@ -124,6 +126,9 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                       item = dynamic_cast<CPlayItem*>(scene.GetPlayEntry());
                       playingOnOutput = scene.IsPlayingOnOutput();
                   });
+                  if (item)
+                      logger.LogTimed("Plugin", "ISceneProxy::Play called on scene %d (filename = %s)", item->GetId(),
+                                      item->GetTitle().toUtf8().constData());
                   auto* view = dynamic_cast<CMfcglView*>(GetView());
                   const bool onUiThread = UiThread::IsUiThread();
                   bool started = false;
@@ -149,7 +154,7 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                       } else if (outputOption == kScenePlayPreview && view) {
                           started = view->StartCanvasPlayback();
                       }
-                      CLogger::Instance().Log(1, "Plugin", "ISceneProxy::Play(): Orvia play begun");
+                      logger.LogTimed("Plugin", "ISceneProxy::Play(): Orvia play begun");
                       m_stopWaiting.store(false);
                       if (attached && waitForCompletion != 0 && started && !WaitForEndOfPlay(buffer))
                           return;
@@ -161,7 +166,7 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                       m_stopWaiting.store(true);
                       CLogger::Instance().Log(kPlayCatchLogLevel, "Plugin", "ISceneProxy::Play caught exception");
                   }
-                  PlayLog("ISceneProxy::Play(): Returning in thread 0x%lX", PlayThreadId());
+                  logger.LogTimed("Plugin", "ISceneProxy::Play(): Returning in thread 0x%lX", PlayThreadId());
               });
 }
 
@@ -169,7 +174,7 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
 // (the running macro is stopped and Play returns at once).
 bool CSceneProxy::WaitForEndOfPlay(CFrameBuffer* buffer)
 {
-    CLogger::Instance().Log(1, "Plugin", "ISceneProxy::Play(): Waiting for finish before returning");
+    CLogger::Instance().LogTimed("Plugin", "ISceneProxy::Play(): Waiting for finish before returning");
     int32_t preload = 2;
     WithScene([&](CSceneGraph& scene) { preload = std::max(2, scene.GetPreloadFrames()); });
     const double rate = buffer ? buffer->GetFrameRate() : 0.0;
@@ -191,7 +196,7 @@ bool CSceneProxy::WaitForEndOfPlay(CFrameBuffer* buffer)
             // The application quits or the remote socket closed.
             if (IMacroEngine* engine = Service<IMacroEngine>())
                 engine->StopExecutingMacro();
-            CLogger::Instance().Log(1, "Plugin", "ISceneProxy::Play(): Returning");
+            CLogger::Instance().LogTimed("Plugin", "ISceneProxy::Play(): Returning");
             return false;
         }
         PlaySleeper().Sleep(kPlayPollMs);
