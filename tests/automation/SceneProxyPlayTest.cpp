@@ -182,8 +182,13 @@ TEST(SceneScriptConstants, EachTableNamesItsValuesAndNothingPastItsEnd)
     EXPECT_STREQ(GetObjectTypeName(24), "otPicture");
     EXPECT_STREQ(GetEraseModeName(10), "EraseScenes");
     EXPECT_STREQ(GetOffsetModeName(1), "soRelative");
+    // The scroll directions, as a text window node's ScrollDirection takes
+    // them.
     EXPECT_STREQ(GetRollDirectionName(0), "BottomToTop");
+    EXPECT_STREQ(GetRollDirectionName(1), "TopToBottom");
+    EXPECT_STREQ(GetCrawlDirectionName(0), "RightToLeft");
     EXPECT_STREQ(GetCrawlDirectionName(1), "LeftToRight");
+    EXPECT_EQ(GetRollDirectionName(2), nullptr);
     EXPECT_EQ(GetCrawlDirectionName(2), nullptr);
 }
 

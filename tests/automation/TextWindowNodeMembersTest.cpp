@@ -174,10 +174,6 @@ TEST_F(TextNodeMembers, RateCameraAndRowsOfWindowsAndOfOtherNodes)
     EXPECT_EQ(TextWindowRowCount(window, plain), 2);
     EXPECT_EQ(TextWindowRowCount(nullptr, plain), 2) << "the node's window";
     EXPECT_EQ(TextWindowRowCount(nullptr, nullptr), 0) << "a gone node";
-
-    EXPECT_STREQ(RollDirectionName(1), "TopToBottom");
-    EXPECT_STREQ(CrawlDirectionName(0), "RightToLeft");
-    EXPECT_EQ(CrawlDirectionName(2), nullptr);
 }
 
 TEST_F(TextNodeMembers, FaceNamesAreCutToTheFaceFieldAndFontsGoThroughTheView)

@@ -41,9 +41,6 @@ constexpr double kTextNodeNoRate = -1.0;
 constexpr int32_t kTextNodeApplyFont = 1;
 constexpr int32_t kTextNodeApplyNone = 0;
 
-const char* const kTextNodeRollNames[] = {"BottomToTop", "TopToBottom"};
-const char* const kTextNodeCrawlNames[] = {"RightToLeft", "LeftToRight"};
-
 CWindow2D* TextNodeWindow(CNode* node)
 {
     return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
@@ -63,11 +60,6 @@ bool TextNodeScrolls(const C3DTemplate& textTemplate)
 {
     const int32_t mode = textTemplate.GetAnimationMode();
     return mode == C3DTemplateEditor::kCrawl || mode == C3DTemplateEditor::kRoll;
-}
-
-const char* TextNodeDirectionName(const char* const (&names)[2], int32_t value)
-{
-    return value == 0 || value == 1 ? names[value] : nullptr;
 }
 
 } // namespace
@@ -256,16 +248,6 @@ void SetTextWindowJustify(CWindow2D* window, int32_t justify)
     window->SetJustify(justify);
     if (ITextWindowView* view = window->GetParentView())
         view->Invalidate();
-}
-
-const char* RollDirectionName(int32_t value)
-{
-    return TextNodeDirectionName(kTextNodeRollNames, value);
-}
-
-const char* CrawlDirectionName(int32_t value)
-{
-    return TextNodeDirectionName(kTextNodeCrawlNames, value);
 }
 
 } // namespace orvia::automation

@@ -69,9 +69,4 @@ CDispatchObject* TextWindowBackground(CWindow2D* window, CNode* node, IAutomatio
 // A value above 0 justifies the rows once; the window's view is redrawn.
 void SetTextWindowJustify(CWindow2D* window, int32_t justify);
 
-// The script names of the scroll directions: 0 and 1, null for any other
-// value (which ends a walk through them).
-const char* RollDirectionName(int32_t value);
-const char* CrawlDirectionName(int32_t value);
-
 } // namespace orvia::automation
