@@ -7,7 +7,6 @@
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/FBEffectProxy.h"
 #include "automation/AutomationWaits.h"
-#include "automation/ThreadLogTimer.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "output/Event24Notice.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -61,6 +60,31 @@ bool TitleNumber(const QString& title, int32_t* number)
     *number = static_cast<int32_t>(value);
     return true;
 }
+
+// Makes a timer the calling thread's log timer, started, for the life of
+// the scope (none for null), and gives the previous one back afterwards.
+class ThreadLogTimer
+{
+public:
+    explicit ThreadLogTimer(CPrecisionTimer* timer) : m_on(timer != nullptr)
+    {
+        if (!m_on)
+            return;
+        m_previous = CLogger::SetThreadTimer(timer);
+        timer->Start();
+    }
+    ~ThreadLogTimer()
+    {
+        if (m_on)
+            CLogger::SetThreadTimer(m_previous);
+    }
+    ThreadLogTimer(const ThreadLogTimer&) = delete;
+    ThreadLogTimer& operator=(const ThreadLogTimer&) = delete;
+
+private:
+    bool m_on;
+    CPrecisionTimer* m_previous = nullptr;
+};
 
 } // namespace
 

@@ -11,7 +11,6 @@
 #include "automation/AutomationMember.h"
 #include "automation/AutomationWaits.h"
 #include "automation/MemberRows.h"
-#include "automation/ThreadLogTimer.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/ports/FrameBufferHost.h"
 #include "automation/safeaccess/SafeAccessSleeper.h"
@@ -24,10 +23,10 @@
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/log/Logger.h"
-#include "platform/timer/PrecisionTimer.h"
 #include "platform/threads/ThreadEvent.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/safety/LogTimerScope.h"
 #include "scene/animation/TransformationPlayState.h"
 #include "views/MfcglView.h"
 
@@ -115,8 +114,7 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                   // With logging on, the member's lines carry the seconds
                   // since it began (this thread's timer for its run).
                   CLogger& logger = CLogger::Instance();
-                  CPrecisionTimer timer;
-                  const ThreadLogTimer timed(logger.IsEnabled() ? &timer : nullptr);
+                  const LogTimerScope timed(logger.IsEnabled());
                   logger.LogTimed("Plugin", "ISceneProxy::Play called in thread 0x%lX\n", PlayThreadId());
                   CFrameBuffer* buffer = nullptr;
                   CPlayItem* item = nullptr;
