@@ -72,6 +72,7 @@ bool CPlaylistDocTemplate::MayCloseFrame(CPlayListFrame* frame)
     m_document->AttachView(nullptr);
     m_closing.emplace_back(frame, std::move(m_document));
     m_frame = nullptr;
+    m_frameObject = nullptr;
     return true;
 }
 
@@ -100,6 +101,7 @@ CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title)
     frame->setWidget(view);
     area->addSubWindow(frame);
     m_frame = frame;
+    m_frameObject = frame;
     m_document->SetTitleSink([frame = QPointer<CPlayListFrame>(frame)](const QString& text) {
         if (frame)
             frame->setWindowTitle(text);
@@ -107,8 +109,9 @@ CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title)
     m_document->SetTitle(title);
     QObject::connect(frame, &QObject::destroyed, &m_frameWatch, [this, gone = static_cast<const QObject*>(frame)] {
         std::erase_if(m_closing, [gone](const auto& closing) { return closing.first == gone; });
-        if (m_frame)
+        if (m_frameObject && m_frameObject != gone)
             return;
+        m_frameObject = nullptr;
         // A frame that went without closing (the main window went first).
         if (m_document && m_document->GetView())
             m_document->AttachView(nullptr);

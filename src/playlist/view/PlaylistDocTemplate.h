@@ -73,6 +73,9 @@ private:
     QPointer<QObject> m_mainWindowAlive;
     std::unique_ptr<CPlayListDoc> m_document;
     QPointer<CPlayListFrame> m_frame;
+    // The open frame as an object, for the destroyed notice: the frame is
+    // only a QWidget by then, and its QPointer still names it.
+    const QObject* m_frameObject = nullptr;
     // Documents of closed frames not yet deleted, kept until their frame goes.
     std::vector<std::pair<const QObject*, std::unique_ptr<CPlayListDoc>>> m_closing;
     int32_t m_untitled = 0;
