@@ -671,6 +671,8 @@ void COrviaApp::ReleaseMainFrame()
         m_mainFrame.reset();
         CLogger::Instance().Log(1, "Main", "Main window released");
     }
+    // Without a main window (headless) the playlists were made all the same.
+    ReleasePlaylists();
     m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
     orvia::InstallService<orvia::ISelectionStatus>(nullptr);
