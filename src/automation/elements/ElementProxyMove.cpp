@@ -7,13 +7,10 @@
 #include "automation/CanvasContextBorrow.h"
 #include "automation/nodeproxy/NodeScreenRect.h"
 #include "automation/ports/ElementCanvas.h"
-#include "gl/CS.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/CameraRole.h"
-#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
 namespace orvia::automation {
@@ -31,16 +28,9 @@ constexpr int32_t kAlignShiftFrame = 0;
 // scene lacks a camera, a projection or a frame buffer.
 bool SceneProjection(CSceneGraph& scene, ScreenProjection* projection, int32_t* height)
 {
-    auto* camera = dynamic_cast<ICameraRole*>(scene.GetCamera());
-    ISceneOutput* output = scene.GetFrameBuffer();
-    CS raster;
-    if (!camera || !output || !output->GetCanvasStandard(scene, &raster))
+    if (!ScreenProjection::FromSceneCamera(scene, projection))
         return false;
-    camera->GetEyeOffsetMatrix(projection->modelView.data());
-    if (!camera->GetProjectionMatrix(projection->projection.data()))
-        return false;
-    projection->viewport = {0, 0, raster.width, raster.height};
-    *height = raster.height;
+    *height = projection->viewport[3];
     return true;
 }
 

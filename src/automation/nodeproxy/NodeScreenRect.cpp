@@ -353,6 +353,20 @@ bool ScreenProjection::FromCurrentContext(ScreenProjection* out)
     return true;
 }
 
+bool ScreenProjection::FromSceneCamera(CSceneGraph& scene, ScreenProjection* out)
+{
+    auto* camera = dynamic_cast<ICameraRole*>(scene.GetCamera());
+    ISceneOutput* output = scene.GetFrameBuffer();
+    CS raster;
+    if (!camera || !output || !output->GetCanvasStandard(scene, &raster))
+        return false;
+    camera->GetEyeOffsetMatrix(out->modelView.data());
+    if (!camera->GetProjectionMatrix(out->projection.data()))
+        return false;
+    out->viewport = {0, 0, raster.width, raster.height};
+    return true;
+}
+
 bool ProjectNodePoint(const CNode& node, double* x, double* y, double z)
 {
     ScreenProjection projection;

@@ -30,6 +30,7 @@
 #include <cstdint>
 
 class CNode;
+class CSceneGraph;
 
 namespace orvia::automation {
 
@@ -48,6 +49,9 @@ struct ScreenProjection
     bool Unproject(const double window[3], double scene[3]) const;
     // The current context's matrices and viewport; false without a current context.
     static bool FromCurrentContext(ScreenProjection* out);
+    // The scene camera's matrices over the scene's output raster (no GL
+    // needed); false when the scene lacks a camera, a projection or an output.
+    static bool FromSceneCamera(CSceneGraph& scene, ScreenProjection* out);
 };
 
 // Bits of the rect options word.

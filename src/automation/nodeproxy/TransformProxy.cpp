@@ -12,7 +12,6 @@
 #include "automation/nodeproxy/NodeScreenRect.h"
 #include "automation/nodeproxy/KeyFramesProxy.h"
 #include "automation/ports/HotSpots.h"
-#include "gl/CS.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -21,8 +20,6 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/CameraRole.h"
-#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
 #include <algorithm>
@@ -62,22 +59,6 @@ bool TransformNamesByText(const Variant& argument)
         Variant value;
         return Succeeded(element.CopyDeref(&value)) && value.Type() == VT_BSTR;
     });
-}
-
-// The camera's projection of the scene's output raster; false without a
-// camera, a projection or an output.
-bool TransformSceneProjection(CSceneGraph& scene, ScreenProjection* projection)
-{
-    auto* camera = dynamic_cast<ICameraRole*>(scene.GetCamera());
-    ISceneOutput* output = scene.GetFrameBuffer();
-    CS raster;
-    if (!camera || !output || !output->GetCanvasStandard(scene, &raster))
-        return false;
-    camera->GetEyeOffsetMatrix(projection->modelView.data());
-    if (!camera->GetProjectionMatrix(projection->projection.data()))
-        return false;
-    projection->viewport = {0, 0, raster.width, raster.height};
-    return true;
 }
 
 void AddTransformBool(CDispatchMap& map, const char* name, bool (TransformP::*get)(), void (TransformP::*set)(bool))
@@ -168,7 +149,7 @@ int32_t CTransformProxy::StartPosition(bool vertical)
         CAnimationState* state = node.EvaluateFrame(&transformation, transformation.GetStart(), 0);
         CSceneGraph* scene = node.GetScene();
         ScreenProjection projection;
-        if (!state || !scene || !TransformSceneProjection(*scene, &projection))
+        if (!state || !scene || !ScreenProjection::FromSceneCamera(*scene, &projection))
             return;
         const double point[3] = {state->GetAttribute(attr::XPosition, true), state->GetAttribute(attr::YPosition, true),
                                  kTransformStartDepth};
