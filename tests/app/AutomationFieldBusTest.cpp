@@ -6,6 +6,9 @@
 // document changes accordingly, and a field the scene lacks is null. Then
 // it walks the fields, copies one into the other and changes the face,
 // and reaches the field's window as a node object that counts and adds rows.
+// Played to air, the copy is on air in its new face: the field's row of ink
+// starts where the source's does, the same text, and is wider than the
+// source's in the old face.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
@@ -19,15 +22,21 @@
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
+#include "platform/egl/EglContext.h"
+#include "views/MfcglView.h"
 #include "AutomationBusClient.h"
+#include "BusAirFrames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -134,7 +143,7 @@ TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
         const QString font = FieldBusPath(Invoke(client, text, "Font", kFieldGet, {}));
         ASSERT_EQ(Invoke(client, font, "Name", kFieldPut, {QStringLiteral("DejaVu Sans")}).type(),
                   QDBusMessage::ReplyMessage);
-        EXPECT_STREQ(field->DefaultFont().lfFaceName, "DejaVu Sans");
+        EXPECT_STREQ(field->Font().lfFaceName, "DejaVu Sans");
         EXPECT_EQ(Value(Invoke(client, text, "Text", kFieldGet, {})).toString(), QStringLiteral("Photo: Eva Falk"));
 
         // The field's window as a node object: its rows, and a row added by
@@ -162,6 +171,98 @@ TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
             << "the new row is empty";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("field-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The face the copy is given: a fixed-pitch face, far wider than the
+// field's proportional default for the same text.
+constexpr char kFieldBusWideFace[] = "DejaVu Sans Mono";
+
+TEST(AutomationFieldBusOnAir, ACopiedFieldGoesToAirInItsNewFace)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        CMfcglView* view = app.GetCanvasView();
+        if (!view)
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CWindow2D* window = orvia::test::AddBusLowerThird(*view, *scene);
+        ASSERT_NE(window, nullptr);
+        // Two fields from the same left edge, one under the other.
+        CLegacyRowBased* guest =
+            orvia::test::AddBusField(*window, 5, QStringLiteral("Guest"), QStringLiteral("Anna Berg"), 10, 10);
+        ASSERT_NE(guest, nullptr);
+        CLegacyRowBased* credit =
+            orvia::test::AddBusField(*window, 7, QStringLiteral("Credit"), QStringLiteral("Photo: Eva Falk"), 10, 70);
+        ASSERT_NE(credit, nullptr);
+        ASSERT_STRNE(guest->Font().lfFaceName, kFieldBusWideFace);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("field-air-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = FieldBusPath(Invoke(client, root, "ActiveCanvas", kFieldGet, {}));
+        const QString sceneObject = FieldBusPath(Invoke(client, canvas, "Scene", kFieldGet, {}));
+        ASSERT_TRUE(sceneObject.startsWith(QStringLiteral("/Orvia/Object/"))) << sceneObject.toStdString();
+
+        // Walk from the guest's field to the credit's, copy the credit into
+        // the guest's and give the guest's text the wide face.
+        const QString guestObject = FieldBusPath(Invoke(client, sceneObject, "Template", kFieldMethod, {QStringLiteral("Guest")}));
+        ASSERT_TRUE(guestObject.startsWith(QStringLiteral("/Orvia/Object/"))) << guestObject.toStdString();
+        const QString next = FieldBusPath(Invoke(client, guestObject, "NextTemplate", kFieldMethod, {}));
+        ASSERT_EQ(Value(Invoke(client, next, "Name", kFieldGet, {})).toString(), QStringLiteral("Credit"));
+        ASSERT_TRUE(Value(Invoke(client, guestObject, "CopyContents", kFieldMethod, {7})).toBool()) << "the credit's number";
+        const QString text = FieldBusPath(Invoke(client, guestObject, "Text", kFieldGet, {}));
+        const QString font = FieldBusPath(Invoke(client, text, "Font", kFieldGet, {}));
+        ASSERT_EQ(Invoke(client, font, "Name", kFieldPut, {QString::fromLatin1(kFieldBusWideFace)}).type(),
+                  QDBusMessage::ReplyMessage);
+        ASSERT_EQ(guest->GetUnicodeText(true, 13), QStringLiteral("Photo: Eva Falk"));
+        ASSERT_STREQ(guest->Font().lfFaceName, kFieldBusWideFace);
+
+        ASSERT_STRNE(credit->Font().lfFaceName, kFieldBusWideFace) << "the source keeps its face";
+
+        // Play to output, waiting: the air frame has two rows of ink, the
+        // credit's and, below it on air, the guest's.
+        orvia::test::BusAirFrames air;
+        const QDBusMessage played = Invoke(client, sceneObject, "Play", kFieldMethod, {1, 1});
+        ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
+        const std::optional<QImage> frame = air.Newest();
+        ASSERT_TRUE(frame) << "FB1 publishes the scene played";
+        const std::vector<QRect> rows = orvia::test::BusInkRows(*frame);
+        ASSERT_EQ(rows.size(), 2u) << "the credit's row and the guest's";
+        const QRect& original = rows[0];
+        const QRect& copy = rows[1];
+        EXPECT_GT(original.top(), frame->height() / 2) << "in the lower third";
+        EXPECT_LE(std::abs(copy.left() - original.left()), 4) << "from the same left edge";
+        EXPECT_LE(std::abs(copy.height() - original.height()), 8) << "at the same size";
+        // The same fifteen characters, fixed-pitch against proportional: a
+        // fifth wider or so. "Anna Berg" in the wide face, or the copy in the
+        // old face, would be narrower or as wide.
+        EXPECT_GT(copy.width(), original.width() * 11 / 10) << "the copy is on air in the wide face";
+        EXPECT_LT(copy.width(), original.width() * 3 / 2) << "the same text";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("field-air-client"));
     server.Stop();
     EXPECT_EQ(app.ExitInstance(), 0);
 }

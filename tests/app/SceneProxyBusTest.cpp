@@ -12,19 +12,13 @@
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
-#include "output/virtual/SharedFrameReader.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
-#include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
-#include "text/engine2d/templates/tagTemplate0.h"
-#include "text/window/Window2D.h"
 #include "platform/egl/EglContext.h"
 #include "views/MfcglView.h"
 #include "AutomationBusClient.h"
+#include "BusAirFrames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -34,11 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,88 +42,13 @@ constexpr uint kSceneBusMethod = 1;
 constexpr uint kSceneBusGet = 2;
 constexpr uint kSceneBusPut = 4;
 
-// The box round the pixels of a frame that differ from its top left corner
-// (the clear colour): where the text is drawn.
-QRect SceneBusInkBox(const QImage& frame)
-{
-    const QRgb clear = frame.pixel(0, 0);
-    QRect box;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            if (frame.pixel(x, y) != clear)
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
-// FB1's shared frames published after the reader was made (each play
-// numbers its frames from the start again, so any frame read is new).
-class SceneBusAirFrames
-{
-public:
-    SceneBusAirFrames()
-    {
-        std::vector<uint8_t> pixels;
-        int32_t number = -1;
-        if (m_reader.Open(kSceneBusAirBuffer))
-            while (m_reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame) {
-            }
-    }
-
-    // The newest frame published since the last one read; none within 20 s.
-    std::optional<QImage> Newest()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::vector<uint8_t> pixels;
-        std::optional<QImage> newest;
-        while (!newest && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents();
-            int32_t number = -1;
-            while ((m_reader.IsOpen() || m_reader.Open(kSceneBusAirBuffer)) &&
-                   m_reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame) {
-                newest = QImage(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(),
-                                QImage::Format_RGBA8888)
-                             .copy();
-            }
-            if (!newest)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return newest;
-    }
-
-private:
-    static constexpr int32_t kSceneBusAirBuffer = 1;
-    orvia::CSharedFrameReader m_reader;
-};
-
-// "Lower Third" with a text window "Title" under it, the window as the
-// canvas inserts one (sized and placed for the canvas), holding the
-// template field "Guest" with "Anna Berg". The field, or null.
+// "Lower Third" with its text window "Title" holding the template field
+// "Guest" with "Anna Berg". The field, or null.
 CLegacyRowBased* SceneBusAddLowerThird(CMfcglView& view, CSceneGraph& scene)
 {
-    auto* group = new CNode(new CPrimitive(false), &scene, true);
-    group->SetName(QStringLiteral("Lower Third"));
-    if (scene.AddLink(group, nullptr, -1, true) < 0)
-        return nullptr;
-    auto* window = dynamic_cast<CWindow2D*>(view.InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
-    CNode* title = window ? window->GetOwnerNode() : nullptr;
-    if (!title)
-        return nullptr;
-    title->AddRef();
-    scene.RemoveNode(title, false, false);
-    title->SetName(QStringLiteral("Title"));
-    const bool linked = scene.AddLink(title, group, -1, true) >= 0;
-    title->Release();
-    if (!linked)
-        return nullptr;
-    tagTemplate0 settings;
-    settings.number = 1;
-    settings.name = QStringLiteral("Guest");
-    settings.placement = {10, 10, 400, 60};
-    settings.text = QStringLiteral("Anna Berg");
-    CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
-    return element ? element->RowBased() : nullptr;
+    CWindow2D* window = orvia::test::AddBusLowerThird(view, scene);
+    return window ? orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Anna Berg"), 10, 10)
+                  : nullptr;
 }
 
 QString SceneBusPath(const QDBusMessage& reply)
@@ -197,13 +114,13 @@ TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
 
         // Play to output, waiting: the scene goes to air and the call
         // returns once it has ended; the air frame has the text on one row.
-        SceneBusAirFrames air;
+        orvia::test::BusAirFrames air;
         const QDBusMessage played = Invoke(client, sceneObject, "Play", kSceneBusMethod, {1, 1});
         ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
         EXPECT_TRUE(Value(Invoke(client, sceneObject, "Finished", kSceneBusMethod, {})).toBool());
         const std::optional<QImage> first = air.Newest();
         ASSERT_TRUE(first) << "FB1 publishes the scene played";
-        const QRect ada = SceneBusInkBox(*first);
+        const QRect ada = orvia::test::BusInkBox(*first);
         ASSERT_FALSE(ada.isEmpty()) << "the text is on air";
         EXPECT_GT(ada.top(), first->height() / 2) << "in the lower third";
 
@@ -221,7 +138,7 @@ TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
         ASSERT_EQ(playedAgain.type(), QDBusMessage::ReplyMessage) << playedAgain.errorMessage().toStdString();
         const std::optional<QImage> second = air.Newest();
         ASSERT_TRUE(second) << "FB1 publishes the scene played next";
-        const QRect anna = SceneBusInkBox(*second);
+        const QRect anna = orvia::test::BusInkBox(*second);
         EXPECT_GT(anna.width(), ada.width() * 2) << "nine characters against three";
         EXPECT_LE(std::abs(anna.left() - ada.left()), 4) << "from the same left edge";
         const int shared = std::min(anna.bottom(), ada.bottom()) - std::max(anna.top(), ada.top());

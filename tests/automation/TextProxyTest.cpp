@@ -284,7 +284,7 @@ TEST_F(TemplateTexts, TheFieldsFontIsItsOwnAndOnlyFontsAreTaken)
 {
     CDispatchObject& font = Keep(TextGet(*m_text, "Font"));
     TextPut(font, "Height", Variant::FromI4(88));
-    EXPECT_EQ(m_field->DefaultFont().lfHeight, 88) << "the field's default font itself changes";
+    EXPECT_EQ(m_field->Font().lfHeight, 88) << "the field's font record itself changes";
 
     TextMacroRunning macro;
     ScopedService<IMacroEngine> running(&macro);

@@ -4,6 +4,8 @@
 #include "automation/textproxies/Font3DEffects.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 
+#include <cstring>
+
 namespace orvia::automation {
 
 std::shared_ptr<CFontRecords> CFontRecords::Copy(const LogFontA& font, const EFFPAR& effects)
@@ -29,10 +31,11 @@ std::shared_ptr<CFontRecords> CFontRecords::Copy3D(const LogFontA& font, const C
 }
 
 std::shared_ptr<CFontRecords> CFontRecords::Refer(LogFontA* font, EFFPAR* effects, std::shared_ptr<LivenessToken> alive,
-                                                  std::function<bool()> stillThere)
+                                                  std::function<bool()> stillThere, std::function<void()> written)
 {
     std::shared_ptr<CFontRecords> records(new CFontRecords);
     records->m_stillThere = std::move(stillThere);
+    records->m_written = std::move(written);
     records->m_font = font;
     records->m_effects = effects;
     // Without a source token, or without records, the object reaches nothing.
@@ -43,6 +46,17 @@ std::shared_ptr<CFontRecords> CFontRecords::Refer(LogFontA* font, EFFPAR* effect
 }
 
 CFontRecords::~CFontRecords() = default;
+
+void CFontRecords::RememberBeforeUse()
+{
+    m_fontBefore = std::make_unique<LogFontA>(*m_font);
+    m_effectsBefore = std::make_unique<EFFPAR>(*m_effects);
+}
+
+bool CFontRecords::ChangedByUse() const
+{
+    return std::memcmp(m_fontBefore.get(), m_font, sizeof(LogFontA)) != 0 || !(*m_effectsBefore == *m_effects);
+}
 
 void CFontRecords::RaiseGone()
 {

@@ -6,7 +6,8 @@
 // owns (a character's font, every 3D font, a browser record's), or a
 // source's own records (a template's default font, a window's current
 // font) reached only while the source's liveness token says it lives: once
-// the source is gone every use raises "invalid item".
+// the source is gone every use raises "invalid item". A source may ask to
+// hear of each use that changed its records, to apply them to its text.
 
 #include "core/types/FontRecords.h"
 
@@ -30,8 +31,11 @@ public:
     // The source's own records, while `alive` lives (null `alive`: never)
     // and, when given, `stillThere` answers true (the part of the source
     // that holds them, a template field of a window, was not removed).
+    // `written`, when given, runs after each use that changed the records,
+    // while the source is still reached.
     static std::shared_ptr<CFontRecords> Refer(LogFontA* font, EFFPAR* effects, std::shared_ptr<LivenessToken> alive,
-                                               std::function<bool()> stillThere = {});
+                                               std::function<bool()> stillThere = {},
+                                               std::function<void()> written = {});
     ~CFontRecords();
 
     bool Is3D() const { return m_effects3D != nullptr; }
@@ -61,8 +65,13 @@ public:
         bool reached = false;
         AccessSource([&] {
             reached = !m_stillThere || m_stillThere();
-            if (reached)
-                body(*m_font, *m_effects, m_effects3D);
+            if (!reached)
+                return;
+            if (m_written)
+                RememberBeforeUse();
+            body(*m_font, *m_effects, m_effects3D);
+            if (m_written && ChangedByUse())
+                m_written();
         });
         return reached;
     }
@@ -75,6 +84,8 @@ private:
     template <class Fn>
     bool AccessSource(Fn&& fn);
     [[noreturn]] static void RaiseGone();
+    void RememberBeforeUse();
+    bool ChangedByUse() const;
 
     std::unique_ptr<LogFontA> m_ownedFont;
     std::unique_ptr<EFFPAR> m_ownedEffects;
@@ -84,6 +95,9 @@ private:
     C3DFontEffects* m_effects3D = nullptr;
     std::shared_ptr<LivenessToken> m_alive; // null for owned copies
     std::function<bool()> m_stillThere;     // asked under the token's lock
+    std::function<void()> m_written;        // run under the token's lock
+    std::unique_ptr<LogFontA> m_fontBefore; // the records as a use found them
+    std::unique_ptr<EFFPAR> m_effectsBefore;
 };
 
 } // namespace orvia::automation

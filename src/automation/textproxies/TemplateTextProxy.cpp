@@ -227,11 +227,17 @@ CDispatchObject* CTemplateTextProxy::GetFont()
             CWindow2D* window = Window();
             CLegacyRowBased* expected = m_field;
             const int32_t number = m_fieldNumber;
-            // The field's own default pair, while the window holds the field.
-            auto records = CFontRecords::Refer(&field->DefaultFontRecord(), &field->DefaultEffectsRecord(),
-                                               node->GetLivenessToken(), [window, expected, number] {
-                                                   return window->GetLegacyRowsByNumber(number) == expected;
-                                               });
+            // The field's font record, while the window holds the field; a
+            // change through it is applied to the field's characters, so
+            // that the text is drawn (and goes to air) in it.
+            auto records = CFontRecords::Refer(
+                &field->FontRecord(), &field->Effects(), node->GetLivenessToken(),
+                [window, expected, number] { return window->GetLegacyRowsByNumber(number) == expected; },
+                [expected] {
+                    const LOGFONTA font = expected->Font();
+                    const EFFPAR effects = expected->Effects();
+                    expected->SetColorFontProperties(font, effects);
+                });
             font = new CFontProxy(std::move(records));
         });
         return font;

@@ -129,6 +129,9 @@ public:
     // Fonts: the template's own pair (used when set) and the default pair.
     bool HasOwnFont() const { return m_bHasOwnFont; }
     const LOGFONTA& Font() const { return m_font; }
+    // The own pair itself, for a font object that writes through to it
+    // (SetColorFontProperties then applies it to the characters).
+    LOGFONTA& FontRecord() { return m_font; }
     const EFFPAR& Effects() const { return m_effects; }
     EFFPAR& Effects() { return m_effects; }
     const LOGFONTA& DefaultFont() const { return m_defaultFont; }
