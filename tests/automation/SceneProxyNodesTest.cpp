@@ -16,6 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "scene/ports/SceneDocument.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
 #include "support/scene/FakeSceneDocument.h"
@@ -292,6 +293,33 @@ TEST_F(SceneProxyNodes, AWithBlockNamesTheNodesThatAreNotTheActiveObject)
                                             "   .KeyFrame kfXPos, 0, 1.000000, kfLinear\r\n"
                                             "   ActiveCanvas.Scene.Element(\"Logo \"\"A\"\"\").KeyFrame kfYPos, 0, 2.000000, kfLinear\r\n"
                                             "   .SuppressUpdates false\r\nEnd With\r\n"));
+    proxy->Release();
+}
+
+// The program's canvas scene is made without a document pointer; its
+// document is the one published as the scenes' document service, and only
+// while that document edits this scene.
+TEST_F(SceneProxyNodes, TheCanvasSceneWithoutADocumentPointerSelectsThroughThePublishedDocument)
+{
+    CSceneGraph canvas(false);
+    CNode* node = MakeNode(ptype::Image2D, QStringLiteral("Box"), &canvas);
+    ASSERT_EQ(canvas.AddLink(node, nullptr, 1, true), 1);
+    ScopedService<ISceneDocument> published(m_document.get());
+    auto* proxy = new CSceneProxy(canvas, static_cast<CDispatchObject*>(nullptr));
+
+    // Another scene is being edited: the document is not this scene's.
+    proxy->Select(Variant::FromI4(0), Variant::Missing());
+    EXPECT_EQ(m_document->GetSelectedNode(&canvas), nullptr);
+
+    m_channels->scene = &canvas;
+    proxy->Select(Variant::FromI4(0), Variant::Missing());
+    EXPECT_EQ(m_document->GetSelectedNode(&canvas), node);
+    HRESULT hr = S_OK;
+    CDispatchObject* active = DispatchOf(CallByName(*proxy, "ActiveObject", {}, DISPATCH_PROPERTYGET, &hr));
+    EXPECT_EQ(hr, S_OK);
+    ASSERT_NE(active, nullptr);
+    active->Release();
+    m_channels->scene = m_scene.get();
     proxy->Release();
 }
 
