@@ -380,6 +380,27 @@ protected:
     std::unique_ptr<CSceneGraph> m_scene;
 };
 
+// A node of the program's canvas scene (made without a document pointer)
+// tells the published canvas document, and only while it edits that scene.
+TEST_F(NodeProxies, ANodeOfTheCanvasSceneWithoutADocumentPointerTellsThePublishedDocument)
+{
+    CSceneGraph canvas(false);
+    CNode* node = MakeNode(ptype::Image2D, QStringLiteral("Box"), &canvas);
+    ASSERT_EQ(canvas.AddLink(node, nullptr, 1, true), 1);
+    ScopedService<ISceneDocument> published(&m_document);
+    auto* proxy = new CNodeProxy(*node, nullptr);
+    m_document.viewUpdates.clear();
+    proxy->SetVisible(false);
+    EXPECT_TRUE(m_document.viewUpdates.empty()) << "the document edits another scene";
+    m_document.currentScene = &canvas;
+    proxy->SetVisible(true);
+    ASSERT_EQ(m_document.viewUpdates.size(), 1u);
+    EXPECT_EQ(m_document.viewUpdates[0].hint, (2u << 16) | 19u) << "the visibility notice";
+    EXPECT_EQ(m_document.viewUpdates[0].node, node);
+    m_document.currentScene = m_scene.get();
+    proxy->Release();
+}
+
 TEST_F(NodeProxies, SuppressedUpdatesSendOneHeldBackNoticeAtTheLastRelease)
 {
     CNode* node = Add("Box", 1);

@@ -1,6 +1,7 @@
 #include "automation/appproxies/ChangeNotices.h"
 
 #include "automation/elements/ElementProxy.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -14,12 +15,20 @@ constexpr uint32_t kHintArgumentShift = 16;
 
 } // namespace
 
+ISceneDocument* SceneEditingDocument(const CSceneGraph& scene)
+{
+    if (ISceneDocument* own = scene.GetDocument())
+        return own;
+    ISceneDocument* canvas = Service<ISceneDocument>();
+    return canvas && canvas->GetCurrentScene() == &scene ? canvas : nullptr;
+}
+
 void NotifyNodeChanged(CNode* node, uint32_t code, uint32_t argument)
 {
     if (!node || !UiThread::IsUiThread())
         return;
     CSceneGraph* scene = node->GetScene();
-    ISceneDocument* document = scene ? scene->GetDocument() : nullptr;
+    ISceneDocument* document = scene ? SceneEditingDocument(*scene) : nullptr;
     if (document && document->GetCurrentScene() == scene)
         document->UpdateAllViews((argument << kHintArgumentShift) | code, node);
 }

@@ -7,13 +7,25 @@
 // that document's current scene; NotifyCanvasView redraws the active
 // canvas view (flag bit 0 invalidates it, flags above 1 post its refresh
 // message with the flags).
+//
+// SceneEditingDocument is the document a scene's notices and editing go to:
+// the scene's own, else the canvas document published as the scenes'
+// document service while it edits this scene (the program's canvas scene is
+// made without a document pointer); null otherwise.
 
 #include <cstdint>
 
 class CNode;
 class CPrimitive;
+class CSceneGraph;
+
+namespace orvia {
+class ISceneDocument;
+}
 
 namespace orvia::automation {
+
+ISceneDocument* SceneEditingDocument(const CSceneGraph& scene);
 
 // The hot-spot change announced to the canvas view.
 inline constexpr uint32_t kHotSpotViewFlags = 16;

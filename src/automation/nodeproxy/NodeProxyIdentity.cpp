@@ -7,6 +7,7 @@
 #include "automation/appproxies/MemberTable.h"
 #include "automation/nodeproxy/NodeProxyRows.h"
 #include "automation/AutomationMember.h"
+#include "automation/appproxies/ChangeNotices.h"
 #include "core/strings/StringConversions.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -44,7 +45,7 @@ QString NodeIdentityText(const Variant& value)
 void NodeIdentityChanged(CNode& node)
 {
     CSceneGraph* scene = node.GetScene();
-    if (ISceneDocument* document = scene ? scene->GetDocument() : nullptr)
+    if (ISceneDocument* document = scene ? SceneEditingDocument(*scene) : nullptr)
         document->UpdateAllViews(kNodeNameHint, &node);
 }
 

@@ -7,6 +7,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/AutomationWaits.h"
 #include "automation/MemberRows.h"
+#include "automation/appproxies/ChangeNotices.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/nodeproxy/NodeProxy.h"
 #include "automation/sceneproxy/SceneProxyPrivate.h"
@@ -15,10 +16,8 @@
 #include "document/ports/MacroEngine.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/log/Logger.h"
-#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/SceneDocument.h"
 
 #include <vector>
 
@@ -38,13 +37,7 @@ constexpr uint32_t kSceneSelectHintHigh = 1;
 
 CTimelineDoc* SceneTimelineDoc(const CSceneGraph& scene)
 {
-    if (auto* document = dynamic_cast<CTimelineDoc*>(scene.GetDocument()))
-        return document;
-    // The program's canvas scene is made without a document pointer: the
-    // canvas document is published as the scenes' document service, and it
-    // is this scene's only while this is the scene it edits.
-    auto* canvas = dynamic_cast<CTimelineDoc*>(Service<ISceneDocument>());
-    return canvas && canvas->GetCurrentScene() == &scene ? canvas : nullptr;
+    return dynamic_cast<CTimelineDoc*>(SceneEditingDocument(scene));
 }
 
 // The node at the 0-based position in node-id order; null out of range.
