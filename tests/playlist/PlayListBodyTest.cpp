@@ -182,6 +182,36 @@ TEST(PlayListBodyLoad, ATimecodeLineWithItsOwnTimeKeepsIt)
     EXPECT_EQ(body.Line(0)->Text(field::kInTime), "00:00:00:00");
 }
 
+// What a load rule makes of a line reads back as it is: a "Preload" behind a
+// stray carriage return becomes "Skip" at once, and a Timecode line without
+// an in time takes the zero time code, not an empty one that the next read
+// would fill.
+TEST(PlayListBodyLoad, TheLoadRulesGiveLinesThatReadBackAsTheyAreStored)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray line;
+        int field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Preload with a carriage return", OldLine({"", "Preload\r", "", "", "", "a"}), field::kControl, "Skip"},
+        {"Timecode without an in time", OldLine({"", "Timecode", "", "", "", "b", ""}), field::kParameter,
+         "00:00:00:00"},
+    };
+    for (const Case& c : cases) {
+        CPlayListBody body(StandardColumns(4));
+        LoadBody(body, "1\n" + c.line + "0\n", true);
+        ASSERT_EQ(body.LineCount(), 1) << c.what;
+        EXPECT_EQ(body.Line(0)->Text(c.field), c.expected) << c.what;
+        const QByteArray stored = StoreBody(body);
+        CPlayListBody again(StandardColumns(4));
+        LoadBody(again, stored, false);
+        EXPECT_EQ(StoreBody(again), stored) << c.what;
+    }
+}
+
 TEST(PlayListBodyLoad, AGpiInputOfAGlobalActionIsReportedWithItsLineNumber)
 {
     const QByteArray bytes = "3\n" + OldLine({"", "GPI", "3 - Input"}) + OldLine({"", "GPI", "5 - Input"})

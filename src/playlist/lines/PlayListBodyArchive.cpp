@@ -141,10 +141,11 @@ void CPlayListBody::Load(CArchive& ar, bool oldFormat)
 void CPlayListBody::LoadLine(CArchive& ar, int32_t version, CPlayListLine& line)
 {
     for (int32_t index = 0; index < ColumnCount(); ++index) {
-        std::string text = ReadBodyLine(ar);
-        if (text == kPreloadControl)
-            text = kSkipControl;
-        line.SetFieldText(index, text);
+        line.SetFieldText(index, ReadBodyLine(ar));
+        // Compared as the cell keeps it (without line breaks), so that a
+        // stored "Preload" reads back as the "Skip" it became.
+        if (line.Text(index) == kPreloadControl)
+            line.SetFieldText(index, kSkipControl);
         if (index == field::kEffect && version >= 2)
             LoadEffectBlock(ar, &line.Field(index)->effectBlock);
     }
@@ -169,8 +170,12 @@ void CPlayListBody::ApplyLoadRules(CPlayListLine& line, int32_t row, bool squeez
     const std::string control = line.Text(field::kControl);
     if (control == kTimecodeControl) {
         const std::string parameter = line.Text(field::kParameter);
-        if (parameter.empty() || parameter == kZeroTimeCode)
-            line.SetFieldText(field::kParameter, line.Text(field::kInTime));
+        if (parameter.empty() || parameter == kZeroTimeCode) {
+            // A line without an in time takes the zero time code, so that the
+            // line reads back as it was stored.
+            const std::string inTime = line.Text(field::kInTime);
+            line.SetFieldText(field::kParameter, inTime.empty() ? kZeroTimeCode : inTime);
+        }
         line.SetFieldText(field::kInTime, kZeroTimeCode);
     }
     const std::string parameter = line.Text(field::kParameter);
