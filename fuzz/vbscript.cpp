@@ -86,8 +86,12 @@ public:
             orvia::CDispatchMap m;
             m.Add(FuzzMethod("Status", {orvia::VT_BSTR},
                              [](orvia::CDispatchObject&, orvia::DispatchCall&) { return orvia::Variant(); }));
+            // Returns its first argument as text: an object handed back as the
+            // result would need a reference of its own (a result is adopted).
             m.Add(FuzzMethod("Read", {orvia::VT_VARIANT, orvia::VT_VARIANT},
-                             [](orvia::CDispatchObject&, orvia::DispatchCall& c) { return c.Arg(0); }));
+                             [](orvia::CDispatchObject&, orvia::DispatchCall& c) {
+                                 return c.Arg(0).Type() == orvia::VT_BSTR ? c.Arg(0) : orvia::Variant();
+                             }));
             m.Add(FuzzMethod("Twice", {orvia::VT_I4}, [](orvia::CDispatchObject&, orvia::DispatchCall& c) {
                 return orvia::Variant::FromI8(int64_t{c.Long(0)} * 2);
             }));

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -121,6 +122,16 @@ TEST(SceneBackgroundPixels, SizesFormatsAndArraysThatDoNotFitAreRefused)
     EXPECT_FALSE(CBackgroundPixels::Convert(1, 1, "QZJW", Bytes(4), &out, &error));
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(error.isEmpty());
+    // Letters ImageMagick knows but whose import of some maps crashes it
+    // (intensity, CMYK), and a letter named twice, never reach it.
+    for (const char* map : {"iki", "CMYK", "RRGB"}) {
+        error.clear();
+        const int bytes = static_cast<int>(std::strlen(map));
+        EXPECT_FALSE(CBackgroundPixels::Convert(2, 1, map, Bytes(static_cast<std::size_t>(2 * bytes), 1), &out, &error))
+            << map;
+        EXPECT_TRUE(out.empty()) << map;
+        EXPECT_FALSE(error.isEmpty()) << map;
+    }
 }
 
 class SceneBackgroundMembers : public orvia::test::SceneTest

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 
 namespace orvia::automation {
@@ -29,6 +30,22 @@ constexpr double kBackgroundGreenFromV = 0.813;
 constexpr double kBackgroundGreenFromU = 0.391;
 constexpr double kBackgroundBlueFromU = 2.018;
 constexpr double kBackgroundLargest = 255.0;
+// The channel letters a client's map may name for ImageMagick: red, green,
+// blue, alpha and a pad byte, each once. ImageMagick's other letters
+// (intensity, CMYK) crash its pixel import on some maps.
+constexpr const char* kBackgroundMapLetters = "RGBAP";
+
+// True when each letter of the map is one of the letters above, once.
+bool IsBackgroundChannelMap(const QByteArray& format)
+{
+    QByteArray seen;
+    for (const char letter : format.toUpper()) {
+        if (!std::strchr(kBackgroundMapLetters, letter) || letter == '\0' || seen.contains(letter))
+            return false;
+        seen.append(letter);
+    }
+    return true;
+}
 
 uint8_t BackgroundLowByte(const Variant& element)
 {
@@ -143,8 +160,13 @@ bool CBackgroundPixels::Convert(int32_t width, int32_t height, const QByteArray&
         FromBgra(out);
         return true;
     }
-    // Only channel letters ImageMagick knows reach it; an unknown map
-    // raises there and is refused here.
+    // Only red, green, blue, alpha and pad letters, each once, reach
+    // ImageMagick; another map is refused here.
+    if (!IsBackgroundChannelMap(format)) {
+        out->clear();
+        *error = QStringLiteral("unsupported channel map %1").arg(QString::fromLatin1(format));
+        return false;
+    }
     ImageFileReader::Initialize();
     try {
         Magick::Image image;
