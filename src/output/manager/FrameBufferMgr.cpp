@@ -6,6 +6,8 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "output/manager/OutputStartupServices.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "output/sdboard/FrameBufferKor.h"
+#include "output/sdboard/SdBoardLibrary.h"
 #include "output/ports/MainFrameOutputFlag.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputCanvasView.h"
@@ -27,8 +29,9 @@ namespace orvia {
 
 namespace {
 
-// The board groups in the order of the output table. None of their device
-// libraries is built on this platform: each count is 0.
+// The board groups in the order of the output table. Only the SD boards'
+// library is built on this platform (or its simulated form): the other
+// counts are 0.
 struct BoardGroup
 {
     int32_t kind;
@@ -43,6 +46,8 @@ constexpr uint32_t kBoardCanDownstream = 0x20000;
 constexpr uint32_t kHintSceneChanged = 23;
 // The automation event of a new current frame buffer (its number as the value).
 constexpr int32_t kEventFrameBufferSelected = 15;
+// The standard an SD board's frame buffer is made with (720x576).
+constexpr int32_t kSdBoardStandard = 1;
 
 // The output kinds of video hardware and the virtual output (8, 16, 32,
 // 64, 128 and 256).
@@ -69,8 +74,10 @@ constexpr BoardGroup kBoardGroups[] = {
     {CFrameBufferMgr::kKindGpu, "GPU output"},
 };
 
-int32_t BoardCount(int32_t)
+int32_t BoardCount(int32_t kind)
 {
+    if (kind == CFrameBufferMgr::kKindSd)
+        return CSdBoardLibrary::Process().CountBoards(SdBoardSettings::Read());
     return 0;
 }
 
@@ -443,6 +450,7 @@ CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
     // Without a board the buffer plays on the simulated output (paced).
     case kKindCanvas: return new CSimulatedFrameBuffer(this);
     case kKindVirtual: return new CFrameBufferVirtual(this, 2);
+    case kKindSd: return new CFrameBufferKor(this, kSdBoardStandard, m_arguments);
     default:
         CLogger::Instance().Log(3, "SplashScreen", "No frame buffer of kind %d: its device library is not present",
                                 kind);

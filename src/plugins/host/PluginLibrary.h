@@ -1,17 +1,19 @@
 #pragma once
 
 // CPluginLibrary: one plug-in library, opened by absolute path from the
-// program's own "Plugins" folder and nowhere else: the path must name a
-// regular file inside that folder (after resolving links), neither the file
-// nor the folder may be writable by everyone, and the library is opened with
-// its full path, so no search of the current folder or the loader's search
-// path can put another library in its place. Closed when the last holder
-// lets it go (the plug-ins bound from it keep it).
+// program's own "Plugins" folder and nowhere else, through the platform's
+// checked loader (platform/library/CheckedLibrary.h: a regular file inside
+// that folder, neither writable by everyone, opened by its full path).
+// Closed when the last holder lets it go (the plug-ins bound from it keep it).
 
 #include "plugins/abi/OrviaPluginAbi.h"
 
 #include <memory>
 #include <string>
+
+namespace orvia {
+class CCheckedLibrary;
+}
 
 namespace orvia::plugins {
 
@@ -35,7 +37,7 @@ public:
 
     // The exported symbol `name`, or null.
     void* Symbol(const char* name) const;
-    const std::string& Path() const { return m_path; }
+    const std::string& Path() const;
 
     OrviaDllRegisterServerFn RegisterServer() const;
     OrviaClassDescriptionFn ClassDescription() const;
@@ -44,10 +46,9 @@ public:
     uint32_t AbiVersion() const;
 
 private:
-    CPluginLibrary(void* handle, std::string path);
+    explicit CPluginLibrary(std::unique_ptr<CCheckedLibrary> library);
 
-    void* m_handle;
-    std::string m_path;
+    std::unique_ptr<CCheckedLibrary> m_library;
 };
 
 } // namespace orvia::plugins

@@ -1,0 +1,149 @@
+#pragma once
+
+// CBlixInterface: the channel to one older SD board. It holds the board's
+// index, its booted and running state and its field memory, and sends the
+// board's text commands: a backslash, a two-letter opcode, a backslash
+// before each field and a closing backslash pair ("\PB\\", "\BL\20\\").
+// Every command any part of the program gives an SD board goes through
+// SendCommand, so the framing, the channel lock, the refusal while field
+// playback runs and the log line are the same for all of them.
+//
+// Made by the SD-board frame buffer (CFrameBufferKor) when it opens; the
+// first channel loads the board library (CSdBoardLibrary), the last one
+// releases it. Log lines go to the channel "BLIXCmd" ("FB%d" is the owning
+// frame buffer's number, or the board index without one); they are written
+// only while the program's logging is on.
+//
+// Threads: the user-interface thread, and the playout thread during play.
+// The channel lock (one for all boards) serialises every library call that
+// writes, breaks, reads the information block or a buffer word, or locks
+// field memory; replies, blits and field waits run without it.
+
+#include "output/sdboard/SdBoardEntries.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace orvia {
+
+class CFrameBuffer;
+class CSdBoardLibrary;
+
+class CBlixInterface
+{
+public:
+    // What the channel works with: the library's entries and its lock, the
+    // clock it sleeps on, the command line ("-CC" cold start, "-CW" warm
+    // boot) and the folders its boot images are looked for in. `library`
+    // is the binding the channel holds while it lives (null: the entries
+    // are someone else's).
+    struct Environment
+    {
+        CSdBoardLibrary* library = nullptr;
+        const CSdBoardEntries* entries = nullptr;
+        std::mutex* channelLock = nullptr;
+        std::function<void(int32_t milliseconds)> sleep;
+        std::string commandLine;
+        std::string programFolder;
+        std::string libraryFolder;
+    };
+
+    // Product codes.
+    static constexpr int32_t kProductSd = 2048, kProductSd64 = 2304, kProductSd64a = 2384, kProductSqueeze = 2816;
+    // The frame-buffer option numbers the channel turns into commands.
+    static constexpr int32_t kOption486Lines = 4, kOption576Lines = 5, kOptionBlanking = 16;
+    // The picture lines of the two standards.
+    static constexpr int32_t kLines525 = 486, kLines625 = 576;
+
+    // On the process's board library (loaded when none is), the real clock
+    // and the program's command line.
+    CBlixInterface(CFrameBuffer* owner, int32_t board, bool lines625, const std::string& commandLine);
+    CBlixInterface(CFrameBuffer* owner, int32_t board, bool lines625, Environment environment);
+    virtual ~CBlixInterface();
+    CBlixInterface(const CBlixInterface&) = delete;
+    CBlixInterface& operator=(const CBlixInterface&) = delete;
+
+    // The load's answer when this channel loaded the library (CSdBoardLibrary's codes).
+    int32_t LoadResult() const { return m_loadResult; }
+    bool IsLibraryLoaded() const;
+    int32_t BoardCount() const;
+
+    // ---- commands and replies ----
+    bool SendCommand(const std::string& text);
+    // Appends the board's waiting replies to *text, polling `tries` times.
+    bool ReadResponse(std::string* text, int32_t tries);
+    bool Break();
+    bool GetInfo(bool* busy);
+    bool WaitForIdle(int32_t milliseconds);
+    bool WaitBufferWord(int32_t milliseconds);
+    bool SendBgraMode();
+    // A 720-wide picture to the board (shown unless `noDisplay`), or from it.
+    bool WriteFrame(const uint32_t* pixels, bool noDisplay);
+    bool ReadFrame(uint32_t* pixels);
+    // Board option n with its value (the frame buffer's SetOption).
+    bool ApplyOption(int32_t option, int32_t value);
+
+    // ---- boot, close, identity ----
+    bool Boot();
+    bool Close();
+    bool GetSerialNumber(std::string* text);
+    std::string GetFirmwareVersion();
+    // The product code, read from the library once; 0 when it cannot be read.
+    int32_t GetProductCode();
+
+    // ---- field memory ----
+    bool PrepareFieldMemory();
+    void ReleaseFieldMemory();
+    bool LockFieldMemory(bool lock);
+    bool WaitForField(int32_t frame, bool odd, int32_t milliseconds);
+    int32_t FieldBufferCount() const { return m_fieldCount; }
+
+    // ---- state ----
+    int32_t GetBoardIndex() const { return m_board; }
+    bool IsBooted() const { return m_booted; }
+    bool IsSqueezeBoard() const { return m_squeeze; }
+    bool IsFieldPlaybackRunning() const { return m_fieldPlaybackRunning; }
+    bool Is625Lines() const { return m_lines625; }
+    CFrameBuffer* GetOwner() const { return m_owner; }
+    void SetOwner(CFrameBuffer* owner) { m_owner = owner; }
+
+    // The largest reply text kept from one read (longer ones are cut).
+    static constexpr int32_t kMaxReplyBytes = 64 * 1024;
+
+private:
+    int32_t OwnerNumber() const;
+    void LogCommand(const std::string& text, int32_t level) const;
+    bool IsOptionValueIn(int32_t value, int32_t low, int32_t high) const { return value >= low && value <= high; }
+    bool SendLineStandard(bool lines576);
+    bool FindBootImage(const char* name, std::string* path) const;
+    void Sleep(int32_t milliseconds) const;
+    static void SignalField(void* context);
+
+    CFrameBuffer* m_owner;
+    int32_t m_board;
+    bool m_lines625;
+    Environment m_environment;
+    int32_t m_loadResult = 0;
+    bool m_booted = false;
+    bool m_fieldPlaybackRunning = false;
+    bool m_transferPlaying = false;
+    int32_t m_productCode = 0;
+    bool m_squeeze = false;
+    // Field memory.
+    int32_t m_fieldCount = 0;
+    uint32_t** m_fieldTable = nullptr;
+    uint32_t m_fieldSize = 0;
+    int32_t* m_frameTable = nullptr;
+    intptr_t m_fieldHandle = 0;
+    bool m_fieldsLocked = false;
+    int32_t m_eventRegistration = 0;
+    // The field event: signalled by the board at each field.
+    std::mutex m_fieldLock; // guards m_fieldsSignalled
+    std::condition_variable m_fieldSignal;
+    int64_t m_fieldsSignalled = 0;
+};
+
+} // namespace orvia

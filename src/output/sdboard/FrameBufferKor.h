@@ -1,0 +1,99 @@
+#pragma once
+
+// CFrameBufferKor: the output channel of one older SD board. The frame-
+// buffer manager makes one per board the board library reports (kind 8)
+// and opens it with the board's index; from then on everything the program
+// asks of the output (standard, genlock, adjusts and the other board
+// options, capture samples, stills) becomes board commands on its channel
+// (CBlixInterface).
+//
+// Plays run paced at the board's rate like the simulated output (its base);
+// each frame the play draws is read back and written to the board as a
+// still ("\PB\N\\", "\PB\\", the picture, "\ME\DS\-1\1\\"). Playback from
+// the board's field memory (the BA command) is not part of this class.
+//
+// First aid (AdvancedSettings): the text entry dialog "BLIX Board First Aid
+// Kit" takes "break" (the board's transfer stops), "reboot" (the main frame
+// is asked to close and boot the board again) or "newfbo" (the render
+// context is made again).
+
+#include "output/playout/SimulatedFrameBuffer.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvia {
+
+class CBlixInterface;
+class CMemorySrc;
+
+class CFrameBufferKor : public CSimulatedFrameBuffer
+{
+public:
+    static constexpr int32_t kKind = 8;
+    static constexpr int32_t kMinPreload = 3, kMaxPreload = 600;
+    static constexpr int32_t kHorizontalMin = -511, kHorizontalMax = 511;
+    static constexpr int32_t kVerticalMin = 0, kVerticalMax = 7;
+    static constexpr int32_t kSampleCount = 8;
+
+    // `standard`: the video standard number (1, 720x576, from the manager);
+    // `arguments`: the command line ("-CC", "-CW").
+    CFrameBufferKor(IFrameBufferManager* manager, int32_t standard, const QStringList& arguments);
+    ~CFrameBufferKor() override;
+
+    // ---- the frame buffer's operations ----
+    bool Open(int32_t mode, int32_t board, int32_t argument) override;
+    void Close() override;
+    int32_t GetOutputKind() const override { return kKind; }
+    QString GetBoardType() const override;
+    bool GetVersion(QString* text) const override;
+    bool SetStandard(uint32_t word) override;
+    bool SetVideoRes(int32_t number) override;
+    bool IsStandardSupported(int32_t number) const override;
+    bool SetGenlock(int32_t source) override;
+    int32_t GenlockAvailable() const override;
+    bool SetOption(int32_t number, int32_t value) override;
+    void SetFeature(int32_t number, bool on) override;
+    bool GetSerialNumber(QString* text) const override;
+    bool Stop(bool erase) override;
+    bool ShowPicture(const uint8_t* pixels) override;
+    bool SwapBoard(CFrameBuffer* other) override;
+    bool HasVideoInput() const override { return true; }
+    bool AdvancedSettings(void* parent) override;
+    int32_t GetMaxPreloadFrames() const override { return kMaxPreload; }
+    int32_t GetMinPreloadFrames() const override { return kMinPreload; }
+    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    bool DeliverFrame(const OutputFrame& frame) override;
+
+    // ---- the SD board's own ----
+    CBlixInterface* Interface() const { return m_interface.get(); }
+    bool GetProductCode(int32_t* code) const;
+    bool IsSqueezeBoard() const;
+    bool GetAdjustRange(int32_t* minimum, int32_t* byDefault, int32_t* maximum, bool horizontal) const;
+    bool CaptureSample(int32_t sample);
+    bool DisplaySample(int32_t sample);
+    bool SetPreloadFrames(int32_t frames);
+    int32_t GetQueuedFrameCount() const;
+    // The still buffer: (height + 7) x width pixels.
+    const std::vector<uint32_t>& StillBuffer() const { return m_still; }
+
+private:
+    bool WriteStill(const uint32_t* pixels);
+    void CreateMemorySources();
+    void ReleaseMemorySources();
+
+    std::unique_ptr<CBlixInterface> m_interface;
+    std::unique_ptr<CMemorySrc> m_animationSource;
+    std::unique_ptr<CMemorySrc> m_preloadSource;
+    std::vector<uint32_t> m_still;
+    std::vector<uint32_t> m_frame;
+    int32_t m_standardNumber = -1;
+    int32_t m_preloadFrames = kMinPreload;
+    std::string m_commandLine;
+    bool m_drawingItems = false; // play thread only
+};
+
+} // namespace orvia

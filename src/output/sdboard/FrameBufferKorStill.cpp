@@ -1,0 +1,72 @@
+// CFrameBufferKor: stills to the board, and the frames a play draws, each
+// read back and written to the board as a still.
+
+#include "output/sdboard/FrameBufferKor.h"
+
+#include "output/sdboard/BlixInterface.h"
+#include "output/OutputConsumer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvia {
+
+namespace {
+
+constexpr uint32_t kStillBgra = kFrameFormatBgra;
+constexpr uint32_t kStillRgba = kFrameFormatRgba;
+
+} // namespace
+
+bool CFrameBufferKor::WriteStill(const uint32_t* pixels)
+{
+    if (!m_interface || !m_interface->IsBooted())
+        return false;
+    if (GetPixelFormat() == kStillBgra)
+        m_interface->SendBgraMode();
+    if (!IsPreview()) {
+        m_interface->SendCommand("\\PB\\N\\\\");
+        m_interface->SendCommand("\\PB\\\\");
+    }
+    return m_interface->WriteFrame(pixels, false);
+}
+
+bool CFrameBufferKor::ShowPicture(const uint8_t* pixels)
+{
+    if (IsRunning() || !m_interface)
+        return false;
+    if (!pixels) {
+        // The still buffer, one line down on a 625-line board.
+        const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
+        return WriteStill(m_still.data() + offset);
+    }
+    std::memcpy(m_frame.data(), pixels, m_frame.size() * sizeof(uint32_t));
+    return WriteStill(m_frame.data());
+}
+
+int32_t CFrameBufferKor::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+{
+    m_drawingItems = items != nullptr;
+    return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
+}
+
+bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)
+{
+    const bool delivered = CSimulatedFrameBuffer::DeliverFrame(frame);
+    // The frame is drawn on the play's context, current here: read back
+    // bottom row first, as the board takes it.
+    if (!m_drawingItems || frame.width != GetWidth() || frame.height != GetHeight() || m_frame.empty())
+        return delivered;
+    const uint32_t format = GetPixelFormat() == kStillBgra ? kStillBgra : kStillRgba;
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, frame.width, frame.height, format, GL_UNSIGNED_BYTE, m_frame.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    WriteStill(m_frame.data());
+    return delivered;
+}
+
+} // namespace orvia
