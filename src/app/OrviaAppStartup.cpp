@@ -2,6 +2,7 @@
 // comes up. Each step is one member; steps of subsystems that are not built
 // yet call PendingSubsystem.
 
+#include "app/SdBoardCommandsAdapter.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
@@ -581,6 +582,9 @@ void COrviaApp::RegisterKinds()
     // item (the editing-system mode); the maker keeps no state.
     static orvia::CPlayRangeRingMaker playRangeRings;
     orvia::InstallService<orvia::IPlayRangeRingFactory>(&playRangeRings);
+    // The automation's board commands to the older SD boards (ExecuteLECommand).
+    static orvia::CSdBoardCommandsAdapter sdBoardCommands;
+    orvia::InstallService<orvia::automation::ISdBoardCommands>(&sdBoardCommands);
     m_movieLayers = std::make_unique<orvia::CMovieLayerSlots>();
     orvia::InstallService<orvia::IMovieLayers>(m_movieLayers.get());
     m_characterMovies = std::make_unique<orvia::CCharacterMovieSource>();

@@ -573,6 +573,13 @@ public:
     // (current buffer); from another buffer the return is logged. 1 when
     // the buffer or the message is gone.
     int32_t OnSceneReturned(int32_t itemId, int32_t number);
+    // ---- the SD boards' messages (MainFrameSdBoards.cpp) ----
+    // UWM_SD_BOARD_REBOOT: frame buffer `number`'s board is closed and
+    // booted again (its first aid's "reboot"); 1 when it booted.
+    int32_t OnSdBoardReboot(int32_t number, int32_t unused);
+    // UWM_BOARD_FRAME_CHANGED: the frame an SD board plays changed (from
+    // `previous`): the buffer's output view shows it.
+    int32_t OnBoardFrameChanged(int32_t previous, int32_t number);
     // A message frame buffer `number` (or the current one) released, deleted
     // here with the canvas view's context current; a failing deletion is
     // logged and the handler goes on. The views hear 1615.

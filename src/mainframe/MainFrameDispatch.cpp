@@ -50,6 +50,8 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_PLAY_REQUEST, Map::Payload<&CMainFrame::ServePlayRequest>},
         {msg::UWM_PLAY_ENDED, Map::Numbers<&CMainFrame::OnPlayDone>},
         {msg::UWM_ITEM_BACK_TO_CANVAS, Map::Numbers<&CMainFrame::OnSceneReturned>},
+        {msg::UWM_SD_BOARD_REBOOT, Map::Numbers<&CMainFrame::OnSdBoardReboot>},
+        {msg::UWM_BOARD_FRAME_CHANGED, Map::Numbers<&CMainFrame::OnBoardFrameChanged>},
         {msg::UWM_ITEM_DROPPED, Map::Whole<&CMainFrame::ServeDeleteScene>},
         {msg::UWM_SELECT_FRAMEBUFFER, Map::Number<&CMainFrame::OnSelectFrameBuffer>},
         {msg::UWM_QUERY_LIVE, Map::Plain<&CMainFrame::OnQueryLive>},

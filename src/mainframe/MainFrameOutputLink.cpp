@@ -22,6 +22,17 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
         PostMessage(m_frame.Receiver(), msg::UWM_ITEM_BACK_TO_CANVAS, static_cast<uintptr_t>(item->GetId()), number);
         return 0;
     }
+    if (message == msg::UWM_BOARD_FRAME_CHANGED) {
+        // From an SD board's frame source, on any thread: never waited for.
+        PostMessage(m_frame.Receiver(), msg::UWM_BOARD_FRAME_CHANGED, static_cast<uintptr_t>(argument), number);
+        return 0;
+    }
+    if (message == msg::UWM_SD_BOARD_REBOOT) {
+        intptr_t booted = 0;
+        SendMessage(m_frame.Receiver(), msg::UWM_SD_BOARD_REBOOT, static_cast<uintptr_t>(number), 0, nullptr,
+                    kReadTimeoutMs, &booted);
+        return booted;
+    }
     if (message != msg::UWM_READ_MESSAGE || (text.isEmpty() && argument <= 0)) {
         return 0;
     }
