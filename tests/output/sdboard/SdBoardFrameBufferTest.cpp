@@ -1,0 +1,169 @@
+// The SD-board frame buffer on a simulated board: its options, standards,
+// genlock sources, samples, video resolutions and preload, each as the
+// board commands the board recorded.
+
+#include "output/sdboard/FrameBufferKor.h"
+
+#include "output/sdboard/BlixInterface.h"
+#include "support/SimSdBoards.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::CFrameBufferKor;
+using orvia::test::SimSdBoards;
+
+// One opened SD-board frame buffer on the simulated board of `code`.
+struct OpenBoard
+{
+    explicit OpenBoard(int32_t code) : sim(1, QString::number(code)), buffer(nullptr, 1, QStringList{"orvia"})
+    {
+        opened = buffer.Open(1, 0, 0);
+        SimSdBoards::ClearRecord();
+    }
+    std::vector<std::string> Commands() const { return SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, "); }
+    SimSdBoards sim;
+    CFrameBufferKor buffer;
+    bool opened = false;
+};
+
+std::string Written(const std::string& text)
+{
+    return "DWriteMemPCBLIXRT(0, " + std::to_string(text.size()) + ", " + text + ")";
+}
+
+TEST(SdBoardFrameBuffer, OpeningBootsTheBoard)
+{
+    OpenBoard board(2816);
+    ASSERT_TRUE(board.opened);
+    EXPECT_EQ(board.buffer.GetOutputKind(), 8);
+    EXPECT_TRUE(board.buffer.IsSqueezeBoard());
+    EXPECT_EQ(board.buffer.GetPixelFormat(), 0x1908u);
+    QString text;
+    ASSERT_TRUE(board.buffer.GetVersion(&text));
+    EXPECT_EQ(text, QStringLiteral("2.005"));
+    ASSERT_TRUE(board.buffer.GetSerialNumber(&text));
+    EXPECT_EQ(text, QStringLiteral("SIM2005-1"));
+}
+
+TEST(SdBoardFrameBuffer, OptionsSendTheirCommandsWithinTheirRanges)
+{
+    struct Case
+    {
+        int32_t option;
+        int32_t value;
+        bool result;
+        const char* command; // null: nothing sent
+    };
+    const Case cases[] = {
+        {16, 64, false, nullptr},        {16, 63, true, "\\BL\\63\\\\"},  {18, -511, true, "\\V0\\-511\\\\"},
+        {18, 512, false, nullptr},       {17, 8, false, nullptr},         {17, 7, true, "\\V1\\7\\\\"},
+        {25, 5, false, nullptr},         {25, 6, true, "\\AR\\6\\\\"},    {23, 255, true, "\\VS\\255\\I\\\\"},
+        {24, 256, false, nullptr},       {0, 0, true, "\\VY\\1\\\\"},     {3, 0, true, "\\VB\\0\\\\"},
+        {9, 0, true, "\\VI\\\\"},        {10, 0, false, nullptr},         {26, 1, false, nullptr},
+        {19, 0, true, "\\V4\\0\\\\"},    {99, 0, false, nullptr},
+    };
+    OpenBoard board(2304);
+    ASSERT_TRUE(board.opened);
+    for (const Case& c : cases) {
+        SimSdBoards::ClearRecord();
+        EXPECT_EQ(board.buffer.SetOption(c.option, c.value), c.result) << c.option << "," << c.value;
+        const std::vector<std::string> expected =
+            c.command ? std::vector<std::string>{Written(c.command)} : std::vector<std::string>{};
+        EXPECT_EQ(board.Commands(), expected) << c.option << "," << c.value;
+    }
+}
+
+TEST(SdBoardFrameBuffer, Options19And20ByProductCode)
+{
+    {
+        OpenBoard squeeze(2816);
+        EXPECT_TRUE(squeeze.buffer.SetOption(19, 0));
+        EXPECT_TRUE(squeeze.buffer.SetOption(20, 0));
+        EXPECT_TRUE(SimSdBoards::Lines().empty()) << "the squeeze board takes them silently";
+    }
+    OpenBoard sd(2048);
+    EXPECT_TRUE(sd.buffer.SetOption(20, 0));
+    EXPECT_EQ(SimSdBoards::Lines(), std::vector<std::string>{"DSetSSI(0, 12)"});
+}
+
+TEST(SdBoardFrameBuffer, StandardsSendTheLineStandardThenTheBlanking)
+{
+    OpenBoard board(2048);
+    ASSERT_TRUE(board.opened);
+    EXPECT_TRUE(board.buffer.SetStandard(0x210));
+    EXPECT_EQ(board.Commands(), (std::vector<std::string>{Written("\\S5\\\\\\BE\\\\"), Written("\\BL\\20\\\\")}));
+    EXPECT_FALSE(board.buffer.Interface()->Is625Lines());
+    SimSdBoards::ClearRecord();
+    EXPECT_TRUE(board.buffer.SetStandard(0x311));
+    EXPECT_EQ(board.Commands(), (std::vector<std::string>{Written("\\S6\\\\\\BE\\\\"), Written("\\BL\\23\\\\")}));
+    EXPECT_TRUE(board.buffer.Interface()->Is625Lines());
+    EXPECT_EQ(board.buffer.Interface()->FieldBufferCount(), 2) << "the field memory follows the line standard";
+    EXPECT_FALSE(board.buffer.SetStandard(0x322));
+}
+
+TEST(SdBoardFrameBuffer, GenlockThreeOnlyOnProductCode2384)
+{
+    for (const auto& [code, three, mask] : {std::tuple<int32_t, bool, int32_t>{2384, true, 11},
+                                            std::tuple<int32_t, bool, int32_t>{2048, false, 3}}) {
+        OpenBoard board(code);
+        EXPECT_EQ(board.buffer.SetGenlock(3), three) << code;
+        EXPECT_EQ(board.buffer.GenlockAvailable(), mask) << code;
+        EXPECT_TRUE(board.buffer.SetGenlock(0)) << code;
+    }
+}
+
+TEST(SdBoardFrameBuffer, SamplesFromZeroToEight)
+{
+    OpenBoard board(2048);
+    EXPECT_FALSE(board.buffer.CaptureSample(9));
+    EXPECT_TRUE(board.Commands().empty());
+    EXPECT_TRUE(board.buffer.CaptureSample(0));
+    EXPECT_EQ(board.Commands(), (std::vector<std::string>{Written("\\VZ\\S\\8\\0\\1\\\\"), Written("\\VZ\\B\\0\\\\")}));
+    SimSdBoards::ClearRecord();
+    EXPECT_TRUE(board.buffer.DisplaySample(3));
+    EXPECT_EQ(board.Commands(), std::vector<std::string>{Written("\\VZ\\F\\3\\\\")});
+}
+
+TEST(SdBoardFrameBuffer, VideoResolutionsAndPreload)
+{
+    OpenBoard board(2048);
+    EXPECT_FALSE(board.buffer.SetVideoRes(2));
+    const uint32_t* still = board.buffer.StillBuffer().data();
+    EXPECT_TRUE(board.buffer.SetVideoRes(1));
+    EXPECT_EQ(board.buffer.StillBuffer().data(), still) << "the same standard keeps its buffers";
+    EXPECT_EQ(board.buffer.StillBuffer().size(), 720u * (576 + 7));
+    board.buffer.SetPreloadFrames(1000);
+    EXPECT_EQ(board.buffer.GetQueuedFrameCount(), 600);
+    board.buffer.SetPreloadFrames(0);
+    EXPECT_EQ(board.buffer.GetQueuedFrameCount(), 3);
+}
+
+TEST(SdBoardFrameBuffer, AStillGoesToTheBoardAndIsShown)
+{
+    OpenBoard board(2048);
+    std::vector<uint8_t> pixels(720 * 576 * 4, 0x7F);
+    EXPECT_TRUE(board.buffer.ShowPicture(pixels.data()));
+    EXPECT_EQ(board.Commands(), (std::vector<std::string>{Written("\\PB\\N\\\\"), Written("\\PB\\\\"),
+                                                          Written("\\ME\\DS\\-1\\1\\\\")}));
+    EXPECT_EQ(SimSdBoards::LinesStartingWith("DBltPixels").size(), 1u);
+    ASSERT_NE(SimSdBoards::Picture(0), nullptr);
+    EXPECT_EQ(SimSdBoards::Picture(0)[0], 0x7F7F7F7Fu);
+}
+
+TEST(SdBoardFrameBuffer, ABoardTheLibraryDoesNotReportIsNotOpened)
+{
+    SimSdBoards sim(1);
+    CFrameBufferKor buffer(nullptr, 1, {});
+    EXPECT_FALSE(buffer.Open(1, 1, 0));
+    EXPECT_EQ(buffer.GetBoardNum(), -1);
+    QString text;
+    EXPECT_FALSE(buffer.GetSerialNumber(&text));
+    EXPECT_EQ(text, QStringLiteral("Cannot communicate with FB"));
+    EXPECT_FALSE(buffer.SetOption(16, 1));
+}
+
+} // namespace
