@@ -1,0 +1,124 @@
+// The program with two simulated SD boards ("Simulated SD Boards" 2), run
+// headless for an automation client on a session bus of the test's own:
+// the board search attaches two SD-board outputs (kind 8), a board command
+// from ExecuteLECommand reaches board 0, and a message played on frame
+// buffer 1 goes to its board as a still.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "scene/graph/SceneGraph.h"
+#include "support/SimSdBoards.h"
+#include "support/TempDir.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::OwnSessionBus;
+using orvia::test::SimSdBoards;
+using orvia::test::Value;
+
+// FrameBuffer.Play's option of a play at once.
+constexpr int kImmediatePlay = 0;
+
+// The index of the first recorded line that holds `text` at or after `from`, or -1.
+int FindLine(const std::vector<std::string>& lines, const std::string& text, int from)
+{
+    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+        if (lines[static_cast<size_t>(i)].find(text) != std::string::npos)
+            return i;
+    return -1;
+}
+
+TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 3;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char server[] = "-FORCESERVER";
+    static char* argv[] = {name, headless, server, nullptr};
+    OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    SimSdBoards sim(2);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
+        ASSERT_NE(manager, nullptr);
+        int sdOutputs = 0;
+        for (int32_t n = 1; n < manager->GetCount(); ++n) {
+            auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(n));
+            sdOutputs += buffer && buffer->GetOutputKind() == 8 ? 1 : 0;
+        }
+        EXPECT_EQ(sdOutputs, 2);
+        ASSERT_TRUE(SimSdBoards::Loaded());
+        EXPECT_NE(FindLine(SimSdBoards::Lines(), "do_DBoot(1, ZarnLe.out, 0)", 0), -1);
+
+        const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
+        document->GetCurrentScene()->CreateDefaultContent();
+        ASSERT_TRUE(document->SaveMessage(message));
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("sd-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString service = created.service();
+
+        SimSdBoards::ClearRecord();
+        const QDBusMessage command = Invoke(client, service, root, "ExecuteLECommand", 1, {QStringLiteral("\\VY\\1\\\\"), 0});
+        ASSERT_EQ(command.type(), QDBusMessage::ReplyMessage) << command.errorMessage().toStdString();
+        EXPECT_TRUE(Value(command).toBool());
+        EXPECT_NE(FindLine(SimSdBoards::Lines(), "cmd(0, VY, 1)", 0), -1);
+        // A board the machine lacks takes nothing.
+        EXPECT_FALSE(Value(Invoke(client, service, root, "ExecuteLECommand", 1, {QStringLiteral("\\VY\\1\\\\"), 3})).toBool());
+
+        // Message 42 read into frame buffer 1 and played there: its frame
+        // goes to board 0 as a still.
+        const QString fb1 = Value(Invoke(client, service, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
+        ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
+        const QDBusMessage loaded = Invoke(client, service, fb1, "Load", 1, {42, 0});
+        ASSERT_EQ(loaded.type(), QDBusMessage::ReplyMessage) << loaded.errorMessage().toStdString();
+        SimSdBoards::ClearRecord();
+        const QDBusMessage played = Invoke(client, service, fb1, "Play", 1, {kImmediatePlay});
+        ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
+        QElapsedTimer waited;
+        waited.start();
+        while (FindLine(SimSdBoards::Lines(), "cmd(0, ME, DS, -1, 1)", 0) < 0 && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const std::vector<std::string> lines = SimSdBoards::Lines();
+        const int reset = FindLine(lines, "cmd(0, PB, N)", 0);
+        const int stop = FindLine(lines, "cmd(0, PB)", reset + 1);
+        const int blit = FindLine(lines, "DBltPixels(0, 0, 0, -576, 720, 0, 0)", stop + 1);
+        const int show = FindLine(lines, "cmd(0, ME, DS, -1, 1)", blit + 1);
+        EXPECT_GE(reset, 0);
+        EXPECT_GT(stop, reset);
+        EXPECT_GT(blit, stop);
+        EXPECT_GT(show, blit);
+        EXPECT_EQ(FindLine(lines, "DBltPixels(1,", 0), -1) << "board 1 showed nothing";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("sd-client"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
