@@ -8,7 +8,9 @@
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/StringEntryDialog.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
@@ -21,6 +23,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,23 @@ using orvia::test::Value;
 
 // FrameBuffer.Play's option of a play at once.
 constexpr int kImmediatePlay = 0;
+
+// The operator's answer to a text entry dialog.
+class TypedText : public orvia::IStringEntryDialog
+{
+public:
+    explicit TypedText(QString text) : m_text(std::move(text)) {}
+    bool Ask(const QString& prompt, int, QString* text) override
+    {
+        prompts.push_back(prompt);
+        *text = m_text;
+        return true;
+    }
+    std::vector<QString> prompts;
+
+private:
+    QString m_text;
+};
 
 // The index of the first recorded line that holds `text` at or after `from`, or -1.
 int FindLine(const std::vector<std::string>& lines, const std::string& text, int from)
@@ -116,6 +137,28 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         EXPECT_GT(blit, stop);
         EXPECT_GT(show, blit);
         EXPECT_EQ(FindLine(lines, "DBltPixels(1,", 0), -1) << "board 1 showed nothing";
+
+        // First aid's "reboot": the main frame closes board 0 and boots it
+        // again, once the output no longer plays.
+        auto* first = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(1));
+        ASSERT_NE(first, nullptr);
+        const QDBusMessage stopped = Invoke(client, service, fb1, "Stop", 1, {0});
+        ASSERT_EQ(stopped.type(), QDBusMessage::ReplyMessage) << stopped.errorMessage().toStdString();
+        waited.restart();
+        while (first->IsRunning() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(first->IsRunning());
+        TypedText reboot(QStringLiteral("reboot"));
+        orvia::ScopedService<orvia::IStringEntryDialog> dialog(&reboot);
+        SimSdBoards::ClearRecord();
+        EXPECT_TRUE(first->AdvancedSettings(nullptr));
+        ASSERT_EQ(reboot.prompts.size(), 1u);
+        EXPECT_EQ(reboot.prompts.front(), QStringLiteral("BLIX Board First Aid Kit"));
+        const std::vector<std::string> rebooted = SimSdBoards::Lines();
+        const int closed = FindLine(rebooted, "DClose(0)", 0);
+        EXPECT_GE(closed, 0);
+        EXPECT_GT(FindLine(rebooted, "do_DBoot(0, ZarnLe.out, 0)", closed), closed);
+        EXPECT_EQ(first->GetBoardNum(), 0);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("sd-client"));
     EXPECT_EQ(app.ExitInstance(), 0);
