@@ -6,7 +6,8 @@
 // `board` takes a command text unchanged. The board family implements it
 // and installs it as a service; without one no such board exists.
 //
-// Implemented by: the older SD board family, not built yet
+// Implemented by: src/app/SdBoardCommandsAdapter.h over the SD-board frame
+// buffers (src/output/sdboard/).
 
 #include "platform/services/ServiceSlot.h"
 

@@ -13,7 +13,7 @@
 //
 // While tracking is on (the default), taking a ready frame whose number
 // differs from the current one tells the main window (the frame buffer's
-// frame-changed message, WM_USER+585, with the frame that was current
+// frame-changed message, UWM_BOARD_FRAME_CHANGED, with the frame that was current
 // before); taking none when one was wanted logs the late frame.
 //
 // Locks: the pool lock, then the queue lock (SetFrameCount and

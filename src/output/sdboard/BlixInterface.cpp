@@ -45,7 +45,7 @@ void BlixRealSleep(int32_t milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-CBlixInterface::Environment ProcessEnvironment(const std::string& commandLine)
+CBlixInterface::Environment BlixProcessEnvironment(const std::string& commandLine)
 {
     CSdBoardLibrary& library = CSdBoardLibrary::Process();
     CBlixInterface::Environment environment;
@@ -60,7 +60,7 @@ CBlixInterface::Environment ProcessEnvironment(const std::string& commandLine)
 } // namespace
 
 CBlixInterface::CBlixInterface(CFrameBuffer* owner, int32_t board, bool lines625, const std::string& commandLine)
-    : CBlixInterface(owner, board, lines625, ProcessEnvironment(commandLine))
+    : CBlixInterface(owner, board, lines625, BlixProcessEnvironment(commandLine))
 {
 }
 

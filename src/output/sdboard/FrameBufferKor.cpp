@@ -234,6 +234,14 @@ int32_t CFrameBufferKor::GenlockAvailable() const
 bool CFrameBufferKor::SetOption(int32_t number, int32_t value)
 {
     CSimulatedFrameBuffer::SetOption(number, value);
+    // The video adjusts stay within this output's ranges.
+    if (number == OutputOption::kVerticalOffset || number == OutputOption::kHorizontalOffset) {
+        int32_t minimum = 0;
+        int32_t maximum = 0;
+        GetAdjustRange(&minimum, nullptr, &maximum, number == OutputOption::kHorizontalOffset);
+        if (value < minimum || value > maximum)
+            return false;
+    }
     return m_interface && m_interface->ApplyOption(number, value);
 }
 

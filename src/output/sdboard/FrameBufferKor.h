@@ -8,9 +8,11 @@
 // (CBlixInterface).
 //
 // Plays run paced at the board's rate like the simulated output (its base);
-// each frame the play draws is read back and written to the board as a
-// still ("\PB\N\\", "\PB\\", the picture, "\ME\DS\-1\1\\"). Playback from
-// the board's field memory (the BA command) is not part of this class.
+// each frame the play draws is read back into a frame of the preload memory
+// source, taken from it in order (a changed frame tells the main frame) and
+// written to the board as a still ("\PB\N\\", "\PB\\", the picture,
+// "\ME\DS\-1\1\\"). Playback from the board's field memory (the BA
+// command) is not part of this class.
 //
 // First aid (AdvancedSettings): the text entry dialog "BLIX Board First Aid
 // Kit" takes "break" (the board's transfer stops), "reboot" (the main frame

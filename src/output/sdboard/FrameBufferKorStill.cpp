@@ -3,6 +3,8 @@
 
 #include "output/sdboard/FrameBufferKor.h"
 
+#include "output/framebuffer/CaptureFrameItem.h"
+#include "output/framebuffer/MemorySrc.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/OutputConsumer.h"
 
@@ -56,16 +58,25 @@ bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)
 {
     const bool delivered = CSimulatedFrameBuffer::DeliverFrame(frame);
     // The frame is drawn on the play's context, current here: read back
-    // bottom row first, as the board takes it.
-    if (!m_drawingItems || frame.width != GetWidth() || frame.height != GetHeight() || m_frame.empty())
+    // bottom row first, as the board takes it, into a frame of the preload
+    // source, which hands it on in order to the board.
+    if (!m_drawingItems || frame.width != GetWidth() || frame.height != GetHeight() || !m_preloadSource)
+        return delivered;
+    CCaptureFrameItem* item = m_preloadSource->GetFreeFrame();
+    if (!item)
         return delivered;
     const uint32_t format = GetPixelFormat() == kStillBgra ? kStillBgra : kStillRgba;
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, frame.width, frame.height, format, GL_UNSIGNED_BYTE, m_frame.data());
+    glReadPixels(0, 0, frame.width, frame.height, format, GL_UNSIGNED_BYTE, item->GetPixels());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    WriteStill(m_frame.data());
+    item->SetFrameNumber(frame.frame);
+    m_preloadSource->QueueFrame(item);
+    while (CCaptureFrameItem* ready = m_preloadSource->GetReadyFrame(true)) {
+        WriteStill(ready->GetPixels());
+        m_preloadSource->ReturnFrame(ready);
+    }
     return delivered;
 }
 
