@@ -105,6 +105,23 @@ TEST(SdBoardFrameBuffer, StandardsSendTheLineStandardThenTheBlanking)
     EXPECT_FALSE(board.buffer.SetStandard(0x322));
 }
 
+TEST(SdBoardFrameBuffer, TheBoardSignalsItsFieldsOnceItsFieldMemoryIsPrepared)
+{
+    OpenBoard board(2048);
+    orvia::CBlixInterface* channel = board.buffer.Interface();
+    ASSERT_NE(channel, nullptr);
+    EXPECT_FALSE(channel->WaitForField(-1, false, 60)) << "no field event before the field memory";
+    ASSERT_TRUE(channel->PrepareFieldMemory());
+    // 50 fields a second on a 625-line board (a wide margin for a busy machine).
+    EXPECT_TRUE(channel->WaitForField(0, true, 1000));
+    EXPECT_TRUE(channel->WaitForField(0, false, 1000));
+    ASSERT_TRUE(channel->LockFieldMemory(true));
+    EXPECT_TRUE(channel->LockFieldMemory(false));
+    channel->ReleaseFieldMemory();
+    EXPECT_EQ(channel->FieldBufferCount(), 0);
+    EXPECT_EQ(SimSdBoards::LinesStartingWith("DRegisterBLIXEvent(0, BlixFieldEvent0, off)").size(), 1u);
+}
+
 TEST(SdBoardFrameBuffer, GenlockThreeOnlyOnProductCode2384)
 {
     for (const auto& [code, three, mask] : {std::tuple<int32_t, bool, int32_t>{2384, true, 11},
