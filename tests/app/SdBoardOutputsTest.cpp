@@ -89,7 +89,14 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         }
         EXPECT_EQ(sdOutputs, 2);
         ASSERT_TRUE(SimSdBoards::Loaded());
-        EXPECT_NE(FindLine(SimSdBoards::Lines(), "do_DBoot(1, ZarnLe.out, 0)", 0), -1);
+        const std::vector<std::string> started = SimSdBoards::Lines();
+        EXPECT_NE(FindLine(started, "do_DBoot(1, ZarnLe.out, 0)", 0), -1);
+        // Each board took its output's start-up record: without a stored one,
+        // the 525-line standard (its line standard, then its blanking).
+        const int standard = FindLine(started, "cmd(0, S5)", 0);
+        EXPECT_GE(standard, 0);
+        EXPECT_GT(FindLine(started, "cmd(0, BL, 20)", standard), standard);
+        EXPECT_NE(FindLine(started, "cmd(1, S5)", 0), -1);
 
         const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
@@ -115,7 +122,7 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         EXPECT_FALSE(Value(Invoke(client, service, root, "ExecuteLECommand", 1, {QStringLiteral("\\VY\\1\\\\"), 3})).toBool());
 
         // Message 42 read into frame buffer 1 and played there: its frame
-        // goes to board 0 as a still.
+        // (486 lines of 720) goes to board 0 as a still.
         const QString fb1 = Value(Invoke(client, service, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
         ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
         const QDBusMessage loaded = Invoke(client, service, fb1, "Load", 1, {42, 0});
@@ -130,7 +137,7 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         const std::vector<std::string> lines = SimSdBoards::Lines();
         const int reset = FindLine(lines, "cmd(0, PB, N)", 0);
         const int stop = FindLine(lines, "cmd(0, PB)", reset + 1);
-        const int blit = FindLine(lines, "DBltPixels(0, 0, 0, -576, 720, 0, 0)", stop + 1);
+        const int blit = FindLine(lines, "DBltPixels(0, 0, 0, -486, 720, 0, 0)", stop + 1);
         const int show = FindLine(lines, "cmd(0, ME, DS, -1, 1)", blit + 1);
         EXPECT_GE(reset, 0);
         EXPECT_GT(stop, reset);

@@ -68,6 +68,9 @@ public:
     int32_t GetMaxPreloadFrames() const override { return kMaxPreload; }
     int32_t GetMinPreloadFrames() const override { return kMinPreload; }
     int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    // The output's stored record as board options, then the squeeze
+    // board's stored switches (FrameBufferKorSettings.cpp).
+    bool ApplyHardwareSettings(const HardwareSettingsRecord& record) override;
     bool DeliverFrame(const OutputFrame& frame) override;
 
     // ---- the SD board's own ----
@@ -84,6 +87,8 @@ public:
 
 private:
     bool WriteStill(const uint32_t* pixels);
+    // A squeeze board's stored background and graphic-plane switches, sent.
+    void LoadSqueezeSettings();
     void CreateMemorySources();
     void ReleaseMemorySources();
 

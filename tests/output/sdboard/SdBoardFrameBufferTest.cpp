@@ -4,7 +4,9 @@
 
 #include "output/sdboard/FrameBufferKor.h"
 
+#include "output/manager/HardwareSettingsRecord.h"
 #include "output/sdboard/BlixInterface.h"
+#include "platform/registry/RegistryStore.h"
 #include "support/SimSdBoards.h"
 
 #include <QStringList>
@@ -169,6 +171,28 @@ TEST(SdBoardFrameBuffer, AStillGoesToTheBoardAndIsShown)
     EXPECT_EQ(SimSdBoards::LinesStartingWith("DBltPixels").size(), 1u);
     ASSERT_NE(SimSdBoards::Picture(0), nullptr);
     EXPECT_EQ(SimSdBoards::Picture(0)[0], 0x7F7F7F7Fu);
+}
+
+TEST(SdBoardFrameBuffer, TheStartUpRecordBecomesBoardOptionsAndTheSqueezeSwitchesFollow)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetDword(QStringLiteral("ZarnLE Config"), QStringLiteral("SqzBoard Background"), 5);
+    store.SetDword(QStringLiteral("ZarnLE Config"), QStringLiteral("SqzBoard Graphic Plane"), 1);
+    store.SetDword(QStringLiteral("ZarnLE Config"), QStringLiteral("SqzBoard Graphic Plane On Top"), 0);
+    OpenBoard board(2816);
+    orvia::HardwareSettingsRecord record;
+    record.horizontalAdjust = -12;
+    record.genlock = 0;
+    board.buffer.ApplyHardwareSettings(record);
+    const std::vector<std::string> expected = {
+        Written("\\S5\\\\\\BE\\\\"), Written("\\BL\\20\\\\"), Written("\\VY\\0\\\\"),
+        Written("\\VB\\0\\\\"), Written("\\VI\\\\"), Written("\\VA\\0\\\\"),
+        Written("\\V0\\-12\\\\"), Written("\\V1\\0\\\\"), Written("\\AR\\10\\\\"),
+        Written("\\VG\\A\\\\"), Written("\\VS\\48\\\\"), Written("\\SQ\\B\\1\\1\\\\"),
+        Written("\\SQ\\G\\1\\0\\\\"),
+    };
+    EXPECT_EQ(board.Commands(), expected);
+    EXPECT_EQ(board.buffer.GetHeight(), 486);
 }
 
 TEST(SdBoardFrameBuffer, ABoardTheLibraryDoesNotReportIsNotOpened)
