@@ -36,13 +36,13 @@ using orvia::test::SimSdBoards;
 using orvia::test::Value;
 
 // FrameBuffer.Play's option of a play at once.
-constexpr int kImmediatePlay = 0;
+constexpr int kSdImmediatePlay = 0;
 
 // The operator's answer to a text entry dialog.
-class TypedText : public orvia::IStringEntryDialog
+class FirstAidAnswer : public orvia::IStringEntryDialog
 {
 public:
-    explicit TypedText(QString text) : m_text(std::move(text)) {}
+    explicit FirstAidAnswer(QString text) : m_text(std::move(text)) {}
     bool Ask(const QString& prompt, int, QString* text) override
     {
         prompts.push_back(prompt);
@@ -56,7 +56,7 @@ private:
 };
 
 // The index of the first recorded line that holds `text` at or after `from`, or -1.
-int FindLine(const std::vector<std::string>& lines, const std::string& text, int from)
+int FindSimLine(const std::vector<std::string>& lines, const std::string& text, int from)
 {
     for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
         if (lines[static_cast<size_t>(i)].find(text) != std::string::npos)
@@ -90,13 +90,13 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         EXPECT_EQ(sdOutputs, 2);
         ASSERT_TRUE(SimSdBoards::Loaded());
         const std::vector<std::string> started = SimSdBoards::Lines();
-        EXPECT_NE(FindLine(started, "do_DBoot(1, ZarnLe.out, 0)", 0), -1);
+        EXPECT_NE(FindSimLine(started, "do_DBoot(1, ZarnLe.out, 0)", 0), -1);
         // Each board took its output's start-up record: without a stored one,
         // the 525-line standard (its line standard, then its blanking).
-        const int standard = FindLine(started, "cmd(0, S5)", 0);
+        const int standard = FindSimLine(started, "cmd(0, S5)", 0);
         EXPECT_GE(standard, 0);
-        EXPECT_GT(FindLine(started, "cmd(0, BL, 20)", standard), standard);
-        EXPECT_NE(FindLine(started, "cmd(1, S5)", 0), -1);
+        EXPECT_GT(FindSimLine(started, "cmd(0, BL, 20)", standard), standard);
+        EXPECT_NE(FindSimLine(started, "cmd(1, S5)", 0), -1);
 
         const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
@@ -117,7 +117,7 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         const QDBusMessage command = Invoke(client, service, root, "ExecuteLECommand", 1, {QStringLiteral("\\VY\\1\\\\"), 0});
         ASSERT_EQ(command.type(), QDBusMessage::ReplyMessage) << command.errorMessage().toStdString();
         EXPECT_TRUE(Value(command).toBool());
-        EXPECT_NE(FindLine(SimSdBoards::Lines(), "cmd(0, VY, 1)", 0), -1);
+        EXPECT_NE(FindSimLine(SimSdBoards::Lines(), "cmd(0, VY, 1)", 0), -1);
         // A board the machine lacks takes nothing.
         EXPECT_FALSE(Value(Invoke(client, service, root, "ExecuteLECommand", 1, {QStringLiteral("\\VY\\1\\\\"), 3})).toBool());
 
@@ -128,22 +128,22 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         const QDBusMessage loaded = Invoke(client, service, fb1, "Load", 1, {42, 0});
         ASSERT_EQ(loaded.type(), QDBusMessage::ReplyMessage) << loaded.errorMessage().toStdString();
         SimSdBoards::ClearRecord();
-        const QDBusMessage played = Invoke(client, service, fb1, "Play", 1, {kImmediatePlay});
+        const QDBusMessage played = Invoke(client, service, fb1, "Play", 1, {kSdImmediatePlay});
         ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
         QElapsedTimer waited;
         waited.start();
-        while (FindLine(SimSdBoards::Lines(), "cmd(0, ME, DS, -1, 1)", 0) < 0 && waited.elapsed() < 20000)
+        while (FindSimLine(SimSdBoards::Lines(), "cmd(0, ME, DS, -1, 1)", 0) < 0 && waited.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const std::vector<std::string> lines = SimSdBoards::Lines();
-        const int reset = FindLine(lines, "cmd(0, PB, N)", 0);
-        const int stop = FindLine(lines, "cmd(0, PB)", reset + 1);
-        const int blit = FindLine(lines, "DBltPixels(0, 0, 0, -486, 720, 0, 0)", stop + 1);
-        const int show = FindLine(lines, "cmd(0, ME, DS, -1, 1)", blit + 1);
+        const int reset = FindSimLine(lines, "cmd(0, PB, N)", 0);
+        const int stop = FindSimLine(lines, "cmd(0, PB)", reset + 1);
+        const int blit = FindSimLine(lines, "DBltPixels(0, 0, 0, -486, 720, 0, 0)", stop + 1);
+        const int show = FindSimLine(lines, "cmd(0, ME, DS, -1, 1)", blit + 1);
         EXPECT_GE(reset, 0);
         EXPECT_GT(stop, reset);
         EXPECT_GT(blit, stop);
         EXPECT_GT(show, blit);
-        EXPECT_EQ(FindLine(lines, "DBltPixels(1,", 0), -1) << "board 1 showed nothing";
+        EXPECT_EQ(FindSimLine(lines, "DBltPixels(1,", 0), -1) << "board 1 showed nothing";
 
         // First aid's "reboot": the main frame closes board 0 and boots it
         // again, once the output no longer plays.
@@ -155,16 +155,16 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         while (first->IsRunning() && waited.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_FALSE(first->IsRunning());
-        TypedText reboot(QStringLiteral("reboot"));
+        FirstAidAnswer reboot(QStringLiteral("reboot"));
         orvia::ScopedService<orvia::IStringEntryDialog> dialog(&reboot);
         SimSdBoards::ClearRecord();
         EXPECT_TRUE(first->AdvancedSettings(nullptr));
         ASSERT_EQ(reboot.prompts.size(), 1u);
         EXPECT_EQ(reboot.prompts.front(), QStringLiteral("BLIX Board First Aid Kit"));
         const std::vector<std::string> rebooted = SimSdBoards::Lines();
-        const int closed = FindLine(rebooted, "DClose(0)", 0);
+        const int closed = FindSimLine(rebooted, "DClose(0)", 0);
         EXPECT_GE(closed, 0);
-        EXPECT_GT(FindLine(rebooted, "do_DBoot(0, ZarnLe.out, 0)", closed), closed);
+        EXPECT_GT(FindSimLine(rebooted, "do_DBoot(0, ZarnLe.out, 0)", closed), closed);
         EXPECT_EQ(first->GetBoardNum(), 0);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("sd-client"));
