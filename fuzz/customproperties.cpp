@@ -99,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         });
         break;
     default:
-        ReadGuarded(bytes, [](CArchive& ar) { orvia::plugins::CPropertyManager::ReadStream(ar); });
+        ReadGuarded(bytes, [](CArchive& ar) {
+            orvia::plugins::CPropertyManager manager;
+            manager.Serialize(ar, true);
+        });
         break;
     }
     return 0;

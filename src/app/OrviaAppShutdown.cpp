@@ -67,6 +67,7 @@
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
+#include "scene/ports/PrimitivePlugins.h"
 #include "views/ports/ObjectPropertyMenu.h"
 #include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
@@ -317,6 +318,7 @@ void COrviaApp::ReleasePlugins()
     // No custom-object event reaches a plug-in once they start to go.
     orvia::InstallService<orvia::ICustomPrimitiveHost>(nullptr);
     m_customObjectEvents.reset();
+    orvia::InstallService<orvia::IAutomationRootFactory>(nullptr);
     if (m_pluginHost) {
         orvia::InstallService<orvia::ui::IItvEventWindows>(nullptr);
         m_pluginHost->WithdrawServices();
@@ -326,6 +328,7 @@ void COrviaApp::ReleasePlugins()
     // The registrations are remade at every start: they go with the plug-ins.
     orvia::InstallService<orvia::automation::IPluginRegistrations>(nullptr);
     orvia::InstallService<orvia::views::IObjectPropertyMenu>(nullptr);
+    orvia::InstallService<orvia::plugins::CCustomProperties>(nullptr);
     m_customProperties.reset();
     // The classes hold the plug-ins' methods: they go after the plug-ins.
     orvia::InstallService<orvia::automation::IObjectClasses>(nullptr);

@@ -20,6 +20,7 @@
 #include "media/movie/EmbeddedMovieSource.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 
+#include "app/AutomationRootFactory.h"
 #include "app/AutomationRootHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "app/CaptureCanvasHost.h"
@@ -834,6 +835,11 @@ void COrviaApp::LoadPlugins()
         orvia::InstallService<orvia::ui::IItvEventWindows>(&itv);
     }
     m_pluginHost->InstallServices();
+    // The registrations give containers their defaults; the plug-ins'
+    // object kinds get their root objects from the factory.
+    orvia::InstallService<orvia::plugins::CCustomProperties>(m_customProperties.get());
+    static orvia::CAutomationRootFactory automationRoots;
+    orvia::InstallService<orvia::IAutomationRootFactory>(&automationRoots);
     SearchPlugins();
     StartHtmlViews();
 }

@@ -459,7 +459,7 @@ TEST(PropertyManagerStream, AnEmptyManagerWritesItsVersionAndAZeroCount)
 {
     CPropertyManager manager;
     const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 0};
-    EXPECT_EQ(Bytes([&](CArchive& ar) { manager.WriteStream(ar); }), expected);
+    EXPECT_EQ(Bytes([&](CArchive& ar) { manager.Serialize(ar, false); }), expected);
     CMemFile none;
     {
         CArchive ar(&none, CArchive::store);
@@ -468,7 +468,8 @@ TEST(PropertyManagerStream, AnEmptyManagerWritesItsVersionAndAZeroCount)
         ar.Close();
     }
     const auto data = none.GetData();
-    Load({data.begin(), data.end()}, [](CArchive& ar) { EXPECT_TRUE(CPropertyManager::ReadStream(ar).empty()); });
+    Load({data.begin(), data.end()}, [&](CArchive& ar) { manager.Serialize(ar, true); });
+    EXPECT_EQ(manager.GetKeyCount(), 0);
 }
 
 TEST(PropertyManagerStream, OlderNamespaceNamesLoadUnderTheCurrentOnes)

@@ -8,7 +8,8 @@
 // primitive's type id for a scene element). Without a store no element has
 // custom-property objects and Properties answers null.
 //
-// Implemented by: the plug-in host's custom-property registry, not built yet
+// Implemented by: the plug-in host's custom properties
+// (src/plugins/properties/CustomPropertyStore.h).
 
 #include "platform/services/ServiceSlot.h"
 

@@ -24,6 +24,7 @@
 #include "plugins/abi/OrviaPluginAbi.h"
 #include "plugins/host/PluginArguments.h"
 #include "plugins/host/PluginContext.h"
+#include "scene/ports/PrimitivePlugins.h"
 
 #include <QString>
 
@@ -46,7 +47,7 @@ class CPluginLibrary;
 class CRootObjectBridge;
 class CPluginTextureSource;
 
-class COrviaPlugin : public automation::IAutomationPlugin
+class COrviaPlugin : public automation::IAutomationPlugin, public IPrimitivePlugin
 {
 public:
     enum ThreadingMode : int32_t
@@ -97,7 +98,7 @@ public:
     bool GetDispatchID(const QString& name, DISPID* id);
 
     const QString& GetProgID() const { return m_progId; }
-    const QString& GetTitle() const { return m_title; }
+    QString GetTitle() const override { return m_title; }
     const QString& GetVendor() const { return m_vendor; }
     const QString& GetFileName() const { return m_fileName; }
     int32_t GetThreadingMode() const { return m_mode.load(); }
@@ -172,6 +173,14 @@ public:
     // plug-in lacks the method, refuses or fails the call, or answers no
     // given object (an object only lent for the call cannot outlive it).
     CDispatchObject* GetObject(const QString& method) override;
+
+    // The external object of a plug-in object kind (OrviaPluginPrimitives.cpp):
+    // the plug-in's method "CustomPrimitive" with the kind name, the root
+    // object and the primitive's access object; the object it gives, as an
+    // automation object that keeps the root and access objects lent to the
+    // plug-in for as long as it lives. Null when the plug-in lacks the
+    // method, refuses or fails it, or gives no object.
+    CDispatchObject* CustomPrimitive(const QString& kind, CDispatchObject* root, CDispatchObject* access) override;
 
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).

@@ -8,7 +8,10 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/cipher/DataCipher.h"
+#include "plugins/host/AlternatePropertyManager.h"
 #include "plugins/host/ClassDescription.h"
+#include "plugins/host/PrimitivePluginHost.h"
+#include "plugins/properties/CustomPropertyStore.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
 #include "plugins/host/PluginLibrary.h"
@@ -77,7 +80,9 @@ CPluginHost::CPluginHost(std::string programFolder)
     : m_programFolder(std::move(programFolder)), m_uiThread(std::this_thread::get_id()),
       m_nextCommandId(cmd::ID_PLUGIN_MENU_FIRST), m_customDocuments(std::make_unique<CCustomDocTemplate>(*this)),
       m_recordCipher(MakeRecordCipher()), m_itvDocuments(std::make_unique<CITVEventDocTemplate>()),
-      m_itvTransmission(*m_itvDocuments)
+      m_itvTransmission(*m_itvDocuments), m_primitiveHost(std::make_unique<CPrimitivePluginHost>(*this)),
+      m_propertyStore(std::make_unique<CCustomPropertyStore>()),
+      m_alternate(std::make_unique<CAlternatePropertyManager>())
 {
     m_uiReceiver = std::make_unique<MessageReceiver>(
         [](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload> payload) -> intptr_t {
@@ -258,6 +263,9 @@ void CPluginHost::InstallServices()
     InstallService<IPluginTextureHost>(this);
     InstallService<automation::IRecordCipher>(m_recordCipher.get());
     InstallService<IITVEventView>(&m_itvTransmission);
+    InstallService<IPluginHost>(m_primitiveHost.get());
+    InstallService<automation::ICustomPropertyStore>(m_propertyStore.get());
+    InstallService<automation::IAlternatePropertyManager>(m_alternate.get());
     if (m_profiler)
         InstallService<IOutputProfiler>(m_profiler.get());
     m_installed = true;
@@ -282,6 +290,9 @@ void CPluginHost::WithdrawServices()
     InstallService<IPluginTextureHost>(nullptr);
     InstallService<automation::IRecordCipher>(nullptr);
     InstallService<IITVEventView>(nullptr);
+    InstallService<IPluginHost>(nullptr);
+    InstallService<automation::ICustomPropertyStore>(nullptr);
+    InstallService<automation::IAlternatePropertyManager>(nullptr);
     if (m_profiler)
         InstallService<IOutputProfiler>(nullptr);
     m_installed = false;

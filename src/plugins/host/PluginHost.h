@@ -22,6 +22,11 @@
 //
 // While the profiler plug-in is loaded the host installs it as the output's
 // profiler (CProfilerPlugin), which the render loop tells of each item.
+//
+// With its services the host installs the scene's plug-in object kinds'
+// host (CPrimitivePluginHost: plug-ins, kinds, property defaults), the
+// objects' custom properties for scripts (CCustomPropertyStore) and its
+// hold on the alternate property manager (CAlternatePropertyManager).
 
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
@@ -65,6 +70,9 @@ class CPluginLibrary;
 class CProfilerPlugin;
 class CCustomDocTemplate;
 class CITVEventDocTemplate;
+class CAlternatePropertyManager;
+class CCustomPropertyStore;
+class CPrimitivePluginHost;
 
 class CPluginHost : public IPluginEvents,
                     public IOutputPluginEvents,
@@ -258,6 +266,9 @@ private:
     std::unique_ptr<CProfilerPlugin> m_profiler;
     // The classes of the libraries loaded, by CLSID.
     std::map<QString, std::shared_ptr<CPluginLibrary>> m_classLibraries;
+    std::unique_ptr<CPrimitivePluginHost> m_primitiveHost;
+    std::unique_ptr<CCustomPropertyStore> m_propertyStore;
+    std::unique_ptr<CAlternatePropertyManager> m_alternate;
 };
 
 } // namespace orvia::plugins

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace orvia::plugins {
 
@@ -39,6 +40,9 @@ public:
                                         const QString& clsid, std::weak_ptr<CGivenObjects> answers = {});
     // The object is one of `list`'s: the proxy's last release gives it back.
     void SetKeptBy(std::weak_ptr<CGivenObjects> list) { m_keptBy = std::move(list); }
+    // Keeps `companion` (what the object was lent at its making) until the
+    // proxy goes.
+    void KeepWhileAlive(std::shared_ptr<const void> companion) { m_companions.push_back(std::move(companion)); }
 
     const CDispatchMap& DispatchMap() const override { return m_map; }
     const char* ClassName() const override { return "CPluginObjectProxy"; }
@@ -58,6 +62,7 @@ private:
     CDispatchMap m_map;
     std::weak_ptr<CGivenObjects> m_answers;
     std::weak_ptr<CGivenObjects> m_keptBy;
+    std::vector<std::shared_ptr<const void>> m_companions;
 };
 
 } // namespace orvia::plugins

@@ -243,6 +243,20 @@ void CCustomProperties::ApplyDefaults(int32_t classId, CPropertyContainer& conta
     }
 }
 
+void CCustomProperties::AddMissingProperties(const QString& nameSpace, int32_t classId, CCustProps& props) const
+{
+    const CMasterCustProps* registered = FindNamespace(nameSpace);
+    if (!registered) {
+        return;
+    }
+    for (int32_t i = 0; i < registered->GetCount(); ++i) {
+        const CMasterCustPropVal* property = registered->RegisteredAt(i);
+        if (property && ListsClass(property->GetClassIds(), classId) && !props.Find(property->GetName())) {
+            props.AddProperty(std::make_unique<CCustPropVal>(*property));
+        }
+    }
+}
+
 const CCustomProperties::EditorRegistration* CCustomProperties::FindEditor(int32_t classId,
                                                                            const QString& nameSpace) const
 {

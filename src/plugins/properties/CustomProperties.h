@@ -104,6 +104,10 @@ public:
     // that applies to the class and it lacks, with its default; values it
     // has stay.
     void ApplyDefaults(int32_t classId, CPropertyContainer& container) const;
+    // Adds to a namespace read from a stream the properties that its
+    // registered namespace of that name lists for the class itself (-1:
+    // those listed for every class) and it lacks, with their defaults.
+    void AddMissingProperties(const QString& nameSpace, int32_t classId, CCustProps& props) const;
     // The same for an object by its class (its type id): nothing, and no
     // container made, when no namespace applies to the class.
     void ApplyObjectDefaults(CPrimitive& object) const;

@@ -9,6 +9,7 @@
 #include "platform/archive/SerializedRecord.h"
 #include "platform/log/Logger.h"
 #include "platform/codepages/CodePage.h"
+#include "plugins/properties/CurrentPropertyManager.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <algorithm>
@@ -63,19 +64,14 @@ const PropertyDefinition* CPluginPropertyService::FindDefinition(const QString& 
     return found == m_definitions.end() ? nullptr : &found->second;
 }
 
-std::vector<uint8_t> CPluginPropertyService::BlockBytes(const CPropertyManager& manager)
+std::vector<uint8_t> CPluginPropertyService::BlockBytes(CPropertyManager& manager, const CSceneGraph* scene)
 {
-    CMemFile body;
-    CArchive block(&body, CArchive::store);
-    manager.WriteStream(block);
-    block.Close();
-    const std::span<const uint8_t> bytes = body.GetData();
-    return {bytes.begin(), bytes.end()};
+    return manager.BlockBytes(scene);
 }
 
-bool CPluginPropertyService::WriteBlockTo(CArchive& ar, const CPropertyManager& manager)
+bool CPluginPropertyService::WriteBlockTo(CArchive& ar, CPropertyManager& manager, const CSceneGraph* scene)
 {
-    const std::vector<uint8_t> bytes = BlockBytes(manager);
+    const std::vector<uint8_t> bytes = BlockBytes(manager, scene);
     return WriteSerializedRecord(ar, QString::fromLatin1(kBlockGuid), bytes.data(), bytes.size());
 }
 
@@ -84,40 +80,28 @@ bool CPluginPropertyService::LoadBlock(CFile& file, CSceneGraph* scene)
     m_pending.clear();
     m_pendingScene = nullptr;
     CPropertyManager* manager = ManagerOf(scene);
-    if (manager) {
-        manager->RemoveAll();
-    }
-    std::optional<std::vector<uint8_t>> bytes;
-    {
-        CArchive ar(&file, CArchive::load);
-        ar.m_strFileName = file.GetFilePath();
-        bytes = FindSerializedRecord(ar, QString::fromLatin1(kBlockGuid));
-        ar.Abort();
-    }
-    if (!bytes) {
+    if (!manager) {
+        // Read all the same, so that a damaged block is reported.
+        CPropertyManager dropped;
+        if (dropped.ReadFromMessageFile(file)) {
+            CLogger::Instance().Log(3, "Main", "The plug-in properties of %s are dropped: the scene keeps none",
+                                    file.GetFilePath().toUtf8().constData());
+            return true;
+        }
         return false;
     }
-    CMemFile body(std::span<const uint8_t>(bytes->data(), bytes->size()));
-    CArchive ar(&body, CArchive::load);
-    ar.m_strFileName = file.GetFilePath();
-    CPropertyManager::Containers read = CPropertyManager::ReadStream(ar);
-    ar.Close();
-    if (!manager) {
-        CLogger::Instance().Log(3, "Main", "The plug-in properties of %s are dropped: the scene keeps none",
-                                file.GetFilePath().toUtf8().constData());
-        return true;
+    manager->RemoveAll();
+    if (!manager->ReadFromMessageFile(file)) {
+        return false;
     }
-    m_pending = std::move(read);
+    m_pending = manager->CopyContainers();
     m_pendingScene = scene;
-    Apply(*manager);
     return true;
 }
 
 void CPluginPropertyService::Apply(CPropertyManager& manager) const
 {
-    for (const auto& [key, container] : m_pending) {
-        manager.Install(key, std::make_unique<CPropertyContainer>(*container));
-    }
+    manager.InstallCopies(m_pending);
 }
 
 void CPluginPropertyService::ReadFromFile(const QString& path, CSceneGraph* scene)
@@ -154,9 +138,18 @@ void CPluginPropertyService::ApplyProperties(CSceneGraph* scene)
     m_pendingScene = nullptr;
 }
 
+CPropertyManager* CPluginPropertyService::SavedManager(CSceneGraph* scene)
+{
+    if (CPropertyManager* alternate = AlternatePropertyManager()) {
+        CLogger::Instance().Log(1, "KOVA", "Saving the plug-in properties of the alternate property manager");
+        return alternate;
+    }
+    return ManagerOf(scene);
+}
+
 bool CPluginPropertyService::AppendToFile(const QString& path, CSceneGraph* scene)
 {
-    CPropertyManager* manager = ManagerOf(scene);
+    CPropertyManager* manager = SavedManager(scene);
     if (!manager) {
         return true;
     }
@@ -168,7 +161,7 @@ bool CPluginPropertyService::AppendToFile(const QString& path, CSceneGraph* scen
         }
         file.SeekToEnd();
         CArchive ar(&file, CArchive::store);
-        const bool written = WriteBlockTo(ar, *manager);
+        const bool written = WriteBlockTo(ar, *manager, scene);
         ar.Close();
         file.Flush();
         return written;
@@ -182,7 +175,7 @@ bool CPluginPropertyService::AppendToFile(const QString& path, CSceneGraph* scen
 void CPluginPropertyService::WriteBlock(CArchive& ar, CSceneGraph* scene)
 {
     CPropertyManager* manager = ManagerOf(scene);
-    if (manager && !WriteBlockTo(ar, *manager)) {
+    if (manager && !WriteBlockTo(ar, *manager, scene)) {
         throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
                                 QStringLiteral("the plug-in properties could not be written"));
     }

@@ -13,6 +13,10 @@
 // stream of the scene's manager. A file without the record holds no block. A block that cannot be read is refused with
 // the archive's exception and the scene's manager keeps nothing of it.
 //
+// Saving a message appends the block of the alternate property manager
+// while the plug-in host holds one (SetPropertyManager), else the scene's;
+// either writes the containers whose keys the saved scene's objects carry.
+//
 // Opening a message: the scene's manager is emptied and filled from the
 // block before the message's objects are read; as reading replaces the
 // scene's objects (whose containers go with them) the containers are put in
@@ -62,14 +66,18 @@ public:
     void WriteBlock(CArchive& ar, CSceneGraph* scene) override;
     bool ReadBlock(CFile& file, CSceneGraph* scene) override;
 
-    // The block of the manager's containers, as its record's data.
-    static std::vector<uint8_t> BlockBytes(const CPropertyManager& manager);
+    // The block of the manager's containers as a save of `scene` writes
+    // them, as its record's data.
+    static std::vector<uint8_t> BlockBytes(CPropertyManager& manager, const CSceneGraph* scene);
     // Writes the block's record at the storing archive's end; false when it
     // could not be.
-    static bool WriteBlockTo(CArchive& ar, const CPropertyManager& manager);
+    static bool WriteBlockTo(CArchive& ar, CPropertyManager& manager, const CSceneGraph* scene);
 
 private:
     static CPropertyManager* ManagerOf(CSceneGraph* scene);
+    // The manager a save of the scene writes: the alternate one while it is
+    // held, else the scene's.
+    static CPropertyManager* SavedManager(CSceneGraph* scene);
     // Reads the block behind the file's message into the scene's manager
     // (emptied first) and keeps it to apply again; false when the file
     // holds no block.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class CPrimitive;
 class CPropertyContainer;
 
 namespace orvia {
@@ -39,6 +40,9 @@ public:
     // Registers a new container under a new GUID text (braces form); the
     // key, or empty when none could be made.
     virtual QString CreateContainer() { return {}; }
+    // The same for a primitive's own container, which takes its kind, its
+    // node's name and the defaults registered for the kind.
+    virtual QString CreateContainerForPrimitive(CPrimitive* /*primitive*/) { return CreateContainer(); }
     // Copies the container of the key under a new GUID; the new key, or
     // empty when there is no such container.
     virtual QString CloneContainer(const QString& /*key*/) { return {}; }

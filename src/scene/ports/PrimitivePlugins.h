@@ -21,7 +21,9 @@
 // Without a host no plug-in is loaded and no kind is registered; without a
 // root factory the plug-in gets no root object and no macro runs.
 //
-// Implemented by: the plug-in host and the automation root, not built yet
+// Implemented by: the plug-in host (src/plugins/host/PrimitivePluginHost.h,
+// each loaded plug-in a src/plugins/host/OrviaPlugin.h) and the automation
+// root (src/app/AutomationRootHost.h).
 
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"

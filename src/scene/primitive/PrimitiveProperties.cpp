@@ -86,7 +86,7 @@ CPropertyContainer* CPrimitive::GetPropertyContainer(int32_t index)
         return nullptr;
     }
     if (m_propertyKey.isEmpty()) {
-        m_propertyKey = manager->CreateContainer();
+        m_propertyKey = manager->CreateContainerForPrimitive(this);
         if (m_propertyKey.isEmpty()) {
             return nullptr;
         }

@@ -5,6 +5,7 @@
 
 #include "plugins/abi/OrviaPluginAbi.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -54,6 +55,9 @@ const char* const kMethods[] = {
 #endif
 #ifdef TEST_PLUGIN_EDITOR
     "Execute",
+#endif
+#ifdef TEST_PLUGIN_PRIMITIVES
+    "CustomPrimitive",
 #endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
@@ -277,6 +281,88 @@ OrviaObject* NewCounter(int32_t start)
 }
 #endif
 
+
+#ifdef TEST_PLUGIN_PRIMITIVES
+// The plug-in's object kind "AcmeTicker": registered with two properties of
+// "Acme::Look", and made by CustomPrimitive as a ticker object that keeps
+// the access object it was lent and names it when it is enabled.
+#define TEST_TICKER_CLSID "{ACAC0000-0000-0000-0000-00000000ACAC}"
+struct Ticker
+{
+    OrviaObject object;
+    int refs;
+    OrviaObject* access;
+};
+
+std::string TickerText(OrviaObject* object, const char* name)
+{
+    int32_t id = -1;
+    OrviaValue result = {};
+    if (!object || object->get_id(object->self, name, &id) < 0 || object->invoke(object->self, id, nullptr, 0, &result) < 0)
+        return "?";
+    return result.type == ORVIA_VT_BSTR && result.text ? result.text : std::to_string(result.integer);
+}
+
+int32_t TickerGetId(void*, const char* name, int32_t* id)
+{
+    *id = std::strcmp(name, "Enable") == 0 ? 1 : std::strcmp(name, "Dispose") == 0 ? 2 : -1;
+    return *id == -1 ? ORVIA_E_UNKNOWNNAME : ORVIA_S_OK;
+}
+
+int32_t TickerInvoke(void* self, int32_t id, const OrviaValue*, int32_t, OrviaValue* result)
+{
+    auto* ticker = static_cast<Ticker*>(self);
+    if (id == 1)
+        Heard("Ticker Enable " + TickerText(ticker->access, "ObjectName"));
+    else if (id == 2)
+        Heard("Ticker Dispose");
+    else
+        return ORVIA_E_UNKNOWNNAME;
+    if (result) {
+        result->type = ORVIA_VT_I4;
+        result->integer = 0;
+    }
+    return ORVIA_S_OK;
+}
+
+void TickerRelease(void* self)
+{
+    auto* ticker = static_cast<Ticker*>(self);
+    if (--ticker->refs > 0)
+        return;
+    Heard("Ticker released");
+    delete ticker;
+}
+
+void RegisterTicker(OrviaObject* root)
+{
+    int32_t registerObject = -1;
+    int32_t registerProperty = -1;
+    if (root->get_id(root->self, "RegisterObject", &registerObject) < 0
+        || root->get_id(root->self, "RegisterObjectProperty", &registerProperty) < 0)
+        return;
+    OrviaValue name = {};
+    name.type = ORVIA_VT_BSTR;
+    name.text = "AcmeTicker";
+    OrviaValue id = {};
+    root->invoke(root->self, registerObject, &name, 1, &id);
+    Heard("class AcmeTicker " + std::to_string(id.integer));
+    const char* const properties[][3] = {{"Colour", "0", "red"}, {"Speed", "1", "5"}};
+    for (const auto& property : properties) {
+        OrviaValue args[6] = {};
+        const char* texts[6] = {"Acme::Look", property[0], nullptr, property[2], "AcmeTicker", ""};
+        for (int i = 0; i < 6; ++i) {
+            args[i].type = ORVIA_VT_BSTR;
+            args[i].text = texts[i];
+        }
+        args[2].type = ORVIA_VT_I4;
+        args[2].integer = std::atoi(property[1]);
+        OrviaValue ignored = {};
+        root->invoke(root->self, registerProperty, args, 6, &ignored);
+    }
+}
+#endif
+
 std::string TextOf(const OrviaValue& value)
 {
     if (value.type == ORVIA_VT_BSTR && value.text)
@@ -300,6 +386,9 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
 #endif
 #ifdef TEST_PLUGIN_OBJECTS
         RegisterClasses(args[0].object);
+#endif
+#ifdef TEST_PLUGIN_PRIMITIVES
+        RegisterTicker(args[0].object);
 #endif
         *args[1].reference = TEST_PLUGIN_INIT_SUCCESS;
         if (result) {
@@ -450,6 +539,19 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         return ORVIA_S_OK;
     }
 #endif
+#ifdef TEST_PLUGIN_PRIMITIVES
+    if (name == "CustomPrimitive") {
+        if (count != 3 || args[0].type != ORVIA_VT_BSTR || args[2].type != ORVIA_VT_DISPATCH)
+            return ORVIA_E_FAIL;
+        Heard(std::string("CustomPrimitive ") + args[0].text + (args[1].type == ORVIA_VT_DISPATCH ? " with root" : ""));
+        auto* ticker = new Ticker{{nullptr, &TickerGetId, &TickerInvoke, &TickerRelease}, 1, args[2].object};
+        ticker->object.self = ticker;
+        result->type = ORVIA_VT_GIVEN_DISPATCH;
+        result->object = &ticker->object;
+        result->text = TEST_TICKER_CLSID;
+        return ORVIA_S_OK;
+    }
+#endif
     if (name == "Describe") {
         // Its arguments as "count:first,second,...".
         static std::string described;
@@ -529,6 +631,12 @@ __attribute__((visibility("default"))) const char* OrviaClassDescription(void)
 #endif
            "interface IUnknownThing other\n"
            "function OnInitialize\n"
+#ifdef TEST_PLUGIN_PRIMITIVES
+           "coclass " TEST_TICKER_CLSID "\n"
+           "interface ITicker dispatch\n"
+           "function Enable\n"
+           "function Dispose\n"
+#endif
 #ifdef TEST_PLUGIN_GIVES_OBJECTS
            "coclass " TEST_COUNTER_CLSID "\n"
            "interface ICounter dispatch\n"
