@@ -10,6 +10,9 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "document/TimelineDoc.h"
+#include "document/message/CustomPrimitive.h"
+#include "document/message/CustomPrimitiveArray.h"
 #include "plugins/properties/GuidString.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -91,7 +94,8 @@ QString CPropertyManager::AddContainer(std::unique_ptr<CPropertyContainer> conta
     QString key;
     if (wantedKey && !wantedKey->isEmpty()) {
         const auto held = m_containers.find(*wantedKey);
-        if (held == m_containers.end() || held->second.get() == container.get()) {
+        if (held == m_containers.end() || held->second.get() == container.get()
+            || container->GetKey() == *wantedKey) {
             key = *wantedKey;
         }
     }
@@ -308,6 +312,16 @@ bool CPropertyManager::CollectPrimitivesByKey(PrimitivesByKey* primitives, const
     for (CNode* node = walked->GetNextNode(nullptr); node; node = walked->GetNextNode(node)) {
         if (CPrimitive* primitive = node->GetPrimitive()) {
             primitive->RegisterByKey(primitives);
+        }
+    }
+    // The canvas document's custom objects keep their containers with the
+    // scene it edits, beside its nodes.
+    CTimelineDoc* canvas = Service<CTimelineDoc>();
+    if (canvas && canvas->GetCurrentScene() == walked) {
+        for (const auto& object : canvas->GetCustomPrimitives().GetObjects()) {
+            if (object) {
+                object->RegisterByKey(primitives);
+            }
         }
     }
     return true;

@@ -77,8 +77,8 @@ public:
     QString ImportLegacyMap(CPrimitive* owner, std::unique_ptr<CMyMapStringToOb> map) override;
 
     // Stores the container under the wanted key when that is free or
-    // already this container's, else under a fresh one; the key used, also
-    // written into the container.
+    // already this container's (the key it carries), else under a fresh
+    // one; the key used, also written into the container.
     QString AddContainer(std::unique_ptr<CPropertyContainer> container, const QString* wantedKey);
     // A new container of the kind under a fresh key.
     QString CreateContainer(int32_t kind);

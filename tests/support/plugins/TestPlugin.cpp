@@ -285,7 +285,8 @@ OrviaObject* NewCounter(int32_t start)
 #ifdef TEST_PLUGIN_PRIMITIVES
 // The plug-in's object kind "AcmeTicker": registered with two properties of
 // "Acme::Look", and made by CustomPrimitive as a ticker object that keeps
-// the access object it was lent and names it when it is enabled.
+// the access object it was lent and names its object when it is enabled or
+// disposed.
 #define TEST_TICKER_CLSID "{ACAC0000-0000-0000-0000-00000000ACAC}"
 struct Ticker
 {
@@ -315,7 +316,7 @@ int32_t TickerInvoke(void* self, int32_t id, const OrviaValue*, int32_t, OrviaVa
     if (id == 1)
         Heard("Ticker Enable " + TickerText(ticker->access, "ObjectName"));
     else if (id == 2)
-        Heard("Ticker Dispose");
+        Heard("Ticker Dispose " + TickerText(ticker->access, "ObjectName"));
     else
         return ORVIA_E_UNKNOWNNAME;
     if (result) {
@@ -346,7 +347,7 @@ void RegisterTicker(OrviaObject* root)
     name.text = "AcmeTicker";
     OrviaValue id = {};
     root->invoke(root->self, registerObject, &name, 1, &id);
-    Heard("class AcmeTicker " + std::to_string(id.integer));
+    Heard("class AcmeTicker");
     const char* const properties[][3] = {{"Colour", "0", "red"}, {"Speed", "1", "5"}};
     for (const auto& property : properties) {
         OrviaValue args[6] = {};
