@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <span>
 #include <vector>
@@ -328,6 +329,34 @@ TEST_F(PropertyContainersTest, RefreshTouchesEachCarrierOnceAndOnlyWithContainer
     ASSERT_EQ(carriers.size(), 1u);
     EXPECT_EQ(carriers.at(key), m_objects[1]);
     m_manager.RefreshPrimitives(&m_scene);
+}
+
+// The manager stream of one container with one empty namespace, byte for
+// byte (the same bytes as the property block's fuzz seed "one_container").
+TEST(PropertyManagerBytes, OneContainerWithAnEmptyNamespace)
+{
+    const QString key = QStringLiteral("{8A1D0C3E-5B2F-4C61-9E7A-0123456789AB}");
+    auto container = std::make_unique<CPropertyContainer>();
+    container->SetName(QStringLiteral("Logo"));
+    container->SetKind(orvia::ptype::Image2D);
+    container->FindOrAdd(kLook);
+    CPropertyManager manager;
+    ASSERT_EQ(manager.AddContainer(std::move(container), &key), key);
+    std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 38};
+    const auto append = [&](const char* text) { expected.insert(expected.end(), text, text + std::strlen(text)); };
+    const auto classTag = [&](const char* name) {
+        expected.insert(expected.end(), {0xFF, 0xFF, 1, 0, static_cast<uint8_t>(std::strlen(name)), 0});
+        append(name);
+    };
+    append("{8A1D0C3E-5B2F-4C61-9E7A-0123456789AB}");
+    classTag("CPropertyContainer");
+    expected.insert(expected.end(), {1, 0, 0, 0, 4});
+    append("Logo");
+    expected.insert(expected.end(), {4, 0, 0, 0, 1, 0, 10});
+    append("Acme::Look");
+    classTag("CCustProps");
+    expected.insert(expected.end(), {2, 0, 0, 0, 0, 0});
+    EXPECT_EQ(manager.BlockBytes(nullptr), expected);
 }
 
 } // namespace
