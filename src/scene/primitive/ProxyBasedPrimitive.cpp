@@ -75,7 +75,7 @@ QString CProxyBasedPrimitive::Describe() const
 
 void CProxyBasedPrimitive::ReportException(const char* operation) const
 {
-    const QString title = m_plugin ? m_plugin->GetTitle() : QStringLiteral("Unknown");
+    const QString title = m_pluginTitle.isEmpty() ? QStringLiteral("Unknown") : m_pluginTitle;
     const QString text = QStringLiteral("%1 of %2 for %3 threw an exception")
                              .arg(QString::fromLatin1(operation), m_kindName, title);
     if (CLogger::Instance().IsEnabled()) {
@@ -104,17 +104,18 @@ void CProxyBasedPrimitive::Attach(const QString& progId, const QString& kind)
 {
     Trace(QStringLiteral("CProxyBasedPrimitive::Attach(this:%1,%2,%3)").arg(PtrText(this), progId, kind));
     orvia::IPluginHost* host = orvia::Service<orvia::IPluginHost>();
-    m_plugin = host ? host->FindPluginByProgID(progId) : nullptr;
-    if (!m_plugin) {
+    orvia::IPrimitivePlugin* plugin = host ? host->FindPluginByProgID(progId) : nullptr;
+    if (!plugin) {
         return;
     }
     m_progId = progId;
     m_kindName = kind;
+    m_pluginTitle = plugin->GetTitle();
     orvia::IAutomationRootFactory* roots = orvia::Service<orvia::IAutomationRootFactory>();
     orvia::CDispatchObject* root = roots ? roots->NewRootObject() : nullptr;
     auto* access = new CPrimitiveAccess(this);
     try {
-        orvia::CDispatchObject* external = m_plugin->CustomPrimitive(kind, root, access);
+        orvia::CDispatchObject* external = plugin->CustomPrimitive(kind, root, access);
         if (external) {
             m_handler.Attach(external);
         }
@@ -288,9 +289,18 @@ bool CProxyBasedPrimitive::IsVisible()
     return !IsHiddenIn(node->GetActiveTransformation());
 }
 
+orvia::IPrimitivePlugin* CProxyBasedPrimitive::LoadedPlugin() const
+{
+    // Looked up at each call: the plug-in may be unloaded (at shutdown)
+    // while its objects live on.
+    orvia::IPluginHost* host = orvia::Service<orvia::IPluginHost>();
+    return host && !m_pluginTitle.isEmpty() ? host->FindPluginByProgID(m_progId) : nullptr;
+}
+
 bool CProxyBasedPrimitive::IsClip() const
 {
-    return m_plugin && m_plugin->HasClipDevice();
+    orvia::IPrimitivePlugin* plugin = LoadedPlugin();
+    return plugin && plugin->HasClipDevice();
 }
 
 bool CProxyBasedPrimitive::GetClipData(void* record)
@@ -298,7 +308,7 @@ bool CProxyBasedPrimitive::GetClipData(void* record)
     if (!record || !IsClip()) {
         return false;
     }
-    return orvia::Succeeded(m_plugin->GetClipData(*static_cast<CClipData*>(record)));
+    return orvia::Succeeded(LoadedPlugin()->GetClipData(*static_cast<CClipData*>(record)));
 }
 
 bool CProxyBasedPrimitive::SetClipData(const void* record)
@@ -306,7 +316,7 @@ bool CProxyBasedPrimitive::SetClipData(const void* record)
     if (!record || !IsClip()) {
         return false;
     }
-    return orvia::Succeeded(m_plugin->SetClipData(*static_cast<const CClipData*>(record)));
+    return orvia::Succeeded(LoadedPlugin()->SetClipData(*static_cast<const CClipData*>(record)));
 }
 
 bool CProxyBasedPrimitive::ResetTransformationKeys(CTransformation* transformation)

@@ -105,11 +105,16 @@ private:
     QString Describe() const;
     // The primitive type number of the kind (26 when it is not registered).
     int32_t PrimitiveTypeOfKind() const;
+    // The plug-in that made the external object while it is loaded; null
+    // unattached or once it is gone.
+    orvia::IPrimitivePlugin* LoadedPlugin() const;
     // Hidden: a Transparency key of 100 at the start of `transformation`.
     bool IsHiddenIn(CTransformation* transformation) const;
 
     QString m_kindName;
-    orvia::IPrimitivePlugin* m_plugin = nullptr; // not owned
+    // The title of the plug-in that made the external object (its log
+    // lines name it); empty unattached.
+    QString m_pluginTitle;
     CPrimHandler m_handler;
     QString m_progId;
     bool m_forwardDisable = false;

@@ -1,0 +1,110 @@
+// A plug-in's own object kind in the running program: the tree's test
+// plug-in beside the program registers "AcmeTicker" at start-up; a message
+// holding a ticker, read over telnet into FB1, gets the plug-in's external
+// object for it, and the ticker's container the kind's defaults.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/PrimitivePlugins.h"
+#include "scene/primitive/ProxyBasedPrimitive.h"
+#include "support/TempDir.h"
+#include "LoopbackTelnet.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace plugin_object_kind_on_air_test {
+
+namespace telnet = orvia::test::telnet;
+
+CProxyBasedPrimitive* FirstTicker(CSceneGraph* scene)
+{
+    for (CNode* node = scene ? scene->GetNextNode(nullptr) : nullptr; node; node = scene->GetNextNode(node)) {
+        if (auto* ticker = dynamic_cast<CProxyBasedPrimitive*>(node->GetPrimitive()))
+            return ticker;
+    }
+    return nullptr;
+}
+
+TEST(PluginObjectKindOnAir, ATickerReadOverTelnetFindsItsPlugin)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const orvia::test::TempDir dir;
+    const std::string messages = dir.file("messages");
+    std::filesystem::create_directories(messages);
+    const uint16_t port = telnet::FreePort();
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::IPluginHost* host = orvia::Service<orvia::IPluginHost>();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->FindPluginByProgID(QStringLiteral("Acme.Ticker.1")), nullptr)
+        << "the test plug-in of the program's Plugins folder";
+    EXPECT_EQ(host->LookupObjectType(QStringLiteral("AcmeTicker")), 512);
+
+    // The operator's message: one ticker on the canvas, saved as message 9.
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    CSceneGraph* canvas = document->GetCurrentScene();
+    ASSERT_NE(canvas, nullptr);
+    auto* made = new CProxyBasedPrimitive();
+    auto* node = new CNode(made, canvas, true);
+    node->SetName(QStringLiteral("Ticker"));
+    ASSERT_GE(canvas->AddLink(node, nullptr, -1, true), 0);
+    made->Attach(QStringLiteral("Acme.Ticker.1"), QStringLiteral("AcmeTicker"));
+    ASSERT_TRUE(made->IsAttached());
+    const std::filesystem::path file = std::filesystem::path(messages) / "00000009.orv";
+    ASSERT_TRUE(document->SaveMessage(QString::fromStdString(file.string())));
+
+    int client = -1;
+    ASSERT_TRUE(telnet::WhileServing([&] {
+        client = telnet::ConnectTo(port);
+        if (client >= 0)
+            telnet::ReadFor(client, "\r\n\r\n", std::chrono::seconds(60));
+    }));
+    ASSERT_GE(client, 0) << "no telnet session on port " << port;
+    std::string reply;
+    EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, "Y\\9\xF8\\\\\r"); }));
+    EXPECT_EQ(reply, "*\r\n");
+    auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());
+    ASSERT_NE(fb1, nullptr);
+    orvia::CPlayItem* onAir = fb1->GetOutputSceneManager()->GetActiveItem();
+    CSceneGraph* readBack = onAir ? onAir->GetScene() : nullptr;
+    ASSERT_NE(readBack, nullptr);
+    CProxyBasedPrimitive* ticker = FirstTicker(readBack);
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_EQ(ticker->GetKindName(), QStringLiteral("AcmeTicker"));
+    EXPECT_TRUE(ticker->IsAttached()) << "the plug-in's external object takes the ticker's calls";
+    orvia::Variant colour;
+    EXPECT_TRUE(ticker->GetPropertyValue(QStringLiteral("Acme::Look"), QStringLiteral("Colour"), &colour, -1));
+    EXPECT_EQ(colour.String(), QStringLiteral("red"));
+
+    ::close(client);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::IPluginHost>(), nullptr);
+}
+
+} // namespace plugin_object_kind_on_air_test
