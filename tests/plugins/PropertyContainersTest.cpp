@@ -9,11 +9,11 @@
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
-#include "plugins/host/AlternatePropertyManager.h"
+#include "plugins/host/AlternateManagerHolder.h"
 #include "plugins/properties/CustPropsFace.h"
 #include "plugins/properties/CustProps.h"
 #include "plugins/properties/CustomProperties.h"
-#include "plugins/properties/CustomPropertyStore.h"
+#include "plugins/properties/ScriptPropertyStore.h"
 #include "plugins/properties/PluginPropertyService.h"
 #include "plugins/properties/PropertyContainer.h"
 #include "plugins/properties/PropertyManager.h"
@@ -255,7 +255,7 @@ TEST_F(PropertyContainersTest, TheStoreHandsOutANamespaceFaceThatOutlivesItsCont
 {
     RegisterLook(orvia::ptype::Image2D);
     const QString key = m_objects[0]->GetPropertyKey(true, false);
-    CCustomPropertyStore store;
+    CScriptPropertyStore store;
     CDispatchObject* face = store.FindOrAddProperty(key, kLook, orvia::ptype::Image2D);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(store.FindOrAddProperty(QStringLiteral("{none}"), kLook, 0), nullptr);
@@ -300,9 +300,9 @@ TEST_F(PropertyContainersTest, TheStoreHandsOutANamespaceFaceThatOutlivesItsCont
 
 TEST_F(PropertyContainersTest, TheAlternateManagerGoesWithItsPlayItem)
 {
-    CAlternatePropertyManager holder;
+    CAlternateManagerHolder holder;
     ScopedService<automation::IAlternatePropertyManager> installed(&holder);
-    CCustomPropertyStore store;
+    CScriptPropertyStore store;
     const QString key = m_objects[0]->GetPropertyKey(true, false);
     {
         auto other = std::make_unique<CPropertyManager>();

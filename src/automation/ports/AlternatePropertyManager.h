@@ -8,7 +8,7 @@
 // when the play item that owns it goes) and installs this as a service;
 // without one nothing holds an alternate.
 //
-// Implemented by: the plug-in host (src/plugins/host/AlternatePropertyManager.h).
+// Implemented by: the plug-in host (src/plugins/host/AlternateManagerHolder.h).
 
 #include "platform/services/ServiceSlot.h"
 

@@ -9,7 +9,7 @@
 // custom-property objects and Properties answers null.
 //
 // Implemented by: the plug-in host's custom properties
-// (src/plugins/properties/CustomPropertyStore.h).
+// (src/plugins/properties/ScriptPropertyStore.h).
 
 #include "platform/services/ServiceSlot.h"
 

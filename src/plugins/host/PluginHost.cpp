@@ -8,10 +8,10 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/cipher/DataCipher.h"
-#include "plugins/host/AlternatePropertyManager.h"
+#include "plugins/host/AlternateManagerHolder.h"
 #include "plugins/host/ClassDescription.h"
 #include "plugins/host/PrimitivePluginHost.h"
-#include "plugins/properties/CustomPropertyStore.h"
+#include "plugins/properties/ScriptPropertyStore.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginLog.h"
 #include "plugins/host/PluginLibrary.h"
@@ -81,8 +81,8 @@ CPluginHost::CPluginHost(std::string programFolder)
       m_nextCommandId(cmd::ID_PLUGIN_MENU_FIRST), m_customDocuments(std::make_unique<CCustomDocTemplate>(*this)),
       m_recordCipher(MakeRecordCipher()), m_itvDocuments(std::make_unique<CITVEventDocTemplate>()),
       m_itvTransmission(*m_itvDocuments), m_primitiveHost(std::make_unique<CPrimitivePluginHost>(*this)),
-      m_propertyStore(std::make_unique<CCustomPropertyStore>()),
-      m_alternate(std::make_unique<CAlternatePropertyManager>())
+      m_propertyStore(std::make_unique<CScriptPropertyStore>()),
+      m_alternate(std::make_unique<CAlternateManagerHolder>())
 {
     m_uiReceiver = std::make_unique<MessageReceiver>(
         [](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload> payload) -> intptr_t {

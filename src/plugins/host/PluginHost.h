@@ -25,8 +25,8 @@
 //
 // With its services the host installs the scene's plug-in object kinds'
 // host (CPrimitivePluginHost: plug-ins, kinds, property defaults), the
-// objects' custom properties for scripts (CCustomPropertyStore) and its
-// hold on the alternate property manager (CAlternatePropertyManager).
+// objects' custom properties for scripts (CScriptPropertyStore) and its
+// hold on the alternate property manager (CAlternateManagerHolder).
 
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
@@ -70,8 +70,8 @@ class CPluginLibrary;
 class CProfilerPlugin;
 class CCustomDocTemplate;
 class CITVEventDocTemplate;
-class CAlternatePropertyManager;
-class CCustomPropertyStore;
+class CAlternateManagerHolder;
+class CScriptPropertyStore;
 class CPrimitivePluginHost;
 
 class CPluginHost : public IPluginEvents,
@@ -267,8 +267,8 @@ private:
     // The classes of the libraries loaded, by CLSID.
     std::map<QString, std::shared_ptr<CPluginLibrary>> m_classLibraries;
     std::unique_ptr<CPrimitivePluginHost> m_primitiveHost;
-    std::unique_ptr<CCustomPropertyStore> m_propertyStore;
-    std::unique_ptr<CAlternatePropertyManager> m_alternate;
+    std::unique_ptr<CScriptPropertyStore> m_propertyStore;
+    std::unique_ptr<CAlternateManagerHolder> m_alternate;
 };
 
 } // namespace orvia::plugins

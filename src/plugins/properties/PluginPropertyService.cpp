@@ -134,6 +134,11 @@ void CPluginPropertyService::ApplyProperties(CSceneGraph* scene)
     if (manager && scene == m_pendingScene) {
         Apply(*manager);
     }
+    // The objects read take their properties in (their surfaces, the
+    // texture names older messages kept as properties).
+    if (manager) {
+        manager->RefreshPrimitives(scene);
+    }
     m_pending.clear();
     m_pendingScene = nullptr;
 }

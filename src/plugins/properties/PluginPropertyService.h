@@ -20,7 +20,8 @@
 // Opening a message: the scene's manager is emptied and filled from the
 // block before the message's objects are read; as reading replaces the
 // scene's objects (whose containers go with them) the containers are put in
-// place once more after the objects are read (ApplyProperties).
+// place once more after the objects are read (ApplyProperties), and each
+// object that carries a key is refreshed.
 
 #include "document/ports/PluginProperties.h"
 #include "models3d/ports/PropertyDefinitions.h"

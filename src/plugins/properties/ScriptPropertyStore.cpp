@@ -1,4 +1,4 @@
-#include "plugins/properties/CustomPropertyStore.h"
+#include "plugins/properties/ScriptPropertyStore.h"
 
 #include "platform/log/Logger.h"
 #include "plugins/properties/CurrentPropertyManager.h"
@@ -7,7 +7,7 @@
 
 namespace orvia::plugins {
 
-CDispatchObject* CCustomPropertyStore::FindOrAddProperty(const QString& containerKey, const QString& qualifiedName,
+CDispatchObject* CScriptPropertyStore::FindOrAddProperty(const QString& containerKey, const QString& qualifiedName,
                                                          int32_t kind)
 {
     CPropertyManager* manager = CurrentPropertyManager();

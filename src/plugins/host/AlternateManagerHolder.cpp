@@ -1,4 +1,4 @@
-#include "plugins/host/AlternatePropertyManager.h"
+#include "plugins/host/AlternateManagerHolder.h"
 
 #include "platform/log/Logger.h"
 #include "plugins/host/PluginLog.h"
@@ -6,7 +6,7 @@
 
 namespace orvia::plugins {
 
-void CAlternatePropertyManager::SetAlternatePropertyManager(IPropertyManager* manager)
+void CAlternateManagerHolder::SetAlternatePropertyManager(IPropertyManager* manager)
 {
     auto* held = dynamic_cast<CPropertyManager*>(manager);
     if (manager && !held) {
@@ -17,7 +17,7 @@ void CAlternatePropertyManager::SetAlternatePropertyManager(IPropertyManager* ma
     m_heldAlive = held ? held->Liveness() : std::weak_ptr<void>();
 }
 
-IPropertyManager* CAlternatePropertyManager::GetAlternatePropertyManager()
+IPropertyManager* CAlternateManagerHolder::GetAlternatePropertyManager()
 {
     std::lock_guard<std::mutex> hold(m_heldLock);
     if (m_held && m_heldAlive.expired()) {

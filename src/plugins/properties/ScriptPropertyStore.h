@@ -1,6 +1,6 @@
 #pragma once
 
-// CCustomPropertyStore: the objects' custom properties as the element
+// CScriptPropertyStore: the objects' custom properties as the element
 // proxies reach them (automation's ICustomPropertyStore): the container of
 // the key in the application's current property manager
 // (CurrentPropertyManager.h), its namespace of the name, given the
@@ -13,7 +13,7 @@
 
 namespace orvia::plugins {
 
-class CCustomPropertyStore : public automation::ICustomPropertyStore
+class CScriptPropertyStore : public automation::ICustomPropertyStore
 {
 public:
     CDispatchObject* FindOrAddProperty(const QString& containerKey, const QString& qualifiedName,

@@ -1,6 +1,6 @@
 #pragma once
 
-// CAlternatePropertyManager: the plug-in host's hold on the application's
+// CAlternateManagerHolder: the plug-in host's hold on the application's
 // alternate property manager (automation's SetPropertyManager): another
 // frame buffer's play item's manager, which the canvas save then writes and
 // scripts reach in place of the canvas's own. It is held only while that
@@ -17,7 +17,7 @@ namespace orvia::plugins {
 
 class CPropertyManager;
 
-class CAlternatePropertyManager : public automation::IAlternatePropertyManager
+class CAlternateManagerHolder : public automation::IAlternatePropertyManager
 {
 public:
     // A manager that is no property manager of this host is refused (and
