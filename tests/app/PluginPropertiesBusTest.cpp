@@ -47,7 +47,7 @@ QString PropertiesBusPath(const QDBusMessage& reply)
     return Value(reply).value<QDBusObjectPath>().path();
 }
 
-CPrimitive* AddLogo(CSceneGraph& scene)
+CPrimitive* PropertiesBusAddLogo(CSceneGraph& scene)
 {
     std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
     CPrimitive* image = made.release();
@@ -58,7 +58,7 @@ CPrimitive* AddLogo(CSceneGraph& scene)
 }
 
 // The logo's namespace face on the canvas, through the scene proxy.
-QString LogoLook(QDBusConnection& client, const QString& root)
+QString PropertiesBusLogoLook(QDBusConnection& client, const QString& root)
 {
     const QString canvas = PropertiesBusPath(Invoke(client, root, "ActiveCanvas", kPropertiesBusGet, {}));
     const QString scene = PropertiesBusPath(Invoke(client, canvas, "Scene", kPropertiesBusGet, {}));
@@ -69,7 +69,7 @@ QString LogoLook(QDBusConnection& client, const QString& root)
         Invoke(client, element, "Properties", kPropertiesBusMethod, {QStringLiteral("Acme::Look")}));
 }
 
-QString Colour(QDBusConnection& client, const QString& look)
+QString PropertiesBusColour(QDBusConnection& client, const QString& look)
 {
     return Value(Invoke(client, look, "Value", kPropertiesBusGet, {QStringLiteral("Colour")})).toString();
 }
@@ -102,7 +102,7 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);
         ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
-        AddLogo(*document->GetCurrentScene());
+        PropertiesBusAddLogo(*document->GetCurrentScene());
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("properties-client"));
         ASSERT_TRUE(client.isConnected());
@@ -121,8 +121,8 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         }
 
         // The registered default, a value put, the message saved and read again.
-        const QString look = LogoLook(client, root);
-        EXPECT_EQ(Colour(client, look), QStringLiteral("red"));
+        const QString look = PropertiesBusLogoLook(client, root);
+        EXPECT_EQ(PropertiesBusColour(client, look), QStringLiteral("red"));
         ASSERT_EQ(Invoke(client, look, "Value", kPropertiesBusPut, {QStringLiteral("Colour"), QStringLiteral("blue")}).type(),
                   QDBusMessage::ReplyMessage);
         EXPECT_EQ(Value(Invoke(client, look, "GetValue", kPropertiesBusMethod, {QStringLiteral("Speed")})).toString(),
@@ -130,8 +130,8 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         ASSERT_TRUE(document->SaveMessage(saved));
         ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
         ASSERT_EQ(app.OpenDocumentFileW(saved, true), COrviaApp::OpenResult::Document);
-        EXPECT_EQ(Colour(client, LogoLook(client, root)), QStringLiteral("blue"));
-        EXPECT_EQ(Colour(client, look), QStringLiteral("blue"))
+        EXPECT_EQ(PropertiesBusColour(client, PropertiesBusLogoLook(client, root)), QStringLiteral("blue"));
+        EXPECT_EQ(PropertiesBusColour(client, look), QStringLiteral("blue"))
             << "the face a client kept holds its namespace after the read replaced it";
 
         // Another frame buffer holds the same message with another colour:
@@ -141,20 +141,20 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         document->ActivateFrameBuffer(other, 0);
         ASSERT_EQ(document->GetFrameBufferNumber(), other) << "the program's other frame buffer";
         ASSERT_EQ(app.OpenDocumentFileW(saved, true), COrviaApp::OpenResult::Document);
-        ASSERT_EQ(Invoke(client, LogoLook(client, root), "SetValue", kPropertiesBusMethod,
+        ASSERT_EQ(Invoke(client, PropertiesBusLogoLook(client, root), "SetValue", kPropertiesBusMethod,
                          {QStringLiteral("Colour"), QStringLiteral("green")})
                       .type(),
                   QDBusMessage::ReplyMessage);
         document->ActivateFrameBuffer(canvasNumber, 0);
         ASSERT_EQ(document->GetFrameBufferNumber(), canvasNumber);
-        EXPECT_EQ(Colour(client, LogoLook(client, root)), QStringLiteral("blue"));
+        EXPECT_EQ(PropertiesBusColour(client, PropertiesBusLogoLook(client, root)), QStringLiteral("blue"));
         const QDBusMessage chosen = Invoke(client, root, "SetPropertyManager", kPropertiesBusPut, {other});
         ASSERT_EQ(chosen.type(), QDBusMessage::ReplyMessage) << chosen.errorMessage().toStdString();
         ASSERT_TRUE(document->SaveMessage(alternate));
         ASSERT_EQ(Invoke(client, root, "SetPropertyManager", kPropertiesBusPut, {-1}).type(),
                   QDBusMessage::ReplyMessage);
         ASSERT_EQ(app.OpenDocumentFileW(alternate, true), COrviaApp::OpenResult::Document);
-        EXPECT_EQ(Colour(client, LogoLook(client, root)), QStringLiteral("green"));
+        EXPECT_EQ(PropertiesBusColour(client, PropertiesBusLogoLook(client, root)), QStringLiteral("green"));
         EXPECT_EQ(log.Count("KOVA", "Saving the plug-in properties of the alternate property manager"), 1u);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("properties-client"));
