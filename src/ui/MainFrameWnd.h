@@ -518,8 +518,8 @@ public:
     int32_t RunGlobalGPIDialog();
     // The conditional-transition dialog's place (ui/ports/ConditionalTransitions.h):
     // its normal position kept on a monitor, stored shown as "Conditional
-    // Transition"; false without the dialog. Command ID_NETWORK_SETTINGS runs its network
-    // settings.
+    // Transition"; false without the dialog. Command ID_NETWORK_SETTINGS runs the network
+    // settings (ui/ports/NetworkTransitionSettings.h).
     bool SaveConditionalTransitionLayout();
     // The control panel's dialogs (ui/ports/ControlPanelDialogs.h): the
     // video-capture dialog stored shown, the squeeze quick keys shown or

@@ -20,6 +20,7 @@
 #include "ui/ToolBarImages.h"
 #include "ui/UndoDialog.h"
 #include "ui/ports/ConditionalTransitions.h"
+#include "ui/ports/NetworkTransitionSettings.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "ui/ports/ShotBoxDisplay.h"
 #include "ui/ports/StillStoreImport.h"
@@ -245,8 +246,8 @@ void CMainFrameWnd::OnVLConfigurationCommand()
 
 void CMainFrameWnd::OnNetworkSettings()
 {
-    if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
-        transitions->RunNetworkSettings();
+    if (auto* settings = orvia::Service<orvia::ui::INetworkTransitionSettings>())
+        settings->RunNetworkSettings();
 }
 
 void CMainFrameWnd::ToggleCoordinateSpace()

@@ -68,7 +68,6 @@ class CommandsTransitions : public orvia::ui::IConditionalTransitions
 public:
     QWidget* TransitionDialog() override { return &dialog; }
     bool CreateTransitionDialog(QWidget*) override { return true; }
-    void RunNetworkSettings() override {}
     QWidget dialog;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/OrviaStatusBar.h"
 #include "ui/ports/BrowserWindows.h"
 #include "ui/ports/ConditionalTransitions.h"
+#include "ui/ports/NetworkTransitionSettings.h"
 #include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ControlPanelDialogs.h"
 #include "ui/ports/FontBar.h"
@@ -133,7 +134,6 @@ class FakeTransitions : public orvia::ui::IConditionalTransitions
 {
 public:
     QWidget* TransitionDialog() override { return dialog; }
-    void RunNetworkSettings() override { ++networkSettingsRuns; }
     bool CreateTransitionDialog(QWidget* owner) override
     {
         if (order)
@@ -145,7 +145,13 @@ public:
     bool makes = true;
     std::vector<std::string>* order = nullptr;
     std::vector<QWidget*> owners;
-    int networkSettingsRuns = 0;
+};
+
+class FakeNetworkSettings : public orvia::ui::INetworkTransitionSettings
+{
+public:
+    void RunNetworkSettings() override { ++runs; }
+    int runs = 0;
 };
 
 class FakeControlPanel : public orvia::ui::IControlPanelDialogs
@@ -529,9 +535,11 @@ TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlace
     transitions.dialog = &transition;
     orvia::ScopedService<orvia::ui::IControlPanelDialogs> panelService(&panel);
     orvia::ScopedService<orvia::ui::IConditionalTransitions> transitionService(&transitions);
+    FakeNetworkSettings networkSettings;
+    orvia::ScopedService<orvia::ui::INetworkTransitionSettings> networkService(&networkSettings);
 
     EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_NETWORK_SETTINGS));
-    EXPECT_EQ(transitions.networkSettingsRuns, 1);
+    EXPECT_EQ(networkSettings.runs, 1);
 
     m_window->SaveWindowLayouts();
     const std::vector<QString>& saved = m_window->GetLastSavedLayouts();

@@ -3,8 +3,8 @@
 // IConditionalTransitions: the conditional transitions' windows as the main
 // window serves them: the conditional-transition dialog the main frame owns
 // (its place stored by "save all" as "Conditional Transition", kept on a
-// monitor) and the network settings dialog of command ID_NETWORK_SETTINGS "Network
-// Settings for Conditional Transitions".
+// monitor). The network settings dialog is a service of its own
+// (ui/ports/NetworkTransitionSettings.h).
 //
 // The main window's creation has the dialog made, with the main window as
 // its owner, and fails when it cannot be made.
@@ -27,8 +27,6 @@ public:
     virtual QWidget* TransitionDialog() = 0;
     // Makes the dialog, owned by `owner`; false when it cannot be made.
     virtual bool CreateTransitionDialog(QWidget* owner) = 0;
-    // Runs the network settings dialog modally.
-    virtual void RunNetworkSettings() = 0;
 };
 
 } // namespace orvia::ui
