@@ -73,7 +73,9 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "transitions/ports/NetworkTransitionsControl.h"
 #include "transitions/ports/RulesHost.h"
+#include "ui/ports/NetworkTransitionSettings.h"
 #include "app/MetadataImageLibrary.h"
 #include "app/MetadataNamespaceLibrary.h"
 #include "app/MetadataRuleLibrary.h"
@@ -172,6 +174,14 @@ void COrviaApp::ShutdownSubsystems()
     InstallTemplateFieldReport(nullptr);
     if (m_remote)
         orvia::GuardedCall("Remote control shutdown", [this] { m_remote->Stop(); }, kShutdownGuard);
+    // The network transitions end before the frame buffers they serve.
+    orvia::GuardedCall(
+        "Network transitions stop",
+        [] {
+            if (auto* control = orvia::Service<orvia::transitions::INetworkTransitionsControl>())
+                control->StopNetworkTransitions();
+        },
+        kShutdownGuard);
     orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },
                        kShutdownGuard);
     if (!m_mainFrameStarted) {
@@ -195,6 +205,8 @@ void COrviaApp::RevokeClassObjects()
     }
     orvia::InstallService<orvia::IElementProxyMaker>(nullptr);
     orvia::InstallService<orvia::IRulesHost>(nullptr);
+    orvia::InstallService<orvia::transitions::INetworkTransitionsControl>(nullptr);
+    orvia::InstallService<orvia::ui::INetworkTransitionSettings>(nullptr);
     orvia::InstallService<orvia::automation::IImageObjects>(nullptr);
     orvia::InstallService<orvia::ISceneProxyFactory>(nullptr);
     orvia::InstallService<orvia::automation::IElementCanvas>(nullptr);

@@ -102,6 +102,8 @@
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "app/RulesHostLink.h"
+#include "transitions/network/NetworkTransitionPorts.h"
+#include "ui/transitions/NetworkTransitionSettings.h"
 #include "app/SoftwareRendererThreads.h"
 #include "app/MetadataRuleLibrary.h"
 #include "core/crash/CrashHandler.h"
@@ -537,6 +539,11 @@ void COrviaApp::RegisterKinds()
     static orvia::CRulesHostLink rulesHost;
     rulesHost.Attach([this] { return GetTimelineDoc(); });
     orvia::InstallService<orvia::IRulesHost>(&rulesHost);
+    // Network transitions start and stop through the same host, and the
+    // network settings dialog edits them.
+    orvia::InstallService<orvia::transitions::INetworkTransitionsControl>(&rulesHost);
+    static orvia::ui::CNetworkTransitionSettings networkSettings;
+    orvia::InstallService<orvia::ui::INetworkTransitionSettings>(&networkSettings);
     m_playbackEvents = std::make_unique<orvia::CPlaybackEventServices>(
         [](void* app) { return static_cast<COrviaApp*>(app)->GetMainFrame(); }, this);
     orvia::InstallService<orvia::IPlaybackEventHost>(m_playbackEvents.get());
@@ -1052,8 +1059,15 @@ void COrviaApp::ReadViewAdjust()
 
 void COrviaApp::StartNetworkTransitions()
 {
-    if (ProfileInt("Preference", "ENABLE NETWORK TRANSITIONS", 0) != 0)
-        orvia::PendingSubsystem("Network transitions", "StartNetworkTransitions");
+    if (!orvia::transitions::NetworkTransitionsEnabled())
+        return;
+    auto* control = orvia::Service<orvia::transitions::INetworkTransitionsControl>();
+    if (!control)
+        return;
+    // The defaults, then the stored ports; a failure is not acted on.
+    orvia::transitions::NetworkTransitionPorts ports;
+    ports.Load();
+    control->StartNetworkTransitions(ports);
 }
 
 // Brings OpenGL up on the process's display and reports the renderer.

@@ -19,6 +19,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/TransformEvents.h"
+#include "transitions/NetworkTarget.h"
+#include "transitions/ports/RulesHost.h"
 #include "ui/eventdialogs/DialogWaitForLEGpio.h"
 
 #include <string>
@@ -26,6 +28,11 @@
 namespace orvia {
 
 namespace {
+
+// A transition query that activates the transition on the peer, and the
+// transition type it carries (which the peer ignores).
+constexpr int32_t kActivateNetworkTransition = 4;
+constexpr int32_t kActivationTransitionType = 5;
 
 // wParam of UWM_RUN_MACRO: the main frame runs the text (the other
 // value, CMainFrame::kMacroNameQuery, only asks whether a procedure of that
@@ -82,9 +89,20 @@ bool CPlaybackEventServices::ActivateGlobalTransition(ISceneOutput& output, bool
                                             transitionMatch);
 }
 
-bool CPlaybackEventServices::QueueNetworkTransition(const QString&)
+bool CPlaybackEventServices::QueueNetworkTransition(const QString& address)
 {
-    return false;
+    // Host, frame buffer, message and transition: the transition is
+    // activated on that machine's output.
+    QStringList pieces;
+    if (!transitions::ParseNetworkTarget(address, pieces))
+        return false;
+    const IRulesHost* host = Service<IRulesHost>();
+    INetworkTransitionThread* network = host ? host->GetNetworkThread() : nullptr;
+    if (!network)
+        return false;
+    network->QueueTransitionQuery(kActivateNetworkTransition, pieces[0], pieces[1], pieces[2], pieces[3],
+                                  kActivationTransitionType);
+    return true;
 }
 
 void CPlaybackEventServices::ReportFrameNotify(const QString& sceneFile, const QString& nodeName, uint16_t id)

@@ -2,29 +2,55 @@
 
 // The conditional-transition rules' host (orvia::IRulesHost): the canvas
 // document's frame-buffer manager, looked up at each call so that a
-// document made or replaced later is the one the rules see. Network
-// transitions are not built yet: there is no network thread, so network
-// rules are evaluated on this machine.
+// document made or replaced later is the one the rules see, and the
+// network-transition thread while network transitions run. It is also the
+// switch that starts and stops that thread
+// (transitions::INetworkTransitionsControl).
+//
+// The thread is published to the rules only while its worker runs; a stop
+// withdraws it before the thread goes, and the thread's destructor waits
+// out any caller still waiting on one of its batches.
 
+#include "transitions/ports/NetworkTransitionsControl.h"
 #include "transitions/ports/RulesHost.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 class CTimelineDoc;
 
+namespace orvia::transitions {
+class CConditionalTransitionSpinThread;
+}
+
 namespace orvia {
 
-class CRulesHostLink final : public IRulesHost
+class CRulesHostLink final : public IRulesHost, public transitions::INetworkTransitionsControl
 {
 public:
+    CRulesHostLink();
+    ~CRulesHostLink() override;
+    CRulesHostLink(const CRulesHostLink&) = delete;
+    CRulesHostLink& operator=(const CRulesHostLink&) = delete;
+
     // The application's document as the host finds it from now on.
     void Attach(std::function<CTimelineDoc*()> document) { m_document = std::move(document); }
 
     IFrameBufferManager* GetFrameBufferManager() const override;
-    INetworkTransitionThread* GetNetworkThread() const override { return nullptr; }
+    INetworkTransitionThread* GetNetworkThread() const override { return m_published.load(); }
+
+    bool StartNetworkTransitions(const transitions::NetworkTransitionPorts& ports) override;
+    void StopNetworkTransitions() override;
+    bool GetRunningPorts(transitions::NetworkTransitionPorts& ports) const override;
+    void SetPeers(const transitions::NetworkTransitionPeers& peers) override;
 
 private:
     std::function<CTimelineDoc*()> m_document;
+    mutable std::mutex m_threadLock; // guards m_thread
+    std::unique_ptr<transitions::CConditionalTransitionSpinThread> m_thread;
+    std::atomic<INetworkTransitionThread*> m_published{nullptr};
 };
 
 } // namespace orvia

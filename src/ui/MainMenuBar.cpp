@@ -77,6 +77,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
     m_configuration = AddMenu(QStringLiteral("&Configuration"),
                               {{orvia::cmd::ID_CONFIGURE_HARDWARE, "Har&dware"},
                                {orvia::cmd::ID_GLOBAL_GPIS, "&Global GPIs"},
+                               {orvia::cmd::ID_NETWORK_SETTINGS, "&Network Settings"},
                                {orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"},
                                {orvia::cmd::ID_SAFE_TITLE_ADJUST, "&Safe Title Adjust"},
                                {0, nullptr},

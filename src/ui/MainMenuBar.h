@@ -12,7 +12,7 @@
 //           (ID_ALWAYS_LOAD_CLIP, ID_DISPLAY_FIRST_FRAME_ON_LOAD, ID_DISPLAY_BLACK_ON_LOAD, ID_STOP_CLIP),
 //           the shortcut keys (ID_SHORTCUT_KEYS);
 //   Configuration (the Config menu): the hardware configuration (ID_CONFIGURE_HARDWARE), the global
-//           GPIs (ID_GLOBAL_GPIS), the outputs' default cut effects (ID_DEFAULT_EFFECT_SETUP), the
+//           GPIs (ID_GLOBAL_GPIS), the network transitions' settings (ID_NETWORK_SETTINGS), the outputs' default cut effects (ID_DEFAULT_EFFECT_SETUP), the
 //           preferences (ID_MODIFY_PREFERENCES), the remote interface (ID_VL_CONFIGURATION), the
 //           logging switch (ID_TOGGLE_EVENT_LOGGING, checked while logging) and the modal-dialog
 //           suppressor (ID_TOGGLE_MODAL_SUPPRESSOR, checked while on);

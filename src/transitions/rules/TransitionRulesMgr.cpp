@@ -37,6 +37,8 @@ CTransitionRulesMgr::CTransitionRulesMgr(const CTransitionRulesMgr& other)
 
 CTransitionRulesMgr::~CTransitionRulesMgr()
 {
+    // A network query activating this manager's responses finishes first.
+    m_liveness->Detach();
     RemoveAllRules();
 }
 

@@ -24,6 +24,7 @@
 // position the first stays.
 
 #include "scene/ports/TransitionRules.h"
+#include "scene/safety/LivenessToken.h"
 #include "transitions/reactions/Reaction.h"
 #include "transitions/rules/PositionList.h"
 #include "transitions/rules/TransitionRule.h"
@@ -99,6 +100,9 @@ public:
 
     // The lock of the list, for callers that walk rules they got from it.
     std::recursive_mutex& RulesLock() const { return m_rulesLock; }
+    // Held by the network thread's queries, which reach the manager only
+    // while it lives.
+    const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const { return m_liveness; }
 
 private:
     // One pass of the rules for a frame buffer and one scene on it (none:
@@ -113,4 +117,5 @@ private:
     bool m_defaultOnEvent = false;
     bool m_defaultOnRead = false;
     bool m_defaultOnPlay = false;
+    std::shared_ptr<orvia::LivenessToken> m_liveness = orvia::LivenessToken::Make();
 };

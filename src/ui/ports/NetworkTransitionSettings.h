@@ -7,7 +7,7 @@
 // A service of the network transitions; without it there is no dialog and
 // the command does nothing.
 //
-// Implemented by: the network transition settings dialog (src/ui/transitions/)
+// Implemented by: orvia::ui::CNetworkTransitionSettings (src/ui/transitions/NetworkTransitionSettings.h)
 
 namespace orvia::ui {
 
