@@ -124,8 +124,8 @@ void SpinThreadState::Run()
         context = std::make_unique<QObject>();
         servingRules = std::make_unique<CTransitionRulesMgr>(nullptr);
         // The wait between passes ends after a few milliseconds at most.
-        QTimer tick(context.get());
-        tick.start(kWorkerWaitMs);
+        auto* tick = new QTimer(context.get());
+        tick->start(kWorkerWaitMs);
         {
             const std::lock_guard<std::mutex> guard(wakeLock);
             dispatcher = QAbstractEventDispatcher::instance();
@@ -146,21 +146,21 @@ void SpinThreadState::Run()
 
 void SpinThreadState::Pass()
 {
-    {
-        const std::lock_guard<std::recursive_mutex> guard(lock);
-        StartConnects();
-        AddQueriesToMasterList();
-    }
-    CloseDeadSockets();
-    SendMarkedQueries();
     std::vector<NetworkQuery> queries;
     std::vector<NetworkQuery> answers;
     {
+        // New queries are counted in their batches as they reach the master
+        // queries, under one hold of the lock: a caller's sweep never sees
+        // a batch between the two.
         const std::lock_guard<std::recursive_mutex> guard(lock);
+        StartConnects();
+        AddQueriesToMasterList();
         MarkQueriesForSending();
         queries.swap(receivedQueries);
         answers.swap(receivedResponses);
     }
+    CloseDeadSockets();
+    SendMarkedQueries();
     // Scenes and rules managers are reached without the queue lock.
     ServerCheckReceivedQueries(queries);
     ClientCheckReceivedResponses(answers);

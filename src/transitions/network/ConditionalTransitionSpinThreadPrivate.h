@@ -121,6 +121,8 @@ struct SpinThreadState
     void ClearQueriesForSocket(const CConnectionSocket& connection);
 
     // ---- batches and answers (SpinThreadBatches.cpp) ----
+    // Under the lock: no query of the batch is unanswered or on its way.
+    bool IsSettled(uint32_t id, const QueryBatch& batch) const;
     void CountInBatch(const NetworkQuery& query);
     void ClientCheckReceivedResponses(std::vector<NetworkQuery>& answers);
     void CompleteQuery(const NetworkQuery& query, bool noScene);

@@ -60,7 +60,7 @@ void CConditionalTransitionSpinThread::WaitForQueryBatch(bool wait, std::recursi
     {
         const std::lock_guard<std::recursive_mutex> guard(d->lock);
         for (auto it = d->batches.begin(); it != d->batches.end();) {
-            it = it->second.outstanding <= 0 ? d->batches.erase(it) : std::next(it);
+            it = d->IsSettled(it->first, it->second) ? d->batches.erase(it) : std::next(it);
         }
     }
     // The worker answers batches: it never waits on one.
@@ -87,12 +87,31 @@ void CConditionalTransitionSpinThread::WaitForQueryBatch(bool wait, std::recursi
     }
 }
 
+bool SpinThreadState::IsSettled(uint32_t id, const QueryBatch& batch) const
+{
+    if (batch.outstanding > 0) {
+        return false;
+    }
+    const auto ofBatch = [id](const NetworkQuery& query) {
+        return query.batch == id && (query.type == kRuleQuery || query.type == kComplexQuery);
+    };
+    return std::none_of(newQueries.begin(), newQueries.end(), ofBatch)
+        && std::none_of(toConnect.begin(), toConnect.end(),
+                        [&ofBatch](const PendingConnect& pending) { return ofBatch(pending.query); });
+}
+
 void SpinThreadState::CountInBatch(const NetworkQuery& query)
 {
     auto [found, made] = batches.try_emplace(query.batch);
     QueryBatch& batch = found->second;
     if (made || !batch.waiter) {
         batch.waiter = std::make_shared<BatchWaiter>();
+    }
+    // A query marked again (a complex query whose hosts connected one after
+    // another) is counted once.
+    const auto counted = batch.byPosition.find(query.position);
+    if (counted != batch.byPosition.end() && counted->second.guid == query.guid) {
+        return;
     }
     ++batch.outstanding;
     batch.byPosition.emplace(query.position, query);
@@ -176,11 +195,14 @@ void SpinThreadState::CancelQuery(const NetworkQuery& query)
     }
     QueryBatch& batch = found->second;
     const auto counted = batch.byPosition.find(query.position);
-    if (counted == batch.byPosition.end() || !(counted->second.guid == query.guid)) {
-        return;
+    if (counted != batch.byPosition.end() && counted->second.guid == query.guid) {
+        batch.byPosition.erase(counted);
+        --batch.outstanding;
     }
-    batch.byPosition.erase(counted);
-    if (--batch.outstanding <= 0) {
+    // Nothing more can answer it: its caller stops waiting, and nothing
+    // is activated.
+    if (IsSettled(found->first, batch)) {
+        CompleteWaiter(batch.waiter);
         batches.erase(found);
     }
 }
