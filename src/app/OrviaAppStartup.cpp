@@ -103,7 +103,7 @@
 #include "app/RemoteControlHost.h"
 #include "app/RulesHostLink.h"
 #include "transitions/network/NetworkTransitionPorts.h"
-#include "ui/transitions/NetworkTransitionSettings.h"
+#include "ui/conditional/NetworkSettingsCommand.h"
 #include "app/SoftwareRendererThreads.h"
 #include "app/MetadataRuleLibrary.h"
 #include "core/crash/CrashHandler.h"
@@ -542,7 +542,7 @@ void COrviaApp::RegisterKinds()
     // Network transitions start and stop through the same host, and the
     // network settings dialog edits them.
     orvia::InstallService<orvia::transitions::INetworkTransitionsControl>(&rulesHost);
-    static orvia::ui::CNetworkTransitionSettings networkSettings;
+    static orvia::ui::CNetworkSettingsCommand networkSettings;
     orvia::InstallService<orvia::ui::INetworkTransitionSettings>(&networkSettings);
     m_playbackEvents = std::make_unique<orvia::CPlaybackEventServices>(
         [](void* app) { return static_cast<COrviaApp*>(app)->GetMainFrame(); }, this);

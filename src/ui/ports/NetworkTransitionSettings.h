@@ -7,7 +7,7 @@
 // A service of the network transitions; without it there is no dialog and
 // the command does nothing.
 //
-// Implemented by: orvia::ui::CNetworkTransitionSettings (src/ui/transitions/NetworkTransitionSettings.h)
+// Implemented by: orvia::ui::CNetworkSettingsCommand (src/ui/conditional/NetworkSettingsCommand.h)
 
 namespace orvia::ui {
 

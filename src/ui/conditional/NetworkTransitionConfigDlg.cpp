@@ -1,4 +1,4 @@
-#include "ui/transitions/NetworkTransitionConfigDlg.h"
+#include "ui/conditional/NetworkTransitionConfigDlg.h"
 
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// CNetworkTransitionSettings: the main window's "&Network Settings"
+// CNetworkSettingsCommand: the main window's "&Network Settings"
 // command (ID_NETWORK_SETTINGS) as a service: it runs the "Configure
 // Network" dialog modally over the active window. Unattended (headless,
 // the modal-dialog suppressor) nothing is shown and nothing changes.
@@ -9,7 +9,7 @@
 
 namespace orvia::ui {
 
-class CNetworkTransitionSettings final : public INetworkTransitionSettings
+class CNetworkSettingsCommand final : public INetworkTransitionSettings
 {
 public:
     void RunNetworkSettings() override;

@@ -1,13 +1,13 @@
-#include "ui/transitions/NetworkTransitionSettings.h"
+#include "ui/conditional/NetworkSettingsCommand.h"
 
 #include "platform/prompt/PromptService.h"
-#include "ui/transitions/NetworkTransitionConfigDlg.h"
+#include "ui/conditional/NetworkTransitionConfigDlg.h"
 
 #include <QApplication>
 
 namespace orvia::ui {
 
-void CNetworkTransitionSettings::RunNetworkSettings()
+void CNetworkSettingsCommand::RunNetworkSettings()
 {
     const PromptService& prompts = PromptService::Instance();
     if (prompts.IsSuppressed() || prompts.IsHeadless()) {
