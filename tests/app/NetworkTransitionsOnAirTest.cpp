@@ -9,6 +9,7 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "events/ports/PlaybackEventHost.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -26,8 +27,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace network_transitions_on_air_test {
 
@@ -68,7 +71,8 @@ TEST(NetworkTransitionsOnAir, ARuleWithAnEmptyHostIsDecidedOverTheSelfPortAndIts
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     store.WriteProfileInt(preference, QStringLiteral("ENABLE NETWORK TRANSITIONS"), 1);
-    store.WriteProfileInt(preference, QStringLiteral("NETWORK TRANSITIONS PORT 1"), telnet::FreePort());
+    const uint16_t port1 = telnet::FreePort();
+    store.WriteProfileInt(preference, QStringLiteral("NETWORK TRANSITIONS PORT 1"), port1);
     store.WriteProfileInt(preference, QStringLiteral("NETWORK TRANSITIONS SELF PORT"), telnet::FreePort());
     static int argc = 2;
     static char name[] = "orvia";
@@ -114,6 +118,23 @@ TEST(NetworkTransitionsOnAir, ARuleWithAnEmptyHostIsDecidedOverTheSelfPortAndIts
     EXPECT_NE(onAir->GetFilePath().indexOf(QStringLiteral("00000002")), -1);
     // The read waited for the answer of its query: the response is in.
     EXPECT_EQ(taken->GetRoleName(1), QStringLiteral("Flash In"));
+
+    // A playback event's network activation names this machine on PORT 1:
+    // the transition is activated in the message on air.
+    auto* events = orvia::Service<orvia::IPlaybackEventHost>();
+    ASSERT_NE(events, nullptr);
+    const QString target = QStringLiteral("\\\\localhost:%1\\%2\\%3\\Flash In")
+                               .arg(port1)
+                               .arg(fb1->GetShortName(), taken->GetMessageName());
+    EXPECT_TRUE(events->QueueNetworkTransition(target));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (log.CountWritten("Network Transitions", "Activating \"Flash In\" in") == 0
+           && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(log.CountWritten("Network Transitions", "Activating \"Flash In\" in"), 1u);
+    EXPECT_FALSE(events->QueueNetworkTransition(QStringLiteral("\\\\localhost\\FB1\\News")));
 
     ::close(client);
     EXPECT_EQ(app.ExitInstance(), 0);
