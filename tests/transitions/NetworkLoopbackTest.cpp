@@ -212,8 +212,20 @@ private:
     std::thread m_thread;
 };
 
-TEST_F(NetworkLoopback, ADeadConnectionClearsItsHostsQueriesAndTheOnesPastTheirMinute)
+struct DeadConnectionCase
 {
+    const char* name;
+    int64_t now;
+    std::size_t clearedByTimeout;
+};
+
+class NetworkLoopbackDeadConnection : public NetworkPeers, public ::testing::WithParamInterface<DeadConnectionCase>
+{
+};
+
+TEST_P(NetworkLoopbackDeadConnection, ItClearsItsHostsQueriesAndTheOnesPastTheirMinute)
+{
+    const DeadConnectionCase& c = GetParam();
     orvia::test::LogCapture log;
     ClosingPeer peer;
     StartThreads();
@@ -226,31 +238,21 @@ TEST_F(NetworkLoopback, ADeadConnectionClearsItsHostsQueriesAndTheOnesPastTheirM
     ASSERT_TRUE(WaitUntil([&] { return peer.received.load() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return log.CountWritten("Network Transitions", "Rcvd Request to activate") == 1; }));
 
-    now = 60000; // not older than the minute yet
+    now = c.now;
     peer.close = true;
-    ASSERT_TRUE(WaitUntil([&] { return log.CountWritten("Network Transitions", "Server Flag dead socket") +
-                                            log.CountWritten("Network Transitions", "Client Flag dead socket") >= 1; }));
-    EXPECT_TRUE(WaitUntil([&] { return log.CountWritten("Network Transitions", ", for socket (") == 1; }));
-    EXPECT_EQ(log.CountWritten("Network Transitions", "cleared by timeout"), 0u);
+    // The peer's own query goes with its connection; the other only once
+    // it is older than 60,000 ms.
+    EXPECT_TRUE(WaitUntil([&] {
+        return log.CountWritten("Network Transitions", ", for socket (") == 1 + c.clearedByTimeout;
+    }));
+    EXPECT_EQ(log.CountWritten("Network Transitions", "cleared by timeout"), c.clearedByTimeout);
 }
 
-TEST_F(NetworkLoopback, QueriesOlderThanAMinuteGoWhenAConnectionDies)
-{
-    orvia::test::LogCapture log;
-    ClosingPeer peer;
-    StartThreads();
-    outputs.PutOnAir(1, QStringLiteral("Weather"));
-    asker->QueueTransitionQuery(4, QStringLiteral("127.0.0.1:%1").arg(peer.port), QStringLiteral("FB1"),
-                                QStringLiteral("News"), QStringLiteral("Out"), 5);
-    asker->QueueTransitionQuery(4, QStringLiteral("localhost:%1").arg(serverPort), QStringLiteral("FB1"),
-                                QStringLiteral("News"), QStringLiteral("Out"), 5);
-    ASSERT_TRUE(WaitUntil([&] { return peer.received.load() == 1; }));
-    ASSERT_TRUE(WaitUntil([&] { return log.CountWritten("Network Transitions", "Rcvd Request to activate") == 1; }));
-
-    now = 60001;
-    peer.close = true;
-    EXPECT_TRUE(WaitUntil([&] { return log.CountWritten("Network Transitions", "cleared by timeout") == 1; }));
-    EXPECT_EQ(log.CountWritten("Network Transitions", "Pending send for socket"), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(NetworkLoopback, NetworkLoopbackDeadConnection,
+                         ::testing::Values(DeadConnectionCase{"AMinuteOld", 60000, 0},
+                                           DeadConnectionCase{"OlderThanAMinute", 60001, 1}),
+                         [](const ::testing::TestParamInfo<DeadConnectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

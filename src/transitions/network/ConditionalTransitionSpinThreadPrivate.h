@@ -111,6 +111,10 @@ struct SpinThreadState
 
     // ---- queries on their way out (SpinThreadQueries.cpp) ----
     NetworkQuery MakeRecord(uint32_t type) const;
+    // A rule or complex query of a rule evaluated for `scene` by `owner`,
+    // in the batch open now (under the lock).
+    NetworkQuery MakeRuleRecord(uint32_t type, CSceneGraph* scene, CTransitionRulesMgr* owner,
+                                const CTransitionRule& rule, int32_t triggerMask) const;
     // Files the record for sending, or for a resolve and connect of its host.
     void QueueRecord(const NetworkHost& host, NetworkQuery&& record, const char* queued, const char* resolving);
     void AddQueriesToMasterList();

@@ -12,25 +12,25 @@ namespace orvia::transitions {
 
 namespace {
 
-void PutU32(QByteArray& out, uint32_t value)
+void PutWireU32(QByteArray& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i) {
         out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
     }
 }
 
-void PutGuid(QByteArray& out, const NetworkGuid& guid)
+void PutWireGuid(QByteArray& out, const NetworkGuid& guid)
 {
     out.append(reinterpret_cast<const char*>(guid.bytes.data()), static_cast<qsizetype>(guid.bytes.size()));
 }
 
-void PutCounted(QByteArray& out, const QByteArray& bytes)
+void PutWireCounted(QByteArray& out, const QByteArray& bytes)
 {
-    PutU32(out, static_cast<uint32_t>(bytes.size()));
+    PutWireU32(out, static_cast<uint32_t>(bytes.size()));
     out.append(bytes);
 }
 
-QByteArray StoredBlob(const std::function<void(CArchive&)>& store)
+QByteArray StoredWireBlob(const std::function<void(CArchive&)>& store)
 {
     CMemFile file;
     {
@@ -46,21 +46,21 @@ QByteArray StoredBlob(const std::function<void(CArchive&)>& store)
 
 QByteArray RuleBlob(CTransitionRule& rule)
 {
-    return StoredBlob([&rule](CArchive& ar) { rule.Serialize(ar); });
+    return StoredWireBlob([&rule](CArchive& ar) { rule.Serialize(ar); });
 }
 
 QByteArray ConditionBlob(CTransitionCondition& condition)
 {
-    return StoredBlob([&condition](CArchive& ar) { condition.Serialize(ar); });
+    return StoredWireBlob([&condition](CArchive& ar) { condition.Serialize(ar); });
 }
 
 QByteArray EncodeRuleQuery(const QByteArray& ruleBlob, const NetworkGuid& guid, uint32_t triggerMask)
 {
     QByteArray out;
-    PutU32(out, kRuleQuery);
-    PutCounted(out, ruleBlob);
-    PutGuid(out, guid);
-    PutU32(out, triggerMask);
+    PutWireU32(out, kRuleQuery);
+    PutWireCounted(out, ruleBlob);
+    PutWireGuid(out, guid);
+    PutWireU32(out, triggerMask);
     return out;
 }
 
@@ -68,11 +68,11 @@ QByteArray EncodeComplexQuery(uint32_t conditionKind, const QByteArray& conditio
                               uint32_t triggerMask)
 {
     QByteArray out;
-    PutU32(out, kComplexQuery);
-    PutU32(out, conditionKind);
-    PutCounted(out, conditionBlob);
-    PutGuid(out, guid);
-    PutU32(out, triggerMask);
+    PutWireU32(out, kComplexQuery);
+    PutWireU32(out, conditionKind);
+    PutWireCounted(out, conditionBlob);
+    PutWireGuid(out, guid);
+    PutWireU32(out, triggerMask);
     return out;
 }
 
@@ -80,29 +80,29 @@ QByteArray EncodeTransitionQuery(uint32_t type, const QByteArray& transition, co
                                  const QByteArray& frameBuffer, uint32_t transitionType, const NetworkGuid& guid)
 {
     QByteArray out;
-    PutU32(out, type);
-    PutCounted(out, transition);
-    PutCounted(out, message);
-    PutCounted(out, frameBuffer);
-    PutU32(out, transitionType);
-    PutGuid(out, guid);
+    PutWireU32(out, type);
+    PutWireCounted(out, transition);
+    PutWireCounted(out, message);
+    PutWireCounted(out, frameBuffer);
+    PutWireU32(out, transitionType);
+    PutWireGuid(out, guid);
     return out;
 }
 
 QByteArray EncodeEvaluationResponse(uint32_t type, bool result, const NetworkGuid& guid)
 {
     QByteArray out;
-    PutU32(out, type);
+    PutWireU32(out, type);
     out.append(static_cast<char>(result ? 1 : 0));
-    PutGuid(out, guid);
+    PutWireGuid(out, guid);
     return out;
 }
 
 QByteArray EncodeNoSceneResponse(const NetworkGuid& guid)
 {
     QByteArray out;
-    PutU32(out, kNoSceneToEvaluateResponse);
-    PutGuid(out, guid);
+    PutWireU32(out, kNoSceneToEvaluateResponse);
+    PutWireGuid(out, guid);
     return out;
 }
 

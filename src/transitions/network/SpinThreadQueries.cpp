@@ -20,16 +20,22 @@ namespace {
 // Queries older than this go when some connection dies.
 constexpr int64_t kQueryLifetimeMs = 60000;
 
-// The record made for a rule evaluated for `scene` by `owner`.
-void StampAsker(NetworkQuery& record, CSceneGraph* scene, CTransitionRulesMgr* owner)
+} // namespace
+
+NetworkQuery SpinThreadState::MakeRuleRecord(uint32_t type, CSceneGraph* scene, CTransitionRulesMgr* owner,
+                                             const CTransitionRule& rule, int32_t triggerMask) const
 {
+    NetworkQuery record = MakeRecord(type);
     record.scene = scene;
     record.sceneAlive = scene ? scene->GetLivenessToken() : nullptr;
     record.owner = owner;
     record.ownerAlive = owner ? owner->GetLivenessToken() : nullptr;
+    record.rule = std::make_shared<CTransitionRule>(rule);
+    record.position = owner ? owner->FindRulePosition(&rule) : -1;
+    record.triggerMask = static_cast<uint32_t>(triggerMask);
+    record.batch = batchCounter;
+    return record;
 }
-
-} // namespace
 
 NetworkQuery SpinThreadState::MakeRecord(uint32_t type) const
 {
@@ -86,12 +92,7 @@ void CConditionalTransitionSpinThread::QueueRuleQuery(CSceneGraph* scene, CTrans
     if (!d->ParseTarget(QByteArray::fromStdString(rule.GetHostName()), target)) {
         return;
     }
-    NetworkQuery record = d->MakeRecord(kRuleQuery);
-    StampAsker(record, scene, owner);
-    record.rule = std::make_shared<CTransitionRule>(rule);
-    record.position = owner ? owner->FindRulePosition(&rule) : -1;
-    record.triggerMask = static_cast<uint32_t>(triggerMask);
-    record.batch = d->batchCounter;
+    NetworkQuery record = d->MakeRuleRecord(kRuleQuery, scene, owner, rule, triggerMask);
     record.host = target.name;
     NetworkLog(kNetworkTraceLevel, "Queue a rulequery for \"%s\" position %d", rule.GetName().c_str(), record.position);
     d->QueueRecord(target, std::move(record), "Queue a rulequery", "Queue a resolve for rulequery");
@@ -101,12 +102,7 @@ void CConditionalTransitionSpinThread::QueueComplexQuery(CSceneGraph* scene, CTr
                                                          const CTransitionRule& rule, int32_t triggerMask)
 {
     const std::lock_guard<std::recursive_mutex> guard(d->lock);
-    NetworkQuery parent = d->MakeRecord(kComplexQuery);
-    StampAsker(parent, scene, owner);
-    parent.rule = std::make_shared<CTransitionRule>(rule);
-    parent.position = owner ? owner->FindRulePosition(&rule) : -1;
-    parent.triggerMask = static_cast<uint32_t>(triggerMask);
-    parent.batch = d->batchCounter;
+    const NetworkQuery parent = d->MakeRuleRecord(kComplexQuery, scene, owner, rule, triggerMask);
     for (int32_t i = 0; i < parent.rule->GetConditionCount(); ++i) {
         const CTransitionCondition* condition = parent.rule->GetConditionAt(i);
         NetworkHost target;

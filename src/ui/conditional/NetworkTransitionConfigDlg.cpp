@@ -22,7 +22,7 @@ namespace orvia::ui {
 
 namespace {
 
-using Ports = transitions::NetworkTransitionPorts;
+using NetworkDialogPorts = transitions::NetworkTransitionPorts;
 
 // A port box's text as a port: an optional sign and decimal digits that
 // fit 32 bits; anything else is port 0, which no check accepts.
@@ -50,7 +50,7 @@ CNetworkTransitionConfigDlg::CNetworkTransitionConfigDlg(QWidget* parent) : QDia
     layout->addWidget(m_enable);
     layout->addWidget(new QLabel(QStringLiteral("Listening Ports"), this));
     auto* counts = new QHBoxLayout();
-    for (int i = 0; i < Ports::kPortCount; ++i) {
+    for (int i = 0; i < NetworkDialogPorts::kPortCount; ++i) {
         auto* count = new QRadioButton(QStringLiteral("&%1").arg(i + 1), this);
         m_counts[static_cast<std::size_t>(i)] = count;
         counts->addWidget(count);
@@ -59,7 +59,7 @@ CNetworkTransitionConfigDlg::CNetworkTransitionConfigDlg(QWidget* parent) : QDia
     layout->addLayout(counts);
     auto* rows = new QGridLayout();
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (int i = 0; i < Ports::kPortCount; ++i) {
+    for (int i = 0; i < NetworkDialogPorts::kPortCount; ++i) {
         auto* button = new QPushButton(QStringLiteral("Port %1").arg(i + 1), this);
         auto* edit = new QLineEdit(this);
         edit->setValidator(digits);
@@ -68,7 +68,7 @@ CNetworkTransitionConfigDlg::CNetworkTransitionConfigDlg(QWidget* parent) : QDia
         rows->addWidget(button, i, 0);
         rows->addWidget(edit, i, 1);
         connect(button, &QPushButton::clicked, this,
-                [edit, i] { edit->setText(QString::number(Ports::kDefaultPorts[static_cast<std::size_t>(i)])); });
+                [edit, i] { edit->setText(QString::number(NetworkDialogPorts::kDefaultPorts[static_cast<std::size_t>(i)])); });
         connect(edit, &QLineEdit::editingFinished, this, [this] { Exchange(); });
     }
     layout->addLayout(rows);
@@ -88,7 +88,7 @@ CNetworkTransitionConfigDlg::CNetworkTransitionConfigDlg(QWidget* parent) : QDia
 
 void CNetworkTransitionConfigDlg::ToControls()
 {
-    for (int i = 0; i < Ports::kPortCount; ++i) {
+    for (int i = 0; i < NetworkDialogPorts::kPortCount; ++i) {
         const bool shown = i < m_ports.numberOfPorts;
         m_counts[static_cast<std::size_t>(i)]->setAutoExclusive(false);
         m_counts[static_cast<std::size_t>(i)]->setChecked(i + 1 == m_ports.numberOfPorts);
@@ -102,11 +102,11 @@ void CNetworkTransitionConfigDlg::ToControls()
 
 void CNetworkTransitionConfigDlg::FromControls()
 {
-    for (int i = 0; i < Ports::kPortCount; ++i) {
+    for (int i = 0; i < NetworkDialogPorts::kPortCount; ++i) {
         m_ports.ports[static_cast<std::size_t>(i)] = PortFromText(m_edits[static_cast<std::size_t>(i)]->text());
     }
     m_enabled = m_enable->isChecked();
-    for (int i = Ports::kPortCount - 1; i >= 0; --i) {
+    for (int i = NetworkDialogPorts::kPortCount - 1; i >= 0; --i) {
         if (m_counts[static_cast<std::size_t>(i)]->isChecked()) {
             m_ports.numberOfPorts = i + 1;
             break;
@@ -150,7 +150,7 @@ void CNetworkTransitionConfigDlg::accept()
             control->StopNetworkTransitions();
         }
     } else if (control) {
-        Ports running;
+        NetworkDialogPorts running;
         const bool runs = control->GetRunningPorts(running);
         if (!runs || !running.IsSameAs(m_ports)) {
             if (runs) {
