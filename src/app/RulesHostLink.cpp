@@ -35,15 +35,13 @@ bool CRulesHostLink::StartNetworkTransitions(const transitions::NetworkTransitio
 
 void CRulesHostLink::StopNetworkTransitions()
 {
-    std::unique_ptr<transitions::CConditionalTransitionSpinThread> going;
-    {
-        const std::lock_guard<std::mutex> guard(m_threadLock);
-        m_published = nullptr;
-        going = std::move(m_thread);
+    const std::lock_guard<std::mutex> guard(m_threadLock);
+    m_published = nullptr;
+    if (!m_thread) {
+        return;
     }
-    if (going) {
-        going->Stop();
-    }
+    m_thread->Stop();
+    m_stopped.push_back(std::move(m_thread));
 }
 
 bool CRulesHostLink::GetRunningPorts(transitions::NetworkTransitionPorts& ports) const

@@ -7,9 +7,10 @@
 // switch that starts and stops that thread
 // (transitions::INetworkTransitionsControl).
 //
-// The thread is published to the rules only while its worker runs; a stop
-// withdraws it before the thread goes, and the thread's destructor waits
-// out any caller still waiting on one of its batches.
+// The thread is published to the rules only while its worker runs. A stop
+// withdraws it and ends its worker; the stopped object, which holds no
+// socket any more, is kept until the host goes, since an evaluation on
+// another thread may still hold its pointer.
 
 #include "transitions/ports/NetworkTransitionsControl.h"
 #include "transitions/ports/RulesHost.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CTimelineDoc;
 
@@ -50,6 +52,7 @@ private:
     std::function<CTimelineDoc*()> m_document;
     mutable std::mutex m_threadLock; // guards m_thread
     std::unique_ptr<transitions::CConditionalTransitionSpinThread> m_thread;
+    std::vector<std::unique_ptr<transitions::CConditionalTransitionSpinThread>> m_stopped;
     std::atomic<INetworkTransitionThread*> m_published{nullptr};
 };
 

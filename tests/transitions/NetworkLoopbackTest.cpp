@@ -96,11 +96,11 @@ TEST_F(NetworkLoopback, AComplexRuleHoldsWhenEveryConditionsHostSaysSo)
 }
 
 // A peer on a thread of its own that answers every rule query true, the
-// ones after the first only after `delay`.
+// ones from the `delayFrom`th on (counted from 0) only after `delay`.
 class SlowPeer
 {
 public:
-    explicit SlowPeer(std::chrono::milliseconds delay) : m_delay(delay)
+    explicit SlowPeer(std::chrono::milliseconds delay, int delayFrom = 1) : m_delay(delay), m_delayFrom(delayFrom)
     {
         port = orvia::test::FreeLoopbackPort();
         m_thread = std::thread([this] { Serve(); });
@@ -135,7 +135,7 @@ private:
             reader.Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                         [&queries](transitions::NetworkQuery&& q) { queries.push_back(std::move(q)); });
             for (const transitions::NetworkQuery& query : queries) {
-                if (answered++ > 0) {
+                if (answered++ >= m_delayFrom) {
                     std::this_thread::sleep_for(m_delay);
                 }
                 socket->write(transitions::EncodeEvaluationResponse(transitions::kEvaluationResponse, true, query.guid));
@@ -145,6 +145,7 @@ private:
     }
 
     std::chrono::milliseconds m_delay;
+    int m_delayFrom;
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
@@ -165,6 +166,28 @@ TEST_F(NetworkLoopback, AnAnswerAfterTheReadsWaitStillActivates)
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2400));
     EXPECT_TRUE(CanvasUpdateIn(false).isEmpty());
     EXPECT_EQ(CanvasUpdateIn(true), QStringLiteral("Flash In"));
+}
+
+TEST_F(NetworkLoopback, AnAnswerForARulesManagerThatWentActivatesNothing)
+{
+    orvia::test::LogCapture log;
+    SlowPeer peer(std::chrono::milliseconds(600), 0);
+    StartThreads();
+    auto going = std::make_unique<CTransitionRulesMgr>(&canvas.scene);
+    CTransitionRule& rule = *going->GetRuleAt(going->AddEmptyRule(-1, false));
+    rule.SetOnEventEvent(true);
+    rule.SetOnEventNetwork(true);
+    rule.SetNetworkSimple(true);
+    rule.SetHasImmediateResponse(true);
+    rule.SetImmediateResponses("Flash In", "");
+    AddNameCondition(rule, "Weather", "");
+    rule.SetHostName("127.0.0.1:" + std::to_string(peer.port));
+    // An event's evaluation does not wait; the manager goes before the answer.
+    going->Evaluate(conditions::kTriggerEvent);
+    going.reset();
+    ASSERT_TRUE(WaitUntil([&] { return log.CountWritten("Network Transitions", "Client checking rcvd response") == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(events.Of(&canvas.scene).Activated().isEmpty());
 }
 
 // A peer that takes one connection, reads what comes and closes on request.

@@ -96,6 +96,24 @@ TEST_F(NetworkServing, ATransitionOfAPlaybackTargetReachesThePeersOutput)
     EXPECT_TRUE(WaitUntil([&] { return events.Of(news).Activated().contains("Out"); }));
 }
 
+TEST_F(NetworkServing, AListenerThatCannotOpenIsLoggedAndTheOthersServe)
+{
+    orvia::test::LogCapture log;
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::AnyIPv4, 0));
+    const uint16_t self = orvia::test::FreeLoopbackPort();
+    server = std::make_unique<transitions::CConditionalTransitionSpinThread>(PortsOf(taken.serverPort(), self),
+                                                                            transitions::NetworkTransitionPeers());
+    server->StartThread();
+    ASSERT_TRUE(RawNetworkPeer::Listening(self));
+    outputs.PutOnAir(1, QStringLiteral("Weather"));
+    RawNetworkPeer peer;
+    ASSERT_TRUE(peer.Connect(self));
+    peer.Send(RuleQueryFor("Weather", transitions::NetworkGuid::Create()));
+    EXPECT_EQ(peer.Receive(2).size(), 2u);
+    EXPECT_TRUE(WaitUntil([&] { return log.CountWritten("Network Transitions", "could not be opened") == 1; }));
+}
+
 TEST_F(NetworkServing, AnUnknownTypeKillsTheConnectionUnanswered)
 {
     orvia::test::LogCapture log;

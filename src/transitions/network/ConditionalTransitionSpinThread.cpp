@@ -63,11 +63,6 @@ CConditionalTransitionSpinThread::~CConditionalTransitionSpinThread()
 {
     NetworkLog(kNetworkTraceLevel, "Start Destruction of network transition thread");
     Stop();
-    {
-        const std::lock_guard<std::recursive_mutex> guard(d->lock);
-        d->stopping = true;
-        d->AbandonBatches();
-    }
     // A caller still waiting on a batch has been woken: it leaves before
     // the state goes.
     while (d->waiting.load() > 0) {
@@ -78,8 +73,11 @@ CConditionalTransitionSpinThread::~CConditionalTransitionSpinThread()
 
 void CConditionalTransitionSpinThread::StartThread()
 {
-    if (d->worker.joinable()) {
-        return;
+    {
+        const std::lock_guard<std::recursive_mutex> guard(d->lock);
+        if (d->worker.joinable() || d->stopping) {
+            return;
+        }
     }
     NetworkLog(kNetworkTraceLevel, "Creating Network Thread");
     d->stop = false;
@@ -95,6 +93,12 @@ void CConditionalTransitionSpinThread::Stop()
     d->stop = true;
     d->Wake();
     d->worker.join();
+    {
+        // Nothing answers any more: every caller waiting on a batch returns.
+        const std::lock_guard<std::recursive_mutex> guard(d->lock);
+        d->stopping = true;
+        d->AbandonBatches();
+    }
     NetworkLog(kNetworkTraceLevel, "Finished Stop of Network Thread");
 }
 
@@ -277,8 +281,9 @@ std::shared_ptr<CConnectionSocket> SpinThreadState::FindSocket(const QByteArray&
     if (found == knownConnections.end()) {
         return nullptr;
     }
+    // The socket is the worker's: other threads only name the host.
     NetworkLog(kNetworkTraceLevel, "Found socket on host \"%s\" %s", host.constData(),
-               found->second->GetConnectionInfo().constData());
+               OnWorker() ? found->second->GetConnectionInfo().constData() : "");
     return found->second;
 }
 

@@ -55,7 +55,8 @@ public:
 
     // Starts the worker, which opens the listeners ("Creating Network Thread").
     void StartThread();
-    // Ends the worker after its current pass, closing every connection.
+    // Ends the worker after its current pass, closing every connection;
+    // callers waiting on batches return. The thread does not start again.
     void Stop();
     const NetworkTransitionPorts& GetPorts() const;
     void SetPeers(const NetworkTransitionPeers& peers);
