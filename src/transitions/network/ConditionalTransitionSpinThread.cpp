@@ -264,8 +264,8 @@ void SpinThreadState::HandleAccept(int32_t slot)
 
 void SpinThreadState::HandOver(NetworkQuery&& record)
 {
-    if (IsNetworkQueryType(record.type) && !MayTalkTo(record.connection->PeerAddress())) {
-        NetworkLog(kNetworkErrorLevel, "Query with guid: %s refused: %s is not among the NETWORK TRANSITIONS PEERS",
+    if (!MayTalkTo(record.connection->PeerAddress())) {
+        NetworkLog(kNetworkErrorLevel, "Message with guid: %s refused: %s is not among the NETWORK TRANSITIONS PEERS",
                    record.guid.Text().constData(), record.connection->PeerAddress().toString().toLocal8Bit().constData());
         return;
     }
@@ -337,10 +337,13 @@ void SpinThreadState::HandleConnect(const std::shared_ptr<CConnectionSocket>& co
         CancelQuery(pending.query);
         return;
     }
-    if (pending.query.fromPeer && !MayTalkTo(connection->PeerAddress())) {
-        NetworkLog(kNetworkErrorLevel, "Query with guid: %s for a peer's rule not sent: %s is not a configured peer",
-                   pending.query.guid.Text().constData(), pending.host.name.constData());
+    if (!MayTalkTo(connection->PeerAddress())) {
+        NetworkLog(kNetworkErrorLevel,
+                   "Query with guid: %s not sent: %s (%s) is not among the NETWORK TRANSITIONS PEERS",
+                   pending.query.guid.Text().constData(), pending.host.name.constData(),
+                   connection->PeerAddress().toString().toLocal8Bit().constData());
         connection->Close();
+        CancelQuery(pending.query);
         return;
     }
     const std::lock_guard<std::recursive_mutex> guard(lock);

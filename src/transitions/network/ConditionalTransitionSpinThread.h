@@ -15,11 +15,11 @@
 // Between passes it waits on its sockets, a few milliseconds at most,
 // woken at once by the queue operations: it never spins.
 //
-// Peers: a connection from an address outside "NETWORK TRANSITIONS PEERS"
-// (this machine's own always allowed) is closed as it is accepted and
-// logged at level 7; a query arriving from such an address on any
-// connection is dropped; a transition a peer's rule asks for goes only to
-// configured peers.
+// Peers: this machine trades only with the addresses of "NETWORK
+// TRANSITIONS PEERS" (its own always allowed). A connection from any other
+// address is closed as it is accepted, a connection made to one is closed
+// as it connects (its query cancelled), and a message from one is dropped;
+// each is logged at level 7.
 //
 // Locks: the queue lock (recursive) guards the new, received and resolving
 // queries, the known connections, the batches and the peers. It comes

@@ -170,8 +170,6 @@ struct SpinThreadState
     std::unique_ptr<QObject> context;
     std::vector<BatchActivation> activations;
     std::unique_ptr<CTransitionRulesMgr> servingRules;
-    // Set while a peer's query is served: what it queues goes only to peers.
-    bool servingPeer = false;
     bool started = false;
 
     // The worker's life.

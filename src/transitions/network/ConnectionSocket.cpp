@@ -57,7 +57,10 @@ QByteArray CConnectionSocket::GetConnectionInfo() const
 {
     const bool localFailed = m_socket->localAddress().isNull();
     const bool remoteFailed = m_socket->peerAddress().isNull();
-    const QString text = QStringLiteral("localaddr %1:%2 remoteaddr %3:%4 \nlocalhost %5, errors (local %6, remote %7)")
+    // The endpoints are read from the socket, which gives no error text of
+    // its own for them: the error values stay empty.
+    const QString text = QStringLiteral("localaddr %1:%2 remoteaddr %3:%4 \nlocalhost %5, errors (local %6, remote %7) "
+                                        "error values (local , remote )")
                              .arg(m_socket->localAddress().toString())
                              .arg(m_socket->localPort())
                              .arg(m_socket->peerAddress().toString())

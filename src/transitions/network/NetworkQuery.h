@@ -73,9 +73,6 @@ struct NetworkQuery
     int32_t position = 0;
     bool marked = false;
     bool answered = false;
-    // Queued while this machine served a peer's query: it may go only to
-    // configured peers.
-    bool fromPeer = false;
     NetworkGuid guid;
     uint32_t triggerMask = 0;
     uint32_t type = 0;

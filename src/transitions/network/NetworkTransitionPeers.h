@@ -1,12 +1,11 @@
 #pragma once
 
-// NetworkTransitionPeers: the machines that may send this machine network
-// transition queries, the "Preference" value "NETWORK TRANSITIONS PEERS": IP
+// NetworkTransitionPeers: the machines this machine trades network
+// transitions with, the "Preference" value "NETWORK TRANSITIONS PEERS": IP
 // addresses and subnets ("10.0.0.5", "10.0.1.0/24", "fd00::/8") separated
 // by commas, semicolons or blanks. This machine itself (loopback and its own
-// addresses) is always allowed; a connection from any other address is
-// closed as it is accepted, and a rule served for a peer names no host
-// outside the list.
+// addresses) is always allowed; with any other address no connection is
+// kept and no message taken.
 
 #include <QHostAddress>
 #include <QString>

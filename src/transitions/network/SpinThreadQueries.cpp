@@ -43,8 +43,6 @@ NetworkQuery SpinThreadState::MakeRecord(uint32_t type) const
     record.type = type;
     record.guid = NetworkGuid::Create();
     record.created = Now();
-    // What a peer's served query asks for goes only to configured peers.
-    record.fromPeer = OnWorker() && servingPeer;
     return record;
 }
 
@@ -156,7 +154,6 @@ void SpinThreadState::MarkComplexQuery(NetworkQuery& parent, bool& keep)
         child.condition = CloneCondition(condition);
         child.parentGuid = parent.guid;
         child.batch = parent.batch;
-        child.fromPeer = parent.fromPeer;
         NetworkHost target;
         std::shared_ptr<CConnectionSocket> connection;
         if (condition && ParseTarget(QByteArray::fromStdString(condition->GetHostName()), target)) {
@@ -197,11 +194,6 @@ void SpinThreadState::MarkQueriesForSending()
             std::shared_ptr<CConnectionSocket> connection;
             if (ParseTarget(query.TargetHost(), target)) {
                 connection = FindSocket(target.name);
-            }
-            if (connection && query.fromPeer && !MayTalkTo(connection->PeerAddress())) {
-                NetworkLog(kNetworkErrorLevel, "Query with guid: %s for a peer's rule not sent: %s is not a configured peer",
-                           query.guid.Text().constData(), target.name.constData());
-                connection = nullptr;
             }
             if (connection) {
                 query.marked = true;

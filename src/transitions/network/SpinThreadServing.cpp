@@ -131,7 +131,6 @@ bool SpinThreadState::EvaluateReceivedQuery(const NetworkQuery& record)
     }
     const bool fromSelf = IsFromThisMachine(record.connection->PeerAddress());
     const NetworkQuery* origin = fromSelf ? FindOriginQuery(record) : nullptr;
-    servingPeer = !fromSelf;
     bool handled = false;
     std::set<const orvia::CFrameBuffer*> seen;
     // Numbers from 0 to the count take every output whether they count
@@ -151,7 +150,6 @@ bool SpinThreadState::EvaluateReceivedQuery(const NetworkQuery& record)
             EvaluateQueryOnScene(origin, *buffer, nullptr, record);
         }
     }
-    servingPeer = false;
     return handled;
 }
 
