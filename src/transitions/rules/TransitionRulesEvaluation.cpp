@@ -16,6 +16,7 @@
 #include "transitions/ConditionText.h"
 #include "transitions/NetworkTarget.h"
 #include "transitions/ports/RulesHost.h"
+#include "transitions/rules/OutputScenes.h"
 
 #include <QString>
 
@@ -35,13 +36,8 @@ constexpr int32_t kQueryAssignRole = 5;
 
 constexpr const char* kRulesChannel = "ConditionalTransition";
 
-// A scene on an output as one evaluation sees it.
-struct OutputScene
-{
-    CSceneGraph* scene = nullptr;
-    QString fileName;
-    bool updatingOut = false;
-};
+using orvia::transitions::OutputScene;
+using orvia::transitions::ScenesOnOutput;
 
 QByteArray SceneNameOf(const CSceneGraph* scene)
 {
@@ -75,25 +71,6 @@ void TraceScene(const char* format, const CSceneGraph* scene, const std::string&
     const QByteArray name = SceneNameOf(scene);
     CLogger::Instance().Log(1, kRulesChannel, format, name.constData(), name.constData(),
                             static_cast<const void*>(scene), first.c_str(), second.c_str());
-}
-
-// The scenes of an output's play map, in play order.
-std::vector<OutputScene> ScenesOnOutput(orvia::CFrameBuffer& buffer)
-{
-    std::vector<OutputScene> scenes;
-    orvia::CSceneManager* manager = buffer.GetOutputSceneManager();
-    if (!manager) {
-        return scenes;
-    }
-    std::vector<orvia::CPlayItem*> items;
-    manager->GetPlayMapItems(items);
-    for (orvia::CPlayItem* item : items) {
-        manager->WithItemLocked(item, [&](orvia::CPlayItem& held) {
-            scenes.push_back({held.GetScene(), held.GetFileName(),
-                              (held.GetPlayState() & orvia::PlayState::kUpdateOut) != 0});
-        });
-    }
-    return scenes;
 }
 
 void SendTransitionQuery(orvia::INetworkTransitionThread& network, const std::string& response, int32_t type,

@@ -182,3 +182,21 @@ void CTransitionRulesMgr::WriteScript(bool indent) const
         orvia::RecordMacroLine(QStringLiteral("\r\n%1End With\r\n").arg(p));
     }
 }
+
+void CTransitionRulesMgr::TakeRulesFrom(CTransitionRulesMgr& other)
+{
+    if (&other == this) {
+        return;
+    }
+    const std::scoped_lock guard(m_rulesLock, other.m_rulesLock);
+    m_rules = std::move(other.m_rules);
+    other.m_rules.clear();
+    for (auto& [position, rule] : m_rules) {
+        rule->SetOwner(this);
+    }
+    m_defaultOnUpdate = other.m_defaultOnUpdate;
+    m_defaultOnEvent = other.m_defaultOnEvent;
+    m_defaultOnRead = other.m_defaultOnRead;
+    m_defaultOnPlay = other.m_defaultOnPlay;
+    other.m_defaultOnUpdate = other.m_defaultOnEvent = other.m_defaultOnRead = other.m_defaultOnPlay = false;
+}

@@ -98,6 +98,27 @@ public:
     // Records the rule set as script statements.
     void WriteScript(bool indent) const;
 
+    // Takes over every rule and the default triggers of `other` (which is
+    // left empty); the rules this manager had are deleted. Whoever holds
+    // this manager keeps a live one.
+    void TakeRulesFrom(CTransitionRulesMgr& other);
+
+    // ---- rule tests (TransitionRulesReport.cpp) ----
+    // The rules evaluated against the scenes on output with the trigger
+    // mask of a read and a play under test, nothing applied: the report
+    // text is appended to. TestAllRules always answers false; TestRule
+    // answers whether the rule held and stops for some output scene.
+    bool TestAllRules(std::string& report);
+    bool TestRule(std::string& report, int32_t position);
+    bool TestRulesOnScenes(std::string& report, bool inactive, CSceneGraph* internal, CSceneGraph* external,
+                           int32_t triggerMask);
+    bool TestOneRule(std::string& report, int32_t position, bool inactive, CSceneGraph* internal,
+                     CSceneGraph* external, int32_t triggerMask);
+    // The If or Else responses the rule would set; true when the Else
+    // group was described.
+    bool DescribeResponses(const CTransitionRule& rule, std::string& report, CSceneGraph* internal,
+                           CSceneGraph* external, bool holds, int32_t triggerMask) const;
+
     // The lock of the list, for callers that walk rules they got from it.
     std::recursive_mutex& RulesLock() const { return m_rulesLock; }
     // Held by the network thread's queries, which reach the manager only
@@ -108,6 +129,11 @@ private:
     // One pass of the rules for a frame buffer and one scene on it (none:
     // nothing on output); whether it ended at a rule that held and stops.
     bool RunPass(CSceneGraph* external, CSceneGraph* responseTarget, bool ownFrameBuffer, int32_t triggerMask);
+    // Runs `step` (inactive, external scene or none) for every scene on
+    // every output, once with none for an output without scenes; the OR of
+    // its answers.
+    template <typename Step>
+    bool ForEachOutputScene(Step step);
 
     orvia::transitions::PositionMap<CTransitionRule> m_rules;
     CSceneGraph* m_owner;
