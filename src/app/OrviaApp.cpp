@@ -76,6 +76,7 @@
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/TextEditPropPage.h"
 #include "ui/properties/PropertyBars.h"
+#include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 #include "ui/AssetFileChooser.h"
 #include "ui/KeyRouter.h"
 #include "app/ShellOpenBus.h"

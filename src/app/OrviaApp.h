@@ -183,6 +183,7 @@ class SurfaceTexturePoolService;
 namespace ui {
 class CFontDlgBarMaker;
 class CColorPickerDialogs;
+class CConditionalTransitionWindows;
 class CKeyboardLockLights;
 class CMessageBoxPresenter;
 class CTouchRouter;
@@ -692,6 +693,8 @@ private:
     std::unique_ptr<orvia::ui::CFontDlgBarMaker> m_fontBars;
     // The main frame's "Color Select" dialog and its services.
     std::unique_ptr<orvia::ui::CColorPickerDialogs> m_colourPickers;
+    // The main window's conditional-transition editor (ui::IConditionalTransitions).
+    std::unique_ptr<orvia::ui::CConditionalTransitionWindows> m_ruleEditor;
     // The File Open dialog.
     COrviaDocManager m_docManager;
     std::unique_ptr<CTimelineDoc> m_document;

@@ -20,6 +20,7 @@
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "scene/ports/ImportedNodeLinks.h"
 #include "scene/ports/LegacyFbxAnimation.h"
+#include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 #include "ui/controls/BalloonMessages.h"
 
 #include "app/CharacterMovies.h"
@@ -144,6 +145,8 @@ void COrviaApp::ReleaseSystem()
     DetachCanvasView();
     ReleaseCanvas();
     ReleaseMainFrame();
+    orvia::InstallService<orvia::ui::IConditionalTransitions>(nullptr);
+    m_ruleEditor.reset();
     UnloadMetadataLibrary();
     m_windowTable.clear();
 }

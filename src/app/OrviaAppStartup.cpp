@@ -52,6 +52,7 @@
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
+#include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 #include "ui/dialogs/FlipbookRegionDialogs.h"
 #include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
@@ -738,6 +739,9 @@ void COrviaApp::StartMainFrame()
     m_statusLine = std::make_unique<orvia::CMainFrameStatusLine>(*m_frameCore);
     orvia::InstallService<orvia::IMainFrameStatus>(m_statusLine.get());
     if (HasWindows()) {
+        // The main window's creation makes the hidden rules editor through it.
+        m_ruleEditor = std::make_unique<orvia::ui::CConditionalTransitionWindows>();
+        orvia::InstallService<orvia::ui::IConditionalTransitions>(m_ruleEditor.get());
         CreateMainWindow();
         InstallKeyRouter();
         // A modal editor needs a desktop: a headless program opens none.

@@ -221,6 +221,8 @@ public:
     bool OnAdjustSafeTitle();
     void OnAdjustSafeTitleCommand() { OnAdjustSafeTitle(); }
     void OnNetworkSettings();
+    // Window > "Conditional Transitions...": the rules editor of the canvas scene.
+    void OnConditionalTransitions();
     void ToggleCoordinateSpace();
     void OnTogglePlayoutModeCommand();
     // ID_EDIT_FIND: the find and replace dialog, made on first use.

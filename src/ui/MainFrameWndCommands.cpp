@@ -55,6 +55,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_SAFE_TITLE_ADJUST, Map::Run<&CMainFrameWnd::OnAdjustSafeTitleCommand>),
         Map::Row(ID_GLOBAL_GPIS, Map::Run<&CMainFrameWnd::RunGlobalGPIDialog>),
         Map::Row(ID_NETWORK_SETTINGS, Map::Run<&CMainFrameWnd::OnNetworkSettings>),
+        Map::Row(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::Run<&CMainFrameWnd::OnConditionalTransitions>),
         Map::Row(ID_OVERSTRIKE, Map::Run<&CMainFrameWnd::OnOverstrike>),
         Map::Row(ID_FULL_SCREEN, Map::Run<&CMainFrameWnd::OnFullScreen>),
         Map::Range(ID_TOOL_TRANSLATE, ID_TOOL_CENTER, Map::Run<&CMainFrameWnd::OnTransformTool>),
@@ -248,6 +249,12 @@ void CMainFrameWnd::OnNetworkSettings()
 {
     if (auto* settings = orvia::Service<orvia::ui::INetworkTransitionSettings>())
         settings->RunNetworkSettings();
+}
+
+void CMainFrameWnd::OnConditionalTransitions()
+{
+    if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
+        transitions->ShowTransitionDialog();
 }
 
 void CMainFrameWnd::ToggleCoordinateSpace()

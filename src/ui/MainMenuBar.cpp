@@ -99,6 +99,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
                                                    {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"},
+                                                   {orvia::cmd::ID_WINDOW_CONDITIONAL_TRANSITIONS,
+                                                    "&Conditional Transitions..."},
                                                    {0, nullptr},
                                                    {orvia::cmd::ID_RESET_WINDOW_LAYOUT, "Reset Window &Layout"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_HELP_FINDER, "&Help Topics"},

@@ -104,6 +104,16 @@ void CTransitionRule::ApplyNetworkLimits()
     }
 }
 
+std::vector<int32_t> CTransitionRule::GetConditionPositions() const
+{
+    std::vector<int32_t> positions;
+    positions.reserve(m_conditions.size());
+    for (const auto& [position, condition] : m_conditions) {
+        positions.push_back(position);
+    }
+    return positions;
+}
+
 CTransitionCondition* CTransitionRule::GetConditionAt(int32_t position) const
 {
     return orvia::transitions::AtPosition(m_conditions, position);

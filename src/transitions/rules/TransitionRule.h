@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CArchive;
 class CSceneGraph;
@@ -97,6 +98,8 @@ public:
     // ---- conditions, by position (0 to count-1) ----
     int32_t GetConditionCount() const { return static_cast<int32_t>(m_conditions.size()); }
     CTransitionCondition* GetConditionAt(int32_t position) const;
+    // The positions of the conditions in order.
+    std::vector<int32_t> GetConditionPositions() const;
     // A new condition of the kind (0, 1, 2) placed as InsertCondition
     // places it; -1 for another kind.
     int32_t AddEmptyCondition(int32_t kind, int32_t position, bool overwrite);

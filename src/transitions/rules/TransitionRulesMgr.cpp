@@ -200,3 +200,14 @@ void CTransitionRulesMgr::TakeRulesFrom(CTransitionRulesMgr& other)
     m_defaultOnPlay = other.m_defaultOnPlay;
     other.m_defaultOnUpdate = other.m_defaultOnEvent = other.m_defaultOnRead = other.m_defaultOnPlay = false;
 }
+
+std::vector<int32_t> CTransitionRulesMgr::GetRulePositions() const
+{
+    const std::lock_guard<std::recursive_mutex> guard(m_rulesLock);
+    std::vector<int32_t> positions;
+    positions.reserve(m_rules.size());
+    for (const auto& [position, rule] : m_rules) {
+        positions.push_back(position);
+    }
+    return positions;
+}

@@ -33,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CTransitionRulesMgr : public CReaction, public orvia::ITransitionRules
 {
@@ -66,6 +67,8 @@ public:
     void SetDefaultTriggers(bool update, bool event, bool read, bool play);
     int32_t GetRuleCount() const;
     CTransitionRule* GetRuleAt(int32_t position) const;
+    // The positions of the rules in order.
+    std::vector<int32_t> GetRulePositions() const;
     // The first rule whose name equals the name, case ignored; none for an
     // empty name.
     CTransitionRule* FindRuleByName(const std::string& name) const;

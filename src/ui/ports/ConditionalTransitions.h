@@ -12,8 +12,9 @@
 // A service of the conditional-transition subsystem; without it (not built
 // yet) there is no dialog: nothing is stored and the command does nothing.
 //
-// Implemented by: the conditional-transition subsystem, not built yet
+// Implemented by: src/ui/transitiondialogs/ConditionalTransitionWindows.h
 
+class CTransitionRulesMgr;
 class QWidget;
 
 namespace orvia::ui {
@@ -22,6 +23,20 @@ class IConditionalTransitions
 {
 public:
     virtual ~IConditionalTransitions() = default;
+    // The show path of the dialog: restored when minimised, given the canvas
+    // scene's rules manager, the script's "With ActiveCanvas.Scene.RulesManager"
+    // line recorded (and noted as written while a macro is recorded), shown
+    // and filled. A service without the editor does nothing in these three.
+    virtual void ShowTransitionDialog() {}
+    // The canvas document or its scene changed: the dialog shows them anew.
+    virtual void RefreshTransitionDialog() {}
+    // The rules of a hot spot's rules reaction edited in a modal editor
+    // owned by `owner` (trigger editing off, no script lines of its own).
+    virtual void EditReactionRules(CTransitionRulesMgr& rules, QWidget* owner)
+    {
+        (void)rules;
+        (void)owner;
+    }
     // The conditional-transition dialog (a top-level window); null when it
     // is not made.
     virtual QWidget* TransitionDialog() = 0;

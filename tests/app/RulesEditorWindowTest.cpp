@@ -1,0 +1,161 @@
+// The rules editor through the program's main window (offscreen): Window >
+// "Conditional Transitions..." opens "Conditional Transition" on the canvas
+// scene's rules and opens the script's With block; a rule and a content
+// condition added there are tested against the scene on the first output,
+// and the report names that scene; "Close" records the rules as script and
+// ends the block.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/MacroRecording.h"
+#include "transitions/TransitionConditionContent.h"
+#include "transitions/rules/TransitionRulesMgr.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/MainMenuBar.h"
+#include "ui/ports/ConditionalTransitions.h"
+#include "ui/transitiondialogs/ConditionalTransitionDlg.h"
+#include "ui/transitiondialogs/ConditionalTransitionIds.h"
+#include "ui/transitiondialogs/TestResultsDlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace rules_editor_window_test {
+
+namespace ids = orvia::ui::rules::ids;
+
+class EditorScript : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.append(line); }
+    QStringList lines;
+};
+
+bool PickWindowMenuItem(CMainFrameWnd& window, uint32_t command, QString* text)
+{
+    for (QAction* top : window.GetMenuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        Q_EMIT menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+            if (item->data().toUInt() != command || !item->isEnabled())
+                continue;
+            *text = item->text();
+            item->trigger();
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClickControl(orvia::ui::CConditionalTransitionDlg& editor, int32_t id)
+{
+    auto* button = dynamic_cast<QAbstractButton*>(editor.Control(id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
+    ASSERT_NE(transitions, nullptr);
+    auto* editor = dynamic_cast<orvia::ui::CConditionalTransitionDlg*>(transitions->TransitionDialog());
+    ASSERT_NE(editor, nullptr) << "made with the main window";
+    EXPECT_FALSE(editor->isVisible());
+
+    CTimelineDoc* document = app.GetTimelineDoc();
+    CSceneGraph* canvas = document->GetCurrentScene();
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetMessageName(QStringLiteral("Headlines"));
+    auto* rules = dynamic_cast<CTransitionRulesMgr*>(&canvas->GetTransitionRules());
+    ASSERT_NE(rules, nullptr);
+    // A scene on the first output.
+    auto* output = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());
+    ASSERT_NE(output, nullptr);
+    auto onAir = std::make_unique<CSceneGraph>(false);
+    onAir->SetMessageName(QStringLiteral("Weather"));
+    auto* item = new orvia::CPlayItem(std::move(onAir));
+    ASSERT_TRUE(output->GetOutputSceneManager()->AddToPlayMap(item, nullptr));
+
+    EditorScript script;
+    {
+        orvia::ScopedService<orvia::IMacroRecorder> recording(&script);
+        QString text;
+        ASSERT_TRUE(PickWindowMenuItem(*window, orvia::cmd::ID_WINDOW_CONDITIONAL_TRANSITIONS, &text));
+        EXPECT_EQ(text, QStringLiteral("&Conditional Transitions..."));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->Manager(), rules);
+        EXPECT_EQ(script.lines, QStringList{QStringLiteral("With ActiveCanvas.Scene.RulesManager\r\n")});
+
+        ClickControl(*editor, ids::kAddRule);
+        ClickControl(*editor, ids::kTriggerRead);
+        ClickControl(*editor, ids::kIf);
+        auto* type = dynamic_cast<QComboBox*>(editor->Control(ids::kConditionType));
+        ASSERT_NE(type, nullptr);
+        type->setCurrentIndex(CTransitionCondition::kKindContent);
+        ClickControl(*editor, ids::kAddCondition);
+        ASSERT_EQ(rules->GetRuleCount(), 1);
+        ASSERT_EQ(rules->GetRuleAt(0)->GetConditionCount(), 1);
+        EXPECT_TRUE(rules->GetRuleAt(0)->OnEventRead());
+
+        QString report;
+        QTimer::singleShot(0, [&report] {
+            if (auto* results = dynamic_cast<orvia::ui::CTestResultsDlg*>(QApplication::activeModalWidget())) {
+                report = results->Report();
+                results->accept();
+            }
+        });
+        ClickControl(*editor, ids::kTestAll);
+        EXPECT_TRUE(report.startsWith(
+            QStringLiteral("Scenes Evaluating. Internal Named: Headlines  External Named: Weather  FB: Active\n"
+                           "\tRule \"\", 1 conditions\n")))
+            << report.toStdString();
+
+        ClickControl(*editor, ids::kClose);
+        EXPECT_FALSE(editor->isVisible());
+    }
+    ASSERT_GE(script.lines.size(), 4);
+    EXPECT_EQ(script.lines.count(QStringLiteral("With ActiveCanvas.Scene.RulesManager\r\n")), 1);
+    EXPECT_TRUE(script.lines.contains(QStringLiteral("     .AddEmptyRule(0)")));
+    EXPECT_EQ(script.lines.back(), QStringLiteral("\r\nEnd With\r\n"));
+
+    output->GetOutputSceneManager()->ClearScene();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace rules_editor_window_test
