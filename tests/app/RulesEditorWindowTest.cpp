@@ -141,9 +141,11 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
             }
         });
         ClickControl(*editor, ids::kTestAll);
-        EXPECT_TRUE(report.startsWith(
+        // The empty content condition checks nothing on the output's scene.
+        EXPECT_TRUE(report.contains(
             QStringLiteral("Scenes Evaluating. Internal Named: Headlines  External Named: Weather  FB: Active\n"
-                           "\tRule \"\", 1 conditions\n")))
+                           "\tRule \"\", 1 conditions\n"
+                           "\t\tRule Resolved False\n")))
             << report.toStdString();
 
         ClickControl(*editor, ids::kClose);
