@@ -301,7 +301,8 @@ TEST_F(RulesEditorDialog, RulesAreListedByNameOrPositionAndChecked)
     list->item(2)->setCheckState(Qt::Checked);
     EXPECT_TRUE(Rules().GetRuleAt(2)->IsEnabled());
     // A typed name is the rule's once the edit loses the focus.
-    editor->SelectRule(0);
+    Control<QListWidget>(ids::kRuleList)->setCurrentRow(0);
+    ASSERT_EQ(editor->SelectedRule(), 0);
     Control<QLineEdit>(ids::kRuleName)->setText(QStringLiteral("  Lead  "));
     editor->Commit();
     EXPECT_EQ(Rules().GetRuleAt(0)->GetName(), "Lead");
@@ -376,21 +377,25 @@ TEST_F(RulesEditorDialog, TheModalFormRecordsOnlyTheRulesAndLocksTheTriggers)
 {
     CTransitionRulesMgr reaction(scene);
     reaction.AddEmptyRule(-1, false);
-    CConditionalTransitionDlg modal(nullptr);
-    modal.setModal(true);
-    modal.SetManager(&reaction);
-    modal.SetTriggerEditing(false);
-    modal.SetOpeningLineWritten(true);
-    modal.SetClosingLineSuppressed(true);
-    modal.show();
-    EXPECT_EQ(modal.SelectedRule(), 0);
-    EXPECT_FALSE(modal.Control(ids::kTriggerRead)->isEnabled());
-    EXPECT_TRUE(modal.Control(ids::kAddCondition)->isEnabled());
-    dynamic_cast<QAbstractButton*>(modal.Control(ids::kClose))->click();
+    orvia::ui::CConditionalTransitionWindows windows;
+    bool triggersLocked = false;
+    int32_t selected = -1;
+    QTimer::singleShot(0, [&] {
+        auto* modal = dynamic_cast<CConditionalTransitionDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->Manager(), &reaction);
+        selected = modal->SelectedRule();
+        triggersLocked = !modal->Control(ids::kTriggerRead)->isEnabled() && modal->Control(ids::kAddCondition)->isEnabled();
+        dynamic_cast<QAbstractButton*>(modal->Control(ids::kClose))->click();
+    });
+    windows.EditReactionRules(reaction, nullptr);
+    EXPECT_EQ(selected, 0);
+    EXPECT_TRUE(triggersLocked);
     ASSERT_FALSE(script.lines.isEmpty());
     EXPECT_FALSE(script.lines.contains(QStringLiteral("With ActiveCanvas.Scene.RulesManager\r\n")));
     EXPECT_FALSE(script.lines.contains(QStringLiteral("\r\nEnd With\r\n")));
     EXPECT_EQ(script.lines.front(), QStringLiteral("     .AddEmptyRule(0)"));
+    EXPECT_EQ(Rules().GetRuleCount(), 0) << "the canvas scene's rules are not touched";
 }
 
 TEST_F(RulesEditorDialog, TestShowsTheReportOfTheOutput)

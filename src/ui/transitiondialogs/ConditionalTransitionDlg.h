@@ -72,8 +72,6 @@ public:
     CTransitionConditionContentDlg* ContentPanel() const { return m_contentPanel; }
 
     // ---- the rules and conditions ----
-    void SelectRule(int32_t position);
-    void SelectCondition(int32_t position);
     void OnAddRule();
     void OnDuplicateRule();
     void OnRemoveRule();

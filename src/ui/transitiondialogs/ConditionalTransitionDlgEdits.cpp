@@ -121,19 +121,6 @@ bool CConditionalTransitionDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CConditionalTransitionDlg::SelectRule(int32_t position)
-{
-    m_selectedRule = position;
-    FillRuleList();
-    OnRuleSelectionChanged();
-}
-
-void CConditionalTransitionDlg::SelectCondition(int32_t position)
-{
-    m_selectedCondition = position;
-    ShowControls();
-}
-
 void CConditionalTransitionDlg::OnRuleSelectionChanged()
 {
     if (QListWidgetItem* item = m_rules->currentItem()) {
