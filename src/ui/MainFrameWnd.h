@@ -702,6 +702,8 @@ private:
     void UpdateSelectionGuides(orvia::cmd::CommandState& state) const;
     void UpdateMacroDisplay(uint32_t command, orvia::cmd::CommandState& state) const;
     void UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) const;
+    // The rules editor's item: there with the editor only.
+    void UpdateConditionalTransitions(orvia::cmd::CommandState& state) const;
 
     orvia::CMainFrame& m_frame;
     COrviaStatusBar* m_statusBar = nullptr;

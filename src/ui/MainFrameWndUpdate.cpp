@@ -4,6 +4,7 @@
 // buttons are checked by the frame's modes (and bring a newly opened view's
 // tool in line), and the resolution command waits while the canvas plays.
 
+#include "ui/ports/ConditionalTransitions.h"
 #include "ui/MainFrameWnd.h"
 
 #include "document/DocumentCommands.h"
@@ -127,6 +128,7 @@ std::span<const CMainFrameWnd::CommandMap::UpdateRow> CMainFrameWnd::UpdateRows(
         Map::Update(ID_WINDOW_MACROS, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
         Map::Update(ID_MACRO_SECOND_DISPLAY, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
         Map::Update(ID_HTML_BROWSER_WINDOW, Map::State<&CMainFrameWnd::UpdateHtmlBrowserWindow>),
+        Map::Update(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::State<&CMainFrameWnd::UpdateConditionalTransitions>),
     };
     return kRows;
 }
@@ -185,6 +187,13 @@ void CMainFrameWnd::UpdateMacroDisplay(uint32_t command, orvia::cmd::CommandStat
         return;
     }
     state.checked = command == ID_WINDOW_MACROS ? macros->IsShotBoxShown() : macros->GetSecondDisplayOption();
+}
+
+void CMainFrameWnd::UpdateConditionalTransitions(orvia::cmd::CommandState& state) const
+{
+    auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
+    state.enabled = transitions && transitions->TransitionDialog();
+    state.removed = !state.enabled;
 }
 
 void CMainFrameWnd::UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) const

@@ -20,6 +20,7 @@
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
+#include "document/CanvasHints.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "output/FrameBufferManager.h"
 #include "transitions/ConditionText.h"
@@ -371,6 +372,26 @@ TEST_F(RulesEditorDialog, CloseWritesTheWithBlockOnceAndEscapeNothing)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(script.lines.isEmpty());
     EXPECT_EQ(Rules().GetRuleCount(), 1);
+}
+
+TEST_F(RulesEditorDialog, TheEditorFollowsTheCanvasSceneThroughTheDocument)
+{
+    {
+        orvia::ui::CConditionalTransitionWindows windows;
+        ASSERT_TRUE(windows.CreateTransitionDialog(nullptr));
+        auto* list = dynamic_cast<QListWidget*>(windows.Dialog()->Control(ids::kRuleList));
+        ASSERT_NE(list, nullptr);
+        Rules().AddEmptyRule(-1, false);
+        Rules().GetRuleAt(0)->SetName("Read late");
+        canvas->Document().UpdateAllViews(nullptr, orvia::hint::kRefresh, nullptr);
+        EXPECT_EQ(list->count(), 0) << "an edit of the canvas leaves the editor alone";
+        canvas->Document().UpdateAllViews(nullptr, orvia::hint::kSceneChanged, scene);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Read late"));
+        EXPECT_EQ(windows.Dialog()->SelectedRule(), 0);
+    }
+    // Gone, the editor is no view of the document any more.
+    canvas->Document().UpdateAllViews(nullptr, orvia::hint::kSceneChanged, scene);
 }
 
 TEST_F(RulesEditorDialog, TheModalFormRecordsOnlyTheRulesAndLocksTheTriggers)

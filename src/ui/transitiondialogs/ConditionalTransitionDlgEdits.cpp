@@ -29,7 +29,7 @@ namespace {
 
 namespace ids = orvia::ui::rules::ids;
 
-bool IsOn(QWidget* control)
+bool IsRuleButtonOn(QWidget* control)
 {
     auto* button = qobject_cast<QAbstractButton*>(control);
     return button && button->isChecked();
@@ -66,18 +66,18 @@ void CConditionalTransitionDlg::Connect()
     onClick(ids::kClose, [this] { OnCloseButton(); });
     for (const int32_t id : {ids::kTriggerUpdate, ids::kTriggerEvent, ids::kTriggerRead, ids::kTriggerPlay,
                              ids::kTriggerNetwork}) {
-        onClick(id, [this, id] { SetTrigger(id, IsOn(Control(id))); });
+        onClick(id, [this, id] { SetTrigger(id, IsRuleButtonOn(Control(id))); });
     }
     onClick(ids::kNetworkSimple, [this] {
         if (CTransitionRule* rule = Rule()) {
-            rule->SetNetworkSimple(IsOn(Control(ids::kNetworkSimple)));
+            rule->SetNetworkSimple(IsRuleButtonOn(Control(ids::kNetworkSimple)));
         }
         Commit();
         ShowControls();
     });
     onClick(ids::kNetworkComplex, [this] {
         if (CTransitionRule* rule = Rule()) {
-            rule->SetNetworkComplex(IsOn(Control(ids::kNetworkComplex)));
+            rule->SetNetworkComplex(IsRuleButtonOn(Control(ids::kNetworkComplex)));
         }
         Commit();
         ShowControls();
@@ -190,26 +190,26 @@ void CConditionalTransitionDlg::Commit()
     rule->SetEffectResponses(text(4), text(5), text(6), text(7));
     rule->SetImmediateResponses(text(8), text(9));
     rule->SetName(TrimmedText(m_ruleName->text()));
-    rule->SetHasIfResponse(IsOn(Control(ids::kIf)));
-    rule->SetHasElseResponse(IsOn(Control(ids::kElse)));
-    rule->SetHasImmediateResponse(IsOn(Control(ids::kImmediate)));
-    rule->SetOnEventRead(IsOn(Control(ids::kTriggerRead)));
+    rule->SetHasIfResponse(IsRuleButtonOn(Control(ids::kIf)));
+    rule->SetHasElseResponse(IsRuleButtonOn(Control(ids::kElse)));
+    rule->SetHasImmediateResponse(IsRuleButtonOn(Control(ids::kImmediate)));
+    rule->SetOnEventRead(IsRuleButtonOn(Control(ids::kTriggerRead)));
     rule->ApplyNetworkLimits();
-    rule->SetOnEventPlay(IsOn(Control(ids::kTriggerPlay)));
+    rule->SetOnEventPlay(IsRuleButtonOn(Control(ids::kTriggerPlay)));
     rule->ApplyNetworkLimits();
-    rule->SetOnEventEvent(IsOn(Control(ids::kTriggerEvent)));
+    rule->SetOnEventEvent(IsRuleButtonOn(Control(ids::kTriggerEvent)));
     rule->ApplyNetworkLimits();
-    rule->SetOnEventUpdate(IsOn(Control(ids::kTriggerUpdate)));
+    rule->SetOnEventUpdate(IsRuleButtonOn(Control(ids::kTriggerUpdate)));
     rule->ApplyNetworkLimits();
-    rule->SetOnEventNetwork(IsOn(Control(ids::kTriggerNetwork)));
+    rule->SetOnEventNetwork(IsRuleButtonOn(Control(ids::kTriggerNetwork)));
     rule->ApplyNetworkLimits();
-    rule->SetEvalOnAllFB(IsOn(Control(ids::kAllFrameBuffers)));
-    rule->SetStopOnResponse(IsOn(Control(ids::kStopOnResponse)));
+    rule->SetEvalOnAllFB(IsRuleButtonOn(Control(ids::kAllFrameBuffers)));
+    rule->SetStopOnResponse(IsRuleButtonOn(Control(ids::kStopOnResponse)));
     if (QListWidgetItem* item = m_rules->currentItem()) {
         rule->SetEnabled(item->checkState() == Qt::Checked);
     }
     rule->SetHostName(TrimmedText(m_host->text()));
-    const bool complex = IsOn(Control(ids::kNetworkComplex));
+    const bool complex = IsRuleButtonOn(Control(ids::kNetworkComplex));
     rule->SetNetworkSimple(!complex);
     rule->SetNetworkComplex(complex);
     rule->ApplyNetworkLimits();
