@@ -1,9 +1,10 @@
 // The rules editor through the program's main window (offscreen): Window >
 // "Conditional Transitions..." opens "Conditional Transition" on the canvas
-// scene's rules and opens the script's With block; a rule and a content
-// condition added there are tested against the scene on the first output,
-// and the report names that scene; "Close" records the rules as script and
-// ends the block.
+// scene's rules and opens the script's With block; a rule whose content
+// condition is the lower third's title picked from the template list is
+// tested against the scene on the first output ("Rule Resolved True", its
+// update-in response named, nothing applied); "Close" records the rules as
+// script and ends the block.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -15,6 +16,12 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
+#include "transitions/ConditionText.h"
 #include "transitions/TransitionConditionContent.h"
 #include "transitions/rules/TransitionRulesMgr.h"
 #include "ui/MainFrameWnd.h"
@@ -22,13 +29,16 @@
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/transitiondialogs/ConditionalTransitionDlg.h"
 #include "ui/transitiondialogs/ConditionalTransitionIds.h"
+#include "ui/texttools/WideRichEdit.h"
 #include "ui/transitiondialogs/TestResultsDlg.h"
+#include "ui/transitiondialogs/TransitionConditionDlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +79,23 @@ bool PickWindowMenuItem(CMainFrameWnd& window, uint32_t command, QString* text)
     return false;
 }
 
+// The canvas's lower third: a text window "Lower Third" whose field "Title"
+// reads `title`.
+void AddEditorLowerThird(CSceneGraph& scene, const QString& title)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    tagTemplate0 settings;
+    settings.placement = orvia::engine2d::Rect32{0, 0, 300, 40};
+    settings.number = 1;
+    settings.name = QStringLiteral("Title");
+    settings.text = title;
+    ASSERT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+    window->RecordAllTemplateTexts();
+    auto* node = new CNode(window, nullptr, true);
+    node->SetName(QStringLiteral("Lower Third"));
+    scene.AddLink(node, nullptr, -1, false);
+}
+
 void ClickControl(orvia::ui::CConditionalTransitionDlg& editor, int32_t id)
 {
     auto* button = dynamic_cast<QAbstractButton*>(editor.Control(id));
@@ -102,6 +129,7 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
     CSceneGraph* canvas = document->GetCurrentScene();
     ASSERT_NE(canvas, nullptr);
     canvas->SetMessageName(QStringLiteral("Headlines"));
+    AddEditorLowerThird(*canvas, QStringLiteral("Breaking: storm warning"));
     auto* rules = dynamic_cast<CTransitionRulesMgr*>(&canvas->GetTransitionRules());
     ASSERT_NE(rules, nullptr);
     // A scene on the first output.
@@ -132,6 +160,26 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
         ASSERT_EQ(rules->GetRuleCount(), 1);
         ASSERT_EQ(rules->GetRuleAt(0)->GetConditionCount(), 1);
         EXPECT_TRUE(rules->GetRuleAt(0)->OnEventRead());
+        auto* updateIn = dynamic_cast<QComboBox*>(editor->Control(ids::kUpdateIn));
+        ASSERT_NE(updateIn, nullptr);
+        updateIn->setEditText(QStringLiteral("Flash In"));
+        editor->Commit();
+
+        // The condition: the title of the lower third begins with "Breaking".
+        orvia::ui::CTransitionConditionDlg* panel = editor->ShownPanel();
+        ASSERT_NE(panel, nullptr);
+        auto* candidates = dynamic_cast<QListWidget*>(panel->Control(5527));
+        ASSERT_NE(candidates, nullptr);
+        ASSERT_GE(candidates->count(), 1);
+        EXPECT_EQ(candidates->item(0)->text(), QStringLiteral("Title {Lower Third} "));
+        candidates->item(0)->setSelected(true);
+        dynamic_cast<QComboBox*>(panel->Control(5535))->setCurrentIndex(orvia::conditions::kMatchBeginsWith);
+        dynamic_cast<orvia::ui::CWideRichEdit*>(panel->Control(5529))->SetWindowTextW(QStringLiteral("Breaking"));
+        dynamic_cast<QAbstractButton*>(panel->Control(5538))->click();
+        const auto& title = static_cast<const CTransitionConditionContent&>(*rules->GetRuleAt(0)->GetConditionAt(0));
+        EXPECT_EQ(title.GetNames(), "Title {Lower Third}");
+        EXPECT_EQ(title.GetContent(), QStringLiteral("Breaking"));
+        EXPECT_TRUE(title.GetCheckScenesInternal());
 
         QString report;
         QTimer::singleShot(0, [&report] {
@@ -141,12 +189,14 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
             }
         });
         ClickControl(*editor, ids::kTestAll);
-        // The empty content condition checks nothing on the output's scene.
         EXPECT_TRUE(report.contains(
             QStringLiteral("Scenes Evaluating. Internal Named: Headlines  External Named: Weather  FB: Active\n"
                            "\tRule \"\", 1 conditions\n"
-                           "\t\tRule Resolved False\n")))
+                           "\t\tRule Resolved True\n"
+                           "\t\t\tIf Responses\n"
+                           "\t\t\t Set UpdateIn on Headlines to Flash In\n")))
             << report.toStdString();
+        EXPECT_NE(canvas->GetRoleName(1), QStringLiteral("Flash In")) << "a test applies nothing";
 
         ClickControl(*editor, ids::kClose);
         EXPECT_FALSE(editor->isVisible());
