@@ -28,8 +28,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QAbstractItemView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -383,6 +387,14 @@ void CConditionalTransitionDlg::FillResponseCombos()
         combo->addItems(names);
         combo->setCurrentIndex(-1);
         combo->setEditText(text);
+        // The list drops down as wide as its widest name and tall enough for all.
+        int widest = 0;
+        for (const QString& name : names) {
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(name));
+        }
+        combo->view()->setMinimumWidth(widest + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                       + 2 * combo->view()->frameWidth());
+        combo->setMaxVisibleItems(std::max(1, static_cast<int>(names.size())));
     }
 }
 
