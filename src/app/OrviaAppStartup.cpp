@@ -104,7 +104,7 @@
 #include "app/RemoteControlHost.h"
 #include "app/RulesHostLink.h"
 #include "transitions/network/NetworkTransitionPorts.h"
-#include "ui/conditional/NetworkSettingsCommand.h"
+#include "ui/transitiondialogs/NetworkSettingsCommand.h"
 #include "app/SoftwareRendererThreads.h"
 #include "app/MetadataRuleLibrary.h"
 #include "core/crash/CrashHandler.h"

@@ -2,8 +2,8 @@
 // the dialog shows, checks, applies and saves them, and the main window's
 // "&Network Settings" command that runs it.
 
-#include "ui/conditional/NetworkSettingsCommand.h"
-#include "ui/conditional/NetworkTransitionConfigDlg.h"
+#include "ui/transitiondialogs/NetworkSettingsCommand.h"
+#include "ui/transitiondialogs/NetworkTransitionConfigDlg.h"
 
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

@@ -7,7 +7,7 @@
 // A service of the network transitions; without it there is no dialog and
 // the command does nothing.
 //
-// Implemented by: orvia::ui::CNetworkSettingsCommand (src/ui/conditional/NetworkSettingsCommand.h)
+// Implemented by: orvia::ui::CNetworkSettingsCommand (src/ui/transitiondialogs/NetworkSettingsCommand.h)
 
 namespace orvia::ui {
 

@@ -34,7 +34,6 @@ public:
     void RefreshTransitionDialog() override;
     void EditReactionRules(CTransitionRulesMgr& rules, QWidget* owner) override;
     // The network settings have a service of their own: nothing runs here.
-    void RunNetworkSettings() override {}
 
     // ---- IDocumentView: the scene changes the editor follows ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;

@@ -1,7 +1,7 @@
-#include "ui/conditional/NetworkSettingsCommand.h"
+#include "ui/transitiondialogs/NetworkSettingsCommand.h"
 
 #include "platform/prompt/PromptService.h"
-#include "ui/conditional/NetworkTransitionConfigDlg.h"
+#include "ui/transitiondialogs/NetworkTransitionConfigDlg.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/conditional/NetworkTransitionConfigDlg.h"
+#include "ui/transitiondialogs/NetworkTransitionConfigDlg.h"
 
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
