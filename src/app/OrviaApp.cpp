@@ -1,5 +1,7 @@
 #include "app/OrviaApp.h"
+#include "macros/document/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
+#include "macros/shotbox/MacroShotBoxWindow.h"
 #include "macros/state/MacroHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"

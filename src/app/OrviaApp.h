@@ -124,6 +124,8 @@ class CXmlTemplateUpdater;
 namespace macros {
 class CMacroHost;
 class CSelectionFactory;
+class CMacroDocTemplate;
+class CMacroShotBoxWindow;
 }
 class CXmlMovieObjects;
 class CPreloadTimeDialog;
@@ -455,6 +457,8 @@ private:
     void EnableMacroEngine();
     void StartMacroEngine();
     void StopMacros();
+    // The macro documents, the shot box and the start-up macro files.
+    void StartMacroDocuments();
     void CreateCanvas();
     void StartFrameBuffers();
     void ShowMainWindow();
@@ -758,6 +762,9 @@ private:
     // selection objects, while macros run.
     std::unique_ptr<orvia::macros::CMacroHost> m_macros;
     std::unique_ptr<orvia::macros::CSelectionFactory> m_selectionFactory;
+    // The macro documents and the macro shot box's window, while macros run.
+    std::unique_ptr<orvia::macros::CMacroDocTemplate> m_macroDocuments;
+    std::unique_ptr<orvia::macros::CMacroShotBoxWindow> m_shotBoxWindow;
     // The automation server on the session bus, while it runs.
     std::unique_ptr<orvia::automation::CAutomationServer> m_automationServer;
     // The application as the canvas document's owner (the IDocumentOwner service).

@@ -2,6 +2,8 @@
 #include "app/OrviaApp.h"
 #include "app/swf/FlashFileDumper.h"
 
+#include "macros/document/MacroDocTemplate.h"
+#include "macros/document/ScriptEditorDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/ProfileWindow.h"
 #include "models3d/fbx/FBXParser.h"
@@ -59,6 +61,18 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         opened.done = opened.document = playlists && playlists->OpenPlayList(path);
         if (!playlists)
             PendingSubsystem("Playlist", "OpenFileByType");
+        return opened;
+    }
+    if (kind == FileKind::Macro) {
+        // A macro file in the script editor (the one open already, shown).
+        if (!Service<macros::CMacroDocTemplate>()) {
+            PendingSubsystem("Macro documents", "OpenFileByType");
+            return opened;
+        }
+        macros::CScriptEditorDoc* document = macros::OpenMacroDocument(path, true, false);
+        if (document)
+            document->ShowEditor();
+        opened.done = opened.document = document != nullptr;
         return opened;
     }
     PendingSubsystem(FileKindName(kind), "OpenFileByType");

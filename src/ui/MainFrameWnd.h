@@ -232,6 +232,8 @@ public:
     // (ui/ports/ShotBoxDisplay.h); nothing without the engine.
     void ToggleShotBox();
     void ToggleMacroSecondDisplay();
+    // ID_MACROS_ENABLED: macros switched off or on (checked while on).
+    void ToggleMacrosEnabled();
     // ID_HTML_BROWSER_WINDOW: the HTML browser's document, opened when there
     // is none, its frame restored and on top (ui/ports/HtmlBrowser.h).
     void OnHtmlBrowserWindow();

@@ -64,6 +64,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_EDIT_FIND, Map::Run<&CMainFrameWnd::OnEditFind>),
         Map::Row(ID_WINDOW_MACROS, Map::Run<&CMainFrameWnd::ToggleShotBox>),
         Map::Row(ID_MACRO_SECOND_DISPLAY, Map::Run<&CMainFrameWnd::ToggleMacroSecondDisplay>),
+        Map::Row(ID_MACROS_ENABLED, Map::Run<&CMainFrameWnd::ToggleMacrosEnabled>),
         Map::Row(ID_HTML_BROWSER_WINDOW, Map::Run<&CMainFrameWnd::OnHtmlBrowserWindow>),
         Map::Row(ID_RESET_WINDOW_LAYOUT, Map::Run<&CMainFrameWnd::OnResetWindowLayout>),
         Map::Row(ID_IMPORT_FROM_STILL_STORE, Map::Run<&CMainFrameWnd::OnImportFromStillStore>),
@@ -185,6 +186,13 @@ void CMainFrameWnd::ToggleMacroSecondDisplay()
     orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>();
     if (macros && macros->IsMacroEngineAvailable())
         macros->SetSecondDisplayOption(!macros->GetSecondDisplayOption());
+}
+
+void CMainFrameWnd::ToggleMacrosEnabled()
+{
+    orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>();
+    if (macros && macros->IsMacroEngineAvailable())
+        macros->SetMacrosEnabled(!macros->AreMacrosEnabled());
 }
 
 void CMainFrameWnd::OnHtmlBrowserWindow()

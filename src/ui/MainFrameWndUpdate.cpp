@@ -127,6 +127,7 @@ std::span<const CMainFrameWnd::CommandMap::UpdateRow> CMainFrameWnd::UpdateRows(
         Map::Update(ID_SHOW_SELECTION_GUIDES, Map::State<&CMainFrameWnd::UpdateSelectionGuides>),
         Map::Update(ID_WINDOW_MACROS, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
         Map::Update(ID_MACRO_SECOND_DISPLAY, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
+        Map::Update(ID_MACROS_ENABLED, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
         Map::Update(ID_HTML_BROWSER_WINDOW, Map::State<&CMainFrameWnd::UpdateHtmlBrowserWindow>),
         Map::Update(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::State<&CMainFrameWnd::UpdateConditionalTransitions>),
     };
@@ -186,7 +187,10 @@ void CMainFrameWnd::UpdateMacroDisplay(uint32_t command, orvia::cmd::CommandStat
         state.removed = true;
         return;
     }
-    state.checked = command == ID_WINDOW_MACROS ? macros->IsShotBoxShown() : macros->GetSecondDisplayOption();
+    if (command == ID_MACROS_ENABLED)
+        state.checked = macros->AreMacrosEnabled();
+    else
+        state.checked = command == ID_WINDOW_MACROS ? macros->IsShotBoxShown() : macros->GetSecondDisplayOption();
 }
 
 void CMainFrameWnd::UpdateConditionalTransitions(orvia::cmd::CommandState& state) const

@@ -98,6 +98,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
+                                                   {orvia::cmd::ID_MACROS_ENABLED, "Macros &Enabled"},
                                                    {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"},
                                                    {orvia::cmd::ID_WINDOW_CONDITIONAL_TRANSITIONS,
                                                     "&Conditional Transitions..."},
@@ -120,6 +121,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                  || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR
                                  || command == orvia::cmd::ID_WINDOW_MACROS
                                  || command == orvia::cmd::ID_MACRO_SECOND_DISPLAY
+                                 || command == orvia::cmd::ID_MACROS_ENABLED
                                  || command == orvia::cmd::ID_HTML_BROWSER_WINDOW);
         }
     }

@@ -48,8 +48,11 @@ public:
     void ShowShotBox(bool show) override { shown = show; }
     bool GetSecondDisplayOption() const override { return second; }
     void SetSecondDisplayOption(bool on) override { second = on; }
+    bool AreMacrosEnabled() const override { return enabled; }
+    void SetMacrosEnabled(bool on) override { enabled = on; }
     bool shown = false;
     bool second = true;
+    bool enabled = true;
 };
 
 class CommandsStillStore : public orvia::ui::IStillStoreImport
@@ -159,9 +162,18 @@ TEST(MainFrameCommands, CanvasViewFirstTheUpdateTableAndTheUsLayoutsAltKeys)
         EXPECT_TRUE(macros.shown);
         EXPECT_FALSE(macros.second);
         EXPECT_TRUE(CommandsMenuItem(windowMenu, orvia::cmd::ID_WINDOW_MACROS)->isChecked());
+        // Macros switched off and on again, the check mark following.
+        ASSERT_NE(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACROS_ENABLED), nullptr);
+        EXPECT_TRUE(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACROS_ENABLED)->isChecked());
+        EXPECT_TRUE(window->GetMenuBar()->Choose(windowMenu, orvia::cmd::ID_MACROS_ENABLED));
+        EXPECT_FALSE(macros.enabled);
+        EXPECT_FALSE(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACROS_ENABLED)->isChecked());
+        EXPECT_TRUE(window->GetMenuBar()->Choose(windowMenu, orvia::cmd::ID_MACROS_ENABLED));
+        EXPECT_TRUE(macros.enabled);
     }
     EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_WINDOW_MACROS), nullptr);
     EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACRO_SECOND_DISPLAY), nullptr);
+    EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACROS_ENABLED), nullptr);
 
     // The HTML browser's window, opened from the menu, checks its item.
     QAction* browser = CommandsMenuItem(windowMenu, orvia::cmd::ID_HTML_BROWSER_WINDOW);

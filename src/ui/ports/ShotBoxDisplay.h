@@ -2,14 +2,15 @@
 
 // IShotBoxDisplay: the macro engine's display as the main window's Window
 // menu reaches it: the macro shot box shown or hidden (command
-// ID_WINDOW_MACROS) and the engine's second display option (command
-// ID_MACRO_SECOND_DISPLAY). While the engine is there the items are checked
-// by these states; without it they leave their menu.
+// ID_WINDOW_MACROS), the engine's second display option (command
+// ID_MACRO_SECOND_DISPLAY) and macros switched on and off (command
+// ID_MACROS_ENABLED). While the engine is there the items are checked by
+// these states; without it they leave their menu.
 //
-// A service of the macro host; without it (not built yet) the items are
-// removed and the commands do nothing.
+// A service of the macro subsystem; without it the items are removed and
+// the commands do nothing.
 //
-// Implemented by: the macro host, not built yet
+// Implemented by: src/macros/shotbox/MacroShotBoxWindow.h
 
 namespace orvia::ui {
 
@@ -23,6 +24,8 @@ public:
     virtual void ShowShotBox(bool show) = 0;
     virtual bool GetSecondDisplayOption() const = 0;
     virtual void SetSecondDisplayOption(bool on) = 0;
+    virtual bool AreMacrosEnabled() const = 0;
+    virtual void SetMacrosEnabled(bool on) = 0;
 };
 
 } // namespace orvia::ui

@@ -1,0 +1,85 @@
+#include "macros/shotbox/MacroShotBoxWindow.h"
+
+#include "macros/document/MacroDocTemplate.h"
+#include "macros/library/MacroLibrary.h"
+#include "macros/shotbox/MacroShotBox.h"
+#include "macros/shotbox/MacroShotBoxFrame.h"
+#include "macros/state/MacroCodes.h"
+#include "macros/state/MacroHost.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <QMdiArea>
+
+namespace orvia::macros {
+
+CMacroShotBoxWindow::CMacroShotBoxWindow(CMacroHost& host) : m_host(host) {}
+
+CMacroShotBoxWindow::~CMacroShotBoxWindow()
+{
+    DestroyShotBox();
+}
+
+CMacroShotBox* CMacroShotBoxWindow::ShotBox() const
+{
+    return m_frame ? dynamic_cast<CMacroShotBox*>(m_frame->widget()) : nullptr;
+}
+
+int32_t CMacroShotBoxWindow::CreateShotBox()
+{
+    if (ShotBox())
+        return kMacroOk;
+    auto* frame = new CMacroShotBoxFrame;
+    auto* shotBox = new CMacroShotBox(frame);
+    frame->setWidget(shotBox);
+    if (m_area)
+        m_area->addSubWindow(frame);
+    frame->hide();
+    m_frame = frame;
+    if (Service<CMacroShotBox>() != shotBox) {
+        // Another shot box is the program's already.
+        DestroyShotBox();
+        return kMacroOutOfMemory;
+    }
+    if (CMacroDocTemplate* documents = Service<CMacroDocTemplate>()) {
+        for (CScriptEditorDoc* document : documents->Documents())
+            shotBox->Library().AddDocument(document);
+    }
+    return kMacroOk;
+}
+
+void CMacroShotBoxWindow::DestroyShotBox()
+{
+    delete m_frame.data();
+    m_frame = nullptr;
+}
+
+bool CMacroShotBoxWindow::IsMacroEngineAvailable() const
+{
+    return m_host.ScriptSite() != nullptr;
+}
+
+bool CMacroShotBoxWindow::IsShotBoxShown() const
+{
+    return m_frame && m_frame->isVisible();
+}
+
+void CMacroShotBoxWindow::ShowShotBox(bool show)
+{
+    if (!m_host.ScriptSite() || !m_host.AreMacrosEnabled())
+        return;
+    if (!ShotBox() && (!show || CreateShotBox() != kMacroOk))
+        return;
+    ShotBox()->ActivateShotBoxFrame(show);
+}
+
+bool CMacroShotBoxWindow::AreMacrosEnabled() const
+{
+    return m_host.AreMacrosEnabled();
+}
+
+void CMacroShotBoxWindow::SetMacrosEnabled(bool on)
+{
+    m_host.SetMacrosEnabled(on);
+}
+
+} // namespace orvia::macros
