@@ -171,9 +171,13 @@ TEST(MainFrameCommands, CanvasViewFirstTheUpdateTableAndTheUsLayoutsAltKeys)
         EXPECT_TRUE(window->GetMenuBar()->Choose(windowMenu, orvia::cmd::ID_MACROS_ENABLED));
         EXPECT_TRUE(macros.enabled);
     }
-    EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_WINDOW_MACROS), nullptr);
-    EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACRO_SECOND_DISPLAY), nullptr);
-    EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACROS_ENABLED), nullptr);
+    {
+        // Without the macro engine's display the items leave the menu.
+        orvia::ScopedService<orvia::ui::IShotBoxDisplay> none(nullptr);
+        EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_WINDOW_MACROS), nullptr);
+        EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACRO_SECOND_DISPLAY), nullptr);
+        EXPECT_EQ(CommandsMenuItem(windowMenu, orvia::cmd::ID_MACROS_ENABLED), nullptr);
+    }
 
     // The HTML browser's window, opened from the menu, checks its item.
     QAction* browser = CommandsMenuItem(windowMenu, orvia::cmd::ID_HTML_BROWSER_WINDOW);

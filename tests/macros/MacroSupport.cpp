@@ -2,6 +2,7 @@
 
 #include "platform/prompt/PromptService.h"
 #include "platform/threads/UiThread.h"
+#include "support/WidgetApplication.h"
 
 #include <QCoreApplication>
 
@@ -70,15 +71,10 @@ const CDispatchMap& CMacroTestRoot::DispatchMap() const
 
 void EnsureMacroTestApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "macros";
-    static char* argv[] = {name, nullptr};
-    // Kept to the process's end: destroyed with the statics it would outlive
-    // the objects it still refers to.
-    new QCoreApplication(argc, argv);
-    UiThread::Initialize();
+    // A widget application: the macro documents' editors and the shot box
+    // need one, and a process has only one application.
+    if (!QCoreApplication::instance())
+        WidgetApplication();
 }
 
 } // namespace orvia::test

@@ -20,6 +20,22 @@ QString EditorMacroText(const QPlainTextEdit& edit)
     return text;
 }
 
+QString WithCrLfBreaks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar unit = text.at(at);
+        if (unit == QLatin1Char('\r') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\n'))
+            continue;
+        if (unit == QLatin1Char('\r') || unit == QLatin1Char('\n'))
+            out += kEditLineBreak;
+        else
+            out += unit;
+    }
+    return out;
+}
+
 qsizetype EditorMacroLength(const QPlainTextEdit& edit)
 {
     const QTextDocument* document = edit.document();

@@ -12,6 +12,9 @@ class QPlainTextEdit;
 namespace orvia::macros {
 
 QString EditorMacroText(const QPlainTextEdit& edit);
+// The text with every line break (CR LF, lone CR, lone LF) as CR LF, as an
+// editor keeps it.
+QString WithCrLfBreaks(const QString& text);
 qsizetype EditorMacroLength(const QPlainTextEdit& edit);
 // The editor's cursor position of a text offset.
 int EditorPosition(const QPlainTextEdit& edit, qsizetype offset);

@@ -253,9 +253,7 @@ bool CScriptEditorDoc::OnOpenDocument(const QString& path)
         // A refused header was told; the document stays empty.
         ReadHeaderForm(file.readAll());
     }
-    if (QFileInfo(m_path).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(), Qt::CaseInsensitive) != 0
-        || m_path.isEmpty())
-        m_path = path;
+    m_path = path;
     const int32_t result = RegisterMacroDocument(this);
     m_state.textStamp = 0;
     m_state.syncStamp = 0;

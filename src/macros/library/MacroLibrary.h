@@ -140,6 +140,9 @@ private:
     int32_t ResetEngine();
     int32_t ParseText(CScriptEditorDoc* document, const QString& text, const QStringList& discoveredNames,
                       const Progress& progress, int32_t result);
+    int32_t WriteProcedureParts(CScriptEditorDoc* document, QPlainTextEdit* edit, CProcedureData* procedure,
+                                std::unique_ptr<CProcedureData>& made, const QString& newName, bool renamed,
+                                const QString& description, const QString& icon, uint32_t hotKey, const QString& code);
     int32_t StartNewProcedure(CScriptEditorDoc* document, QPlainTextEdit* edit, std::unique_ptr<CProcedureData>& made);
     // Runs `work` with a progress window over the shot box (none without widgets).
     void ProgressOver(const std::function<void(const Progress&)>& work);

@@ -11,6 +11,7 @@
 #include "macros/text/MacroLineScanner.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace orvia::macros {
 
@@ -100,7 +101,8 @@ int32_t CMacroLibrary::UpdateElement(CScriptEditorDoc* document, CProcedureData&
     if (expectedLines > 0 && element->lineCount != expectedLines)
         return kMacroBadArgument;
     QString formatted;
-    const int32_t newLines = FormatPrefixedLines(prefix, text, &formatted);
+    // The editor keeps every line break as CR LF; so do the spans.
+    const int32_t newLines = FormatPrefixedLines(prefix, edit ? WithCrLfBreaks(text) : text, &formatted);
     if (expectedLines > 0 && newLines != expectedLines)
         return kMacroBadArgument;
     if (edit) {
@@ -175,8 +177,7 @@ int32_t CMacroLibrary::WriteMacroElements(CScriptEditorDoc* document, const QStr
     }
     if (!procedure)
         return kMacroNotFound;
-    const bool isNew = made != nullptr;
-    const bool renamed = isNew || newName != oldName;
+    const bool renamed = made != nullptr || newName != oldName;
     if (renamed) {
         if ((FindProcedure(document, newName) && FindProcedure(document, newName) != procedure)
             || FindReserved(document, newName))
@@ -185,6 +186,23 @@ int32_t CMacroLibrary::WriteMacroElements(CScriptEditorDoc* document, const QStr
             return kMacroInvalidName;
     }
     QPlainTextEdit* edit = document->EditControl();
+    // The whole write is one step of the editor's undo.
+    QTextCursor undoStep = edit ? QTextCursor(edit->document()) : QTextCursor();
+    if (edit)
+        undoStep.beginEditBlock();
+    const int32_t result = WriteProcedureParts(document, edit, procedure, made, newName, renamed, description, icon,
+                                               hotKey, code);
+    if (edit)
+        undoStep.endEditBlock();
+    return result;
+}
+
+int32_t CMacroLibrary::WriteProcedureParts(CScriptEditorDoc* document, QPlainTextEdit* edit, CProcedureData* procedure,
+                                           std::unique_ptr<CProcedureData>& made, const QString& newName, bool renamed,
+                                           const QString& description, const QString& icon, uint32_t hotKey,
+                                           const QString& code)
+{
+    const bool isNew = made != nullptr;
     if (isNew)
         StartNewProcedure(document, edit, made);
     // Undoes a half-made new procedure.

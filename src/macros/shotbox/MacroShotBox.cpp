@@ -253,6 +253,8 @@ int32_t CMacroShotBox::AddEntry(CScriptEditorDoc* document, const QString& name,
     m_entries.push_back(std::move(entry));
     m_list->setCurrentItem(item);
     m_selected = m_list->indexOfTopLevelItem(item);
+    // The editors do not show the new selection: nothing of theirs is its.
+    m_committed = true;
     m_filling = filling;
     return kMacroOk;
 }

@@ -4,6 +4,7 @@
 #include "macros/shotbox/MacroShotBox.h"
 
 #include "core/errors/ErrorBoxes.h"
+#include "macros/document/MacroEditText.h"
 #include "macros/document/ScriptEditorDoc.h"
 #include "macros/library/MacroClock.h"
 #include "macros/library/MacroLibrary.h"
@@ -93,8 +94,8 @@ void CMacroShotBox::CommitEdits()
         return;
     CShotBoxEntry* entry = EntryAt(m_selected);
     if (entry) {
-        entry->description = m_description->toPlainText();
-        entry->code = m_script->toPlainText();
+        entry->description = WithCrLfBreaks(m_description->toPlainText());
+        entry->code = WithCrLfBreaks(m_script->toPlainText());
         entry->name = m_nameEdit->text();
         if (entry->savedName.isEmpty()) {
             const bool filling = m_filling;

@@ -21,7 +21,6 @@ constexpr int kHotKeyLastFunctionKey = 135;
 constexpr int kHotKeyFunctionBase = 111;
 constexpr int kHotKeyFirstPadDigit = 96;
 constexpr int kHotKeyLastPadDigit = 105;
-constexpr int kHotKeyFirstPadOperator = 106;
 constexpr int kHotKeyLastPadOperator = 111;
 
 struct HotKeyName

@@ -1,0 +1,120 @@
+// Macro files reached from the program: the start-up "Orvia.orv" in the
+// data folder runs its auto-run macro (its status logged) and the shot box
+// lists the file's macros; File Open of an ".omx" file shows it in the
+// script editor and its macros join the shot box; Window > Macros shows the
+// "Macros" window and closing it only hides it; the macros on/off command.
+
+#include "app/OrviaApp.h"
+#include "document/commands/CommandIds.h"
+#include "macros/document/MacroDocTemplate.h"
+#include "macros/document/ScriptEditorDoc.h"
+#include "macros/document/ScriptEditorFrame.h"
+#include "macros/shotbox/MacroShotBox.h"
+#include "macros/shotbox/ShotBoxEntry.h"
+#include "macros/state/MacroHost.h"
+#include "platform/paths/PathService.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/MainFrameWnd.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string kStartupMacros = "'M01  !!! DO NOT EDIT THE FIRST 4 LINES OF THIS FILE !!!\r\n"
+                                   "'CHARSET:ANSI\r\n"
+                                   "'ONLOAD:Hello\r\n"
+                                   "'RESET:NO\r\n"
+                                   "Sub Hello\r\n"
+                                   "'DESC:Says hello\r\n"
+                                   "'ICON:GREEN\r\n"
+                                   "'HKEY:Ctrl+F5\r\n"
+                                   "Orvia.Status = \"Hello from Orvia.orv\"\r\n"
+                                   "End Sub\r\n"
+                                   "\r\n"
+                                   "Sub Second\r\n"
+                                   "End Sub\r\n";
+
+TEST(MacroDocumentsApp, StartupRunsOrviaOrvAndTheShotBoxListsItsMacros)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    const std::filesystem::path data = orvia::PathService::Instance().DataFolder();
+    std::filesystem::create_directories(data);
+    orvia::test::writeFile((data / "Orvia.orv").string(), kStartupMacros);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::PromptService::Instance().SetHeadless(true);
+
+    EXPECT_EQ(log.Count("SplashScreen", "Searching for Orvia.orv macro file..."), 1u);
+    EXPECT_EQ(log.Count("Main", "Executing macro Hello"), 1u);
+    EXPECT_EQ(log.Count("StatusText", "Hello from Orvia.orv"), 1u);
+
+    auto* shotBox = orvia::Service<orvia::macros::CMacroShotBox>();
+    ASSERT_NE(shotBox, nullptr) << "the shot box is made at start-up";
+    int index = -1;
+    const orvia::macros::CShotBoxEntry* hello = shotBox->FindEntry(QStringLiteral("Hello"), &index);
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(hello->description, QStringLiteral("Says hello\r\n"));
+    EXPECT_EQ(hello->icon, 2);
+    EXPECT_EQ(hello->hotKey, 0x20074u);
+    EXPECT_EQ(hello->code, QStringLiteral("Orvia.Status = \"Hello from Orvia.orv\"\r\n"));
+    EXPECT_NE(shotBox->FindEntry(QStringLiteral("Second")), nullptr);
+
+    // Window > Macros shows the window; closing it hides it.
+    CMainFrameWnd* window = app.GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* frame = dynamic_cast<QMdiSubWindow*>(shotBox->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Macros"));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_WINDOW_MACROS));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(window->IsCommandChecked(orvia::cmd::ID_WINDOW_MACROS));
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(orvia::Service<orvia::macros::CMacroShotBox>(), shotBox);
+
+    // File Open of a macro file: the editor shows it, the shot box lists it.
+    orvia::test::TempDir folder;
+    const std::string omx = folder.file("Extra.omx");
+    orvia::test::writeFile(omx, "Sub Extra\r\nOrvia.Status = \"extra\"\r\nEnd Sub\r\n");
+    EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(omx), false), COrviaApp::OpenResult::Document);
+    auto* documents = orvia::Service<orvia::macros::CMacroDocTemplate>();
+    ASSERT_NE(documents, nullptr);
+    orvia::macros::CScriptEditorDoc* extra = documents->FindOpen(QString::fromStdString(omx));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_TRUE(extra->Frame()->isVisible());
+    EXPECT_NE(shotBox->FindEntry(QStringLiteral("Extra")), nullptr);
+
+    // Macros switched off and on from the main window, the item checked.
+    auto* host = orvia::Service<orvia::macros::CMacroHost>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(window->IsCommandChecked(orvia::cmd::ID_MACROS_ENABLED));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_MACROS_ENABLED));
+    EXPECT_FALSE(host->AreMacrosEnabled());
+    EXPECT_FALSE(window->IsCommandChecked(orvia::cmd::ID_MACROS_ENABLED));
+    EXPECT_EQ(host->ExecuteStatement(QStringLiteral("Hello")), static_cast<int32_t>(0xA001F203u));
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_MACROS_ENABLED));
+    EXPECT_EQ(host->ExecuteStatement(QStringLiteral("Extra")), 0);
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::macros::CMacroShotBox>(), nullptr) << "the shot box goes with the program";
+}
+
+} // namespace
