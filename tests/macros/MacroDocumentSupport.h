@@ -42,6 +42,7 @@ public:
         return 0;
     }
     void ShowGlobals() override { ++globalsShown; }
+    void HoldEntryOrder(bool hold) override { holding = hold; }
     int32_t PromptSaveDocuments(const std::vector<macros::CScriptEditorDoc*>& documents) override
     {
         prompted = documents;
@@ -59,6 +60,7 @@ public:
     int32_t promptAnswer = 0;
     int globalsShown = 0;
     bool recording = false;
+    bool holding = false;
 };
 
 class MacroDocumentFixture

@@ -29,6 +29,8 @@ public:
     virtual int32_t AddEntry(CScriptEditorDoc* document, const QString& name, const QString& description,
                              const QString& icon, int32_t hotKeyId, uint32_t hotKey, const QString& code) = 0;
     virtual void ShowGlobals() = 0;
+    // Around a run of offers: the list is put in order once, at the end.
+    virtual void HoldEntryOrder(bool hold) = 0;
     // Asks to save the documents (and the macros without one) and closes
     // the documents: 0, or kMacroAborted when the operator cancelled.
     virtual int32_t PromptSaveDocuments(const std::vector<CScriptEditorDoc*>& documents) = 0;

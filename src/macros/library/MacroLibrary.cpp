@@ -218,6 +218,7 @@ void CMacroLibrary::PublishToShotBox(CScriptEditorDoc* document)
     else
         m_newMacroId = kFirstNewMacroId;
     std::vector<CScriptEditorDoc*> noted;
+    m_owner->HoldEntryOrder(true);
     for (const auto& procedure : m_procedures) {
         const CProcedureElement* sub = procedure->FindElement(QStringLiteral("SUB0"));
         if (!sub)
@@ -233,6 +234,7 @@ void CMacroLibrary::PublishToShotBox(CScriptEditorDoc* document)
         if (std::find(noted.begin(), noted.end(), procedure->Document()) == noted.end())
             noted.push_back(procedure->Document());
     }
+    m_owner->HoldEntryOrder(false);
     for (CScriptEditorDoc* held : noted) {
         if (held && held->Data().syncStamp < held->Data().textStamp)
             held->Data().syncStamp = held->Data().textStamp;

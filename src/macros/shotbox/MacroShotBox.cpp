@@ -39,6 +39,8 @@ constexpr int kShotBoxMacroWidth = 80;
 constexpr int kShotBoxHotKeyWidth = 60;
 constexpr int kShotBoxFileWidth = 400;
 constexpr int kShotBoxEntryRole = Qt::UserRole + 1;
+// The characters of a name that count when names are compared.
+constexpr qsizetype kShotBoxNameLimit = 255;
 
 QToolButton* MakeShotBoxButton(QWidget* parent, const char* text, const char* tip)
 {
@@ -186,11 +188,26 @@ int CMacroShotBox::IndexOfEntry(const CShotBoxEntry* entry) const
     return -1;
 }
 
+void CMacroShotBox::HoldEntryOrder(bool hold)
+{
+    if (hold) {
+        m_list->setSortingEnabled(false);
+        return;
+    }
+    m_list->setSortingEnabled(true);
+    m_list->sortByColumn(kShotBoxMacroColumn, Qt::AscendingOrder);
+    // The selection follows its item to its place.
+    if (m_selected >= 0)
+        m_selected = m_list->indexOfTopLevelItem(m_list->currentItem());
+}
+
 CShotBoxEntry* CMacroShotBox::FindEntry(const QString& name, int* index) const
 {
+    const QStringView wanted = QStringView(name).left(kShotBoxNameLimit);
     for (int at = 0; at < EntryCount(); ++at) {
         const QTreeWidgetItem* item = m_list->topLevelItem(at);
-        if (item->text(kShotBoxMacroColumn).left(255).compare(name.left(255), Qt::CaseInsensitive) == 0) {
+        const QString shown = item->text(kShotBoxMacroColumn);
+        if (QStringView(shown).left(kShotBoxNameLimit).compare(wanted, Qt::CaseInsensitive) == 0) {
             if (index)
                 *index = at;
             return EntryOf(item);

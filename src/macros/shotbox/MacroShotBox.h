@@ -90,6 +90,7 @@ public:
     // selected, the lines after it still read.
     void LoadGlobals();
     void ShowGlobals() override;
+    void HoldEntryOrder(bool hold) override;
 
     // ---- commands ----
     // Clear and Reset: after their question, every macro document closed,
