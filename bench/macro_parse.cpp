@@ -5,8 +5,8 @@
 
 #include "OffscreenApplication.h"
 
-#include "macros/document/MacroDocTemplate.h"
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "macros/site/ScriptSite.h"

@@ -12,7 +12,7 @@
 
 #include "FuzzSupport.h"
 
-#include "macros/document/MacroFileForm.h"
+#include "macros/editor/MacroFileForm.h"
 #include "platform/codepages/CodePage.h"
 
 #include <QByteArray>

@@ -15,8 +15,8 @@
 
 #include "FuzzSupport.h"
 
-#include "macros/document/MacroDocTemplate.h"
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/site/ScriptSite.h"
 #include "macros/state/MacroHost.h"

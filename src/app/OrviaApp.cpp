@@ -1,5 +1,5 @@
 #include "app/OrviaApp.h"
-#include "macros/document/MacroDocTemplate.h"
+#include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/shotbox/MacroShotBoxWindow.h"
 #include "macros/state/MacroHost.h"

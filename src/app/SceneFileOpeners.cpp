@@ -2,8 +2,8 @@
 #include "app/OrviaApp.h"
 #include "app/swf/FlashFileDumper.h"
 
-#include "macros/document/MacroDocTemplate.h"
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/ProfileWindow.h"
 #include "models3d/fbx/FBXParser.h"

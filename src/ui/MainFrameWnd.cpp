@@ -24,6 +24,7 @@
 #include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/PluginMenuItems.h"
 #include "ui/ports/RendererHardware.h"
+#include "ui/ports/ShotBoxDisplay.h"
 #include "ui/ports/SqueezeLibrary.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainMenuBar.h"
@@ -576,6 +577,11 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
     }
     if (document)
         document->SetModified(false);
+    if (orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>();
+        macros && !macros->MayCloseProgram()) {
+        undoClose();
+        return;
+    }
     if (m_fileDialogOpen) {
         prompts.Prompt(orvia::PromptRequest::FromType(QStringLiteral("Please close the file selection dialog"),
                                                       orvia::MB_OK | orvia::MB_ICONEXCLAMATION | orvia::MB_TOPMOST));

@@ -11,7 +11,7 @@
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
-#include "macros/ports/MacroShotBox.h"
+#include "macros/ports/ShotBoxRecording.h"
 #include "macros/state/MacroCodes.h"
 #include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"

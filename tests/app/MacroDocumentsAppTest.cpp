@@ -2,19 +2,22 @@
 // data folder runs its auto-run macro (its status logged) and the shot box
 // lists the file's macros; File Open of an ".omx" file shows it in the
 // script editor and its macros join the shot box; Window > Macros shows the
-// "Macros" window and closing it only hides it; the macros on/off command.
+// "Macros" window and closing it only hides it; the macros on/off command;
+// the main window's close asks for a changed macro file.
 
 #include "app/OrviaApp.h"
 #include "document/commands/CommandIds.h"
-#include "macros/document/MacroDocTemplate.h"
-#include "macros/document/ScriptEditorDoc.h"
-#include "macros/document/ScriptEditorFrame.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
+#include "macros/editor/ScriptEditorFrame.h"
+#include "macros/editor/ScriptEditorView.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "macros/shotbox/ShotBoxEntry.h"
 #include "macros/state/MacroHost.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/MainFrameWnd.h"
@@ -26,6 +29,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -112,6 +116,22 @@ TEST(MacroDocumentsApp, StartupRunsOrviaOrvAndTheShotBoxListsItsMacros)
     EXPECT_EQ(host->ExecuteStatement(QStringLiteral("Hello")), static_cast<int32_t>(0xA001F203u));
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_MACROS_ENABLED));
     EXPECT_EQ(host->ExecuteStatement(QStringLiteral("Extra")), 0);
+
+    // The main window's close asks for the changed macro file: Cancel keeps
+    // the program running, Yes saves the file and the program closes.
+    orvia::PromptService::Instance().SetHeadless(false);
+    extra->EditView()->moveCursor(QTextCursor::End);
+    extra->EditView()->insertPlainText(QStringLiteral("' changed"));
+    const QString question = QStringLiteral("Save changes to %1?").arg(QString::fromStdString(omx));
+    auto cancel = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDCANCEL);
+    orvia::PromptService::Instance().SetPresenter(cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(cancel->texts.contains(question)) << cancel->texts.join(QStringLiteral(" | ")).toStdString();
+    auto yes = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDYES);
+    orvia::PromptService::Instance().SetPresenter(yes);
+    EXPECT_TRUE(window->close());
+    orvia::PromptService::Instance().SetPresenter(nullptr);
+    EXPECT_EQ(orvia::test::readFile(omx), "Sub Extra\r\nOrvia.Status = \"extra\"\r\nEnd Sub\r\n' changed");
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::macros::CMacroShotBox>(), nullptr) << "the shot box goes with the program";

@@ -50,6 +50,7 @@ public:
     void SetSecondDisplayOption(bool on) override { second = on; }
     bool AreMacrosEnabled() const override { return enabled; }
     void SetMacrosEnabled(bool on) override { enabled = on; }
+    bool MayCloseProgram() override { return true; }
     bool shown = false;
     bool second = true;
     bool enabled = true;

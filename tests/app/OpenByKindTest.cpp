@@ -174,7 +174,6 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         const char* line;
     } rows[] = {
         {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
-        {"open.omx", "macro file is not built yet: OpenFileByType does nothing"},
         {"areas.saf", "The safe title could not be recalled from"},
         {"squeezeback.ini", "squeezeback settings is not built yet: OpenFileByType does nothing"},
         {"page.htm", "No main window to open an HTML document in"},
@@ -186,6 +185,13 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         const size_t before = log.Count("Main", row.line);
         EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(path), false), COrviaApp::OpenResult::Nothing);
         EXPECT_EQ(log.Count("Main", row.line), before + 1);
+    }
+    // A macro file opens in the script editor: a document of its own.
+    {
+        const std::string path = dir.file("open.omx");
+        std::ofstream(path, std::ios::binary) << "' a comment";
+        EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(path), false), COrviaApp::OpenResult::Document);
+        EXPECT_EQ(log.Count("Main", "macro file is not built yet"), 0u);
     }
     // Playlists find no main window to open in.
     for (const char* file : {"show.ply", "show.cpl"}) {

@@ -1,6 +1,6 @@
 #include "macros/MacroDocumentSupport.h"
 
-#include "macros/document/MacroFileForm.h"
+#include "macros/editor/MacroFileForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>

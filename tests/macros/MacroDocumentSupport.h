@@ -7,8 +7,8 @@
 // that keeps what the catalogue tells it.
 
 #include "macros/MacroSupport.h"
-#include "macros/document/MacroDocTemplate.h"
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroCatalogueOwner.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 // empty and unreadable files.
 
 #include "macros/MacroDocumentSupport.h"
-#include "macros/document/MacroFileForm.h"
+#include "macros/editor/MacroFileForm.h"
 #include "macros/state/MacroCodes.h"
 #include "platform/prompt/PromptCollector.h"
 

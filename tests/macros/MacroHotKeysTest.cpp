@@ -2,7 +2,7 @@
 
 #include "macros/MacroSupport.h"
 #include "macros/state/MacroCodes.h"
-#include "macros/text/MacroHotKeys.h"
+#include "macros/grammar/MacroHotKeys.h"
 
 #include <gtest/gtest.h>
 

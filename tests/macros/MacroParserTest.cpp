@@ -6,7 +6,7 @@
 #include "macros/MacroDocumentSupport.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/state/MacroCodes.h"
-#include "macros/text/MacroLineScanner.h"
+#include "macros/grammar/MacroLineScanner.h"
 
 #include <regex.h>
 

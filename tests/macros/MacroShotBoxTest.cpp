@@ -39,6 +39,11 @@ public:
     std::shared_ptr<orvia::test::AnsweringPresenter> presenter;
 };
 
+bool ShotBoxIconShown(const CMacroShotBox& shotBox, int index)
+{
+    return !shotBox.List()->topLevelItem(index)->icon(0).isNull();
+}
+
 QStringList ShotBoxNames(const CMacroShotBox& shotBox)
 {
     QStringList names;
@@ -83,8 +88,8 @@ TEST(MacroShotBox, DuplicatesOfOneDocumentAreRefusedAndOthersReplaced)
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->savedName.isEmpty());
     EXPECT_EQ(shotBox.List()->topLevelItem(index)->text(2), QStringLiteral("[new]"));
-    EXPECT_EQ(shotBox.GetEntryCode(index), QStringLiteral("code"));
-    EXPECT_TRUE(shotBox.GetEntryCode(99).isEmpty());
+    EXPECT_EQ(fresh->code, QStringLiteral("code"));
+    EXPECT_EQ(shotBox.EntryAt(99), nullptr);
 }
 
 TEST(MacroShotBox, NewMacrosTakeTheFirstFreeNumber)
@@ -174,12 +179,12 @@ TEST(MacroShotBox, AnEditedMacroBlinksOnceASecond)
     shotBox.ChangeSettled();
     ASSERT_TRUE(shotBox.IsBlinking());
     EXPECT_EQ(CMacroShotBox::kBlinkIntervalMs, 1000);
-    const bool before = shotBox.IsIconShown(blink);
+    const bool before = ShotBoxIconShown(shotBox, blink);
     shotBox.BlinkTick();
-    EXPECT_NE(shotBox.IsIconShown(blink), before);
+    EXPECT_NE(ShotBoxIconShown(shotBox, blink), before);
     shotBox.BlinkTick();
-    EXPECT_EQ(shotBox.IsIconShown(blink), before);
-    EXPECT_TRUE(shotBox.IsIconShown(still));
+    EXPECT_EQ(ShotBoxIconShown(shotBox, blink), before);
+    EXPECT_TRUE(ShotBoxIconShown(shotBox, still));
 }
 
 TEST(MacroShotBox, EditsGoBackIntoTheDocumentText)

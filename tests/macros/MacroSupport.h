@@ -8,7 +8,7 @@
 // program's macro services.
 
 #include "automation/ports/MacroDispatchLinks.h"
-#include "macros/ports/MacroShotBox.h"
+#include "macros/ports/ShotBoxRecording.h"
 #include "macros/site/ScriptSite.h"
 #include "macros/state/MacroCodes.h"
 #include "macros/state/MacroHost.h"

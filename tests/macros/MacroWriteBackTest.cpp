@@ -3,7 +3,7 @@
 // the catalogue's updates held or skipped while a recording runs.
 
 #include "macros/MacroDocumentSupport.h"
-#include "macros/document/ScriptEditorView.h"
+#include "macros/editor/ScriptEditorView.h"
 #include "macros/library/MacroClock.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/state/MacroCodes.h"

@@ -3,8 +3,8 @@
 // or of one it does not (closed).
 
 #include "macros/MacroDocumentSupport.h"
-#include "macros/document/ScriptEditorFrame.h"
-#include "macros/document/ScriptEditorView.h"
+#include "macros/editor/ScriptEditorFrame.h"
+#include "macros/editor/ScriptEditorView.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "platform/prompt/PromptCollector.h"

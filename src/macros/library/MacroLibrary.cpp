@@ -2,9 +2,9 @@
 
 #include "core/errors/ErrorBoxes.h"
 #include "core/errors/MessageTexts.h"
-#include "macros/document/MacroFileForm.h"
-#include "macros/document/MacroDocTemplate.h"
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/MacroFileForm.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroCatalogueOwner.h"
 #include "macros/site/ScriptSite.h"
 #include "macros/state/MacroCodes.h"
@@ -281,34 +281,11 @@ CScriptEditorDoc* CMacroLibrary::GetDocument(int index) const
     return index >= 0 && index < DocumentCount() ? m_documents[static_cast<size_t>(index)] : nullptr;
 }
 
-int32_t CMacroLibrary::ProcedureLine(const CScriptEditorDoc* document, const QString& name) const
-{
-    const CProcedureData* procedure = FindProcedure(document, name);
-    const CProcedureElement* sub = procedure ? procedure->FindElement(QStringLiteral("SUB0")) : nullptr;
-    return sub ? sub->firstLine : -1;
-}
-
 int32_t CMacroLibrary::ProcedureOffset(const CScriptEditorDoc* document, const QString& name) const
 {
     const CProcedureData* procedure = FindProcedure(document, name);
     const CProcedureElement* sub = procedure ? procedure->FindElement(QStringLiteral("SUB0")) : nullptr;
     return sub ? sub->offset : -1;
-}
-
-int32_t CMacroLibrary::CodeLineToDocumentLine(const CScriptEditorDoc* document, const QString& name,
-                                              int32_t line) const
-{
-    const CProcedureData* procedure = FindProcedure(document, name);
-    const CProcedureElement* code = procedure ? procedure->FindElement(QStringLiteral("CODE")) : nullptr;
-    return code ? line + code->firstLine : -1;
-}
-
-int32_t CMacroLibrary::DocumentLineToCodeLine(const CScriptEditorDoc* document, const QString& name,
-                                              int32_t line) const
-{
-    const CProcedureData* procedure = FindProcedure(document, name);
-    const CProcedureElement* code = procedure ? procedure->FindElement(QStringLiteral("CODE")) : nullptr;
-    return code ? line - code->firstLine : -1;
 }
 
 } // namespace orvia::macros

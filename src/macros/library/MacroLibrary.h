@@ -115,13 +115,8 @@ public:
     bool ContainsDocument(const CScriptEditorDoc* document) const;
     CScriptEditorDoc* GetDocument(int index) const;
     int DocumentCount() const { return static_cast<int>(m_documents.size()); }
-    // The first line of a procedure's span (-1 when not found), and its offset.
-    int32_t ProcedureLine(const CScriptEditorDoc* document, const QString& name) const;
+    // The offset of a procedure's span (-1 when not found).
     int32_t ProcedureOffset(const CScriptEditorDoc* document, const QString& name) const;
-    // A line of a procedure's code as a line of the document and back; -1
-    // when the procedure or its code is missing.
-    int32_t CodeLineToDocumentLine(const CScriptEditorDoc* document, const QString& name, int32_t line) const;
-    int32_t DocumentLineToCodeLine(const CScriptEditorDoc* document, const QString& name, int32_t line) const;
     const std::vector<std::unique_ptr<CProcedureData>>& Procedures() const { return m_procedures; }
     const std::vector<CReserved>& Reserved() const { return m_reserved; }
     IMacroCatalogueOwner* Owner() const { return m_owner; }

@@ -3,9 +3,9 @@
 
 #include "macros/library/MacroLibrary.h"
 
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/state/MacroCodes.h"
-#include "macros/text/MacroLineScanner.h"
+#include "macros/grammar/MacroLineScanner.h"
 
 #include <regex.h>
 

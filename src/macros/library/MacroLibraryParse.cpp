@@ -3,11 +3,11 @@
 
 #include "macros/library/MacroLibrary.h"
 
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/site/ScriptSite.h"
 #include "macros/state/MacroCodes.h"
 #include "macros/state/MacroHost.h"
-#include "macros/text/MacroLineScanner.h"
+#include "macros/grammar/MacroLineScanner.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QElapsedTimer>

@@ -3,12 +3,12 @@
 
 #include "macros/library/MacroLibrary.h"
 
-#include "macros/document/MacroEditText.h"
-#include "macros/document/ScriptEditorDoc.h"
-#include "macros/document/ScriptEditorView.h"
+#include "macros/editor/MacroEditText.h"
+#include "macros/editor/ScriptEditorDoc.h"
+#include "macros/editor/ScriptEditorView.h"
 #include "macros/state/MacroCodes.h"
-#include "macros/text/MacroHotKeys.h"
-#include "macros/text/MacroLineScanner.h"
+#include "macros/grammar/MacroHotKeys.h"
+#include "macros/grammar/MacroLineScanner.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #include "macros/library/ProcedureElement.h"
 
-#include "macros/text/MacroHotKeys.h"
+#include "macros/grammar/MacroHotKeys.h"
 
 #include <utility>
 

@@ -1,12 +1,12 @@
 #include "macros/shotbox/MacroShotBox.h"
 
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroClock.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroIcons.h"
 #include "macros/shotbox/ShotBoxEntry.h"
 #include "macros/state/MacroCodes.h"
-#include "macros/text/MacroHotKeys.h"
+#include "macros/grammar/MacroHotKeys.h"
 #include "platform/services/ServiceSlot.h"
 
 #include "macros/state/MacroHost.h"
@@ -216,21 +216,9 @@ CShotBoxEntry* CMacroShotBox::FindEntry(const QString& name, int* index) const
     return nullptr;
 }
 
-QString CMacroShotBox::GetEntryCode(int index) const
-{
-    const CShotBoxEntry* entry = EntryAt(index);
-    return entry ? entry->code : QString();
-}
-
 void CMacroShotBox::ShowItemIcon(QTreeWidgetItem* item, const CShotBoxEntry& entry, bool shown)
 {
     item->setIcon(kShotBoxMacroColumn, shown ? MacroIconImage(entry.icon) : QIcon());
-}
-
-bool CMacroShotBox::IsIconShown(int index) const
-{
-    const QTreeWidgetItem* item = m_list->topLevelItem(index);
-    return item && !item->icon(kShotBoxMacroColumn).isNull();
 }
 
 int32_t CMacroShotBox::AddEntry(CScriptEditorDoc* document, const QString& name, const QString& description,

@@ -20,7 +20,7 @@
 // buttons stay disabled and a hot key is only shown.
 
 #include "macros/library/MacroCatalogueOwner.h"
-#include "macros/ports/MacroShotBox.h"
+#include "macros/ports/ShotBoxRecording.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -68,7 +68,6 @@ public:
     void RemoveDocumentEntries(CScriptEditorDoc* document) override;
     // Removes the entries without a document.
     void RemoveNewEntries();
-    QString GetEntryCode(int index) const;
     // A new macro "Macro<n>" with the time as its description, selected.
     void NewMacro();
     // Renames the selected entry; false (after telling) for a name another
@@ -111,7 +110,6 @@ public:
     // One blink: the altered entries' icons shown or hidden.
     void BlinkTick();
     bool IsBlinking() const { return m_blinking; }
-    bool IsIconShown(int index) const;
 
     // ---- IMacroShotBox ----
     bool IsRecording() const override { return m_recording; }

@@ -4,8 +4,8 @@
 #include "macros/shotbox/MacroShotBox.h"
 
 #include "core/errors/ErrorBoxes.h"
-#include "macros/document/MacroEditText.h"
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/MacroEditText.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroClock.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/ShotBoxEntry.h"

@@ -1,6 +1,7 @@
 #include "macros/shotbox/MacroShotBoxWindow.h"
 
-#include "macros/document/MacroDocTemplate.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "macros/shotbox/MacroShotBoxFrame.h"
@@ -75,6 +76,20 @@ void CMacroShotBoxWindow::ShowShotBox(bool show)
 bool CMacroShotBoxWindow::AreMacrosEnabled() const
 {
     return m_host.AreMacrosEnabled();
+}
+
+bool CMacroShotBoxWindow::MayCloseProgram()
+{
+    if (CMacroDocTemplate* documents = Service<CMacroDocTemplate>()) {
+        for (CScriptEditorDoc* document : documents->Documents()) {
+            // The shot box's edits go into the text before the question.
+            document->SyncIfStale();
+            if (!document->SaveModified())
+                return false;
+        }
+    }
+    m_host.SetClosing(true);
+    return true;
 }
 
 void CMacroShotBoxWindow::SetMacrosEnabled(bool on)

@@ -44,6 +44,7 @@ public:
     void SetSecondDisplayOption(bool on) override { m_secondDisplay = on; }
     bool AreMacrosEnabled() const override;
     void SetMacrosEnabled(bool on) override;
+    bool MayCloseProgram() override;
 
 private:
     CMacroHost& m_host;

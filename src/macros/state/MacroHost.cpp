@@ -2,7 +2,7 @@
 
 #include "core/errors/ErrorBoxes.h"
 #include "core/errors/MessageTexts.h"
-#include "macros/ports/MacroShotBox.h"
+#include "macros/ports/ShotBoxRecording.h"
 #include "macros/site/ScriptSite.h"
 #include "macros/state/MacroCodes.h"
 #include "platform/log/Logger.h"

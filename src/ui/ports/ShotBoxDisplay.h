@@ -26,6 +26,10 @@ public:
     virtual void SetSecondDisplayOption(bool on) = 0;
     virtual bool AreMacrosEnabled() const = 0;
     virtual void SetMacrosEnabled(bool on) = 0;
+    // The main window's close: each changed macro file asked to be saved
+    // (false when the operator cancelled); from then on the macro editors
+    // close for real.
+    virtual bool MayCloseProgram() = 0;
 };
 
 } // namespace orvia::ui

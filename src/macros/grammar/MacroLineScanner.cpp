@@ -1,4 +1,4 @@
-#include "macros/text/MacroLineScanner.h"
+#include "macros/grammar/MacroLineScanner.h"
 
 namespace orvia::macros {
 

@@ -6,7 +6,7 @@
 // "([^ ]*)" take the break too. Offsets and lengths count UTF-16 code
 // units, as the editor does; the expressions see the line as UTF-8.
 
-#include "macros/text/RegexExpr.h"
+#include "macros/grammar/RegexExpr.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "macros/document/ScriptEditorView.h"
+#include "macros/editor/ScriptEditorView.h"
 
-#include "macros/document/MacroEditText.h"
-#include "macros/document/ScriptEditorDoc.h"
+#include "macros/editor/MacroEditText.h"
+#include "macros/editor/ScriptEditorDoc.h"
 #include "platform/prompt/PromptService.h"
 
 #include <QFontDatabase>

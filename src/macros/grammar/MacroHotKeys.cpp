@@ -1,4 +1,4 @@
-#include "macros/text/MacroHotKeys.h"
+#include "macros/grammar/MacroHotKeys.h"
 
 #include "macros/state/MacroCodes.h"
 

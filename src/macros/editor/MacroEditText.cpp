@@ -1,4 +1,4 @@
-#include "macros/document/MacroEditText.h"
+#include "macros/editor/MacroEditText.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

@@ -1,8 +1,8 @@
-#include "macros/document/ScriptEditorFrame.h"
+#include "macros/editor/ScriptEditorFrame.h"
 
-#include "macros/document/MacroDocTemplate.h"
-#include "macros/document/ScriptEditorDoc.h"
-#include "macros/document/ScriptEditorView.h"
+#include "macros/editor/MacroDocTemplate.h"
+#include "macros/editor/ScriptEditorDoc.h"
+#include "macros/editor/ScriptEditorView.h"
 #include "macros/library/MacroCatalogueCalls.h"
 #include "macros/state/MacroHost.h"
 #include "platform/services/ServiceSlot.h"

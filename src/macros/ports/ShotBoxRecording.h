@@ -7,7 +7,7 @@
 // withdraws before it is destroyed; at most one exists. Without it nothing
 // is recorded and the listeners cannot be added.
 //
-// Implemented by: the macro shot box, not built yet.
+// Implemented by: src/macros/shotbox/MacroShotBox.h (CMacroShotBox).
 
 #include <QString>
 

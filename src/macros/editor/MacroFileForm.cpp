@@ -1,4 +1,4 @@
-#include "macros/document/MacroFileForm.h"
+#include "macros/editor/MacroFileForm.h"
 
 #include "platform/codepages/CodePage.h"
 

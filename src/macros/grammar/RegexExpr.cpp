@@ -1,4 +1,4 @@
-#include "macros/text/RegexExpr.h"
+#include "macros/grammar/RegexExpr.h"
 
 #include <algorithm>
 #include <array>
