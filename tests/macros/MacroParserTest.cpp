@@ -151,15 +151,14 @@ TEST(MacroParser, ASubWithoutItsEndLineIsDroppedAndParsingStops)
     MacroDocumentFixture fixture;
     CRecordingCatalogueOwner owner;
     CMacroLibrary library(&owner);
-    // The engine reads B whole; the parser sees no End line after it.
+    // The engine reads B whole, on its one line; the parser sees no End line
+    // after it, so B is dropped and the lines after it are never parsed.
     auto* document = fixture.NewDocument(QStringLiteral("Sub A\r\nEnd Sub\r\nSub B : Orvia.Status = \"b\" : End Sub\r\n"
-                                                        "Sub C\r\nOrvia.Status = \"c\"\r\n"));
-    const int32_t result = library.LoadMacroElements(document);
-    if (result < 0)
-        GTEST_SKIP() << "the engine refused the text";
+                                                        "Public late\r\n"));
+    ASSERT_EQ(library.LoadMacroElements(document), 0) << fixture.host.host.ErrorText().toStdString();
     EXPECT_NE(library.FindProcedure(document, QStringLiteral("A")), nullptr);
     EXPECT_EQ(library.FindProcedure(document, QStringLiteral("B")), nullptr);
-    EXPECT_EQ(library.FindProcedure(document, QStringLiteral("C")), nullptr);
+    EXPECT_EQ(library.GlobalDeclarationCount(), 0);
 }
 
 TEST(MacroParser, TheEngineRefusingTheTextEndsTheParse)
