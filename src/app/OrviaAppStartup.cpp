@@ -891,6 +891,12 @@ void COrviaApp::StartPlaylists()
     m_playlists->SetMainWindow(m_mainFrame.get());
     orvia::InstallService<orvia::playlist::CPlaylistDocTemplate>(m_playlists.get());
     orvia::InstallService<orvia::ui::IPlaylistWindows>(m_playlists.get());
+    // The open playlist's take control, waits and look.
+    orvia::InstallService<orvia::playlist::CPlaylistWindowLink>(&m_playlists->WindowLink());
+    orvia::InstallService<orvia::IPlaylistWindow>(&m_playlists->WindowLink());
+    orvia::InstallService<orvia::IPlaylistWaits>(&m_playlists->WindowLink());
+    orvia::InstallService<orvia::playlist::CPlayListTheme>(&m_playlists->Theme());
+    orvia::InstallService<orvia::automation::IPlaylistTheme>(&m_playlists->Theme());
 }
 
 // Fresh profiles show the three docking windows; otherwise each shows when

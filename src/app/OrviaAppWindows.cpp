@@ -739,6 +739,11 @@ void COrviaApp::ReleasePlaylists()
     if (!m_playlists)
         return;
     orvia::InstallService<orvia::ui::IPlaylistWindows>(nullptr);
+    orvia::InstallService<orvia::playlist::CPlaylistWindowLink>(nullptr);
+    orvia::InstallService<orvia::IPlaylistWindow>(nullptr);
+    orvia::InstallService<orvia::IPlaylistWaits>(nullptr);
+    orvia::InstallService<orvia::playlist::CPlayListTheme>(nullptr);
+    orvia::InstallService<orvia::automation::IPlaylistTheme>(nullptr);
     orvia::InstallService<orvia::playlist::CPlaylistDocTemplate>(nullptr);
     m_playlists.reset();
 }

@@ -14,6 +14,7 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
+#include "playlist/view/PlaylistWindowLink.h"
 #include "remote/VLPortManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -142,9 +143,17 @@ void CPlaybackEventServices::ReadGlobalMessage(int32_t number, const QString& te
                 text.isEmpty() ? nullptr : MakePayload<std::string>(text.toStdString()));
 }
 
-void CPlaybackEventServices::PlaylistTake() {}
+void CPlaybackEventServices::PlaylistTake()
+{
+    if (playlist::CPlaylistWindowLink* link = Service<playlist::CPlaylistWindowLink>())
+        link->Take();
+}
 
-void CPlaybackEventServices::PlaylistLine(int32_t) {}
+void CPlaybackEventServices::PlaylistLine(int32_t direction)
+{
+    if (playlist::CPlaylistWindowLink* link = Service<playlist::CPlaylistWindowLink>())
+        link->MoveLine(direction);
+}
 
 void CPlaybackEventServices::Squeezeback(int32_t, uintptr_t, intptr_t) {}
 

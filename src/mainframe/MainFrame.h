@@ -90,6 +90,7 @@ class CCustomFontEditor;
 class CHeadlessCanvasView;
 class COutputControlDefaults;
 class CReadRequest;
+struct PlaylistLineTransitions;
 class CVLReadUpdateRequest;
 class RemoteFrameCall;
 class ICanvasView;
@@ -564,6 +565,13 @@ public:
     int32_t OnTransfer(intptr_t lParam);
     // `request` (may be null) stays the sender's.
     int32_t OnPlay(CReadRequest* request);
+    // A playlist line's cut transitions set up on the current output before
+    // its take (UWM_APPLY_LINE_TRANSITIONS): 1 when one was set.
+    int32_t OnApplyLineTransitions(const PlaylistLineTransitions& line);
+    // A board-panel playlist's GPI wait (UWM_GPI_WAIT_ON_UI, wParam the GPI
+    // number): the pin's wait, or the operator's release without one; 2
+    // when cancelled.
+    int32_t OnPlaylistGpiWait(int32_t number);
     int32_t OnPlayDone(int32_t frameBuffer, int32_t frame);
     // ---- messages the outputs give back (MainFrameSceneReturn.cpp) ----
     // Frame buffer `number` put the message of play item `itemId` back on

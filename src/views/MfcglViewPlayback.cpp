@@ -14,6 +14,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/ports/PlaylistWaits.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
@@ -73,6 +74,9 @@ bool CMfcglView::StartCanvasPlayback()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     if (!buffer || !m_pContext || buffer->IsCanvasPlayActive())
+        return false;
+    // A playlist line's wait (key, delay, time code) holds its take here.
+    if (orvia::IPlaylistWaits* waits = orvia::PlaylistWaits(); waits && !waits->WaitForPlaylist())
         return false;
     AttachAsCanvasView();
     m_state->RefreshCanvasBackground();

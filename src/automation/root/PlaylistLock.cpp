@@ -12,16 +12,26 @@ int32_t CPlaylistLock::NextId(const QString& owner)
     return id;
 }
 
-bool CPlaylistLock::Acquire(int32_t id)
+bool CPlaylistLock::Try(int32_t id)
 {
     if (m_queue.empty()) {
         m_queue.push_back(id);
         return true;
     }
-    if (m_queue.front() == id)
+    return m_queue.front() == id;
+}
+
+bool CPlaylistLock::Acquire(int32_t id)
+{
+    if (Try(id))
         return true;
     m_queue.push_back(id);
     return false;
+}
+
+void CPlaylistLock::RemoveAll(int32_t id)
+{
+    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), id), m_queue.end());
 }
 
 int32_t CPlaylistLock::Release()

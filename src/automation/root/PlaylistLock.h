@@ -37,6 +37,9 @@ public:
     // True when `id` holds the lock now (it is appended to an empty queue);
     // otherwise `id` is appended and waits.
     bool Acquire(int32_t id);
+    // True when `id` holds the lock now (it is appended to an empty queue);
+    // otherwise false, and the queue is left as it is.
+    bool Try(int32_t id);
     // The holder taken off the head of the queue, whoever it is; 0 when the
     // queue was empty.
     int32_t Release();
@@ -44,6 +47,8 @@ public:
     int32_t Holder() const;
     // Every entry of the ids `owner` was given taken out of the queue.
     void ForgetOwner(const QString& owner);
+    // Every entry of `id` taken out of the queue.
+    void RemoveAll(int32_t id);
     size_t QueueLength() const { return m_queue.size(); }
 
 private:

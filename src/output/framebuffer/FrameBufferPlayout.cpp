@@ -3,6 +3,7 @@
 // sent to a paired buffer, and the release of a pause.
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/PlaylistWaits.h"
 #include "output/framebuffer/FrameBufferPrivate.h"
 
 #include "gl/CGL.h"
@@ -241,6 +242,10 @@ bool CFrameBuffer::ClearPreload()
 
 bool CFrameBuffer::PassStartGate(bool ask)
 {
+    // A playlist line's wait (key, delay, time code) holds its take here.
+    if (IPlaylistWaits* waits = PlaylistWaits(); waits && !waits->WaitForPlaylist()) {
+        return false;
+    }
     // An automation client starts its outputs itself.
     const IAutomationRunMode* runMode = Service<IAutomationRunMode>();
     if (runMode && runMode->IsUnderAutomationClient() && !runMode->IsSecondAutomationFlagSet()) {

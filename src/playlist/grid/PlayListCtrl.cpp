@@ -254,8 +254,14 @@ void CPlayListCtrl::FocusFrame()
 
 // ---- cells ----
 
+std::unique_lock<std::recursive_mutex> CPlayListCtrl::LockLines() const
+{
+    return m_lineLock ? std::unique_lock<std::recursive_mutex>(*m_lineLock) : std::unique_lock<std::recursive_mutex>();
+}
+
 void CPlayListCtrl::SetCell(int32_t row, int32_t field, const std::string& text)
 {
+    const auto held = LockLines();
     CPlayListLine* line = m_body.Line(row);
     if (!line || !line->Field(field) || line->Text(field) == text)
         return;
@@ -270,6 +276,7 @@ void CPlayListCtrl::SetCell(int32_t row, int32_t field, const std::string& text)
 
 void CPlayListCtrl::SetChoice(int32_t row, int32_t field, const std::string& value)
 {
+    const auto held = LockLines();
     CPlayListLine* line = m_body.Line(row);
     if (!line)
         return;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     ~CPlayListCtrl() override;
 
     void SetOwner(Owner owner) { m_owner = std::move(owner); }
+    // The lock a playlist's executor reads the lines under: the grid
+    // takes it while it changes them.
+    void SetLineLock(std::recursive_mutex* lock) { m_lineLock = lock; }
     CPlayListBody& Body() { return m_body; }
     const CPlayListBody& Body() const { return m_body; }
     // The header button of a column (null for a hidden one).
@@ -167,8 +171,12 @@ private:
     void NotifyCursor();
     void CellClick(const QPoint& point, Qt::KeyboardModifiers modifiers);
 
+    // The lines under the lock (none without an executor's panel).
+    std::unique_lock<std::recursive_mutex> LockLines() const;
+
     CPlayListBody m_body;
     Owner m_owner;
+    std::recursive_mutex* m_lineLock = nullptr;
     std::vector<CPlayListButton*> m_buttons;
     QPointer<CPlayListPopupEdit> m_editor;
     int32_t m_anchorRow = -1;

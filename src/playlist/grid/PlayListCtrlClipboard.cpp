@@ -41,6 +41,7 @@ void CPlayListCtrl::Copy()
 
 void CPlayListCtrl::Paste()
 {
+    const auto held = LockLines();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || m_anchorRow < 0)
         return;
@@ -74,6 +75,7 @@ void CPlayListCtrl::Paste()
 
 void CPlayListCtrl::Serialize(CArchive& ar, bool oldFormat)
 {
+    const auto held = LockLines();
     if (ar.IsStoring()) {
         m_body.Serialize(ar, false);
         return;

@@ -7,10 +7,18 @@
 #include "playlist/grid/PlayListCtrl.h"
 #include "playlist/grid/PlayListCursor.h"
 #include "playlist/grid/PlayListPreview.h"
+#include "automation/root/PlaylistLock.h"
+#include "playlist/panel/PlayListDialogPrivate.h"
+#include "playlist/settings/PlayListColumnSetup.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "mainframe/MainFrame.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 namespace orvia::playlist {
 
@@ -18,12 +26,32 @@ namespace {
 
 constexpr int kToolGap = 6;
 constexpr int kCheckWidth = 120;
+constexpr int kTransportWidth = 96;
+
+std::vector<ColumnInfo> PanelColumns()
+{
+    std::vector<ColumnInfo> columns = StandardColumns(UsableChannelCount());
+    // Playlist views take no column set-up of their own yet.
+    ApplyColumnSetup(columns, std::string());
+    return columns;
+}
 
 } // namespace
 
+CPlayListDialog::Data::Data(CPlayListDialog& owner)
+    : panel(owner),
+      takeHost(owner),
+      take(takeHost, [] { return automation::PlaylistLock(); }),
+      waits(state->stop, [this] { PostMessage(receiver.Ref(), msg::UWM_PLAYLIST_SHOW_WAIT, kShowStoredWait); }),
+      receiver([this](uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload) {
+          return panel.OnMessage(message, wParam, lParam, std::move(payload));
+      })
+{
+}
+
 CPlayListDialog::CPlayListDialog(QWidget* parent) : QWidget(parent)
 {
-    m_grid = new CPlayListCtrl(StandardColumns(UsableChannelCount()), this);
+    m_grid = new CPlayListCtrl(PanelColumns(), this);
     m_buttons.assign(static_cast<std::size_t>(m_grid->Body().ColumnCount()), nullptr);
     for (const ColumnInfo& column : m_grid->Body().Columns()) {
         if (!column.visible)
@@ -41,6 +69,23 @@ CPlayListDialog::CPlayListDialog(QWidget* parent) : QWidget(parent)
     m_relativeCheck = new QCheckBox(QStringLiteral("TC Relative To"), this);
     m_relativeText = new QLabel(this);
     m_clock = new QLabel(this);
+    m_data = std::make_unique<Data>(*this);
+    m_grid->SetLineLock(&m_data->state->lineLock);
+    const auto makeButton = [this](const char* text, auto handler) {
+        auto* button = new QPushButton(QString::fromLatin1(text), this);
+        connect(button, &QPushButton::clicked, this, handler);
+        return button;
+    };
+    m_data->play = makeButton("Play", [this] { OnPlay(); });
+    m_data->takeButton = makeButton("Take", [this] { OnTake(); });
+    m_data->stop = makeButton("Stop", [this] { OnStop(); });
+    m_data->configuration = makeButton("Configuration", [this] { OnConfiguration(); });
+    m_data->stop->setEnabled(false);
+    m_data->takeKey = std::make_unique<CPlayListTakeKey>(*this);
+    connect(m_relativeCheck, &QCheckBox::clicked, this, [this](bool on) { OnRelativeTo(on); });
+    if (CMainFrame* frame = Service<CMainFrame>())
+        m_data->frameRate = frame->GetFramesPerSecond();
+    m_data->now.SetRate(m_data->frameRate);
 }
 
 void CPlayListDialog::ShowClockTime(const QString& text)
@@ -49,7 +94,21 @@ void CPlayListDialog::ShowClockTime(const QString& text)
 }
 
 
-CPlayListDialog::~CPlayListDialog() = default;
+CPlayListDialog::~CPlayListDialog()
+{
+    StopExecutor(false);
+    m_data->receiver.Detach();
+}
+
+void CPlayListDialog::SetCurrentTimecode(const CPlayListTimeCode& now)
+{
+    m_data->now = now;
+}
+
+CPlayListTimeCode CPlayListDialog::CurrentTimecode() const
+{
+    return m_data->now;
+}
 
 CPlayListButton* CPlayListDialog::HeaderButton(int32_t field) const
 {
@@ -68,6 +127,9 @@ void CPlayListDialog::Initialise(bool defaultLines, std::function<void(bool made
     m_grid->SetOwner(std::move(owner));
     m_grid->Initialise(defaultLines);
     LayOutColumns();
+    LoadSaveSettings(false);
+    UpdateTakeState(true);
+    EnableTransport(true, true, false);
 }
 
 bool CPlayListDialog::IsAutoPreview() const
@@ -104,9 +166,22 @@ void CPlayListDialog::resizeEvent(QResizeEvent* event)
     m_relativeCheck->setGeometry(kToolGap * 2 + kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
     m_relativeText->setGeometry(kToolGap * 3 + 2 * kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
     m_clock->setGeometry(std::max(0, width() - kCheckWidth - kToolGap), 2, kCheckWidth, kToolsHeight - 4);
-    m_grid->setGeometry(kMarkerWidth, kToolsHeight + kHeaderHeight, std::max(0, width() - kMarkerWidth),
+    const int gridWidth = std::max(0, width() - kMarkerWidth - kTransportWidth - kToolGap);
+    m_grid->setGeometry(kMarkerWidth, kToolsHeight + kHeaderHeight, gridWidth,
                         std::max(0, height() - kToolsHeight - kHeaderHeight));
+    LayOutTransport();
     LayOutColumns();
+}
+
+void CPlayListDialog::LayOutTransport()
+{
+    const int x = std::max(0, width() - kTransportWidth - kToolGap / 2);
+    QPushButton* buttons[] = {m_data->play, m_data->takeButton, m_data->stop, m_data->configuration};
+    int y = kToolsHeight + kHeaderHeight;
+    for (QPushButton* button : buttons) {
+        button->setGeometry(x, y, kTransportWidth, kToolsHeight);
+        y += kToolsHeight + kToolGap;
+    }
 }
 
 void CPlayListDialog::LayOutColumns()

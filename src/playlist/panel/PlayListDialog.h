@@ -4,12 +4,24 @@
 // each shown column, the cue and air markers beside it, the auto-preview
 // switch and the time codes' relative-to text. It writes its layer of the
 // playlist file (its version, the grid's body, the relative-to text).
-// Taking lines to air is not its work yet.
+//
+// It takes lines to air: Play runs the executor thread over the playlist,
+// Take runs one step (the loaded line to air, the next one read), Stop
+// ends the run; the take key, the take GPI and automation reach the same
+// take. It decides whether a take runs, is ignored or is cached under a
+// client's playlist lock (take/PlayListTakeControl.h), shows the take
+// state on the Take button, keeps the wait the executor stored for the
+// next take and shows its dialog, and keeps the operator settings.
+// Its state is in PlayListDialogPrivate.h.
 
 #include <QWidget>
 
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/ReceiverRef.h"
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +34,11 @@ namespace orvia::playlist {
 class CPlayListButton;
 class CPlayListCtrl;
 class CPlayListCursor;
+class CPlayListDoc;
+class CPlayListSettings;
+class CPlayListTimeCode;
+class CPlayListWaits;
+struct PlayListRunState;
 
 class CPlayListDialog : public QWidget
 {
@@ -51,14 +68,64 @@ public:
     bool IsLoading() const { return m_loading; }
     // The time of day the main window's clock hands on.
     void ShowClockTime(const QString& text);
+    void SetCurrentTimecode(const CPlayListTimeCode& now);
+    CPlayListTimeCode CurrentTimecode() const;
+
+    // ---- take control (PlayListDialogTake.cpp) ----
+    // Play, Take and Stop enabled or not (Take with its state refreshed).
+    void EnableTransport(bool play, bool take, bool stop);
+    void SetDocument(CPlayListDoc* document);
+    void OnPlay();
+    void OnTake();
+    void OnStop();
+    // A run of one step (a take) or continuous play.
+    void StartPlayList(bool step);
+    bool StopExecutor(bool fromUserInterface);
+    bool IsExecutorRunning() const;
+    void UpdateTakeState(bool reset);
+    bool ClearTakeStatus(int32_t frameBuffer);
+    int32_t OnLineUpDown(int32_t direction, bool refresh);
+    int32_t ResolveCachedTriggers();
+    int32_t TakeState() const;
+    QString TakeStateName() const;
+    // The text of the line the executor runs; false while none runs.
+    bool RunningLine(QString* text) const;
+    void ForwardLineRemoved(int32_t row);
+    void SetModifyLock();
+    void ClearModifyLock();
+    bool CanModifyLine(int32_t operation, int32_t line) const;
+    PlayListRunState& RunState() const;
+    ReceiverRef Receiver() const;
+    // Whether a key press (set-1 scan code and modifiers) is the take key.
+    bool IsTakeKey(uint16_t scanCode, bool ctrl, bool alt, bool shift) const;
+
+    // ---- waits (PlayListDialogWaits.cpp) ----
+    CPlayListWaits& Waits() const;
+    bool WaitOnParams(uint32_t flags);
+    bool WaitForTimecode(uint32_t bcd);
+    bool CloseWaitDialog();
+    bool ReleaseWaitForKey();
+
+    // ---- settings (PlayListDialogSettings.cpp) ----
+    const CPlayListSettings& Settings() const;
+    void LoadSaveSettings(bool save);
+    void OnConfiguration();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct Data;
+
     void LayOutColumns();
     void PlaceMarkers();
+    void LayOutTransport();
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
+    intptr_t ShowWaitDialog(uintptr_t mode, MessagePayload* payload);
+    void OnRelativeTo(bool on);
+    void OnStopped();
+    void PlaceAirMarker(bool cueWentToAir);
 
     CPlayListCtrl* m_grid = nullptr;
     std::vector<CPlayListButton*> m_buttons;
@@ -71,6 +138,7 @@ private:
     std::string m_relativeTo;
     int32_t m_airLine = -1;
     bool m_loading = false;
+    std::unique_ptr<Data> m_data;
 };
 
 } // namespace orvia::playlist

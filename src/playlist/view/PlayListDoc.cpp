@@ -82,14 +82,19 @@ void CPlayListDoc::SetStatusText(const QString& text)
 
 QString CPlayListDoc::BuildMessagePath(const QString& text) const
 {
+    return BuildMessagePathIn(m_messageFolder, text);
+}
+
+QString CPlayListDoc::BuildMessagePathIn(const QString& messageFolder, const QString& text)
+{
     QString name = text.trimmed();
-    if (m_messageFolder.isEmpty())
+    if (messageFolder.isEmpty())
         return name;
     static const QRegularExpression kDigits(QStringLiteral("^[0-9]{1,8}$"));
     if (name.size() <= kMaxMessageDigits && kDigits.match(name).hasMatch())
         name = QString::asprintf(kMessageNumberFormat, name.toInt());
     // The folder may be a stored (Windows) path or a local one.
-    const QString folder = QString::fromStdString(PathService::Instance().ToLocal(m_messageFolder));
+    const QString folder = QString::fromStdString(PathService::Instance().ToLocal(messageFolder));
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 

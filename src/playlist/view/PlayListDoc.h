@@ -62,6 +62,8 @@ public:
     // message folder, the folder (a stored or local path, through the path
     // service) and the text, 1 to 8 digits becoming "%08d.orv".
     QString BuildMessagePath(const QString& text) const;
+    // The same for a given message folder (the executor's copy of it).
+    static QString BuildMessagePathIn(const QString& messageFolder, const QString& text);
     // One file name made of a caption: "/", "..", and control characters
     // replaced by "_", never empty.
     static QString SafeFileName(const QString& caption);

@@ -33,6 +33,7 @@ void CPlayListView::OnInitialUpdate()
         return;
     m_initialised = true;
     m_panel->setGeometry(rect());
+    m_panel->SetDocument(&m_document);
     m_panel->Initialise(m_listOption == 1, [this](bool made) { CountUndoStep(made); });
     m_panel->update();
 }

@@ -3,6 +3,8 @@
 #include "core/types/TimeCodeValue.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "playlist/panel/PlayListDialog.h"
+#include "playlist/timing/PlayListTimeCode.h"
 #include "platform/services/ServiceSlot.h"
 #include "playlist/view/PlayListDoc.h"
 #include "playlist/panel/PlayListDialog.h"
@@ -182,13 +184,23 @@ void CPlaylistDocTemplate::ShowClockTime(const std::function<TimeCodeValue()>& n
     CPlayListView* view = View();
     if (!view || !view->IsInitialised())
         return;
-    view->Panel()->ShowClockTime(QString::fromStdString(FormatTimeCode(now(), false)));
+    const TimeCodeValue time = now();
+    view->Panel()->ShowClockTime(QString::fromStdString(FormatTimeCode(time, false)));
+    // Time-code waits compare with the clock.
+    view->Panel()->SetCurrentTimecode(CPlayListTimeCode(time.GetHours(), time.GetMinutes(), time.GetSeconds(),
+                                                        time.GetFrames(), static_cast<float>(time.rate)));
 }
 
-bool CPlaylistDocTemplate::RunningLine(QString*)
+bool CPlaylistDocTemplate::RunningLine(QString* text)
 {
-    // No executor runs lines yet.
-    return false;
+    CPlayListDialog* panel = Panel();
+    return panel && panel->RunningLine(text);
+}
+
+CPlayListDialog* CPlaylistDocTemplate::Panel() const
+{
+    CPlayListView* view = View();
+    return view && view->IsInitialised() ? view->Panel() : nullptr;
 }
 
 } // namespace orvia::playlist

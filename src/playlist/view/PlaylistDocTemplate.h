@@ -7,9 +7,11 @@
 // (its save prompt may keep it, and then nothing is opened).
 //
 // It answers the main window for the playlists (ui::IPlaylistWindows): the
-// frames "save all" stores, the clock each view shows; no line runs until
-// the executor exists.
+// frames "save all" stores, the clock each view shows, the line its
+// executor runs.
 
+#include "playlist/settings/PlayListTheme.h"
+#include "playlist/view/PlaylistWindowLink.h"
 #include "ui/ports/PlaylistWindows.h"
 
 #include <QObject>
@@ -26,6 +28,7 @@ class QMdiSubWindow;
 
 namespace orvia::playlist {
 
+class CPlayListDialog;
 class CPlayListDoc;
 class CPlayListFrame;
 class CPlayListView;
@@ -55,6 +58,12 @@ public:
 
     CPlayListDoc* Document() const { return m_document.get(); }
     CPlayListView* View() const;
+    // The open playlist's panel once its view has started; null otherwise.
+    CPlayListDialog* Panel() const;
+    // The open playlist as the main frame, the output and the GPIs reach
+    // it, and the look all playlists share (both installed as services).
+    CPlaylistWindowLink& WindowLink() { return m_windowLink; }
+    CPlayListTheme& Theme() { return m_theme; }
     QMdiSubWindow* Frame() const;
 
     // ui::IPlaylistWindows
@@ -79,6 +88,8 @@ private:
     // Documents of closed frames not yet deleted, kept until their frame goes.
     std::vector<std::pair<const QObject*, std::unique_ptr<CPlayListDoc>>> m_closing;
     int32_t m_untitled = 0;
+    CPlaylistWindowLink m_windowLink{[this] { return Panel(); }};
+    CPlayListTheme m_theme;
     QObject m_frameWatch;
 };
 

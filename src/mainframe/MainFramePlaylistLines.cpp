@@ -1,0 +1,56 @@
+// The main frame's side of a playlist run beyond its reads and takes: a
+// line's cut transitions set up on the current output before its take
+// (UWM_APPLY_LINE_TRANSITIONS), and the GPI wait of a board-panel run
+// (UWM_GPI_WAIT_ON_UI).
+
+#include "mainframe/MainFrame.h"
+
+#include "events/gpi/DialogLEGpioMgr.h"
+#include "mainframe/PlaylistLineTransitions.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kGpiWaitDone = 1;
+constexpr int32_t kGpiWaitCancelled = 2;
+
+} // namespace
+
+int32_t CMainFrame::OnApplyLineTransitions(const PlaylistLineTransitions& line)
+{
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    if (!buffer || line.pairName.isEmpty())
+        return 0;
+    const qsizetype slash = line.pairName.indexOf(QLatin1Char('/'));
+    const QString in = (slash < 0 ? line.pairName : line.pairName.left(slash)).trimmed();
+    const QString out = slash < 0 ? QString() : line.pairName.mid(slash + 1).trimmed();
+    bool applied = false;
+    if (!in.isEmpty())
+        applied = buffer->SetCutEffectIn(in) || applied;
+    if (!out.isEmpty())
+        applied = buffer->SetCutEffectOut(out) || applied;
+    CLogger::Instance().Log(1, "Playlist", "FB%d line transitions %s: %s", buffer->GetNumber(),
+                            line.pairName.toUtf8().constData(), applied ? "set" : "none made");
+    return applied ? 1 : 0;
+}
+
+int32_t CMainFrame::OnPlaylistGpiWait(int32_t number)
+{
+    CDialogLEGpioMgr* gpis = Service<CDialogLEGpioMgr>();
+    if (const CGPIPin* pin = gpis ? gpis->FindPin(number) : nullptr)
+        return gpis->WaitForGPI(pin);
+    // Without the pin the operator releases the line by hand.
+    PromptRequest request;
+    request.text = QStringLiteral("Animation Paused");
+    request.buttons = PromptButtons::OKCancel;
+    request.defaultAnswer = kGpiWaitDone;
+    const int32_t answer = PromptService::Instance().Prompt(request);
+    return answer == kGpiWaitCancelled ? kGpiWaitCancelled : kGpiWaitDone;
+}
+
+} // namespace orvia

@@ -1,0 +1,97 @@
+#include "playlist/executor/PlayListOutputs.h"
+
+#include "scene/safety/LivenessToken.h"
+#include "document/TimelineDoc.h"
+#include "mainframe/ports/ControlPanel.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <chrono>
+#include <memory>
+
+namespace orvia::playlist {
+
+namespace {
+
+// A scene that never starts to run counts as played after this long.
+constexpr auto kStartGrace = std::chrono::milliseconds(1500);
+
+CFrameBuffer* PlaylistOutput(int32_t number)
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    if (!manager)
+        return nullptr;
+    return dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number == 0 ? manager->GetCurrentNumber() : number));
+}
+
+} // namespace
+
+bool CPlayListOutputs::FindTake(int32_t number, std::optional<PlayListTakeScene>* scene)
+{
+    CFrameBuffer* buffer = PlaylistOutput(number);
+    if (!buffer)
+        return false;
+    CSceneGraph* shown = buffer->GetScene();
+    if (!shown)
+        return true;
+    const std::shared_ptr<LivenessToken> alive = shown->GetLivenessToken();
+    const auto since = std::chrono::steady_clock::now();
+    auto started = std::make_shared<bool>(false);
+    PlayListTakeScene watch;
+    watch.name = shown->GetMessageName();
+    watch.completed = [alive, shown, buffer, since, started] {
+        bool running = false;
+        bool still = false;
+        const bool present = alive && alive->Access([&] {
+            still = shown->IsStatic(false);
+            running = shown->IsRunning(false, true) || buffer->IsRunning();
+        });
+        if (!present || still)
+            return true;
+        if (running) {
+            *started = true;
+            return false;
+        }
+        return *started || std::chrono::steady_clock::now() - since > kStartGrace;
+    };
+    *scene = std::move(watch);
+    return true;
+}
+
+PlayListClip CPlayListOutputs::CurrentClip()
+{
+    return PlayListClip{};
+}
+
+bool CPlayListOutputs::CueClipOnCurrentBuffer()
+{
+    CFrameBuffer* buffer = PlaylistOutput(0);
+    if (!buffer)
+        return false;
+    buffer->ApplyFrameToScene(buffer->GetScene());
+    return true;
+}
+
+void CPlayListOutputs::EraseCurrentOutput()
+{
+    if (CTimelineDoc* document = Service<CTimelineDoc>())
+        document->EraseOutputs(document->GetFrameBufferNumber());
+}
+
+bool CPlayListOutputs::HasSqueezeback()
+{
+    return Service<IControlPanel>() != nullptr;
+}
+
+void CPlayListOutputs::ShowMessage(const QString& text)
+{
+    PromptRequest request;
+    request.text = text;
+    PromptService::Instance().Prompt(request);
+}
+
+} // namespace orvia::playlist

@@ -1,0 +1,207 @@
+#pragma once
+
+// A playlist executor run without the program: 500 lines, a fake main
+// frame on a worker thread (reads succeed and set the take state, takes
+// clear it, each logged as "read <path> <fb>" / "play <fb>"), a fake panel
+// served by the calling thread (its messages logged, "End" written as the
+// grid would), and a host whose takes complete at once. Used by the tests,
+// the fuzz target and the benchmark of the executor.
+
+#include "mainframe/PlaylistLineTransitions.h"
+#include "mainframe/ReadRequest.h"
+#include "platform/messaging/MessageReceiver.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/threads/ThreadEvent.h"
+#include "platform/threads/WorkerThread.h"
+#include "playlist/executor/PlayListExecutor.h"
+#include "playlist/lines/ColumnInfo.h"
+#include "playlist/lines/PlayListBody.h"
+#include "playlist/take/PlayListRunState.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orvia::test {
+
+class PlayListRunHarness : public playlist::IPlayListExecutorHost
+{
+public:
+    static constexpr uint32_t kRunLimitMs = 10000;
+
+    PlayListRunHarness() : m_body(playlist::StandardColumns(4)), m_worker("FakeMainFrame")
+    {
+        m_body.InsertDefaultLines(playlist::CPlayListBody::kDefaultLineCount);
+        m_body.RefreshGroupMarks();
+        m_worker.Start();
+        m_mainFrame = std::make_unique<MessageReceiver>(
+            [this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload> payload) {
+                return MainFrame(message, wParam, std::move(payload));
+            },
+            m_worker.Queue());
+    }
+
+    ~PlayListRunHarness() override
+    {
+        m_state->stop->Set();
+        m_executor.reset();
+        m_mainFrame.reset();
+    }
+
+    void SetLine(int32_t row, const std::string& control, const std::string& parameter, const std::string& file,
+                 const std::string& channel = std::string(), const std::string& effect = std::string(),
+                 const std::string& speed = std::string())
+    {
+        playlist::CPlayListLine& line = *m_body.Line(row);
+        line.SetFieldText(playlist::field::kControl, control);
+        line.SetFieldText(playlist::field::kParameter, parameter);
+        line.SetFieldText(playlist::field::kFileName, file);
+        line.SetFieldText(playlist::field::kChannel, channel);
+        line.SetFieldText(playlist::field::kEffect, effect);
+        line.SetFieldText(playlist::field::kSpeed, speed);
+    }
+
+    playlist::PlayListStartBlock Block(int32_t startLine, bool continuous)
+    {
+        playlist::PlayListStartBlock block;
+        for (int32_t row = 0; row < m_body.LineCount(); ++row)
+            block.lines.push_back(m_body.Line(row));
+        block.state = m_state;
+        block.panel = m_panel.Ref();
+        block.mainFrame = m_mainFrame->Ref();
+        block.host = this;
+        block.frameRate = 30.0F;
+        block.startLine = startLine;
+        block.continuous = continuous;
+        return block;
+    }
+
+    // Runs until the executor reports its end (or `stopAfterReads` reads
+    // were made, when not 0: then the run is stopped). False on a hang.
+    bool Run(playlist::PlayListStartBlock block, int32_t stopAfterReads = 0)
+    {
+        m_stopped = false;
+        m_state->stop->Reset();
+        m_executor = std::make_unique<playlist::CPlayListExecutor>(std::move(block));
+        m_executor->Start();
+        const bool ended = WaitPumping(
+            [&] {
+                if (stopAfterReads > 0 && Reads() >= stopAfterReads)
+                    m_state->stop->Set();
+                return m_stopped;
+            },
+            kRunLimitMs, 1);
+        if (!ended) {
+            m_state->stop->Set();
+            WaitPumping([&] { return m_stopped; }, kRunLimitMs, 1);
+        }
+        m_executor->WaitForEnd(kInfinite);
+        return ended;
+    }
+
+    std::vector<std::string> MainFrameLog() const
+    {
+        std::lock_guard lock(m_logLock);
+        return m_mainFrameLog;
+    }
+    int32_t Reads() const
+    {
+        std::lock_guard lock(m_logLock);
+        int32_t reads = 0;
+        for (const std::string& entry : m_mainFrameLog)
+            reads += entry.rfind("read", 0) == 0 ? 1 : 0;
+        return reads;
+    }
+
+    // IPlayListExecutorHost
+    bool FindTake(int32_t number, std::optional<playlist::PlayListTakeScene>* scene) override
+    {
+        takeNumbers.push_back(number);
+        playlist::PlayListTakeScene watch;
+        watch.name = QStringLiteral("Scene");
+        watch.completed = [] { return true; };
+        *scene = std::move(watch);
+        return true;
+    }
+    playlist::PlayListClip CurrentClip() override { return {}; }
+    bool CueClipOnCurrentBuffer() override { return true; }
+    void EraseCurrentOutput() override {}
+    bool HasSqueezeback() override { return true; }
+    void ShowMessage(const QString& text) override
+    {
+        std::lock_guard lock(m_logLock);
+        messages.push_back(text.toStdString());
+    }
+
+    playlist::CPlayListBody& Body() { return m_body; }
+    playlist::PlayListRunState& State() { return *m_state; }
+    const std::shared_ptr<playlist::PlayListRunState>& SharedState() { return m_state; }
+
+    std::vector<int32_t> takeNumbers;
+    std::vector<std::string> messages;
+    std::vector<std::string> panelLog;
+    std::vector<int32_t> endRows;
+    bool readsFail = false;
+
+private:
+    intptr_t MainFrame(uint32_t message, uintptr_t wParam, std::unique_ptr<MessagePayload> payload)
+    {
+        auto* request = dynamic_cast<CReadRequest*>(payload.get());
+        std::string entry;
+        if (message == msg::UWM_FRAMEBUFFER_READ && request) {
+            entry = "read " + request->path.value_or(std::string()) + " " + std::to_string(request->frameBuffer);
+            if (request->HasCompletion())
+                m_state->takeState.store(readsFail ? 0 : 1);
+        } else if (message == msg::UWM_PLAY && request) {
+            entry = "play " + std::to_string(request->frameBuffer);
+            m_state->takeState.store(0);
+        } else if (message == msg::UWM_APPLY_LINE_TRANSITIONS) {
+            const auto* line = PayloadValue<PlaylistLineTransitions>(payload.get());
+            entry = "transitions " + (line ? line->pairName.toStdString() : std::string());
+        } else {
+            entry = "message " + std::to_string(message) + " " + std::to_string(wParam);
+        }
+        {
+            std::lock_guard lock(m_logLock);
+            m_mainFrameLog.push_back(entry);
+        }
+        if (request)
+            request->SignalCompletion();
+        return 0;
+    }
+
+    intptr_t Panel(uint32_t message, uintptr_t wParam)
+    {
+        if (message == msg::UWM_PLAYLIST_STOPPED) {
+            m_stopped = true;
+        } else if (message == msg::UWM_PLAYLIST_END_ROW) {
+            std::lock_guard lock(m_state->lineLock);
+            endRows.push_back(static_cast<int32_t>(wParam));
+            m_body.Line(static_cast<int32_t>(wParam))->SetFieldText(playlist::field::kControl, "End");
+        } else if (message == msg::UWM_PLAYLIST_CUE_TO) {
+            panelLog.push_back("cue " + std::to_string(wParam));
+        } else if (message == msg::UWM_PLAYLIST_ON_AIR) {
+            panelLog.push_back("air");
+        }
+        return 0;
+    }
+
+    playlist::CPlayListBody m_body;
+    std::shared_ptr<playlist::PlayListRunState> m_state = std::make_shared<playlist::PlayListRunState>();
+    WorkerThread m_worker;
+    std::unique_ptr<MessageReceiver> m_mainFrame;
+    std::unique_ptr<playlist::CPlayListExecutor> m_executor;
+    mutable std::mutex m_logLock; // guards m_mainFrameLog and messages
+    std::vector<std::string> m_mainFrameLog;
+    bool m_stopped = false;
+    MessageReceiver m_panel{[this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload>) {
+        return Panel(message, wParam);
+    }};
+};
+
+} // namespace orvia::test
