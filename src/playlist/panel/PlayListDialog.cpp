@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kToolGap = 6;
 constexpr int kCheckWidth = 120;
-constexpr int kTransportWidth = 96;
+constexpr int kTransportWidth = 84;
 
 std::vector<ColumnInfo> PanelColumns()
 {
@@ -166,8 +166,7 @@ void CPlayListDialog::resizeEvent(QResizeEvent* event)
     m_relativeCheck->setGeometry(kToolGap * 2 + kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
     m_relativeText->setGeometry(kToolGap * 3 + 2 * kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
     m_clock->setGeometry(std::max(0, width() - kCheckWidth - kToolGap), 2, kCheckWidth, kToolsHeight - 4);
-    const int gridWidth = std::max(0, width() - kMarkerWidth - kTransportWidth - kToolGap);
-    m_grid->setGeometry(kMarkerWidth, kToolsHeight + kHeaderHeight, gridWidth,
+    m_grid->setGeometry(kMarkerWidth, kToolsHeight + kHeaderHeight, std::max(0, width() - kMarkerWidth),
                         std::max(0, height() - kToolsHeight - kHeaderHeight));
     LayOutTransport();
     LayOutColumns();
@@ -175,12 +174,12 @@ void CPlayListDialog::resizeEvent(QResizeEvent* event)
 
 void CPlayListDialog::LayOutTransport()
 {
-    const int x = std::max(0, width() - kTransportWidth - kToolGap / 2);
+    // In the tool row, after the relative-to text.
+    int x = kToolGap * 4 + 3 * kCheckWidth;
     QPushButton* buttons[] = {m_data->play, m_data->takeButton, m_data->stop, m_data->configuration};
-    int y = kToolsHeight + kHeaderHeight;
     for (QPushButton* button : buttons) {
-        button->setGeometry(x, y, kTransportWidth, kToolsHeight);
-        y += kToolsHeight + kToolGap;
+        button->setGeometry(x, 1, kTransportWidth, kToolsHeight - 2);
+        x += kTransportWidth + kToolGap;
     }
 }
 
