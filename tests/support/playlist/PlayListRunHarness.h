@@ -22,8 +22,10 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,20 +84,32 @@ public:
     }
 
     // Runs until the executor reports its end (or `stopAfterReads` reads
-    // were made, when not 0: then the run is stopped). False on a hang.
-    bool Run(playlist::PlayListStartBlock block, int32_t stopAfterReads = 0)
+    // were made, or `stopAfterMs` passed, when not 0: then the run is
+    // stopped). False on a hang.
+    bool Run(playlist::PlayListStartBlock block, int32_t stopAfterReads = 0, int32_t stopAfterMs = 0)
     {
         m_stopped = false;
         m_state->stop->Reset();
         m_executor = std::make_unique<playlist::CPlayListExecutor>(std::move(block));
+        const auto started = std::chrono::steady_clock::now();
         m_executor->Start();
+        std::optional<std::chrono::steady_clock::time_point> stoppedAt;
+        const auto stop = [&] {
+            if (!stoppedAt)
+                stoppedAt = std::chrono::steady_clock::now();
+            m_state->stop->Set();
+        };
         const bool ended = WaitPumping(
             [&] {
                 if (stopAfterReads > 0 && Reads() >= stopAfterReads)
-                    m_state->stop->Set();
+                    stop();
+                if (stopAfterMs > 0 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(stopAfterMs))
+                    stop();
                 return m_stopped;
             },
             kRunLimitMs, 1);
+        if (stoppedAt)
+            lastStopToEnd = std::chrono::steady_clock::now() - *stoppedAt;
         if (!ended) {
             m_state->stop->Set();
             WaitPumping([&] { return m_stopped; }, kRunLimitMs, 1);
@@ -143,6 +157,8 @@ public:
     const std::shared_ptr<playlist::PlayListRunState>& SharedState() { return m_state; }
 
     std::vector<int32_t> takeNumbers;
+    // From the stop this harness set to the run's end, in the last Run.
+    std::chrono::steady_clock::duration lastStopToEnd{};
     std::vector<std::string> messages;
     std::vector<std::string> panelLog;
     std::vector<int32_t> endRows;
