@@ -126,7 +126,7 @@ void CPlayListCtrl::SetCurrentLine(int32_t line, bool scroll)
 
 void CPlayListCtrl::ScrollToLine(int32_t line)
 {
-    const int32_t offset = ItemsPerPage() / 2;
+    const int32_t offset = m_owner.scrollRows ? m_owner.scrollRows(ItemsPerPage()) : ItemsPerPage() / 2;
     verticalScrollBar()->setValue(std::max(line - offset, 0));
     viewport()->update();
 }

@@ -60,6 +60,9 @@ public:
         std::function<void()> focusFrame;
         // A column moved or changed its width (the header buttons follow).
         std::function<void()> columnsChanged;
+        // Rows kept above the current line when it is scrolled to, of a
+        // page's rows (none: half a page).
+        std::function<int32_t(int32_t pageRows)> scrollRows;
     };
 
     CPlayListCtrl(std::vector<ColumnInfo> columns, QWidget* parent);

@@ -10,6 +10,7 @@
 #include "automation/root/PlaylistLock.h"
 #include "playlist/panel/PlayListDialogPrivate.h"
 #include "playlist/settings/PlayListColumnSetup.h"
+#include "playlist/settings/PlayListTheme.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "mainframe/MainFrame.h"
@@ -105,10 +106,6 @@ void CPlayListDialog::SetCurrentTimecode(const CPlayListTimeCode& now)
     m_data->now = now;
 }
 
-CPlayListTimeCode CPlayListDialog::CurrentTimecode() const
-{
-    return m_data->now;
-}
 
 CPlayListButton* CPlayListDialog::HeaderButton(int32_t field) const
 {
@@ -122,12 +119,15 @@ void CPlayListDialog::Initialise(bool defaultLines, std::function<void(bool made
     owner.autoPreview = [this] { return IsAutoPreview(); };
     owner.cursorMoved = [this](int32_t, int32_t) { PlaceMarkers(); };
     owner.columnsChanged = [this] { LayOutColumns(); };
+    owner.scrollRows = [this](int32_t pageRows) { return m_data->settings.ScrollRows(pageRows); };
     owner.focusFrame = [this] { m_grid->setFocus(); };
     owner.undoStep = std::move(undoStep);
     m_grid->SetOwner(std::move(owner));
     m_grid->Initialise(defaultLines);
     LayOutColumns();
     LoadSaveSettings(false);
+    if (CPlayListTheme* theme = Service<CPlayListTheme>(); theme && theme->IsFontChanged())
+        theme->RebuildFont();
     UpdateTakeState(true);
     EnableTransport(true, true, false);
 }

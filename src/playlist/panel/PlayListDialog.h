@@ -69,7 +69,6 @@ public:
     // The time of day the main window's clock hands on.
     void ShowClockTime(const QString& text);
     void SetCurrentTimecode(const CPlayListTimeCode& now);
-    CPlayListTimeCode CurrentTimecode() const;
 
     // ---- take control (PlayListDialogTake.cpp) ----
     // Play, Take and Stop enabled or not (Take with its state refreshed).

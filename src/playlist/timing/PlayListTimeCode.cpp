@@ -11,7 +11,6 @@ namespace {
 constexpr std::size_t kTimeCodeTextLength = 11;
 constexpr int32_t kSixty = 60;
 constexpr int32_t kSecondsPerHour = 3600;
-constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kNtscWholeRate = 30;
 constexpr int32_t kPalWholeRate = 25;
 constexpr int32_t kNtscDroppedLabels = 2;
@@ -147,23 +146,6 @@ void CPlayListTimeCode::Subtract(const CPlayListTimeCode& other)
         m_hours += kHoursPerDay;
     ComputeTotal();
     Format();
-}
-
-void CPlayListTimeCode::AddFrames(int32_t frames)
-{
-    const auto day = static_cast<int32_t>(m_rate * kSecondsPerDay);
-    m_total += frames;
-    if (day > 0 && m_total >= day)
-        m_total -= day;
-    SplitTotal();
-    Format();
-}
-
-int32_t CPlayListTimeCode::FramesFrom(const CPlayListTimeCode& other) const
-{
-    if (m_total >= other.m_total)
-        return m_total - other.m_total;
-    return static_cast<int32_t>(m_rate * kSecondsPerDay) - other.m_total + m_total;
 }
 
 bool CPlayListTimeCode::IsNotEarlierThan(const CPlayListTimeCode& other) const

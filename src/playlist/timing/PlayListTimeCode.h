@@ -47,10 +47,6 @@ public:
     // minutes at 60, hours wrap at 24.
     void Add(const CPlayListTimeCode& other);
     void Subtract(const CPlayListTimeCode& other);
-    // Frames added to the total, a day taken off when it reaches one.
-    void AddFrames(int32_t frames);
-    // This total less the other's, across midnight when this one is smaller.
-    int32_t FramesFrom(const CPlayListTimeCode& other) const;
     // Not earlier than `other` (hours, minutes, seconds, then frames).
     bool IsNotEarlierThan(const CPlayListTimeCode& other) const;
     // A label a drop-frame count skips (at 30 or 25 frames per second).
