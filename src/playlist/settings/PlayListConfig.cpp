@@ -28,28 +28,6 @@ constexpr int kGpiTextLimit = 2;
 constexpr double kLinesPerPercent = 0.4;
 constexpr double kPercentPerLine = 2.5;
 
-bool IsPassedKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_CapsLock:
-    case Qt::Key_Escape:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Menu:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QLineEdit* ReadOnlyText(const std::string& text, QWidget* parent)
 {
     auto* edit = new QLineEdit(QString::fromStdString(text), parent);
@@ -260,7 +238,7 @@ bool CPlayListConfig::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat())
         return true;
-    if (IsPassedKey(key->key()))
+    if (ui::PassesKeyCapture(key->key()))
         return false;
     const uint16_t scanCode = ui::ScanCodeOfPress(*key);
     if (scanCode == 0)

@@ -22,5 +22,9 @@ uint16_t ScanCodeOfKey(int qtKey);
 int KeyOfScanCode(uint16_t scanCode);
 // The name of the key of a scan code ("F5", "A", "Space"); empty for none.
 QString ScanCodeName(uint16_t scanCode);
+// Keys a key-capture field lets through to its window, since they cannot
+// be a shortcut by themselves (Tab, the modifiers, Caps/Num/Scroll Lock,
+// Escape, the Windows and menu keys).
+bool PassesKeyCapture(int qtKey);
 
 } // namespace orvia::ui

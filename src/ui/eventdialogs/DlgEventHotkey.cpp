@@ -26,30 +26,6 @@ namespace {
 const QString kNoGpiText = QStringLiteral("No GPI");
 const QString kNoValidGpis = QStringLiteral("No Valid GPIs Available");
 
-// Keys that cannot be a shortcut by themselves: they go on to the window.
-bool PassesOn(int key)
-{
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_Escape:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Menu:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What the description shows for a GPI number: the pin's name, or that
 // it has none; "No GPI" for none or a number without a pin.
 QString GpiDescriptionOf(int32_t number)
@@ -225,7 +201,7 @@ bool CDlgEventHotkey::OnKeyEvent(const QKeyEvent& event)
 {
     if (event.type() == QEvent::KeyRelease || event.isAutoRepeat())
         return true;
-    if (PassesOn(event.key()))
+    if (orvia::ui::PassesKeyCapture(event.key()))
         return false;
     const Qt::KeyboardModifiers held = event.modifiers();
     m_keyWord = orvia::ui::ScanCodeOfPress(event);
