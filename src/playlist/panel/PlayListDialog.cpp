@@ -150,6 +150,9 @@ void CPlayListDialog::SetAirLine(int32_t line)
 
 void CPlayListDialog::Serialize(CArchive& ar, bool oldFormat)
 {
+    // A run holds the lines a load replaces: it ends first.
+    if (ar.IsLoading())
+        StopExecutor(false);
     m_loading = true;
     SerializePanelLayer(ar, oldFormat, [&] { m_grid->Serialize(ar, oldFormat); }, &m_relativeTo);
     m_loading = false;
