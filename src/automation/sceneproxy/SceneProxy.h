@@ -169,6 +169,25 @@ public:
     void SetDeferUpdates(bool defer);
     bool ApplyAutoFollow(const Variant& options);
 
+    // ---- frame capture off air (SceneProxyCapture.cpp) ----
+    // Field numbers: 0 a whole frame, 1 and 2 the fields. StartCapture's
+    // flag kCaptureKeepField passes the field on as it is; GetCapture's
+    // flags copy the whole frame, choose a field's rows (kCaptureFieldTopness,
+    // kCaptureSwapFields) or deliver into the frame buffer's shared frames.
+    static constexpr int32_t kCaptureKeepField = 0x2;
+    static constexpr int32_t kCaptureWholeFrame = 0x1, kCaptureFieldTopness = 0x2, kCaptureSwapFields = 0x4,
+                             kCaptureToSharedFrames = 0x8;
+    // The longest GetCapture waits for a frame while the buffer plays.
+    static constexpr int64_t kCaptureGiveUpMs = 10000;
+    bool StartCapture(int32_t width, int32_t height, int32_t start, int32_t field, int32_t flags);
+    Variant GetCapture(int32_t frame, int32_t field, int32_t flags);
+    bool EndCapture();
+    Variant GetCaptureOptions();
+    void SetCaptureOptions(const Variant& options);
+    // Tests: the clock (in ms) GetCapture's give-up time is measured on;
+    // empty: the steady clock.
+    void SetCaptureClock(std::function<int64_t()> clock);
+
     // ---- members of other groups kept from earlier work ----
     CDispatchObject* SelectedTemplate(int32_t fieldNumber);
     CDispatchObject* GetTemplate(const Variant& name);
@@ -198,6 +217,7 @@ private:
     std::atomic<bool> m_recording{false};          // the macro host records
     std::atomic<bool> m_stopWaiting{true};         // ends Play's wait
     ISafeAccessSleeper* m_playSleeper = nullptr;   // null: the real one
+    std::function<int64_t()> m_captureClock;       // empty: the steady clock
 };
 
 class CSceneProxyFactory : public ISceneProxyFactory, public ISceneOwnProxyFactory

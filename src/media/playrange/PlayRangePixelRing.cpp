@@ -11,7 +11,11 @@ bool CPlayRangePixelRing::Create(int32_t width, int32_t height, int32_t bytesPer
     const size_t bytes = size_t(width) * size_t(height) * size_t(bytesPerPixel);
     // The slots are plain memory the host reads: no buffer objects.
     const uint32_t flags = (mode & ~CPixelBuffer::kBufferObject) | CPixelBuffer::kOwnMemory;
-    return Succeeded(m_ring.Create(bytes, flags, slots));
+    if (Failed(m_ring.Create(bytes, flags, slots)))
+        return false;
+    m_width = width;
+    m_height = height;
+    return true;
 }
 
 int32_t CPlayRangePixelRing::IndexOf(const uint8_t* slot)

@@ -28,8 +28,10 @@ public:
 
     // The editing host's side: the oldest full slot and its tag, or null
     // when none was filled within the time-out; the slot goes back empty.
-    uint8_t* GetFull(uint32_t timeoutMs, uint32_t* tag);
-    HRESULT PutEmpty(uint8_t* slot);
+    uint8_t* GetFull(uint32_t timeoutMs, uint32_t* tag) override;
+    HRESULT PutEmpty(uint8_t* slot) override;
+    int32_t GetWidth() const override { return m_width; }
+    int32_t GetHeight() const override { return m_height; }
     int32_t GetSlotCount() const { return m_ring.GetSlotCount(); }
     size_t GetSlotSize() const { return m_ring.GetSlotSize(); }
 
@@ -38,6 +40,8 @@ private:
     int32_t IndexOf(const uint8_t* slot);
 
     CPixelRingBuffer m_ring;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
 };
 
 class CPlayRangeRingMaker : public IPlayRangeRingFactory

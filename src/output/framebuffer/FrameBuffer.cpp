@@ -119,6 +119,7 @@ void CFrameBuffer::StopPlayThreads()
 {
     SetCancelRequested(true);
     m_state->asyncStopEvent.Set();
+    m_state->StopSceneCapture();
     {
         std::unique_ptr<COutputPlayThread> thread;
         {

@@ -74,6 +74,7 @@ class IOutputCanvasView;
 class IOutputConsumer;
 class IOutputCutEffect;
 class IOutputDocument;
+class IPlayRangeRing;
 class ThreadEvent;
 struct CapturedPicture;
 struct HardwareSettingsRecord;
@@ -587,6 +588,50 @@ public:
     bool DrawCanvasOverlay();
     bool RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo);
     bool RenderTemplateToTarget(CNode& node, CFrameBufferObject& target) override;
+
+    // ---- off-air scene capture for an exporter (FrameBufferSceneCapture.cpp, SceneCapture.h) ----
+    // Ends a capture still running and prepares one of width x height for
+    // `item` (its render target rounded up, its ring of 4-byte pixels).
+    // False for sizes of 0 or less or above the targets' limit, or when the
+    // ring cannot be made.
+    bool PrepareCapture(int32_t width, int32_t height, CPlayItem& item);
+    // The end-of-capture request: a running capture play ends at its next wait.
+    void SetEndCapture(bool on); bool IsEndCaptureRequested() const;
+    // Plays the prepared capture's scene once, off air, from the current
+    // frame into the capture's ring: 1 when it plays; 0, with "Scene not
+    // eligible for playback" on "Main", when nothing is prepared, another
+    // play holds the buffer or no render target can be made.
+    int32_t RenderCurrentScene();
+    // The ring of the capture prepared for `item` (null for another item).
+    IPlayRangeRing* GetCaptureRing(const CPlayItem* item) const;
+    // A stream error for the frame a client waited for in vain, reported
+    // as the buffer's stream errors are.
+    bool ShowStreamError(int32_t frame);
+    // Frame 0 of the shared frames "OrviaFB%dFrameData", made or grown to
+    // hold width x height 4-byte pixels, opened for writing; null when the
+    // frames cannot be made. EndSharedCaptureFrame turns the RGBA pixels
+    // written into the frames' own pixel order and publishes them as `frame`.
+    uint8_t* BeginSharedCaptureFrame(int32_t width, int32_t height);
+    void EndSharedCaptureFrame(int32_t frame, int32_t width, int32_t height);
+    // The capture play's drawing, on its own thread. The scene draws at the
+    // buffer's raster into `raster`, which is scaled into `scaled` (made at
+    // the capture's rounded-up size) when the capture's size differs.
+    // Begin: the item claimed (it is not deleted under the play), a context
+    // of the buffer current, both targets made and the item's templates
+    // prepared. Render: one frame of the item, while the capture is still
+    // prepared for it, read into `pixels` as width x height RGBA, top row
+    // first. End (after any Begin): all of it let go again.
+    struct CaptureTargets
+    {
+        CFrameBufferObject& raster;
+        CFrameBufferObject& scaled;
+        mutable bool claimed = false;
+        mutable bool prepared = false;
+    };
+    bool BeginCaptureRender(CPlayItem& item, const CaptureTargets& targets, int32_t width, int32_t height);
+    bool RenderCaptureFrame(CPlayItem& item, int32_t frame, const CaptureTargets& targets, int32_t width,
+                            int32_t height, uint8_t* pixels);
+    void EndCaptureRender(CPlayItem& item, const CaptureTargets& targets);
 
     // ---- touch (FrameBufferTouch.cpp) ----
     void DoTouch(float x, float y, int32_t frame, const QString& name);

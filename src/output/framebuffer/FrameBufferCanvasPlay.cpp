@@ -332,6 +332,7 @@ bool CFrameBuffer::IsCanvasFrameClaimed(const CPlayItem* item) const
 
 void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
 {
+    m_state->ForgetCaptureItem(item);
     {
         std::lock_guard lock(m_state->canvasThreadLock);
         for (Data::CanvasFrameClaim& claim : m_state->canvasFrameClaims) {

@@ -15,6 +15,7 @@
 #include "output/ViewAngle.h"
 #include "output/compositor/FrameBufferTargets.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/SceneCapture.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
@@ -46,6 +47,12 @@ struct CFrameBuffer::Data
     Data& operator=(const Data&) = delete;
 
     // ---- steps only the buffer's own files take ----
+    // The off-air capture, made on first use; its play ended (joined) when
+    // the play threads end; an item deleted is forgotten by it first
+    // (FrameBufferSceneCapture.cpp).
+    CSceneCapture& SceneCapture();
+    void StopSceneCapture();
+    void ForgetCaptureItem(const CPlayItem* item);
     // The scene manager whose current message the picture questions read:
     // the output's on its play thread, else the canvas's (FrameBuffer.cpp).
     CSceneManager* GetItemSideManager() const;
@@ -317,6 +324,11 @@ struct CFrameBuffer::Data
     std::atomic<bool> previewHeld{false};
     std::atomic<int32_t> messageNumber{-1};
     std::atomic<bool> sceneLengthMode{false};
+    // The off-air capture for an exporter (FrameBufferSceneCapture.cpp):
+    // made on first use; its play ends with the play threads, before the
+    // fields above go.
+    std::mutex sceneCaptureLock; // guards the making of sceneCapture
+    std::unique_ptr<CSceneCapture> sceneCapture;
 };
 
 } // namespace orvia

@@ -7,7 +7,7 @@
 // installs IPlayRangeRingFactory as a service; without a factory a play item
 // has no ring.
 //
-// Implemented by: the media subsystem, not built yet
+// Implemented by: the media subsystem (media/playrange/PlayRangePixelRing.h)
 
 #include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
@@ -31,6 +31,23 @@ public:
     // Hands a filled slot back with its tag ((field << 16) | (frame & 0xFFFF));
     // E_ABORT while the host cannot take it yet.
     virtual HRESULT PutFull(uint8_t* slot, uint32_t tag, uint32_t timeoutMs) = 0;
+
+    // The host's side: the oldest full slot and its tag, or null when none
+    // was filled within the time-out; PutEmpty gives a slot back empty.
+    virtual uint8_t* GetFull(uint32_t timeoutMs, uint32_t* tag)
+    {
+        (void)timeoutMs;
+        (void)tag;
+        return nullptr;
+    }
+    virtual HRESULT PutEmpty(uint8_t* slot)
+    {
+        (void)slot;
+        return E_INVALIDARG;
+    }
+    // The frame size of the last Create that succeeded (0 before one).
+    virtual int32_t GetWidth() const { return 0; }
+    virtual int32_t GetHeight() const { return 0; }
 };
 
 class IPlayRangeRingFactory
