@@ -167,9 +167,10 @@ void CSceneCapture::RunPlay(COutputPlayThread& thread)
 {
     // The item is touched only once BeginCaptureRender has claimed it.
     CPlayItem* item = m_item.load();
+    // A play that cannot start has ended before Start hears of it.
     if (!item || ShouldStop(thread)) {
-        ReportTarget(TargetState::Failed);
         EndPlay();
+        ReportTarget(TargetState::Failed);
         return;
     }
     const int32_t width = m_width.load();
@@ -181,8 +182,8 @@ void CSceneCapture::RunPlay(COutputPlayThread& thread)
         CLogger::Instance().Log(7, "FB", "FB%d: no render target of %d x %d for a capture", m_buffer.GetNumber(),
                                 TargetSide(width), TargetSide(height));
         m_buffer.EndCaptureRender(*item, target);
-        ReportTarget(TargetState::Failed);
         EndPlay();
+        ReportTarget(TargetState::Failed);
         return;
     }
     ReportTarget(TargetState::Made);
