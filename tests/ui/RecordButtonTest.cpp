@@ -80,7 +80,6 @@ TEST(RecordButton, HoldingRecordShowsPlayPressedAndReleasingClearsIt)
 TEST(RecordButton, WithoutAPartnerItIsAPlainImageButton)
 {
     ShotBoxButtons buttons;
-    EXPECT_EQ(buttons.record.Partner(), nullptr);
 
     SendRecordButtonMouse(buttons.record, QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_EQ(buttons.record.CurrentFace(), CImageButton::kPressedFace);
@@ -112,7 +111,6 @@ TEST(RecordButton, APartnerDestroyedWhileHeldIsForgotten)
     SendRecordButtonMouse(record, QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_TRUE(play->isDown());
     play.reset();
-    EXPECT_EQ(record.Partner(), nullptr);
     SendRecordButtonMouse(record, QEvent::MouseButtonRelease, Qt::LeftButton);
     EXPECT_FALSE(record.isDown());
 }

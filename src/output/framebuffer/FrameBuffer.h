@@ -596,7 +596,7 @@ public:
     // ring cannot be made.
     bool PrepareCapture(int32_t width, int32_t height, CPlayItem& item);
     // The end-of-capture request: a running capture play ends at its next wait.
-    void SetEndCapture(bool on); bool IsEndCaptureRequested() const;
+    void SetEndCapture(bool on);
     // Plays the prepared capture's scene once, off air, from the current
     // frame into the capture's ring: 1 when it plays; 0, with "Scene not
     // eligible for playback" on "Main", when nothing is prepared, another

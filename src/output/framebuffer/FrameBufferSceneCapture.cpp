@@ -88,12 +88,6 @@ void CFrameBuffer::SetEndCapture(bool on)
     m_state->SceneCapture().RequestEnd(on);
 }
 
-bool CFrameBuffer::IsEndCaptureRequested() const
-{
-    std::lock_guard lock(m_state->sceneCaptureLock);
-    return m_state->sceneCapture && m_state->sceneCapture->IsEndRequested();
-}
-
 int32_t CFrameBuffer::RenderCurrentScene()
 {
     if (m_state->SceneCapture().Start())

@@ -113,16 +113,6 @@ void CSceneCapture::RequestEnd(bool on)
     m_endRequested.store(on);
 }
 
-bool CSceneCapture::IsEndRequested() const
-{
-    return m_endRequested.load();
-}
-
-bool CSceneCapture::IsRunning() const
-{
-    return m_running.load();
-}
-
 void CSceneCapture::Stop()
 {
     RequestEnd(true);

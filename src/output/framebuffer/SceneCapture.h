@@ -67,17 +67,12 @@ public:
     bool Start();
     // The end-of-capture request: the running play ends at its next wait.
     void RequestEnd(bool on);
-    bool IsEndRequested() const;
-    bool IsRunning() const;
     // Ends the play and its thread (joined); nothing is prepared after it.
     void Stop();
     // An item that goes is forgotten and its play asked to end (not waited
     // for: the play draws an item only under a frame claim and after
     // asking whether it is still the one prepared).
     void ForgetItem(const CPlayItem* item);
-
-    int32_t GetWidth() const { return m_width.load(); }
-    int32_t GetHeight() const { return m_height.load(); }
 
 private:
     enum class TargetState

@@ -13,11 +13,6 @@ void CRecordButton::SetPartner(QAbstractButton* partner)
     m_partner = partner;
 }
 
-QAbstractButton* CRecordButton::Partner() const
-{
-    return m_partner.data();
-}
-
 void CRecordButton::mousePressEvent(QMouseEvent* event)
 {
     CImageButton::mousePressEvent(event);

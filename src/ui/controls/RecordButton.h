@@ -24,7 +24,6 @@ public:
     void SetRecording(bool on) { setChecked(on); }
 
     void SetPartner(QAbstractButton* partner);
-    QAbstractButton* Partner() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
