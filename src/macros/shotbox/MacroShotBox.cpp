@@ -11,6 +11,7 @@
 
 #include "macros/state/MacroHost.h"
 #include "platform/dispatch/DispatchObject.h"
+#include "ui/controls/RecordButton.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -41,6 +42,9 @@ constexpr int kShotBoxFileWidth = 400;
 constexpr int kShotBoxEntryRole = Qt::UserRole + 1;
 // The characters of a name that count when names are compared.
 constexpr qsizetype kShotBoxNameLimit = 255;
+// The face strips of the Play and Record buttons (normal, pressed, focused, disabled).
+constexpr uint32_t kShotBoxPlayFaces = 369;
+constexpr uint32_t kShotBoxRecordFaces = 371;
 
 QToolButton* MakeShotBoxButton(QWidget* parent, const char* text, const char* tip)
 {
@@ -53,10 +57,19 @@ QToolButton* MakeShotBoxButton(QWidget* parent, const char* text, const char* ti
 
 } // namespace
 
-void MakeShotBoxPlayButtons(QWidget* parent, QToolButton** play, QToolButton** record)
+void MakeShotBoxPlayButtons(QWidget* parent, QAbstractButton** play, QAbstractButton** record)
 {
-    *play = MakeShotBoxButton(parent, "Play", "Run the selected macro");
-    *record = MakeShotBoxButton(parent, "Record", "Record into the selected macro");
+    auto* playButton = new CImageButton(parent);
+    playButton->LoadImages(kShotBoxPlayFaces, true);
+    playButton->setToolTip(QStringLiteral("Run the selected macro"));
+    playButton->setObjectName(QStringLiteral("Play"));
+    auto* recordButton = new CRecordButton(parent);
+    recordButton->LoadImages(kShotBoxRecordFaces, true);
+    recordButton->setToolTip(QStringLiteral("Record into the selected macro"));
+    recordButton->setObjectName(QStringLiteral("Record"));
+    recordButton->SetPartner(playButton);
+    *play = playButton;
+    *record = recordButton;
 }
 
 CMacroShotBox::CMacroShotBox(QWidget* parent)
@@ -145,7 +158,7 @@ void CMacroShotBox::BuildButtons()
     m_save = MakeShotBoxButton(this, "Save", "Save the macros");
     m_clear = MakeShotBoxButton(this, "Clear", "Clear all macros");
     m_reset = MakeShotBoxButton(this, "Reset", "Reset the macro engine and globals");
-    for (QToolButton* button : {m_new, m_stop, m_play, m_record, m_save, m_clear, m_reset})
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{m_new, m_stop, m_play, m_record, m_save, m_clear, m_reset})
         row->addWidget(button);
     row->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);

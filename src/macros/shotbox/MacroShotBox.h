@@ -33,6 +33,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QAbstractButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -163,8 +164,8 @@ private:
     QLineEdit* m_nameEdit = nullptr;
     QToolButton* m_new = nullptr;
     QToolButton* m_stop = nullptr;
-    QToolButton* m_play = nullptr;
-    QToolButton* m_record = nullptr;
+    QAbstractButton* m_play = nullptr;
+    QAbstractButton* m_record = nullptr;
     QToolButton* m_save = nullptr;
     QToolButton* m_clear = nullptr;
     QToolButton* m_reset = nullptr;
@@ -183,7 +184,8 @@ private:
     bool m_savingAll = false;
 };
 
-// The shot box's Play and Record buttons along its bottom row, made in one place.
-void MakeShotBoxPlayButtons(QWidget* parent, QToolButton** play, QToolButton** record);
+// The shot box's Play and Record buttons along its bottom row: picture buttons,
+// Record holding Play down with it while pressed.
+void MakeShotBoxPlayButtons(QWidget* parent, QAbstractButton** play, QAbstractButton** record);
 
 } // namespace orvia::macros
