@@ -61,7 +61,7 @@
 
 namespace {
 
-namespace ids = orvia::ui::rules::ids;
+namespace ruleids = orvia::ui::rules::ids;
 using orvia::ui::CConditionalTransitionDlg;
 
 const CS kRulesCanvas(720, 486, 9, 10, 0, 0, 29.97f);
@@ -147,7 +147,7 @@ protected:
     void ShowWithRule()
     {
         editor->show();
-        Click(ids::kAddRule);
+        Click(ruleids::kAddRule);
         ASSERT_EQ(editor->SelectedRule(), 0);
     }
     // A text window "Lower Third" with the fields "Title" and "Name".
@@ -195,12 +195,12 @@ TEST_F(RulesEditorDialog, ControlsCarryTheirIdsLabelsAndTips)
         const char* text;
         const char* tip;
     } controls[] = {
-        {ids::kAddRule, "Add", "Add a Rule to this scene. A Rule is a Collection of conditions and a response"},
-        {ids::kTestRule, "Test", "Tests the selected rule as it would normally be executed. Tests against output and canvas"},
-        {ids::kTriggerRead, "Read", "This rule should respond on message read"},
-        {ids::kImmediate, "Immediate (Event Driven)", "Response for event/template update rules"},
-        {ids::kStopOnResponse, "Stop On Response", ""},
-        {ids::kLoad, "Load", ""},
+        {ruleids::kAddRule, "Add", "Add a Rule to this scene. A Rule is a Collection of conditions and a response"},
+        {ruleids::kTestRule, "Test", "Tests the selected rule as it would normally be executed. Tests against output and canvas"},
+        {ruleids::kTriggerRead, "Read", "This rule should respond on message read"},
+        {ruleids::kImmediate, "Immediate (Event Driven)", "Response for event/template update rules"},
+        {ruleids::kStopOnResponse, "Stop On Response", ""},
+        {ruleids::kLoad, "Load", ""},
     };
     for (const auto& control : controls) {
         auto* button = Control<QAbstractButton>(control.id);
@@ -209,12 +209,12 @@ TEST_F(RulesEditorDialog, ControlsCarryTheirIdsLabelsAndTips)
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(control.tip)) << control.id;
     }
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Conditional Transition"));
-    auto* type = Control<QComboBox>(ids::kConditionType);
+    auto* type = Control<QComboBox>(ruleids::kConditionType);
     ASSERT_EQ(type->count(), 3);
     EXPECT_EQ(type->itemText(1), QStringLiteral("Number of Templates"));
     // The response combos take any text and list the scene's transitions.
     editor->show();
-    auto* updateIn = Control<QComboBox>(ids::kUpdateIn);
+    auto* updateIn = Control<QComboBox>(ruleids::kUpdateIn);
     EXPECT_TRUE(updateIn->isEditable());
     ASSERT_EQ(updateIn->count(), 3);
     EXPECT_EQ(updateIn->itemText(0), QStringLiteral("Cut Out"));
@@ -225,61 +225,61 @@ TEST_F(RulesEditorDialog, ControlsCarryTheirIdsLabelsAndTips)
 TEST_F(RulesEditorDialog, WithoutASelectionOnlyAddIsOn)
 {
     editor->show();
-    for (const int32_t id : {ids::kDuplicateRule, ids::kRemoveRule, ids::kRuleUp, ids::kRuleDown, ids::kTestRule,
-                             ids::kTestAll, ids::kAddCondition, ids::kDuplicateCondition, ids::kRemoveCondition,
-                             ids::kConditionUp, ids::kConditionDown, ids::kTriggerRead, ids::kIf, ids::kUpdateIn,
-                             ids::kRuleName}) {
+    for (const int32_t id : {ruleids::kDuplicateRule, ruleids::kRemoveRule, ruleids::kRuleUp, ruleids::kRuleDown, ruleids::kTestRule,
+                             ruleids::kTestAll, ruleids::kAddCondition, ruleids::kDuplicateCondition, ruleids::kRemoveCondition,
+                             ruleids::kConditionUp, ruleids::kConditionDown, ruleids::kTriggerRead, ruleids::kIf, ruleids::kUpdateIn,
+                             ruleids::kRuleName}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
-    EXPECT_TRUE(Enabled(ids::kAddRule));
-    EXPECT_TRUE(Enabled(ids::kSave));
+    EXPECT_TRUE(Enabled(ruleids::kAddRule));
+    EXPECT_TRUE(Enabled(ruleids::kSave));
     // Add then appends and selects.
-    Click(ids::kAddRule);
-    Click(ids::kAddRule);
+    Click(ruleids::kAddRule);
+    Click(ruleids::kAddRule);
     EXPECT_EQ(Rules().GetRuleCount(), 2);
     EXPECT_EQ(editor->SelectedRule(), 1);
-    EXPECT_TRUE(Enabled(ids::kRemoveRule));
-    EXPECT_TRUE(Enabled(ids::kRuleDown));
+    EXPECT_TRUE(Enabled(ruleids::kRemoveRule));
+    EXPECT_TRUE(Enabled(ruleids::kRuleDown));
 }
 
 TEST_F(RulesEditorDialog, TriggersDecideWhichResponseGroupsAreOn)
 {
     ShowWithRule();
-    Click(ids::kTriggerRead);
+    Click(ruleids::kTriggerRead);
     EXPECT_TRUE(Rules().GetRuleAt(0)->OnEventRead());
-    EXPECT_TRUE(Enabled(ids::kIf));
-    EXPECT_TRUE(Enabled(ids::kElse));
-    EXPECT_FALSE(Enabled(ids::kImmediate));
-    Click(ids::kTriggerRead);
-    Click(ids::kTriggerEvent);
-    EXPECT_FALSE(Enabled(ids::kIf));
-    EXPECT_FALSE(Enabled(ids::kElse));
-    EXPECT_TRUE(Enabled(ids::kImmediate));
+    EXPECT_TRUE(Enabled(ruleids::kIf));
+    EXPECT_TRUE(Enabled(ruleids::kElse));
+    EXPECT_FALSE(Enabled(ruleids::kImmediate));
+    Click(ruleids::kTriggerRead);
+    Click(ruleids::kTriggerEvent);
+    EXPECT_FALSE(Enabled(ruleids::kIf));
+    EXPECT_FALSE(Enabled(ruleids::kElse));
+    EXPECT_TRUE(Enabled(ruleids::kImmediate));
     // The If combos follow their check box.
-    Click(ids::kTriggerPlay);
-    EXPECT_FALSE(Enabled(ids::kUpdateIn));
-    Click(ids::kIf);
+    Click(ruleids::kTriggerPlay);
+    EXPECT_FALSE(Enabled(ruleids::kUpdateIn));
+    Click(ruleids::kIf);
     EXPECT_TRUE(Rules().GetRuleAt(0)->HasIfResponse());
-    EXPECT_TRUE(Enabled(ids::kUpdateIn));
+    EXPECT_TRUE(Enabled(ruleids::kUpdateIn));
 }
 
 TEST_F(RulesEditorDialog, NetworkClearsAndDisablesPlay)
 {
     ShowWithRule();
-    Click(ids::kTriggerPlay);
+    Click(ruleids::kTriggerPlay);
     ASSERT_TRUE(Rules().GetRuleAt(0)->OnEventPlay());
-    EXPECT_FALSE(Enabled(ids::kNetworkSimple));
-    Click(ids::kTriggerNetwork);
+    EXPECT_FALSE(Enabled(ruleids::kNetworkSimple));
+    Click(ruleids::kTriggerNetwork);
     const CTransitionRule& rule = *Rules().GetRuleAt(0);
     EXPECT_TRUE(rule.OnEventNetwork());
     EXPECT_FALSE(rule.OnEventPlay());
-    EXPECT_FALSE(Control<QCheckBox>(ids::kTriggerPlay)->isChecked());
-    EXPECT_FALSE(Enabled(ids::kTriggerPlay));
-    EXPECT_TRUE(Enabled(ids::kNetworkComplex));
+    EXPECT_FALSE(Control<QCheckBox>(ruleids::kTriggerPlay)->isChecked());
+    EXPECT_FALSE(Enabled(ruleids::kTriggerPlay));
+    EXPECT_TRUE(Enabled(ruleids::kNetworkComplex));
     // Simple mode takes the host from its edit.
-    Click(ids::kNetworkSimple);
-    EXPECT_TRUE(Enabled(ids::kHost));
-    Control<QLineEdit>(ids::kHost)->setText(QStringLiteral(" studio-b "));
+    Click(ruleids::kNetworkSimple);
+    EXPECT_TRUE(Enabled(ruleids::kHost));
+    Control<QLineEdit>(ruleids::kHost)->setText(QStringLiteral(" studio-b "));
     editor->Commit();
     EXPECT_EQ(rule.GetHostName(), "studio-b");
 }
@@ -288,12 +288,12 @@ TEST_F(RulesEditorDialog, RulesAreListedByNameOrPositionAndChecked)
 {
     editor->show();
     for (int i = 0; i < 4; ++i) {
-        Click(ids::kAddRule);
+        Click(ruleids::kAddRule);
     }
     Rules().GetRuleAt(1)->SetName("Breaking");
     Rules().GetRuleAt(2)->SetEnabled(false);
     editor->Refresh();
-    auto* list = Control<QListWidget>(ids::kRuleList);
+    auto* list = Control<QListWidget>(ruleids::kRuleList);
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Breaking"));
     EXPECT_EQ(list->item(3)->text(), QStringLiteral("((Rule 3) unnamed)"));
@@ -302,9 +302,9 @@ TEST_F(RulesEditorDialog, RulesAreListedByNameOrPositionAndChecked)
     list->item(2)->setCheckState(Qt::Checked);
     EXPECT_TRUE(Rules().GetRuleAt(2)->IsEnabled());
     // A typed name is the rule's once the edit loses the focus.
-    Control<QListWidget>(ids::kRuleList)->setCurrentRow(0);
+    Control<QListWidget>(ruleids::kRuleList)->setCurrentRow(0);
     ASSERT_EQ(editor->SelectedRule(), 0);
-    Control<QLineEdit>(ids::kRuleName)->setText(QStringLiteral("  Lead  "));
+    Control<QLineEdit>(ruleids::kRuleName)->setText(QStringLiteral("  Lead  "));
     editor->Commit();
     EXPECT_EQ(Rules().GetRuleAt(0)->GetName(), "Lead");
 }
@@ -312,36 +312,36 @@ TEST_F(RulesEditorDialog, RulesAreListedByNameOrPositionAndChecked)
 TEST_F(RulesEditorDialog, RemovingTheLastRuleLeavesNoSelection)
 {
     ShowWithRule();
-    Click(ids::kAddRule);
-    Click(ids::kRuleUp);
+    Click(ruleids::kAddRule);
+    Click(ruleids::kRuleUp);
     EXPECT_EQ(editor->SelectedRule(), 0);
-    Click(ids::kRemoveRule);
+    Click(ruleids::kRemoveRule);
     EXPECT_EQ(editor->SelectedRule(), 0);
-    Click(ids::kRemoveRule);
+    Click(ruleids::kRemoveRule);
     EXPECT_EQ(Rules().GetRuleCount(), 0);
     EXPECT_EQ(editor->SelectedRule(), -1);
-    EXPECT_FALSE(Enabled(ids::kRemoveRule));
+    EXPECT_FALSE(Enabled(ruleids::kRemoveRule));
 }
 
 TEST_F(RulesEditorDialog, ConditionsGetTheirPanels)
 {
     ShowWithRule();
-    Control<QComboBox>(ids::kConditionType)->setCurrentIndex(CTransitionCondition::kKindNumTemplates);
-    Click(ids::kAddCondition);
+    Control<QComboBox>(ruleids::kConditionType)->setCurrentIndex(CTransitionCondition::kKindNumTemplates);
+    Click(ruleids::kAddCondition);
     const CTransitionRule& rule = *Rules().GetRuleAt(0);
     ASSERT_EQ(rule.GetConditionCount(), 1);
     ASSERT_NE(editor->ShownPanel(), nullptr);
     EXPECT_EQ(editor->ShownPanel()->ResourceId(), orvia::ui::CTransitionConditionNumTemplatesDlg::kResourceId);
-    EXPECT_TRUE(Enabled(ids::kRemoveCondition));
-    Control<QComboBox>(ids::kConditionType)->setCurrentIndex(CTransitionCondition::kKindName);
-    Click(ids::kAddCondition);
+    EXPECT_TRUE(Enabled(ruleids::kRemoveCondition));
+    Control<QComboBox>(ruleids::kConditionType)->setCurrentIndex(CTransitionCondition::kKindName);
+    Click(ruleids::kAddCondition);
     EXPECT_EQ(editor->ShownPanel()->ResourceId(), orvia::ui::CTransitionConditionNameDlg::kResourceId);
-    EXPECT_EQ(Control<QListWidget>(ids::kConditionList)->item(1)->text(), QStringLiteral("By Name"));
-    Click(ids::kDuplicateCondition);
+    EXPECT_EQ(Control<QListWidget>(ruleids::kConditionList)->item(1)->text(), QStringLiteral("By Name"));
+    Click(ruleids::kDuplicateCondition);
     EXPECT_EQ(rule.GetConditionCount(), 3);
-    Click(ids::kRemoveCondition);
-    Click(ids::kRemoveCondition);
-    Click(ids::kRemoveCondition);
+    Click(ruleids::kRemoveCondition);
+    Click(ruleids::kRemoveCondition);
+    Click(ruleids::kRemoveCondition);
     EXPECT_EQ(rule.GetConditionCount(), 0);
     EXPECT_EQ(editor->ShownPanel(), nullptr);
 }
@@ -355,8 +355,8 @@ TEST_F(RulesEditorDialog, CloseWritesTheWithBlockOnceAndEscapeNothing)
     ASSERT_TRUE(dialog->isVisible());
     ASSERT_EQ(dialog->Manager(), &Rules());
     EXPECT_EQ(script.lines, QStringList{QStringLiteral("With ActiveCanvas.Scene.RulesManager\r\n")});
-    dynamic_cast<QAbstractButton*>(dialog->Control(ids::kAddRule))->click();
-    dynamic_cast<QAbstractButton*>(dialog->Control(ids::kClose))->click();
+    dynamic_cast<QAbstractButton*>(dialog->Control(ruleids::kAddRule))->click();
+    dynamic_cast<QAbstractButton*>(dialog->Control(ruleids::kClose))->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->Manager(), nullptr);
     ASSERT_GE(script.lines.size(), 4);
@@ -379,7 +379,7 @@ TEST_F(RulesEditorDialog, TheEditorFollowsTheCanvasSceneThroughTheDocument)
     {
         orvia::ui::CConditionalTransitionWindows windows;
         ASSERT_TRUE(windows.CreateTransitionDialog(nullptr));
-        auto* list = dynamic_cast<QListWidget*>(windows.Dialog()->Control(ids::kRuleList));
+        auto* list = dynamic_cast<QListWidget*>(windows.Dialog()->Control(ruleids::kRuleList));
         ASSERT_NE(list, nullptr);
         Rules().AddEmptyRule(-1, false);
         Rules().GetRuleAt(0)->SetName("Read late");
@@ -406,8 +406,8 @@ TEST_F(RulesEditorDialog, TheModalFormRecordsOnlyTheRulesAndLocksTheTriggers)
         ASSERT_NE(modal, nullptr);
         EXPECT_EQ(modal->Manager(), &reaction);
         selected = modal->SelectedRule();
-        triggersLocked = !modal->Control(ids::kTriggerRead)->isEnabled() && modal->Control(ids::kAddCondition)->isEnabled();
-        dynamic_cast<QAbstractButton*>(modal->Control(ids::kClose))->click();
+        triggersLocked = !modal->Control(ruleids::kTriggerRead)->isEnabled() && modal->Control(ruleids::kAddCondition)->isEnabled();
+        dynamic_cast<QAbstractButton*>(modal->Control(ruleids::kClose))->click();
     });
     windows.EditReactionRules(reaction, nullptr);
     EXPECT_EQ(selected, 0);
@@ -425,7 +425,7 @@ TEST_F(RulesEditorDialog, TestShowsTheReportOfTheOutput)
     Rules().GetRuleAt(0)->SetName("No conditions");
     QString report;
     AnswerRulesDialog(QString(), &report);
-    Click(ids::kTestRule);
+    Click(ruleids::kTestRule);
     EXPECT_TRUE(report.startsWith(QStringLiteral("Scenes Evaluating. Internal Named: "))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("\tRule \"No conditions\", 0 conditions\n"))) << report.toStdString();
 }
@@ -441,7 +441,7 @@ TEST_F(RulesEditorDialog, ASavedFileIsTheManagerStreamAndLoadsIntoTheScene)
     rule.AddEmptyCondition(CTransitionCondition::kKindContent, -1, false);
     editor->show();
     AnswerRulesDialog(path);
-    Click(ids::kSave);
+    Click(ruleids::kSave);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     CMemFile memory;
@@ -458,13 +458,13 @@ TEST_F(RulesEditorDialog, ASavedFileIsTheManagerStreamAndLoadsIntoTheScene)
     // takes them.
     rules.RemoveAllRules();
     AnswerRulesDialog(path);
-    Click(ids::kLoad);
+    Click(ruleids::kLoad);
     ASSERT_EQ(&Rules(), &rules);
     ASSERT_EQ(rules.GetRuleCount(), 1);
     EXPECT_EQ(rules.GetRuleAt(0)->GetName(), "Lower third up");
     EXPECT_EQ(rules.GetRuleAt(0)->GetConditionCount(), 1);
     EXPECT_EQ(editor->Manager(), &rules);
-    EXPECT_EQ(Control<QListWidget>(ids::kRuleList)->count(), 1);
+    EXPECT_EQ(Control<QListWidget>(ruleids::kRuleList)->count(), 1);
 }
 
 TEST_F(RulesEditorDialog, ADamagedFileChangesNothingAndIsReported)
@@ -483,7 +483,7 @@ TEST_F(RulesEditorDialog, ADamagedFileChangesNothingAndIsReported)
     service.SetPresenter(prompts);
     editor->show();
     AnswerRulesDialog(path);
-    Click(ids::kLoad);
+    Click(ruleids::kLoad);
     service.SetPresenter(nullptr);
     service.SetHeadless(true);
     ASSERT_EQ(Rules().GetRuleCount(), 1);
@@ -502,8 +502,8 @@ protected:
     Condition& AddCondition(int32_t kind)
     {
         ShowWithRule();
-        Control<QComboBox>(ids::kConditionType)->setCurrentIndex(kind);
-        Click(ids::kAddCondition);
+        Control<QComboBox>(ruleids::kConditionType)->setCurrentIndex(kind);
+        Click(ruleids::kAddCondition);
         return static_cast<Condition&>(*Rules().GetRuleAt(0)->GetConditionAt(0));
     }
     template <typename T = QWidget>
@@ -635,8 +635,8 @@ TEST_F(RulesConditionPanelDialog, EnterAndEscapeInTheContentPanelDoNothing)
     EXPECT_EQ(box->GetWindowTextW(), QStringLiteral("Storm"));
     (void)content;
     // In the name panel they reach the editor, which ends.
-    Control<QComboBox>(ids::kConditionType)->setCurrentIndex(CTransitionCondition::kKindName);
-    Click(ids::kAddCondition);
+    Control<QComboBox>(ruleids::kConditionType)->setCurrentIndex(CTransitionCondition::kKindName);
+    Click(ruleids::kAddCondition);
     PressRulesKey(PanelControl(5515), Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
 }
