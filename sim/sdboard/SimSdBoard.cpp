@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -39,6 +40,11 @@ struct SimBoard
     std::vector<uint32_t> picture = std::vector<uint32_t>(static_cast<size_t>(kSimLineWidth) * kSimMaxLines, 0u);
     std::deque<std::string> replies;
     int32_t frameTable[16] = {};
+    // The field buffers locked for playback, and the fields the BA command
+    // asked for (-1: until a break).
+    uint32_t** fieldTable = nullptr;
+    long long fieldsLeft = -1;
+    long long playedFields = 0;
     // The field event: a thread signals at the board's field rate.
     BlixFieldSignal signal = nullptr;
     void* context = nullptr;
@@ -147,6 +153,8 @@ void SimObey(int32_t index, SimBoard& board, const std::vector<std::string>& com
         board.replies.push_back("SIM" + std::to_string(board.version) + "-" + std::to_string(index + 1));
     } else if (op == "BA" && command.size() > 1 && command[1] != "B") {
         board.fieldPlayback = true;
+        board.playedFields = 0;
+        board.fieldsLeft = command.size() > 2 ? std::atoll(command[2].c_str()) : -1;
         SimBusy(board);
     } else if (op == "ME") {
         if (command.size() > 1 && (command[1] == "RB" || command[1] == "CB"))
@@ -179,6 +187,16 @@ void SimFieldLoop(int32_t index)
         BlixFieldSignal signal = board.signal;
         void* context = board.context;
         ++board.fields;
+        if (board.fieldPlayback && board.fieldTable) {
+            // The board shows one field buffer per field, in turn, and
+            // records which frame the host said is in them.
+            const long long shown = board.playedFields++ % 2;
+            if (sdsim::Recording())
+                sdsim::Record("field(" + std::to_string(index) + ", " + std::to_string(shown) + ", "
+                              + std::to_string(board.frameTable[0]) + ")");
+            if (board.fieldsLeft > 0 && --board.fieldsLeft == 0)
+                board.fieldPlayback = false;
+        }
         if (signal) {
             lock.unlock();
             signal(context);
@@ -501,7 +519,9 @@ SDSIM_EXPORT int32_t DLockAndLoadFieldMemory(int32_t board, int32_t count, uint3
     SimRecordCall("DLockAndLoadFieldMemory", {SimNumber(board), SimNumber(count)});
     if (!SimValid(board) || !table || !*table || !frameTable || !handle)
         return 0;
+    std::lock_guard lock(Sim().lock);
     *frameTable = Sim().boards[board].frameTable;
+    Sim().boards[board].fieldTable = *table;
     *handle = board + 1;
     return 1;
 }
@@ -509,6 +529,11 @@ SDSIM_EXPORT int32_t DLockAndLoadFieldMemory(int32_t board, int32_t count, uint3
 SDSIM_EXPORT int32_t DUnLockFieldMemory(int32_t count, uint32_t***, uint32_t*, int32_t boardAnd625, intptr_t* handle)
 {
     SimRecordCall("DUnLockFieldMemory", {SimNumber(count), SimNumber(boardAnd625)});
+    const int32_t unlocked = boardAnd625 / 65536;
+    if (SimValid(unlocked)) {
+        std::lock_guard lock(Sim().lock);
+        Sim().boards[unlocked].fieldTable = nullptr;
+    }
     if (handle)
         *handle = 0;
     return 1;

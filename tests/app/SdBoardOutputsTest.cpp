@@ -2,7 +2,7 @@
 // headless for an automation client on a session bus of the test's own:
 // the board search attaches two SD-board outputs (kind 8), a board command
 // from ExecuteLECommand reaches board 0, and a message played on frame
-// buffer 1 goes to its board as a still.
+// buffer 1 goes to its board out of field memory, frame by frame.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -54,6 +54,23 @@ public:
 private:
     QString m_text;
 };
+
+// The frames board `board` showed, in the order it showed them: each
+// "field(board, buffer, frame)" line names the frame in its field buffers;
+// repeats of one frame (its two fields, a late frame) count once.
+std::vector<int> FieldFrames(const std::vector<std::string>& lines, int board)
+{
+    const std::string prefix = "field(" + std::to_string(board) + ", ";
+    std::vector<int> frames;
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        const int frame = std::stoi(line.substr(line.rfind(", ") + 2));
+        if (frame >= 0 && (frames.empty() || frames.back() != frame))
+            frames.push_back(frame);
+    }
+    return frames;
+}
 
 // The index of the first recorded line that holds `text` at or after `from`, or -1.
 int FindSimLine(const std::vector<std::string>& lines, const std::string& text, int from)
@@ -121,8 +138,8 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         // A board the machine lacks takes nothing.
         EXPECT_FALSE(Value(Invoke(client, service, root, "ExecuteLECommand", 1, {QStringLiteral("\\VY\\1\\\\"), 3})).toBool());
 
-        // Message 42 read into frame buffer 1 and played there: its frame
-        // (486 lines of 720) goes to board 0 as a still.
+        // Message 42 read into frame buffer 1 and played there: board 0
+        // plays it out of field memory, frame by frame in order.
         const QString fb1 = Value(Invoke(client, service, root, "FrameBuffer", 1, {1})).value<QDBusObjectPath>().path();
         ASSERT_TRUE(fb1.startsWith(QStringLiteral("/Orvia/Object/"))) << fb1.toStdString();
         const QDBusMessage loaded = Invoke(client, service, fb1, "Load", 1, {42, 0});
@@ -132,18 +149,18 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
         QElapsedTimer waited;
         waited.start();
-        while (FindSimLine(SimSdBoards::Lines(), "cmd(0, ME, DS, -1, 1)", 0) < 0 && waited.elapsed() < 20000)
+        while (FindSimLine(SimSdBoards::Lines(), "DUnLockFieldMemory(2, 0)", 0) < 0 && waited.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const std::vector<std::string> lines = SimSdBoards::Lines();
-        const int reset = FindSimLine(lines, "cmd(0, PB, N)", 0);
-        const int stop = FindSimLine(lines, "cmd(0, PB)", reset + 1);
-        const int blit = FindSimLine(lines, "DBltPixels(0, 0, 0, -486, 720, 0, 0)", stop + 1);
-        const int show = FindSimLine(lines, "cmd(0, ME, DS, -1, 1)", blit + 1);
-        EXPECT_GE(reset, 0);
-        EXPECT_GT(stop, reset);
-        EXPECT_GT(blit, stop);
-        EXPECT_GT(show, blit);
-        EXPECT_EQ(FindSimLine(lines, "DBltPixels(1,", 0), -1) << "board 1 showed nothing";
+        const int start = FindSimLine(lines, "cmd(0, BA, 2, -1)", 0);
+        EXPECT_GE(start, 0);
+        EXPECT_LT(FindSimLine(lines, "DLockAndLoadFieldMemory(0, 2)", 0), start);
+        // The message is a still: its one frame, then the board is stopped.
+        EXPECT_EQ(FieldFrames(lines, 0), std::vector<int>{0});
+        const int broken = FindSimLine(lines, "DBreakPCBLIX(0)", start);
+        EXPECT_GT(broken, start);
+        EXPECT_GT(FindSimLine(lines, "DUnLockFieldMemory(2, 0)", broken), broken);
+        EXPECT_EQ(FindSimLine(lines, "field(1,", 0), -1) << "board 1 showed nothing";
 
         // First aid's "reboot": the main frame closes board 0 and boots it
         // again, once the output no longer plays.

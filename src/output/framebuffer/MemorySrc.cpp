@@ -127,8 +127,11 @@ void CMemorySrc::ReturnFrame(CCaptureFrameItem* frame)
 {
     if (!frame)
         return;
-    std::lock_guard pool(m_poolLock);
-    m_pool.push_back(frame);
+    {
+        std::lock_guard pool(m_poolLock);
+        m_pool.push_back(frame);
+    }
+    m_frameEvent.Set();
 }
 
 int32_t CMemorySrc::GetTotalFrames() const

@@ -19,6 +19,8 @@
 // Locks: the pool lock, then the queue lock (SetFrameCount and
 // GetTotalFrames take both, in that order).
 
+#include "platform/threads/ThreadEvent.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -46,6 +48,9 @@ public:
     // is logged).
     CCaptureFrameItem* GetReadyFrame(bool report);
     void ReturnFrame(CCaptureFrameItem* frame);
+    // Waits up to `milliseconds` for a frame to be returned (pulsed by
+    // every ReturnFrame); true when one was.
+    bool WaitForReturnedFrame(uint32_t milliseconds) { return m_frameEvent.Wait(milliseconds); }
     int32_t GetTotalFrames() const;
 
     int32_t GetCurrentFrame() const { return m_current; }
@@ -65,6 +70,7 @@ private:
     mutable std::mutex m_queueLock; // guards m_queue
     std::deque<CCaptureFrameItem*> m_pool;
     std::deque<CCaptureFrameItem*> m_queue;
+    ThreadEvent m_frameEvent{ThreadEvent::ResetMode::Automatic, false};
 };
 
 } // namespace orvia

@@ -1,4 +1,5 @@
 #include "output/sdboard/BlixInterface.h"
+#include "output/sdboard/FieldWriter.h"
 
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/sdboard/SdBoardLibrary.h"

@@ -19,17 +19,24 @@
 // writes, breaks, reads the information block or a buffer word, or locks
 // field memory; replies, blits and field waits run without it.
 
+#include "output/playout/PauseCheck.h"
 #include "output/sdboard/SdBoardEntries.h"
+#include "platform/threads/ThreadEvent.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace orvia {
 
+class CFieldWriter;
 class CFrameBuffer;
+class CMemorySrc;
 class CSdBoardLibrary;
 
 class CBlixInterface
@@ -101,6 +108,49 @@ public:
     bool WaitForField(int32_t frame, bool odd, int32_t milliseconds);
     int32_t FieldBufferCount() const { return m_fieldCount; }
 
+    // ---- field-memory playback (BlixInterfaceFieldPlay.cpp) ----
+    // A pause of the play the writer meets: its frame and whether it holds
+    // (shown four more times before the pause handler is asked).
+    struct FieldPause
+    {
+        int32_t frame = 0;
+        bool hold = false;
+        int32_t kind = 1;
+        int32_t argument = 0;
+    };
+    // Asked by the writer at a pause: true when the pause is over. The
+    // default asks the owning frame buffer's pause check.
+    using PauseHandler = std::function<bool(const FieldPause& pause, bool first)>;
+    static constexpr int32_t kNoFieldLimit = 2147483647;
+    static constexpr int32_t kFieldWaitMs = 65;
+
+    // The field writer exists (made parked, at time-critical priority).
+    bool EnsureFieldThread();
+    // Starts the board playing `frames` frames out of field memory (-1: no
+    // limit); with `cueFirst` the first frame is in the field buffers
+    // before the board is told.
+    bool StartFieldPlayback(int32_t frames, bool cueFirst);
+    bool StartPlay(int32_t frames, bool cueFirst);
+    // The writer's pass: frames of `source` into the field buffers in step
+    // with the board's fields; true when at least one frame was played.
+    bool PlayFields(CMemorySrc* source, int32_t* played, bool pauseListOff);
+    void AddPause(const FieldPause& pause);
+    void ClearPauses();
+    size_t PauseCount() const;
+    void SetPauseHandler(PauseHandler handler) { m_pauseHandler = std::move(handler); }
+    void SetFieldSource(CMemorySrc* source, bool pauseListOff);
+    CMemorySrc* GetFieldSource() const { return m_fieldSource.load(); }
+    void SetFieldLimit(int32_t frames) { m_fieldLimit.store(frames); }
+    int32_t GetFieldLimit() const { return m_fieldLimit.load(); }
+    // Asks the writer to leave its pass at the next field.
+    void StopFieldWriter() { m_fieldStop.store(true); }
+    // Frames the writer's last pass played.
+    int32_t GetPlayedFrames() const { return m_playedFrames.load(); }
+    ThreadEvent& PlayComplete() { return m_playComplete; }
+    ThreadEvent& CueComplete() { return m_cueComplete; }
+    bool IsTransferPlaying() const { return m_transferPlaying; }
+    void SetTransferPlaying(bool on) { m_transferPlaying = on; }
+
     // ---- state ----
     int32_t GetBoardIndex() const { return m_board; }
     bool IsBooted() const { return m_booted; }
@@ -121,6 +171,14 @@ private:
     bool FindBootImage(const char* name, std::string* path) const;
     void Sleep(int32_t milliseconds) const;
     static void SignalField(void* context);
+    // The writer's body: one pass per resume.
+    void RunWriterPass(bool deadlockFix);
+    // Both fields of `frame`: waited for (a negative frame marks a wait
+    // without a frame), the cue reported on the play's first.
+    void WaitTwoFields(int32_t frame, int32_t played, bool* first);
+    void EndFieldPass();
+    bool IsOwnerAborted() const;
+    bool AskPause(const FieldPause& pause, bool first);
 
     CFrameBuffer* m_owner;
     int32_t m_board;
@@ -128,8 +186,8 @@ private:
     Environment m_environment;
     int32_t m_loadResult = 0;
     bool m_booted = false;
-    bool m_fieldPlaybackRunning = false;
-    bool m_transferPlaying = false;
+    std::atomic<bool> m_fieldPlaybackRunning{false};
+    std::atomic<bool> m_transferPlaying{false};
     int32_t m_productCode = 0;
     bool m_squeeze = false;
     // Field memory.
@@ -144,6 +202,19 @@ private:
     std::mutex m_fieldLock; // guards m_fieldsSignalled
     std::condition_variable m_fieldSignal;
     int64_t m_fieldsSignalled = 0;
+    // Field-memory playback.
+    std::unique_ptr<CFieldWriter> m_writer;
+    std::atomic<bool> m_fieldStop{false};
+    std::atomic<int32_t> m_fieldLimit{0};
+    std::atomic<int32_t> m_playedFrames{0};
+    std::atomic<CMemorySrc*> m_fieldSource{nullptr};
+    std::atomic<bool> m_pauseListOff{false};
+    ThreadEvent m_playComplete{ThreadEvent::ResetMode::Manual, false};
+    ThreadEvent m_cueComplete{ThreadEvent::ResetMode::Manual, false};
+    mutable std::mutex m_pauseLock; // guards m_pauses
+    std::deque<FieldPause> m_pauses;
+    PauseHandler m_pauseHandler;
+    PauseEntry m_askedEntry; // the pause the owner's check was handed, writer thread only
 };
 
 } // namespace orvia

@@ -3,6 +3,8 @@
 
 #include "output/sdboard/BlixInterface.h"
 
+#include "output/sdboard/FieldWriter.h"
+
 #include "platform/log/Logger.h"
 
 #include <chrono>
@@ -40,11 +42,20 @@ bool CBlixInterface::PrepareFieldMemory()
         const std::string name = "BlixFieldEvent" + std::to_string(m_board);
         m_environment.entries->RegisterEvent(m_board, name.c_str(), SignalField, this, &m_eventRegistration);
     }
-    return true;
+    return EnsureFieldThread();
 }
 
 void CBlixInterface::ReleaseFieldMemory()
 {
+    if (m_fieldPlaybackRunning.load())
+        Break();
+    // The writer leaves its pass at the next field and is joined before
+    // the buffers it writes go.
+    m_fieldStop.store(true);
+    if (m_writer) {
+        m_writer->Join();
+        m_writer.reset();
+    }
     LockFieldMemory(false);
     // The board stops signalling this channel before its memory can go.
     if (m_eventRegistration != 0 && m_environment.entries) {

@@ -7,12 +7,11 @@
 // options, capture samples, stills) becomes board commands on its channel
 // (CBlixInterface).
 //
-// Plays run paced at the board's rate like the simulated output (its base);
-// each frame the play draws is read back into a frame of the preload memory
-// source, taken from it in order (a changed frame tells the main frame) and
-// written to the board as a still ("\PB\N\\", "\PB\\", the picture,
-// "\ME\DS\-1\1\\"). Playback from the board's field memory (the BA
-// command) is not part of this class.
+// Plays go out of the board's field memory: each frame the play draws is
+// read back into a frame of the preload memory source (waiting for a free
+// one, so the board's fields pace the play); the board's field writer
+// (CBlixInterface) takes them in order and writes their two fields in step
+// with the board, which the play starts with the BA command.
 //
 // First aid (AdvancedSettings): the text entry dialog "BLIX Board First Aid
 // Kit" takes "break" (the board's transfer stops), "reboot" (the main frame
@@ -72,6 +71,16 @@ public:
     // board's stored switches (FrameBufferKorSettings.cpp).
     bool ApplyHardwareSettings(const HardwareSettingsRecord& record) override;
     bool DeliverFrame(const OutputFrame& frame) override;
+    // The board plays out of field memory: the play starts it (BA) and ends
+    // once the field writer has written every frame the play drew
+    // (FrameBufferKorFieldPlay.cpp).
+    bool StartOutput(int32_t limit) override;
+    bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
+    void PaceFrame(int32_t frame) override;
+    // Up to ten starts 100 ms apart; then "FB%d DID NOT START!".
+    bool StartBoardPlayback();
+    // Ends the board's pass: the writer leaves at the next field.
+    void CancelPlay();
 
     // ---- the SD board's own ----
     CBlixInterface* Interface() const { return m_interface.get(); }
@@ -101,6 +110,7 @@ private:
     int32_t m_preloadFrames = kMinPreload;
     std::string m_commandLine;
     bool m_drawingItems = false; // play thread only
+    bool m_boardStarted = false; // play thread only
 };
 
 } // namespace orvia

@@ -1,5 +1,5 @@
 // CFrameBufferKor: stills to the board, and the frames a play draws, each
-// read back and written to the board as a still.
+// read back into the preload source for the board's field writer.
 
 #include "output/sdboard/FrameBufferKor.h"
 
@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint32_t kStillBgra = kFrameFormatBgra;
 constexpr uint32_t kStillRgba = kFrameFormatRgba;
+constexpr uint32_t kStillFreeFrameWaitMs = 100;
 
 } // namespace
 
@@ -63,6 +64,11 @@ bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)
     if (!m_drawingItems || frame.width != GetWidth() || frame.height != GetHeight() || !m_preloadSource)
         return delivered;
     CCaptureFrameItem* item = m_preloadSource->GetFreeFrame();
+    // While the board plays, the writer frees a frame each frame it shows.
+    while (!item && m_boardStarted && !IsCancelRequested()) {
+        m_preloadSource->WaitForReturnedFrame(kStillFreeFrameWaitMs);
+        item = m_preloadSource->GetFreeFrame();
+    }
     if (!item)
         return delivered;
     const uint32_t format = GetPixelFormat() == kStillBgra ? kStillBgra : kStillRgba;
@@ -73,10 +79,6 @@ bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     item->SetFrameNumber(frame.frame);
     m_preloadSource->QueueFrame(item);
-    while (CCaptureFrameItem* ready = m_preloadSource->GetReadyFrame(true)) {
-        WriteStill(ready->GetPixels());
-        m_preloadSource->ReturnFrame(ready);
-    }
     return delivered;
 }
 

@@ -1,0 +1,99 @@
+// CFrameBufferKor: a play out of the board's field memory. The play loop
+// draws its frames into the preload source (DeliverFrame); the start hands
+// that source to the board's field writer and sends BA, the end tells the
+// writer how many frames there were and waits until it has shown them.
+
+#include "output/sdboard/FrameBufferKor.h"
+
+#include "output/framebuffer/MemorySrc.h"
+#include "output/sdboard/BlixInterface.h"
+#include "platform/log/Logger.h"
+
+#include <chrono>
+#include <thread>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kKorStartTries = 10;
+constexpr int32_t kKorStartRetryMs = 100;
+constexpr uint32_t kKorEndWaitPerFrameMs = 40;
+constexpr uint32_t kKorCancelWaitMs = 150;
+// Waits in a row without a frame shown before the end stops waiting.
+constexpr int32_t kKorStalledWaits = 5;
+
+} // namespace
+
+bool CFrameBufferKor::StartBoardPlayback()
+{
+    if (!m_interface)
+        return false;
+    for (int32_t attempt = 0; attempt < kKorStartTries; ++attempt) {
+        if (m_interface->StartPlay(-1, false))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kKorStartRetryMs));
+    }
+    SetErrorMessage(QStringLiteral("FB%1 DID NOT START!").arg(GetNumber()));
+    return false;
+}
+
+bool CFrameBufferKor::StartOutput(int32_t limit)
+{
+    CSimulatedFrameBuffer::StartOutput(limit);
+    m_boardStarted = false;
+    if (!m_interface || !m_preloadSource || !m_interface->PrepareFieldMemory())
+        return false;
+    m_interface->SetFieldSource(m_preloadSource.get(), false);
+    m_boardStarted = StartBoardPlayback();
+    return m_boardStarted;
+}
+
+void CFrameBufferKor::PaceFrame(int32_t frame)
+{
+    // The board's fields pace a play out of field memory.
+    if (!m_boardStarted)
+        CSimulatedFrameBuffer::PaceFrame(frame);
+}
+
+bool CFrameBufferKor::FinishOutput(int32_t framesPlayed, uint32_t flags)
+{
+    if (m_boardStarted && m_interface) {
+        const bool cancelled = (flags & kFinishCancelled) != 0 || IsCancelRequested();
+        m_interface->SetFieldLimit(cancelled ? 0 : framesPlayed);
+        ThreadEvent& complete = m_interface->PlayComplete();
+        const uint32_t step = kKorEndWaitPerFrameMs * static_cast<uint32_t>(GetQueuedFrameCount());
+        int32_t stalled = 0;
+        int32_t shown = m_interface->GetPlayedFrames();
+        while (!complete.Wait(step)) {
+            if (IsCancelRequested()) {
+                m_interface->SetFieldLimit(0);
+                complete.Wait(kKorCancelWaitMs);
+                break;
+            }
+            const int32_t now = m_interface->GetPlayedFrames();
+            stalled = now == shown ? stalled + 1 : 0;
+            shown = now;
+            if (stalled >= kKorStalledWaits) {
+                CLogger::Instance().Log(7, "BLIXCmd", "FB%d field writer showed %d of %d frames", GetNumber(), now,
+                                        framesPlayed);
+                CancelPlay();
+                complete.Wait(kKorCancelWaitMs);
+                break;
+            }
+        }
+        if (m_preloadSource)
+            m_preloadSource->SetFrameCount(m_preloadSource->GetTotalFrames());
+        m_boardStarted = false;
+    }
+    return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+}
+
+void CFrameBufferKor::CancelPlay()
+{
+    if (!m_interface || !m_interface->IsFieldPlaybackRunning())
+        return;
+    m_interface->StopFieldWriter();
+}
+
+} // namespace orvia
