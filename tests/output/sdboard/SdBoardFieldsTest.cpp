@@ -1,0 +1,233 @@
+// Playback out of an SD board's field memory on the simulated board: the
+// BA command, the field writer's pass over a memory source (pauses, an
+// abort, the waits that end it), a board that is busy and one that never
+// starts.
+
+#include "output/framebuffer/CaptureFrameItem.h"
+#include "output/framebuffer/MemorySrc.h"
+#include "output/sdboard/BlixInterface.h"
+#include "output/sdboard/FrameBufferKor.h"
+#include "support/LogCapture.h"
+#include "support/SimSdBoards.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvia::CBlixInterface;
+using orvia::CFrameBufferKor;
+using orvia::CMemorySrc;
+using orvia::test::LogCapture;
+using orvia::test::SimSdBoards;
+
+// How long a test waits for the writer's pass to end.
+constexpr uint32_t kPassWaitMs = 10000;
+
+// One opened SD-board frame buffer on a simulated board (standard 1: 625
+// lines, 0: 525 lines), its channel with field memory, and a memory source
+// of `frames` frames for the writer.
+struct FieldBoard
+{
+    explicit FieldBoard(int32_t standard = 1, int32_t frames = 12)
+        : sim(1), buffer(nullptr, standard, QStringList{"orvia"})
+    {
+        opened = buffer.Open(1, 0, 0) && channel()->PrepareFieldMemory();
+        source = std::make_unique<CMemorySrc>(standard, &buffer, frames);
+        channel()->SetFieldSource(source.get(), false);
+        SimSdBoards::ClearRecord();
+    }
+    CBlixInterface* channel() const { return buffer.Interface(); }
+    // Frames numbered `numbers`, queued in that order.
+    void Queue(const std::vector<int32_t>& numbers) const
+    {
+        for (int32_t number : numbers) {
+            orvia::CCaptureFrameItem* item = source->GetFreeFrame();
+            ASSERT_NE(item, nullptr);
+            item->SetFrameNumber(number);
+            source->QueueFrame(item);
+        }
+    }
+    // The frames the board showed, a frame once however many fields it held.
+    static std::vector<int> Shown()
+    {
+        std::vector<int> frames;
+        for (const std::string& line : SimSdBoards::LinesStartingWith("field(0, ")) {
+            const int frame = std::stoi(line.substr(line.rfind(", ") + 2));
+            if (frame >= 0 && (frames.empty() || frames.back() != frame))
+                frames.push_back(frame);
+        }
+        return frames;
+    }
+    SimSdBoards sim;
+    CFrameBufferKor buffer;
+    std::unique_ptr<CMemorySrc> source;
+    bool opened = false;
+};
+
+std::string Written(const std::string& text)
+{
+    return "DWriteMemPCBLIXRT(0, " + std::to_string(text.size()) + ", " + text + ")";
+}
+
+TEST(SdBoardFields, APlayWithoutLimitAsksForEveryFieldAndShowsTheFramesInOrder)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.Queue({0, 1, 2, 3});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(4);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    EXPECT_EQ(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, "),
+              std::vector<std::string>{Written("\\BA\\2\\-1\\\\")});
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 4);
+    EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(board.channel()->IsFieldPlaybackRunning()) << "the pass ends with a break";
+}
+
+TEST(SdBoardFields, AHeldPauseShowsItsFrameFourMoreTimesUncounted)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    int asked = 0;
+    board.channel()->SetPauseHandler([&](const CBlixInterface::FieldPause& pause, bool) {
+        EXPECT_EQ(pause.frame, 2);
+        ++asked;
+        return true;
+    });
+    board.channel()->AddPause({2, true});
+    // Frame 2 comes five times: once counted, then the four repeats.
+    board.Queue({0, 1, 2, 2, 2, 2, 2, 3, 4});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(5);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 5);
+    EXPECT_EQ(board.source->GetReadyFrame(false), nullptr) << "every frame was taken";
+    EXPECT_EQ(board.channel()->PauseCount(), 0u);
+    EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(SdBoardFields, AStillHeldPauseHoldsItsFrameUntilReleased)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    int asked = 0;
+    board.channel()->SetPauseHandler([&](const CBlixInterface::FieldPause&, bool) { return ++asked >= 3; });
+    board.channel()->AddPause({1, false});
+    board.Queue({0, 1, 2, 3});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(4);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    EXPECT_EQ(asked, 3) << "asked at each frame while held";
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 4);
+    EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(SdBoardFields, APauseReleasedOnThePlaysLastFrameEndsThePlay)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.channel()->SetPauseHandler([](const CBlixInterface::FieldPause&, bool) { return true; });
+    board.channel()->AddPause({1, false});
+    board.Queue({0, 1, 2});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(3);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 2);
+}
+
+TEST(SdBoardFields, AnAbortWaitsOnNegatedFramesTakingNone)
+{
+    LogCapture log;
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.Queue({0, 1, 2});
+    board.source->SetCurrentFrame(7);
+    board.buffer.SetCancelRequested(true);
+    ASSERT_TRUE(board.channel()->StartPlay(3, false));
+    EXPECT_FALSE(board.channel()->PlayComplete().Wait(300)) << "an aborted pass goes on until stopped";
+    board.channel()->StopFieldWriter();
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 0);
+    EXPECT_EQ(board.source->GetTotalFrames(), 12);
+    int queued = 0;
+    while (board.source->GetReadyFrame(false))
+        ++queued;
+    EXPECT_EQ(queued, 3) << "no frame was taken";
+    EXPECT_GT(log.Count("BLIXCmd", "WaitForSync (-7, Odd)"), 0u);
+}
+
+TEST(SdBoardFields, ThePassEndsWithTheWaitsOfItsLineStandard)
+{
+    struct Case
+    {
+        int32_t standard;
+        const char* wait;
+        size_t count;
+    };
+    const Case cases[] = {{1, "WaitForSync (-625, Even)", 1}, {0, "WaitForSync (-99999999, ", 2}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        {
+            FieldBoard board(c.standard);
+            ASSERT_TRUE(board.opened);
+            board.Queue({0});
+            ASSERT_TRUE(board.channel()->StartPlay(1, false));
+            ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+            EXPECT_EQ(board.channel()->GetPlayedFrames(), 1);
+        }
+        EXPECT_EQ(log.Count("BLIXCmd", c.wait), c.count) << c.standard;
+        EXPECT_EQ(log.Count("BLIXCmd", "WaitForSync (-625"), c.standard == 1 ? 1u : 0u) << c.standard;
+    }
+}
+
+TEST(SdBoardFields, ABusyBoardRefusesTheStartAndSetsPlayCompleteAtOnce)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    SimSdBoards::Set("busy_reads", 1000);
+    ASSERT_TRUE(board.channel()->SendCommand("\\VM\\\\"));
+    SimSdBoards::ClearRecord();
+    EXPECT_FALSE(board.channel()->StartPlay(-1, false));
+    EXPECT_TRUE(board.channel()->PlayComplete().IsSet());
+    EXPECT_TRUE(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, ").empty()) << "no BA";
+}
+
+TEST(SdBoardFields, ABoardThatNeverStartsIsReportedAfterTenTries)
+{
+    LogCapture log;
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    SimSdBoards::Set("busy_reads", 1000);
+    ASSERT_TRUE(board.channel()->SendCommand("\\VM\\\\"));
+    SimSdBoards::ClearRecord();
+    EXPECT_FALSE(board.buffer.StartBoardPlayback());
+    EXPECT_EQ(board.buffer.GetErrorMessage(), QStringLiteral("FB%1 DID NOT START!").arg(board.buffer.GetNumber()));
+    EXPECT_EQ(log.Count("BLIXCmd", "StartPlay failed"), 10u);
+}
+
+TEST(SdBoardFields, ReleasingFieldMemoryJoinsARunningWriterFirst)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.Queue({0, 1, 2});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    ASSERT_TRUE(board.channel()->CueComplete().Wait(kPassWaitMs));
+    // The writer is waiting for frames that never come when the memory goes.
+    board.channel()->ReleaseFieldMemory();
+    EXPECT_TRUE(board.channel()->PlayComplete().IsSet()) << "the pass ended before the buffers were freed";
+    const std::vector<std::string> lines = SimSdBoards::Lines();
+    const auto freed = std::find(lines.begin(), lines.end(), "DVideoFieldFree(2)");
+    EXPECT_NE(freed, lines.end());
+    EXPECT_EQ(std::find(freed, lines.end(), "DUnLockFieldMemory(2, 1)"), lines.end())
+        << "nothing unlocks after the free";
+}
+
+} // namespace
