@@ -1,0 +1,140 @@
+// The program with one simulated SD board, driven over telnet as an
+// automation system does: the read of message 42 plays it on the current
+// output, the SD board, which shows every frame the play draws once, in
+// order, out of its field memory, until the output is stopped.
+
+#include "LoopbackTelnet.h"
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/SimSdBoards.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace telnet = orvia::test::telnet;
+using orvia::test::SimSdBoards;
+
+constexpr int32_t kTelnetMessage = 42;
+// The message's length in frames (its events node ends at the last).
+constexpr int32_t kTelnetMessageFrames = 25;
+
+// The frames board 0 showed, a frame once however many fields it held.
+std::vector<int> ShownFrames(const std::vector<std::string>& lines)
+{
+    std::vector<int> frames;
+    for (const std::string& line : lines) {
+        if (line.rfind("field(0, ", 0) != 0)
+            continue;
+        const int frame = std::stoi(line.substr(line.rfind(", ") + 2));
+        if (frame >= 0 && (frames.empty() || frames.back() != frame))
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(SdBoardTelnetPlay, ATelnetReadPlaysEveryFrameOfTheMessageOnTheBoardInOrder)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const orvia::test::TempDir dir;
+    const QString messages = QString::fromStdString(dir.file("messages"));
+    ASSERT_TRUE(QDir().mkpath(messages));
+    const QString empty = messages + QStringLiteral("/00000001.orv");
+    std::ofstream(empty.toStdString(), std::ios::binary).close();
+    const uint16_t port = telnet::FreePort();
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), messages);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
+    SimSdBoards sim(1);
+
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    {
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        orvia::PromptService::Instance().SetHeadless(true);
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        auto* output = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());
+        ASSERT_NE(output, nullptr);
+        ASSERT_EQ(output->GetOutputKind(), 8) << "the current output is the SD board";
+
+        ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        scene->CreateDefaultContent();
+        bool create = true;
+        CNode* events = scene->GetEventsNode(&create, QString());
+        ASSERT_NE(events, nullptr);
+        ASSERT_TRUE(events->SetEndFrame(kTelnetMessageFrames - 1, false, false));
+        ASSERT_TRUE(document->SaveMessage(document->GetMessageFilePath(kTelnetMessage, QStringLiteral(".orv"))));
+        ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
+
+        int client = -1;
+        ASSERT_TRUE(telnet::WhileServing([&] {
+            client = telnet::ConnectTo(port);
+            if (client >= 0)
+                telnet::ReadFor(client, "\r\n\r\n", std::chrono::seconds(60));
+        }));
+        ASSERT_GE(client, 0) << "no telnet session on port " << port;
+        SimSdBoards::ClearRecord();
+        std::string reply;
+        EXPECT_TRUE(telnet::WhileServing([&] {
+            reply = telnet::Exchange(client, "Y\\" + std::to_string(kTelnetMessage) + "\xF8\\\\\r");
+        }));
+        EXPECT_EQ(reply, "*\r\n");
+
+        // The message stays on air once played through: the board goes on
+        // showing frames until the output is stopped.
+        QElapsedTimer waited;
+        waited.start();
+        while (ShownFrames(SimSdBoards::Lines()).size() < static_cast<size_t>(kTelnetMessageFrames)
+               && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        output->Stop(true);
+        waited.restart();
+        while (!HasLine(SimSdBoards::Lines(), "DUnLockFieldMemory(2, 1)") && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const std::vector<std::string> lines = SimSdBoards::Lines();
+        EXPECT_TRUE(HasLine(lines, "cmd(0, BA, 2, -1)"));
+        EXPECT_TRUE(HasLine(lines, "DBreakPCBLIX(0)"));
+        const std::vector<int> shown = ShownFrames(lines);
+        EXPECT_GE(shown.size(), static_cast<size_t>(kTelnetMessageFrames));
+        for (size_t i = 0; i < shown.size(); ++i)
+            ASSERT_EQ(shown[i], static_cast<int>(i)) << "every frame once, in order";
+        ::close(client);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
