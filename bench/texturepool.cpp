@@ -125,6 +125,18 @@ void BM_ResizeHalf1080(benchmark::State& state)
 }
 BENCHMARK(BM_ResizeHalf1080)->Unit(benchmark::kMillisecond);
 
+// A 1080p picture to an SD board's 720 x 486 raster (the width and the
+// height made smaller by different steps).
+void BM_Resize1080To486(benchmark::State& state)
+{
+    const std::shared_ptr<orvia::PooledImage> image = Picture(1920, 1080);
+    std::unique_ptr<uint8_t[]> target(new uint8_t[720 * 486 * 4]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ResizePixelsRect(target.get(), 720, 486, image->Block()->pBits, 1920, 1080, 4));
+    state.SetBytesProcessed(state.iterations() * 1920 * 1080 * 4);
+}
+BENCHMARK(BM_Resize1080To486)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

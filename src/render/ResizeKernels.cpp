@@ -11,14 +11,18 @@ void AveragePixel(const uint32_t* accumulator, uint8_t* output, uint32_t p, uint
 {
     const uint32_t first = p >> 8;
     const uint32_t last = q >> 8;
+    const uint32_t width = sourceWidth > 0 ? static_cast<uint32_t>(sourceWidth) : 0u;
     const uint64_t half = divisor >> 1;
+    // Columns at W or beyond are left out, whole or in part: a span that
+    // runs past the row's end never reads past the accumulator row.
+    const uint32_t middleEnd = last < width ? last : width;
     for (int c = 0; c < Channels; ++c) {
-        uint64_t sum = uint64_t{accumulator[first * Channels + c]} * (256u - (p & 255u));
-        for (uint32_t k = first + 1; k < last; ++k)
+        uint64_t sum = first < width ? uint64_t{accumulator[first * Channels + c]} * (256u - (p & 255u)) : 0u;
+        for (uint32_t k = first + 1; k < middleEnd; ++k)
             sum += uint64_t{accumulator[k * Channels + c]} * 256u;
-        if (last < static_cast<uint32_t>(sourceWidth))
+        if (last < width)
             sum += uint64_t{accumulator[last * Channels + c]} * (q & 255u);
-        output[c] = static_cast<uint8_t>((sum + half) / divisor);
+        output[c] = divisor != 0 ? static_cast<uint8_t>((sum + half) / divisor) : 0u;
     }
 }
 
@@ -28,9 +32,10 @@ void InterpolatePixel(const uint32_t* accumulator, uint8_t* output, uint32_t p, 
 {
     const uint32_t first = p >> 8;
     const uint32_t last = q >> 8;
-    const bool hasLast = last < static_cast<uint32_t>(sourceWidth);
+    const uint32_t width = sourceWidth > 0 ? static_cast<uint32_t>(sourceWidth) : 0u;
+    const bool hasLast = last < width;
     for (int c = 0; c < Channels; ++c) {
-        uint64_t sum = uint64_t{accumulator[first * Channels + c]} * (256u - (p & 255u));
+        uint64_t sum = first < width ? uint64_t{accumulator[first * Channels + c]} * (256u - (p & 255u)) : 0u;
         if (hasLast)
             sum += uint64_t{accumulator[last * Channels + c]} * (q & 255u);
         output[c] = static_cast<uint8_t>((sum + 32768u) >> 16);

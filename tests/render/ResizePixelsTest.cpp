@@ -37,6 +37,47 @@ TEST(ResizeKernels, EndOnAColumnBoundaryTakesNothingFromIt)
     EXPECT_EQ(out3[3], 20);
 }
 
+TEST(ResizeKernels, AnEndColumnAtOrPastTheRowsEndIsLeftOut)
+{
+    // Values past the row's W columns stand for what lies after the
+    // accumulator row: no pixel may take any of them.
+    constexpr uint32_t kBeyond = 0xFFFFFFu;
+    struct Case
+    {
+        std::vector<uint32_t> columns; // one channel value per column, then what lies beyond
+        int width;
+        uint32_t step;
+        uint32_t span;
+        int count;
+        std::vector<uint8_t> expected; // the first channel of each output pixel
+    };
+    const Case cases[] = {
+        // Spans of 1.5 columns over three: the second pixel ends half-way
+        // into column 3 = W, formed from columns 1 and 2 only.
+        {{90, 30, 60, kBeyond}, 3, 0x18000u, 384, 2, {70, 50}},
+        // One pixel of three columns' span over a row of two: column 2 and
+        // beyond are left out, the middle as well as the end.
+        {{120, 60, kBeyond, kBeyond}, 2, 0x30000u, 768, 1, {60}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> accumulator;
+        for (uint32_t v : c.columns)
+            accumulator.insert(accumulator.end(), {v * 256, v * 256, v * 256, v * 256});
+        std::vector<uint8_t> out4(static_cast<size_t>(c.count) * 4);
+        std::vector<uint8_t> out3(static_cast<size_t>(c.count) * 3);
+        std::vector<uint32_t> three;
+        for (size_t k = 0; k < accumulator.size(); k += 4)
+            three.insert(three.end(), {accumulator[k], accumulator[k], accumulator[k]});
+        const uint64_t divisor = uint64_t{c.span} * 256u;
+        ResizeColumns4(accumulator.data(), out4.data(), c.count, c.step, c.span, divisor, c.width);
+        ResizeColumns3(three.data(), out3.data(), c.count, c.step, c.span, divisor, c.width);
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(out4[static_cast<size_t>(i) * 4], c.expected[static_cast<size_t>(i)]) << c.width << "/" << i;
+            EXPECT_EQ(out3[static_cast<size_t>(i) * 3], c.expected[static_cast<size_t>(i)]) << c.width << "/" << i;
+        }
+    }
+}
+
 TEST(ResizeKernels, UnitRuleInterpolatesNeighbours)
 {
     std::vector<uint32_t> accumulator;
