@@ -45,6 +45,10 @@ struct SimBoard
     uint32_t** fieldTable = nullptr;
     long long fieldsLeft = -1;
     long long playedFields = 0;
+    // Fields that showed a frame longer than its two (counted once a new frame comes).
+    int32_t shownFrame = -1;
+    long long shownFields = 0;
+    std::atomic<long long> missedFields{0};
     // The field event: a thread signals at the board's field rate.
     BlixFieldSignal signal = nullptr;
     void* context = nullptr;
@@ -154,6 +158,8 @@ void SimObey(int32_t index, SimBoard& board, const std::vector<std::string>& com
     } else if (op == "BA" && command.size() > 1 && command[1] != "B") {
         board.fieldPlayback = true;
         board.playedFields = 0;
+        board.shownFrame = -1;
+        board.shownFields = 0;
         board.fieldsLeft = command.size() > 2 ? std::atoll(command[2].c_str()) : -1;
         SimBusy(board);
     } else if (op == "ME") {
@@ -179,8 +185,10 @@ void SimFieldLoop(int32_t index)
     auto next = std::chrono::steady_clock::now();
     while (!board.fieldStop) {
         // Fields at 50 a second on a 625-line board, 59.94 on a 525-line one.
-        const auto period = board.lines625 ? std::chrono::nanoseconds(20000000)
-                                           : std::chrono::nanoseconds(16683350);
+        const long long fast = sdsim::Knob("field_us", 0);
+        const auto period = fast > 0 ? std::chrono::nanoseconds(fast * 1000)
+                            : board.lines625 ? std::chrono::nanoseconds(20000000)
+                                             : std::chrono::nanoseconds(16683350);
         next += period;
         if (board.fieldWake.wait_until(lock, next, [&] { return board.fieldStop; }))
             break;
@@ -191,6 +199,13 @@ void SimFieldLoop(int32_t index)
             // The board shows one field buffer per field, in turn, and
             // records which frame the host said is in them.
             const long long shown = board.playedFields++ % 2;
+            if (board.frameTable[0] != board.shownFrame) {
+                if (board.shownFrame >= 0 && board.shownFields > 2)
+                    board.missedFields += board.shownFields - 2;
+                board.shownFrame = board.frameTable[0];
+                board.shownFields = 0;
+            }
+            ++board.shownFields;
             if (sdsim::Recording())
                 sdsim::Record("field(" + std::to_string(index) + ", " + std::to_string(shown) + ", "
                               + std::to_string(board.frameTable[0]) + ")");
@@ -285,6 +300,11 @@ SDSIM_EXPORT void blixSimClearRecord()
 SDSIM_EXPORT const uint32_t* blixSimPicture(int32_t board)
 {
     return SimValid(board) ? Sim().boards[board].picture.data() : nullptr;
+}
+
+SDSIM_EXPORT long long blixSimMissedFields(int32_t board)
+{
+    return SimValid(board) ? Sim().boards[board].missedFields.load() : 0;
 }
 
 SDSIM_EXPORT long long blixSimFieldCount(int32_t board)

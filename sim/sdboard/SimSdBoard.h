@@ -12,12 +12,17 @@
 // default 2005), "busy_reads" (information reads that answer busy after a
 // boot, BA, ME or VM command, default 2), "short_write" (1: a write takes
 // one byte less than it is given), "refuse" (1: a write takes nothing),
-// "record" (0: nothing is recorded; default 1).
+// "record" (0: nothing is recorded; default 1), "field_us" (above 0: a
+// field every that many microseconds instead of the standard's rate).
 //
 // Recorder lines: "name(arg, arg, ...)": integers in decimal, texts as they
 // came (a boot image by its file name only); each command of a written text
 // also as "cmd(board, OP, field, field, ...)", or "bad command(board, text)"
-// when the text is not framed as commands.
+// when the text is not framed as commands. While the board plays out of
+// field memory (from BA until a break, or the fields BA asked for), each
+// field also as "field(board, buffer shown, frame)", the frame being the
+// first word of the frame table, which the field writer sets to the frame
+// it has just written to both field buffers (-1 before the first).
 
 #include <cstdint>
 #include <string>
@@ -43,3 +48,6 @@ SDSIM_EXPORT void blixSimClearRecord();
 SDSIM_EXPORT const uint32_t* blixSimPicture(int32_t board);
 // Fields the board's field event has signalled so far.
 SDSIM_EXPORT long long blixSimFieldCount(int32_t board);
+// Fields that showed a frame beyond its two before the next one came (a
+// frame the writer was late with), over every play since the load.
+SDSIM_EXPORT long long blixSimMissedFields(int32_t board);
