@@ -55,23 +55,6 @@ private:
     QString m_text;
 };
 
-// The frames board `board` showed, in the order it showed them: each
-// "field(board, buffer, frame)" line names the frame in its field buffers;
-// repeats of one frame (its two fields, a late frame) count once.
-std::vector<int> FieldFrames(const std::vector<std::string>& lines, int board)
-{
-    const std::string prefix = "field(" + std::to_string(board) + ", ";
-    std::vector<int> frames;
-    for (const std::string& line : lines) {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
-        const int frame = std::stoi(line.substr(line.rfind(", ") + 2));
-        if (frame >= 0 && (frames.empty() || frames.back() != frame))
-            frames.push_back(frame);
-    }
-    return frames;
-}
-
 // The index of the first recorded line that holds `text` at or after `from`, or -1.
 int FindSimLine(const std::vector<std::string>& lines, const std::string& text, int from)
 {
@@ -156,7 +139,7 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         EXPECT_GE(start, 0);
         EXPECT_LT(FindSimLine(lines, "DLockAndLoadFieldMemory(0, 2)", 0), start);
         // The message is a still: its one frame, then the board is stopped.
-        EXPECT_EQ(FieldFrames(lines, 0), std::vector<int>{0});
+        EXPECT_EQ(SimSdBoards::ShownFrames(lines, 0), std::vector<int>{0});
         const int broken = FindSimLine(lines, "DBreakPCBLIX(0)", start);
         EXPECT_GT(broken, start);
         EXPECT_GT(FindSimLine(lines, "DUnLockFieldMemory(2, 0)", broken), broken);

@@ -36,21 +36,7 @@ constexpr int32_t kTelnetMessage = 42;
 // The message's length in frames (its events node ends at the last).
 constexpr int32_t kTelnetMessageFrames = 25;
 
-// The frames board 0 showed, a frame once however many fields it held.
-std::vector<int> ShownFrames(const std::vector<std::string>& lines)
-{
-    std::vector<int> frames;
-    for (const std::string& line : lines) {
-        if (line.rfind("field(0, ", 0) != 0)
-            continue;
-        const int frame = std::stoi(line.substr(line.rfind(", ") + 2));
-        if (frame >= 0 && (frames.empty() || frames.back() != frame))
-            frames.push_back(frame);
-    }
-    return frames;
-}
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& text)
+bool TelnetPlayHasLine(const std::vector<std::string>& lines, const std::string& text)
 {
     for (const std::string& line : lines)
         if (line.find(text) != std::string::npos)
@@ -118,17 +104,17 @@ TEST(SdBoardTelnetPlay, ATelnetReadPlaysEveryFrameOfTheMessageOnTheBoardInOrder)
         // showing frames until the output is stopped.
         QElapsedTimer waited;
         waited.start();
-        while (ShownFrames(SimSdBoards::Lines()).size() < static_cast<size_t>(kTelnetMessageFrames)
+        while (SimSdBoards::ShownFrames(SimSdBoards::Lines(), 0).size() < static_cast<size_t>(kTelnetMessageFrames)
                && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         output->Stop(true);
         waited.restart();
-        while (!HasLine(SimSdBoards::Lines(), "DUnLockFieldMemory(2, 1)") && waited.elapsed() < 30000)
+        while (!TelnetPlayHasLine(SimSdBoards::Lines(), "DUnLockFieldMemory(2, 1)") && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const std::vector<std::string> lines = SimSdBoards::Lines();
-        EXPECT_TRUE(HasLine(lines, "cmd(0, BA, 2, -1)"));
-        EXPECT_TRUE(HasLine(lines, "DBreakPCBLIX(0)"));
-        const std::vector<int> shown = ShownFrames(lines);
+        EXPECT_TRUE(TelnetPlayHasLine(lines, "cmd(0, BA, 2, -1)"));
+        EXPECT_TRUE(TelnetPlayHasLine(lines, "DBreakPCBLIX(0)"));
+        const std::vector<int> shown = SimSdBoards::ShownFrames(lines, 0);
         EXPECT_GE(shown.size(), static_cast<size_t>(kTelnetMessageFrames));
         for (size_t i = 0; i < shown.size(); ++i)
             ASSERT_EQ(shown[i], static_cast<int>(i)) << "every frame once, in order";

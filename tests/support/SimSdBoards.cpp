@@ -84,6 +84,20 @@ void SimSdBoards::Set(const char* key, long long value)
         set(key, value);
 }
 
+std::vector<int> SimSdBoards::ShownFrames(const std::vector<std::string>& lines, int board)
+{
+    const std::string prefix = "field(" + std::to_string(board) + ", ";
+    std::vector<int> frames;
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        const int frame = std::stoi(line.substr(line.rfind(", ") + 2));
+        if (frame >= 0 && (frames.empty() || frames.back() != frame))
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
 const uint32_t* SimSdBoards::Picture(int board)
 {
     auto picture = reinterpret_cast<const uint32_t* (*)(int32_t)>(SimEntry("blixSimPicture"));

@@ -29,6 +29,10 @@ public:
     static std::vector<std::string> LinesStartingWith(const std::string& prefix);
     static void ClearRecord();
     static void Set(const char* key, long long value);
+    // The frames board `board` showed out of field memory, in the order it
+    // showed them (its "field(board, buffer, frame)" lines): a frame once
+    // however many fields it held, the fields before the first left out.
+    static std::vector<int> ShownFrames(const std::vector<std::string>& lines, int board);
     // Board `board`'s picture (720 x 576 pixels), or null.
     static const uint32_t* Picture(int board);
 };

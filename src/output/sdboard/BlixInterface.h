@@ -136,7 +136,6 @@ public:
     bool PlayFields(CMemorySrc* source, int32_t* played, bool pauseListOff);
     void AddPause(const FieldPause& pause);
     void ClearPauses();
-    size_t PauseCount() const;
     void SetPauseHandler(PauseHandler handler) { m_pauseHandler = std::move(handler); }
     void SetFieldSource(CMemorySrc* source, bool pauseListOff);
     CMemorySrc* GetFieldSource() const { return m_fieldSource.load(); }

@@ -136,12 +136,6 @@ void CBlixInterface::ClearPauses()
     m_pauses.clear();
 }
 
-size_t CBlixInterface::PauseCount() const
-{
-    std::lock_guard lock(m_pauseLock);
-    return m_pauses.size();
-}
-
 bool CBlixInterface::IsOwnerAborted() const
 {
     return m_owner && m_owner->IsCancelRequested();

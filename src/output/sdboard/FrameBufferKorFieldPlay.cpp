@@ -44,6 +44,10 @@ bool CFrameBufferKor::StartOutput(int32_t limit)
     m_boardStarted = false;
     if (!m_interface || !m_preloadSource || !m_interface->PrepareFieldMemory())
         return false;
+    // The play loop holds a paused frame itself (it draws no new one), so
+    // the board's pause list starts empty: the writer shows the held frame
+    // until the next one comes.
+    m_interface->ClearPauses();
     m_interface->SetFieldSource(m_preloadSource.get(), false);
     m_boardStarted = StartBoardPlayback();
     return m_boardStarted;

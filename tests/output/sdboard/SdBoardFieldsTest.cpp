@@ -28,7 +28,7 @@ using orvia::test::LogCapture;
 using orvia::test::SimSdBoards;
 
 // How long a test waits for the writer's pass to end.
-constexpr uint32_t kPassWaitMs = 10000;
+constexpr uint32_t kFieldsPassWaitMs = 10000;
 
 // One opened SD-board frame buffer on a simulated board (standard 1: 625
 // lines, 0: 525 lines), its channel with field memory, and a memory source
@@ -54,24 +54,14 @@ struct FieldBoard
             source->QueueFrame(item);
         }
     }
-    // The frames the board showed, a frame once however many fields it held.
-    static std::vector<int> Shown()
-    {
-        std::vector<int> frames;
-        for (const std::string& line : SimSdBoards::LinesStartingWith("field(0, ")) {
-            const int frame = std::stoi(line.substr(line.rfind(", ") + 2));
-            if (frame >= 0 && (frames.empty() || frames.back() != frame))
-                frames.push_back(frame);
-        }
-        return frames;
-    }
+    static std::vector<int> Shown() { return SimSdBoards::ShownFrames(SimSdBoards::Lines(), 0); }
     SimSdBoards sim;
     CFrameBufferKor buffer;
     std::unique_ptr<CMemorySrc> source;
     bool opened = false;
 };
 
-std::string Written(const std::string& text)
+std::string FieldsWritten(const std::string& text)
 {
     return "DWriteMemPCBLIXRT(0, " + std::to_string(text.size()) + ", " + text + ")";
 }
@@ -83,9 +73,9 @@ TEST(SdBoardFields, APlayWithoutLimitAsksForEveryFieldAndShowsTheFramesInOrder)
     board.Queue({0, 1, 2, 3});
     ASSERT_TRUE(board.channel()->StartPlay(-1, false));
     board.channel()->SetFieldLimit(4);
-    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
     EXPECT_EQ(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, "),
-              std::vector<std::string>{Written("\\BA\\2\\-1\\\\")});
+              std::vector<std::string>{FieldsWritten("\\BA\\2\\-1\\\\")});
     EXPECT_EQ(board.channel()->GetPlayedFrames(), 4);
     EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FALSE(board.channel()->IsFieldPlaybackRunning()) << "the pass ends with a break";
@@ -106,11 +96,10 @@ TEST(SdBoardFields, AHeldPauseShowsItsFrameFourMoreTimesUncounted)
     board.Queue({0, 1, 2, 2, 2, 2, 2, 3, 4});
     ASSERT_TRUE(board.channel()->StartPlay(-1, false));
     board.channel()->SetFieldLimit(5);
-    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(board.channel()->GetPlayedFrames(), 5);
     EXPECT_EQ(board.source->GetReadyFrame(false), nullptr) << "every frame was taken";
-    EXPECT_EQ(board.channel()->PauseCount(), 0u);
     EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
@@ -124,7 +113,7 @@ TEST(SdBoardFields, AStillHeldPauseHoldsItsFrameUntilReleased)
     board.Queue({0, 1, 2, 3});
     ASSERT_TRUE(board.channel()->StartPlay(-1, false));
     board.channel()->SetFieldLimit(4);
-    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
     EXPECT_EQ(asked, 3) << "asked at each frame while held";
     EXPECT_EQ(board.channel()->GetPlayedFrames(), 4);
     EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2, 3}));
@@ -139,7 +128,7 @@ TEST(SdBoardFields, APauseReleasedOnThePlaysLastFrameEndsThePlay)
     board.Queue({0, 1, 2});
     ASSERT_TRUE(board.channel()->StartPlay(-1, false));
     board.channel()->SetFieldLimit(3);
-    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
     EXPECT_EQ(board.channel()->GetPlayedFrames(), 2);
 }
 
@@ -154,7 +143,7 @@ TEST(SdBoardFields, AnAbortWaitsOnNegatedFramesTakingNone)
     ASSERT_TRUE(board.channel()->StartPlay(3, false));
     EXPECT_FALSE(board.channel()->PlayComplete().Wait(300)) << "an aborted pass goes on until stopped";
     board.channel()->StopFieldWriter();
-    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
     EXPECT_EQ(board.channel()->GetPlayedFrames(), 0);
     EXPECT_EQ(board.source->GetTotalFrames(), 12);
     int queued = 0;
@@ -180,7 +169,7 @@ TEST(SdBoardFields, ThePassEndsWithTheWaitsOfItsLineStandard)
             ASSERT_TRUE(board.opened);
             board.Queue({0});
             ASSERT_TRUE(board.channel()->StartPlay(1, false));
-            ASSERT_TRUE(board.channel()->PlayComplete().Wait(kPassWaitMs));
+            ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
             EXPECT_EQ(board.channel()->GetPlayedFrames(), 1);
         }
         EXPECT_EQ(log.Count("BLIXCmd", c.wait), c.count) << c.standard;
@@ -219,7 +208,7 @@ TEST(SdBoardFields, ReleasingFieldMemoryJoinsARunningWriterFirst)
     ASSERT_TRUE(board.opened);
     board.Queue({0, 1, 2});
     ASSERT_TRUE(board.channel()->StartPlay(-1, false));
-    ASSERT_TRUE(board.channel()->CueComplete().Wait(kPassWaitMs));
+    ASSERT_TRUE(board.channel()->CueComplete().Wait(kFieldsPassWaitMs));
     // The writer is waiting for frames that never come when the memory goes.
     board.channel()->ReleaseFieldMemory();
     EXPECT_TRUE(board.channel()->PlayComplete().IsSet()) << "the pass ended before the buffers were freed";
