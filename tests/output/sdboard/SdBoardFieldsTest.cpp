@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,6 +201,25 @@ TEST(SdBoardFields, ABoardThatNeverStartsIsReportedAfterTenTries)
     EXPECT_FALSE(board.buffer.StartBoardPlayback());
     EXPECT_EQ(board.buffer.GetErrorMessage(), QStringLiteral("FB%1 DID NOT START!").arg(board.buffer.GetNumber()));
     EXPECT_EQ(log.Count("BLIXCmd", "StartPlay failed"), 10u);
+}
+
+TEST(SdBoardFields, AStartThatWaitsForTheCueGivesUpAfterThePreloadAndASecond)
+{
+    LogCapture log;
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    // No frame comes, so the writer never reports the cue: the start waits
+    // 12 frames of 40 ms and a second, then sends BA all the same.
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(board.channel()->StartPlay(-1, true));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::milliseconds(5000));
+    EXPECT_EQ(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, "),
+              std::vector<std::string>{FieldsWritten("\\BA\\2\\-1\\\\")});
+    board.channel()->StopFieldWriter();
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
+    EXPECT_EQ(log.Count("BLIXCmd", "cue not reported within 1480 ms"), 1u);
 }
 
 TEST(SdBoardFields, ReleasingFieldMemoryJoinsARunningWriterFirst)
