@@ -14,6 +14,8 @@
 // condition's stream by whoever holds it; the stream itself starts with the
 // condition's own version.
 
+#include "transitions/LivenessAnchor.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +50,8 @@ public:
 
     int32_t GetKind() const { return m_kind; }
     CTransitionRule* GetOwner() const { return m_owner; }
+    // Detached when the condition goes (the automation objects that wrap it).
+    const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const { return m_liveness.Token(); }
     void SetOwner(CTransitionRule* owner) { m_owner = owner; }
     const std::string& GetHostName() const { return m_hostName; }
     // Stores the name, then applies the network limits.
@@ -71,6 +75,7 @@ private:
     int32_t m_kind;
     CTransitionRule* m_owner;
     std::string m_hostName;
+    orvia::transitions::LivenessAnchor m_liveness;
 };
 
 // A new condition of the kind (0, 1 or 2) owned by `owner`; null for any

@@ -5,6 +5,7 @@
 #include "automation/appproxies/MacroReactionProxy.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/ports/HotSpots.h"
+#include "automation/transitionproxies/TransitionRulesMgrProxy.h"
 
 namespace orvia::automation {
 
@@ -29,6 +30,8 @@ CDispatchMap MakeReactionMap()
 CReactionProxy::CReactionProxy(IReaction* reaction) : m_reaction(reaction) {}
 
 CReactionProxy::CReactionProxy(std::unique_ptr<IReaction> owned) : m_reaction(owned.get()), m_owned(std::move(owned)) {}
+
+CReactionProxy::CReactionProxy(KeptView kept) : m_view(std::move(kept.view)), m_reaction(m_view.get()) {}
 
 CReactionProxy::~CReactionProxy() = default;
 
@@ -74,6 +77,8 @@ CReactionProxy* CreateReactionProxy(IReaction* reaction)
             return new CMacroReactionProxy(macro);
         return new CReactionProxy(reaction);
     case IReaction::kRulesManager:
+        if (auto* rules = dynamic_cast<IRulesReaction*>(reaction))
+            return new CTransitionRulesMgrProxy(rules);
         return new CReactionProxy(reaction);
     default:
         return nullptr;
@@ -96,6 +101,9 @@ CReactionProxy* CreateOwningReactionProxy(std::unique_ptr<IReaction> reaction)
                 std::unique_ptr<IMacroReaction>(static_cast<IMacroReaction*>(reaction.release())));
         return new CReactionProxy(std::move(reaction));
     case IReaction::kRulesManager:
+        if (dynamic_cast<IRulesReaction*>(reaction.get()))
+            return new CTransitionRulesMgrProxy(
+                std::unique_ptr<IRulesReaction>(static_cast<IRulesReaction*>(reaction.release())));
         return new CReactionProxy(std::move(reaction));
     default:
         return nullptr;

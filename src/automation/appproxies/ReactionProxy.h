@@ -9,9 +9,9 @@
 // The proxy reaches its reaction through the reaction's liveness token: a
 // reaction its hot spot deleted leaves the proxy empty.
 //
-// CreateReactionProxy gives the proxy of a reaction's kind (the activation
-// and macro kinds their own classes; the rules-manager kind, whose own
-// members are not built, this base), not owning the reaction; null for none.
+// CreateReactionProxy gives the proxy of a reaction's kind (the rules
+// manager's CTransitionRulesMgrProxy, the activation's and the macro's
+// classes), not owning the reaction; null for none.
 //
 // Members, in map order: CopyReaction, Type (the kind; 0 without a reaction).
 
@@ -35,6 +35,14 @@ public:
     explicit CReactionProxy(IReaction* reaction);
     // A proxy that owns a detached reaction.
     explicit CReactionProxy(std::unique_ptr<IReaction> owned);
+    // A proxy that shows a reaction through a view it keeps (a wrapper of
+    // an object that is no hot spot's reaction, such as a scene's rule
+    // set): the view is not a reaction the proxy owns or hands over.
+    struct KeptView
+    {
+        std::unique_ptr<IReaction> view;
+    };
+    explicit CReactionProxy(KeptView kept);
 
     static const CDispatchMap& Map();
     const CDispatchMap& DispatchMap() const override { return Map(); }
@@ -63,6 +71,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<IReaction> m_view;  // the kept view (KeptView), else null
     CLiveTarget<IReaction> m_reaction;
     std::unique_ptr<IReaction> m_owned; // the detached copy, until a hot spot takes it
 };

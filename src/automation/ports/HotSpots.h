@@ -6,6 +6,7 @@
 //
 // IReaction: one reaction of a hot spot (kind 0 a transition-rules manager,
 // 1 an activation, 2 a macro); Clone gives a detached copy.
+// IRulesReaction: the rules-manager kind: its rule set.
 // IActivationReaction: the activation kind: its list of transition names
 // (Add refuses an empty name or one already listed, compared with regard to
 // case; Remove one that is not listed).
@@ -43,6 +44,7 @@
 
 class CSceneGraph;
 class CNode;
+class CTransitionRulesMgr;
 
 namespace orvia::automation {
 
@@ -65,6 +67,15 @@ public:
     virtual bool Add(const QString& transition) = 0;
     virtual bool Remove(const QString& transition) = 0;
     virtual QStringList Transitions() const = 0;
+};
+
+// IRulesReaction: the rules-manager kind: the conditional-transition rule
+// set it evaluates when it fires (src/automation/transitionproxies/RulesReaction.h
+// wraps a scene's rule set or a detached copy of one).
+class IRulesReaction : public IReaction
+{
+public:
+    virtual CTransitionRulesMgr* GetRules() const = 0;
 };
 
 class IMacroReaction : public IReaction

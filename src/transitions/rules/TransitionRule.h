@@ -16,6 +16,8 @@
 // version reads with its own fields. All texts are narrow; every response
 // text and the name are stored trimmed.
 
+#include "transitions/LivenessAnchor.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,6 +50,8 @@ public:
     virtual ~CTransitionRule();
 
     CTransitionRulesMgr* GetOwner() const { return m_owner; }
+    // Detached when the rule goes (the automation objects that wrap it).
+    const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const { return m_liveness.Token(); }
     void SetOwner(CTransitionRulesMgr* owner) { m_owner = owner; }
 
     const std::string& GetName() const { return m_name; }
@@ -144,4 +148,5 @@ private:
     std::string m_host;
     bool m_networkSimple = false;
     bool m_networkComplex = false;
+    orvia::transitions::LivenessAnchor m_liveness; // last: detached before the rest goes
 };
