@@ -56,6 +56,15 @@ void CTransitionGpiBinding::ForgetIfUnboundLocked(int32_t handle)
     }
 }
 
+ITransitionGpi::PinState CTransitionGpiBinding::GetPinState(int32_t gpi)
+{
+    CDialogLEGpioMgr* manager = Service<CDialogLEGpioMgr>();
+    const CGPIPin* pin = manager && gpi >= 0 ? manager->FindPin(gpi) : nullptr;
+    if (!pin)
+        return PinState::kNone;
+    return pin->IsOutput() ? PinState::kOutput : PinState::kTakesTransitions;
+}
+
 bool CTransitionGpiBinding::AssignTransition(CSceneGraph* scene, int32_t gpi, const QString& transition)
 {
     CDialogLEGpioMgr* manager = Service<CDialogLEGpioMgr>();

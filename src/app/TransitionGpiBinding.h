@@ -33,6 +33,7 @@ class LivenessToken;
 class CTransitionGpiBinding final : public ITransitionGpi
 {
 public:
+    PinState GetPinState(int32_t gpi) override;
     bool AssignTransition(CSceneGraph* scene, int32_t gpi, const QString& transition) override;
     void ReleaseTransition(CSceneGraph* scene, int32_t gpi, const QString& transition) override;
 

@@ -1,17 +1,19 @@
 #include "automation/transitionproxies/RulesPaneNotice.h"
 
-#include "automation/ports/RulesPane.h"
-#include "platform/services/ServiceSlot.h"
-#include "platform/threads/UiThread.h"
+#include "automation/appproxies/ChangeNotices.h"
 
 namespace orvia::automation {
 
+namespace {
+
+// The canvas refresh flag that makes the conditional-transition pane reload.
+constexpr uint32_t kRulesPaneFlags = 8;
+
+} // namespace
+
 void NotifyRulesPaneOfEdit()
 {
-    if (!UiThread::IsUiThread())
-        return;
-    if (IRulesPane* pane = Service<IRulesPane>())
-        pane->ReloadRules();
+    NotifyCanvasView(nullptr, kRulesPaneFlags);
 }
 
 } // namespace orvia::automation

@@ -20,7 +20,17 @@ namespace orvia {
 class ITransitionGpi
 {
 public:
+    // What the GPI manager knows of a GPI's pin.
+    enum class PinState { kNone, kTakesTransitions, kOutput };
+
     virtual ~ITransitionGpi() = default;
+    // kNone without a GPI manager or a pin of that GPI (a binding that
+    // keeps no pins answers so); an output pin cannot start a transition.
+    virtual PinState GetPinState(int32_t gpi)
+    {
+        (void)gpi;
+        return PinState::kNone;
+    }
     // Gives the input pin of the GPI the scene's transition as its action;
     // false when there is no such pin or no scene.
     virtual bool AssignTransition(CSceneGraph* scene, int32_t gpi, const QString& transition) = 0;
