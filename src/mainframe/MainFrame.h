@@ -980,6 +980,7 @@ private:
     // The remote interface's update record applies to the object it names;
     // without one the message goes on to the canvas view.
     intptr_t ServeObjectUpdate(MessageCall& call);
+    intptr_t ServeSceneCutEffects(MessageCall& call); // MainFrameSceneEffects.cpp
     intptr_t ServeRunMacro(MessageCall& call);
     // The remote take raises it before and lowers it after the take.
     void OnRemoteBusy(bool busy);

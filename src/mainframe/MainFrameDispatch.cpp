@@ -85,6 +85,7 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         {msg::UWM_SORT_TEXT_ROWS, Map::Whole<&CMainFrame::PassToCanvasView>},
         {msg::UWM_TEMPLATE_UPDATE_ENTRY, Map::Whole<&CMainFrame::PassToCanvasView>},
         {msg::UWM_EFFECT, Map::Payload<&CMainFrame::OnEffect>},
+        {msg::UWM_SCENE_CUT_EFFECTS, Map::Whole<&CMainFrame::ServeSceneCutEffects>},
         {msg::UWM_DEVICE_VALUES, Map::Payload<&CMainFrame::OnDeviceValues>},
         // The recall keypad's load beside the canvas.
         {msg::UWM_KEYPAD_LOADED, Map::Plain<&CMainFrame::NoKeypadLoad>},

@@ -23,6 +23,7 @@
 
 #include "automation/ports/MacroDispatchLinks.h"
 #include "automation/safeaccess/SafeAccessProxy.h"
+#include "platform/dispatch/Variant.h"
 #include "output/ports/SceneProxyFactory.h"
 #include "scene/ports/AutomationProxy.h"
 
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CNode;
@@ -195,6 +197,37 @@ public:
     CDispatchObject* NewEvent(const Variant& transition);
     void FullScreen2DText(bool fullScreen);
 
+    // ---- transitions (SceneProxyTransitions.cpp) ----
+    // A name is a transition's own or a role ("Effect In", "Effect Out",
+    // "Update In", "Update Out": the transition in that holder slot);
+    // names are compared with regard to case.
+    CDispatchObject* GetActiveTransition();
+    CDispatchObject* TransitionByName(const QString& name);
+    bool ActivateEvent(const QString& name);
+    CDispatchObject* AddTransition(const QString& name, const Variant& options);
+    CDispatchObject* Transition(const QString& name, const Variant& options);
+    Variant Transitions();
+    void DeleteTransition(const QString& name);
+    int32_t ActivateTransitions(const Variant& names);
+    QString GetActiveTransitionName();
+    void SetActiveTransitionName(const QString& name);
+
+    // ---- holder slots and the rule set (SceneProxyHolders.cpp) ----
+    // Slots 1 "Update In", 2 "Update Out", 3 "Effect In", 4 "Effect Out".
+    QString GetHolderName(int32_t slot);
+    void SetHolderName(int32_t slot, const QString& name);
+    CDispatchObject* GetHolder(int32_t slot);
+    CDispatchObject* GetRulesManager();
+
+    // ---- cut effects of the take (SceneProxyEffects.cpp) ----
+    // Keeps the two effect objects (each a frame-buffer effect object, or
+    // nothing) and hands them to the scene's frame buffer on the
+    // user-interface thread; from another thread it waits for that thread.
+    bool SetEffects(const Variant& effectIn, const Variant& effectOut);
+    // The kept effects to the scene's frame buffer, then forgotten; FALSE
+    // without a scene or frame buffer. User-interface thread only.
+    bool ApplyEffects();
+
 protected:
     ~CSceneProxy() override;
     void OnFinalRelease() override;
@@ -218,6 +251,9 @@ private:
     std::atomic<bool> m_stopWaiting{true};         // ends Play's wait
     ISafeAccessSleeper* m_playSleeper = nullptr;   // null: the real one
     std::function<int64_t()> m_captureClock;       // empty: the steady clock
+    std::mutex m_effectsLock;                      // guards the two kept effect arguments
+    Variant m_effectIn;                            // SetEffects' arguments until applied
+    Variant m_effectOut;
 };
 
 class CSceneProxyFactory : public ISceneProxyFactory, public ISceneOwnProxyFactory

@@ -60,6 +60,8 @@ CMemberRows SceneMemberRows()
     AddSceneStreamRows(rows);
     AddSceneBackgroundRows(rows);
     AddSceneTransitionRows(rows);
+    AddSceneHolderRows(rows);
+    AddSceneEffectRows(rows);
     return rows;
 }
 

@@ -21,5 +21,7 @@ void AddSceneTimelineRows(CMemberRows& rows);    // SceneProxyTimeline.cpp
 void AddSceneStreamRows(CMemberRows& rows);      // SceneProxyStreams.cpp
 void AddSceneBackgroundRows(CMemberRows& rows);  // SceneProxyBackground.cpp
 void AddSceneTransitionRows(CMemberRows& rows);  // SceneProxyTransitions.cpp
+void AddSceneHolderRows(CMemberRows& rows);      // SceneProxyHolders.cpp
+void AddSceneEffectRows(CMemberRows& rows);      // SceneProxyEffects.cpp
 
 } // namespace orvia::automation

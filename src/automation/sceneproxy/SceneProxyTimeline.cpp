@@ -10,6 +10,8 @@
 #include "automation/appproxies/ValueConversions.h"
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "automation/sceneproxy/SceneProxyRows.h"
+#include "automation/transitionproxies/TransitionProxy.h"
+#include "document/transformevents/TransformEvent.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/control/LoopSpan.h"
@@ -147,6 +149,9 @@ bool CSceneProxy::CopyTimeline(const Variant& node, const Variant& transition)
                              QString name;
                              if (Succeeded(transition.CopyDeref(&plain)) && plain.Type() == VT_BSTR)
                                  name = plain.String();
+                             // A transition object names its transition.
+                             if (auto* given = plain.Type() == VT_DISPATCH ? dynamic_cast<CTransitionProxy*>(DispatchOf(plain)) : nullptr)
+                                 given->Use([&](CSceneGraph*, CTransformEvent& t) { name = t.GetName(); });
                              if (name.isEmpty())
                                  name = scene.GetActiveTransformName();
                              else if (!scene.HasTransform(name))

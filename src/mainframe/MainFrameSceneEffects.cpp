@@ -1,0 +1,19 @@
+// CMainFrame's UWM_SCENE_CUT_EFFECTS: a scene automation object's cut
+// effects cleared (wParam 0) or applied (wParam 1) on this thread, for a
+// client that called on another one and waits for the answer.
+
+#include "mainframe/MainFrame.h"
+
+#include "mainframe/SceneCutEffectsRequest.h"
+
+namespace orvia {
+
+intptr_t CMainFrame::ServeSceneCutEffects(MessageCall& call)
+{
+    auto* request = dynamic_cast<SceneCutEffectsRequest*>(call.payload.get());
+    if (!request || call.wParam > SceneCutEffectsRequest::kApply)
+        return 0;
+    return request->Run(call.wParam == SceneCutEffectsRequest::kApply);
+}
+
+} // namespace orvia
