@@ -113,7 +113,12 @@ CDispatchObject* CSceneProxy::AddTransition(const QString& name, const Variant& 
                                  fromCurrentState = value != 0;
                              }
                              CTransformEventMgr* manager = TransitionsOf(scene);
-                             if (manager && scene.AddTransition(name, fromCurrentState))
+                             if (!manager)
+                                 return;
+                             // The transition is there before the nodes join it.
+                             if (fromCurrentState)
+                                 manager->FindOrCreateEvent(name, true, false);
+                             if (scene.AddTransition(name, fromCurrentState))
                                  proxy = CreateTransitionProxy(*this, ExistingTransition(*manager, name));
                          });
                          return proxy;

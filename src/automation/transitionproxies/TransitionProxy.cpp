@@ -116,9 +116,10 @@ void CTransitionProxy::SetName(const QString& name)
               EntryLine("CTransitionProxy::SetName", this, QStringLiteral(",lpszNewValue=%1").arg(name)), [&] {
                   Use([&](CSceneGraph* scene, CTransformEvent& transition) {
                       const QString old = transition.GetName();
-                      // The scene refuses its base transition, an empty name
-                      // and a name another transition has.
-                      if (!scene || !scene->RenameTransition(old, name))
+                      // The scene's base transition keeps its name (every
+                      // node's own animation is filed under it); the scene
+                      // refuses an empty name and one another transition has.
+                      if (!scene || old == scene->GetTransformSetName() || !scene->RenameTransition(old, name))
                           return;
                       m_cachedName = transition.GetName();
                       CLogger::Instance().Log(1, "Plugin", "%s Transition was %s now %s", SceneLogName(*scene).constData(),
