@@ -22,6 +22,7 @@
 
 #include "automation/ports/ProxyClientContext.h"
 #include "automation/safeaccess/SafeAccessProxy.h"
+#include "platform/dispatch/HResult.h"
 #include "scene/ports/AutomationProxy.h"
 
 #include <atomic>
@@ -155,6 +156,21 @@ public:
     void SetInheritTextureFrame(bool inherit);
     // An attribute's id for its display name, or its name for an id.
     Variant Attribute(const Variant& which);
+
+    // ---- services (NodeProxyServices.cpp) ----
+    // The content update record (region, source, operation, data) to the
+    // node's object through the main frame and the canvas view; E_POINTER
+    // (0x80004003) without a main frame or node.
+    HRESULT Update(int32_t region, int32_t source, int32_t operation, const QString& data);
+    CDispatchObject* Properties(const QString& name);
+    CDispatchObject* GetHotSpotMgr(const QString& transition);
+    CDispatchObject* GetAutoFollowSettings();
+    // A condition object owning a copy of the object's auto-hide
+    // condition (a null object without one); empty without an object.
+    Variant GetAutoHide();
+    // Names (by GUID when they start with "{"), a text region's or a 3D
+    // template's object, or nothing (removes the condition).
+    void SetAutoHide(const Variant& value);
 
     // State the later groups keep on the proxy.
     int32_t RectOptions() const { return m_rectOptions; }
