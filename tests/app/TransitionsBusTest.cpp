@@ -1,0 +1,157 @@
+// A bus client builds a show's logic: a transition "Grow" of the lower
+// third's title that doubles its width, and a rule of the scene's rule set
+// that, on a read, brings the scene on by "Grow" when it has a title. After
+// the client's Evaluate the scene's "Effect In" is "Grow", activating the
+// role activates it, and the title at the transition's end is twice as
+// wide. Cut effects set from a plug-in's thread are applied on the
+// user-interface thread.
+
+#include "app/OrviaApp.h"
+#include "automation/sceneproxy/SceneProxy.h"
+#include "automation/server/AutomationServer.h"
+#include "document/TimelineDoc.h"
+#include "platform/egl/EglContext.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "support/LogCapture.h"
+#include "views/MfcglView.h"
+#include "AutomationBusClient.h"
+#include "platform/messaging/Messaging.h"
+#include "BusAirFrames.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::Value;
+
+constexpr uint kRulesBusMethod = 1;
+constexpr uint kRulesBusGet = 2;
+constexpr uint kRulesBusPut = 4;
+// Condition kind 2 (by name), its check type 2 (node names).
+constexpr int kByNameCondition = 2;
+constexpr int kCheckNodeName = 2;
+constexpr int kEvaluateOnRead = 1;
+
+QString RulesBusPath(const QDBusMessage& reply)
+{
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return Value(reply).value<QDBusObjectPath>().path();
+}
+
+bool RulesBusPut(QDBusConnection& client, const QString& path, const char* name, const QVariant& value)
+{
+    const QDBusMessage reply = Invoke(client, path, name, kRulesBusPut, {value});
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << name << ": " << reply.errorMessage().toStdString();
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+TEST(TransitionsBus, ARuleBringsTheSceneOnByATransitionOfItsTitle)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CMfcglView* view = app.GetCanvasView();
+        if (!view)
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("rules-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = RulesBusPath(Invoke(client, root, "ActiveCanvas", kRulesBusGet, {}));
+
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        CWindow2D* window = orvia::test::AddBusLowerThird(*view, *scene);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Anna"), 10, 10), nullptr);
+
+        // A transition "Grow" of the title that doubles its width.
+        const QString sceneObject = RulesBusPath(Invoke(client, canvas, "Scene", kRulesBusGet, {}));
+        const QString grow =
+            RulesBusPath(Invoke(client, sceneObject, "AddTransition", kRulesBusMethod, {QStringLiteral("Grow"), false}));
+        ASSERT_TRUE(grow.startsWith(QStringLiteral("/Orvia/Object/"))) << grow.toStdString();
+        ASSERT_EQ(Invoke(client, grow, "AddNode", kRulesBusMethod, {QStringLiteral("Title")}).type(),
+                  QDBusMessage::ReplyMessage);
+        EXPECT_EQ(Value(Invoke(client, grow, "Name", kRulesBusGet, {})).toString(), QStringLiteral("Grow"));
+        const QString title = RulesBusPath(Invoke(client, sceneObject, "Element", kRulesBusGet, {QStringLiteral("Title")}));
+        for (const int frame : {0, 10}) {
+            const QDBusMessage keyed =
+                Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XScale, frame, 2.0, 0});
+            ASSERT_EQ(keyed.type(), QDBusMessage::ReplyMessage) << keyed.errorMessage().toStdString();
+        }
+        EXPECT_GE(Value(Invoke(client, grow, "AnimationLength", kRulesBusGet, {})).toInt(), 11);
+        ASSERT_TRUE(RulesBusPut(client, sceneObject, "ActiveTransitionName", QStringLiteral("Default")));
+
+        // A rule of the scene's rule set: on a read, when the scene has a
+        // node "Title", the scene is brought on by "Grow".
+        const QString rules = RulesBusPath(Invoke(client, sceneObject, "RulesManager", kRulesBusGet, {}));
+        EXPECT_EQ(Value(Invoke(client, rules, "AddEmptyRule", kRulesBusMethod, {-1})).toInt(), 0);
+        const QString rule = RulesBusPath(Invoke(client, rules, "GetRule", kRulesBusMethod, {0}));
+        ASSERT_TRUE(RulesBusPut(client, rule, "Name", QStringLiteral("Grow when titled")));
+        ASSERT_TRUE(RulesBusPut(client, rule, "OnEventRead", true));
+        ASSERT_TRUE(RulesBusPut(client, rule, "HasIfResponse", true));
+        ASSERT_TRUE(RulesBusPut(client, rule, "EffectInResponse", QStringLiteral("Grow")));
+        EXPECT_EQ(Value(Invoke(client, rule, "AddEmptyCondition", kRulesBusMethod, {kByNameCondition, -1})).toInt(), 0);
+        const QString condition = RulesBusPath(Invoke(client, rule, "GetCondition", kRulesBusMethod, {0}));
+        ASSERT_TRUE(RulesBusPut(client, condition, "CheckType", kCheckNodeName));
+        ASSERT_TRUE(RulesBusPut(client, condition, "Names", QStringLiteral("Title")));
+        ASSERT_TRUE(RulesBusPut(client, condition, "CheckScenesInternal", true));
+        EXPECT_TRUE(Value(Invoke(client, rules, "TestRule", kRulesBusMethod, {QStringLiteral("grow when titled")})).toBool());
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "EffectInHolderName", kRulesBusGet, {})).toString(), QString());
+
+        EXPECT_TRUE(Value(Invoke(client, rules, "Evaluate", kRulesBusMethod, {kEvaluateOnRead})).toBool());
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "EffectInHolderName", kRulesBusGet, {})).toString(),
+                  QStringLiteral("Grow"));
+
+        // The role activates the transition: the title at its end is twice as wide.
+        ASSERT_TRUE(RulesBusPut(client, sceneObject, "ActiveTransitionName", QStringLiteral("Effect In")));
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "ActiveTransitionName", kRulesBusGet, {})).toString(),
+                  QStringLiteral("Grow"));
+        const QString atEnd = RulesBusPath(Invoke(client, title, "AnimationState", kRulesBusMethod, {10, 0}));
+        EXPECT_DOUBLE_EQ(Value(Invoke(client, atEnd, "XScale", kRulesBusGet, {})).toDouble(), 2.0);
+
+        // Cut effects set from a plug-in's thread are applied on the
+        // user-interface thread, which the caller waits for.
+        auto* proxy = new orvia::automation::CSceneProxy(*scene);
+        std::atomic<int> applied{-1};
+        std::thread plugin([&] { applied = proxy->SetEffects(orvia::Variant(), orvia::Variant()) ? 1 : 0; });
+        orvia::WaitPumping([&] { return applied.load() >= 0; }, 20000);
+        plugin.join();
+        proxy->Release();
+        EXPECT_EQ(applied.load(), 1);
+        EXPECT_EQ(log.Count("Effects", "Scene.SetEffects pline="), 1u);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("rules-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
