@@ -29,6 +29,14 @@
 // answers is one of the scene's), Element and Exists over a random name
 // (both agree), and Select with random node and flag values, which never
 // raises to its caller, and they are the key-frame arrays of AddMany.
+//
+// And they are the arguments of the conditional-transition objects: a rule
+// selector over a rule set of three rules (GetRule answers one of them or
+// nothing, RemoveRule -1 or a position the set had, the count falls by at
+// most one), objects of other classes handed to AddRule and AddCondition
+// (both answer -1 and change nothing), and the list of ActivateTransitions
+// on a scene with two transitions (never more activations than names, and
+// none for a value that is no list of texts).
 
 #include "FuzzSupport.h"
 
@@ -41,6 +49,12 @@
 #include "automation/server/DBusValues.h"
 #include "automation/server/OutArguments.h"
 #include "automation/nodeproxy/KeyFramesProxy.h"
+#include "automation/transitionproxies/TransitionConditionProxy.h"
+#include "automation/transitionproxies/TransitionRuleProxy.h"
+#include "automation/transitionproxies/TransitionRulesMgrProxy.h"
+#include "document/transformevents/TransformEventsFactory.h"
+#include "transitions/TransitionCondition.h"
+#include "transitions/rules/TransitionRulesMgr.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "platform/codepages/CodePage.h"
 #include "platform/dispatch/DispatchMap.h"
@@ -369,6 +383,60 @@ void CheckKeyFrameArrays(std::span<const uint8_t> data)
     keys->Release();
 }
 
+void CheckRuleArguments(const Variant& value, std::span<const uint8_t> data)
+{
+    CSceneGraph scene(false);
+    CTransitionRulesMgr rules(&scene);
+    for (const char* name : {"Sport", "2", ""})
+        rules.GetRuleAt(rules.AddEmptyRule(-1, false))->SetName(name);
+    rules.GetRuleAt(0)->AddEmptyCondition(CTransitionCondition::kKindContent, -1, false);
+    auto* proxy = new orvia::automation::CTransitionRulesMgrProxy(rules, scene.GetLivenessToken());
+    if (orvia::CDispatchObject* rule = proxy->GetRule(value)) {
+        auto* ruleProxy = dynamic_cast<orvia::automation::CTransitionRuleProxy*>(rule);
+        bool ofTheSet = false;
+        if (ruleProxy)
+            ruleProxy->Reach([&](CTransitionRule& r) { ofTheSet = rules.FindRulePosition(&r) >= 0; });
+        if (!ofTheSet)
+            orvia::fuzz::Fail("GetRule answered a rule of no rule set");
+        // A rule object is no condition object.
+        if (ruleProxy && ruleProxy->AddCondition(rule, 0, (data.size() & 1) != 0) != -1)
+            orvia::fuzz::Fail("a rule object was taken as a condition");
+        rule->Release();
+    }
+    orvia::CDispatchObject* condition =
+        orvia::automation::CreateConditionProxy(rules.GetRuleAt(0)->GetConditionAt(0));
+    const int32_t count = rules.GetRuleCount();
+    if (proxy->AddRule(condition, value, (data.size() & 2) != 0) != -1 || rules.GetRuleCount() != count)
+        orvia::fuzz::Fail("a condition object was taken as a rule");
+    if (condition)
+        condition->Release();
+    const int32_t removed = proxy->RemoveRule(value);
+    if (removed < -1 || removed >= count || rules.GetRuleCount() < count - 1)
+        orvia::fuzz::Fail("RemoveRule answered %d of %d rules, %d left", removed, count, rules.GetRuleCount());
+    proxy->TestRule(value);
+    proxy->Release();
+}
+
+void CheckTransitionLists(const Variant& value)
+{
+    CTransformEventsFactory events;
+    const orvia::ScopedService<orvia::ITransformEventsFactory> installed(&events);
+    CSceneGraph scene(false);
+    AddFuzzNode(scene, "Logo", nullptr);
+    auto* proxy = new orvia::automation::CSceneProxy(scene, static_cast<orvia::CDispatchObject*>(nullptr));
+    for (const char* name : {"Wipe", "Push"}) {
+        if (orvia::CDispatchObject* transition = proxy->AddTransition(QString::fromLatin1(name), Variant()))
+            transition->Release();
+    }
+    std::vector<QString> names;
+    if (orvia::Failed(orvia::automation::VariantToStringArray(value, &names, -1)))
+        names.clear();
+    const int32_t activated = proxy->ActivateTransitions(value);
+    if (activated < 0 || static_cast<size_t>(activated) > names.size())
+        orvia::fuzz::Fail("%d activations of %zu names", activated, names.size());
+    proxy->Release();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -413,6 +481,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orvia::automation::ToDBusValue(value, {});
     CheckSceneNodeArguments(value, {data, size});
     CheckKeyFrameArrays({data, size});
+    CheckRuleArguments(value, {data, size});
+    CheckTransitionLists(value);
     g_targets = nullptr;
     CheckSerializedOutValue({data, size});
     CheckServerCalls({data, size});
