@@ -140,3 +140,21 @@ TEST_F(GpiTransitionTest, RenamesMoveTheBindingAndDeletionsEndIt)
 
 } // namespace
 } // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+TEST_F(GpiTransitionTest, PinStatesTellInputsOutputsAndMissingPins)
+{
+    using State = ITransitionGpi::PinState;
+    ITransitionGpi& binding = m_services.GetTransitionBinding();
+    EXPECT_EQ(binding.GetPinState(kGpi), State::kTakesTransitions);
+    EXPECT_EQ(binding.GetPinState(-1), State::kNone);
+    EXPECT_EQ(binding.GetPinState(9999), State::kNone);
+    Pin().direction = CGPIPin::kOutput;
+    EXPECT_EQ(binding.GetPinState(kGpi), State::kOutput);
+    Pin().direction = CGPIPin::kInput;
+}
+
+} // namespace
+} // namespace orvia::test
