@@ -1,12 +1,15 @@
 // The scene proxy's editing members on a canvas document: Group with
 // nothing selected, GroupByNames counting a name given twice twice and
 // skipping names of no node, Ungroup of a node in no group, Erase of a
-// closed scene, and static objects whose ids are never used twice.
+// closed scene, Erase's templates-leave-text mode (on the user-interface
+// thread only), and static objects whose ids are never used twice.
 
 #include "automation/elements/CustomPrimitiveProxy.h"
 #include "automation/SceneDocumentChannels.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/DocumentView.h"
+#include "document/undo/UndoList.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -14,10 +17,17 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/SceneTestSupport.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -121,6 +131,52 @@ TEST_F(SceneProxyEditing, StaticObjectIdsAreNeverUsedTwice)
     EXPECT_EQ(byId->GetId(), 2);
     byId->Release();
     EXPECT_EQ(DispatchOf(Call("StaticObject", {Variant::FromI4(0), Variant::FromBool(true)})), nullptr);
+}
+
+// The canvas view the document needs to turn templates into free text.
+class EditingCanvasView : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t, void*) override {}
+    bool IsCanvasView() const override { return true; }
+};
+
+TEST_F(SceneProxyEditing, EraseTemplatesLeaveTextKeepsTheTextOnTheUiThreadOnly)
+{
+    static const bool registered = [] {
+        CWindow2D::RegisterKinds();
+        return true;
+    }();
+    (void)registered;
+    EditingCanvasView view;
+    m_document->AddView(&view);
+    auto* window = new CWindow2D(CWindow2D::kText);
+    auto* node = new CNode(window, m_scene.get(), true);
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    window->SetSize(800, 200);
+    window->SetWindowRect({0, 0, 800, 200});
+    window->LegacyWindow().Resize({0, 0, 800, 200});
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("free"));
+    tagTemplate0 settings;
+    settings.placement = {0, 100, 200, 140};
+    settings.text = QStringLiteral("Headline");
+    window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    const auto regions = [&] { return window->LegacyWindow().DisplayData().ElementList().GetNumberOfTextRegions(); };
+    ASSERT_EQ(regions(), 2);
+
+    // From another thread the text windows are left alone.
+    std::thread client([&] {
+        Variant result;
+        EXPECT_EQ(m_proxy->InvokeByName(QStringLiteral("Erase"), DISPATCH_METHOD, {Variant::FromI2(9)}, &result, nullptr), S_OK);
+    });
+    client.join();
+    EXPECT_EQ(regions(), 2);
+    EXPECT_EQ(m_document->GetUndoList().Count(), 0);
+
+    Call("Erase", {Variant::FromI2(9)});
+    EXPECT_EQ(regions(), 1);
+    EXPECT_EQ(m_document->GetUndoList().Count(), 1);
+    m_document->RemoveView(&view);
 }
 
 TEST_F(SceneProxyEditing, AClosedSceneAnswersNeutrally)

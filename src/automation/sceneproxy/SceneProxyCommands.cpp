@@ -7,8 +7,9 @@
 // Erase changes the canvas's text only on the user-interface thread; from
 // any other thread it reaches the outputs by sending the main frame its
 // stop-and-erase message (UWM_STOP_FRAMEBUFFER) per frame buffer, so the
-// erase runs there before Erase returns. The erase that keeps the text and
-// empties the templates (option 9) is not built yet: it does nothing.
+// erase runs there before Erase returns. The erase that keeps the text
+// (option 9) turns the templates of every text window of the canvas's
+// scene into free text, each window an undoable text edit.
 
 #include "automation/sceneproxy/SceneProxyRows.h"
 
@@ -52,6 +53,7 @@ enum EraseOption : int16_t
     kEraseActiveOutput = 4,
     kEraseOutput1 = 5,
     kEraseOutput4 = 8,
+    kEraseTemplatesLeaveText = 9,
     kEraseScenes = 10,
 };
 // The output an EraseOutputN option names is option - 4.
@@ -135,6 +137,10 @@ void CommandErase(CSceneProxy& proxy, int16_t option)
                       case kEraseActiveOutput:
                           if (ISceneOutput* output = scene.GetFrameBuffer())
                               CommandEraseOutput(*document, output->GetNumber(), onUiThread);
+                          break;
+                      case kEraseTemplatesLeaveText:
+                          if (onUiThread)
+                              document->DeleteAllTemplates();
                           break;
                       case kEraseScenes:
                           CommandToMainFrame(cmd::ID_ERASE_OUTPUT);
