@@ -1,13 +1,16 @@
 // The canvas view's inserts and imports by the automation's object types
 // (the scene proxy's InsertObject and ImportFile): each type goes to the
 // view operation the operator's command uses, so a client gets what the
-// command makes (its name, undo step, macro line and selection).
+// command makes (its name, undo step, macro line and selection). A movie
+// (type 14) goes on a new selected node "Media--" and the movie's name with
+// the movie's own values, as the media command without its dialog.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "media/movie/MoviePrimitive.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -15,6 +18,7 @@
 #include "text/window/Window2D.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -33,6 +37,7 @@ enum ObjectType : int32_t
     kType3DObject = 11,
     kTypeTimerUp = 12,
     kTypeTimerDown = 13,
+    kTypeMovie = 14,
     kType3DTemplate = 15,
     kTypeSplineWindow = 16,
     kType3DRoll = 17,
@@ -84,7 +89,11 @@ int32_t ObjectTemplateKind(int32_t type)
 // The asset folder kind an import takes a bare name from.
 QString ObjectAssetKind(int32_t type)
 {
-    return type == kType3DObject ? QStringLiteral("3D OBJECTS") : QStringLiteral("IMAGES");
+    switch (type) {
+    case kType3DObject: return QStringLiteral("3D OBJECTS");
+    case kTypeMovie: return QStringLiteral("MOVIES");
+    default: return QStringLiteral("IMAGES");
+    }
 }
 
 } // namespace
@@ -136,6 +145,15 @@ bool CMfcglView::ImportFileOfType(int32_t type, const QString& file)
         return ImportFile(path, kImportFileBackgroundFitted, 0) != 0;
     case kType3DObject:
         return Import3DObject(path);
+    case kTypeMovie: {
+        // A file that does not open as a movie adds nothing.
+        auto movie = std::make_unique<orvia::CMoviePrimitive>();
+        if (!GetCurrentScene() || !movie->SetMovieFile(path, false, false, false))
+            return false;
+        if (m_pContext)
+            EnsureContextCurrent();
+        return m_state->AddMovieNode(std::move(movie));
+    }
     case kTypeLayeredImage:
         return ImportPhotoshopLayers(path, path, false) > 0;
     default:

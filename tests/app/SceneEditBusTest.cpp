@@ -1,7 +1,9 @@
 // A bus client edits the canvas scene the way a script does: it streams
 // the scene's nodes out, erases the scene and streams them back in; it
 // inserts a timer by object type and nothing for a type that needs a file;
-// it imports a picture by its bare name from the pictures folder; it groups
+// it imports a picture by its bare name from the pictures folder and a
+// movie by its bare name from the movies folder (nothing for a file that
+// does not open as a movie); it groups
 // the selected nodes under a name; and it sends a 2 x 1 BGRA background as
 // pixels, kept for the session or as an undoable edit; RestoreCanvas
 // gives the canvas its output's standard again. An Erase of all
@@ -13,6 +15,8 @@
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoList.h"
 #include "gl/CS.h"
+#include "media/decoders/grabbers/Grabber.h"
+#include "media/movie/MovieMgr.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/FrameBufferManager.h"
@@ -35,7 +39,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,6 +63,40 @@ int EditBusCountNamed(const CSceneGraph& scene, const QString& name)
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
         count += QString::fromStdString(node->GetName()) == name ? 1 : 0;
     return count;
+}
+
+// A 40-frame movie of 64 x 48 pixels for a path in the movies folder that
+// does not say "missing".
+QString g_editBusMovies;
+
+class EditBusClipGrabber : public orvia::CGrabber
+{
+public:
+    explicit EditBusClipGrabber(const QString& path) : orvia::CGrabber(path) {}
+    bool Open() override
+    {
+        if (GetFileName().contains(QStringLiteral("missing")) || !GetFileName().startsWith(g_editBusMovies))
+            return false;
+        SetShape(64, 48, 32);
+        SetFrameCount(40);
+        SetFrameRate(25.0f);
+        m_pixels.assign(GetImageSize(), 0);
+        return orvia::CGrabber::Open();
+    }
+    const uint8_t* Fetch(int32_t frame) override
+    {
+        return frame >= 0 && frame < GetFrameCount() ? m_pixels.data() : nullptr;
+    }
+    bool Release(const uint8_t*) override { return true; }
+
+private:
+    std::vector<uint8_t> m_pixels;
+};
+
+std::unique_ptr<orvia::CGrabber> EditBusMakeClip(const QString& path, const QString&)
+{
+    auto grabber = std::make_unique<EditBusClipGrabber>(path);
+    return grabber->Open() ? std::move(grabber) : nullptr;
 }
 
 CNode* EditBusAdd(CSceneGraph& scene, const char* name)
@@ -136,6 +176,18 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
         ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QDir(images).filePath(QStringLiteral("bug.png"))));
         Invoke(client, sceneObject, "ImportFile", kEditBusMethod, {QVariant::fromValue<short>(6), QStringLiteral("bug.png")});
         EXPECT_EQ(erased->NodeCount(), before + 3);
+
+        // A bare movie name comes from the movies folder; a file that does
+        // not open as a movie adds nothing.
+        g_editBusMovies = app.GetMainFrame()->GetAssetDirectory(QStringLiteral("MOVIES"));
+        ASSERT_FALSE(g_editBusMovies.isEmpty());
+        orvia::CMovieMgr::SetGrabberMaker(&EditBusMakeClip);
+        Invoke(client, sceneObject, "ImportFile", kEditBusMethod, {QVariant::fromValue<short>(14), QStringLiteral("missing.mov")});
+        EXPECT_EQ(erased->NodeCount(), before + 3);
+        Invoke(client, sceneObject, "ImportFile", kEditBusMethod, {QVariant::fromValue<short>(14), QStringLiteral("bug.mov")});
+        orvia::CMovieMgr::SetGrabberMaker(nullptr);
+        EXPECT_EQ(erased->NodeCount(), before + 4);
+        EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Media--bug.mov")), 1);
 
         // The selected nodes grouped under the client's name.
         document->ClearTimelineSelection(erased);
