@@ -4,7 +4,9 @@
 // it imports a picture by its bare name from the pictures folder and a
 // movie by its bare name from the movies folder (nothing for a file that
 // does not open as a movie); it groups
-// the selected nodes under a name; and it sends a 2 x 1 BGRA background as
+// the selected nodes under a name; it exports the selected nodes with
+// every transformation or only the active one as its options say, the
+// program's own choice kept; and it sends a 2 x 1 BGRA background as
 // pixels, kept for the session or as an undoable edit; RestoreCanvas
 // gives the canvas its output's standard again. An Erase of all
 // outputs from another thread reaches them through the main frame.
@@ -22,10 +24,12 @@
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/messaging/Messaging.h"
+#include "scene/graph/NodeExportOption.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
 #include <QCoreApplication>
@@ -33,6 +37,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -197,6 +202,30 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
         CNode* group = erased->FindNodeW(QStringLiteral("Lower \"Third\""), nullptr);
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->GetChildCount(), 2);
+
+        // The selected nodes exported: with every transformation (true, or
+        // options that are no truth value: the program's choice) or only the
+        // active one (false); the program's choice stays as it was.
+        CNode* headline = erased->FindNodeW(QStringLiteral("Headline"), nullptr);
+        ASSERT_TRUE(headline->AddTransformation(QStringLiteral("Second Look"), true, nullptr, 0));
+        ASSERT_GE(headline->GetTransformationCount(), 2);
+        document->ClearTimelineSelection(erased);
+        document->SetSelectedNode(headline, erased);
+        orvia::test::TempDir exports;
+        const auto exported = [&](const char* file, const QVariant& options) {
+            const QString path = QString::fromStdString(exports.file(file));
+            EXPECT_TRUE(Value(Invoke(client, sceneObject, "ExportNodes", kEditBusMethod, {path, options})).toBool()) << file;
+            return QFileInfo(path).size();
+        };
+        ASSERT_TRUE(orvia::GetNodeExportAllTransformations());
+        const qint64 active = exported("active.orn", false);
+        EXPECT_TRUE(orvia::GetNodeExportAllTransformations());
+        const qint64 every = exported("every.orn", true);
+        const qint64 chosen = exported("chosen.orn", QStringLiteral("as the program chose"));
+        EXPECT_GT(active, 0);
+        EXPECT_GT(every, active);
+        EXPECT_EQ(chosen, every);
+        EXPECT_TRUE(orvia::GetNodeExportAllTransformations());
 
         // A 2 x 1 BGRA background: for the session, no undo step; then as
         // the canvas background, one undo step.

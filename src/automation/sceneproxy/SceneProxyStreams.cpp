@@ -2,7 +2,10 @@
 // scene's nodes as a compressed byte array a client keeps or hands to
 // another scene's StreamToNodes; ExportNodes and ImportNodes write and read
 // node files (ImportNodes also takes a node file's bytes); SaveKeyframeFile
-// saves the canvas document under a name.
+// saves the canvas document under a name. ExportNodes's options, when they
+// read as a truth value, say for that one export whether every
+// transformation of a node is written or only its active one; the
+// program's own choice is put back afterwards.
 //
 // Every member holds the proxy's lock for its whole run. NodesToStream
 // selects every node but cameras and lights for the time of the write (the
@@ -25,6 +28,7 @@
 #include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
+#include "scene/graph/NodeExportOption.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -250,6 +254,25 @@ bool SceneImportNodes(CSceneProxy& proxy, const Variant& stream)
                      });
 }
 
+// The node-export option as ExportNodes's options give it (when they read
+// as a truth value) for one export, put back as it was however it ends.
+class StreamExportOptionScope
+{
+public:
+    explicit StreamExportOptionScope(const Variant& options) : m_previous(GetNodeExportAllTransformations())
+    {
+        VARIANT_BOOL all = VARIANT_FALSE;
+        if (Succeeded(options.ChangeTypeToBool(&all)))
+            SetNodeExportAllTransformations(all != VARIANT_FALSE);
+    }
+    ~StreamExportOptionScope() { SetNodeExportAllTransformations(m_previous); }
+    StreamExportOptionScope(const StreamExportOptionScope&) = delete;
+    StreamExportOptionScope& operator=(const StreamExportOptionScope&) = delete;
+
+private:
+    bool m_previous;
+};
+
 bool SceneExportNodes(CSceneProxy& proxy, const QString& fileName, const Variant& options)
 {
     return RunMember(&proxy, "CSceneProxy::ExportNodes",
@@ -263,6 +286,7 @@ bool SceneExportNodes(CSceneProxy& proxy, const QString& fileName, const Variant
                              auto* buffer = dynamic_cast<CFrameBuffer*>(scene.GetFrameBuffer());
                              if (!buffer || buffer->GetScene() != &scene || !buffer->GetCanvasView() || fileName.isEmpty())
                                  return;
+                             StreamExportOptionScope option(options);
                              try {
                                  CFile file(fileName, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary |
                                                           CFile::shareExclusive);

@@ -3,6 +3,7 @@
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneGraphPrivate.h"
+#include "scene/graph/NodeExportOption.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
@@ -55,6 +56,16 @@ void CSceneGraph::Data::SetExportAllTransformations(bool on)
 bool CSceneGraph::Data::GetExportAllTransformations()
 {
     return s_exportAllTransformations.load();
+}
+
+bool orvia::GetNodeExportAllTransformations()
+{
+    return CSceneGraph::Data::GetExportAllTransformations();
+}
+
+void orvia::SetNodeExportAllTransformations(bool on)
+{
+    CSceneGraph::Data::SetExportAllTransformations(on);
 }
 
 // Writes the scene's nodes through the node-tree stream for the clipboard
