@@ -566,7 +566,7 @@ public:
     // `request` (may be null) stays the sender's.
     int32_t OnPlay(CReadRequest* request);
     // A playlist line's cut transitions set up on the current output before
-    // its take (UWM_APPLY_LINE_TRANSITIONS): 1 when one was set.
+    // its take (UWM_SCENE_CUT_EFFECTS, wParam 3): 1 when one was set.
     int32_t OnApplyLineTransitions(const PlaylistLineTransitions& line);
     // A board-panel playlist's GPI wait (UWM_GPI_WAIT_ON_UI, wParam the GPI
     // number): the pin's wait, or the operator's release without one; 2

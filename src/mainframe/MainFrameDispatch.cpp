@@ -48,7 +48,6 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         // Takes, plays and stops.
         {msg::UWM_TRANSFER, Map::Argument<&CMainFrame::OnTransfer>},
         {msg::UWM_PLAY, Map::Payload<&CMainFrame::OnPlay>},
-        {msg::UWM_APPLY_LINE_TRANSITIONS, Map::Payload<&CMainFrame::OnApplyLineTransitions>},
         {msg::UWM_GPI_WAIT_ON_UI, Map::Number<&CMainFrame::OnPlaylistGpiWait>},
         {msg::UWM_PLAY_REQUEST, Map::Payload<&CMainFrame::ServePlayRequest>},
         {msg::UWM_PLAY_ENDED, Map::Numbers<&CMainFrame::OnPlayDone>},

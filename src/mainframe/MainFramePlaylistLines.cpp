@@ -1,6 +1,6 @@
 // The main frame's side of a playlist run beyond its reads and takes: a
 // line's cut transitions set up on the current output before its take
-// (UWM_APPLY_LINE_TRANSITIONS), and the GPI wait of a board-panel run
+// (UWM_SCENE_CUT_EFFECTS, wParam 3), and the GPI wait of a board-panel run
 // (UWM_GPI_WAIT_ON_UI).
 
 #include "mainframe/MainFrame.h"

@@ -1,13 +1,19 @@
 #pragma once
 
-// PlaylistLineTransitions: what UWM_APPLY_LINE_TRANSITIONS carries to the
-// main frame before a playlist line's take: the line's transition pair
+// PlaylistLineTransitions: what UWM_SCENE_CUT_EFFECTS with wParam
+// kPlaylistLineTransitionsMode carries to the main frame before a playlist
+// line's take: the line's transition pair
 // name ("In/Out": the cut effect into the line before the first "/", the
 // one out of it after).
 
 #include <QString>
 
+#include <cstdint>
+
 namespace orvia {
+
+// The wParam of UWM_SCENE_CUT_EFFECTS that carries a playlist line's pair.
+constexpr uintptr_t kPlaylistLineTransitionsMode = 3;
 
 struct PlaylistLineTransitions
 {

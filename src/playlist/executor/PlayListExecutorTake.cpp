@@ -29,7 +29,6 @@ constexpr int32_t kSqueezeInBase = 10;
 constexpr int32_t kSqueezeOutBase = 20;
 constexpr int32_t kLowestSqueezeSpeed = 1;
 constexpr int32_t kHighestSqueezeSpeed = 10;
-constexpr uintptr_t kLineTransitionsMode = 3;
 constexpr int32_t kGpiWaitCancelled = 2;
 
 std::string Trimmed(const std::string& text)
@@ -120,7 +119,7 @@ void CPlayListExecutorRun::TakeRow(int32_t row)
         const RowTexts texts = Read(row);
         int32_t number = texts.channel.empty() ? 0 : std::atoi(texts.channel.substr(texts.channel.size() - 1).c_str());
         if (!texts.pairName.isEmpty()) {
-            SendMessage(m_block.mainFrame, msg::UWM_APPLY_LINE_TRANSITIONS, kLineTransitionsMode, 0,
+            SendMessage(m_block.mainFrame, msg::UWM_SCENE_CUT_EFFECTS, kPlaylistLineTransitionsMode, 0,
                         MakePayload<PlaylistLineTransitions>(PlaylistLineTransitions{texts.pairName}), kInfinite);
         }
         int32_t speed = 0;

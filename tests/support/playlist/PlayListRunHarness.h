@@ -176,7 +176,7 @@ private:
         } else if (message == msg::UWM_PLAY && request) {
             entry = "play " + std::to_string(request->frameBuffer);
             m_state->takeState.store(0);
-        } else if (message == msg::UWM_APPLY_LINE_TRANSITIONS) {
+        } else if (message == msg::UWM_SCENE_CUT_EFFECTS && wParam == kPlaylistLineTransitionsMode) {
             const auto* line = PayloadValue<PlaylistLineTransitions>(payload.get());
             entry = "transitions " + (line ? line->pairName.toStdString() : std::string());
         } else {
