@@ -49,17 +49,17 @@ void TransitionPut(CDispatchObject& object, const char* name, Variant value)
         << name;
 }
 
-struct Held
+struct HeldTransitionObject
 {
-    explicit Held(CDispatchObject* object) : p(object) {}
-    explicit Held(const Variant& value) : p(DispatchOf(value)) {}
-    ~Held()
+    explicit HeldTransitionObject(CDispatchObject* object) : p(object) {}
+    explicit HeldTransitionObject(const Variant& value) : p(DispatchOf(value)) {}
+    ~HeldTransitionObject()
     {
         if (p)
             p->Release();
     }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
+    HeldTransitionObject(const HeldTransitionObject&) = delete;
+    HeldTransitionObject& operator=(const HeldTransitionObject&) = delete;
     CTransitionProxy* Transition() const { return dynamic_cast<CTransitionProxy*>(p); }
     CDispatchObject* p;
 };
@@ -128,7 +128,7 @@ TEST_F(SceneTransitions, TheListComesInNameOrderAndEmptyWithoutTransitions)
     const Variant none = TransitionCall(*m_proxy, "Transitions");
     EXPECT_EQ(none.Type(), VT_EMPTY);
     for (const char* name : {"b", "B", "a"})
-        Held(Add(QString::fromLatin1(name)));
+        HeldTransitionObject(Add(QString::fromLatin1(name)));
     const Variant list = TransitionCall(*m_proxy, "Transitions");
     ASSERT_TRUE(list.IsArray());
     QStringList names;
@@ -144,8 +144,8 @@ TEST_F(SceneTransitions, TheListComesInNameOrderAndEmptyWithoutTransitions)
 
 TEST_F(SceneTransitions, ListsOfActivationsSkipUnknownNames)
 {
-    Held(Add(QStringLiteral("Wipe")));
-    Held(Add(QStringLiteral("Push")));
+    HeldTransitionObject(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject(Add(QStringLiteral("Push")));
     const Variant names = Variant::FromArray({Variant::FromString(QStringLiteral("Wipe")),
                                               Variant::FromString(QStringLiteral("Nowhere")),
                                               Variant::FromString(QStringLiteral("Push"))});
@@ -157,11 +157,11 @@ TEST_F(SceneTransitions, ListsOfActivationsSkipUnknownNames)
 
 TEST_F(SceneTransitions, RolesResolveThroughTheHolderSlots)
 {
-    Held(Add(QStringLiteral("Slide On")));
+    HeldTransitionObject(Add(QStringLiteral("Slide On")));
     TransitionPut(*m_proxy, "EffectInHolderName", Variant::FromString(QStringLiteral("Slide On")));
     EXPECT_EQ(TransitionCall(*m_proxy, "EffectInHolderName").String(), QStringLiteral("Slide On"));
-    Held byRole(m_proxy->TransitionByName(QStringLiteral("Effect In")));
-    Held holder(TransitionCall(*m_proxy, "GetEffectInHolder"));
+    HeldTransitionObject byRole(m_proxy->TransitionByName(QStringLiteral("Effect In")));
+    HeldTransitionObject holder(TransitionCall(*m_proxy, "GetEffectInHolder"));
     ASSERT_TRUE(byRole.Transition() && holder.Transition());
     EXPECT_EQ(byRole.Transition()->GetName(), QStringLiteral("Slide On"));
     EXPECT_EQ(holder.Transition()->GetName(), QStringLiteral("Slide On"));
@@ -178,22 +178,22 @@ TEST_F(SceneTransitions, RolesResolveThroughTheHolderSlots)
 
 TEST_F(SceneTransitions, AddingAndTheTransitionMember)
 {
-    Held added(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject added(Add(QStringLiteral("Wipe")));
     ASSERT_NE(added.Transition(), nullptr);
     EXPECT_EQ(Add(QStringLiteral("Wipe")), nullptr);
     EXPECT_EQ(m_proxy->Transition(QStringLiteral("Fresh"), Variant()), nullptr);
-    Held made(m_proxy->Transition(QStringLiteral("Fresh"), Variant::FromBool(true)));
+    HeldTransitionObject made(m_proxy->Transition(QStringLiteral("Fresh"), Variant::FromBool(true)));
     ASSERT_NE(made.Transition(), nullptr);
     EXPECT_FALSE(Manager().FindOrCreateEvent(QStringLiteral("Fresh"), false, true)->HasNodes());
-    Held all(m_proxy->AddTransition(QStringLiteral("All"), Variant::FromBool(true)));
+    HeldTransitionObject all(m_proxy->AddTransition(QStringLiteral("All"), Variant::FromBool(true)));
     EXPECT_NE(all.Transition(), nullptr);
-    Held rules(TransitionCall(*m_proxy, "RulesManager"));
+    HeldTransitionObject rules(TransitionCall(*m_proxy, "RulesManager"));
     EXPECT_NE(dynamic_cast<CTransitionRulesMgrProxy*>(rules.p), nullptr);
 }
 
 TEST_F(SceneTransitions, TheHotKeyKeepsItsWordAndThreeFlags)
 {
-    Held wipe(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject wipe(Add(QStringLiteral("Wipe")));
     CTransitionProxy& t = *wipe.Transition();
     EXPECT_EQ(TransitionCall(t, "HotKey").Int64(), -65536);
     const int32_t keyWithCtrlShift = (38 << 16) | 0x5;
@@ -210,23 +210,23 @@ TEST_F(SceneTransitions, TheHotKeyKeepsItsWordAndThreeFlags)
 
 TEST_F(SceneTransitions, EventsAndEventsNodes)
 {
-    Held wipe(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject wipe(Add(QStringLiteral("Wipe")));
     CTransitionProxy& t = *wipe.Transition();
     const QString before = m_scene->GetActiveTransformName();
     // Out of range: nothing, and the active transition stays.
     EXPECT_EQ(t.GetEvent(13, 10), nullptr);
     EXPECT_EQ(t.GetEvent(-1, 10), nullptr);
     EXPECT_EQ(t.GetEvent(1, -1), nullptr);
-    Held first(TransitionCall(t, "NewEvent", {Variant::FromI4(1), Variant::FromI4(10)}));
-    Held second(t.NewEvent(1, 20));
+    HeldTransitionObject first(TransitionCall(t, "NewEvent", {Variant::FromI4(1), Variant::FromI4(10)}));
+    HeldTransitionObject second(t.NewEvent(1, 20));
     ASSERT_TRUE(first.p && second.p);
     EXPECT_NE(m_scene->FindNodeW(QStringLiteral("Events"), nullptr), nullptr);
     EXPECT_NE(m_scene->FindNodeW(QStringLiteral("Event 2"), nullptr), nullptr);
     EXPECT_EQ(m_scene->CountEventPrimitiveNodes(QStringLiteral("Wipe")), 2);
-    Held added(t.AddEvent(4, 30));
+    HeldTransitionObject added(t.AddEvent(4, 30));
     EXPECT_NE(added.p, nullptr);
     EXPECT_EQ(t.AddEvent(4, 30), nullptr);
-    Held found(t.GetEvent(4, 30));
+    HeldTransitionObject found(t.GetEvent(4, 30));
     EXPECT_NE(found.p, nullptr);
     EXPECT_EQ(m_scene->GetActiveTransformName(), before);
     // Frame notifications: one id a frame.
@@ -242,7 +242,7 @@ TEST_F(SceneTransitions, TheGpiInputAndItsRefusals)
 {
     EightPins pins;
     const ScopedService<ITransitionGpi> installed(&pins);
-    Held wipe(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject wipe(Add(QStringLiteral("Wipe")));
     CTransitionProxy& t = *wipe.Transition();
     EXPECT_EQ(TransitionCall(t, "AnimationLength").Int64(), 1);
     EXPECT_TRUE(TransitionCall(t, "SetGPI", {Variant::FromI4(3)}).Int64());
@@ -259,19 +259,19 @@ TEST_F(SceneTransitions, TheGpiInputAndItsRefusals)
 
 TEST_F(SceneTransitions, CopiesAndRenames)
 {
-    Held wipe(Add(QStringLiteral("Wipe")));
-    Held push(Add(QStringLiteral("Push")));
+    HeldTransitionObject wipe(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject push(Add(QStringLiteral("Push")));
     CTransitionProxy& t = *wipe.Transition();
     t.SetHotKey(7 << 16);
     EXPECT_EQ(t.Copy(QStringLiteral("Push")), nullptr);
     EXPECT_EQ(t.Copy(QString()), nullptr);
-    Held copy(TransitionCall(t, "Copy", {Variant::FromString(QStringLiteral("Wipe 2")), Variant::FromI4(0)}));
+    HeldTransitionObject copy(TransitionCall(t, "Copy", {Variant::FromString(QStringLiteral("Wipe 2")), Variant::FromI4(0)}));
     ASSERT_NE(copy.Transition(), nullptr);
     EXPECT_EQ(copy.Transition()->GetHotKey(), 7 << 16);
     // Renames to a taken name and of the base transition fail.
     TransitionPut(t, "Name", Variant::FromString(QStringLiteral("Push")));
     EXPECT_EQ(t.GetName(), QStringLiteral("Wipe"));
-    Held base(m_proxy->TransitionByName(QStringLiteral("Default")));
+    HeldTransitionObject base(m_proxy->TransitionByName(QStringLiteral("Default")));
     ASSERT_NE(base.Transition(), nullptr);
     base.Transition()->SetName(QStringLiteral("Renamed"));
     EXPECT_EQ(base.Transition()->GetName(), QStringLiteral("Default"));
@@ -281,7 +281,7 @@ TEST_F(SceneTransitions, CopiesAndRenames)
 
 TEST_F(SceneTransitions, ADeletedTransitionsObjectAnswersNeutral)
 {
-    Held wipe(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject wipe(Add(QStringLiteral("Wipe")));
     CTransitionProxy& t = *wipe.Transition();
     m_proxy->DeleteTransition(QStringLiteral("Wipe"));
     EXPECT_EQ(m_proxy->TransitionByName(QStringLiteral("Wipe")), nullptr);
@@ -300,7 +300,7 @@ TEST_F(SceneTransitions, ADeletedTransitionsObjectAnswersNeutral)
 
 TEST_F(SceneTransitions, AGoneSceneLeavesItsTransitionObjectsNeutral)
 {
-    Held wipe(Add(QStringLiteral("Wipe")));
+    HeldTransitionObject wipe(Add(QStringLiteral("Wipe")));
     m_scene.reset();
     EXPECT_EQ(wipe.Transition()->GetName(), QString());
     EXPECT_EQ(wipe.Transition()->Copy(QStringLiteral("Again")), nullptr);
@@ -311,7 +311,7 @@ TEST_F(SceneTransitions, AGoneSceneLeavesItsTransitionObjectsNeutral)
 TEST_F(SceneTransitions, EffectsNeedAFrameBufferAndReadOnlyEffectObjects)
 {
     // The canvas scene here plays on no frame buffer.
-    Held notAnEffect(new CTransitionProxy());
+    HeldTransitionObject notAnEffect(new CTransitionProxy());
     EXPECT_FALSE(m_proxy->SetEffects(DispatchValue(notAnEffect.p), Variant()));
 }
 
