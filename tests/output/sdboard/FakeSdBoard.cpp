@@ -155,9 +155,14 @@ void FakeSdBoard::Use(FakeSdBoard* board)
 }
 
 FakeSdChannel::FakeSdChannel(FakeSdBoard& board, const std::string& imageFolder)
-    : entries(FakeSdBoard::Table()), folder(imageFolder)
+    : entries(FakeSdBoard::Table()), folder(imageFolder), previous(g_fakeBoard)
 {
     FakeSdBoard::Use(&board);
+}
+
+FakeSdChannel::~FakeSdChannel()
+{
+    FakeSdBoard::Use(previous);
 }
 
 CBlixInterface::Environment FakeSdChannel::Environment(const std::string& commandLine)

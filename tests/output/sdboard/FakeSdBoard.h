@@ -36,12 +36,18 @@ struct FakeSdBoard
 struct FakeSdChannel
 {
     explicit FakeSdChannel(FakeSdBoard& board, const std::string& folder = {});
+    // Hands the calls back to the board in use before this channel, so that
+    // a test's earlier channel closes onto its own board, not a gone one.
+    ~FakeSdChannel();
+    FakeSdChannel(const FakeSdChannel&) = delete;
+    FakeSdChannel& operator=(const FakeSdChannel&) = delete;
     CBlixInterface::Environment Environment(const std::string& commandLine = {});
 
     CSdBoardEntries entries;
     std::mutex lock;
     std::vector<int32_t> sleeps;
     std::string folder;
+    FakeSdBoard* previous = nullptr;
 };
 
 } // namespace orvia::test
