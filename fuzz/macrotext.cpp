@@ -129,3 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
+
+// The script editor's widgets start Qt's font database, whose fontconfig keeps
+// its configuration for the process: the leak check passes over what that
+// library holds, and nothing else.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
