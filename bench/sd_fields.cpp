@@ -11,6 +11,8 @@
 #include "output/sdboard/FrameBufferKor.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "SmokeSize.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
@@ -27,6 +29,8 @@
 namespace {
 
 constexpr int32_t kSdBenchFrames = 3000;
+// A smoke run plays a hundred frames: the same writer, board and pacing.
+constexpr int32_t kSdBenchSmokeFrames = 100;
 constexpr int32_t kSdBenchPool = 6;
 // A field every 20 ms (a 625-line board) and every 4 ms.
 constexpr long long kSdBenchRealField = 20000;
@@ -56,6 +60,7 @@ void SdBenchTwoCores()
 
 void BM_SdFields3000(benchmark::State& state)
 {
+    const int32_t frames = orvia::bench::SmokeOr(kSdBenchFrames, kSdBenchSmokeFrames);
     SdBenchTwoCores();
     CRegistryStore& store = CRegistryStore::Instance();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Boards"), 1);
@@ -83,7 +88,7 @@ void BM_SdFields3000(benchmark::State& state)
         std::atomic<bool> stop{false};
         // The renderer: each frame a picture of its own, numbered, queued.
         std::thread renderer([&] {
-            for (int32_t frame = 0; frame < kSdBenchFrames && !stop.load(); ++frame) {
+            for (int32_t frame = 0; frame < frames && !stop.load(); ++frame) {
                 orvia::CCaptureFrameItem* item = source.GetFreeFrame();
                 while (!item && !stop.load()) {
                     source.WaitForReturnedFrame(kSdBenchFreeWaitMs);
@@ -102,7 +107,7 @@ void BM_SdFields3000(benchmark::State& state)
             state.SkipWithError("the board did not start");
             return;
         }
-        channel->SetFieldLimit(kSdBenchFrames);
+        channel->SetFieldLimit(frames);
         channel->PlayComplete().Wait(0xFFFFFFFFu);
         stop.store(true);
         renderer.join();
