@@ -133,6 +133,18 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         EXPECT_EQ(PropertiesBusColour(client, PropertiesBusLogoLook(client, root)), QStringLiteral("blue"));
         EXPECT_EQ(PropertiesBusColour(client, look), QStringLiteral("blue"))
             << "the face a client kept holds its namespace after the read replaced it";
+        // The node's own Properties finds a namespace its object holds and
+        // adds none: one it does not hold answers Nothing.
+        const QString canvas = PropertiesBusPath(Invoke(client, root, "ActiveCanvas", kPropertiesBusGet, {}));
+        const QString scene = PropertiesBusPath(Invoke(client, canvas, "Scene", kPropertiesBusGet, {}));
+        const QString logo = PropertiesBusPath(Invoke(client, scene, "Element", kPropertiesBusMethod, {QStringLiteral("Logo")}));
+        EXPECT_EQ(PropertiesBusColour(client, PropertiesBusPath(Invoke(client, logo, "Properties", kPropertiesBusMethod,
+                                                                       {QStringLiteral("Acme::Look")}))),
+                  QStringLiteral("blue"));
+        for (int asked = 0; asked < 2; ++asked)
+            EXPECT_EQ(PropertiesBusPath(Invoke(client, logo, "Properties", kPropertiesBusMethod, {QStringLiteral("Acme::Unheld")})),
+                      QStringLiteral("/"))
+                << "asked " << asked + 1 << " times";
 
         // Another frame buffer holds the same message with another colour:
         // while it is the alternate, the canvas save writes its properties.

@@ -150,6 +150,14 @@ public:
         set->AddRef();
         return set;
     }
+    CDispatchObject* FindProperty(const QString& key, const QString& name) override
+    {
+        const auto found = sets.find(key + QLatin1Char('|') + name);
+        if (found == sets.end())
+            return nullptr;
+        found->second->AddRef();
+        return found->second;
+    }
     std::vector<std::pair<QString, int32_t>> asked;
     std::map<QString, CDispatchObject*> sets;
 };

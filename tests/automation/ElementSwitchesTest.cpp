@@ -63,6 +63,7 @@ public:
         requests.push_back({key, name, kind});
         return new MadeObject(name);
     }
+    CDispatchObject* FindProperty(const QString&, const QString&) override { return nullptr; }
     std::vector<Request> requests;
 };
 

@@ -261,6 +261,7 @@ public:
                         + std::to_string(kind));
         return nullptr;
     }
+    CDispatchObject* FindProperty(const QString&, const QString&) override { return nullptr; }
     std::vector<std::string> asked;
 };
 

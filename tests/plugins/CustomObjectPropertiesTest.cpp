@@ -405,6 +405,7 @@ TEST_F(CustomObjectPropertiesTest, AnObjectsMethodGetsAProxyOfItsPluginsRootAndA
             asked.push_back(name.toStdString());
             return nullptr;
         }
+        CDispatchObject* FindProperty(const QString&, const QString&) override { return nullptr; }
         std::vector<std::string> asked;
     } store;
     ScopedService<automation::ICustomPropertyStore> storeService(&store);

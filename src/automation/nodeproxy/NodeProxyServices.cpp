@@ -136,11 +136,13 @@ CDispatchObject* CNodeProxy::Properties(const QString& name)
                                  return;
                              const QString qualified =
                                  name.contains(QLatin1String("::")) || ClientContext().isEmpty() ? name : ClientContext() + name;
-                             // The object's container is keyed by its identifier.
+                             // The object's container is keyed by its identifier. Unlike an
+                             // element's Properties, a namespace the container does not hold
+                             // yet is not added: it answers Nothing.
                              ICustomPropertyStore* store = CustomPropertyStore();
                              const QString key = store ? primitive->GetPropertyKey(true, false) : QString();
                              if (!key.isEmpty())
-                                 set = store->FindOrAddProperty(key, qualified, primitive->GetTypeId());
+                                 set = store->FindProperty(key, qualified);
                              if (CLogger::Instance().IsEnabled())
                                  CLogger::Instance().Log(set ? 1 : 3, "Primitive Load",
                                                          "%s properties for \"%s\" %s, namespace \"%s\"",

@@ -3,7 +3,7 @@
 // ICustomPropertyStore: the plug-in host's custom properties as the element
 // proxies reach them: the custom-property object of a qualified name
 // ("namespace::name") in an object's property container, found or made
-// there. The container is keyed by the object's unique identifier; `kind`
+// there (an element's Properties), or only found (a node's). The container is keyed by the object's unique identifier; `kind`
 // is the object kind the registered properties are listed for (the
 // primitive's type id for a scene element). Without a store no element has
 // custom-property objects and Properties answers null.
@@ -31,6 +31,10 @@ public:
     // none can be found or made.
     virtual CDispatchObject* FindOrAddProperty(const QString& containerKey, const QString& qualifiedName,
                                                int32_t kind) = 0;
+    // The property object of a namespace the container already holds, with
+    // one reference for the caller; null when it holds none (nothing is
+    // added, as a node's Properties asks).
+    virtual CDispatchObject* FindProperty(const QString& containerKey, const QString& qualifiedName) = 0;
 };
 
 inline ICustomPropertyStore* CustomPropertyStore()

@@ -29,4 +29,12 @@ CDispatchObject* CScriptPropertyStore::FindOrAddProperty(const QString& containe
     return new CCustPropsFace(std::move(props));
 }
 
+CDispatchObject* CScriptPropertyStore::FindProperty(const QString& containerKey, const QString& qualifiedName)
+{
+    CPropertyManager* manager = CurrentPropertyManager();
+    CPropertyContainer* container = manager ? manager->GetContainer(containerKey, CPropertyContainer::kNoKind) : nullptr;
+    std::shared_ptr<CCustProps> props = container && !qualifiedName.isEmpty() ? container->Share(qualifiedName) : nullptr;
+    return props ? new CCustPropsFace(std::move(props)) : nullptr;
+}
+
 } // namespace orvia::plugins

@@ -18,6 +18,7 @@ class CScriptPropertyStore : public automation::ICustomPropertyStore
 public:
     CDispatchObject* FindOrAddProperty(const QString& containerKey, const QString& qualifiedName,
                                        int32_t kind) override;
+    CDispatchObject* FindProperty(const QString& containerKey, const QString& qualifiedName) override;
 };
 
 } // namespace orvia::plugins
