@@ -1,16 +1,14 @@
 #pragma once
 
-// ISceneTransitionTools: the two modeless tool dialogs of the main window
-// that work on one scene, as the message page drives them: the
-// conditional-transition dialog (the scene's transition rules) and the
-// hot-spot dialog. The page keeps them showing the current scene and opens
-// them from "Conditional Transition" and "Config HotSpots".
+// ISceneTransitionTools: the hot-spot dialog of the main window, a modeless
+// tool that works on one scene, as the message page drives it: the page
+// keeps it showing the current scene and opens it from "Config HotSpots".
+// (The page's "Conditional Transition" opens the rules editor through
+// ui/ports/ConditionalTransitions.h, which follows the canvas scene itself.)
 //
-// Without the service the two buttons are disabled and nothing follows the
-// scene.
+// Without the service the button is disabled and nothing follows the scene.
 //
-// Implemented by: the conditional-transition and hot-spot subsystems, not
-// built yet
+// Implemented by: the hot-spot subsystem, not built yet
 
 class CSceneGraph;
 
@@ -20,14 +18,10 @@ class ISceneTransitionTools
 {
 public:
     virtual ~ISceneTransitionTools() = default;
-    // Restores, gives the scene's rules and shows the conditional-transition
-    // dialog. `withBlockOpen`: a macro records and the page has recorded the
-    // opening "With ActiveCanvas.Scene.RulesManager"; the dialog closes it.
-    virtual void ShowConditionalTransitions(CSceneGraph& scene, bool withBlockOpen) = 0;
     // Restores, gives the scene and shows the hot-spot dialog.
     virtual void ShowHotSpots(CSceneGraph& scene) = 0;
-    // Makes each dialog (hidden) when it is not made yet, and has a visible
-    // one show the scene.
+    // Makes the dialog (hidden) when it is not made yet, and has it show the
+    // scene when it is visible.
     virtual void FollowScene(CSceneGraph& scene) = 0;
 };
 

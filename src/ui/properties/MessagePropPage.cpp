@@ -10,6 +10,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/ScenePlayEntry.h"
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
+#include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/SceneTransitionTools.h"
 
 #include <QCheckBox>
@@ -491,9 +492,8 @@ void CMessagePropPage::ShowScene(CSceneGraph& scene)
         m_priority->setValue(position);
     }
     m_priorityNumber->setNum(position);
-    const bool tools = orvia::Service<orvia::ui::ISceneTransitionTools>() != nullptr;
-    m_conditional->setEnabled(tools);
-    m_hotSpots->setEnabled(tools);
+    m_conditional->setEnabled(orvia::Service<orvia::ui::IConditionalTransitions>() != nullptr);
+    m_hotSpots->setEnabled(orvia::Service<orvia::ui::ISceneTransitionTools>() != nullptr);
 }
 
 void CMessagePropPage::ShowInheritance()

@@ -15,6 +15,7 @@
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "ui/properties/InheritStateDlg.h"
+#include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/SceneTransitionTools.h"
 
 #include <QCheckBox>
@@ -154,15 +155,14 @@ void CMessagePropPage::OnPriorityReleased()
     }
 }
 
+// The rules editor shows the canvas scene's rules and records the opening
+// "With ActiveCanvas.Scene.RulesManager" itself while a macro records.
 void CMessagePropPage::OnConditional()
 {
-    CSceneGraph* scene = Scene();
-    orvia::ui::ISceneTransitionTools* tools = orvia::Service<orvia::ui::ISceneTransitionTools>();
-    if (!scene || !tools) {
-        return;
+    orvia::ui::IConditionalTransitions* rules = orvia::Service<orvia::ui::IConditionalTransitions>();
+    if (Scene() && rules) {
+        rules->ShowTransitionDialog();
     }
-    const bool open = orvia::RecordMacroLine(QStringLiteral("With ActiveCanvas.Scene.RulesManager\r\n"));
-    tools->ShowConditionalTransitions(*scene, open);
 }
 
 void CMessagePropPage::OnHotSpots()

@@ -22,6 +22,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "ui/ports/ConditionalTransitions.h"
 
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
@@ -400,6 +401,44 @@ TEST_F(MessagePropPageTest, StatesOpensTheDialogForTheActiveSelection)
     });
     m_page->StatesButton()->click();
     EXPECT_EQ(title, QStringLiteral("Inherit State Configuration (Logo)"));
+}
+
+// The page's "Conditional Transition" opens the rules editor once one is
+// installed; "Config HotSpots" waits for the hot-spot dialog's service.
+class CountedRulesEditor : public orvia::ui::IConditionalTransitions
+{
+public:
+    void ShowTransitionDialog() override { ++shows; }
+    QWidget* TransitionDialog() override { return nullptr; }
+    bool CreateTransitionDialog(QWidget*) override { return false; }
+    int shows = 0;
+};
+
+TEST_F(MessagePropPageTest, ConditionalTransitionOpensTheRulesEditorWhenOneIsInstalled)
+{
+    const auto button = [this](const char* text) {
+        for (QPushButton* candidate : m_page->findChildren<QPushButton*>()) {
+            if (candidate->text() == QLatin1String(text))
+                return candidate;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QPushButton* conditional = button("Conditional Transition");
+    QPushButton* hotSpots = button("Config HotSpots");
+    ASSERT_NE(conditional, nullptr);
+    ASSERT_NE(hotSpots, nullptr);
+    AddNode(QStringLiteral("Logo"), kEffectIn);
+    ShowSelected({});
+    EXPECT_FALSE(conditional->isEnabled()) << "no rules editor";
+
+    CountedRulesEditor editor;
+    orvia::ScopedService<orvia::ui::IConditionalTransitions> installed(&editor);
+    ShowSelected({});
+    ASSERT_TRUE(conditional->isEnabled());
+    EXPECT_FALSE(hotSpots->isEnabled()) << "no hot-spot dialog";
+    conditional->click();
+    EXPECT_EQ(editor.shows, 1);
+    EXPECT_TRUE(Lines().empty()) << "the editor records its own opening line";
 }
 
 } // namespace message_prop_page_test
