@@ -103,7 +103,7 @@
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "app/RulesHostLink.h"
-#include "transitions/network/NetworkTransitionPorts.h"
+#include "transitions/network/NetworkPortSettings.h"
 #include "ui/transitiondialogs/NetworkSettingsCommand.h"
 #include "app/SoftwareRendererThreads.h"
 #include "app/MetadataRuleLibrary.h"
@@ -1075,7 +1075,7 @@ void COrviaApp::StartNetworkTransitions()
     if (!control)
         return;
     // The defaults, then the stored ports; a failure is not acted on.
-    orvia::transitions::NetworkTransitionPorts ports;
+    orvia::transitions::NetworkPortSettings ports;
     ports.Load();
     control->StartNetworkTransitions(ports);
 }

@@ -3,7 +3,7 @@
 #include "document/TimelineDoc.h"
 #include "transitions/network/ConditionalTransitionSpinThread.h"
 #include "transitions/network/NetworkTransitionPeers.h"
-#include "transitions/network/NetworkTransitionPorts.h"
+#include "transitions/network/NetworkPortSettings.h"
 
 namespace orvia {
 
@@ -20,7 +20,7 @@ IFrameBufferManager* CRulesHostLink::GetFrameBufferManager() const
     return document ? document->GetFrameBufferMgr() : nullptr;
 }
 
-bool CRulesHostLink::StartNetworkTransitions(const transitions::NetworkTransitionPorts& ports)
+bool CRulesHostLink::StartNetworkTransitions(const transitions::NetworkPortSettings& ports)
 {
     const std::lock_guard<std::mutex> guard(m_threadLock);
     if (m_thread || !ports.IsValid()) {
@@ -44,7 +44,7 @@ void CRulesHostLink::StopNetworkTransitions()
     m_stopped.push_back(std::move(m_thread));
 }
 
-bool CRulesHostLink::GetRunningPorts(transitions::NetworkTransitionPorts& ports) const
+bool CRulesHostLink::GetRunningPorts(transitions::NetworkPortSettings& ports) const
 {
     const std::lock_guard<std::mutex> guard(m_threadLock);
     if (!m_thread) {

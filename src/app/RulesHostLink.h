@@ -43,9 +43,9 @@ public:
     IFrameBufferManager* GetFrameBufferManager() const override;
     INetworkTransitionThread* GetNetworkThread() const override { return m_published.load(); }
 
-    bool StartNetworkTransitions(const transitions::NetworkTransitionPorts& ports) override;
+    bool StartNetworkTransitions(const transitions::NetworkPortSettings& ports) override;
     void StopNetworkTransitions() override;
-    bool GetRunningPorts(transitions::NetworkTransitionPorts& ports) const override;
+    bool GetRunningPorts(transitions::NetworkPortSettings& ports) const override;
     void SetPeers(const transitions::NetworkTransitionPeers& peers) override;
 
 private:

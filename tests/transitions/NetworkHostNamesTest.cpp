@@ -4,7 +4,7 @@
 #include "transitions/NetworkTarget.h"
 #include "transitions/network/NetworkHostNames.h"
 #include "transitions/network/NetworkTransitionPeers.h"
-#include "transitions/network/NetworkTransitionPorts.h"
+#include "transitions/network/NetworkPortSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(NetworkTargets, ExactlyFourPieces)
 
 TEST(NetworkPorts, TheCheckComparesOnlyTheActivePorts)
 {
-    NetworkTransitionPorts ports;
+    NetworkPortSettings ports;
     EXPECT_TRUE(ports.IsValid());
     ports.numberOfPorts = 2;
     ports.ports[1] = ports.ports[0];
@@ -75,16 +75,16 @@ TEST(NetworkPorts, TheCheckComparesOnlyTheActivePorts)
     ports.selfPort = ports.ports[0];
     EXPECT_TRUE(ports.IsValid());
     for (const int32_t bad : {0, 65536}) {
-        NetworkTransitionPorts out;
+        NetworkPortSettings out;
         out.ports[0] = bad;
         EXPECT_FALSE(out.IsValid());
     }
-    NetworkTransitionPorts five;
+    NetworkPortSettings five;
     five.numberOfPorts = 5;
     EXPECT_FALSE(five.IsValid());
 
-    NetworkTransitionPorts one;
-    NetworkTransitionPorts other;
+    NetworkPortSettings one;
+    NetworkPortSettings other;
     other.ports[3] = 1000; // beyond the number: not compared
     EXPECT_TRUE(one.IsSameAs(other));
     other.numberOfPorts = 2;
@@ -93,20 +93,20 @@ TEST(NetworkPorts, TheCheckComparesOnlyTheActivePorts)
 
 TEST(NetworkPorts, SavedAndLoadedWithTheSwitch)
 {
-    NetworkTransitionPorts ports;
+    NetworkPortSettings ports;
     ports.ports = {5001, 5002, 5003, 5004};
     ports.selfPort = 5000;
     ports.numberOfPorts = 3;
     ports.Save();
     SetNetworkTransitionsEnabled(true);
-    NetworkTransitionPorts loaded;
+    NetworkPortSettings loaded;
     loaded.Load();
     EXPECT_TRUE(loaded.IsSameAs(ports));
     EXPECT_EQ(loaded.ports[3], 5004);
     EXPECT_TRUE(NetworkTransitionsEnabled());
     SetNetworkTransitionsEnabled(false);
     EXPECT_FALSE(NetworkTransitionsEnabled());
-    NetworkTransitionPorts defaults;
+    NetworkPortSettings defaults;
     defaults.Save();
 }
 

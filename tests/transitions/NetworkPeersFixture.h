@@ -245,9 +245,9 @@ protected:
         server.reset();
     }
 
-    static orvia::transitions::NetworkTransitionPorts PortsOf(uint16_t port, uint16_t self)
+    static orvia::transitions::NetworkPortSettings PortsOf(uint16_t port, uint16_t self)
     {
-        orvia::transitions::NetworkTransitionPorts ports;
+        orvia::transitions::NetworkPortSettings ports;
         ports.ports[0] = port;
         ports.selfPort = self;
         return ports;

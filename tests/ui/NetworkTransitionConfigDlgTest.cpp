@@ -9,7 +9,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "transitions/network/NetworkTransitionPeers.h"
-#include "transitions/network/NetworkTransitionPorts.h"
+#include "transitions/network/NetworkPortSettings.h"
 #include "transitions/ports/NetworkTransitionsControl.h"
 
 #include "support/AnsweringPresenter.h"
@@ -30,14 +30,14 @@
 namespace {
 
 using orvia::transitions::NetworkTransitionPeers;
-using orvia::transitions::NetworkTransitionPorts;
+using orvia::transitions::NetworkPortSettings;
 
 // The application's switch as the dialog sees it: a start succeeds for
 // valid ports.
 class RecordingNetworkControl : public orvia::transitions::INetworkTransitionsControl
 {
 public:
-    bool StartNetworkTransitions(const NetworkTransitionPorts& ports) override
+    bool StartNetworkTransitions(const NetworkPortSettings& ports) override
     {
         starts.push_back(ports);
         running = ports.IsValid();
@@ -50,7 +50,7 @@ public:
         ++stops;
         running = false;
     }
-    bool GetRunningPorts(NetworkTransitionPorts& ports) const override
+    bool GetRunningPorts(NetworkPortSettings& ports) const override
     {
         if (running)
             ports = current;
@@ -58,10 +58,10 @@ public:
     }
     void SetPeers(const NetworkTransitionPeers& peers) override { peersText = peers.Text(); }
 
-    std::vector<NetworkTransitionPorts> starts;
+    std::vector<NetworkPortSettings> starts;
     int stops = 0;
     bool running = false;
-    NetworkTransitionPorts current;
+    NetworkPortSettings current;
     QString peersText;
 };
 
@@ -82,9 +82,9 @@ protected:
         CRegistryStore::Instance().DeleteKey(QStringLiteral("Preference"));
     }
 
-    static NetworkTransitionPorts Stored()
+    static NetworkPortSettings Stored()
     {
-        NetworkTransitionPorts ports;
+        NetworkPortSettings ports;
         ports.Load();
         return ports;
     }
@@ -98,7 +98,7 @@ protected:
 TEST_F(NetworkTransitionConfig, OkWithoutChangesWhileRunningRestartsNothing)
 {
     orvia::transitions::SetNetworkTransitionsEnabled(true);
-    m_control.StartNetworkTransitions(NetworkTransitionPorts());
+    m_control.StartNetworkTransitions(NetworkPortSettings());
     m_control.starts.clear();
     orvia::ui::CNetworkTransitionConfigDlg dialog;
     EXPECT_TRUE(dialog.EnableBox()->isChecked());
@@ -110,7 +110,7 @@ TEST_F(NetworkTransitionConfig, OkWithoutChangesWhileRunningRestartsNothing)
 
 TEST_F(NetworkTransitionConfig, FewerPortsRestartWithTheDialogsPorts)
 {
-    NetworkTransitionPorts two;
+    NetworkPortSettings two;
     two.numberOfPorts = 2;
     two.Save();
     orvia::transitions::SetNetworkTransitionsEnabled(true);
@@ -139,7 +139,7 @@ TEST_F(NetworkTransitionConfig, UncheckedStopsAndSavesEveryValue)
     EXPECT_FALSE(orvia::transitions::NetworkTransitionsEnabled());
     // Port 4's row is hidden with one port, and its value is still saved.
     EXPECT_EQ(Stored().ports[3], 5004);
-    EXPECT_EQ(Stored().selfPort, NetworkTransitionPorts::kDefaultSelfPort);
+    EXPECT_EQ(Stored().selfPort, NetworkPortSettings::kDefaultSelfPort);
 }
 
 TEST_F(NetworkTransitionConfig, RowsFollowTheNumberAndButtonsPutDefaultsBack)

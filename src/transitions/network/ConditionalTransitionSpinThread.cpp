@@ -30,7 +30,7 @@ int64_t SteadyMilliseconds()
 
 } // namespace
 
-SpinThreadState::SpinThreadState(const NetworkTransitionPorts& thePorts, const NetworkTransitionPeers& thePeers,
+SpinThreadState::SpinThreadState(const NetworkPortSettings& thePorts, const NetworkTransitionPeers& thePeers,
                                  CConditionalTransitionSpinThread::Clock theClock)
     : ports(thePorts), clock(theClock ? std::move(theClock) : CConditionalTransitionSpinThread::Clock(SteadyMilliseconds)),
       peers(thePeers)
@@ -52,7 +52,7 @@ void SpinThreadState::Wake()
 
 // ---- the public face ----
 
-CConditionalTransitionSpinThread::CConditionalTransitionSpinThread(const NetworkTransitionPorts& ports,
+CConditionalTransitionSpinThread::CConditionalTransitionSpinThread(const NetworkPortSettings& ports,
                                                                    const NetworkTransitionPeers& peers, Clock clock)
     : d(std::make_unique<SpinThreadState>(ports, peers, std::move(clock)))
 {
@@ -102,7 +102,7 @@ void CConditionalTransitionSpinThread::Stop()
     NetworkLog(kNetworkTraceLevel, "Finished Stop of Network Thread");
 }
 
-const NetworkTransitionPorts& CConditionalTransitionSpinThread::GetPorts() const
+const NetworkPortSettings& CConditionalTransitionSpinThread::GetPorts() const
 {
     return d->ports;
 }

@@ -27,7 +27,7 @@
 // touches a scene or a rules manager (it takes their liveness tokens
 // then), so a caller that holds a scene's token may take it.
 
-#include "transitions/network/NetworkTransitionPorts.h"
+#include "transitions/network/NetworkPortSettings.h"
 #include "transitions/ports/RulesHost.h"
 
 #include <cstdint>
@@ -46,7 +46,7 @@ public:
     using Clock = std::function<int64_t()>;
 
     // Nothing is opened until StartThread.
-    CConditionalTransitionSpinThread(const NetworkTransitionPorts& ports, const NetworkTransitionPeers& peers,
+    CConditionalTransitionSpinThread(const NetworkPortSettings& ports, const NetworkTransitionPeers& peers,
                                      Clock clock = {});
     // Stops the worker; waits on batches return.
     ~CConditionalTransitionSpinThread() override;
@@ -58,7 +58,7 @@ public:
     // Ends the worker after its current pass, closing every connection;
     // callers waiting on batches return. The thread does not start again.
     void Stop();
-    const NetworkTransitionPorts& GetPorts() const;
+    const NetworkPortSettings& GetPorts() const;
     void SetPeers(const NetworkTransitionPeers& peers);
 
     // ---- orvia::INetworkTransitionThread ----

@@ -73,10 +73,10 @@ struct PendingConnect
 
 struct SpinThreadState
 {
-    static constexpr int32_t kListenerSlots = NetworkTransitionPorts::kPortCount + 1;
-    static constexpr int32_t kSelfListener = NetworkTransitionPorts::kPortCount;
+    static constexpr int32_t kListenerSlots = NetworkPortSettings::kPortCount + 1;
+    static constexpr int32_t kSelfListener = NetworkPortSettings::kPortCount;
 
-    SpinThreadState(const NetworkTransitionPorts& thePorts, const NetworkTransitionPeers& thePeers,
+    SpinThreadState(const NetworkPortSettings& thePorts, const NetworkTransitionPeers& thePeers,
                     CConditionalTransitionSpinThread::Clock theClock);
 
     int64_t Now() const;
@@ -144,7 +144,7 @@ struct SpinThreadState
                               const NetworkQuery& record);
     void ServeTransitionQuery(const orvia::CFrameBuffer& buffer, CSceneGraph& scene, const NetworkQuery& record);
 
-    const NetworkTransitionPorts ports;
+    const NetworkPortSettings ports;
     const CConditionalTransitionSpinThread::Clock clock;
 
     // The queue lock, and what it guards.

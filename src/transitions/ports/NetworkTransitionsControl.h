@@ -10,7 +10,7 @@
 namespace orvia::transitions {
 
 class NetworkTransitionPeers;
-struct NetworkTransitionPorts;
+struct NetworkPortSettings;
 
 class INetworkTransitionsControl
 {
@@ -18,11 +18,11 @@ public:
     virtual ~INetworkTransitionsControl() = default;
     // Makes and starts the thread with the ports; false when one is held
     // already, or when the ports are not valid (nothing then runs).
-    virtual bool StartNetworkTransitions(const NetworkTransitionPorts& ports) = 0;
+    virtual bool StartNetworkTransitions(const NetworkPortSettings& ports) = 0;
     // Stops and drops the thread; nothing when none is held.
     virtual void StopNetworkTransitions() = 0;
     // The running thread's ports; false when none runs.
-    virtual bool GetRunningPorts(NetworkTransitionPorts& ports) const = 0;
+    virtual bool GetRunningPorts(NetworkPortSettings& ports) const = 0;
     // The peers the running thread (and the next one) accepts.
     virtual void SetPeers(const NetworkTransitionPeers& peers) = 0;
 };

@@ -22,7 +22,7 @@ namespace orvia::ui {
 
 namespace {
 
-using NetworkDialogPorts = transitions::NetworkTransitionPorts;
+using NetworkDialogPorts = transitions::NetworkPortSettings;
 
 // A port box's text as a port: an optional sign and decimal digits that
 // fit 32 bits; anything else is port 0, which no check accepts.

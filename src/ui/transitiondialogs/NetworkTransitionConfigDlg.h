@@ -17,7 +17,7 @@
 // Cancel stays. On success the ports, the peers and the switch are saved.
 // A port box that holds no whole number counts as an invalid port.
 
-#include "transitions/network/NetworkTransitionPorts.h"
+#include "transitions/network/NetworkPortSettings.h"
 
 #include <QDialog>
 
@@ -40,7 +40,7 @@ public:
     QLineEdit* PortEdit(int index) const { return m_edits[static_cast<std::size_t>(index)]; }
     QPushButton* PortButton(int index) const { return m_buttons[static_cast<std::size_t>(index)]; }
     QLineEdit* PeersEdit() const { return m_peers; }
-    const transitions::NetworkTransitionPorts& GetPorts() const { return m_ports; }
+    const transitions::NetworkPortSettings& GetPorts() const { return m_ports; }
 
     void accept() override;
 
@@ -51,12 +51,12 @@ private:
     void Exchange();
     bool CheckPeers();
 
-    std::array<QRadioButton*, transitions::NetworkTransitionPorts::kPortCount> m_counts{};
-    std::array<QLineEdit*, transitions::NetworkTransitionPorts::kPortCount> m_edits{};
-    std::array<QPushButton*, transitions::NetworkTransitionPorts::kPortCount> m_buttons{};
+    std::array<QRadioButton*, transitions::NetworkPortSettings::kPortCount> m_counts{};
+    std::array<QLineEdit*, transitions::NetworkPortSettings::kPortCount> m_edits{};
+    std::array<QPushButton*, transitions::NetworkPortSettings::kPortCount> m_buttons{};
     QCheckBox* m_enable = nullptr;
     QLineEdit* m_peers = nullptr;
-    transitions::NetworkTransitionPorts m_ports;
+    transitions::NetworkPortSettings m_ports;
     bool m_enabled = false;
 };
 

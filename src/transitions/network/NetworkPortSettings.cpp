@@ -1,4 +1,4 @@
-#include "transitions/network/NetworkTransitionPorts.h"
+#include "transitions/network/NetworkPortSettings.h"
 
 #include "platform/registry/RegistryStore.h"
 
@@ -32,14 +32,14 @@ bool IsNetworkPortNumber(int32_t port)
 
 } // namespace
 
-void NetworkTransitionPorts::SetDefaults()
+void NetworkPortSettings::SetDefaults()
 {
     ports = kDefaultPorts;
     selfPort = kDefaultSelfPort;
     numberOfPorts = kDefaultNumberOfPorts;
 }
 
-void NetworkTransitionPorts::Load()
+void NetworkPortSettings::Load()
 {
     const CRegistryStore& store = CRegistryStore::Instance();
     for (int32_t i = 0; i < kPortCount; ++i) {
@@ -50,7 +50,7 @@ void NetworkTransitionPorts::Load()
     numberOfPorts = store.GetProfileInt(NetworkPreferenceSection(), kNetworkPortCountEntry, kDefaultNumberOfPorts);
 }
 
-void NetworkTransitionPorts::Save() const
+void NetworkPortSettings::Save() const
 {
     CRegistryStore& store = CRegistryStore::Instance();
     for (int32_t i = 0; i < kPortCount; ++i) {
@@ -60,7 +60,7 @@ void NetworkTransitionPorts::Save() const
     store.WriteProfileInt(NetworkPreferenceSection(), kNetworkPortCountEntry, numberOfPorts);
 }
 
-bool NetworkTransitionPorts::IsValid() const
+bool NetworkPortSettings::IsValid() const
 {
     if (numberOfPorts < 1 || numberOfPorts > kPortCount || !IsNetworkPortNumber(selfPort)) {
         return false;
@@ -79,7 +79,7 @@ bool NetworkTransitionPorts::IsValid() const
     return true;
 }
 
-bool NetworkTransitionPorts::IsSameAs(const NetworkTransitionPorts& other) const
+bool NetworkPortSettings::IsSameAs(const NetworkPortSettings& other) const
 {
     if (!other.IsValid() || other.numberOfPorts != numberOfPorts || other.selfPort != selfPort) {
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-// NetworkTransitionPorts: the TCP ports network transitions listen on, kept
+// NetworkPortSettings: the TCP ports network transitions listen on, kept
 // in the "Preference" profile section: PORT 1 to PORT 4 (PORT 1 is also the
 // port of a peer named without one), the SELF PORT this machine's queries
 // to itself go to, and how many of PORT 1 to PORT 4 are listened on. The
@@ -11,14 +11,14 @@
 
 namespace orvia::transitions {
 
-struct NetworkTransitionPorts
+struct NetworkPortSettings
 {
     static constexpr int32_t kPortCount = 4;
     static constexpr std::array<int32_t, kPortCount> kDefaultPorts = {48873, 48874, 48875, 48876};
     static constexpr int32_t kDefaultSelfPort = 48870;
     static constexpr int32_t kDefaultNumberOfPorts = 1;
 
-    NetworkTransitionPorts() { SetDefaults(); }
+    NetworkPortSettings() { SetDefaults(); }
 
     void SetDefaults();
     // Reads the six values from the profile, each with its default.
@@ -28,7 +28,7 @@ struct NetworkTransitionPorts
     // to 65535 and unlike every earlier active one (SELF PORT is not compared).
     bool IsValid() const;
     // Both valid-looking alike: same number, SELF PORT and active ports.
-    bool IsSameAs(const NetworkTransitionPorts& other) const;
+    bool IsSameAs(const NetworkPortSettings& other) const;
     // PORT 1 (the port of a peer named without one).
     int32_t DefaultPort() const { return ports[0]; }
 
