@@ -86,6 +86,16 @@ int32_t RuleSelector::PositionIn(const CTransitionRulesMgr& rules) const
     return rules.GetRuleAt(position) ? position : kRulesNoPosition;
 }
 
+CTransitionRule* RuleSelector::RuleIn(const CTransitionRulesMgr& rules) const
+{
+    return name ? rules.FindRuleByName(name->toLocal8Bit().toStdString()) : rules.GetRuleAt(position);
+}
+
+int32_t RuleSelector::RemoveFrom(CTransitionRulesMgr& rules) const
+{
+    return name ? rules.RemoveRuleByName(name->toLocal8Bit().toStdString(), false) : rules.RemoveRuleAt(position, false);
+}
+
 CTransitionRulesMgrProxy::CTransitionRulesMgrProxy(IRulesReaction* reaction) : CReactionProxy(reaction) {}
 
 CTransitionRulesMgrProxy::CTransitionRulesMgrProxy(std::unique_ptr<IRulesReaction> owned)
@@ -183,7 +193,7 @@ CDispatchObject* CTransitionRulesMgrProxy::GetRule(const Variant& selector)
                          if (!chosen)
                              return nullptr;
                          ReachRules([&](CTransitionRulesMgr& rules) {
-                             if (CTransitionRule* found = rules.GetRuleAt(chosen->PositionIn(rules)))
+                             if (CTransitionRule* found = chosen->RuleIn(rules))
                                  proxy = new CTransitionRuleProxy(found);
                          });
                          return proxy;
@@ -227,7 +237,7 @@ int32_t CTransitionRulesMgrProxy::RemoveRule(const Variant& selector)
                          if (chosen) {
                              ReachRules([&](CTransitionRulesMgr& rules) {
                                  const std::lock_guard<std::recursive_mutex> guard(rules.RulesLock());
-                                 removed = rules.RemoveRuleAt(chosen->PositionIn(rules), false);
+                                 removed = chosen->RemoveFrom(rules);
                              });
                          }
                          NotifyRulesPaneOfEdit();

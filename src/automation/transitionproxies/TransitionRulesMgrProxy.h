@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+class CTransitionRule;
 class CTransitionRulesMgr;
 
 namespace orvia {
@@ -82,6 +83,11 @@ struct RuleSelector
     static std::optional<RuleSelector> From(const Variant& value);
     // The position it names in the rule set (-1: none).
     int32_t PositionIn(const CTransitionRulesMgr& rules) const;
+    // The rule it names (null: none).
+    CTransitionRule* RuleIn(const CTransitionRulesMgr& rules) const;
+    // Removes the rule it names: its position, lowered to the new last one
+    // (-1: none removed).
+    int32_t RemoveFrom(CTransitionRulesMgr& rules) const;
 };
 
 } // namespace orvia::automation
