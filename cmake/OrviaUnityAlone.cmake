@@ -7,6 +7,7 @@
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
   src/ui/SplashDlg.cpp
+  src/app/XRandRDisplayBackend.cpp
   src/gl/GLFunctionTable.cpp
   tests/automation/BrowserProxyTest.cpp
   tests/automation/ImageProxyTest.cpp

@@ -1,3 +1,4 @@
+#include "app/DisplayServices.h"
 #include "app/OrviaApp.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"

@@ -74,6 +74,7 @@ class CDdeDocumentCommands;
 class CTimedEventMapFactory;
 
 namespace orvia {
+class CDisplayServices;
 class CGpiServices;
 class CUnattendedDialogs;
 class CPlaybackEventServices;
@@ -708,6 +709,8 @@ private:
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     // The monitors a saved window placement must lie on (IMonitorLayout).
     std::unique_ptr<orvia::QtMonitorLayout> m_monitors;
+    // The machine's display outputs (the display collection service).
+    std::unique_ptr<orvia::CDisplayServices> m_displays;
     // The window outputs' on-screen windows (IOutputWindowSurfaces).
     std::unique_ptr<orvia::QtOutputWindowSurfaces> m_outputWindowSurfaces;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;

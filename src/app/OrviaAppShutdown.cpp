@@ -3,6 +3,7 @@
 // rest of the sequence, the clean-exit marker included, so that the next
 // start sees that the last run did not end cleanly.
 
+#include "app/DisplayServices.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
@@ -119,8 +120,9 @@ int COrviaApp::ExitInstance()
     m_shellOpen.reset();
     if (m_glWarmUp.joinable())
         m_glWarmUp.join();
-    orvia::GuardedCall("Display collection release", [] {
-        orvia::PendingSubsystem("Display collection", "Release");
+    orvia::GuardedCall("Display collection release", [this] {
+        if (m_displays)
+            m_displays->Stop();
     }, kShutdownGuard);
     try {
         ReleaseSystem();

@@ -2,6 +2,7 @@
 // comes up. Each step is one member; steps of subsystems that are not built
 // yet call PendingSubsystem.
 
+#include "app/DisplayServices.h"
 #include "app/SdBoardCommandsAdapter.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
@@ -270,7 +271,9 @@ void COrviaApp::StartFramework()
     m_crashHandler = std::make_unique<CCrashHandler>();
     CCrashHandler::SerializeSettings(true);
     CCrashHandler::InstallThreadHandlers();
-    orvia::PendingSubsystem("Display collection", "Initialize");
+    // The display outputs, before anything asks for a GPU output.
+    m_displays = std::make_unique<orvia::CDisplayServices>();
+    m_displays->Start(m_headless);
 }
 
 void COrviaApp::ReadCommandLineMode()

@@ -1,0 +1,56 @@
+#include "app/DisplayServices.h"
+
+#include "app/XRandRDisplayBackend.h"
+#include "output/displays/DisplayCollection.h"
+#include "output/displays/SimulatedDisplayBackend.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia {
+
+namespace {
+
+std::unique_ptr<Output::IDisplayBackend> ChooseDisplayBackend(bool headless)
+{
+    const int32_t simulated = Output::SimulatedDisplayBackend::ReadSimulatedDisplayCount();
+    if (!headless && simulated == 0) {
+        if (std::unique_ptr<XRandRDisplayBackend> xrandr = XRandRDisplayBackend::Open()) {
+            CLogger::Instance().Log(1, "Main", "Display outputs from the X server (RandR)");
+            return xrandr;
+        }
+    }
+    CLogger::Instance().Log(1, "Main", "Simulated displays: a primary one and %d more", simulated);
+    return Output::SimulatedDisplayBackend::MakeStandard(simulated);
+}
+
+} // namespace
+
+CDisplayServices::CDisplayServices() = default;
+
+CDisplayServices::~CDisplayServices()
+{
+    Stop();
+}
+
+void CDisplayServices::Start(bool headless)
+{
+    if (m_displays)
+        return;
+    m_displays = std::make_unique<Output::DisplayCollection>(ChooseDisplayBackend(headless));
+    m_displays->SetOutputScreens(Output::DisplayCollection::ReadOutputScreens());
+    m_displays->Refresh();
+    CLogger::Instance().Log(1, "Main", "Display collection: %d displays, %d GPU output screens",
+                            m_displays->GetCount(), m_displays->GetOutputCount());
+    InstallService<Output::DisplayCollection>(m_displays.get());
+}
+
+void CDisplayServices::Stop()
+{
+    if (!m_displays)
+        return;
+    InstallService<Output::DisplayCollection>(nullptr);
+    m_displays->Clear();
+    m_displays.reset();
+}
+
+} // namespace orvia
