@@ -1,10 +1,12 @@
 #include "app/DisplayServices.h"
 
+#include "app/QtFullScreenSurfaces.h"
 #include "app/XRandRDisplayBackend.h"
 #include "output/displays/DisplayCollection.h"
 #include "output/displays/SimulatedDisplayBackend.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/DisplayModesDialog.h"
 
 namespace orvia {
 
@@ -42,15 +44,25 @@ void CDisplayServices::Start(bool headless)
     CLogger::Instance().Log(1, "Main", "Display collection: %d displays, %d GPU output screens",
                             m_displays->GetCount(), m_displays->GetOutputCount());
     InstallService<Output::DisplayCollection>(m_displays.get());
+    if (!headless) {
+        m_surfaces = std::make_unique<QtFullScreenSurfaces>();
+        InstallService<IFullScreenSurfaces>(m_surfaces.get());
+    }
+    m_modesDialog = std::make_unique<CDisplayModesDialogs>();
+    InstallService<IDisplayModesDialog>(m_modesDialog.get());
 }
 
 void CDisplayServices::Stop()
 {
     if (!m_displays)
         return;
+    InstallService<IDisplayModesDialog>(nullptr);
+    InstallService<IFullScreenSurfaces>(nullptr);
     InstallService<Output::DisplayCollection>(nullptr);
     m_displays->Clear();
     m_displays.reset();
+    m_modesDialog.reset();
+    m_surfaces.reset();
 }
 
 } // namespace orvia

@@ -5,11 +5,17 @@
 // the X server's RandR outputs, or from simulated displays when the program
 // runs headless, has no X server, or "Simulated Displays" asks for some; it
 // reads "GPU Output Screens" and installs the collection as a service. Stop
-// (the first step of shutdown) withdraws and empties it.
+// (the first step of shutdown) withdraws and empties it. Beside it: the GPU
+// outputs' full-screen windows (with a screen only) and their display modes
+// dialog.
 
 #include <memory>
 
+class CDisplayModesDialogs;
+
 namespace orvia {
+
+class QtFullScreenSurfaces;
 
 namespace Output {
 class DisplayCollection;
@@ -28,6 +34,8 @@ public:
 
 private:
     std::unique_ptr<Output::DisplayCollection> m_displays;
+    std::unique_ptr<QtFullScreenSurfaces> m_surfaces;
+    std::unique_ptr<CDisplayModesDialogs> m_modesDialog;
 };
 
 } // namespace orvia

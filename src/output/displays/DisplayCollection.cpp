@@ -155,7 +155,7 @@ void DisplayCollection::SetOutputScreens(const QStringList& shortNames)
 QStringList DisplayCollection::ReadOutputScreens()
 {
     return CRegistryStore::Instance()
-        .GetString(QString::fromLatin1(kSettingsSection), QString::fromLatin1(kOutputScreensValue))
+        .GetProfileString(QString::fromLatin1(kSettingsSection), QString::fromLatin1(kOutputScreensValue))
         .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 

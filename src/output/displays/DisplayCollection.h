@@ -28,7 +28,7 @@ class DisplayCollection
 {
 public:
     // The settings section and value of the output screens.
-    static constexpr const char* kSettingsSection = "Preference";
+    static constexpr const char* kSettingsSection = "Settings";
     static constexpr const char* kOutputScreensValue = "GPU Output Screens";
 
     explicit DisplayCollection(std::unique_ptr<IDisplayBackend> backend);

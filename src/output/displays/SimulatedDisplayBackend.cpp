@@ -55,9 +55,9 @@ std::unique_ptr<SimulatedDisplayBackend> SimulatedDisplayBackend::MakeStandard(i
 
 int32_t SimulatedDisplayBackend::ReadSimulatedDisplayCount()
 {
-    const uint32_t count = CRegistryStore::Instance().GetDword(QString::fromLatin1(DisplayCollection::kSettingsSection),
+    const int count = CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(DisplayCollection::kSettingsSection),
                                                                QString::fromLatin1(kSimulatedDisplaysValue), 0);
-    return static_cast<int32_t>(std::min<uint32_t>(count, kMaxSimulatedDisplays));
+    return std::clamp(count, 0, kMaxSimulatedDisplays);
 }
 
 void SimulatedDisplayBackend::AddDisplay(SimulatedDisplay display)

@@ -1,3 +1,4 @@
+#include "output/gpu/FrameBufferGpu.h"
 #include "output/manager/FrameBufferMgr.h"
 
 #include "gl/CS.h"
@@ -78,6 +79,8 @@ int32_t BoardCount(int32_t kind)
 {
     if (kind == CFrameBufferMgr::kKindSd)
         return CSdBoardLibrary::Process().CountBoards(SdBoardSettings::Read());
+    if (kind == CFrameBufferMgr::kKindGpu)
+        return CFrameBufferGpu::GetGpuOutputCount();
     return 0;
 }
 
@@ -337,6 +340,8 @@ bool CFrameBufferMgr::GetBoardDescription(int32_t index, QString* text) const
         *text = QStringLiteral("Virtual");
     else if (kind == kKindEffects)
         *text = QStringLiteral("Vexo/Vexo2 %1").arg(kindIndex + 1);
+    else if (kind == kKindGpu)
+        *text = CFrameBufferGpu::GetGpuOutputName(kindIndex);
     else
         *text = QStringLiteral("Device %1").arg(index);
     return true;
@@ -350,7 +355,7 @@ bool CFrameBufferMgr::GetOutputModeCode(int32_t index, int32_t* code) const
     switch (kind) {
     case kKindVirtual: *code = 4095; return true;
     case kKindHd: *code = 3072; return true;
-    case kKindGpu: *code = 1936; return true;
+    case kKindGpu: return CFrameBufferGpu::GetGpuBoardTypeCode(index, code);
     default: return false; // reported by a device library this platform lacks
     }
 }
@@ -451,6 +456,7 @@ CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
     case kKindCanvas: return new CSimulatedFrameBuffer(this);
     case kKindVirtual: return new CFrameBufferVirtual(this, 2);
     case kKindSd: return new CFrameBufferKor(this, kSdBoardStandard, m_arguments);
+    case kKindGpu: return new CFrameBufferGpu(this);
     default:
         CLogger::Instance().Log(3, "SplashScreen", "No frame buffer of kind %d: its device library is not present",
                                 kind);

@@ -4,6 +4,7 @@
 #include "output/ports/TouchHotSpots.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/ports/MonitorLayout.h"
+#include "output/ports/FullScreenSurfaces.h"
 #include "output/ports/OutputWindowSurface.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "output/virtual/Letterbox.h"
@@ -248,14 +249,24 @@ bool CVirtualOutputWnd::Create(const QString& title, const QRect* rect)
     }
     {
         std::lock_guard lock(m_surfaceLock);
-        if (IOutputWindowSurfaces* surfaces = Service<IOutputWindowSurfaces>(); surfaces && !m_surface)
+        if (m_fullScreen.load()) {
+            if (IFullScreenSurfaces* surfaces = Service<IFullScreenSurfaces>(); surfaces && !m_surface)
+                m_surface = surfaces->CreateFullScreenSurface(*this);
+        } else if (IOutputWindowSurfaces* surfaces = Service<IOutputWindowSurfaces>(); surfaces && !m_surface) {
             m_surface = surfaces->CreateSurface(*this);
+        }
     }
     // The saved show state as the owner allows it: a hidden output keeps
     // its new window hidden.
     ApplyShowState(savedShow);
     RefreshSurface();
     return true;
+}
+
+void CVirtualOutputWnd::SetSwapInterval(int32_t interval)
+{
+    if (m_swapInterval.exchange(interval) != interval)
+        RefreshSurface();
 }
 
 void CVirtualOutputWnd::RefreshSurface()

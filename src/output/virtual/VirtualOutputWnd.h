@@ -26,6 +26,7 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -164,6 +165,15 @@ public:
     // false before the first frame or for another size.
     bool CopyFrame(uint8_t* pixels, int32_t width, int32_t height) const;
 
+    // A full-screen window (a GPU output's): made by the application's
+    // full-screen surfaces instead of its output windows; set before Create.
+    void SetFullScreen(bool on) { m_fullScreen.store(on); }
+    bool IsFullScreen() const { return m_fullScreen.load(); }
+    // The buffer swaps of a full-screen window wait for this many vertical
+    // syncs (0: none); its surface follows a change.
+    void SetSwapInterval(int32_t interval);
+    int32_t GetSwapInterval() const { return m_swapInterval.load(); }
+
     void SetSelfPaint(bool on);
     bool IsSelfPaint() const;
     void SetDisplayFlag(bool on);
@@ -216,6 +226,8 @@ private:
     bool m_alive = false;
     bool m_selfPaint = true;
     bool m_displayFlag = false;
+    std::atomic<bool> m_fullScreen{false};
+    std::atomic<int32_t> m_swapInterval{0};
 };
 
 } // namespace orvia
