@@ -1,0 +1,133 @@
+// The program run headless with a simulated display beside its own
+// ("Simulated Displays" 1) named a GPU output screen ("GPU Output Screens"
+// DISPLAY2), for an automation client on a session bus of the test's own:
+// the board search attaches one GPU output (kind 128) on that display, and
+// message 42 played on it over D-Bus is shown frame by frame at vertical
+// sync, which is off again once the play ends.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "output/displays/DisplayCollection.h"
+#include "output/gpu/FrameBufferGpu.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::OwnSessionBus;
+using orvia::test::Value;
+
+constexpr int kGpuImmediatePlay = 0;
+
+// The display settings for the program's life.
+class SimulatedGpuScreen
+{
+public:
+    SimulatedGpuScreen()
+    {
+        CRegistryStore& store = CRegistryStore::Instance();
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Displays"), 1);
+        store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("GPU Output Screens"),
+                                 QStringLiteral("DISPLAY2"));
+    }
+    ~SimulatedGpuScreen()
+    {
+        CRegistryStore& store = CRegistryStore::Instance();
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Displays"), 0);
+        store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("GPU Output Screens"), QString());
+    }
+};
+
+TEST(GpuOutputApp, AMessagePlayedOverTheBusIsShownOnTheDisplaysOutput)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 3;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char server[] = "-FORCESERVER";
+    static char* argv[] = {name, headless, server, nullptr};
+    OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    SimulatedGpuScreen screens;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    {
+        const orvia::Output::DisplayCollection* displays = orvia::Service<orvia::Output::DisplayCollection>();
+        ASSERT_NE(displays, nullptr);
+        EXPECT_EQ(displays->GetCount(), 2);
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
+        ASSERT_NE(manager, nullptr);
+        orvia::CFrameBufferGpu* gpu = nullptr;
+        int32_t gpuNumber = -1;
+        int gpuOutputs = 0;
+        for (int32_t n = 1; n < manager->GetCount(); ++n) {
+            if (auto* buffer = dynamic_cast<orvia::CFrameBufferGpu*>(manager->GetFrameBuffer(n))) {
+                ++gpuOutputs;
+                gpu = buffer;
+                gpuNumber = n;
+            }
+        }
+        ASSERT_EQ(gpuOutputs, 1);
+        EXPECT_EQ(gpu->GetOutputKind(), 128);
+        ASSERT_NE(gpu->GetDisplay(), nullptr);
+        EXPECT_EQ(gpu->GetDisplay()->GetShortName(), "DISPLAY2");
+        uint32_t word = 0;
+        ASSERT_TRUE(gpu->GetStandard(&word));
+        EXPECT_EQ(word, 0x906u) << "the display's first mode";
+        // Without a screen the modes dialog opens nothing.
+        EXPECT_FALSE(gpu->AdvancedSettings(nullptr));
+
+        const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
+        document->GetCurrentScene()->CreateDefaultContent();
+        ASSERT_TRUE(document->SaveMessage(message));
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("gpu-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString service = created.service();
+
+        const QString fb = Value(Invoke(client, service, root, "FrameBuffer", 1, {gpuNumber}))
+                               .value<QDBusObjectPath>()
+                               .path();
+        ASSERT_TRUE(fb.startsWith(QStringLiteral("/Orvia/Object/"))) << fb.toStdString();
+        const QDBusMessage loaded = Invoke(client, service, fb, "Load", 1, {42, 0});
+        ASSERT_EQ(loaded.type(), QDBusMessage::ReplyMessage) << loaded.errorMessage().toStdString();
+        const QDBusMessage played = Invoke(client, service, fb, "Play", 1, {kGpuImmediatePlay});
+        ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
+        QElapsedTimer waited;
+        waited.start();
+        while ((gpu->GetLastShownFrame() < 0 || gpu->IsRunning()) && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_GE(gpu->GetLastShownFrame(), 0) << "the message reached the display's window";
+        EXPECT_FALSE(gpu->IsRunning());
+        ASSERT_NE(gpu->GetOutputWindow(), nullptr);
+        EXPECT_GT(gpu->GetOutputWindow()->GetFramesDrawn(), 0);
+        EXPECT_EQ(gpu->GetOutputWindow()->GetSwapInterval(), 0) << "vertical sync is off after the play";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("gpu-client"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::Output::DisplayCollection>(), nullptr) << "emptied at shutdown";
+}
+
+} // namespace
