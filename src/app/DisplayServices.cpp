@@ -6,7 +6,7 @@
 #include "output/displays/SimulatedDisplayBackend.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/DisplayModesDialog.h"
+#include "ui/DisplayModesDlgService.h"
 
 namespace orvia {
 
@@ -48,7 +48,7 @@ void CDisplayServices::Start(bool headless)
         m_surfaces = std::make_unique<QtFullScreenSurfaces>();
         InstallService<IFullScreenSurfaces>(m_surfaces.get());
     }
-    m_modesDialog = std::make_unique<CDisplayModesDialogs>();
+    m_modesDialog = std::make_unique<CDisplayModesDlgService>();
     InstallService<IDisplayModesDialog>(m_modesDialog.get());
 }
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class CDisplayModesDialogs;
+class CDisplayModesDlgService;
 
 namespace orvia {
 
@@ -35,7 +35,7 @@ public:
 private:
     std::unique_ptr<Output::DisplayCollection> m_displays;
     std::unique_ptr<QtFullScreenSurfaces> m_surfaces;
-    std::unique_ptr<CDisplayModesDialogs> m_modesDialog;
+    std::unique_ptr<CDisplayModesDlgService> m_modesDialog;
 };
 
 } // namespace orvia

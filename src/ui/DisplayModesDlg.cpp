@@ -1,15 +1,13 @@
-#include "ui/DisplayModesDialog.h"
+#include "ui/DisplayModesDlg.h"
 
 #include "output/displays/Display.h"
-#include "platform/log/Logger.h"
-#include "platform/prompt/PromptService.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
-CDisplayModesDialog::CDisplayModesDialog(orvia::Output::Display& display, QWidget* parent)
+CDisplayModesDlg::CDisplayModesDlg(orvia::Output::Display& display, QWidget* parent)
     : QDialog(parent), m_display(display)
 {
     setWindowTitle(QStringLiteral("Display Modes"));
@@ -22,8 +20,8 @@ CDisplayModesDialog::CDisplayModesDialog(orvia::Output::Display& display, QWidge
     layout->addWidget(m_error);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDisplayModesDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDisplayModesDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDisplayModesDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDisplayModesDlg::reject);
 
     int32_t current = 0;
     const bool hasCurrent = display.GetCurrentModeIndex(&current);
@@ -37,7 +35,7 @@ CDisplayModesDialog::CDisplayModesDialog(orvia::Output::Display& display, QWidge
     }
 }
 
-void CDisplayModesDialog::accept()
+void CDisplayModesDlg::accept()
 {
     const int row = m_list->currentRow();
     if (row < 0 || row >= static_cast<int>(m_indices.size())) {
@@ -49,15 +47,4 @@ void CDisplayModesDialog::accept()
         return;
     }
     QDialog::accept();
-}
-
-bool CDisplayModesDialogs::Run(orvia::Output::Display& display, void* parent)
-{
-    if (orvia::PromptService::Instance().IsHeadless() || orvia::PromptService::Instance().IsSuppressed()) {
-        CLogger::Instance().Log(3, "FB", "Display Modes of %s not shown: the program runs without a screen",
-                                display.GetDeviceName().c_str());
-        return false;
-    }
-    CDisplayModesDialog dialog(display, static_cast<QWidget*>(parent));
-    return dialog.exec() == QDialog::Accepted;
 }

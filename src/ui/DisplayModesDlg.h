@@ -1,14 +1,15 @@
 #pragma once
 
-// CDisplayModesDialog: the "Display Modes" dialog of a GPU output's advanced
+// CDisplayModesDlg: the "Display Modes" dialog of a GPU output's advanced
 // settings: the usable modes of its display (each by its name, "1920x1080
 // 60Hz"), the current one selected; OK switches the display to the chosen
 // mode, and the dialog stays open with the error when the display refuses it.
 // User-interface thread only.
 
-#include "output/ports/DisplayModesDialog.h"
-
 #include <QDialog>
+
+#include <cstdint>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -17,10 +18,10 @@ namespace orvia::Output {
 class Display;
 }
 
-class CDisplayModesDialog : public QDialog
+class CDisplayModesDlg : public QDialog
 {
 public:
-    CDisplayModesDialog(orvia::Output::Display& display, QWidget* parent = nullptr);
+    CDisplayModesDlg(orvia::Output::Display& display, QWidget* parent = nullptr);
 
     // The mode indices in list order.
     const std::vector<int32_t>& ModeIndices() const { return m_indices; }
@@ -34,13 +35,4 @@ private:
     QListWidget* m_list = nullptr;
     QLabel* m_error = nullptr;
     std::vector<int32_t> m_indices;
-};
-
-// The dialog as the GPU outputs open it (the orvia::IDisplayModesDialog
-// service). A program without a screen to show it on (headless, unattended)
-// opens nothing and logs why.
-class CDisplayModesDialogs : public orvia::IDisplayModesDialog
-{
-public:
-    bool Run(orvia::Output::Display& display, void* parent) override;
 };
