@@ -41,8 +41,8 @@ void CDisplayServices::Start(bool headless)
     m_displays = std::make_unique<Output::DisplayCollection>(ChooseDisplayBackend(headless));
     m_displays->SetOutputScreens(Output::DisplayCollection::ReadOutputScreens());
     m_displays->Refresh();
-    CLogger::Instance().Log(1, "Main", "Display collection: %d displays, %d GPU output screens",
-                            m_displays->GetCount(), m_displays->GetOutputCount());
+    CLogger::Instance().Log(1, "Main", "Display collection: %d displays (%d secondary), %d GPU output screens",
+                            m_displays->GetCount(), m_displays->GetSecondaryCount(), m_displays->GetOutputCount());
     InstallService<Output::DisplayCollection>(m_displays.get());
     if (!headless) {
         m_surfaces = std::make_unique<QtFullScreenSurfaces>();

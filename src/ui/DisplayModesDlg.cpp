@@ -42,7 +42,12 @@ void CDisplayModesDlg::accept()
         m_error->setText(QStringLiteral("Choose a mode."));
         return;
     }
-    if (!m_display.ChangeMode(m_indices[static_cast<size_t>(row)])) {
+    const int32_t index = m_indices[static_cast<size_t>(row)];
+    if (!m_display.TestMode(index)) {
+        m_error->setText(QStringLiteral("The display cannot show this mode."));
+        return;
+    }
+    if (!m_display.ChangeMode(index)) {
         m_error->setText(QStringLiteral("The display refused this mode."));
         return;
     }

@@ -118,6 +118,14 @@ TEST_F(GpuOutput, OpensOnItsDisplayWithTheCurrentModeAsItsStandard)
     EXPECT_EQ(m_backend->GetChangeCount(), 0) << "opening changes no mode";
 }
 
+TEST_F(GpuOutput, OpeningAfterTheMonitorMovedReadsTheDisplaysAgain)
+{
+    m_backend->MoveMonitor(kOutputName, QPoint(2000, 50));
+    ASSERT_TRUE(m_output->Open(1, 0, 0));
+    EXPECT_EQ(m_output->GetOutputWindow()->GetScreenRect(), QRect(2000, 50, 1920, 1080));
+    EXPECT_TRUE(m_displays->IsMonitorLayoutUnchanged());
+}
+
 TEST_F(GpuOutput, StandardsAreTheDisplaysModes)
 {
     ASSERT_TRUE(m_output->Open(1, 0, 0));

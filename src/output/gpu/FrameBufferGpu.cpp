@@ -82,6 +82,10 @@ bool CFrameBufferGpu::Open(int32_t mode, int32_t board, int32_t)
 {
     if (mode != 1)
         return false;
+    // Monitors moved or replaced since the displays were read: read again
+    // (outputs keep device names, never displays, so none is left stale).
+    if (Output::DisplayCollection* displays = GpuDisplays(); displays && !displays->IsMonitorLayoutUnchanged())
+        displays->Refresh();
     Output::Display* display = GetGpuDisplay(board);
     m_deviceName = display ? display->GetDeviceName() : std::string();
     QRect rect;
