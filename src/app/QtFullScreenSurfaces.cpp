@@ -101,7 +101,7 @@ private:
 };
 
 template <typename Work>
-void RunOnUiThread(Work work)
+void RunOnUiThreadForSurface(Work work)
 {
     if (UiThread::IsUiThread())
         work();
@@ -115,7 +115,7 @@ public:
     explicit QtFullScreenSurface(CVirtualOutputWnd& model) : m_link(std::make_shared<FullScreenLink>())
     {
         m_link->model = &model;
-        RunOnUiThread([link = m_link] {
+        RunOnUiThreadForSurface([link = m_link] {
             std::lock_guard lock(link->lock);
             if (!link->model || link->window)
                 return;
@@ -143,7 +143,7 @@ public:
     {
         if (m_link->refreshQueued.exchange(true))
             return;
-        RunOnUiThread([link = m_link] {
+        RunOnUiThreadForSurface([link = m_link] {
             link->refreshQueued.store(false);
             std::lock_guard lock(link->lock);
             if (auto* window = static_cast<FullScreenWindow*>(link->window); window && link->model)

@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kAttached = Display::kStateAttached;
 constexpr uint32_t kPrimary = Display::kStateAttached | Display::kStatePrimary;
 
-SDisplayMode Mode(uint32_t bits, uint32_t width, uint32_t height, uint32_t hz,
+SDisplayMode DisplayTestMode(uint32_t bits, uint32_t width, uint32_t height, uint32_t hz,
                   uint32_t scaling = SDisplayMode::kScalingDefault)
 {
     return {bits, width, height, hz, scaling};
@@ -26,19 +26,19 @@ SimulatedDisplay MakeSimDisplay(const std::string& shortName, uint32_t state, st
     display.device.deviceName = "\\\\.\\" + shortName;
     display.device.deviceString = "Acme Vision 9";
     display.device.stateFlags = state;
-    display.modes = modes.empty() ? std::vector<SDisplayMode>{Mode(32, 1920, 1080, 60), Mode(32, 1280, 720, 50)}
+    display.modes = modes.empty() ? std::vector<SDisplayMode>{DisplayTestMode(32, 1920, 1080, 60), DisplayTestMode(32, 1280, 720, 50)}
                                   : std::move(modes);
     display.monitorId = "MON-" + shortName;
     return display;
 }
 
 // A collection over a simulated backend that the test fills first.
-struct Machine
+struct DisplayTestMachine
 {
     SimulatedDisplayBackend* backend = nullptr;
     std::unique_ptr<DisplayCollection> displays;
 
-    explicit Machine(std::vector<SimulatedDisplay> list, QStringList outputScreens = {})
+    explicit DisplayTestMachine(std::vector<SimulatedDisplay> list, QStringList outputScreens = {})
     {
         auto owned = std::make_unique<SimulatedDisplayBackend>();
         backend = owned.get();
@@ -50,7 +50,7 @@ struct Machine
     }
 };
 
-std::vector<bool> Usable(const Display& display)
+std::vector<bool> UsableModes(const Display& display)
 {
     std::vector<bool> usable;
     for (const auto& [key, record] : display.GetModes())
@@ -63,7 +63,7 @@ TEST(DisplayCollection, OrderAndSecondaryCounting)
 {
     // Device names sort as bytes: DISPLAY10 before DISPLAY2; the primary and
     // a detached display never count as secondary.
-    Machine m({MakeSimDisplay("DISPLAY2", kAttached), MakeSimDisplay("DISPLAY1", kPrimary),
+    DisplayTestMachine m({MakeSimDisplay("DISPLAY2", kAttached), MakeSimDisplay("DISPLAY1", kPrimary),
                MakeSimDisplay("DISPLAY10", kAttached), MakeSimDisplay("DISPLAY3", 0)});
     DisplayCollection& c = *m.displays;
     ASSERT_EQ(c.GetCount(), 4);
@@ -84,7 +84,7 @@ TEST(DisplayCollection, OrderAndSecondaryCounting)
 
 TEST(DisplayCollection, EmptyCollection)
 {
-    Machine m({});
+    DisplayTestMachine m({});
     EXPECT_EQ(m.displays->GetCount(), 0);
     EXPECT_EQ(m.displays->GetDisplay(0), nullptr);
     EXPECT_EQ(m.displays->GetPrimary(), nullptr);
@@ -97,7 +97,7 @@ TEST(DisplayCollection, AdapterNameSplitsIntoVendorAndModel)
     SimulatedDisplay one = MakeSimDisplay("DISPLAY1", kPrimary);
     SimulatedDisplay word = MakeSimDisplay("DISPLAY2", kAttached);
     word.device.deviceString = "Acme";
-    Machine m({one, word});
+    DisplayTestMachine m({one, word});
     const Display* acme = m.displays->GetAt(0);
     EXPECT_EQ(acme->GetVendorName(), "Acme");
     ASSERT_NE(acme->GetModelName(), nullptr);
@@ -121,29 +121,29 @@ TEST(DisplayCollection, ModeUsability)
     const uint32_t stretch = SDisplayMode::kScalingStretch;
     const uint32_t centre = SDisplayMode::kScalingCentre;
     const std::vector<UsabilityCase> cases = {
-        {"16-bit listed but unusable", {Mode(32, 1920, 1080, 60), Mode(16, 1920, 1080, 60)}, {}, {true, false}},
-        {"refused under test", {Mode(32, 1920, 1080, 60), Mode(32, 1280, 720, 60)}, {1}, {true, false}},
+        {"16-bit listed but unusable", {DisplayTestMode(32, 1920, 1080, 60), DisplayTestMode(16, 1920, 1080, 60)}, {}, {true, false}},
+        {"refused under test", {DisplayTestMode(32, 1920, 1080, 60), DisplayTestMode(32, 1280, 720, 60)}, {1}, {true, false}},
         {"default then stretch: default wins",
-         {Mode(32, 1920, 1080, 60, def), Mode(32, 1920, 1080, 60, stretch)}, {}, {true, false}},
+         {DisplayTestMode(32, 1920, 1080, 60, def), DisplayTestMode(32, 1920, 1080, 60, stretch)}, {}, {true, false}},
         {"stretch then default: default wins",
-         {Mode(32, 1920, 1080, 60, stretch), Mode(32, 1920, 1080, 60, def)}, {}, {false, true}},
-        {"centre never displaces", {Mode(32, 1280, 720, 60, stretch), Mode(32, 1280, 720, 60, centre)}, {},
+         {DisplayTestMode(32, 1920, 1080, 60, stretch), DisplayTestMode(32, 1920, 1080, 60, def)}, {}, {false, true}},
+        {"centre never displaces", {DisplayTestMode(32, 1280, 720, 60, stretch), DisplayTestMode(32, 1280, 720, 60, centre)}, {},
          {true, false}},
-        {"later stretch displaces centre", {Mode(32, 1280, 720, 60, centre), Mode(32, 1280, 720, 60, stretch)}, {},
+        {"later stretch displaces centre", {DisplayTestMode(32, 1280, 720, 60, centre), DisplayTestMode(32, 1280, 720, 60, stretch)}, {},
          {false, true}},
-        {"other refresh is another mode", {Mode(32, 1920, 1080, 60), Mode(32, 1920, 1080, 50)}, {}, {true, true}},
+        {"other refresh is another mode", {DisplayTestMode(32, 1920, 1080, 60), DisplayTestMode(32, 1920, 1080, 50)}, {}, {true, true}},
     };
     for (const UsabilityCase& c : cases) {
         SimulatedDisplay display = MakeSimDisplay("DISPLAY1", kPrimary, c.modes);
         display.refused = c.refused;
-        Machine m({display});
-        EXPECT_EQ(Usable(*m.displays->GetAt(0)), c.usable) << c.name;
+        DisplayTestMachine m({display});
+        EXPECT_EQ(UsableModes(*m.displays->GetAt(0)), c.usable) << c.name;
     }
 }
 
 TEST(DisplayCollection, FindModeForStandardNeedsTheExactRate)
 {
-    Machine m({MakeSimDisplay("DISPLAY1", kPrimary, {Mode(32, 1920, 1080, 59), Mode(32, 1920, 1080, 50)})});
+    DisplayTestMachine m({MakeSimDisplay("DISPLAY1", kPrimary, {DisplayTestMode(32, 1920, 1080, 59), DisplayTestMode(32, 1920, 1080, 50)})});
     const Display& d = *m.displays->GetAt(0);
     int32_t index = -5;
     EXPECT_FALSE(d.FindModeForStandard(&index, CS(1920, 1080, 1, 1, 0, 0, 59.94f)));
@@ -155,7 +155,7 @@ TEST(DisplayCollection, FindModeForStandardNeedsTheExactRate)
 
 TEST(DisplayCollection, ChangeModeOnAnOutputScreen)
 {
-    Machine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached)}, {"display2"});
+    DisplayTestMachine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached)}, {"display2"});
     Display& d = *m.displays->GetAt(1);
     int32_t index = -5;
     ASSERT_TRUE(d.GetCurrentModeIndex(&index));
@@ -166,7 +166,7 @@ TEST(DisplayCollection, ChangeModeOnAnOutputScreen)
     // The current-settings entry is read again: the new mode.
     const DisplayCS* current = d.GetMode(Display::kCurrentIndex);
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->GetDisplayMode(), Mode(32, 1280, 720, 50));
+    EXPECT_EQ(current->GetDisplayMode(), DisplayTestMode(32, 1280, 720, 50));
     // The monitor follows the new size.
     EXPECT_EQ(d.GetMonitorRect().size(), QSize(1280, 720));
     EXPECT_TRUE(d.TestMode(0));
@@ -176,7 +176,7 @@ TEST(DisplayCollection, ChangeModeOnAnOutputScreen)
 TEST(DisplayCollection, ChangeModeOutsideTheOutputScreensIsRefused)
 {
     test::LogCapture log;
-    Machine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached)}, {"DISPLAY2"});
+    DisplayTestMachine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached)}, {"DISPLAY2"});
     // The operator's desktop (not an output screen) never changes.
     EXPECT_FALSE(m.displays->GetAt(0)->ChangeMode(1));
     EXPECT_EQ(m.backend->GetCurrentMode("\\\\.\\DISPLAY1"), 0);
@@ -205,7 +205,7 @@ TEST(DisplayCollection, ChangeModeErrorIsLogged)
 
 TEST(DisplayCollection, MonitorLayout)
 {
-    Machine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached)}, {"DISPLAY2"});
+    DisplayTestMachine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached)}, {"DISPLAY2"});
     DisplayCollection& c = *m.displays;
     EXPECT_TRUE(c.IsMonitorLayoutUnchanged());
     // A mode change made through the display keeps the layout.
@@ -225,7 +225,7 @@ TEST(DisplayCollection, MonitorLayout)
 
 TEST(DisplayCollection, OutputScreensAreTheGpuOutputs)
 {
-    Machine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached),
+    DisplayTestMachine m({MakeSimDisplay("DISPLAY1", kPrimary), MakeSimDisplay("DISPLAY2", kAttached),
                MakeSimDisplay("DISPLAY3", kAttached), MakeSimDisplay("DISPLAY4", 0)},
               {"DISPLAY1", "display3", "DISPLAY4"});
     DisplayCollection& c = *m.displays;
@@ -246,7 +246,7 @@ TEST(DisplayCollection, StandardSimulatedMachine)
     ASSERT_EQ(c.GetCount(), 3);
     EXPECT_EQ(c.GetOutputCount(), 2);
     EXPECT_EQ(c.GetOutputDisplay(1)->GetMonitorRect(), QRect(3840, 0, 1920, 1080));
-    EXPECT_EQ(Usable(*c.GetAt(0)), (std::vector<bool>{true, true, true, true, true, true, true, false}));
+    EXPECT_EQ(UsableModes(*c.GetAt(0)), (std::vector<bool>{true, true, true, true, true, true, true, false}));
 }
 
 } // namespace
