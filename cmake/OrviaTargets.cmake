@@ -63,7 +63,10 @@ function(orvia_add_library name)
        ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.cpp
        ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.c)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # A "sim/" folder holds a simulated device library, built on its own.
+  list(FILTER srcs EXCLUDE REGEX "/src/${ARG_FOLDER}/.*/sim/")
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.h)
+  list(FILTER hdrs EXCLUDE REGEX "/src/${ARG_FOLDER}/.*/sim/")
   if(srcs)
     add_library(${name} STATIC ${srcs} ${hdrs})
     target_link_libraries(${name} PUBLIC orvia_options ${ARG_DEPS})

@@ -3,6 +3,8 @@
 
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/hdboard/FrameBufferSolvaneHD.h"
+#include "output/hdboard/HdDriverLibrary.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/manager/OutputStartupServices.h"
@@ -49,6 +51,8 @@ constexpr uint32_t kHintSceneChanged = 23;
 constexpr int32_t kEventFrameBufferSelected = 15;
 // The standard an SD board's frame buffer is made with (720x576).
 constexpr int32_t kSdBoardStandard = 1;
+// The standard an HD board's frame buffer is made with (1920x1080).
+constexpr int32_t kHdBoardStandard = 2;
 
 // The output kinds of video hardware and the virtual output (8, 16, 32,
 // 64, 128 and 256).
@@ -81,6 +85,8 @@ int32_t BoardCount(int32_t kind)
         return CSdBoardLibrary::Process().CountBoards(SdBoardSettings::Read());
     if (kind == CFrameBufferMgr::kKindGpu)
         return CFrameBufferGpu::GetGpuOutputCount();
+    if (kind == CFrameBufferMgr::kKindHd)
+        return CHdDriverLibrary::Process().CountBoards(HdDriverSettings::Read());
     return 0;
 }
 
@@ -457,6 +463,7 @@ CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
     case kKindVirtual: return new CFrameBufferVirtual(this, 2);
     case kKindSd: return new CFrameBufferKor(this, kSdBoardStandard, m_arguments);
     case kKindGpu: return new CFrameBufferGpu(this);
+    case kKindHd: return new CFrameBufferSolvaneHD(this, kHdBoardStandard);
     default:
         CLogger::Instance().Log(3, "SplashScreen", "No frame buffer of kind %d: its device library is not present",
                                 kind);
