@@ -5,6 +5,7 @@
 #include "events/gpi/GPIPin.h"
 #include "events/gpi/GpiInputWatch.h"
 #include "events/gpi/LinuxGpiDevice.h"
+#include "output/hdboard/HdBoardGpiHardware.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -91,6 +92,11 @@ bool CGpiServices::Create(int32_t)
         AddSimulatedPins();
     }
     events::IGpiHardware* hardware = m_device ? static_cast<events::IGpiHardware*>(m_device.get()) : &m_board;
+    if (CHdBoardGpiHardware::HasBoards()) {
+        m_hdHardware = std::make_unique<CHdBoardGpiHardware>(*hardware);
+        hardware = m_hdHardware.get();
+        CLogger::Instance().Log(1, "Main", "HD board GPIs through the HD board driver");
+    }
     m_manager = std::make_unique<CDialogLEGpioMgr>(hardware, m_host);
     InstallService<CDialogLEGpioMgr>(m_manager.get());
     if (m_device) {

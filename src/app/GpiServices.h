@@ -128,6 +128,9 @@ private:
     // Destroyed in reverse: the watch stops before the manager goes, the
     // manager before its device.
     std::unique_ptr<events::IGpiInputDevice> m_device;
+    // The HD boards' GPIs over their driver, around the device or the
+    // simulated board, while HD outputs own boards.
+    std::unique_ptr<events::IGpiHardware> m_hdHardware;
     std::unique_ptr<CDialogLEGpioMgr> m_manager;
     std::unique_ptr<events::GpiInputWatch> m_watch;
     // The pauses waiting on an input, by GPI number; stopped before the manager goes.

@@ -18,6 +18,7 @@
 #include "app/UnattendedDialogs.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "document/TimelineDoc.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "views/keyframes/GraphFrame.h"
 #include "ui/effectdialogs/GraphEaseChooser.h"
 #include "document/ports/MessageNumberBar.h"
@@ -170,6 +171,10 @@ void COrviaApp::CreateMainWindow()
     m_addEventDialog = std::make_unique<CAddEventDialogService>(m_mainFrame.get());
     orvia::InstallService<orvia::IAddEventDialog>(m_addEventDialog.get());
     m_hardwareSheet = std::make_unique<CHardwareConfigurationSheet>(m_mainFrame.get());
+    m_hardwareSheet->SetOutputsSource([this] {
+        CTimelineDoc* document = GetTimelineDoc();
+        return document ? dynamic_cast<orvia::CFrameBufferMgr*>(document->GetFrameBufferMgr()) : nullptr;
+    });
     orvia::InstallService<orvia::IHardwareConfiguration>(m_hardwareSheet.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     orvia::InstallService<orvia::IPreloadStatusBar>(m_mainFrame->GetPreloadStatusBar());

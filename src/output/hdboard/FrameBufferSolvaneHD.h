@@ -124,6 +124,7 @@ private:
     const CHdDriverEntries& Driver() const { return CHdDriverLibrary::Process().Entries(); }
     // The driver's notification of a frame on air (its thread).
     void OnFrameNotified(int32_t previous, int32_t frame) override;
+    int32_t OwnerNumber() const override { return GetNumber(); }
     // Sets the driver's standard and lets the board settle (the standard step).
     bool ApplyDriverStandard(int32_t code);
     void ResetBoardControl();

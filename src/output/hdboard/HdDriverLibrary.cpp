@@ -201,12 +201,14 @@ IHdBoardOwner* CHdDriverLibrary::Owner(int32_t board) const
     return m_owners[static_cast<size_t>(board)];
 }
 
-int32_t CHdDriverLibrary::LastFrame(int32_t board) const
+std::vector<int32_t> CHdDriverLibrary::OwnedBoards() const
 {
-    if (!ValidHdBoard(board))
-        return -1;
+    std::vector<int32_t> boards;
     std::lock_guard lock(m_ownerLock);
-    return m_lastFrames[static_cast<size_t>(board)];
+    for (int32_t board = 0; board < kMaxBoards; ++board)
+        if (m_owners[static_cast<size_t>(board)])
+            boards.push_back(board);
+    return boards;
 }
 
 void CHdDriverLibrary::ResetLastFrame(int32_t board)

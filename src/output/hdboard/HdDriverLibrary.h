@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace orvia {
 
@@ -38,6 +39,8 @@ class IHdBoardOwner
 public:
     virtual ~IHdBoardOwner() = default;
     virtual void OnFrameNotified(int32_t previous, int32_t frame) = 0;
+    // The owner's frame-buffer number.
+    virtual int32_t OwnerNumber() const = 0;
 };
 
 // The settings the load reads.
@@ -84,8 +87,8 @@ public:
     // The output that owns `board`, or null; Own(board, null) gives it up.
     bool Own(int32_t board, IHdBoardOwner* owner);
     IHdBoardOwner* Owner(int32_t board) const;
-    // The last frame the board reported on air (-1 after ResetLastFrame).
-    int32_t LastFrame(int32_t board) const;
+    // The boards some output owns, in board order.
+    std::vector<int32_t> OwnedBoards() const;
     void ResetLastFrame(int32_t board);
     // The driver's notification: a frame on air (kind 1, a frame other than
     // -1) becomes the board's last frame and goes to its owner; other kinds

@@ -7,13 +7,25 @@
 // banks follow and stores the bank settings. A run asked for while one is
 // under way (an automation client's, say) is refused. The application installs one
 // for the main window's life. User-interface thread only.
+//
+// Beside it, the "Outputs" page lists each output of the document's frame
+// buffers (from the source the application gives) with an "Advanced..."
+// button that runs that output's own advanced settings.
 
 #include "mainframe/ports/HardwareConfiguration.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <utility>
+
 class CZarnLEGPIPage;
 class QTabWidget;
+class QWidget;
+
+namespace orvia {
+class CFrameBufferMgr;
+} // namespace orvia
 
 class CHardwareConfigurationSheet : public QDialog, public orvia::IHardwareConfiguration
 {
@@ -29,8 +41,16 @@ public:
 
     // The page of the run under way; null between runs.
     CZarnLEGPIPage* GpiPage() const { return m_gpiPage; }
+    // Where the outputs come from (the document's frame buffers), or null.
+    using OutputsSource = std::function<orvia::CFrameBufferMgr*()>;
+    void SetOutputsSource(OutputsSource source) { m_outputs = std::move(source); }
 
 private:
+    // The "Outputs" page of this run: one row per output with its button.
+    QWidget* MakeOutputsPage();
+
+    OutputsSource m_outputs;
+    QWidget* m_outputsPage = nullptr;
     QTabWidget* m_pages = nullptr;
     CZarnLEGPIPage* m_gpiPage = nullptr;
 };
