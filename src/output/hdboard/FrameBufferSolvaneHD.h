@@ -86,6 +86,7 @@ public:
     bool AdvancedSettings(void* parent) override;
     int32_t GetMaxPreloadFrames() const override { return kPreloadLimit; }
     int32_t GetMinPreloadFrames() const override { return kMinimumPreroll; }
+    int32_t GetMinBufferDepth() const override { return kMinimumPreroll; }
     bool PrepareOutputBuffers(int32_t depth) override;
     bool StartOutput(int32_t limit) override;
     void PaceFrame(int32_t frame) override;
@@ -137,6 +138,7 @@ private:
     bool m_open = false;
     bool m_libraryUsed = false;
     bool m_boardStarted = false;  // play thread only
+    bool m_inAnimation = false;   // play thread only: from the preload to the end of the play
     bool m_inVideoRes = false;    // SetVideoRes's own SetStandard
     int32_t m_standardNumber = -1;
     std::atomic<int64_t> m_framesWritten{0};

@@ -34,7 +34,9 @@ bool CFrameBufferSolvaneHD::PrepareOutputBuffers(int32_t depth)
 {
     CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
     MakePool(depth);
-    if (IsOpen())
+    // The preloaded frames go to the board before its animation starts.
+    m_inAnimation = IsOpen();
+    if (m_inAnimation)
         Driver().EnterAnimation(GetBoardNum());
     return true;
 }
@@ -47,6 +49,7 @@ bool CFrameBufferSolvaneHD::StartOutput(int32_t limit)
         return false;
     if (!m_pool)
         MakePool(kMinimumPreroll);
+    m_inAnimation = true;
     CHdDriverLibrary::Process().ResetLastFrame(GetBoardNum());
     if (!Driver().Has(CHdDriverEntries::kStartAnimation))
         return false;
@@ -60,7 +63,7 @@ bool CFrameBufferSolvaneHD::StartOutput(int32_t limit)
 void CFrameBufferSolvaneHD::PaceFrame(int32_t frame)
 {
     // The board's busy answers pace a play to the board.
-    if (!m_boardStarted)
+    if (!m_inAnimation)
         CSimulatedFrameBuffer::PaceFrame(frame);
 }
 
@@ -94,7 +97,7 @@ int32_t CFrameBufferSolvaneHD::WriteFrame(const uint8_t* pixels, int32_t frame, 
 bool CFrameBufferSolvaneHD::DeliverFrame(const OutputFrame& frame)
 {
     const bool delivered = CSimulatedFrameBuffer::DeliverFrame(frame);
-    if (!m_boardStarted || !m_pool || frame.width != GetWidth() || frame.height != GetHeight())
+    if (!m_inAnimation || !m_pool || frame.width != GetWidth() || frame.height != GetHeight())
         return delivered;
     CCaptureFrameItem* item = m_pool->GetFreeFrame();
     if (!item) {
@@ -122,11 +125,12 @@ bool CFrameBufferSolvaneHD::DeliverFrame(const OutputFrame& frame)
 
 bool CFrameBufferSolvaneHD::FinishOutput(int32_t framesPlayed, uint32_t flags)
 {
-    if (m_boardStarted && IsOpen()) {
+    if (m_inAnimation && IsOpen()) {
         Driver().ExitAnimation(GetBoardNum());
         m_clock->Sleep(kHdFinishWaitMs);
     }
     m_boardStarted = false;
+    m_inAnimation = false;
     return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
 }
 

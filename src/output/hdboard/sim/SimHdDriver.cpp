@@ -31,6 +31,7 @@ constexpr uint32_t kSimToHd = 0xA0000000, kSimToSd = 0x80000000;
 constexpr int32_t kSimUnknownCode = 99;
 constexpr int32_t kSimNotOpen = -3;
 constexpr long long kSimDefaultDepth = 3;
+constexpr long long kSimPrerollFrames = 16;
 
 struct SimStandard
 {
@@ -60,7 +61,8 @@ struct SimBoard
     bool open = false;
     int32_t code = 26;
     SolvaneHDNotifyFn notify = nullptr;
-    bool animating = false;
+    bool entered = false;   // animation mode: writes queue for air
+    bool animating = false; // the player runs
     std::deque<int32_t> queue;
     int32_t nextNumber = 0;
     long long written = 0;
@@ -214,6 +216,7 @@ void StopPlayer(int32_t board)
         std::lock_guard lock(sim.lock);
         SimBoard& b = sim.boards[board];
         b.animating = false;
+        b.entered = false;
         b.queue.clear();
         player = std::move(b.player);
     }
@@ -264,8 +267,10 @@ int32_t Write(int32_t board, const uint8_t* frame, int32_t number, const char* n
     SimBoard& b = sim.boards[board];
     if (!b.open)
         return kSimNotOpen;
-    if (b.animating) {
-        if (static_cast<long long>(b.queue.size()) >= std::max(1LL, Knob("depth", kSimDefaultDepth)))
+    if (b.entered) {
+        // Before the start the board takes a preroll; once playing, its depth.
+        const long long room = b.animating ? std::max(1LL, Knob("depth", kSimDefaultDepth)) : kSimPrerollFrames;
+        if (static_cast<long long>(b.queue.size()) >= room)
             return SOLVANEHD_WRITE_BUSY;
         b.queue.push_back(number >= 0 ? number : b.nextNumber);
         b.nextNumber = (number >= 0 ? number : b.nextNumber) + 1;
@@ -410,7 +415,11 @@ HDSIM_EXPORT int32_t DSolvaneHDWriteFrameExt(int32_t board, const uint8_t* frame
 HDSIM_EXPORT int32_t DSolvaneHDEnterAnimation(int32_t board)
 {
     Record("EnterAnimation(%d)", board);
-    return Exists(board) ? 1 : 0;
+    if (!Exists(board))
+        return 0;
+    std::lock_guard lock(Sim().lock);
+    Sim().boards[board].entered = Sim().boards[board].open;
+    return Sim().boards[board].entered ? 1 : 0;
 }
 
 HDSIM_EXPORT int32_t DSolvaneHDStartAnimation(int32_t board)
@@ -418,11 +427,14 @@ HDSIM_EXPORT int32_t DSolvaneHDStartAnimation(int32_t board)
     Record("StartAnimation(%d)", board);
     if (!Exists(board) || Knob("start_fails", 0) != 0)
         return 0;
-    StopPlayer(board);
     std::lock_guard lock(Sim().lock);
     SimBoard& b = Sim().boards[board];
     if (!b.open)
         return 0;
+    // The frames written since EnterAnimation are the first to air.
+    if (b.animating)
+        return 1;
+    b.entered = true;
     b.animating = true;
     b.player = std::thread(RunPlayer, board);
     return 1;
