@@ -3,7 +3,8 @@
 // board search attaches one HD-board output (kind 64) and says so in its
 // start-up line, message 42 played on frame buffer 1 over D-Bus goes to the
 // board, which counts the frames written, and the hardware sheet's
-// "Advanced..." button of that output runs its register dump.
+// "Advanced..." button of that output runs its register dump. The GPI
+// manager takes the board's GPIs through its driver.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -93,6 +94,8 @@ TEST(HdBoardOutputs, ASimulatedBoardPlaysMessage42OverTheBus)
         EXPECT_EQ(board->GetBoardNum(), 0);
         ASSERT_TRUE(SimHdBoards::Loaded());
         EXPECT_EQ(log.Count("SplashScreen", ", 1 SHD boards, 0 GPU outputs"), 1u);
+        // The board search made the GPI manager with the HD board's GPIs over its driver.
+        EXPECT_EQ(log.Count("Main", "HD board GPIs through the HD board driver"), 1u);
 
         const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
