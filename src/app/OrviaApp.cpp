@@ -6,6 +6,7 @@
 #include "macros/state/MacroHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/host/PluginHostOutputs.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"

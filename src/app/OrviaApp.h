@@ -98,6 +98,7 @@ class CPlaylistDocTemplate;
 namespace plugins {
 class CHTMLBrowserTemplate;
 class CPluginHost;
+class CPluginHostOutputs;
 class CRegisteredObjectManager;
 class CCustomObjectEvents;
 class CCustomProperties;
@@ -780,6 +781,8 @@ private:
     std::unique_ptr<orvia::CAutomationRunMode> m_runMode;
     // The plug-ins of the "Plugins" folder, loaded after the main frame exists.
     std::unique_ptr<orvia::plugins::CPluginHost> m_pluginHost;
+    // The plug-ins as the output back-ends find them (IOutputPlugins).
+    std::unique_ptr<orvia::plugins::CPluginHostOutputs> m_pluginOutputs;
     // The object classes the plug-ins register, kept until the plug-ins went.
     std::unique_ptr<orvia::plugins::CRegisteredObjectManager> m_objectClasses;
     // The custom properties the plug-ins register, kept until the plug-ins went.

@@ -64,6 +64,7 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/host/PluginHostOutputs.h"
 #include "ui/ports/AdvancedModeClose.h"
 #include "ui/ports/ItvEventWindows.h"
 #include "plugins/objects/CustomObjectEvents.h"
@@ -338,6 +339,8 @@ void COrviaApp::ReleasePlugins()
     orvia::InstallService<orvia::IAutomationRootFactory>(nullptr);
     if (m_pluginHost) {
         orvia::InstallService<orvia::ui::IItvEventWindows>(nullptr);
+        orvia::InstallService<orvia::IOutputPlugins>(nullptr);
+        m_pluginOutputs.reset();
         m_pluginHost->WithdrawServices();
         m_pluginHost->UnloadAllPlugins();
         m_pluginHost.reset();

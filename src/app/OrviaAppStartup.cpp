@@ -86,6 +86,7 @@
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/host/PluginHostOutputs.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
@@ -849,6 +850,9 @@ void COrviaApp::LoadPlugins()
         orvia::InstallService<orvia::ui::IItvEventWindows>(&itv);
     }
     m_pluginHost->InstallServices();
+    // Device-library outputs find their associated plug-in through it.
+    m_pluginOutputs = std::make_unique<orvia::plugins::CPluginHostOutputs>(*m_pluginHost);
+    orvia::InstallService<orvia::IOutputPlugins>(m_pluginOutputs.get());
     // The registrations give containers their defaults; the plug-ins'
     // object kinds get their root objects from the factory.
     orvia::InstallService<orvia::plugins::CCustomProperties>(m_customProperties.get());

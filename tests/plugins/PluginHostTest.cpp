@@ -17,6 +17,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/host/PluginHostOutputs.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/textures/PluginTextureSource.h"
@@ -253,6 +254,22 @@ TEST_F(PluginHostTest, ListRunsNewestFirst)
     EXPECT_EQ(m_host.FindPluginByTitle(QStringLiteral("Same Title")), first);
     EXPECT_EQ(m_host.FindPluginByProgID(QStringLiteral("Orvia.TestA"))->GetTitle(), QStringLiteral("Same Title"));
     EXPECT_EQ(m_host.FindPluginByFolder(QString::fromStdString(m_plugins).toUpper()), first);
+}
+
+// The output back-ends find a plug-in by the folder of their device
+// library (any case, a trailing separator or not) and by title, as an
+// identity; a folder or title nobody has gives a null identity.
+TEST_F(PluginHostTest, OutputsFindPluginsByFolderAndTitle)
+{
+    LoadBoth();
+    const CPluginHostOutputs outputs(m_host);
+    const OutputPluginIdentity byFolder =
+        outputs.FindPluginByFolder(QString::fromStdString(m_plugins).toUpper() + QLatin1Char('/'));
+    EXPECT_EQ(byFolder.progId, QStringLiteral("Orvia.TestB")) << "the list runs newest first";
+    EXPECT_TRUE(byFolder.fileName.endsWith(QStringLiteral("plugin_b.so")));
+    EXPECT_EQ(outputs.FindPluginByTitle(QStringLiteral("Same Title")).progId, QStringLiteral("Orvia.TestB"));
+    EXPECT_TRUE(outputs.FindPluginByFolder(QString::fromStdString(m_program.path())).IsNull());
+    EXPECT_TRUE(outputs.FindPluginByTitle(QStringLiteral("Nobody")).IsNull());
 }
 
 // Scripts reach the loaded plug-ins through the root object's Plugins:
