@@ -37,7 +37,7 @@ public:
     static constexpr int32_t kNoFrame = -1;
 
     CPixelBuffer() = default;
-    ~CPixelBuffer();
+    virtual ~CPixelBuffer(); // rings may hold buffers of a derived type
     CPixelBuffer(const CPixelBuffer&) = delete;
     CPixelBuffer& operator=(const CPixelBuffer&) = delete;
 

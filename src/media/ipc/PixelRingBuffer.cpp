@@ -54,6 +54,11 @@ HRESULT CPixelRingBuffer::CreateShared(const CFrameBufferSharedMemory& shared, u
     return CreateOnMemory(shared.GetBase(), shared.GetFrameSize(), flags, shared.GetFrameCount());
 }
 
+std::unique_ptr<CPixelBuffer> CPixelRingBuffer::MakeSlotBuffer()
+{
+    return std::make_unique<CPixelBuffer>();
+}
+
 HRESULT CPixelRingBuffer::Build(uint8_t* base, size_t bytes, uint32_t flags, int32_t count)
 {
     const HRESULT made = CRingBuffer::Create(static_cast<uint32_t>(count), flags);
@@ -62,7 +67,7 @@ HRESULT CPixelRingBuffer::Build(uint8_t* base, size_t bytes, uint32_t flags, int
     std::vector<std::unique_ptr<CPixelBuffer>> slots;
     slots.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        auto buffer = std::make_unique<CPixelBuffer>();
+        std::unique_ptr<CPixelBuffer> buffer = MakeSlotBuffer();
         // Slots in a block get their part of it; others make their own storage.
         const uint32_t bufferFlags = base ? (flags | CPixelBuffer::kExternalMemory) : flags;
         const HRESULT allocated = buffer->Allocate(bytes, bufferFlags);

@@ -44,6 +44,12 @@ public:
     // false without a source, for a bad index or when size exceeds the slot.
     bool Write(int32_t index, const void* source, size_t size);
 
+protected:
+    // Makes the buffer of one slot; a ring of another buffer type (one that
+    // derives from CPixelBuffer) makes its own, which then holds the slot's
+    // storage as any slot does.
+    virtual std::unique_ptr<CPixelBuffer> MakeSlotBuffer();
+
 private:
     HRESULT Build(uint8_t* base, size_t bytes, uint32_t flags, int32_t count);
     bool Fits(const uint8_t* base, size_t bytes, uint32_t flags, int32_t count) const;

@@ -9,6 +9,7 @@
 #include "output/compositor/FieldMask.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
+#include "output/ports/OutputCanvasView.h"
 
 namespace orvia {
 
