@@ -7,6 +7,8 @@
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginHostOutputs.h"
+#include "output/external/ExternalLibrarySet.h"
+#include "output/external/ExternalStreamingInputs.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"

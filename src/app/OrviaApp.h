@@ -76,6 +76,8 @@ class CTimedEventMapFactory;
 namespace orvia {
 class CDisplayServices;
 class CGpiServices;
+class CExternalLibrarySet;
+class CExternalStreamingInputs;
 class CUnattendedDialogs;
 class CPlaybackEventServices;
 class CDataTargetUpdateQueue;
@@ -463,6 +465,14 @@ private:
     void StartMacroDocuments();
     void CreateCanvas();
     void StartFrameBuffers();
+    // The device libraries of "Plugins" and their live inputs as the
+    // outputs' texture sources (OrviaAppDeviceLibraries.cpp): the library
+    // set before the canvas (its board count searches them), the inputs
+    // before the board search, both let go after the canvas.
+    void StartDeviceLibraries();
+    void StartStreamingInputs();
+    void ReleaseStreamingInputs();
+    void ReleaseDeviceLibraries();
     void ShowMainWindow();
     void StartRemoteControl();
     void FinishWindows();
@@ -783,6 +793,8 @@ private:
     std::unique_ptr<orvia::plugins::CPluginHost> m_pluginHost;
     // The plug-ins as the output back-ends find them (IOutputPlugins).
     std::unique_ptr<orvia::plugins::CPluginHostOutputs> m_pluginOutputs;
+    std::unique_ptr<orvia::CExternalLibrarySet> m_deviceLibraries;
+    std::unique_ptr<orvia::CExternalStreamingInputs> m_streamingInputs;
     // The object classes the plug-ins register, kept until the plug-ins went.
     std::unique_ptr<orvia::plugins::CRegisteredObjectManager> m_objectClasses;
     // The custom properties the plug-ins register, kept until the plug-ins went.

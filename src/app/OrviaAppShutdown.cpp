@@ -146,7 +146,9 @@ void COrviaApp::ReleaseSystem()
     // Help balloons still open close with the windows they point at.
     orvia::ui::CloseAllBalloons();
     DetachCanvasView();
+    ReleaseStreamingInputs();
     ReleaseCanvas();
+    ReleaseDeviceLibraries();
     ReleaseMainFrame();
     orvia::InstallService<orvia::ui::IConditionalTransitions>(nullptr);
     m_ruleEditor.reset();

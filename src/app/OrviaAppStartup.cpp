@@ -235,6 +235,7 @@ bool COrviaApp::InitInstance()
     RegisterKinds();
     StartMainFrame();
     StartPlugins();
+    StartDeviceLibraries();
     StartPlaylists();
     RestoreWindows();
     StartMacrosAndDevices();
@@ -1013,6 +1014,7 @@ void COrviaApp::StartFrameBuffers()
     // Shared frames an Orvia that ended left behind (127 MB for a 1080 output
     // of 16 frames) are removed before the outputs make their own.
     orvia::CFrameBufferSharedMemory::ReclaimStale();
+    StartStreamingInputs();
     frameBuffers->SearchBoards();
     // The message status rows follow the outputs the search found.
     if (orvia::IFrameBufferStatusView* status = orvia::Service<orvia::IFrameBufferStatusView>())

@@ -8,6 +8,8 @@
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/manager/OutputStartupServices.h"
+#include "output/external/ExternalLibrarySet.h"
+#include "output/external/framebuffer/FrameBufferExternal.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 #include "output/sdboard/FrameBufferKor.h"
 #include "output/sdboard/SdBoardLibrary.h"
@@ -87,6 +89,9 @@ int32_t BoardCount(int32_t kind)
         return CFrameBufferGpu::GetGpuOutputCount();
     if (kind == CFrameBufferMgr::kKindHd)
         return CHdDriverLibrary::Process().CountBoards(HdDriverSettings::Read());
+    // The outputs of the device libraries in "Plugins" (searched on this first question).
+    if (CExternalLibrarySet* libraries = kind == CFrameBufferMgr::kKindExternal ? Service<CExternalLibrarySet>() : nullptr)
+        return libraries->GetExternalOutputCount();
     return 0;
 }
 
@@ -331,7 +336,13 @@ uint32_t CFrameBufferMgr::GetBoardCapabilities(int32_t index) const
     case 0: return 0;
     case kKindEffects: return 0x10203;
     case kKindGpu: return 0x10003;
-    case kKindExternal: return 1; // the device is not found without its library
+    case kKindExternal: {
+        // The host flags of the output the entry's external index names.
+        CExternalLibrarySet* libraries = Service<CExternalLibrarySet>();
+        int32_t external = 0;
+        GetBoardKindAndIndex(index, nullptr, &external);
+        return libraries ? libraries->GetExternalOutputFlags(external) : 1;
+    }
     default: return 0x10001;
     }
 }
@@ -464,6 +475,10 @@ CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
     case kKindSd: return new CFrameBufferKor(this, kSdBoardStandard, m_arguments);
     case kKindGpu: return new CFrameBufferGpu(this);
     case kKindHd: return new CFrameBufferSolvaneHD(this, kHdBoardStandard);
+    case kKindExternal:
+        if (CExternalLibrarySet* libraries = Service<CExternalLibrarySet>())
+            return new CFrameBufferExternal(this, *libraries, CFrameBufferExternal::kDefaultStandard, false);
+        return nullptr;
     default:
         CLogger::Instance().Log(3, "SplashScreen", "No frame buffer of kind %d: its device library is not present",
                                 kind);
@@ -496,6 +511,9 @@ CFrameBuffer* CFrameBufferMgr::AttachFrameBuffer(int32_t kind, int32_t openMode,
     CFrameBuffer* buffer = MakeFrameBuffer(kind);
     if (!buffer)
         return nullptr;
+    // A device-library output opens its downstream device for a downstream role.
+    if (auto* external = kind == kKindExternal && outputIndex ? dynamic_cast<CFrameBufferExternal*>(buffer) : nullptr)
+        external->SetDownstream(IsDownstreamRole(GetFrameBufferRole(*outputIndex)));
     if (openMode > 0) {
         if (!buffer->Open(openMode, board ? *board : 0, openArgument)) {
             delete buffer;

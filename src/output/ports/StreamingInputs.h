@@ -1,8 +1,8 @@
 #pragma once
 
 // IStreamingInputs: the streaming video inputs of an output (live sources
-// that its scenes show, fed by their own threads). The media subsystem
-// implements it and installs it as a service; the play loop of an output
+// that its scenes show, fed by their own threads). It is installed as a
+// service at start-up; the play loop of an output
 // with an output role starts the inputs when output begins and stops them
 // when the play ends, and the render loop tells them where each field pass
 // of a frame begins and ends, so that a source hands over a new picture only
@@ -11,7 +11,8 @@
 // Called on the output's play thread; attach and detach on the thread that
 // opens and closes the output.
 //
-// Implemented by: the media subsystem, not built yet
+// Implemented by: the device libraries' live inputs
+// (src/output/external/ExternalStreamingInputs.h)
 
 #include <cstdint>
 

@@ -1,0 +1,258 @@
+// CFrameBufferExternal: the pre-roll and the pipeline's set-up, a play's
+// frames handed to the pipeline (or presented as a texture), its end, and
+// stills and blank frames shown at once.
+
+#include "output/external/framebuffer/FrameBufferExternal.h"
+
+#include "media/ipc/FastMemCopy.h"
+#include "output/OutputConsumer.h"
+#include "output/external/ExternalLibrarySet.h"
+#include "output/external/FrameBufferExternalCaller.h"
+#include "output/external/PixelBufferExternal.h"
+#include "output/external/framebuffer/FrameBufferExternalPrivate.h"
+#include "output/external/pipeline/FrameBufferExternalPipeline.h"
+#include "platform/log/Logger.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
+namespace orvia {
+
+namespace {
+
+// How long the end of a play waits for the device to take its last frames.
+constexpr uint32_t kPlayEndWaitMs = 5000;
+constexpr uint32_t kRgbaBytes = 4;
+
+int32_t AtLeastOne(int32_t count)
+{
+    return std::max(count, 1);
+}
+
+// Copies a frame's rows in reverse order (last row first).
+void CopyRowsReversed(uint8_t* target, const uint8_t* source, uint32_t pitch, uint32_t height)
+{
+    for (uint32_t row = 0; row < height; ++row)
+        FastMemCopy(target + static_cast<size_t>(height - 1 - row) * pitch, source + static_cast<size_t>(row) * pitch,
+                    pitch);
+}
+
+} // namespace
+
+int32_t CFrameBufferExternal::GetMaxBufferDepth() const
+{
+    CFrameBufferExternalCaller* device = Device();
+    return device ? AtLeastOne(device->GetPreloadLimit()) : 0;
+}
+
+int32_t CFrameBufferExternal::GetMinBufferDepth() const
+{
+    CFrameBufferExternalCaller* device = Device();
+    return device ? AtLeastOne(device->GetMinimumPreroll()) : 0;
+}
+
+int32_t CFrameBufferExternal::GetPreroll() const
+{
+    return std::max(m_data->preroll.load(), GetMinBufferDepth());
+}
+
+bool CFrameBufferExternal::SetPreroll(int32_t count)
+{
+    // The device's limits; when they cross, the upper one wins.
+    count = std::min(std::max(count, GetMinBufferDepth()), GetMaxBufferDepth());
+    m_data->preroll = count;
+    CFrameBufferExternalCaller* device = Device();
+    if (!device || Failed(device->SetPreroll(count)))
+        return false;
+    CFrameBufferExternalPipeline& pipeline = Pipeline();
+    const int32_t total = count + std::max(device->GetExtraPreroll(), 0);
+    uint32_t flags = CFrameBufferExternalPipeline::kAnimatePath;
+    if (device->GetFeature(ORVIA_DEV_FEATURE_TEXTURE_OUTPUT) == S_OK) {
+        flags &= ~CFrameBufferExternalPipeline::kAnimatePath;
+    } else {
+        // The frames the device reads lie in the output's shared frames.
+        CreateSharedMemory(total);
+        pipeline.SetSharedMemory(GetSharedMemory());
+    }
+    return Succeeded(pipeline.SetupRings(flags, count, static_cast<uint32_t>(total), 0));
+}
+
+bool CFrameBufferExternal::PrepareOutputBuffers(int32_t depth)
+{
+    CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
+    const bool ready = SetPreroll(depth);
+    m_data->devicePlay = ready && !TextureOutput();
+    return ready || !Device();
+}
+
+bool CFrameBufferExternal::StartOutput(int32_t limit)
+{
+    CSimulatedFrameBuffer::StartOutput(limit);
+    if (m_data->devicePlay && m_data->pipeline)
+        m_data->pipeline->SignalStart();
+    return true;
+}
+
+int32_t CFrameBufferExternal::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+{
+    m_data->drawingItems = items != nullptr;
+    if (items && frame == 0) {
+        if (CFrameBufferExternalCaller* device = Device())
+            device->StartSequence();
+    }
+    return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
+}
+
+void CFrameBufferExternal::PaceFrame(int32_t frame)
+{
+    // The device paces a play it carries.
+    if (!m_data->devicePlay)
+        CSimulatedFrameBuffer::PaceFrame(frame);
+}
+
+bool CFrameBufferExternal::DeliverFrame(const ::orvia::OutputFrame& frame)
+{
+    const bool delivered = CSimulatedFrameBuffer::DeliverFrame(frame);
+    CFrameBufferExternalCaller* device = Device();
+    if (!m_data->drawingItems || !device || frame.width != GetWidth() || frame.height != GetHeight())
+        return delivered;
+    const uint32_t width = static_cast<uint32_t>(frame.width);
+    const uint32_t height = static_cast<uint32_t>(frame.height);
+    if (TextureOutput()) {
+        // The frame drawn on the play's context goes into the device's texture.
+        uint32_t texture = 0;
+        if (Succeeded(device->GetOutputTexture(&texture)) && texture != 0) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA, 0, 0, frame.width, frame.height, 0);
+            CPixelBufferExternal presented;
+            presented.AddFlags(m_data->pendingFlags.exchange(0));
+            presented.SetTexture(texture);
+            presented.SetFrameTag(frame.frame);
+            device->PresentFrame(presented.DeviceView());
+        }
+        return delivered;
+    }
+    if (!m_data->devicePlay || !m_data->pipeline)
+        return delivered;
+    CFrameBufferExternalPipeline& pipeline = *m_data->pipeline;
+    CPixelBufferExternal* buffer = pipeline.GetRenderBuffer(CFrameBufferExternalPipeline::kNoLimit);
+    if (!buffer || Failed(buffer->SetFormat(width, height, kFrameFormatBgra)))
+        return delivered;
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, buffer->GetPixels());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    buffer->SetFrameTag(frame.frame);
+    // The slot this frame will occupy in the shared frames is shown first.
+    if (CPixelBufferExternal* next = pipeline.PeekSharedBuffer()) {
+        next->AddFlags(m_data->pendingFlags.exchange(0));
+        next->SetAudioBuffer(buffer->GetAudioBuffer());
+        device->PresentFrame(next->DeviceView());
+    }
+    pipeline.QueueRenderBuffer(buffer);
+    if (IsCancelRequested())
+        pipeline.CopyToLastFrame(buffer->GetPixels(), buffer->GetSize());
+    return delivered;
+}
+
+bool CFrameBufferExternal::FinishOutput(int32_t framesPlayed, uint32_t flags)
+{
+    if (m_data->devicePlay.exchange(false) && m_data->pipeline) {
+        CFrameBufferExternalPipeline& pipeline = *m_data->pipeline;
+        pipeline.SendEndMarker();
+        // The device hears of the end once its threads have handed it every frame.
+        if (Failed(pipeline.WaitUntilIdle(kPlayEndWaitMs)))
+            CLogger::Instance().Log(7, "External", "FB%d: the device did not take the play's end in time",
+                                    GetNumber());
+        if (CFrameBufferExternalCaller* device = Device())
+            device->EndPlayout();
+        pipeline.SetStop(true);
+    }
+    return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+}
+
+bool CFrameBufferExternal::ShowPicture(const uint8_t* pixels)
+{
+    if (IsRunning() || IsPlaying() || !Device())
+        return false;
+    CPixelBufferExternal* still = Pipeline().GetStillBuffer();
+    const uint32_t width = static_cast<uint32_t>(GetWidth());
+    const uint32_t height = static_cast<uint32_t>(GetHeight());
+    if (!still || Failed(still->SetFormat(width, height, kFrameFormatBgra)))
+        return false;
+    const uint32_t pitch = width * kRgbaBytes;
+    if (pixels) {
+        if (GetFeature(ORVIA_DEV_FEATURE_BOTTOM_UP))
+            CopyRowsReversed(still->GetPixels(), pixels, pitch, height);
+        else
+            FastMemCopy(still->GetPixels(), pixels, static_cast<size_t>(pitch) * height);
+    } else if (!RenderCanvasStill(still->GetPixels(), GetWidth(), GetHeight(), kFrameFormatBgra)) {
+        return false;
+    }
+    ReportStreamError();
+    const bool shown = Succeeded(m_data->pipeline->ShowBuffer(still));
+    m_data->pipeline->CopyToLastFrame(pixels ? pixels : still->GetPixels(), still->GetSize());
+    return shown;
+}
+
+void CFrameBufferExternal::Erase()
+{
+    // While a play runs the next frame carries the erase.
+    if (IsRunning()) {
+        AddPendingFrameFlags(kEraseFrameFlags);
+        return;
+    }
+    if (!Device())
+        return;
+    CPixelBufferExternal* blank = Pipeline().GetStillBuffer();
+    if (!blank)
+        return;
+    std::memset(blank->GetPixels(), 0, blank->GetSize());
+    blank->SetFormat(static_cast<uint32_t>(GetWidth()), static_cast<uint32_t>(GetHeight()), kFrameFormatBgra);
+    blank->AddFlags(kBlankFrameFlags);
+    m_data->pipeline->ShowBuffer(blank);
+}
+
+// ---- the device's calls for the pipeline ----
+
+int32_t CFrameBufferExternal::BeginPlayout()
+{
+    CFrameBufferExternalCaller* device = Device();
+    return device ? device->BeginPlayout() : E_POINTER;
+}
+
+int32_t CFrameBufferExternal::OutputFrame(CPixelBufferExternal* buffer)
+{
+    CFrameBufferExternalCaller* device = Device();
+    return device ? device->OutputFrame(buffer ? buffer->DeviceView() : nullptr) : E_POINTER;
+}
+
+int32_t CFrameBufferExternal::ShowFrame(CPixelBufferExternal* buffer)
+{
+    CFrameBufferExternalCaller* device = Device();
+    return device ? device->ShowFrame(buffer ? buffer->DeviceView() : nullptr) : E_POINTER;
+}
+
+int32_t CFrameBufferExternal::PresentFrame(CPixelBufferExternal* buffer)
+{
+    CFrameBufferExternalCaller* device = Device();
+    return device ? device->PresentFrame(buffer ? buffer->DeviceView() : nullptr) : E_POINTER;
+}
+
+int32_t CFrameBufferExternal::OnDeviceFrameEvent(int32_t frame, int32_t kind)
+{
+    if (kind == 1)
+        FireFrameEventChain(frame, 1, 0);
+    else if (kind == 2)
+        SignalStreamError(frame);
+    return 0;
+}
+
+} // namespace orvia

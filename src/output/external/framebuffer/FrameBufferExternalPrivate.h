@@ -1,0 +1,36 @@
+#pragma once
+
+// The state of CFrameBufferExternal; included only by its own folder.
+
+#include "output/external/framebuffer/FrameBufferExternal.h"
+#include "output/external/pipeline/FrameBufferExternalPipeline.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace orvia {
+
+class CStreamingVideoTextureSource;
+
+struct CFrameBufferExternal::Data
+{
+    explicit Data(CExternalLibrarySet& set) : libraries(set) {}
+
+    CExternalLibrarySet& libraries;
+    std::atomic<bool> downstream{false};
+    // Made on first need, deleted by Close; playout and user-interface
+    // threads reach it only while the buffer is open.
+    std::unique_ptr<CFrameBufferExternalPipeline> pipeline;
+    // The device's own capture streams, registered with the buffer's sources.
+    std::vector<std::unique_ptr<CStreamingVideoTextureSource>> captureSources;
+    QString associatedPlugin;
+    std::atomic<int32_t> appliedStandard{-1};
+    std::atomic<int32_t> preroll{1};
+    std::atomic<uint32_t> pendingFlags{0};
+    std::atomic<bool> drawingItems{false};
+    std::atomic<bool> devicePlay{false}; // the pipeline carries this play's frames
+    std::atomic<bool> inputsAttached{false};
+};
+
+} // namespace orvia
