@@ -7,7 +7,7 @@
 //
 //   version=14            the interface version it reports
 //   outputs=2             its outputs; flags=1,2 their device flags
-//   standard=0x522        the standard word it reports (1080, 59.94)
+//   standard=0x522        the standard word it reports (1080 lines, 29.97)
 //   streams=1             library streams (one streaming device)
 //   devicestreams=1       streams of each device
 //   names=1               streams and devices answer names
@@ -19,6 +19,7 @@
 //                         that comes later than one frame time is missed (S_FALSE)
 //   record=/path          every call appended there, one line each
 //   nulldevice=1  negativecounts=1  unterminated=1  throwtiming=1
+//   openfails=1           Open fails; unsupported=1829 standard codes refused
 //   wrongtag=1            faults: no device, negative counts, names
 //                         without terminator, a throwing GetVideoTiming,
 //                         properties of the wrong type
@@ -32,6 +33,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +73,8 @@ struct SimConfig
     bool unterminated = false;
     bool throwTiming = false;
     bool wrongTag = false;
+    bool openFails = false;
+    std::vector<int> unsupported;
 };
 
 std::mutex g_lock; // guards the configuration, the record and the devices' state
@@ -139,6 +143,13 @@ void ReadConfig()
         else if (key == "unterminated") c.unterminated = number != 0;
         else if (key == "throwtiming") c.throwTiming = number != 0;
         else if (key == "wrongtag") c.wrongTag = number != 0;
+        else if (key == "openfails") c.openFails = number != 0;
+        else if (key == "unsupported") {
+            std::stringstream list(value);
+            std::string item;
+            while (std::getline(list, item, ','))
+                c.unsupported.push_back(static_cast<int>(std::strtol(item.c_str(), nullptr, 0)));
+        }
     }
 }
 
@@ -285,7 +296,7 @@ double FrameSeconds(uint32_t standard)
 int32_t DevOpen(OrviaDevice* self, int32_t local)
 {
     Record(Tag(self) + "Open " + std::to_string(local));
-    return 0;
+    return Config().openFails ? ORVIA_DEV_E_FAIL : 0;
 }
 int32_t DevClose(OrviaDevice* self)
 {
@@ -311,7 +322,8 @@ int32_t DevType(OrviaDevice*, uint16_t* text)
 int32_t DevResSupported(OrviaDevice* self, int32_t code)
 {
     Record(Tag(self) + "IsVideoResSupported " + std::to_string(code));
-    return code != 5 ? 1 : 0;
+    const std::vector<int>& refused = Config().unsupported;
+    return std::find(refused.begin(), refused.end(), code) == refused.end() ? 1 : 0;
 }
 int32_t DevGetStandard(OrviaDevice* self, uint32_t* word)
 {
