@@ -26,8 +26,35 @@ QString ExternalDeviceText(const char16_t* text)
 {
     if (!text)
         return {};
-    const char16_t* end = std::find(text, text + ORVIA_DEV_TEXT_UNITS, u'\0');
+    const char16_t* end = std::find(text, text + ORVIA_DEV_TEXT_UNITS - 1, u'\0');
     return QString::fromUtf16(text, end - text);
+}
+
+bool ExternalValueAsInt(const OrviaDevValue& value, int32_t* out)
+{
+    if (value.type != ORVIA_DEV_VT_I4)
+        return false;
+    if (out)
+        *out = value.i4;
+    return true;
+}
+
+bool ExternalValueAsBool(const OrviaDevValue& value, bool* out)
+{
+    if (value.type != ORVIA_DEV_VT_BOOL)
+        return false;
+    if (out)
+        *out = value.boolean != 0;
+    return true;
+}
+
+bool ExternalValueAsText(const OrviaDevValue& value, QString* out)
+{
+    if (value.type != ORVIA_DEV_VT_BSTR)
+        return false;
+    if (out)
+        *out = ExternalDeviceText(value.text);
+    return true;
 }
 
 QString ExternalDeviceText(const uint16_t* text)
@@ -247,11 +274,7 @@ int32_t CFrameBufferExternalCaller::GetPropertyInt(const QString& name, int32_t*
     const int32_t hr = GetProperty(name, &v);
     if (hr < 0)
         return hr;
-    if (v.type != ORVIA_DEV_VT_I4)
-        return TagMismatch(name, ORVIA_DEV_VT_I4, v.type);
-    if (value)
-        *value = v.i4;
-    return hr;
+    return ExternalValueAsInt(v, value) ? hr : TagMismatch(name, ORVIA_DEV_VT_I4, v.type);
 }
 
 int32_t CFrameBufferExternalCaller::GetPropertyBool(const QString& name, bool* value)
@@ -260,11 +283,7 @@ int32_t CFrameBufferExternalCaller::GetPropertyBool(const QString& name, bool* v
     const int32_t hr = GetProperty(name, &v);
     if (hr < 0)
         return hr;
-    if (v.type != ORVIA_DEV_VT_BOOL)
-        return TagMismatch(name, ORVIA_DEV_VT_BOOL, v.type);
-    if (value)
-        *value = v.boolean != 0;
-    return hr;
+    return ExternalValueAsBool(v, value) ? hr : TagMismatch(name, ORVIA_DEV_VT_BOOL, v.type);
 }
 
 int32_t CFrameBufferExternalCaller::GetPropertyText(const QString& name, QString* value)
@@ -273,11 +292,7 @@ int32_t CFrameBufferExternalCaller::GetPropertyText(const QString& name, QString
     const int32_t hr = GetProperty(name, &v);
     if (hr < 0)
         return hr;
-    if (v.type != ORVIA_DEV_VT_BSTR)
-        return TagMismatch(name, ORVIA_DEV_VT_BSTR, v.type);
-    if (value)
-        *value = ExternalDeviceText(v.text);
-    return hr;
+    return ExternalValueAsText(v, value) ? hr : TagMismatch(name, ORVIA_DEV_VT_BSTR, v.type);
 }
 
 int32_t CFrameBufferExternalCaller::SetPropertyInt(const QString& name, int32_t value)

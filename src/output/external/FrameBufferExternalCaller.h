@@ -107,8 +107,13 @@ private:
     std::map<int32_t, std::unique_ptr<CStreamingVideoCaller>> m_wrappers;
 };
 
-// A UTF-16 text of at most 256 units (an unterminated one is cut there).
+// A UTF-16 text of at most 255 units (an unterminated one is cut there).
 QString ExternalDeviceText(const char16_t* text);
 QString ExternalDeviceText(const uint16_t* text);
+// A device's property value as the kind asked for; false (nothing
+// written) when its tag says it holds another kind.
+bool ExternalValueAsInt(const OrviaDevValue& value, int32_t* out);
+bool ExternalValueAsBool(const OrviaDevValue& value, bool* out);
+bool ExternalValueAsText(const OrviaDevValue& value, QString* out);
 
 } // namespace orvia

@@ -20,6 +20,7 @@
 //   record=/path          every call appended there, one line each
 //   nulldevice=1  negativecounts=1  unterminated=1  throwtiming=1
 //   openfails=1           Open fails; unsupported=1829 standard codes refused
+//   quiet=1               the frames of a play are not recorded (no heap per frame)
 //   wrongtag=1            faults: no device, negative counts, names
 //                         without terminator, a throwing GetVideoTiming,
 //                         properties of the wrong type
@@ -74,6 +75,7 @@ struct SimConfig
     bool throwTiming = false;
     bool wrongTag = false;
     bool openFails = false;
+    bool quiet = false;
     std::vector<int> unsupported;
 };
 
@@ -144,6 +146,7 @@ void ReadConfig()
         else if (key == "throwtiming") c.throwTiming = number != 0;
         else if (key == "wrongtag") c.wrongTag = number != 0;
         else if (key == "openfails") c.openFails = number != 0;
+        else if (key == "quiet") c.quiet = number != 0;
         else if (key == "unsupported") {
             std::stringstream list(value);
             std::string item;
@@ -367,7 +370,8 @@ int32_t DevBeginPlayout(OrviaDevice* self)
 {
     Dev(self)->playing = true;
     Dev(self)->next = std::chrono::steady_clock::now();
-    Record(Tag(self) + "BeginPlayout");
+    if (!Config().quiet)
+        Record(Tag(self) + "BeginPlayout");
     return 0;
 }
 int32_t DevEndPlayout(OrviaDevice* self)
@@ -379,7 +383,8 @@ int32_t DevEndPlayout(OrviaDevice* self)
 int32_t DevOutputFrame(OrviaDevice* self, OrviaDevPixelBuffer* frame)
 {
     if (!frame) {
-        Record(Tag(self) + "OutputFrame(null)");
+        if (!Config().quiet)
+            Record(Tag(self) + "OutputFrame(null)");
         return 0;
     }
     const int32_t number = frame->fns->get_frame_number(frame);
@@ -397,6 +402,8 @@ int32_t DevOutputFrame(OrviaDevice* self, OrviaDevPixelBuffer* frame)
             d->next += period;
         }
     }
+    if (Config().quiet)
+        return result;
     OrviaDevAudioBuffer* audio = frame->fns->get_audio_buffer(frame);
     const uint32_t samples = audio ? audio->fns->get_samples(audio) : 0;
     Record(Tag(self) + "OutputFrame " + std::to_string(number) + " flags " +
@@ -435,6 +442,8 @@ int32_t DevStartSequence(OrviaDevice* self)
 }
 int32_t DevPresentFrame(OrviaDevice* self, OrviaDevPixelBuffer* frame)
 {
+    if (Config().quiet)
+        return 0;
     Record(Tag(self) + (frame ? "PresentFrame" : "PresentFrame(null)"));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 // The state of CFrameBufferExternal; included only by its own folder.
 
+#include "output/external/StreamingVideoTextureSource.h"
 #include "output/external/framebuffer/FrameBufferExternal.h"
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace orvia {
-
-class CStreamingVideoTextureSource;
 
 struct CFrameBufferExternal::Data
 {
