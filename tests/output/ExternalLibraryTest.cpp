@@ -171,11 +171,13 @@ TEST_F(ExternalLibraryTest, EachVersionNeedsItsExports)
             int32_t hr = -1;
             CFrameBufferExternalLibrary library(path, m_plugins, &hr);
             EXPECT_EQ(hr == 0, c.loads);
-            if (c.loads)
+            if (c.loads) {
                 EXPECT_EQ(library.GetInterfaceVersion(), c.version);
+            }
         }
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_EQ(log.Count("SplashScreen", "One or more external device functions not found in " + path), 1u);
+        }
         // One add for a library that loaded; one release for every library
         // whose release export was found, loaded or not.
         const std::string calls = test::readFile(record);
