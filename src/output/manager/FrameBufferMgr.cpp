@@ -359,6 +359,8 @@ bool CFrameBufferMgr::GetBoardDescription(int32_t index, QString* text) const
         *text = QStringLiteral("Vexo/Vexo2 %1").arg(kindIndex + 1);
     else if (kind == kKindGpu)
         *text = CFrameBufferGpu::GetGpuOutputName(kindIndex);
+    else if (CExternalLibrarySet* libraries = kind == kKindExternal ? Service<CExternalLibrarySet>() : nullptr)
+        *text = libraries->GetExternalOutputName(kindIndex); // "<library> <output>"
     else
         *text = QStringLiteral("Device %1").arg(index);
     return true;

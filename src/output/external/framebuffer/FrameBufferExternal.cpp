@@ -150,11 +150,6 @@ void CFrameBufferExternal::SetNumber(int32_t number)
         device->SetFrameBufferNumber(number);
 }
 
-QString CFrameBufferExternal::GetAssociatedPlugin() const
-{
-    return m_data->associatedPlugin;
-}
-
 // ---- texts ----
 
 QString CFrameBufferExternal::GetBoardType() const

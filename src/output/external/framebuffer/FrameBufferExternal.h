@@ -71,8 +71,6 @@ public:
     bool GetSerialNumber(QString* text) const override;
     bool GetBoardModel(int32_t* code) const;
     bool GetVideoTiming(int32_t* a, int32_t* b, int32_t* value, bool samples) const;
-    // The associated plug-in (its ProgID; empty when none).
-    QString GetAssociatedPlugin() const;
 
     // ---- standards ----
     bool SetStandard(uint32_t word) override;
@@ -112,6 +110,10 @@ public:
     bool DeliverFrame(const ::orvia::OutputFrame& frame) override;
     bool ShowPicture(const uint8_t* pixels) override;
     void Erase() override;
+    // The play is cut short: the pipeline's waits end and its frames are dropped.
+    void AbortPlay(int32_t argument) override;
+    // The render resources go (not while the output plays: kOutputBusy).
+    int32_t DeletePBuffer() override;
 
     // ---- capture streams (FrameBufferExternalSources.cpp) ----
     void OnBoardOpened();

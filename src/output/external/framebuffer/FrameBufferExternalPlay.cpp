@@ -193,6 +193,12 @@ bool CFrameBufferExternal::ShowPicture(const uint8_t* pixels)
             CopyRowsReversed(still->GetPixels(), pixels, pitch, height);
         else
             FastMemCopy(still->GetPixels(), pixels, static_cast<size_t>(pitch) * height);
+    } else if (GetFeature(ORVIA_DEV_FEATURE_BOTTOM_UP)) {
+        // Drawn into the flip buffer, handed over with its rows reversed.
+        CPixelBufferExternal* flip = m_data->pipeline->GetFlipBuffer();
+        if (!flip || !RenderCanvasStill(flip->GetPixels(), GetWidth(), GetHeight(), kFrameFormatBgra))
+            return false;
+        CopyRowsReversed(still->GetPixels(), flip->GetPixels(), pitch, height);
     } else if (!RenderCanvasStill(still->GetPixels(), GetWidth(), GetHeight(), kFrameFormatBgra)) {
         return false;
     }
@@ -218,6 +224,24 @@ void CFrameBufferExternal::Erase()
     blank->SetFormat(static_cast<uint32_t>(GetWidth()), static_cast<uint32_t>(GetHeight()), kFrameFormatBgra);
     blank->AddFlags(kBlankFrameFlags);
     m_data->pipeline->ShowBuffer(blank);
+}
+
+void CFrameBufferExternal::AbortPlay(int32_t argument)
+{
+    CSimulatedFrameBuffer::AbortPlay(argument);
+    if (m_data->pipeline)
+        m_data->pipeline->SetAbort(true);
+}
+
+int32_t CFrameBufferExternal::DeletePBuffer()
+{
+    if (IsRunning())
+        return kOutputBusy;
+    if (CFrameBufferExternalCaller* device = Device())
+        device->ReleaseOutputResources();
+    if (m_data->pipeline)
+        m_data->pipeline->DeleteAnimateRing();
+    return CSimulatedFrameBuffer::DeletePBuffer();
 }
 
 // ---- the device's calls for the pipeline ----
