@@ -11,6 +11,7 @@
 #include "output/external/framebuffer/FrameBufferExternal.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 
+#include "ExternalTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -31,13 +32,7 @@
 namespace orvia {
 namespace {
 
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
+using test::CountOccurrences;
 
 class ExternalFrameBufferTest : public ::testing::Test
 {
@@ -56,7 +51,7 @@ protected:
     void OpenWith(const std::string& config, const std::string& variant = "sim_device")
     {
         m_library = m_plugins + "/sim.so";
-        std::filesystem::copy_file(test::buildDir() + "/tests/testdevices/" + variant + ".so", m_library,
+        std::filesystem::copy_file(test::SimDevicePath(variant), m_library,
                                    std::filesystem::copy_options::overwrite_existing);
         ::chmod(m_library.c_str(), 0755);
         std::ofstream(m_plugins + "/sim.sim") << "outputs=2\nflags=1,1\n" << config;
@@ -66,30 +61,8 @@ protected:
                                                           false);
         m_opened = m_buffer->Open(CFrameBufferExternal::kOpenMode, 0, 0);
     }
-    std::string Calls() const
-    {
-        char resolved[PATH_MAX];
-        if (!::realpath(m_library.c_str(), resolved))
-            return {};
-        void* handle = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
-        if (!handle)
-            return {};
-        auto calls = reinterpret_cast<const char* (*)()>(::dlsym(handle, "OrviaSimDeviceCalls"));
-        std::string text = calls ? calls() : "";
-        ::dlclose(handle);
-        return text;
-    }
-    void ClearCalls() const
-    {
-        char resolved[PATH_MAX];
-        if (!::realpath(m_library.c_str(), resolved))
-            return;
-        if (void* handle = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD)) {
-            if (auto clear = reinterpret_cast<void (*)()>(::dlsym(handle, "OrviaSimDeviceClearCalls")))
-                clear();
-            ::dlclose(handle);
-        }
-    }
+    std::string Calls() const { return test::SimDeviceCalls(m_library); }
+    void ClearCalls() const { test::ClearSimDeviceCalls(m_library); }
     void TearDown() override
     {
         m_buffer.reset();
@@ -292,10 +265,10 @@ TEST_F(ExternalFrameBufferTest, TheDevicesStreamsBecomeTextureSourcesWhileItIsOp
     EXPECT_NE(sources.FindByName(QStringLiteral("Capture Stream 2")), nullptr) << "no name of its own";
     EXPECT_EQ(sources.GetValidDefaultNames(),
               (QStringList{QStringLiteral("Capture Stream 1"), QStringLiteral("Capture Stream 2")}));
-    EXPECT_EQ(Occurrences(Calls(), "Stream Attach"), 2u);
+    EXPECT_EQ(CountOccurrences(Calls(), "Stream Attach"), 2u);
     m_buffer->Close();
     EXPECT_EQ(sources.GetCount(), 0u);
-    EXPECT_EQ(Occurrences(Calls(), "Stream Detach"), 2u);
+    EXPECT_EQ(CountOccurrences(Calls(), "Stream Detach"), 2u);
 }
 
 TEST_F(ExternalFrameBufferTest, NamedStreamsKeepTheirDefaultNamesForLookups)
@@ -330,7 +303,7 @@ TEST_F(ExternalFrameBufferTest, ASourceHoldsOneFrameAndOtherThreadsGetTheDefault
     EXPECT_EQ(source->LockFrame(), 0);
     EXPECT_EQ(source->LockFrame(), ORVIA_DEV_E_POINTER) << "one frame at a time";
     EXPECT_EQ(source->CheckFrame(), ORVIA_DEV_E_POINTER) << "not while one is held";
-    EXPECT_EQ(Occurrences(Calls(), "Stream LockFrame"), 1u);
+    EXPECT_EQ(CountOccurrences(Calls(), "Stream LockFrame"), 1u);
     EXPECT_EQ(source->GetFrameInfo(CStreamingVideoTextureSource::kHeldFrame).frame, 101u);
     uint32_t elsewhere = 0;
     std::thread other([&] { elsewhere = source->GetFrameInfo(CStreamingVideoTextureSource::kHeldFrame).frame; });

@@ -9,6 +9,7 @@
 #include "output/external/FrameBufferExternalLibrary.h"
 #include "output/external/StreamingVideoCaller.h"
 
+#include "ExternalTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -26,19 +27,8 @@
 namespace orvia {
 namespace {
 
-std::string SimDevicePath(const std::string& variant)
-{
-    return test::buildDir() + "/tests/testdevices/" + variant + ".so";
-}
-
-// Counts the lines of the simulated library's record that hold `text`.
-size_t CountCalls(const std::string& calls, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = calls.find(text); at != std::string::npos; at = calls.find(text, at + text.size()))
-        ++count;
-    return count;
-}
+using test::CountOccurrences;
+using test::SimDevicePath;
 
 class ExternalLibraryTest : public ::testing::Test
 {
@@ -67,19 +57,7 @@ protected:
         return target;
     }
     // The record of the copy at `path` (loaded by the set).
-    static std::string Calls(const std::string& path)
-    {
-        char resolved[PATH_MAX];
-        if (!::realpath(path.c_str(), resolved))
-            return {};
-        void* handle = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
-        if (!handle)
-            return {};
-        auto calls = reinterpret_cast<const char* (*)()>(::dlsym(handle, "OrviaSimDeviceCalls"));
-        std::string text = calls ? calls() : "";
-        ::dlclose(handle);
-        return text;
-    }
+    static std::string Calls(const std::string& path) { return test::SimDeviceCalls(path); }
 
     std::unique_ptr<test::TempDir> m_runtime;
     test::TempDir m_program;
@@ -181,8 +159,8 @@ TEST_F(ExternalLibraryTest, EachVersionNeedsItsExports)
         // One add for a library that loaded; one release for every library
         // whose release export was found, loaded or not.
         const std::string calls = test::readFile(record);
-        EXPECT_EQ(CountCalls(calls, "AddReference"), c.loads ? 1u : 0u) << calls;
-        EXPECT_EQ(CountCalls(calls, "ReleaseReference"), 1u) << calls;
+        EXPECT_EQ(CountOccurrences(calls, "AddReference"), c.loads ? 1u : 0u) << calls;
+        EXPECT_EQ(CountOccurrences(calls, "ReleaseReference"), 1u) << calls;
     }
 }
 
@@ -195,8 +173,8 @@ TEST_F(ExternalLibraryTest, AnOldLibraryReportsDefaultFlagsAndOpensThroughCreate
     EXPECT_EQ(set.GetExternalCompanionOutput(0), -1);
     ASSERT_NE(set.OpenExternalDevice(0, false), nullptr);
     const std::string calls = Calls(path);
-    EXPECT_EQ(CountCalls(calls, "CreateUpstreamDevice 0"), 1u) << calls;
-    EXPECT_EQ(CountCalls(calls, "TransactInterfaceVersion"), 0u);
+    EXPECT_EQ(CountOccurrences(calls, "CreateUpstreamDevice 0"), 1u) << calls;
+    EXPECT_EQ(CountOccurrences(calls, "TransactInterfaceVersion"), 0u);
 }
 
 TEST_F(ExternalLibraryTest, ANewLibraryHearsTheHostVersionOnceAndIsReleasedOnceAtUnload)
@@ -207,8 +185,8 @@ TEST_F(ExternalLibraryTest, ANewLibraryHearsTheHostVersionOnceAndIsReleasedOnceA
         ASSERT_EQ(set.GetExternalOutputCount(), 1);
         EXPECT_EQ(set.GetExternalOutputCount(), 1) << "a second question searches nothing";
         const std::string calls = Calls(path);
-        EXPECT_EQ(CountCalls(calls, "AddReference"), 1u);
-        EXPECT_EQ(CountCalls(calls, "TransactInterfaceVersion 14"), 1u);
+        EXPECT_EQ(CountOccurrences(calls, "AddReference"), 1u);
+        EXPECT_EQ(CountOccurrences(calls, "TransactInterfaceVersion 14"), 1u);
     }
     EXPECT_EQ(Calls(path), "") << "unloaded";
 }

@@ -268,31 +268,35 @@ int32_t TagMismatch(const QString& name, uint16_t expected, uint16_t got)
 
 } // namespace
 
-int32_t CFrameBufferExternalCaller::GetPropertyInt(const QString& name, int32_t* value)
+namespace {
+
+// A property read as the kind `as` takes; a value of another kind is E_FAIL.
+template <class Value>
+int32_t ReadTypedProperty(CFrameBufferExternalCaller& caller, const QString& name, Value* value,
+                          bool (*as)(const OrviaDevValue&, Value*), uint16_t tag)
 {
     OrviaDevValue v{};
-    const int32_t hr = GetProperty(name, &v);
+    const int32_t hr = caller.GetProperty(name, &v);
     if (hr < 0)
         return hr;
-    return ExternalValueAsInt(v, value) ? hr : TagMismatch(name, ORVIA_DEV_VT_I4, v.type);
+    return as(v, value) ? hr : TagMismatch(name, tag, v.type);
+}
+
+} // namespace
+
+int32_t CFrameBufferExternalCaller::GetPropertyInt(const QString& name, int32_t* value)
+{
+    return ReadTypedProperty(*this, name, value, &ExternalValueAsInt, ORVIA_DEV_VT_I4);
 }
 
 int32_t CFrameBufferExternalCaller::GetPropertyBool(const QString& name, bool* value)
 {
-    OrviaDevValue v{};
-    const int32_t hr = GetProperty(name, &v);
-    if (hr < 0)
-        return hr;
-    return ExternalValueAsBool(v, value) ? hr : TagMismatch(name, ORVIA_DEV_VT_BOOL, v.type);
+    return ReadTypedProperty(*this, name, value, &ExternalValueAsBool, ORVIA_DEV_VT_BOOL);
 }
 
 int32_t CFrameBufferExternalCaller::GetPropertyText(const QString& name, QString* value)
 {
-    OrviaDevValue v{};
-    const int32_t hr = GetProperty(name, &v);
-    if (hr < 0)
-        return hr;
-    return ExternalValueAsText(v, value) ? hr : TagMismatch(name, ORVIA_DEV_VT_BSTR, v.type);
+    return ReadTypedProperty(*this, name, value, &ExternalValueAsText, ORVIA_DEV_VT_BSTR);
 }
 
 int32_t CFrameBufferExternalCaller::SetPropertyInt(const QString& name, int32_t value)
