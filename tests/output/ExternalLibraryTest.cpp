@@ -4,7 +4,9 @@
 // reservations of opened outputs, the streaming inputs, the version gates of
 // a device and the faults a library can show.
 
+#include "output/TextureSourceList.h"
 #include "output/external/ExternalLibrarySet.h"
+#include "output/external/ExternalStreamingInputs.h"
 #include "output/external/FrameBufferExternalCaller.h"
 #include "output/external/FrameBufferExternalLibrary.h"
 #include "output/external/StreamingVideoCaller.h"
@@ -322,6 +324,43 @@ TEST_F(ExternalLibraryTest, DeviceOperationsFollowTheLibrarysVersion)
         }
         device->Close();
     }
+}
+
+TEST_F(ExternalLibraryTest, TheLibrariesLiveInputsAreEveryOutputsSourcesAndGoBeforeTheLibraries)
+{
+    const std::string record = m_program.file("live.calls");
+    Add("live.so", "outputs=1\nstreams=2\nrecord=" + record + "\n");
+    CExternalLibrarySet set(m_plugins);
+    CTextureSourceList first;
+    CTextureSourceList second;
+    CExternalStreamingInputs inputs(set, [&](int32_t number) -> CTextureSourceList* {
+        return number == 1 ? &first : (number == 2 ? &second : nullptr);
+    });
+    EXPECT_EQ(inputs.AttachInputs(1), 2);
+    EXPECT_EQ(inputs.AttachInputs(2), 2);
+    EXPECT_EQ(inputs.AttachInputs(3), 0) << "no such output";
+    EXPECT_NE(first.FindByName(QStringLiteral("Live 2")), nullptr);
+    EXPECT_NE(second.FindByDefaultName(QStringLiteral("Capture Stream 1")), nullptr);
+    // A play's steps reach the streams of that output's sources.
+    inputs.StartInputs(1);
+    inputs.BeginFrame(1);
+    inputs.EndFrame(1);
+    inputs.StopInputs(1);
+    std::string calls = test::readFile(record);
+    EXPECT_EQ(CountOccurrences(calls, "Stream BeginUse"), 2u);
+    EXPECT_EQ(CountOccurrences(calls, "Stream LockFrame"), 2u);
+    EXPECT_EQ(CountOccurrences(calls, "Stream UnlockFrame"), 2u);
+    EXPECT_EQ(CountOccurrences(calls, "Stream EndUse"), 2u);
+    inputs.DetachInputs(2);
+    EXPECT_EQ(second.GetCount(), 0u);
+    // Unloading takes the sources out of every output first: each stream is
+    // detached before its library is released.
+    set.UnloadExternalLibraries();
+    EXPECT_EQ(first.GetCount(), 0u);
+    calls = test::readFile(record);
+    const size_t lastDetach = calls.rfind("Stream Detach");
+    ASSERT_NE(lastDetach, std::string::npos);
+    EXPECT_LT(lastDetach, calls.rfind("ReleaseReference"));
 }
 
 // ---- faults of a library ----
