@@ -41,7 +41,6 @@ protected:
     {
         ::chmod(m_runtime.path().c_str(), 0700);
         ::setenv("XDG_RUNTIME_DIR", m_runtime.path().c_str(), 1);
-        ::setenv("ORVIA_IPC_NAMESPACE", ("extfb" + std::to_string(::getpid())).c_str(), 1);
         m_plugins = m_program.path() + "/Plugins";
         std::filesystem::create_directories(m_plugins);
         ::chmod(m_plugins.c_str(), 0755);
