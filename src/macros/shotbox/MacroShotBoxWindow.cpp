@@ -20,6 +20,11 @@ CMacroShotBoxWindow::~CMacroShotBoxWindow()
     DestroyShotBox();
 }
 
+void CMacroShotBoxWindow::SetFrameArea(QMdiArea* area)
+{
+    m_area = area;
+}
+
 CMacroShotBox* CMacroShotBoxWindow::ShotBox() const
 {
     return m_frame ? dynamic_cast<CMacroShotBox*>(m_frame->widget()) : nullptr;

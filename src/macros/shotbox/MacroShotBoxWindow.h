@@ -28,7 +28,7 @@ public:
     CMacroShotBoxWindow& operator=(const CMacroShotBoxWindow&) = delete;
 
     // Where the window goes; null: a window of its own, never shown.
-    void SetFrameArea(QMdiArea* area) { m_area = area; }
+    void SetFrameArea(QMdiArea* area);
     // Makes the shot box (hidden) and registers every open macro document
     // with its catalogue: 0, or kMacroOutOfMemory when it cannot be made.
     int32_t CreateShotBox();
