@@ -905,6 +905,8 @@ void COrviaApp::StartPlaylists()
     orvia::InstallService<orvia::IPlaylistWaits>(&m_playlists->WindowLink());
     orvia::InstallService<orvia::playlist::CPlayListTheme>(&m_playlists->Theme());
     orvia::InstallService<orvia::automation::IPlaylistTheme>(&m_playlists->Theme());
+    // The root object's OpenPlaylist, ActivePlaylist, CreatePlaylist and CreateCustomPlaylist.
+    orvia::InstallService<orvia::automation::IPlaylistDocuments>(&m_playlists->Documents());
 }
 
 // Fresh profiles show the three docking windows; otherwise each shows when

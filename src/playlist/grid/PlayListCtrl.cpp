@@ -29,7 +29,9 @@ void ShowGpiConflict(int32_t gpi, int32_t line)
 } // namespace
 
 CPlayListCtrl::CPlayListCtrl(std::vector<ColumnInfo> columns, QWidget* parent)
-    : QAbstractScrollArea(parent), m_body(std::move(columns))
+    : QAbstractScrollArea(parent),
+      m_body(std::move(columns)),
+      m_flasher([this] { viewport()->update(); }, [this](int32_t line) { return m_body.Line(line) != nullptr; })
 {
     m_buttons.assign(static_cast<std::size_t>(m_body.ColumnCount()), nullptr);
     setFocusPolicy(Qt::StrongFocus);
@@ -41,6 +43,15 @@ CPlayListCtrl::CPlayListCtrl(std::vector<ColumnInfo> columns, QWidget* parent)
         return gpis && gpis->IsAssignedToGlobalAction(gpi);
     };
     m_body.onGpiConflict = ShowGpiConflict;
+}
+
+void CPlayListCtrl::SetOwner(Owner owner)
+{
+    m_owner = std::move(owner);
+    m_undo.SetNotify([this](bool pushed) {
+        if (m_owner.undoStep)
+            m_owner.undoStep(pushed);
+    });
 }
 
 CPlayListCtrl::~CPlayListCtrl()
@@ -72,6 +83,8 @@ void CPlayListCtrl::Initialise(bool defaultLines)
 {
     if (defaultLines && m_body.LineCount() == 0)
         m_body.InsertDefaultLines(CPlayListBody::kDefaultLineCount);
+    m_groups.Reset(m_body.LineCount());
+    RefreshGroupMarks();
     UpdateScrollRange();
     SetCursor(0, 0);
     RedrawCursor();
@@ -265,10 +278,23 @@ void CPlayListCtrl::SetCell(int32_t row, int32_t field, const std::string& text)
     CPlayListLine* line = m_body.Line(row);
     if (!line || !line->Field(field) || line->Text(field) == text)
         return;
-    if (m_owner.undoStep)
-        m_owner.undoStep(true);
+    SetCellQuiet(row, field, text);
+    ReportCell(row, field);
+}
+
+void CPlayListCtrl::SetCellQuiet(int32_t row, int32_t field, const std::string& text)
+{
+    const auto held = LockLines();
+    CPlayListLine* line = m_body.Line(row);
+    if (!line || !line->Field(field) || line->Text(field) == text)
+        return;
+    m_undo.PushFieldChange(line->Text(field), line->IsEnabled(field), row, field);
     line->SetFieldText(field, text);
     RepaintRow(row);
+}
+
+void CPlayListCtrl::ReportCell(int32_t row, int32_t field)
+{
     const ColumnInfo* column = m_body.Column(field);
     if (column && column->changeReported && m_owner.cellChanged)
         m_owner.cellChanged(row, field);

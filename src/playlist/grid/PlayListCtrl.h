@@ -20,8 +20,18 @@
 // The owner (the panel) hears of cursor moves, changed cells of reported
 // columns, and each undoable change (the view counts them for the
 // document's modified flag).
+//
+// Commands (the context menu "Play List Popup" and its keys): Undo, Cut,
+// Copy, Paste, Delete, Insert, Apply and Swap, recorded on the grid's undo
+// stack (PlayListCtrlCommands.cpp); the panel adds Add Offset, Effect
+// Properties and Set As Default. Automation flashes lines
+// (PlayListFlasher.h) and replaces the lines from a table
+// (PlayListCtrlUpdate.cpp).
 
+#include "playlist/grid/PlayListFlasher.h"
+#include "playlist/grid/PlayListUndoStack.h"
 #include "playlist/lines/PlayListBody.h"
+#include "playlist/lines/PlayListGroupManager.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -30,10 +40,16 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CArchive;
+class QMenu;
+
+namespace orvia {
+class Variant;
+}
 
 namespace orvia::playlist {
 
@@ -63,12 +79,20 @@ public:
         // Rows kept above the current line when it is scrolled to, of a
         // page's rows (none: half a page).
         std::function<int32_t(int32_t pageRows)> scrollRows;
+        // A line was deleted (the panel tells its executor).
+        std::function<void(int32_t row)> lineRemoved;
+        // Whether the playlist's executor runs.
+        std::function<bool()> isRunning;
+        // The panel's enabling of a menu item; empty: the grid's own.
+        std::function<std::optional<bool>(uint32_t id)> commandEnabled;
+        // A menu command; false: the grid runs it.
+        std::function<bool(uint32_t id)> command;
     };
 
     CPlayListCtrl(std::vector<ColumnInfo> columns, QWidget* parent);
     ~CPlayListCtrl() override;
 
-    void SetOwner(Owner owner) { m_owner = std::move(owner); }
+    void SetOwner(Owner owner);
     // The lock a playlist's executor reads the lines under: the grid
     // takes it while it changes them.
     void SetLineLock(std::recursive_mutex* lock) { m_lineLock = lock; }
@@ -135,6 +159,48 @@ public:
     void Copy();
     void Paste();
 
+    // ---- commands (PlayListCtrlCommands.cpp) ----
+    // Runs a menu command; false for an id the grid does not take.
+    bool OnCommand(uint32_t id);
+    // Whether a menu item is enabled; empty for an id left as it is.
+    std::optional<bool> CommandEnabled(uint32_t id) const;
+    // The "Play List Popup" menu, each item enabled by the owner or the grid.
+    std::unique_ptr<QMenu> MakeContextMenu();
+    void Insert();
+    void DeleteCommand();
+    void DeleteLine(int32_t row, bool undoable);
+    // Automation's delete: no undo; a running playlist's current line
+    // follows when the row lay above it.
+    void DeleteLineForAutomation(int32_t row);
+    void Swap();
+    void Apply();
+    void Cut();
+    void Undo();
+    // Every cell its column's default (automation's DeleteAll).
+    void ResetAllLines();
+    // Every cell empty, flashing stopped (automation's AddField).
+    void ClearAllLines();
+    // An undoable cell change without the report to the owner.
+    void SetCellQuiet(int32_t row, int32_t field, const std::string& text);
+    CPlayListUndoStack& UndoStack() { return m_undo; }
+    CPlayListGroupManager& Groups() { return m_groups; }
+    bool IsUndoing() const { return m_undoing; }
+    void RefreshGroupMarks();
+
+    // ---- flashing ----
+    CPlayListFlasher& Flasher() { return m_flasher; }
+    void Flash(int32_t line, int32_t onMs, int32_t offMs, uint32_t colour, int32_t durationMs);
+
+    // ---- table updates (PlayListCtrlUpdate.cpp) ----
+    // The lines from a table of column names and rows; two empty values
+    // clear what the last table wrote. Returns 0.
+    intptr_t ExternalUpdate(const Variant* names, const Variant* rows);
+    int32_t ExternalRowCount() const { return m_externalRows; }
+    // A plain set of the field a column name names: a header text (letter
+    // case aside), else "FILE NAME", "PARAMETER", "CONTROL", "SPEED",
+    // "CHANNEL", "EFFECT"; false for any other name.
+    bool SetFieldByName(int32_t row, const QString& name, const std::string& text);
+
     // ---- file ----
     void Serialize(CArchive& ar, bool oldFormat);
 
@@ -149,6 +215,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -173,6 +240,12 @@ private:
     void PaintRow(QPainter& painter, int32_t row, const QRect& item);
     void NotifyCursor();
     void CellClick(const QPoint& point, Qt::KeyboardModifiers modifiers);
+    void ResetLineReporting(int32_t row);
+    void RecordLineCells(int32_t row);
+    void InsertEmptyLine(int32_t row, bool undoable);
+    void UndoItem(const PlaylistUndoItem& item);
+    void ReportCell(int32_t row, int32_t field);
+    bool KeyCommand(QKeyEvent* event);
 
     // The lines under the lock (none without an executor's panel).
     std::unique_lock<std::recursive_mutex> LockLines() const;
@@ -194,6 +267,11 @@ private:
     // The transition parameters of the last copy's first line with any.
     std::unique_ptr<CCutEffectParams> m_copiedIn;
     std::unique_ptr<CCutEffectParams> m_copiedOut;
+    CPlayListUndoStack m_undo;
+    CPlayListGroupManager m_groups;
+    bool m_undoing = false;
+    int32_t m_externalRows = 0;
+    CPlayListFlasher m_flasher;
 };
 
 } // namespace orvia::playlist

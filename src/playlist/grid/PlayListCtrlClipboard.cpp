@@ -12,16 +12,6 @@
 
 namespace orvia::playlist {
 
-namespace {
-
-// The private form's MIME name: the registered format's name kept.
-QString PlayListMimeType()
-{
-    return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(kPlayListClipboardFormat));
-}
-
-} // namespace
-
 void CPlayListCtrl::Copy()
 {
     m_copiedIn.reset();
@@ -46,6 +36,7 @@ void CPlayListCtrl::Paste()
     if (!data || m_anchorRow < 0)
         return;
     if (data->hasFormat(PlayListMimeType())) {
+        m_undo.BeginUndoGroup();
         for (const PastedCell& cell : ParseClipboardRecords(data->data(PlayListMimeType()), m_body.ColumnCount())) {
             const int32_t row = m_anchorRow + cell.row;
             CPlayListLine* line = m_body.Line(row);
@@ -88,7 +79,8 @@ void CPlayListCtrl::Serialize(CArchive& ar, bool oldFormat)
         CPlayListCtrl* grid;
         ~AfterLoad()
         {
-            grid->m_body.RefreshGroupMarks();
+            grid->m_groups.Reset(grid->m_body.LineCount());
+            grid->RefreshGroupMarks();
             grid->UpdateScrollRange();
             grid->m_currentLine = 0;
             grid->SetCursor(0, 0);

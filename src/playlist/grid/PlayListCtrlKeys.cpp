@@ -1,6 +1,7 @@
 // The grid's keys: column and row moves of the edit cursor, moves of the
 // current line, typed choices.
 
+#include "document/commands/CommandIds.h"
 #include "playlist/grid/PlayListCtrl.h"
 
 #include <QKeyEvent>
@@ -145,16 +146,55 @@ bool CPlayListCtrl::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QS
     return true;
 }
 
+bool CPlayListCtrl::KeyCommand(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    uint32_t id = 0;
+    switch (event->key()) {
+    case Qt::Key_Z:
+        id = ctrl ? cmd::ID_PLAYLIST_UNDO : 0;
+        break;
+    case Qt::Key_X:
+        id = ctrl ? cmd::ID_PLAYLIST_CUT : 0;
+        break;
+    case Qt::Key_C:
+        id = ctrl ? cmd::ID_PLAYLIST_COPY : 0;
+        break;
+    case Qt::Key_V:
+        id = ctrl ? cmd::ID_PLAYLIST_PASTE : 0;
+        break;
+    case Qt::Key_A:
+        id = ctrl ? cmd::ID_PLAYLIST_APPLY : 0;
+        break;
+    case Qt::Key_0:
+        id = ctrl ? cmd::ID_PLAYLIST_ADD_OFFSET : 0;
+        break;
+    case Qt::Key_Delete:
+        id = cmd::ID_PLAYLIST_DELETE;
+        break;
+    case Qt::Key_Insert:
+        id = cmd::ID_PLAYLIST_INSERT;
+        break;
+    default:
+        break;
+    }
+    if (id == 0)
+        return false;
+    // A key runs its command only while the menu item would be enabled.
+    std::optional<bool> enabled = m_owner.commandEnabled ? m_owner.commandEnabled(id) : std::nullopt;
+    if (!enabled)
+        enabled = CommandEnabled(id);
+    if (enabled && !*enabled)
+        return true;
+    if (!m_owner.command || !m_owner.command(id))
+        OnCommand(id);
+    return true;
+}
+
 void CPlayListCtrl::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Copy)) {
-        Copy();
+    if (KeyCommand(event))
         return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        Paste();
-        return;
-    }
     if (!HandleKey(event->key(), event->modifiers(), event->text()))
         QAbstractScrollArea::keyPressEvent(event);
 }

@@ -77,6 +77,12 @@ void CPlayListCtrl::PaintRow(QPainter& painter, int32_t row, const QRect& item)
             back = colours::kSelectedBack;
             fore = colours::kSelectedText;
         }
+        if (column.fieldIndex == field::kLine && m_flasher.IsFlashOn(row)) {
+            // A COLORREF: red in the low byte.
+            const uint32_t colour = m_flasher.FlashColour(row);
+            back = QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                          static_cast<int>((colour >> 16) & 0xFF));
+        }
         painter.fillRect(rect, back);
         painter.setPen(fore);
         const Qt::Alignment align = column.fieldIndex == field::kLine || column.fieldIndex == field::kFileName

@@ -38,6 +38,21 @@ CPlayListLine& CPlayListBody::AppendLine()
     return line;
 }
 
+void CPlayListBody::MoveLine(int32_t from, int32_t to)
+{
+    if (!Line(from) || !Line(to) || from == to)
+        return;
+    std::unique_ptr<CPlayListLine> moved = std::move(m_lines[static_cast<std::size_t>(from)]);
+    m_lines.erase(m_lines.begin() + from);
+    m_lines.insert(m_lines.begin() + to, std::move(moved));
+}
+
+void CPlayListBody::SwapLines(int32_t a, int32_t b)
+{
+    if (Line(a) && Line(b))
+        std::swap(m_lines[static_cast<std::size_t>(a)], m_lines[static_cast<std::size_t>(b)]);
+}
+
 void CPlayListBody::ClearLines()
 {
     m_lines.clear();

@@ -53,6 +53,9 @@ public:
     CPlayListLine* Line(int32_t row);
     const CPlayListLine* Line(int32_t row) const;
     CPlayListLine& AppendLine();
+    // Moves the line at `from` to `to` (the lines between shift by one).
+    void MoveLine(int32_t from, int32_t to);
+    void SwapLines(int32_t a, int32_t b);
     void ClearLines();
     // `count` fresh lines, each with its Speed disabled.
     void InsertDefaultLines(int32_t count);

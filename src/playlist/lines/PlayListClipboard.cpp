@@ -121,4 +121,9 @@ std::vector<std::string> SplitClipboardText(const QByteArray& data)
     return pieces;
 }
 
+QString PlayListMimeType()
+{
+    return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(kPlayListClipboardFormat));
+}
+
 } // namespace orvia::playlist

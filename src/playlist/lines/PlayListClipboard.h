@@ -26,6 +26,9 @@ namespace orvia::playlist {
 // The registered name of the private form.
 inline constexpr const char* kPlayListClipboardFormat = "CPlayListFormat";
 
+// The private form's MIME name: the registered format's name kept.
+QString PlayListMimeType();
+
 struct PastedCell
 {
     int32_t row = 0;     // relative to the anchor row

@@ -29,11 +29,10 @@ constexpr int kToolGap = 6;
 constexpr int kCheckWidth = 120;
 constexpr int kTransportWidth = 84;
 
-std::vector<ColumnInfo> PanelColumns()
+std::vector<ColumnInfo> PanelColumns(const std::string& columnSetup)
 {
     std::vector<ColumnInfo> columns = StandardColumns(UsableChannelCount());
-    // Playlist views take no column set-up of their own yet.
-    ApplyColumnSetup(columns, std::string());
+    ApplyColumnSetup(columns, columnSetup);
     return columns;
 }
 
@@ -50,9 +49,9 @@ CPlayListDialog::Data::Data(CPlayListDialog& owner)
 {
 }
 
-CPlayListDialog::CPlayListDialog(QWidget* parent) : QWidget(parent)
+CPlayListDialog::CPlayListDialog(QWidget* parent, const std::string& columnSetup) : QWidget(parent)
 {
-    m_grid = new CPlayListCtrl(PanelColumns(), this);
+    m_grid = new CPlayListCtrl(PanelColumns(columnSetup), this);
     m_buttons.assign(static_cast<std::size_t>(m_grid->Body().ColumnCount()), nullptr);
     for (const ColumnInfo& column : m_grid->Body().Columns()) {
         if (!column.visible)

@@ -47,7 +47,9 @@ public:
     static constexpr int kMarkerWidth = 14;
     static constexpr int kToolsHeight = 26;
 
-    explicit CPlayListDialog(QWidget* parent);
+    // `columnSetup`: the custom-column set-up of the playlist's template
+    // ("C:", "H:" and "S:" items).
+    explicit CPlayListDialog(QWidget* parent, const std::string& columnSetup = std::string());
     ~CPlayListDialog() override;
 
     CPlayListCtrl* Grid() const { return m_grid; }
@@ -93,6 +95,13 @@ public:
     void SetModifyLock();
     void ClearModifyLock();
     bool CanModifyLine(int32_t operation, int32_t line) const;
+    // The row after the last filled one (Control, Effect or File Name),
+    // where automation adds a line.
+    int32_t NextFreeRow() const;
+    // Every text of every line emptied (automation's AddField).
+    void ClearAllLineTexts();
+    // Whether the cue clip was cued for the loaded take.
+    bool IsClipCued() const;
     PlayListRunState& RunState() const;
     ReceiverRef Receiver() const;
     // Whether a key press (set-1 scan code and modifiers) is the take key.

@@ -344,6 +344,26 @@ bool CPlayListDialog::CanModifyLine(int32_t operation, int32_t line) const
     return keyWait && line != -1 && line != m_airLine && line != m_grid->CurrentLine();
 }
 
+int32_t CPlayListDialog::NextFreeRow() const
+{
+    const CPlayListBody& body = m_grid->Body();
+    for (int32_t row = body.LineCount() - 1; row >= 0; --row) {
+        if (body.Line(row)->IsFilled())
+            return row + 1;
+    }
+    return 0;
+}
+
+void CPlayListDialog::ClearAllLineTexts()
+{
+    m_grid->ClearAllLines();
+}
+
+bool CPlayListDialog::IsClipCued() const
+{
+    return m_data->state->clipCued.load();
+}
+
 bool CPlayListDialog::IsTakeKey(uint16_t scanCode, bool ctrl, bool alt, bool shift) const
 {
     const CPlayListSettings& settings = m_data->settings;

@@ -12,6 +12,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "playlist/file/PlayListFileLayers.h"
+#include "playlist/objects/PlayListDocObject.h"
 #include "playlist/view/PlayListView.h"
 
 #include <QFile>
@@ -42,9 +43,29 @@ QString LineText(int16_t take, int16_t air)
 
 } // namespace
 
-CPlayListDoc::CPlayListDoc() = default;
+CPlayListDoc::CPlayListDoc() : m_object(new CPlayListDocObject(this)) {}
 
-CPlayListDoc::~CPlayListDoc() = default;
+CPlayListDoc::~CPlayListDoc()
+{
+    // Clients that still hold the object find it detached.
+    m_object->Detach();
+    m_object->Release();
+}
+
+CDispatchObject* CPlayListDoc::AutomationObject() const
+{
+    return m_object;
+}
+
+void CPlayListDoc::AddReference()
+{
+    m_object->AddRef();
+}
+
+int32_t CPlayListDoc::References() const
+{
+    return static_cast<int32_t>(m_object->RefCount());
+}
 
 void CPlayListDoc::SetTitle(const QString& text)
 {
@@ -198,13 +219,13 @@ bool CPlayListDoc::OnSaveDocument(const QString& path, QString* error)
 
 void CPlayListDoc::ReleaseReference()
 {
-    if (m_references > 1)
-        --m_references;
+    if (m_object->RefCount() > 1)
+        m_object->Release();
 }
 
 bool CPlayListDoc::CanCloseFrame(QMdiSubWindow* frame)
 {
-    if (m_references < 2)
+    if (References() < 2)
         return true;
     if (frame)
         frame->showMinimized();

@@ -24,8 +24,13 @@
 class CArchive;
 class QMdiSubWindow;
 
+namespace orvia {
+class CDispatchObject;
+}
+
 namespace orvia::playlist {
 
+class CPlayListDocObject;
 class CPlayListView;
 
 class CPlayListDoc
@@ -88,11 +93,23 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
 
+    // ---- automation ----
+    // The document's automation object (the document keeps its own reference).
+    CDispatchObject* AutomationObject() const;
+    // The row AddField writes next, the cue row whose take a rewrite keeps
+    // (-1 none, -2 switched off) and that row's File Name at the rewrite's start.
+    int32_t addFieldRow = 0;
+    // The name a custom playlist is found by (CreateCustomPlaylist).
+    QString moniker;
+    int32_t cueRowMark = -1;
+    QString cueRowFileName;
+
     // ---- closing ----
-    // The automation clients that hold the document (1: the program alone).
-    void AddReference() { ++m_references; }
+    // The automation clients that hold the document (1: the program alone):
+    // the references of its automation object.
+    void AddReference();
     void ReleaseReference();
-    int32_t References() const { return m_references; }
+    int32_t References() const;
     // While a client holds the document its frame is minimised, not closed.
     bool CanCloseFrame(QMdiSubWindow* frame);
     // Asks whether a modified playlist is saved; an unnamed one goes into
@@ -121,7 +138,7 @@ private:
     QString m_messageFolder;
     QString m_path;
     bool m_modified = false;
-    int32_t m_references = 1;
+    CPlayListDocObject* m_object = nullptr;
 };
 
 } // namespace orvia::playlist

@@ -16,9 +16,10 @@ constexpr int kPanelHeight = 420;
 
 } // namespace
 
-CPlayListView::CPlayListView(CPlayListDoc& document, QWidget* parent) : QWidget(parent), m_document(document)
+CPlayListView::CPlayListView(CPlayListDoc& document, QWidget* parent, const std::string& columnSetup)
+    : QWidget(parent), m_document(document)
 {
-    m_panel = new CPlayListDialog(this);
+    m_panel = new CPlayListDialog(this, columnSetup);
     resize(kPanelWidth, kPanelHeight);
     m_document.AttachView(this);
 }

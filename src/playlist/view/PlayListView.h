@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
 class CArchive;
 
@@ -20,7 +21,7 @@ class CPlayListDoc;
 class CPlayListView : public QWidget
 {
 public:
-    CPlayListView(CPlayListDoc& document, QWidget* parent = nullptr);
+    CPlayListView(CPlayListDoc& document, QWidget* parent = nullptr, const std::string& columnSetup = std::string());
     ~CPlayListView() override;
 
     CPlayListDoc& GetDocument() const { return m_document; }

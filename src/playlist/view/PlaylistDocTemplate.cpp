@@ -88,7 +88,7 @@ bool CPlaylistDocTemplate::ClosePlayList()
     return true;
 }
 
-CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title)
+CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title, const std::string& columnSetup)
 {
     QMdiArea* area = FrameArea();
     if (!area) {
@@ -99,7 +99,7 @@ CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title)
         return nullptr;
     m_document = std::make_unique<CPlayListDoc>();
     auto* frame = new CPlayListFrame([this](CPlayListFrame* closing) { return MayCloseFrame(closing); });
-    auto* view = new CPlayListView(*m_document);
+    auto* view = new CPlayListView(*m_document, nullptr, columnSetup);
     frame->setWidget(view);
     area->addSubWindow(frame);
     m_frame = frame;
@@ -144,6 +144,18 @@ CPlayListDoc* CPlaylistDocTemplate::NewPlayList()
     if (!document)
         return nullptr;
     document->OnNewDocument(document->Caption());
+    document->GetView()->OnInitialUpdate();
+    PlaceFrame();
+    return document;
+}
+
+CPlayListDoc* CPlaylistDocTemplate::NewCustomPlayList(const std::string& columnSetup, const QString& moniker)
+{
+    CPlayListDoc* document = MakeDocument(moniker, columnSetup);
+    if (!document)
+        return nullptr;
+    document->OnNewDocument(moniker);
+    document->moniker = moniker;
     document->GetView()->OnInitialUpdate();
     PlaceFrame();
     return document;

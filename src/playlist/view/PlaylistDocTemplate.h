@@ -11,6 +11,7 @@
 // executor runs.
 
 #include "playlist/settings/PlayListTheme.h"
+#include "playlist/view/PlaylistDocuments.h"
 #include "playlist/view/PlaylistWindowLink.h"
 #include "ui/ports/PlaylistWindows.h"
 
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,10 @@ public:
     // (cancelled, or held by an automation client).
     bool ClosePlayList();
 
+    // A new playlist whose columns follow `columnSetup`, titled and named
+    // `moniker`; null as NewPlayList.
+    CPlayListDoc* NewCustomPlayList(const std::string& columnSetup, const QString& moniker);
+
     CPlayListDoc* Document() const { return m_document.get(); }
     CPlayListView* View() const;
     // The open playlist's panel once its view has started; null otherwise.
@@ -64,6 +70,8 @@ public:
     // it, and the look all playlists share (both installed as services).
     CPlaylistWindowLink& WindowLink() { return m_windowLink; }
     CPlayListTheme& Theme() { return m_theme; }
+    // The playlists as the root automation object reaches them (a service).
+    CPlaylistDocuments& Documents() { return m_documents; }
     QMdiSubWindow* Frame() const;
 
     // ui::IPlaylistWindows
@@ -72,7 +80,7 @@ public:
     bool RunningLine(QString* text) override;
 
 private:
-    CPlayListDoc* MakeDocument(const QString& title);
+    CPlayListDoc* MakeDocument(const QString& title, const std::string& columnSetup = std::string());
     bool MayCloseFrame(CPlayListFrame* frame);
     void PlaceFrame();
     QMdiArea* FrameArea() const;
@@ -90,6 +98,7 @@ private:
     int32_t m_untitled = 0;
     CPlaylistWindowLink m_windowLink{[this] { return Panel(); }};
     CPlayListTheme m_theme;
+    CPlaylistDocuments m_documents{*this};
     QObject m_frameWatch;
 };
 
