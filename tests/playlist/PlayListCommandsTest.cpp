@@ -169,12 +169,14 @@ TEST_F(PlayListCommands, TheMenuEnablesItsItemsByTheSelection)
 
 TEST_F(PlayListCommands, UndoCountsForTheModifiedFlag)
 {
-    grid().SetCell(0, field::kFileName, "1");
-    grid().SetCell(0, field::kFileName, "2");
+    grid().UndoStack().BeginUndoGroup();
+    grid().SetCell(0, field::kSpeed, "1");
+    grid().UndoStack().BeginUndoGroup();
+    grid().SetCell(0, field::kSpeed, "2");
     EXPECT_EQ(m_undo, 2);
     grid().Undo();
-    EXPECT_EQ(m_undo, 0);
-    EXPECT_EQ(File(0), "");
+    EXPECT_EQ(m_undo, 1) << "one step taken back";
+    EXPECT_EQ(grid().Body().Line(0)->Text(field::kSpeed), "1");
 }
 
 TEST(PlayListGroups, InsertAtAGroupsFirstLineMakesAOneLineGroup)

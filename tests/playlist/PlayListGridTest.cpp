@@ -230,12 +230,14 @@ TEST_F(PlayListGrid, ATextCellIsEditedInPlaceAndEnterGoesDown)
     QTest::keyClicks(editor, QStringLiteral("42"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(grid()->Body().Line(1)->Text(field::kFileName), "Ünïcode 42") << "cells hold UTF-8";
-    EXPECT_EQ(m_undo, 1);
+    // The File Name and the defaults a named line takes: Control "Delay" and its Parameter.
+    EXPECT_EQ(m_undo, 3);
+    EXPECT_EQ(grid()->Body().Line(1)->Text(field::kControl), "Delay");
     ASSERT_NE(grid()->Editor(), nullptr);
     EXPECT_EQ(grid()->Editor()->Row(), 2);
     QTest::keyClick(grid()->Editor(), Qt::Key_Escape);
     EXPECT_EQ(grid()->Editor(), nullptr);
-    EXPECT_EQ(m_undo, 1) << "Escape changes nothing";
+    EXPECT_EQ(m_undo, 3) << "Escape changes nothing";
 }
 
 TEST_F(PlayListGrid, CopiedCellsPasteAtTheCursor)

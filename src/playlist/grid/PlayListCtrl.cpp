@@ -4,6 +4,9 @@
 #include "platform/services/ServiceSlot.h"
 #include "playlist/grid/PlayListButton.h"
 #include "playlist/grid/PlayListPopupEdit.h"
+#include "playlist/grid/PlayListPopupLoop.h"
+#include "playlist/grid/PlayListPopupNumeric.h"
+#include "playlist/grid/TimeCodeEdit.h"
 #include "playlist/grid/PlayListPreview.h"
 #include "scene/ports/PauseGpi.h"
 
@@ -306,6 +309,7 @@ void CPlayListCtrl::SetChoice(int32_t row, int32_t field, const std::string& val
     CPlayListLine* line = m_body.Line(row);
     if (!line)
         return;
+    m_undo.BeginUndoGroup();
     SetCell(row, field, value);
     if (field == field::kEffect)
         ApplyEffectRule(row);
@@ -403,13 +407,42 @@ void CPlayListCtrl::OpenEditor(int32_t row, int32_t field)
     const QRect cell = CellRect(row, field);
     if (!line || !column || cell.isEmpty())
         return;
-    auto* editor = new CPlayListPopupEdit(this, row, field, viewport());
+    // The cell's own editor (the Control rule sets the Parameter's), else the column's.
+    CellEditor kind = line->Field(field)->editor;
+    if (kind == CellEditor::Column && field == field::kParameter)
+        kind = ParameterEditorFor(line->Text(field::kControl));
+    if (kind == CellEditor::Column)
+        kind = column->editor;
+    CPlayListPopupEdit* editor = nullptr;
+    int maxLength = column->defaultText.empty() ? 0 : static_cast<int>(column->defaultText.size());
+    switch (kind) {
+    case CellEditor::TimeCode: {
+        auto* timeCode = new CTimeCodeEdit(this, row, field, viewport());
+        timeCode->SetLeaveCheck(m_owner.leaveTimeCode);
+        editor = timeCode;
+        maxLength = CTimeCodeEdit::kLength;
+        break;
+    }
+    case CellEditor::Loop:
+        editor = new CPlayListPopupLoop(this, row, field, viewport());
+        maxLength = CPlayListPopupLoop::kLength;
+        break;
+    case CellEditor::Numeric:
+        editor = new CPlayListPopupNumeric(this, row, field, viewport());
+        break;
+    default:
+        editor = new CPlayListPopupEdit(this, row, field, viewport());
+        break;
+    }
     m_editor = editor;
     editor->setGeometry(cell.adjusted(4, 2, -4, -5));
-    if (!column->defaultText.empty())
-        editor->setMaxLength(static_cast<int>(column->defaultText.size()));
-    editor->setText(QString::fromUtf8(line->Text(field)));
-    editor->selectAll();
+    if (maxLength > 0)
+        editor->setMaxLength(maxLength);
+    editor->SetCellText(QString::fromUtf8(line->Text(field)));
+    if (kind == CellEditor::TimeCode || kind == CellEditor::Loop)
+        editor->setCursorPosition(0);
+    else
+        editor->selectAll();
     editor->show();
     editor->setFocus();
 }
@@ -421,6 +454,8 @@ void CPlayListCtrl::EditorDone(int32_t row, int32_t field, const QString& text, 
         m_editor->deleteLater();
         m_editor = nullptr;
     }
+    if (CPlayListLine* line = m_body.Line(row); line && line->Text(field) != text.toUtf8().toStdString())
+        m_undo.BeginUndoGroup();
     SetCell(row, field, text.toUtf8().toStdString());
     switch (next) {
     case CPlayListPopupEdit::kNextRow:

@@ -87,6 +87,8 @@ public:
         std::function<std::optional<bool>(uint32_t id)> commandEnabled;
         // A menu command; false: the grid runs it.
         std::function<bool(uint32_t id)> command;
+        // A time-code editor's text as it is left (the drop-frame warning).
+        std::function<void(const QString& text)> leaveTimeCode;
     };
 
     CPlayListCtrl(std::vector<ColumnInfo> columns, QWidget* parent);

@@ -3,6 +3,9 @@
 #include "playlist/grid/PlayListCtrl.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
 #include <QPalette>
 
 namespace orvia::playlist {
@@ -19,10 +22,52 @@ CPlayListPopupEdit::CPlayListPopupEdit(CPlayListCtrl* grid, int32_t row, int32_t
 
 void CPlayListPopupEdit::Commit(int next)
 {
-    if (m_done)
+    if (m_done || !m_grid)
         return;
     m_done = true;
     m_grid->EditorDone(m_row, m_field, text(), next);
+}
+
+void CPlayListPopupEdit::SetSeparators(std::vector<int> positions, const QString& emptyText)
+{
+    m_separators = std::move(positions);
+    m_emptyText = emptyText;
+}
+
+void CPlayListPopupEdit::SetCellText(const QString& text)
+{
+    setText(text.isEmpty() && !m_emptyText.isEmpty() ? m_emptyText : text);
+}
+
+bool CPlayListPopupEdit::IsLeavingKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPlayListPopupEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    QLineEdit::mousePressEvent(event);
+    // A click on a separator puts the caret after it.
+    const int position = cursorPositionAt(event->position().toPoint());
+    if (std::find(m_separators.begin(), m_separators.end(), position) != m_separators.end())
+        setCursorPosition(position + 1);
+}
+
+void CPlayListPopupEdit::mouseDoubleClickEvent(QMouseEvent*)
+{
 }
 
 bool CPlayListPopupEdit::focusNextPrevChild(bool)
@@ -45,6 +90,8 @@ void CPlayListPopupEdit::keyPressEvent(QKeyEvent* event)
         Commit(kPreviousColumn);
         return;
     case Qt::Key_Escape: {
+        if (!m_grid)
+            return;
         m_done = true;
         CPlayListCtrl* grid = m_grid;
         const int32_t row = m_row;
@@ -55,6 +102,8 @@ void CPlayListPopupEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         CPlayListCtrl* grid = m_grid;
+        if (!grid)
+            return;
         const int key = event->key();
         Commit(kStay);
         grid->HandleKey(key, Qt::NoModifier, QString());

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include <cstdint>
+#include <vector>
 
 namespace orvia::playlist {
 
@@ -22,23 +23,36 @@ public:
     static constexpr int kPreviousColumn = 2;
     static constexpr int kNextColumn = 3;
 
+    // `grid` may be null (a dialog's field): nothing is handed on then.
     CPlayListPopupEdit(CPlayListCtrl* grid, int32_t row, int32_t field, QWidget* parent);
 
     int32_t Row() const { return m_row; }
     int32_t Field() const { return m_field; }
+    CPlayListCtrl* Grid() const { return m_grid; }
     // Hands the text to the grid once; `next` as the grid's EditorDone takes it.
     void Commit(int next);
+    // The cell's text; an empty text of a separated form becomes its empty form.
+    void SetCellText(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    // A form with separators the caret passes over (a click on one lands
+    // after it) and its empty text.
+    void SetSeparators(std::vector<int> positions, const QString& emptyText);
+    // Enter, Tab, Escape, Up and Down: the keys every editor leaves by.
+    static bool IsLeavingKey(const QKeyEvent* event);
 
 private:
     CPlayListCtrl* m_grid;
     int32_t m_row;
     int32_t m_field;
     bool m_done = false;
+    std::vector<int> m_separators;
+    QString m_emptyText;
 };
 
 } // namespace orvia::playlist

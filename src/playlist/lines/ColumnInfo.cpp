@@ -99,4 +99,15 @@ bool ChoiceByTypedCharacter(const ColumnInfo& column, char typed, const std::str
     return false;
 }
 
+CellEditor ParameterEditorFor(const std::string& control)
+{
+    if (control == "Delay" || control == "Timecode")
+        return CellEditor::TimeCode;
+    if (control == "Loop")
+        return CellEditor::Loop;
+    if (control.empty() || control == "End" || control == "Wait For Key" || control == "Skip")
+        return CellEditor::Column;
+    return CellEditor::Numeric;
+}
+
 } // namespace orvia::playlist

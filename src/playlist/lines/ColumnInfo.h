@@ -33,6 +33,7 @@ enum class CellEditor : int32_t {
     Numeric = 0,
     Text = 1,
     TimeCode = 2,
+    Loop = 3,
 };
 
 namespace field {
@@ -67,6 +68,16 @@ struct ColumnInfo
 
     int32_t Width() const { return right - left; }
 };
+
+// The Parameter's editor for a Control: a time code for "Delay" and
+// "Timecode", the loop editor for "Loop", none (Column) for "End",
+// "Wait For Key", "Skip" and an empty Control, a number for any other.
+CellEditor ParameterEditorFor(const std::string& control);
+
+// The Parameter's editor for a Control: a time code for "Delay" and
+// "Timecode", the loop editor for "Loop", none (Column) for "End",
+// "Wait For Key", "Skip" and an empty Control, a number for any other.
+CellEditor ParameterEditorFor(const std::string& control);
 
 // The ten standard columns with their header widths laid out from x 0; the
 // Channel choices are "1" to channelCount (at most 4) and "".

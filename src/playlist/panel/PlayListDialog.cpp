@@ -121,6 +121,15 @@ void CPlayListDialog::Initialise(bool defaultLines, std::function<void(bool made
     owner.scrollRows = [this](int32_t pageRows) { return m_data->settings.ScrollRows(pageRows); };
     owner.focusFrame = [this] { m_grid->setFocus(); };
     owner.undoStep = std::move(undoStep);
+    owner.cellChanged = [this](int32_t row, int32_t field) {
+        if (OnFieldChanged(row, field) != 0)
+            m_grid->viewport()->update();
+    };
+    owner.lineRemoved = [this](int32_t row) { ForwardLineRemoved(row); };
+    owner.isRunning = [this] { return IsExecutorRunning(); };
+    owner.commandEnabled = [this](uint32_t id) { return CommandEnabled(id); };
+    owner.command = [this](uint32_t id) { return OnCommand(id); };
+    owner.leaveTimeCode = [this](const QString& text) { WarnDropFrame(text.toStdString()); };
     m_grid->SetOwner(std::move(owner));
     m_grid->Initialise(defaultLines);
     LayOutColumns();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,25 @@ public:
     bool WaitForTimecode(uint32_t bcd);
     bool CloseWaitDialog();
     bool ReleaseWaitForKey();
+
+    // ---- editing (PlayListDialogEditing.cpp) ----
+    // A changed cell of a reported column: the Control rule, a File Name's
+    // defaults; 1 when the row is to be repainted.
+    int32_t OnFieldChanged(int32_t row, int32_t field);
+    void ApplyLineDefaults(int32_t row);
+    // The menu items the panel decides (Add Offset); empty for the grid's.
+    std::optional<bool> CommandEnabled(uint32_t id) const;
+    // Add Offset and Set As Default; false for the grid's commands.
+    bool OnCommand(uint32_t id);
+    // The selected In, Out and Timecode times moved by an offset, one undo
+    // step; false when no such cell is selected.
+    bool AddTimeCodeOffset(const std::string& offset, bool positive);
+    void SetAsDefaultLine();
+    bool IsDropFrame(const std::string& text) const;
+    bool WarnDropFrame(const std::string& text);
+    // A message file dropped on a line's File Name (its length becomes
+    // the Out Time).
+    bool DropFileOnLine(int32_t row, const QString& path);
 
     // ---- settings (PlayListDialogSettings.cpp) ----
     const CPlayListSettings& Settings() const;
