@@ -5,6 +5,7 @@
 #include "automation/AutomationMember.h"
 #include "platform/log/Logger.h"
 #include "playlist/grid/PlayListCtrl.h"
+#include "playlist/lines/PlayListTableUpdate.h"
 #include "playlist/objects/PlayListDocObject.h"
 #include "playlist/panel/PlayListDialog.h"
 #include "playlist/view/PlayListDoc.h"
@@ -87,22 +88,10 @@ int32_t CPlayListDocObject::AddWithParam(const QString& param, const Variant& co
             }
             const uint32_t text = ColourOf(colour, kFillTextColour);
             const uint32_t back = ColourOf(backColour, kFillBackColour);
-            // Pairs of name CR value LF; a pair without its CR or LF ends them.
-            const QByteArray bytes = param.toUtf8();
-            qsizetype at = 0;
-            while (at < bytes.size()) {
-                const qsizetype cr = bytes.indexOf('\r', at);
-                if (cr < 0)
-                    break;
-                const qsizetype lf = bytes.indexOf('\n', cr + 1);
-                if (lf < 0)
-                    break;
-                const QString name = QString::fromUtf8(bytes.mid(at, cr - at));
-                const std::string value = bytes.mid(cr + 1, lf - cr - 1).toStdString();
+            for (const auto& [name, value] : ParseParamPairs(param.toUtf8())) {
                 panel->Grid()->SetFieldByName(row, name, value);
                 line->textColour = text;
                 line->backColour = back;
-                at = lf + 1;
             }
             panel->ClearModifyLock();
             Repaint();

@@ -5,7 +5,12 @@
 #include "playlist/grid/PlayListCtrl.h"
 #include "playlist/panel/PlayListDialog.h"
 
+#include "core/files/DragStreams.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 namespace orvia::playlist {
 
@@ -20,6 +25,7 @@ CPlayListView::CPlayListView(CPlayListDoc& document, QWidget* parent, const std:
     : QWidget(parent), m_document(document)
 {
     m_panel = new CPlayListDialog(this, columnSetup);
+    setAcceptDrops(true);
     resize(kPanelWidth, kPanelHeight);
     m_document.AttachView(this);
 }
@@ -65,6 +71,49 @@ void CPlayListView::keyPressEvent(QKeyEvent* event)
     }
     if (!m_panel->Grid()->HandleKey(event->key(), event->modifiers(), event->text()))
         QWidget::keyPressEvent(event);
+}
+
+bool CPlayListView::IsOverFileNameColumn(const QPoint& point, int32_t* row) const
+{
+    if (!m_initialised)
+        return false;
+    const CPlayListCtrl* grid = m_panel->Grid();
+    const QPoint inGrid = grid->viewport()->mapFrom(this, point);
+    int32_t field = -1;
+    return grid->HitTest(inGrid, row, &field) && field == field::kFileName;
+}
+
+bool CPlayListView::DropMessages(const QPoint& point, const QByteArray& record)
+{
+    int32_t row = -1;
+    std::vector<std::string> paths;
+    const std::vector<uint8_t> bytes(record.begin(), record.end());
+    if (!IsOverFileNameColumn(point, &row) || !ReadDraggedFiles(bytes, &paths) || paths.empty())
+        return false;
+    return m_panel->DropFileOnLine(row, QString::fromStdString(paths.front()));
+}
+
+void CPlayListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(DraggedFilesMime(kMessageAssetKind)))
+        event->acceptProposedAction();
+}
+
+void CPlayListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    int32_t row = -1;
+    if (event->mimeData()->hasFormat(DraggedFilesMime(kMessageAssetKind))
+        && IsOverFileNameColumn(event->position().toPoint(), &row))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CPlayListView::dropEvent(QDropEvent* event)
+{
+    const QByteArray record = event->mimeData()->data(DraggedFilesMime(kMessageAssetKind));
+    if (DropMessages(event->position().toPoint(), record))
+        event->acceptProposedAction();
 }
 
 } // namespace orvia::playlist

@@ -5,6 +5,10 @@
 // around the panel's, and counts undoable changes for the document's
 // modified flag (made +1, taken back -1; modified while not 0). Ctrl+S
 // saves the playlist (refused for newsroom playlists).
+//
+// It is the drop target of the asset browser's messages: a message file
+// dragged over a line's File Name cell is accepted, and dropped there it
+// becomes the line's message (the panel's DropFileOnLine).
 
 #include <QWidget>
 
@@ -35,6 +39,13 @@ public:
     void SetListOption(int32_t option) { m_listOption = option; }
     void Serialize(CArchive& ar, bool oldFormat);
 
+    // The line whose File Name cell lies under a point of the view; false
+    // elsewhere.
+    bool IsOverFileNameColumn(const QPoint& point, int32_t* row) const;
+    // A drag record of message files dropped at a point; false when it is
+    // not over a File Name or holds no readable file record.
+    bool DropMessages(const QPoint& point, const QByteArray& record);
+
     void CountUndoStep(bool made);
     void ResetUndoCount() { m_undoCount = 0; }
     int32_t UndoCount() const { return m_undoCount; }
@@ -42,6 +53,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CPlayListDoc& m_document;
