@@ -8,9 +8,14 @@
 #include "playlist/grid/PlayListPopupNumeric.h"
 #include "playlist/grid/TimeCodeEdit.h"
 #include "playlist/panel/PlayListDialog.h"
+#include "playlist/view/PlayListDoc.h"
+#include "playlist/view/PlayListView.h"
+#include "core/files/DragStreams.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -181,6 +186,39 @@ TEST_F(PlayListEditors, AnOffsetMovesTheSelectedTimesInOneStep)
     EXPECT_EQ(grid().UndoStack().StepCount(), steps + 1);
     EXPECT_TRUE(m_panel->AddTimeCodeOffset("00:00:05:00", false));
     EXPECT_EQ(line(0).Text(field::kInTime), "00:00:10:00");
+}
+
+TEST(PlayListViewDrop, AMessageDroppedOnAFileNameBecomesTheLinesMessage)
+{
+    orvia::test::WidgetApplication();
+    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::playlist::CPlayListDoc doc;
+    orvia::playlist::CPlayListView view(doc);
+    doc.OnNewDocument(QStringLiteral("Drops"));
+    view.resize(800, 400);
+    view.OnInitialUpdate();
+    view.show();
+    CPlayListCtrl& grid = *view.Panel()->Grid();
+    const QPoint onFileName = grid.viewport()->mapTo(&view, grid.CellRect(2, field::kFileName).center());
+    const QPoint onEffect = grid.viewport()->mapTo(&view, grid.CellRect(2, field::kEffect).center());
+    int32_t hitRow = -1;
+    ASSERT_TRUE(view.IsOverFileNameColumn(onFileName, &hitRow));
+    EXPECT_EQ(hitRow, 2);
+    QMimeData data;
+    data.setData(orvia::DraggedFilesMime(orvia::kMessageAssetKind),
+                 QByteArray(reinterpret_cast<const char*>(orvia::WriteDraggedFiles({"/media/42.orv"}).data()),
+                            static_cast<qsizetype>(orvia::WriteDraggedFiles({"/media/42.orv"}).size())));
+    QDropEvent elsewhere(QPointF(onEffect), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &elsewhere);
+    EXPECT_EQ(grid.Body().Line(2)->Text(field::kFileName), "") << "only the File Name column takes a drop";
+    QDragEnterEvent enter(onFileName, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(onFileName), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+    EXPECT_EQ(grid.Body().Line(2)->Text(field::kFileName), "/media/42.orv");
+    data.setData(orvia::DraggedFilesMime(orvia::kMessageAssetKind), QByteArray("\xff\xff\xff\x7f", 4));
+    EXPECT_FALSE(view.DropMessages(onFileName, data.data(orvia::DraggedFilesMime(orvia::kMessageAssetKind))));
 }
 
 } // namespace playlist_editors_test
