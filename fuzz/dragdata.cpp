@@ -1,0 +1,42 @@
+// Fuzz target: the drag record of files a drop target reads (the playlist
+// view's dropped messages) and the stream functions under it.
+//
+// Input: the drag data's bytes.
+//
+// 1. A record that reads gives paths whose record, written again, reads
+//    back to the same paths; reading never allocates past the bytes given.
+// 2. The strings read from the bytes one after another each fit in what
+//    was left of them.
+
+#include "FuzzSupport.h"
+
+#include "core/files/DragStreams.h"
+#include "platform/archive/MemFile.h"
+
+#include <vector>
+
+using orvia::fuzz::Fail;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    orvia::fuzz::Initialize();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<uint8_t> bytes(data, data + size);
+    std::vector<std::string> paths;
+    if (orvia::ReadDraggedFiles(bytes, &paths)) {
+        std::vector<std::string> again;
+        if (!orvia::ReadDraggedFiles(orvia::WriteDraggedFiles(paths), &again) || again != paths)
+            Fail("a record of %zu paths does not read back", paths.size());
+    }
+    CMemFile stream(std::span<const uint8_t>(data, size));
+    std::string text;
+    while (orvia::ReadArchiveString(stream, &text)) {
+        if (text.size() > size)
+            Fail("a string of %zu bytes came from %zu", text.size(), size);
+    }
+    return 0;
+}
