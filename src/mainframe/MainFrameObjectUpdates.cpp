@@ -12,7 +12,7 @@
 // its mode the field's object takes:
 //   none  the text, as a text window's new text;
 //   B     an image file ("Images" folder), as a 2D image's picture (one on
-//         the canvas through the canvas view); refused with 0x8011 while its
+//         the canvas through the canvas view); refused with 0x8011 (not a command id) while its
 //         message plays;
 //   M     a movie file, through the canvas view's movie update;
 //   T     a 3D template's text, P a texture file (once the file was

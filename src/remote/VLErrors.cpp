@@ -44,7 +44,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {0x41DA, "Macro Error - Invalid Item"},
     {0x41DB, "Macro Error - Invalid File"},
     {0x41DC, "Macro Execution Was Aborted"},
-    {0x8011, "Cannot execute while FB is animating"},
+    {0x8011, "Cannot execute while FB is animating"}, // not a command id
 };
 
 } // namespace

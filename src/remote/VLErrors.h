@@ -38,7 +38,7 @@ inline constexpr int32_t kMacroRecording = 0x41D9;
 inline constexpr int32_t kMacroInvalidItem = 0x41DA;
 inline constexpr int32_t kMacroInvalidFile = 0x41DB;
 inline constexpr int32_t kMacroAborted = 0x41DC;
-inline constexpr int32_t kAnimating = 0x8011;
+inline constexpr int32_t kAnimating = 0x8011; // not a command id
 // The main window (or the frame-buffer manager) is not there.
 inline constexpr int32_t kNoMainWindow = 105;
 

@@ -10,7 +10,7 @@
 //   0x41D2  the movie file did not load
 //   0x41D3  the file name did not resolve, or the bitmap was not taken
 //   0x41D4  no such object, the wrong kind, an empty target, no texture matched
-//   0x8011  a bitmap while the frame buffer plays to its output
+//   0x8011 (not a command id)  a bitmap while the frame buffer plays to its output
 // A file name in square brackets loses them; names are resolved in the
 // main frame's "Movies" or "IMAGES" folder.
 // Two posted messages are served here too: a scene's transition to activate

@@ -92,7 +92,7 @@ constexpr size_t kHiveSubkeysPerList = 500;
 // The security record: full key access (KEY_ALL_ACCESS), inherited by subkeys.
 constexpr uint32_t kHiveKeyAllAccess = 0x000F003Fu;
 constexpr uint8_t kHiveContainerInherit = 0x02;
-constexpr uint16_t kHiveSelfRelativeWithDacl = 0x8004;
+constexpr uint16_t kHiveSelfRelativeWithDacl = 0x8004; // not a command id
 
 uint16_t HiveRead16(const uint8_t* at)
 {

@@ -11,7 +11,7 @@
 // executor runs.
 
 #include "playlist/settings/PlayListTheme.h"
-#include "playlist/view/PlaylistDocuments.h"
+#include "playlist/view/PlaylistDocumentsService.h"
 #include "playlist/view/PlaylistWindowLink.h"
 #include "ui/ports/PlaylistWindows.h"
 

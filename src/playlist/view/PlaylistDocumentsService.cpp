@@ -1,4 +1,4 @@
-#include "playlist/view/PlaylistDocuments.h"
+#include "playlist/view/PlaylistDocumentsService.h"
 
 #include "platform/dispatch/DispatchObject.h"
 #include "playlist/panel/PlayListDialog.h"
