@@ -231,11 +231,11 @@ TEST_F(PlayListFlashing, TwoLinesOnOnePairShareATimer)
     EXPECT_EQ(flasher.TimerCount(), 2u);
     flasher.Flash(1, 0, 0, 0, 0);
     EXPECT_EQ(flasher.TimerCount(), 2u) << "line 2 still blinks";
-    EXPECT_TRUE(flasher.IsFlashing(2));
+    EXPECT_EQ(flasher.FlashColour(2), 0xFF00u);
     flasher.Flash(2, 0, 0, 0, 0);
     EXPECT_EQ(flasher.TimerCount(), 1u) << "the pair's timer stopped with its last line";
     flasher.Flash(42, 200, 100, 0xFF, 0);
-    EXPECT_FALSE(flasher.IsFlashing(42)) << "a line outside the grid";
+    EXPECT_EQ(flasher.FlashColour(42), CPlayListFlasher::kNoFlashColour) << "a line outside the grid";
 }
 
 TEST_F(PlayListFlashing, DurationZeroFlashesUntilStoppedAndOffZeroIsNeverColoured)
@@ -251,8 +251,8 @@ TEST_F(PlayListFlashing, DurationZeroFlashesUntilStoppedAndOffZeroIsNeverColoure
     EXPECT_FALSE(flasher.IsFlashOn(3)) << "off time 0: never shown";
     now += 5000;
     flasher.Tick(1);
-    EXPECT_TRUE(flasher.IsFlashing(1)) << "no duration: until stopped";
-    EXPECT_FALSE(flasher.IsFlashing(2)) << "its 500 ms are over";
+    EXPECT_EQ(flasher.FlashColour(1), 0xFFu) << "no duration: until stopped";
+    
     EXPECT_EQ(flasher.FlashColour(2), CPlayListFlasher::kNoFlashColour);
     flasher.StopAll();
     EXPECT_EQ(flasher.TimerCount(), 0u);

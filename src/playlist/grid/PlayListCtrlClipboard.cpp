@@ -80,6 +80,8 @@ void CPlayListCtrl::Serialize(CArchive& ar, bool oldFormat)
         ~AfterLoad()
         {
             grid->m_groups.Reset(grid->m_body.LineCount());
+            // The steps recorded belong to the lines before the load.
+            grid->m_undo.ClearUndo();
             grid->RefreshGroupMarks();
             grid->UpdateScrollRange();
             grid->m_currentLine = 0;

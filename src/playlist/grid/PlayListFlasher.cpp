@@ -142,12 +142,6 @@ void CPlayListFlasher::ExpireRecords(int64_t now)
     m_expiryRunning = false;
 }
 
-bool CPlayListFlasher::IsFlashing(int32_t line) const
-{
-    std::lock_guard lock(m_flashLock);
-    return m_records.count(line) != 0;
-}
-
 bool CPlayListFlasher::IsFlashOn(int32_t line) const
 {
     std::lock_guard lock(m_flashLock);

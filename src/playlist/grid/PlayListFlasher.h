@@ -44,7 +44,6 @@ public:
     void StopAll();
     bool IsFlashOn(int32_t line) const;
     uint32_t FlashColour(int32_t line) const;
-    bool IsFlashing(int32_t line) const;
 
     // The blink timers running now.
     std::size_t TimerCount() const { return m_timers.size(); }

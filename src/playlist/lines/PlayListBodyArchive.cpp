@@ -3,6 +3,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "playlist/lines/PlayListBody.h"
+#include "playlist/lines/PlayListGroupManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,6 @@ constexpr const char* kTimecodeControl = "Timecode";
 constexpr const char* kGpiControl = "GPI";
 constexpr const char* kGpiInputMark = " - Input";
 constexpr const char* kZeroTimeCode = "00:00:00:00";
-constexpr const char* kEmptyGroupRecord = "0\n";
 constexpr std::size_t kEffectBlockBytes = CPlayListField::kEffectWords * sizeof(uint32_t);
 
 // A text line's "%d", 0 when it holds no number.
@@ -81,7 +81,7 @@ void CPlayListBody::Store(CArchive& ar) const
         if (line->Text(field::kEffect).find('/') != std::string::npos)
             StoreTransitionRecords(ar, *line);
     }
-    ar.WriteString(std::string_view(kEmptyGroupRecord));
+    ar.WriteString(CPlayListGroupManager::StoredRecord());
 }
 
 // One record per side whose name has parameters, so that the reader, which

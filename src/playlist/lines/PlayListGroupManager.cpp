@@ -125,21 +125,6 @@ void CPlayListGroupManager::Renumber()
     }
 }
 
-int32_t CPlayListGroupManager::NextInOrder()
-{
-    while (m_block.iteratorGroup < m_block.groups.size()) {
-        Group& members = m_block.groups[m_block.iteratorGroup];
-        if (m_block.iteratorPosition < members.size()) {
-            const int32_t element = members[m_block.iteratorPosition];
-            members[m_block.iteratorPosition++] = m_block.counter++;
-            return element;
-        }
-        ++m_block.iteratorGroup;
-        m_block.iteratorPosition = 0;
-    }
-    return -1;
-}
-
 std::string CPlayListGroupManager::StoredRecord()
 {
     return "0\n";

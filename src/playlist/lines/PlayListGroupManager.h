@@ -26,9 +26,6 @@ public:
     {
         std::vector<Group> groups;
         int32_t anchor = -1;
-        int32_t counter = 0;
-        std::size_t iteratorGroup = 0;
-        std::size_t iteratorPosition = 0;
     };
 
     // `lineCount` lines, each in a group of its own.
@@ -53,9 +50,6 @@ public:
     bool IsGrouped(int32_t index) const;
     // Elements numbered 0, 1, 2 ... in group order.
     void Renumber();
-    // The reordering iterator: the element at the iterator, replaced by the
-    // counter; -1 at the end.
-    int32_t NextInOrder();
 
     void CopyTo(Block& other) const { other = m_block; }
     void Attach(Block block) { m_block = std::move(block); }

@@ -187,6 +187,8 @@ bool CPlayListDoc::OnOpenDocument(const QString& path, QString* error)
         return false;
     }
     m_path = path;
+    if (m_view)
+        m_view->ResetUndoCount();
     m_modified = false;
     return true;
 }
