@@ -55,6 +55,64 @@ bool CPlayListPopupEdit::IsLeavingKey(const QKeyEvent* event)
     }
 }
 
+int CPlayListPopupEdit::StepOverSeparator(int position, int step) const
+{
+    position += step;
+    if (std::find(m_separators.begin(), m_separators.end(), position) != m_separators.end())
+        position += step;
+    return position;
+}
+
+void CPlayListPopupEdit::WriteFormAt(int position, QChar character)
+{
+    QString text = this->text();
+    if (position < 0 || position >= text.size())
+        return;
+    text[position] = character;
+    setText(text);
+    FormChanged();
+}
+
+bool CPlayListPopupEdit::FormKey(const QKeyEvent* event, int length)
+{
+    const int caret = cursorPosition();
+    switch (event->key()) {
+    case Qt::Key_End:
+        setCursorPosition(length);
+        return true;
+    case Qt::Key_Home:
+        setCursorPosition(0);
+        return true;
+    case Qt::Key_Left:
+        if (caret == 0)
+            Commit(kPreviousColumn);
+        else
+            setCursorPosition(StepOverSeparator(caret, -1));
+        return true;
+    case Qt::Key_Right:
+        if (caret >= length)
+            Commit(kNextColumn);
+        else
+            setCursorPosition(std::min(StepOverSeparator(caret, 1), length));
+        return true;
+    case Qt::Key_Backspace:
+        if (caret > 0) {
+            const int back = StepOverSeparator(caret, -1);
+            WriteFormAt(back, QLatin1Char('0'));
+            setCursorPosition(back);
+        }
+        return true;
+    case Qt::Key_Delete:
+        if (caret < length) {
+            WriteFormAt(caret, QLatin1Char('0'));
+            setCursorPosition(caret);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CPlayListPopupEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)

@@ -45,6 +45,15 @@ protected:
     void SetSeparators(std::vector<int> positions, const QString& emptyText);
     // Enter, Tab, Escape, Up and Down: the keys every editor leaves by.
     static bool IsLeavingKey(const QKeyEvent* event);
+    // The caret keys of a form of `length` places: End, Home, Left and
+    // Right over the separators (to the neighbouring cell from either
+    // end), Backspace and Delete writing "0"; true when the key was one.
+    bool FormKey(const QKeyEvent* event, int length);
+    int StepOverSeparator(int position, int step) const;
+    // Overwrites one place of the form.
+    void WriteFormAt(int position, QChar character);
+    // A place of the form was written.
+    virtual void FormChanged() {}
 
 private:
     CPlayListCtrl* m_grid;

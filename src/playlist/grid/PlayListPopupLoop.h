@@ -19,9 +19,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void WriteAt(int position, QChar digit);
 };
 
 } // namespace orvia::playlist

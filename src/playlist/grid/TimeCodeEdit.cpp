@@ -16,19 +16,6 @@ constexpr int kFrameTens = 9;
 constexpr int kFrameUnits = 10;
 constexpr int kLargestSixtieth = 5;
 
-bool IsColon(int position)
-{
-    return position == 2 || position == 5 || position == 8;
-}
-
-int StepOverColon(int position, int step)
-{
-    position += step;
-    if (IsColon(position))
-        position += step;
-    return position;
-}
-
 } // namespace
 
 CTimeCodeEdit::CTimeCodeEdit(CPlayListCtrl* grid, int32_t row, int32_t field, QWidget* parent)
@@ -59,17 +46,7 @@ bool CTimeCodeEdit::Accepts(int position, int digit) const
     }
 }
 
-void CTimeCodeEdit::WriteAt(int position, QChar digit)
-{
-    QString text = this->text();
-    if (position < 0 || position >= text.size())
-        return;
-    text[position] = digit;
-    setText(text);
-    Changed();
-}
-
-void CTimeCodeEdit::Changed()
+void CTimeCodeEdit::FormChanged()
 {
     // The In Time takes every change at once (the executor's time code follows it).
     if (Grid() && Field() == field::kInTime)
@@ -78,43 +55,10 @@ void CTimeCodeEdit::Changed()
 
 void CTimeCodeEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (FormKey(event, kLength))
+        return;
     const int caret = cursorPosition();
     const QString typed = event->text();
-    switch (event->key()) {
-    case Qt::Key_End:
-        setCursorPosition(kLength);
-        return;
-    case Qt::Key_Home:
-        setCursorPosition(0);
-        return;
-    case Qt::Key_Left:
-        if (caret == 0)
-            Commit(kPreviousColumn);
-        else
-            setCursorPosition(StepOverColon(caret, -1));
-        return;
-    case Qt::Key_Right:
-        if (caret >= kLength)
-            Commit(kNextColumn);
-        else
-            setCursorPosition(std::min(StepOverColon(caret, 1), kLength));
-        return;
-    case Qt::Key_Backspace:
-        if (caret > 0) {
-            const int back = StepOverColon(caret, -1);
-            WriteAt(back, QLatin1Char('0'));
-            setCursorPosition(back);
-        }
-        return;
-    case Qt::Key_Delete:
-        if (caret < kLength) {
-            WriteAt(caret, QLatin1Char('0'));
-            setCursorPosition(caret);
-        }
-        return;
-    default:
-        break;
-    }
     if (typed.size() == 1 && typed[0].isDigit()) {
         if (caret >= kLength) {
             update();
@@ -124,8 +68,8 @@ void CTimeCodeEdit::keyPressEvent(QKeyEvent* event)
             Beep();
             return;
         }
-        WriteAt(caret, typed[0]);
-        setCursorPosition(std::min(StepOverColon(caret, 1), kLength));
+        WriteFormAt(caret, typed[0]);
+        setCursorPosition(std::min(StepOverSeparator(caret, 1), kLength));
         return;
     }
     if (IsLeavingKey(event))

@@ -36,8 +36,7 @@ protected:
 
 private:
     bool Accepts(int position, int digit) const;
-    void WriteAt(int position, QChar digit);
-    void Changed();
+    void FormChanged() override;
 
     int32_t m_frameLimit = kDefaultFrameLimit;
     std::function<void(const QString&)> m_leaveCheck;

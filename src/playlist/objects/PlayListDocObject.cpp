@@ -27,11 +27,6 @@ QString Quoted(const char* name, const QString& value)
     return QStringLiteral(",%1=\"%2\"").arg(QLatin1String(name), value);
 }
 
-QString VariantText(const Variant& value)
-{
-    return QString::fromStdString(VariantToLogString(value));
-}
-
 void AddDocMethod(CDispatchMap& map, const char* name, std::vector<VARTYPE> parameters, VARTYPE result,
                   std::function<Variant(CPlayListDocObject&, DispatchCall&)> body)
 {

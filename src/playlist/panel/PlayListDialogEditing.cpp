@@ -21,11 +21,11 @@ namespace orvia::playlist {
 
 namespace {
 
-constexpr const char* kGpiControl = "GPI";
+constexpr const char* kEditingGpiControl = "GPI";
 constexpr const char* kDelayControl = "Delay";
-constexpr const char* kTimecodeControl = "Timecode";
+constexpr const char* kEditingTimecodeControl = "Timecode";
 constexpr const char* kCutEffect = "cut";
-constexpr const char* kZeroTimeCode = "00:00:00:00";
+constexpr const char* kEditingZeroTimeCode = "00:00:00:00";
 constexpr const char* kZeroLoop = "000,000";
 constexpr const char* kChannelLink = "->";
 constexpr const char* kPlayRelative = "Play";
@@ -63,7 +63,7 @@ int32_t CPlayListDialog::OnFieldChanged(int32_t row, int32_t field)
     if (field != field::kControl)
         return 0;
     const std::string control = line->Text(field::kControl);
-    if (!line->firstOfGroup && control != kGpiControl) {
+    if (!line->firstOfGroup && control != kEditingGpiControl) {
         // Only a GPI waits inside a group.
         m_grid->SetCell(row, field::kControl, std::string());
         m_grid->SetCell(row, field::kParameter, std::string());
@@ -74,7 +74,7 @@ int32_t CPlayListDialog::OnFieldChanged(int32_t row, int32_t field)
     const bool enabled = editor != CellEditor::Column;
     std::string parameter;
     if (editor == CellEditor::TimeCode)
-        parameter = kZeroTimeCode;
+        parameter = kEditingZeroTimeCode;
     else if (editor == CellEditor::Loop)
         parameter = kZeroLoop;
     line->SetEnabled(field::kParameter, enabled);
@@ -144,7 +144,7 @@ std::optional<bool> CPlayListDialog::CommandEnabled(uint32_t id) const
         const CPlayListField* in = line->Field(field::kInTime);
         const CPlayListField* parameter = line->Field(field::kParameter);
         if ((in->selected && in->enabled)
-            || (parameter->selected && parameter->enabled && line->Text(field::kControl) == kTimecodeControl))
+            || (parameter->selected && parameter->enabled && line->Text(field::kControl) == kEditingTimecodeControl))
             return true;
     }
     return false;
@@ -178,7 +178,7 @@ bool CPlayListDialog::AddTimeCodeOffset(const std::string& offsetText, bool posi
         CPlayListLine* line = body.Line(row);
         for (const int32_t index : {field::kInTime, field::kOutTime, field::kParameter}) {
             const CPlayListField* cell = line->Field(index);
-            if (index == field::kParameter && line->Text(field::kControl) != kTimecodeControl)
+            if (index == field::kParameter && line->Text(field::kControl) != kEditingTimecodeControl)
                 continue;
             if (!cell->selected || !cell->enabled)
                 continue;
