@@ -9,6 +9,7 @@
 #include "plugins/host/PluginHostOutputs.h"
 #include "output/external/ExternalLibrarySet.h"
 #include "output/external/ExternalStreamingInputs.h"
+#include "plugins/objects3d/PluginExObjManager.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"

@@ -98,6 +98,7 @@ namespace playlist {
 class CPlaylistDocTemplate;
 }
 namespace plugins {
+class CPluginExObjManager;
 class CHTMLBrowserTemplate;
 class CPluginHost;
 class CPluginHostOutputs;
@@ -445,6 +446,7 @@ private:
     void StartPlugins();
     void LoadPlugins();
     void SearchPlugins();
+    void StartObjectLibraries();
     void StartHtmlViews();
     // The playlist document type, in the main window's child area.
     void StartPlaylists();
@@ -585,6 +587,10 @@ private:
     char** m_argv;
     orvia::CommandLine m_commandLine;
     std::unique_ptr<CCrashHandler> m_crashHandler;
+    // The object libraries of the "Plugins" folder: kept until every other
+    // member has gone, since the objects of a scene call into them until
+    // they are destroyed.
+    std::unique_ptr<orvia::plugins::CPluginExObjManager> m_objectLibraries;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
     // The main frame: preferences, canvas standard and reads of messages,
     // with or without a display.

@@ -13,6 +13,9 @@
 
 #include "core/ports/CaptureCanvas.h"
 #include "app/ports/FileOpeners.h"
+#include "app/ports/ObjectPluginLibraries.h"
+#include "plugins/objects3d/PluginExObjManager.h"
+#include "views/ports/PluginObjects.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/PluginProperties.h"
 #include "scene/ports/PropertyManagerFactory.h"
@@ -347,6 +350,11 @@ void COrviaApp::ReleasePlugins()
         m_pluginHost->UnloadAllPlugins();
         m_pluginHost.reset();
     }
+    // The object libraries stay loaded (m_objectLibraries) until the
+    // application goes; nothing new reaches them.
+    orvia::InstallService<orvia::views::IPluginObjects>(nullptr);
+    orvia::InstallService<orvia::IObjectPluginLibraries>(nullptr);
+    orvia::InstallService<orvia::plugins::CPluginExObjManager>(nullptr);
     // The registrations are remade at every start: they go with the plug-ins.
     orvia::InstallService<orvia::automation::IPluginRegistrations>(nullptr);
     orvia::InstallService<orvia::views::IObjectPropertyMenu>(nullptr);

@@ -87,6 +87,7 @@
 #include "app/OrviaGuiApplication.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginHostOutputs.h"
+#include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
@@ -868,6 +869,7 @@ void COrviaApp::LoadPlugins()
 // COM plug-in. A program whose folder is not known searches nothing.
 void COrviaApp::SearchPlugins()
 {
+    StartObjectLibraries();
     if (ProgramFolder().empty() || !m_pluginHost)
         return;
     m_splash.Show("Searching for Plugins...");
@@ -876,6 +878,18 @@ void COrviaApp::SearchPlugins()
         return objectLibraries && objectLibraries->LoadObjectLibrary(path);
     });
     m_splash.Show("");
+}
+
+// The object library manager, made before the folder is searched: the
+// search's first offer of every file, plug-in objects' libraries by GUID
+// when a message is read, and the canvas's plug-in objects by name.
+void COrviaApp::StartObjectLibraries()
+{
+    const std::string folder = m_pluginHost ? m_pluginHost->PluginsFolder() : std::string();
+    m_objectLibraries = std::make_unique<orvia::plugins::CPluginExObjManager>(folder);
+    orvia::InstallService<orvia::plugins::CPluginExObjManager>(m_objectLibraries.get());
+    orvia::InstallService<orvia::IObjectPluginLibraries>(m_objectLibraries.get());
+    orvia::InstallService<orvia::views::IPluginObjects>(m_objectLibraries.get());
 }
 
 // The HTML document type (template 701): pages inside the main window, the

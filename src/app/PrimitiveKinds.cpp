@@ -9,6 +9,7 @@
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
+#include "plugins/objects3d/PluginObjectKinds.h"
 #include "scene/control/LoopPrimitive.h"
 #include "scene/control/ITVEventPrimitive.h"
 #include "scene/control/PausePrimitive.h"
@@ -57,6 +58,8 @@ void RegisterPrimitiveKinds()
     RegisterTemplates3dPrimitives();
     // Text along a path (22).
     CSplineWindow::RegisterType();
+    // The objects of object libraries (32, and 30 as stored by older programs).
+    orvia::plugins::RegisterPluginObjectKinds();
     // The content condition (auto-hide) that primitive records may carry.
     CPrimitive::SetContentConditionMaker(&CTransitionConditionContent::MakeForPrimitive);
     // Every scene's conditional-transition rules.

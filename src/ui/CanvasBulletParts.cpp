@@ -1,10 +1,12 @@
 #include "ui/CanvasBulletParts.h"
 
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/window/Window2D.h"
+#include "views/ports/PluginObjects.h"
 
 CNode* CCanvasBulletParts::MakeTextTemplate(CSceneGraph& scene, const QString& name, CNode* styleFrom, double fitX,
                                             double fitY)
@@ -30,16 +32,18 @@ CNode* CCanvasBulletParts::MakeTextTemplate(CSceneGraph& scene, const QString& n
 
 CNode* CCanvasBulletParts::MakePluginObject(CSceneGraph& scene, const QString& objectName)
 {
-    (void)scene;
-    CLogger::Instance().Log(3, "Main", "Bullet part \"%s\": no object plug-in offers it",
-                            objectName.toUtf8().constData());
-    return nullptr;
+    orvia::views::IPluginObjects* objects = orvia::Service<orvia::views::IPluginObjects>();
+    CNode* node = objects ? objects->MakePluginObject(scene, objectName) : nullptr;
+    if (!node)
+        CLogger::Instance().Log(3, "Main", "Bullet part \"%s\": no object plug-in offers it",
+                                objectName.toUtf8().constData());
+    return node;
 }
 
 QString CCanvasBulletParts::GetPluginObjectName(const CNode& node)
 {
-    (void)node;
-    return {};
+    const orvia::views::IPluginObjects* objects = orvia::Service<orvia::views::IPluginObjects>();
+    return objects && node.GetPrimitive() ? objects->GetPluginObjectName(*node.GetPrimitive()) : QString();
 }
 
 bool CCanvasBulletParts::CopyTextStyle(const CNode& from, CNode& to)

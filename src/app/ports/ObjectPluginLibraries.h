@@ -7,7 +7,7 @@
 //
 // User-interface thread only (start-up).
 //
-// Implemented by: the object plug-in manager (plug-in objects), not built yet
+// Implemented by: the object library manager (plugins/objects3d/PluginExObjManager.h)
 
 #include <QString>
 

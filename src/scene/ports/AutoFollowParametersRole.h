@@ -8,7 +8,7 @@
 // to its own extent. The plug-in host implements it on its plug-in objects;
 // a primitive without the role does not take them (the ratio is used).
 //
-// Implemented by: the plug-in host's plug-in objects, not built yet
+// Implemented by: the object libraries' objects (plugins/objects3d/PluginExObject.h)
 
 class CAutoFollowSettings;
 

@@ -5,7 +5,8 @@
 // implement next to CPrimitive. The scene finds a role with a dynamic_cast;
 // a primitive without it is treated as the role's comments say.
 //
-// Implemented by: the 3D characters and 3D objects (IObjectTextureSurfaceRole); the 3D
+// Implemented by: the 3D characters, 3D objects and plug-in objects (IObjectTextureSurfaceRole,
+// plugins/objects3d/Generic3DPrim.h); the 3D
 // text templates (ITemplateObjectTextureRole: C3DTemplate)
 
 #include <cstdint>

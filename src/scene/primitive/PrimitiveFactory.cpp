@@ -16,11 +16,8 @@ namespace {
 // the ITV event 20 and the plug-in objects 26 (scene), the movies 27 (media),
 // the Wavefront, 3D Studio and COLLADA meshes and the picture card 2, 3, 35 and 42, the cameras, camera target and
 // lights 5 to 10, 29 and 36 to 38 (models3d), the 3D characters 1 and 3D
-// templates 24 (templates3d).
-constexpr std::array kPendingKinds = {
-    PrimitiveFactory::PendingKind{ptype::PluginExObject, "CPluginExObject"},
-    PrimitiveFactory::PendingKind{ptype::PluginObject, "CPluginExObject"},
-};
+// templates 24 (templates3d), the object libraries' objects 30 and 32 (plugins).
+constexpr std::array<PrimitiveFactory::PendingKind, 0> kPendingKinds{};
 
 } // namespace
 

@@ -205,8 +205,8 @@ TEST_F(SceneStream, UnknownTypeIdFailsWithBadIndexAndKeepsEarlierNodes)
     EXPECT_EQ(loaded.GetNextNode(loaded.GetNextNode(nullptr)), nullptr);
 }
 
-// A kind not built yet, or an id without a class, fails the load with bad
-// index and a text that names the kind.
+// An id without a class (or, outside the program, without its kind's maker)
+// fails the load with bad index and a text that names the type.
 TEST_F(SceneStream, AKindThatCannotBeMadeIsNamedInTheRefusal)
 {
     CSceneGraph source(false);
@@ -219,7 +219,6 @@ TEST_F(SceneStream, AKindThatCannotBeMadeIsNamedInTheRefusal)
         int32_t typeId;
         const char* text;
     } cases[] = {
-        {30, "An object (type 30, CPluginExObject) is not available in this version"},
         {15, "type 15 names no kind of object"},
         {43, "type 43 names no kind of object"},
     };

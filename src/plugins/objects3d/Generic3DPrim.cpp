@@ -1,0 +1,107 @@
+#include "plugins/objects3d/Generic3DPrim.h"
+
+#include "platform/archive/Archive.h"
+#include "plugins/objects3d/SurfaceInfo.h"
+
+namespace orvia::plugins {
+
+CGeneric3DPrim::CGeneric3DPrim() : m_materials(this) {}
+
+CGeneric3DPrim::~CGeneric3DPrim() = default;
+
+void CGeneric3DPrim::Serialize(CArchive& ar)
+{
+    CPrimitive::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << kStreamVersion;
+    } else {
+        uint32_t unused = 0;
+        ar >> unused;
+    }
+    m_materials.Serialize(ar, m_embedImages, this);
+}
+
+int32_t CGeneric3DPrim::GetSurfaceCount() const
+{
+    return m_materials.GetCount();
+}
+
+void CGeneric3DPrim::GetFileNames(std::list<std::string>& names)
+{
+    if (m_embedImages)
+        m_materials.CollectTextureNames(names);
+}
+
+void CGeneric3DPrim::GetFileNamesW(QStringList& names)
+{
+    if (m_embedImages)
+        m_materials.CollectTextureNamesW(names);
+}
+
+CSurfaceInfo* CGeneric3DPrim::GetSurfaceInfo(int32_t material, int32_t layer, bool create)
+{
+    return m_materials.GetSurface(material, layer, create);
+}
+
+CSurfaceInfo* CGeneric3DPrim::GetSurfaceByName(const std::string& name) const
+{
+    return m_materials.GetSurfaceByName(name);
+}
+
+int32_t CGeneric3DPrim::GetTextureLayerCount(int32_t max) const
+{
+    int32_t most = 0;
+    for (const auto& [index, base] : m_materials.Materials())
+        most = std::max(most, base->GetLayerCount(true));
+    return std::min(most, max);
+}
+
+bool CGeneric3DPrim::MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to)
+{
+    if (from == to)
+        return false;
+    if (surface < 1) {
+        bool moved = false;
+        for (int32_t s = 1; s <= GetSurfaceCount(); ++s)
+            moved = MoveTextureChannelKeys(s, from, to) || moved;
+        return moved;
+    }
+    if (!m_materials.MoveLayer(surface - 1, from, to))
+        return false;
+    CPrimitive::MoveTextureChannelKeys(surface, from, to);
+    return true;
+}
+
+bool CGeneric3DPrim::GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const
+{
+    constexpr int32_t kObjectTextureSide = 512;
+    const CSurfaceInfo* info = m_materials.GetSurface(surface - 1, layer);
+    if (!info)
+        return false;
+    const bool sized = info->pixels && info->pixels->width > 0 && info->pixels->height > 0;
+    *width = sized ? info->pixels->width : kObjectTextureSide;
+    *height = sized ? info->pixels->height : kObjectTextureSide;
+    return true;
+}
+
+void CGeneric3DPrim::ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture)
+{
+    CSurfaceInfo* info = m_materials.GetSurface(surface - 1, layer, true);
+    if (!info)
+        return;
+    // The target's texture: the scene owns it, the layer only shows it.
+    auto shown = std::make_shared<LayerTexture>();
+    shown->name = texture;
+    shown->owner = LayerTexture::Owner::Elsewhere;
+    info->texture = std::move(shown);
+    if (info->kind == layerkind::None)
+        info->kind = layerkind::Rendered;
+}
+
+uint32_t CGeneric3DPrim::GetObjectTexture(int32_t surface, int32_t layer) const
+{
+    const CSurfaceInfo* info = m_materials.GetSurface(surface - 1, layer);
+    return info && info->texture ? info->texture->name : 0;
+}
+
+} // namespace orvia::plugins

@@ -1,0 +1,104 @@
+#pragma once
+
+// CGeneric3DPrim: a 3D primitive whose geometry comes from elsewhere (its
+// subclass, the plug-in object) and which adds the material side: named
+// materials (surfaces) with colours, shininess and chains of texture
+// layers (CMaterialMap), their textures, the GL state of drawing one
+// surface (ApplySurface ... EndSurfaces) and their stream.
+//
+// Surfaces count from 1 in the surface operations (0: all of them),
+// layers from 0; GetSurfaceInfo takes a 0-based material.
+
+#include "plugins/objects3d/MaterialMap.h"
+#include "scene/ports/ObjectTextureRoles.h"
+#include "scene/primitive/Primitive.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orvia::plugins {
+
+class CSurfaceInfo;
+
+class CGeneric3DPrim : public CPrimitive, public IObjectTextureSurfaceRole
+{
+public:
+    // The version word of the stream after the primitive's record.
+    static constexpr uint32_t kStreamVersion = 1;
+    // The texture units a surface may use.
+    static constexpr int32_t kTextureUnits = 5;
+    // The first per-surface texture attribute (material 0, layer 0, channel 0).
+    static constexpr int32_t kFirstSurfaceTextureAttribute = 2010;
+    // Texture attribute channels.
+    static constexpr int32_t kChannelScaleX = 0;
+    static constexpr int32_t kChannelScaleY = 1;
+    static constexpr int32_t kChannelOffsetX = 2;
+    static constexpr int32_t kChannelOffsetY = 3;
+    static constexpr int32_t kChannelRotation = 4;
+    static constexpr int32_t kChannelTransparency = 5;
+    static constexpr int32_t kChannelCentreX = 6;
+    static constexpr int32_t kChannelCentreY = 7;
+    // HRESULTs of the texture-unit set-up.
+    static constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x80070057u);
+    static constexpr HRESULT kNotImplemented = static_cast<HRESULT>(0x80004001u);
+
+    CGeneric3DPrim();
+    ~CGeneric3DPrim() override;
+
+    // ---- CPrimitive ----
+    void Serialize(CArchive& ar) override;
+    int32_t GetSurfaceCount() const override;
+    void GetFileNames(std::list<std::string>& names) override;
+    void GetFileNamesW(QStringList& names) override;
+    // Moves texture layer `from` of surface `surface` (0: of every surface)
+    // to place `to`, with the keys of its texture attributes.
+    bool MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to) override;
+
+    // ---- IObjectTextureSurfaceRole (surfaces from 1) ----
+    bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
+    void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
+    uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+
+    // The library file that gives the geometry; empty here.
+    virtual QString GetPluginName() const { return QString(); }
+
+    // ---- surfaces ----
+    CMaterialMap& Materials() { return m_materials; }
+    const CMaterialMap& Materials() const { return m_materials; }
+    CSurfaceInfo* GetSurfaceInfo(int32_t material, int32_t layer, bool create);
+    CSurfaceInfo* GetSurfaceByName(const std::string& name) const;
+    // The largest number of leading named layers over the materials, at most `max`.
+    int32_t GetTextureLayerCount(int32_t max) const;
+    void ClearMaterials() { m_materials.Clear(); }
+    // Whether embedded images travel in the message (the textured flag).
+    bool GetEmbedsImages() const { return m_embedImages; }
+    void SetEmbedsImages(bool on) { m_embedImages = on; }
+
+    // ---- drawing one surface ----
+    // The material colours, then one texture unit per layer of the chain
+    // (layer n on unit n); further units up to the fifth are turned off.
+    virtual bool ApplySurface(CAnimationState* state, const std::string& surfaceName, float alpha);
+    // Turns the units off again and pops the texture matrix.
+    virtual bool EndSurfaces();
+    virtual HRESULT ApplyTextureEnvironment(const CSurfaceInfo* layer, CAnimationState* state, uint32_t unit);
+    virtual HRESULT ApplyTextureMatrix(const CSurfaceInfo* layer, CAnimationState* state, uint32_t unit);
+    // The units the last ApplySurface bound a texture to (bit n: unit n).
+    uint32_t GetBoundUnits() const { return m_boundUnits; }
+    // The value of a layer's texture channel for unit index `unit`.
+    double GetLayerTextureAttribute(int32_t channel, CAnimationState* state, const CSurfaceInfo* layer,
+                                    int32_t unit) const;
+    double GetSurfaceTextureAttribute(int32_t material, int32_t layer, CAnimationState* state,
+                                      int32_t channel) const;
+    // Texture mode 2's constant alpha for a layer transparency in percent.
+    static float BlendByTransparencyAlpha(double transparency);
+
+protected:
+    bool m_textureMatrixPushed = false;
+
+private:
+    CMaterialMap m_materials;
+    bool m_embedImages = false;
+    uint32_t m_boundUnits = 0;
+};
+
+} // namespace orvia::plugins

@@ -1,0 +1,90 @@
+#pragma once
+
+// CMaterialMap: the materials (surfaces) of a generic 3D primitive, by
+// index and by name, each a chain of texture layers (CSurfaceInfo). It
+// finds, adds, moves and removes layers, loads and releases their textures
+// and reads and writes all of it in message files; a stored map numbers
+// its materials 0, 1, 2 ... in the order they were written.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+class CArchive;
+
+namespace orvia::plugins {
+
+class CGeneric3DPrim;
+class CSurfaceInfo;
+
+class CMaterialMap
+{
+public:
+    explicit CMaterialMap(CGeneric3DPrim* owner);
+    virtual ~CMaterialMap();
+    CMaterialMap(const CMaterialMap&) = delete;
+    CMaterialMap& operator=(const CMaterialMap&) = delete;
+
+    virtual void Serialize(CArchive& ar, bool embedImages, CGeneric3DPrim* owner);
+    // The file names of every layer whose kind is reported to the texture
+    // pool (not embedded images, ramps or rendered textures), each followed
+    // by "<BGRA>"; a name already listed is not listed again.
+    virtual void CollectTextureNames(std::list<std::string>& names) const;
+    virtual void CollectTextureNamesW(QStringList& names) const;
+
+    // Layer `layer` of material `material` (0-based); with `create` a
+    // missing layer right after the chain's end is appended. Null for a
+    // missing material, a base without texture (layers above 0) or a chain
+    // too short.
+    CSurfaceInfo* GetSurface(int32_t material, int32_t layer, bool create);
+    const CSurfaceInfo* GetSurface(int32_t material, int32_t layer) const;
+    // The base layer of a material named `name` (made under `index` when
+    // the name is new); null for an empty name or a taken index.
+    CSurfaceInfo* AddMaterial(int32_t index, const std::string& name);
+    int32_t FindMaterialIndex(const std::string& name) const;
+    CSurfaceInfo* GetSurfaceByName(const std::string& name) const;
+    bool HasMovieLayer() const;
+    // Takes a layer out of its chain; a base with a next layer hands the
+    // material to it, a base alone stays.
+    void RemoveLayer(CSurfaceInfo* layer);
+    // Moves layer `from` of the material to place `to`; both must exist
+    // with a texture. A new base takes the old base's colours.
+    bool MoveLayer(int32_t material, int32_t from, int32_t to);
+    // Releases the textures and drops every material.
+    void Clear();
+    int32_t GetCount() const { return static_cast<int32_t>(m_materials.size()); }
+    // The materials in index order (material index, base layer).
+    const std::map<int32_t, std::unique_ptr<CSurfaceInfo>>& Materials() const { return m_materials; }
+
+    // ---- textures ----
+    // Loads the textures of one layer or (null) of every layer; false
+    // without a current GL context (they load on the next call).
+    bool LoadTextures(CSurfaceInfo* layer, int32_t layerIndex);
+    bool ReleaseLayerTexture(CSurfaceInfo* layer);
+    void ReleaseAllTextures();
+    // Gives the layer a new file: "[clear]" empties it (kind 0), ".mov" and
+    // ".avi" names make a movie layer (kind 2), another name on a movie
+    // layer an image layer (kind 1). A failed load tries the layer's
+    // fallback name once. Returns the loaded flag.
+    bool SetLayerFile(const QString& name, CSurfaceInfo* layer, int32_t layerIndex);
+    // The kind a layer of kind `kind` takes for the file name.
+    static int32_t KindForFileName(const QString& name, int32_t kind);
+
+private:
+    void LoadLayerTexture(CSurfaceInfo& layer);
+    // Another layer of the map with the same kind and file name that holds
+    // a texture or pixels; null when none.
+    CSurfaceInfo* FindEquivalentLayer(const CSurfaceInfo& layer) const;
+    bool CreateTextureFromPixels(CSurfaceInfo& layer);
+
+    std::map<int32_t, std::unique_ptr<CSurfaceInfo>> m_materials;
+    CGeneric3DPrim* m_owner;
+    std::map<std::string, int32_t> m_names;
+};
+
+} // namespace orvia::plugins
