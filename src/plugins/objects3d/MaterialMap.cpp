@@ -185,6 +185,8 @@ void CMaterialMap::Clear()
 void CMaterialMap::Serialize(CArchive& ar, bool embedImages, CGeneric3DPrim* owner)
 {
     constexpr uint32_t kMapVersion = 1;
+    if (!owner)
+        owner = m_owner;
     if (ar.IsStoring()) {
         ar << kMapVersion << static_cast<uint32_t>(m_materials.size());
         for (const auto& [index, base] : m_materials) {
