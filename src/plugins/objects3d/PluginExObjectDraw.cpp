@@ -56,7 +56,7 @@ bool CPluginExObject::DrawContent(CAnimationState* state, const int32_t* frame, 
     const bool drew = UpdateAndRebuild(at, field, state);
     if (drew && immediate)
         return true;
-    if (!mesh.valid || immediate)
+    if (!mesh.valid || immediate || vertexBufferName == 0 || indexBufferName == 0)
         return true;
     DrawBuffers(static_cast<float>(GetCumulativeOpacity(Node(), nullptr)));
     return true;
@@ -139,16 +139,23 @@ void CPluginExObject::BuildBuffers()
     const auto upload = [gl](uint32_t target, uint32_t& bufferName, int32_t& lastBytes, const void* data,
                              size_t bytes) {
         if (bytes > static_cast<size_t>(std::numeric_limits<int>::max()))
-            return;
+            return false;
         if (bufferName == 0)
             gl->GenBuffers(1, &bufferName);
+        // A context without buffer objects gives no name: nothing is drawn.
+        if (bufferName == 0)
+            return false;
         gl->BindBuffer(target, bufferName);
         gl->BufferData(target, static_cast<int>(bytes), data, GL_DYNAMIC_DRAW);
         lastBytes = static_cast<int32_t>(bytes);
+        return true;
     };
-    upload(GL_ARRAY_BUFFER, vertexBufferName, vertexBufferBytes, m_vertices.data(), m_vertices.size() * sizeof(float));
-    upload(GL_ELEMENT_ARRAY_BUFFER, indexBufferName, indexBufferBytes, m_indices.data(),
-           m_indices.size() * sizeof(uint32_t));
+    const bool uploaded =
+        upload(GL_ARRAY_BUFFER, vertexBufferName, vertexBufferBytes, m_vertices.data(), m_vertices.size() * sizeof(float))
+        && upload(GL_ELEMENT_ARRAY_BUFFER, indexBufferName, indexBufferBytes, m_indices.data(),
+                  m_indices.size() * sizeof(uint32_t));
+    if (!uploaded)
+        mesh.valid = 0;
     ++m_uploadCount;
     gl->BindBuffer(GL_ARRAY_BUFFER, 0);
     gl->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
