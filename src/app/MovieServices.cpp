@@ -5,6 +5,7 @@
 #include "media/movie/MoviePrimitive.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "platform/log/Logger.h"
+#include "plugins/objects3d/Generic3DPrim.h"
 #include "remote/VLErrors.h"
 #include "platform/dispatch/HResult.h"
 #include "templates3d/template/Template3D.h"
@@ -36,6 +37,11 @@ int32_t CMovieServices::UpdateTexture(CPrimitive& object, const QString& file)
     // takes none.
     if (auto* mesh = dynamic_cast<C3DObjectPrimitive*>(&object)) {
         if (mesh->UpdateFileTextures(file))
+            return 0;
+    }
+    // A plug-in object's image and movie layers likewise.
+    if (auto* plugin = dynamic_cast<orvia::plugins::CGeneric3DPrim*>(&object)) {
+        if (plugin->UpdateFileTextures(file))
             return 0;
     }
     CLogger::Instance().Log(3, "Automation", "%s is not applied (the object takes no texture)",

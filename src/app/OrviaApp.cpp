@@ -10,6 +10,7 @@
 #include "output/external/ExternalLibrarySet.h"
 #include "output/external/ExternalStreamingInputs.h"
 #include "plugins/objects3d/PluginExObjManager.h"
+#include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"

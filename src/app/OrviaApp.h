@@ -99,6 +99,7 @@ class CPlaylistDocTemplate;
 }
 namespace plugins {
 class CPluginExObjManager;
+class CPluginObjectTextureLayers;
 class CHTMLBrowserTemplate;
 class CPluginHost;
 class CPluginHostOutputs;
@@ -772,6 +773,8 @@ private:
     // 3D templates drawn into frame-buffer objects of their own.
     std::unique_ptr<orvia::CTemplateFboRenderer> m_templateTargets;
     std::unique_ptr<orvia::CMeshTextureLayers> m_meshLayers;   // after the characters' part, which hands on to it
+    // The plug-in objects' texture layers, in front of the characters' part.
+    std::unique_ptr<orvia::plugins::CPluginObjectTextureLayers> m_pluginLayers;
     // The canvas view's import of 3D object files.
     std::unique_ptr<orvia::CModelFileImport> m_modelImport;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;

@@ -15,6 +15,7 @@
 #include "app/ports/FileOpeners.h"
 #include "app/ports/ObjectPluginLibraries.h"
 #include "plugins/objects3d/PluginExObjManager.h"
+#include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "views/ports/PluginObjects.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/PluginProperties.h"
@@ -267,6 +268,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IImportedNodeLinks>(nullptr);
     orvia::InstallService<orvia::ILegacyFbxAnimation>(nullptr);
     m_modelImport.reset();
+    m_pluginLayers.reset();
     m_characterLayers.reset();
     m_templateTargets.reset();
     m_meshLayers.reset();

@@ -88,6 +88,7 @@
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginHostOutputs.h"
 #include "plugins/objects3d/PluginExObjManager.h"
+#include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
@@ -510,6 +511,8 @@ void COrviaApp::RegisterKinds()
     m_meshLayers = std::make_unique<orvia::CMeshTextureLayers>();
     m_characterLayers = std::make_unique<orvia::CCharacterTextureLayers>(m_meshLayers.get());
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
+    m_pluginLayers = std::make_unique<orvia::plugins::CPluginObjectTextureLayers>(m_characterLayers.get());
+    orvia::InstallService<orvia::IObjectTextureLayers>(m_pluginLayers.get());
     m_templateTargets = std::make_unique<orvia::CTemplateFboRenderer>();
     orvia::InstallService<orvia::IOutputTemplateRenderer>(m_templateTargets.get());
     m_modelImport = std::make_unique<orvia::CModelFileImport>();

@@ -8,9 +8,11 @@
 #include "platform/archive/MemFile.h"
 #include "plugins/objects3d/MaterialMap.h"
 #include "plugins/objects3d/PluginExObject.h"
+#include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,34 @@ TEST_F(PluginExSurfaces, FileNamesChooseTheLayerKind)
     EXPECT_TRUE(Map().SetLayerFile(QStringLiteral("[clear]"), base, 0));
     EXPECT_EQ(base->kind, layerkind::None);
     EXPECT_TRUE(base->fileName.isEmpty());
+}
+
+TEST_F(PluginExSurfaces, ARemoteTextureUpdateGoesToImageAndMovieLayers)
+{
+    CSurfaceInfo* image = AddTextured(0, "Front", QStringLiteral("old.png"));
+    CSurfaceInfo* embedded = Map().AddMaterial(1, "Sides");
+    embedded->kind = layerkind::Embedded;
+    embedded->fileName = QStringLiteral("logo");
+    EXPECT_TRUE(m_object->UpdateFileTextures(QStringLiteral("new.png")));
+    EXPECT_EQ(image->fileName, QStringLiteral("new.png"));
+    EXPECT_EQ(embedded->fileName, QStringLiteral("logo"));
+    image->kind = layerkind::Embedded;
+    EXPECT_FALSE(m_object->UpdateFileTextures(QStringLiteral("other.png")));
+}
+
+TEST_F(PluginExSurfaces, TheOutputDrawsTemplatesIntoASurfaceLayersTarget)
+{
+    AddTextured(0, "Front", QStringLiteral("a.png"));
+    orvia::plugins::CPluginObjectTextureLayers layers;
+    std::unique_ptr<orvia::CFrameBufferObject>* slot = layers.GetLayerFboSlot(*m_node, 1, 0);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot, &Map().GetSurface(0, 0, false)->renderTarget);
+    EXPECT_TRUE(layers.ClearsBeforeDrawing(*m_node));
+    EXPECT_EQ(layers.GetLayerFboSlot(*m_node, 2, 0), nullptr);
+    // A node of another kind goes on to the next part (none here).
+    auto* other = new CNode(new orvia::test::TestPrimitive(orvia::ptype::Image2D), m_scene.get(), false);
+    EXPECT_EQ(layers.GetLayerFboSlot(*other, 1, 0), nullptr);
+    EXPECT_FALSE(layers.ClearsBeforeDrawing(*other));
 }
 
 // Three textured layers on one surface.

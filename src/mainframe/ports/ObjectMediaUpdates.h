@@ -11,7 +11,7 @@
 // takes a value: a texture update answers 0x41D4, a 3D template's
 // text is only logged (it does not fail the field data it came in).
 //
-// Implemented by: orvia::CMovieServices of src/app/ (3D templates' text, the 3D models' textures; the plug-in objects are not built yet)
+// Implemented by: orvia::CMovieServices of src/app/ (3D templates' text, the 3D models' and the plug-in objects' textures)
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 //
 // Implemented by: the 3D characters (templates3d/characters/CharacterTextureLayers.h,
 // which hands other nodes on), the meshes (models3d/primitive/MeshTextureLayers.h);
-// the plug-in objects' part, not built yet
+// the plug-in objects (plugins/objects3d/PluginObjectTextureLayers.h, installed in front)
 
 #include <cstdint>
 #include <memory>

@@ -56,6 +56,21 @@ int32_t CGeneric3DPrim::GetTextureLayerCount(int32_t max) const
     return std::min(most, max);
 }
 
+bool CGeneric3DPrim::UpdateFileTextures(const QString& file)
+{
+    bool taken = false;
+    for (const auto& [index, base] : m_materials.Materials()) {
+        int32_t layerIndex = 0;
+        for (CSurfaceInfo* layer = base.get(); layer; layer = layer->next.get(), ++layerIndex) {
+            if (layer->kind != layerkind::ImageFile && layer->kind != layerkind::Movie)
+                continue;
+            m_materials.SetLayerFile(file, layer, layerIndex);
+            taken = true;
+        }
+    }
+    return taken;
+}
+
 bool CGeneric3DPrim::MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to)
 {
     if (from == to)

@@ -70,6 +70,11 @@ public:
     // The largest number of leading named layers over the materials, at most `max`.
     int32_t GetTextureLayerCount(int32_t max) const;
     void ClearMaterials() { m_materials.Clear(); }
+    // A texture file for every image and movie layer (a remote update names
+    // no surface); true when any layer took it.
+    bool UpdateFileTextures(const QString& file);
+    // Loads the textures that could not load without a GL context.
+    void LoadPendingTextures() { m_materials.LoadPendingTextures(); }
     // Whether embedded images travel in the message (the textured flag).
     bool GetEmbedsImages() const { return m_embedImages; }
     void SetEmbedsImages(bool on) { m_embedImages = on; }

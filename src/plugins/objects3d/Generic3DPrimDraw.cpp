@@ -10,6 +10,7 @@
 #include "gl/GLSelect.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/egl/GLProc.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -50,9 +51,14 @@ void SetTextureEnvironmentColour(const float colour[4])
         texEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
 }
 
-// The GL texture a layer shows now; 0 when none.
+// The GL texture a layer shows now: a render target's picture, else its
+// own texture; 0 when none.
 uint32_t LayerTextureName(const CSurfaceInfo& layer)
 {
+    if (layer.renderTarget && layer.renderTarget->IsValid()) {
+        if (const uint32_t drawn = layer.renderTarget->GetAttachmentTexture(GL_COLOR_ATTACHMENT0))
+            return drawn;
+    }
     return layer.texture ? layer.texture->name : 0;
 }
 

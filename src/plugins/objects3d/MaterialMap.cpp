@@ -284,8 +284,10 @@ bool CMaterialMap::LoadTextures(CSurfaceInfo* layer, int32_t layerIndex)
 {
     (void)layerIndex;
     CGL* gl = GL(ContextTypeCurrent);
-    if (!gl || !gl->GetCurrentContext())
+    if (!gl || !gl->GetCurrentContext()) {
+        m_texturesPending = true;
         return false;
+    }
     if (layer) {
         LoadLayerTexture(*layer);
         return true;
@@ -295,6 +297,12 @@ bool CMaterialMap::LoadTextures(CSurfaceInfo* layer, int32_t layerIndex)
             LoadLayerTexture(*each);
     }
     return true;
+}
+
+void CMaterialMap::LoadPendingTextures()
+{
+    if (m_texturesPending && LoadTextures(nullptr, 0))
+        m_texturesPending = false;
 }
 
 void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)

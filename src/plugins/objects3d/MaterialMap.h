@@ -65,6 +65,8 @@ public:
     // Loads the textures of one layer or (null) of every layer; false
     // without a current GL context (they load on the next call).
     bool LoadTextures(CSurfaceInfo* layer, int32_t layerIndex);
+    // The textures a load without a GL context left for later (all of them).
+    void LoadPendingTextures();
     bool ReleaseLayerTexture(CSurfaceInfo* layer);
     void ReleaseAllTextures();
     // Gives the layer a new file: "[clear]" empties it (kind 0), ".mov" and
@@ -85,6 +87,7 @@ private:
     std::map<int32_t, std::unique_ptr<CSurfaceInfo>> m_materials;
     CGeneric3DPrim* m_owner;
     std::map<std::string, int32_t> m_names;
+    bool m_texturesPending = false;
 };
 
 } // namespace orvia::plugins

@@ -49,6 +49,7 @@ bool CPluginExObject::DrawContent(CAnimationState* state, const int32_t* frame, 
     if (!ContextCurrent())
         return true;
     node = Node();
+    LoadPendingTextures();
     const int32_t at = frame ? *frame : GetCurrentFrame();
     Transform(state, at, field, true, true, true, true);
     // Immediate drawing draws inside the rebuild; a built mesh rebuilds

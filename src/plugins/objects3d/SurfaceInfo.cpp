@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "platform/archive/Archive.h"
 #include "plugins/objects3d/Generic3DPrim.h"
 #include "render/TextureManager.h"

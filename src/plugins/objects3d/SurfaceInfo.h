@@ -18,6 +18,10 @@
 
 class CArchive;
 
+namespace orvia {
+class CFrameBufferObject;
+}
+
 namespace orvia::plugins {
 
 class CGeneric3DPrim;
@@ -136,6 +140,9 @@ public:
     std::array<uint8_t, kRampBytes> ramp{};
     int32_t rampWord = 0;
     std::array<uint8_t, 16> guid{};
+    // The target a frame buffer draws a 3D template into for this layer
+    // (the layer shows its picture); null until one is made.
+    std::unique_ptr<CFrameBufferObject> renderTarget;
 
     // The base layer's colours and shininess, as a new base takes them.
     void TakeMaterialFrom(const CSurfaceInfo& base);
