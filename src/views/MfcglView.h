@@ -492,6 +492,8 @@ public:
     void CloseTemplateBars();
     int32_t ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font);
     bool Import3DObject(const QString& file, bool triangleStrips = false);
+    // A new object of the object library named `objectName` (MfcglViewPluginObjects.cpp).
+    bool ImportPluginObject(const QString& objectName);
     // ---- movies (MfcglViewMovie.cpp) and the other ports' steps (MfcglViewPorts.cpp) ----
     bool OnInsertMedia();
     // Spell Check (F7): the template under edit, else the scene's 2D text windows.

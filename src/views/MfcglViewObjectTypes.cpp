@@ -43,6 +43,7 @@ enum ObjectType : int32_t
     kType3DRoll = 17,
     kType3DCrawl = 18,
     kType3DTypeOn = 19,
+    kTypePluginObject = 20,
     kTypeLayeredImage = 21,
     kTypeAutoSpacing = 22,
     kTypeDataObject = 23,
@@ -133,6 +134,9 @@ bool CMfcglView::ImportFileOfType(int32_t type, const QString& file)
     QString path = file;
     if (path.isEmpty())
         return false;
+    // A plug-in object is named by its library's object name, not a file.
+    if (type == kTypePluginObject)
+        return ImportPluginObject(file);
     // A bare name comes from the type's folder; a full path stays.
     if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
         frame->ResolveAssetPath(path, ObjectAssetKind(type));

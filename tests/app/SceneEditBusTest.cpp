@@ -3,7 +3,8 @@
 // inserts a timer by object type and nothing for a type that needs a file;
 // it imports a picture by its bare name from the pictures folder and a
 // movie by its bare name from the movies folder (nothing for a file that
-// does not open as a movie); it groups
+// does not open as a movie) and a plug-in object by its library's object
+// name; it groups
 // the selected nodes under a name; it exports the selected nodes with
 // every transformation or only the active one as its options say, the
 // program's own choice kept; and it sends a 2 x 1 BGRA background as
@@ -193,6 +194,15 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
         orvia::CMovieMgr::SetGrabberMaker(nullptr);
         EXPECT_EQ(erased->NodeCount(), before + 4);
         EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Media--bug.mov")), 1);
+
+        // otPlugin3D: an object of the object library of that name beside
+        // the program ("Test Box"), named after it; a name no library has
+        // adds nothing.
+        Invoke(client, sceneObject, "ImportFile", kEditBusMethod, {QVariant::fromValue<short>(20), QStringLiteral("Test Box")});
+        EXPECT_EQ(erased->NodeCount(), before + 5);
+        EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Test Box")), 1);
+        Invoke(client, sceneObject, "ImportFile", kEditBusMethod, {QVariant::fromValue<short>(20), QStringLiteral("No Box")});
+        EXPECT_EQ(erased->NodeCount(), before + 5);
 
         // The selected nodes grouped under the client's name.
         document->ClearTimelineSelection(erased);
