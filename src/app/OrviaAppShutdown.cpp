@@ -13,7 +13,6 @@
 
 #include "core/ports/CaptureCanvas.h"
 #include "app/ports/FileOpeners.h"
-#include "app/ports/ObjectPluginLibraries.h"
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "views/ports/PluginObjects.h"
@@ -355,7 +354,6 @@ void COrviaApp::ReleasePlugins()
     // The object libraries stay loaded (m_objectLibraries) until the
     // application goes; nothing new reaches them.
     orvia::InstallService<orvia::views::IPluginObjects>(nullptr);
-    orvia::InstallService<orvia::IObjectPluginLibraries>(nullptr);
     orvia::InstallService<orvia::plugins::CPluginExObjManager>(nullptr);
     // The registrations are remade at every start: they go with the plug-ins.
     orvia::InstallService<orvia::automation::IPluginRegistrations>(nullptr);

@@ -74,7 +74,6 @@
 #include "app/XcbWindowProbe.h"
 #include "app/FileTypeRegistration.h"
 #include "app/ParameterLibrary.h"
-#include "app/ports/ObjectPluginLibraries.h"
 #include "app/FirstReadWarmUp.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
@@ -876,7 +875,7 @@ void COrviaApp::SearchPlugins()
     if (ProgramFolder().empty() || !m_pluginHost)
         return;
     m_splash.Show("Searching for Plugins...");
-    orvia::IObjectPluginLibraries* objectLibraries = orvia::Service<orvia::IObjectPluginLibraries>();
+    orvia::plugins::CPluginExObjManager* objectLibraries = m_objectLibraries.get();
     m_pluginHost->LoadPluginFolder([objectLibraries](const QString& path) {
         return objectLibraries && objectLibraries->LoadObjectLibrary(path);
     });
@@ -891,7 +890,6 @@ void COrviaApp::StartObjectLibraries()
     const std::string folder = m_pluginHost ? m_pluginHost->PluginsFolder() : std::string();
     m_objectLibraries = std::make_unique<orvia::plugins::CPluginExObjManager>(folder);
     orvia::InstallService<orvia::plugins::CPluginExObjManager>(m_objectLibraries.get());
-    orvia::InstallService<orvia::IObjectPluginLibraries>(m_objectLibraries.get());
     orvia::InstallService<orvia::views::IPluginObjects>(m_objectLibraries.get());
 }
 

@@ -9,7 +9,6 @@
 //
 // User-interface thread (loading and look-ups).
 
-#include "app/ports/ObjectPluginLibraries.h"
 #include "views/ports/PluginObjects.h"
 
 #include <QString>
@@ -24,7 +23,7 @@ namespace orvia::plugins {
 
 class CPluginExInfoItem;
 
-class CPluginExObjManager : public IObjectPluginLibraries, public views::IPluginObjects
+class CPluginExObjManager : public views::IPluginObjects
 {
 public:
     // Libraries load from `pluginsFolder` (and its sub-folders) only.
@@ -33,8 +32,9 @@ public:
     CPluginExObjManager(const CPluginExObjManager&) = delete;
     CPluginExObjManager& operator=(const CPluginExObjManager&) = delete;
 
-    // IObjectPluginLibraries: true when the file loaded as an object library.
-    bool LoadObjectLibrary(const QString& path) override;
+    // True when the file loaded as an object library (the folder walk's
+    // first offer of every file).
+    bool LoadObjectLibrary(const QString& path);
 
     // The first library in id order whose GUID (or object name) is exactly
     // the text; null when none.
