@@ -55,7 +55,6 @@ TEST_F(ObjectPluginLibraries, IdsCountTheLibrariesThatLoadOnly)
     EXPECT_EQ(manager.FindById(2), nullptr);
     EXPECT_EQ(manager.FindById(0)->GetObjectName(), QStringLiteral("Test Box"));
     EXPECT_EQ(manager.FindById(1)->GetObjectName(), QStringLiteral("Minimal Box"));
-    EXPECT_EQ(manager.GetObjectNames(), QStringList({QStringLiteral("Test Box"), QStringLiteral("Minimal Box")}));
 }
 
 TEST_F(ObjectPluginLibraries, ALibraryWithoutTheOptionalExportsLoads)
@@ -131,7 +130,9 @@ TEST_F(ObjectPluginLibraries, TheFolderWalkOffersEveryFileToTheManagerFirst)
     CPluginExObjManager manager(m_folder);
     orvia::plugins::CPluginHost host(m_temp.path());
     host.LoadPluginFolder([&manager](const QString& path) { return manager.LoadObjectLibrary(path); });
-    EXPECT_EQ(manager.GetObjectNames(), QStringList({QStringLiteral("Test Box"), QStringLiteral("Minimal Box")}));
+    ASSERT_EQ(manager.GetCount(), 2u);
+    EXPECT_EQ(manager.FindById(0)->GetObjectName(), QStringLiteral("Test Box"));
+    EXPECT_EQ(manager.FindById(1)->GetObjectName(), QStringLiteral("Minimal Box"));
     // The refused library went on to the plug-in loader, which took nothing.
     EXPECT_EQ(host.PluginCount(), 0u);
 }

@@ -85,19 +85,6 @@ TEST_F(PluginExSurfaces, GetSurfaceAppendsAtMostTheNextLayer)
     EXPECT_EQ(Map().GetSurface(2, 0, true), nullptr);
 }
 
-TEST_F(PluginExSurfaces, RemovingTheOnlyLayerKeepsTheMaterial)
-{
-    CSurfaceInfo* base = AddTextured(0, "Front", QStringLiteral("a.png"));
-    Map().RemoveLayer(base);
-    EXPECT_EQ(Map().GetSurface(0, 0, false), base);
-    base->diffuse = 0x00112233;
-    CSurfaceInfo* second = Map().GetSurface(0, 1, true);
-    Map().RemoveLayer(base);
-    EXPECT_EQ(Map().GetSurface(0, 0, false), second);
-    EXPECT_EQ(second->diffuse, 0x00112233u);
-    EXPECT_EQ(Map().GetSurfaceByName("Front"), second);
-}
-
 TEST_F(PluginExSurfaces, MovingTheBaseMakesTheNextLayerTheBaseWithItsColours)
 {
     CSurfaceInfo* base = AddTextured(4, "Front", QStringLiteral("a.png"));

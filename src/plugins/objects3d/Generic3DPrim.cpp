@@ -48,14 +48,6 @@ CSurfaceInfo* CGeneric3DPrim::GetSurfaceByName(const std::string& name) const
     return m_materials.GetSurfaceByName(name);
 }
 
-int32_t CGeneric3DPrim::GetTextureLayerCount(int32_t max) const
-{
-    int32_t most = 0;
-    for (const auto& [index, base] : m_materials.Materials())
-        most = std::max(most, base->GetLayerCount(true));
-    return std::min(most, max);
-}
-
 bool CGeneric3DPrim::UpdateFileTextures(const QString& file)
 {
     bool taken = false;

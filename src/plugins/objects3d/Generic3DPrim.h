@@ -67,8 +67,6 @@ public:
     const CMaterialMap& Materials() const { return m_materials; }
     CSurfaceInfo* GetSurfaceInfo(int32_t material, int32_t layer, bool create);
     CSurfaceInfo* GetSurfaceByName(const std::string& name) const;
-    // The largest number of leading named layers over the materials, at most `max`.
-    int32_t GetTextureLayerCount(int32_t max) const;
     void ClearMaterials() { m_materials.Clear(); }
     // A texture file for every image and movie layer (a remote update names
     // no surface); true when any layer took it.

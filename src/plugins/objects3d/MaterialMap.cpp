@@ -117,42 +117,6 @@ CSurfaceInfo* CMaterialMap::GetSurfaceByName(const std::string& name) const
     return found == m_materials.end() ? nullptr : found->second.get();
 }
 
-bool CMaterialMap::HasMovieLayer() const
-{
-    for (const auto& [index, base] : m_materials) {
-        for (const CSurfaceInfo* layer = base.get(); layer; layer = layer->next.get()) {
-            if (layer->kind == layerkind::Movie)
-                return true;
-        }
-    }
-    return false;
-}
-
-void CMaterialMap::RemoveLayer(CSurfaceInfo* layer)
-{
-    if (!layer)
-        return;
-    const auto found = m_materials.find(layer->materialIndex);
-    if (found == m_materials.end())
-        return;
-    if (!layer->previous && !layer->next)
-        return; // a material keeps its base
-    LayerChain chain = DetachChain(std::move(found->second));
-    const auto at = std::find_if(chain.begin(), chain.end(), [layer](const auto& l) { return l.get() == layer; });
-    if (at == chain.end()) {
-        found->second = RelinkChain(std::move(chain));
-        return;
-    }
-    if (at == chain.begin()) {
-        CSurfaceInfo& newBase = *chain[1];
-        newBase.name = layer->name;
-        newBase.TakeMaterialFrom(*layer);
-    }
-    ReleaseLayerTexture(layer);
-    chain.erase(at);
-    found->second = RelinkChain(std::move(chain));
-}
-
 bool CMaterialMap::MoveLayer(int32_t material, int32_t from, int32_t to)
 {
     if (from == to || from < 0 || to < 0)

@@ -48,10 +48,6 @@ public:
     CSurfaceInfo* AddMaterial(int32_t index, const std::string& name);
     int32_t FindMaterialIndex(const std::string& name) const;
     CSurfaceInfo* GetSurfaceByName(const std::string& name) const;
-    bool HasMovieLayer() const;
-    // Takes a layer out of its chain; a base with a next layer hands the
-    // material to it, a base alone stays.
-    void RemoveLayer(CSurfaceInfo* layer);
     // Moves layer `from` of the material to place `to`; both must exist
     // with a texture. A new base takes the old base's colours.
     bool MoveLayer(int32_t material, int32_t from, int32_t to);

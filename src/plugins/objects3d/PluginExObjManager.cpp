@@ -50,14 +50,6 @@ CPluginExInfoItem* CPluginExObjManager::FindById(int32_t id) const
     return found == m_items.end() ? nullptr : found->second.get();
 }
 
-QStringList CPluginExObjManager::GetObjectNames() const
-{
-    QStringList names;
-    for (const auto& [id, item] : m_items)
-        names.append(item->GetObjectName());
-    return names;
-}
-
 CNode* CPluginExObjManager::MakePluginObject(CSceneGraph& scene, const QString& objectName)
 {
     CPluginExInfoItem* library = FindByName(objectName);

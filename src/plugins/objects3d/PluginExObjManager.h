@@ -41,8 +41,6 @@ public:
     CPluginExInfoItem* FindByGUID(const QString& guid) const;
     CPluginExInfoItem* FindByName(const QString& name) const;
     CPluginExInfoItem* FindById(int32_t id) const;
-    // The object names in id order.
-    QStringList GetObjectNames() const;
     size_t GetCount() const { return m_items.size(); }
 
     // IPluginObjects

@@ -97,14 +97,6 @@ int32_t CSurfaceInfo::GetLayerCount(bool namedOnly) const
     return count;
 }
 
-int32_t CSurfaceInfo::GetLayerIndex() const
-{
-    int32_t index = 0;
-    for (const CSurfaceInfo* layer = previous; layer; layer = layer->previous)
-        ++index;
-    return index;
-}
-
 void CSurfaceInfo::TakeMaterialFrom(const CSurfaceInfo& base)
 {
     diffuse = base.diffuse;

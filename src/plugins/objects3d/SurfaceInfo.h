@@ -108,8 +108,6 @@ public:
     // with it 0 for a layer without a file name, else 1 and the directly
     // following layers that have one.
     int32_t GetLayerCount(bool namedOnly) const;
-    // The layer's place in its chain (0 for the base).
-    int32_t GetLayerIndex() const;
 
     int32_t materialIndex;
     std::string name;
