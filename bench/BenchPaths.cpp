@@ -31,4 +31,9 @@ const char* SimRendererFolder()
     return ORVIA_SIM_RENDERER_FOLDER;
 }
 
+const char* ObjectLibraryFolder()
+{
+    return ORVIA_OBJECT_LIBRARY_FOLDER;
+}
+
 } // namespace orvia::bench

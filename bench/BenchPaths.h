@@ -17,5 +17,7 @@ const char* MediaServicePath();
 const char* SampleMakerPath();
 // The simulated renderer board's libraries.
 const char* SimRendererFolder();
+// The tests' object libraries (tests/support/plugins/TestObjectLibrary.cpp).
+const char* ObjectLibraryFolder();
 
 } // namespace orvia::bench

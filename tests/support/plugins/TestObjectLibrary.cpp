@@ -7,6 +7,7 @@
 //   TEST_OBJECT_MINIMAL       no GetObjectGUID, GetParamMirror, SetAutoFollowParam
 //   TEST_OBJECT_IMMEDIATE     draws the front face on every call, never a mesh
 //   TEST_OBJECT_BAD_SECTION   adds a section that runs past the index array
+//   TEST_OBJECT_GRID          a flat grid of 250 x 400 vertices instead of the box
 //   TEST_OBJECT_GUID="..."    the GUID text
 //   TEST_OBJECT_NAME="..."    the object name
 
@@ -150,7 +151,41 @@ EXPORT int32_t RecreateObject(OrviaObjectInterface* object, OrviaParameterMap* p
     const float half[3] = {static_cast<float>(ops->GetParam(object, kWidth) * 0.5),
                            static_cast<float>(ops->GetParam(object, kHeight) * 0.5),
                            static_cast<float>(ops->GetParam(object, kDepth) * 0.5)};
-#ifdef TEST_OBJECT_IMMEDIATE
+#ifdef TEST_OBJECT_GRID
+    constexpr int kColumns = 250;
+    constexpr int kRows = 400;
+    constexpr int kGridFloats = kColumns * kRows * ORVIA_FLOATS_PER_VERTEX;
+    constexpr int kGridIndices = (kColumns - 1) * (kRows - 1) * kIndicesPerFace;
+    OrviaMeshBuffers* grid = ops->GetMeshBuffers(object);
+    if (grid->vertexFloatCount != kGridFloats)
+        ops->AllocVertexArray(object, kGridFloats);
+    if (grid->indexCount != kGridIndices)
+        ops->AllocIndexArray(object, kGridIndices);
+    if (!grid->vertices || !grid->indices)
+        return -1;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            float* v = grid->vertices + (r * kColumns + c) * ORVIA_FLOATS_PER_VERTEX;
+            const float s = static_cast<float>(c) / (kColumns - 1);
+            const float t = static_cast<float>(r) / (kRows - 1);
+            const float at[ORVIA_FLOATS_PER_VERTEX] = {s, t, 0, 0, 1, (s - 0.5f) * 2 * half[0], (t - 0.5f) * 2 * half[1], 0};
+            memcpy(v, at, sizeof at);
+        }
+    }
+    uint32_t* index = grid->indices;
+    for (int r = 0; r + 1 < kRows; ++r) {
+        for (int c = 0; c + 1 < kColumns; ++c) {
+            const uint32_t a = static_cast<uint32_t>(r * kColumns + c);
+            const uint32_t quad[kIndicesPerFace] = {a, a + 1, a + kColumns + 1, a, a + kColumns + 1, a + kColumns};
+            memcpy(index, quad, sizeof quad);
+            index += kIndicesPerFace;
+        }
+    }
+    ops->BeginSurface(object, "Front");
+    ops->AddSection(object, ORVIA_PRIM_TRIANGLES, 0);
+    ops->SetSectionCount(object, kGridIndices);
+    return 0;
+#elif defined(TEST_OBJECT_IMMEDIATE)
     ops->BeginSurface(object, "Front");
     ops->BeginPrimitive(object, ORVIA_PRIM_QUADS);
     for (int c = 0; c < kCornersPerFace; ++c) {
