@@ -2,7 +2,8 @@
 // the library's GUID text, the primitive's record, the generic 3D
 // primitive's version word and the material map with its layer chains
 // (versions 1 to 5, file names narrow or wide, ramp blocks, database link
-// texts, embedded images whose stated size may exceed the data).
+// texts, movie layers' movie records, embedded images whose stated size may
+// exceed the data).
 //
 // Input: one byte choosing whether embedded images travel in the record
 // (odd: they do), then the archive bytes of one record. No library is
@@ -18,6 +19,8 @@
 #include "FuzzSupport.h"
 #include "RecordRoundTrip.h"
 
+#include "media/decoders/grabbers/Grabber.h"
+#include "media/movie/MovieMgr.h"
 #include "plugins/objects3d/PluginExObject.h"
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -43,11 +46,19 @@ void CheckObjectPlugin(const CPluginExObject& object)
     }
 }
 
+// The movie files that movie layers' records name are not opened: the
+// records are what is read here.
+std::unique_ptr<orvia::CGrabber> OpenNoLayerMovie(const QString&, const QString&)
+{
+    return nullptr;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();
+    orvia::CMovieMgr::SetGrabberMaker(&OpenNoLayerMovie);
     return 0;
 }
 

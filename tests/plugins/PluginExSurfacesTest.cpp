@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "media/movie/MovieMgr.h"
 #include "plugins/objects3d/MaterialMap.h"
 #include "plugins/objects3d/PluginExObject.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
@@ -174,6 +175,25 @@ TEST_F(PluginExSurfaces, AnEmbeddedImageLargerThanTheStreamIsRefused)
         CMaterialMap loaded(m_object);
         EXPECT_THROW(LoadMap(loaded, bad, true), CArchiveException);
     }
+}
+
+TEST_F(PluginExSurfaces, AMovieLayerKeepsItsMovieRecord)
+{
+    CSurfaceInfo* base = Map().AddMaterial(0, "Front");
+    base->kind = layerkind::Movie;
+    base->fileName = QStringLiteral("missing.mov");
+    base->movie = std::make_unique<orvia::CMovieMgr>(true, m_object);
+    base->movie->SetFileName(QStringLiteral("missing.mov"));
+    const std::vector<uint8_t> bytes = StoreMap(false);
+    CMaterialMap loaded(m_object);
+    LoadMap(loaded, bytes, false);
+    const CSurfaceInfo* read = loaded.GetSurface(0, 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->kind, layerkind::Movie);
+    ASSERT_NE(read->movie, nullptr);
+    EXPECT_EQ(read->movie->GetPath(), QStringLiteral("missing.mov"));
+    // A movie that cannot open leaves the layer's name and its kind.
+    EXPECT_EQ(read->fileName, QStringLiteral("missing.mov"));
 }
 
 TEST_F(PluginExSurfaces, AnOlderChainReadsItsFileNameAsANarrowText)

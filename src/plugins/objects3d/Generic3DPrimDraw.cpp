@@ -8,9 +8,10 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "media/movie/MovieMgr.h"
+#include "output/compositor/FrameBufferObject.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/egl/GLProc.h"
-#include "output/compositor/FrameBufferObject.h"
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -51,10 +52,12 @@ void SetTextureEnvironmentColour(const float colour[4])
         texEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
 }
 
-// The GL texture a layer shows now: a render target's picture, else its
-// own texture; 0 when none.
-uint32_t LayerTextureName(const CSurfaceInfo& layer)
+// The GL texture a layer shows now: its movie's frame for the frame drawn,
+// a render target's picture, else its own texture; 0 when none.
+uint32_t LayerTextureName(const CSurfaceInfo& layer, int32_t frame, int32_t field)
 {
+    if (layer.kind == layerkind::Movie && layer.movie && layer.movie->GetGrabber())
+        return layer.movie->UpdateTexture(frame, field, 0, false);
     if (layer.renderTarget && layer.renderTarget->IsValid()) {
         if (const uint32_t drawn = layer.renderTarget->GetAttachmentTexture(GL_COLOR_ATTACHMENT0))
             return drawn;
@@ -111,7 +114,7 @@ bool CGeneric3DPrim::ApplySurface(CAnimationState* state, const std::string& sur
         gl->Enable(GL_TEXTURE_2D, nullptr);
         gl->EnableClientState(GL_TEXTURE_COORD_ARRAY);
         gl->TexCoordPointer(2, GL_FLOAT, 32, nullptr);
-        const uint32_t texture = LayerTextureName(*layer);
+        const uint32_t texture = LayerTextureName(*layer, GetCurrentFrame(), GetCurrentField());
         if (texture == 0 || !gl->IsTexture(texture)) {
             gl->Disable(GL_TEXTURE_2D, nullptr);
             continue;

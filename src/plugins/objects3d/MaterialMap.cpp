@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "media/movie/MovieMgr.h"
 #include "platform/archive/Archive.h"
 #include "platform/egl/GLHeaders.h"
 #include "plugins/objects3d/Generic3DPrim.h"
@@ -309,9 +310,18 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
         layer.kind = layerkind::ImageFile;
         return;
     }
+    case layerkind::Movie:
+        if (!layer.loaded || layer.fileName.isEmpty())
+            return;
+        if (!layer.movie) {
+            layer.movie = std::make_unique<CMovieMgr>(true, m_owner);
+            layer.movie->SetFileName(layer.fileName);
+        }
+        if (!layer.movie->GetGrabber() && !layer.movie->LoadMovie(false, false, false))
+            layer.loaded = false;
+        return;
     default:
-        // Movies play through the movie service, plug-in and script
-        // textures come from their sources when drawn.
+        // Plug-in and script textures come from their sources when drawn.
         return;
     }
 }
@@ -357,6 +367,7 @@ bool CMaterialMap::ReleaseLayerTexture(CSurfaceInfo* layer)
         return false;
     // The texture goes with the last layer holding it (LayerTexture).
     layer->texture.reset();
+    layer->movie.reset();
     if (layer->kind != layerkind::Embedded && layer->kind != layerkind::Ramp)
         layer->pixels.reset();
     return true;

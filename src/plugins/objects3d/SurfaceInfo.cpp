@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "media/movie/MovieMgr.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "platform/archive/Archive.h"
 #include "plugins/objects3d/Generic3DPrim.h"
@@ -140,8 +141,11 @@ void CSurfaceInfo::StoreLayer(CArchive& ar, bool embedImages, std::vector<QStrin
             ar << rampWord;
         }
         ar << linkDataSource << linkField << linkRecord << linkTable << linkOption;
-        if (kind == layerkind::Movie)
-            ar << uint32_t{0}; // the movie's own record is not kept in the message
+        if (kind == layerkind::Movie) {
+            ar << static_cast<uint32_t>(movie ? 1 : 0);
+            if (movie)
+                movie->Serialize(ar);
+        }
         if (kind == layerkind::Embedded && embedImages
             && std::find(embedded.begin(), embedded.end(), fileName) == embedded.end()) {
             embedded.push_back(fileName);
@@ -184,9 +188,14 @@ void CSurfaceInfo::LoadLayer(CArchive& ar, uint32_t version, bool embedImages, s
         ar >> text;
         linkTable = LinkFieldText(text);
         ar >> linkOption;
-        if (kind == layerkind::Movie && ReadWord(ar) != 0)
-            throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
-                                    QStringLiteral("a surface movie record, which this program does not read"));
+        if (kind == layerkind::Movie && ReadWord(ar) != 0) {
+            // The movie's own record; the movie opens with its file when
+            // it can, and the layer then names that file.
+            movie = std::make_unique<CMovieMgr>(true, owner);
+            movie->Serialize(ar);
+            if (movie->LoadMovie(false, false, false))
+                fileName = movie->GetPath();
+        }
         if (kind == layerkind::Embedded && embedImages
             && std::find(embedded.begin(), embedded.end(), fileName) == embedded.end()) {
             embedded.push_back(fileName);

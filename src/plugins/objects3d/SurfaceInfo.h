@@ -20,6 +20,7 @@ class CArchive;
 
 namespace orvia {
 class CFrameBufferObject;
+class CMovieMgr;
 }
 
 namespace orvia::plugins {
@@ -141,6 +142,9 @@ public:
     // The target a frame buffer draws a 3D template into for this layer
     // (the layer shows its picture); null until one is made.
     std::unique_ptr<CFrameBufferObject> renderTarget;
+    // The movie of a movie layer (kind 2), made when its file is opened or
+    // when a message brings its record.
+    std::unique_ptr<CMovieMgr> movie;
 
     // The base layer's colours and shininess, as a new base takes them.
     void TakeMaterialFrom(const CSurfaceInfo& base);
