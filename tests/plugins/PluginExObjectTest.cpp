@@ -11,6 +11,7 @@
 #include "plugins/objects3d/PluginExObject.h"
 #include "plugins/objects3d/PluginObjectKinds.h"
 #include "plugins/objects3d/SurfaceInfo.h"
+#include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -197,6 +198,23 @@ TEST_F(PluginExObjectTest, AVertexArrayWithoutAWholeVertexLeavesTheExtentsReset)
     object->ComputeExtents();
     EXPECT_FLOAT_EQ(object->GetExtents()[0], 2147483648.0f);
     EXPECT_FLOAT_EQ(object->GetExtents()[1], -2147483648.0f);
+}
+
+TEST_F(PluginExObjectTest, ABoxFollowingAnotherNodesSizeTakesItAsItsWidth)
+{
+    ASSERT_TRUE(Load("object_box"));
+    CNode* node = m_manager->MakePluginObject(*m_scene, QStringLiteral("Test Box"));
+    auto* box = dynamic_cast<CPluginExObject*>(node->GetPrimitive());
+    ASSERT_NE(box, nullptr);
+    const double size[3] = {5.0, 1.0, 1.0};
+    EXPECT_TRUE(box->TakeAutoFollowParameters(CAutoFollowSettings(), size));
+    double width = 0.0;
+    ASSERT_TRUE(node->GetAttributeAt(1000, &width, box->GetCurrentFrame(), 0));
+    EXPECT_DOUBLE_EQ(width, 5.0);
+    // A library without the export leaves the size to the node.
+    ASSERT_TRUE(Load("object_minimal"));
+    CNode* plain = m_manager->MakePluginObject(*m_scene, QStringLiteral("Minimal Box"));
+    EXPECT_FALSE(dynamic_cast<CPluginExObject*>(plain->GetPrimitive())->TakeAutoFollowParameters(CAutoFollowSettings(), size));
 }
 
 // The stored object: its GUID, then the generic primitive's record.

@@ -316,6 +316,18 @@ TEST_F(PluginExSurfaceDrawing, ThreeLayersBindUnitsZeroToTwoAndTurnOffTheRest)
     EXPECT_EQ(Count("Color4fv([0, 0, 0, 0])"), 1);
 }
 
+TEST_F(PluginExSurfaceDrawing, ReleasedTexturesLoadAgainFromWhatTheLayersKeep)
+{
+    m_object->LoadResources(false);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Map().GetSurface(0, i, false)->texture, nullptr);
+    m_object->ApplySurface(&m_state, "Front", 1.0f);
+    EXPECT_EQ(m_object->GetBoundUnits(), 0u);
+    m_object->LoadResources(true);
+    m_object->ApplySurface(&m_state, "Front", 1.0f);
+    EXPECT_EQ(m_object->GetBoundUnits(), 0x7u);
+}
+
 TEST_F(PluginExSurfaceDrawing, BlendByTransparencyClampsItsAlpha)
 {
     const struct

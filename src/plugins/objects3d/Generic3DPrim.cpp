@@ -38,6 +38,14 @@ void CGeneric3DPrim::GetFileNamesW(QStringList& names)
         m_materials.CollectTextureNamesW(names);
 }
 
+void CGeneric3DPrim::LoadResources(bool load)
+{
+    if (load)
+        m_materials.LoadTextures(nullptr, 0);
+    else
+        m_materials.ReleaseAllTextures();
+}
+
 CSurfaceInfo* CGeneric3DPrim::GetSurfaceInfo(int32_t material, int32_t layer, bool create)
 {
     return m_materials.GetSurface(material, layer, create);

@@ -53,6 +53,8 @@ public:
     // Moves texture layer `from` of surface `surface` (0: of every surface)
     // to place `to`, with the keys of its texture attributes.
     bool MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to) override;
+    // Releases the surfaces' textures and movies (names kept) or loads them again.
+    void LoadResources(bool load) override;
 
     // ---- IObjectTextureSurfaceRole (surfaces from 1) ----
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;

@@ -223,6 +223,9 @@ bool CMaterialMap::SetLayerFile(const QString& name, CSurfaceInfo* layer, int32_
     if (!layer)
         return false;
     ReleaseLayerTexture(layer);
+    // Another file is another movie.
+    if (name.compare(layer->fileName, Qt::CaseInsensitive) != 0)
+        layer->movie.reset();
     layer->kind = KindForFileName(name, layer->kind);
     if (layer->kind == layerkind::None && name == kClearLayerName) {
         layer->fileName.clear();
@@ -367,7 +370,6 @@ bool CMaterialMap::ReleaseLayerTexture(CSurfaceInfo* layer)
         return false;
     // The texture goes with the last layer holding it (LayerTexture).
     layer->texture.reset();
-    layer->movie.reset();
     if (layer->kind != layerkind::Embedded && layer->kind != layerkind::Ramp)
         layer->pixels.reset();
     return true;
