@@ -9,6 +9,10 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "output/virtual/SharedFrameReader.h"
+#include "output/virtual/StillWriter.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -16,6 +20,7 @@
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginExObject.h"
 #include "plugins/objects3d/SurfaceInfo.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -32,6 +37,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 #include <string>
 
 namespace plugin_ex_object_on_air_test {
@@ -40,6 +47,43 @@ namespace telnet = orvia::test::telnet;
 using orvia::plugins::CPluginExObject;
 
 constexpr uint32_t kRed = 0x000000FF;
+
+// The first frame FB1 publishes after `after`, as a still; none within 20 s.
+std::optional<orvia::Image> PluginAirFrameAfter(orvia::CSharedFrameReader& reader, int32_t after,
+                                                const std::string& prefix)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<uint8_t> pixels;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        int32_t number = -1;
+        if ((reader.IsOpen() || reader.Open(1))
+            && reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
+            orvia::CStillWriter still(prefix);
+            const orvia::OutputFrame frame{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
+                                           reader.GetPixelFormat(), number};
+            if (!still.WriteFrame(frame))
+                return std::nullopt;
+            return orvia::ReadPng(still.PathOf(number));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
+
+// Pixels whose red stands 60 above green and blue.
+int PluginAirRedPixels(const orvia::Image& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.PixelRGBA(x, y);
+            const int red = static_cast<int>((p >> 24) & 0xFFu);
+            count += red > static_cast<int>((p >> 16) & 0xFFu) + 60 && red > static_cast<int>((p >> 8) & 0xFFu) + 60;
+        }
+    }
+    return count;
+}
 
 CPluginExObject* FirstPluginObject(CSceneGraph* scene)
 {
@@ -73,7 +117,7 @@ TEST(PluginExObjectOnAir, ABoxReadOverTelnetIsDrawnOnAirByItsLibrary)
     const orvia::plugins::CPluginExInfoItem* box = libraries->FindByName(QStringLiteral("Test Box"));
     ASSERT_NE(box, nullptr) << "the test object library of the program's Plugins folder";
 
-    // The operator's message: a box made by its object name, its front red.
+    // The operator's message: a box made by its object name, its surfaces red.
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     CSceneGraph* canvas = document->GetCurrentScene();
@@ -87,7 +131,10 @@ TEST(PluginExObjectOnAir, ABoxReadOverTelnetIsDrawnOnAirByItsLibrary)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(objects->GetPluginObjectName(*made), QStringLiteral("Test Box"));
     made->Materials().AddMaterial(0, "Front")->diffuse = kRed;
-    made->Materials().AddMaterial(1, "Sides");
+    made->Materials().AddMaterial(1, "Sides")->diffuse = kRed;
+    // A tenth of its 2 x 2 x 1 units: a good part of the picture.
+    node->SetKeyFrame(orvia::attr::XScale, node->GetStartFrame(), 0.1, -1, 0, nullptr, true);
+    node->SetKeyFrame(orvia::attr::YScale, node->GetStartFrame(), 0.1, -1, 0, nullptr, true);
     const std::filesystem::path file = std::filesystem::path(messages) / "00000009.orv";
     ASSERT_TRUE(document->SaveMessage(QString::fromStdString(file.string())));
 
@@ -111,7 +158,14 @@ TEST(PluginExObjectOnAir, ABoxReadOverTelnetIsDrawnOnAirByItsLibrary)
     ASSERT_EQ(read->GetSurfaceCount(), 2);
     EXPECT_EQ(read->GetSurfaceByName("Front")->diffuse, kRed);
 
-    // Taken to air, the output draws it through its library.
+    // Taken to air, the output draws it through its library: its red
+    // surfaces show.
+    orvia::CSharedFrameReader reader;
+    std::vector<uint8_t> before;
+    int32_t last = -1;
+    if (reader.Open(1))
+        while (reader.ReadNext(&before, &last) == orvia::CSharedFrameReader::Result::Frame) {
+        }
     EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, "Y\\\xD5\xF9\\\\\r"); }));
     EXPECT_EQ(reply, "*\r\n");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -121,6 +175,9 @@ TEST(PluginExObjectOnAir, ABoxReadOverTelnetIsDrawnOnAirByItsLibrary)
     }));
     EXPECT_GE(read->GetRebuildCount(), 1) << "the box was not drawn on air";
     EXPECT_EQ(read->GetSurfaceCount(), 2) << "the library's surfaces are the message's";
+    const std::optional<orvia::Image> picture = PluginAirFrameAfter(reader, last, dir.file("fb1_"));
+    ASSERT_TRUE(picture.has_value()) << "no frame on air";
+    EXPECT_GT(PluginAirRedPixels(*picture), 100) << "the box's red surfaces are not on air";
 
     ::close(client);
     EXPECT_EQ(app.ExitInstance(), 0);

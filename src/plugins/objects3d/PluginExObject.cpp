@@ -35,6 +35,9 @@ CPluginExObject::CPluginExObject(CPluginExInfoItem* library)
     : OrviaObjectInterface{}, m_library(library), m_parameterState(std::make_unique<CAnimationState>())
 {
     SetTypeId(ptype::PluginObject);
+    // A solid object: its nearer faces hide the farther ones.
+    SetDepthTest(true);
+    SetDepthWrite(true);
     ops = &Operations();
     parameterState = m_parameterState.get();
     rebuildPending = 1;
