@@ -1,7 +1,8 @@
 // The bullet entries' text parts on the canvas: an auto-spacing group on the
 // editor's document adds entries whose bullet text is a text window showing
 // its name, the later ones the first one's size; object plug-in parts are
-// not made and the entry keeps its other parts.
+// not made without the object libraries and the entry keeps its other
+// parts; with them the bar is an object of the library named.
 
 #include "ui/CanvasBulletParts.h"
 
@@ -15,6 +16,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
+#include "views/ports/PluginObjects.h"
 
 #include "support/WidgetApplication.h"
 
@@ -23,6 +25,25 @@
 namespace {
 
 const CS kBulletCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+// The object libraries with one kind, "Glow Bar", whose objects are plain
+// primitives here.
+class BulletPluginObjects : public orvia::views::IPluginObjects
+{
+public:
+    CNode* MakePluginObject(CSceneGraph& scene, const QString& objectName) override
+    {
+        if (objectName != QStringLiteral("Glow Bar"))
+            return nullptr;
+        made = new CPrimitive();
+        return new CNode(made, &scene, true);
+    }
+    QString GetPluginObjectName(const CPrimitive& primitive) const override
+    {
+        return &primitive == made ? QStringLiteral("Glow Bar") : QString();
+    }
+    CPrimitive* made = nullptr;
+};
 
 TEST(CanvasBulletParts, EntriesGetTextWindowsShowingTheirNames)
 {
@@ -66,6 +87,30 @@ TEST(CanvasBulletParts, EntriesGetTextWindowsShowingTheirNames)
     EXPECT_EQ(window->GetHeight(), 52);
     EXPECT_FALSE(parts.CopyTextStyle(*first, *text)) << "an entry is no text window";
     EXPECT_EQ(window->GetWidth(), 260);
+}
+
+TEST(CanvasBulletParts, APluginBarIsAnObjectOfTheLibraryNamed)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::EditorCanvas editor(kBulletCanvas);
+    CCanvasBulletParts parts;
+    orvia::ScopedService<orvia::IBulletPartMaker> service(&parts);
+    BulletPluginObjects libraries;
+    orvia::ScopedService<orvia::views::IPluginObjects> objects(&libraries);
+    CSceneGraph* scene = editor.Document().GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* group = new CAutoSpacingPrimitive();
+    auto* node = new CNode(group, scene, true);
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    group->SetBulletSource(1, QStringLiteral("Glow Bar"), orvia::CBulletEntries::kKindPlugin);
+    orvia::CBulletEntries bullets(*group);
+    CNode* first = bullets.AddEntry();
+    ASSERT_NE(first, nullptr);
+    CNode* bar = bullets.FindElement(orvia::CBulletEntries::kRoleBar, first);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetPrimitive(), libraries.made);
+    EXPECT_EQ(parts.GetPluginObjectName(*bar), QStringLiteral("Glow Bar"));
+    EXPECT_EQ(parts.MakePluginObject(*scene, QStringLiteral("No Bar")), nullptr);
 }
 
 } // namespace
