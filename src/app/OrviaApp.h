@@ -132,6 +132,7 @@ class CMacroHost;
 class CSelectionFactory;
 class CMacroDocTemplate;
 class CMacroShotBoxWindow;
+class CMacroChoices;
 }
 class CXmlMovieObjects;
 class CPreloadTimeDialog;
@@ -181,6 +182,7 @@ class CSpellingLibrary;
 class CCanvasSpellCheck;
 }
 class CClockTimerKeyFilter;
+class CMacroHotKeyFilter;
 class CTransitionHotKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
@@ -652,6 +654,7 @@ private:
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
     std::unique_ptr<orvia::CTransitionHotKeyFilter> m_hotKeyFilter;
+    std::unique_ptr<orvia::CMacroHotKeyFilter> m_macroHotKeys;
     std::unique_ptr<orvia::CKeypadKeyFilter> m_keypadFilter;
     // The one application filter the keys pass first (after the two above).
     std::unique_ptr<orvia::CKeyRouter> m_keyRouter;
@@ -788,6 +791,7 @@ private:
     // The macro documents and the macro shot box's window, while macros run.
     std::unique_ptr<orvia::macros::CMacroDocTemplate> m_macroDocuments;
     std::unique_ptr<orvia::macros::CMacroShotBoxWindow> m_shotBoxWindow;
+    std::unique_ptr<orvia::macros::CMacroChoices> m_macroChoices;
     // The automation server on the session bus, while it runs.
     std::unique_ptr<orvia::automation::CAutomationServer> m_automationServer;
     // The application as the canvas document's owner (the IDocumentOwner service).

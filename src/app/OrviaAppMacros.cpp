@@ -10,6 +10,7 @@
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
+#include "macros/controls/MacroChoices.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/shotbox/MacroShotBoxWindow.h"
@@ -20,6 +21,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/ports/MacroChoices.h"
 #include "ui/ports/ShotBoxDisplay.h"
 #include "views/ports/SelectionObjects.h"
 
@@ -78,6 +80,8 @@ void COrviaApp::StartMacroDocuments()
     orvia::InstallService<orvia::ui::IShotBoxDisplay>(m_shotBoxWindow.get());
     m_splash.Show(m_shotBoxWindow->CreateShotBox() == 0 ? "Macro Control Panel Initialized"
                                                         : "Macro Control Panel did not initialize");
+    m_macroChoices = std::make_unique<orvia::macros::CMacroChoices>();
+    orvia::InstallService<orvia::ui::IMacroChoices>(m_macroChoices.get());
     logger.Log(1, "Main", "   LoadMacroDocument(...)");
     if (orvia::macros::RunMacroDocument(QString(), false) == 0)
         m_splash.Show("Macro file loaded");
@@ -97,6 +101,8 @@ void COrviaApp::StopMacros()
     // The editors close for real from here on.
     m_macros->SetClosing(true);
     m_macros->AbortMacro();
+    orvia::InstallService<orvia::ui::IMacroChoices>(nullptr);
+    m_macroChoices.reset();
     orvia::InstallService<orvia::ui::IShotBoxDisplay>(nullptr);
     m_shotBoxWindow.reset();
     orvia::InstallService<orvia::macros::CMacroDocTemplate>(nullptr);

@@ -14,6 +14,7 @@
 
 #include "platform/log/PendingSubsystem.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
+#include "app/MacroHotKeyFilter.h"
 #include "app/TransitionHotKeyFilter.h"
 #include "app/UnattendedDialogs.h"
 #include "app/ClockTimerKeyFilter.h"
@@ -194,6 +195,13 @@ void COrviaApp::CreateMainWindow()
     // (installed with the main frame's start).
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     m_keypadFilter = std::make_unique<orvia::CKeypadKeyFilter>(*m_frameCore);
+    // The macros' hot keys, installed first so that a transition hot key of
+    // a scene on air is offered its press before them.
+    m_macroHotKeys = std::make_unique<orvia::CMacroHotKeyFilter>([this] {
+        return m_accelerators ? m_accelerators->BuildTable() : std::vector<orvia::ui::AccelTableEntry>{};
+    });
+    QApplication::instance()->installEventFilter(m_macroHotKeys.get());
+    orvia::InstallService<orvia::macros::IMacroHotKeyKeys>(m_macroHotKeys.get());
     m_hotKeyFilter = std::make_unique<orvia::CTransitionHotKeyFilter>();
     QApplication::instance()->installEventFilter(m_hotKeyFilter.get());
     m_clockKeyFilter = std::make_unique<orvia::CClockTimerKeyFilter>(*m_frameCore);
@@ -616,6 +624,10 @@ void COrviaApp::ReleaseMainFrame()
         if (m_hotKeyFilter)
             QApplication::instance()->removeEventFilter(m_hotKeyFilter.get());
         m_hotKeyFilter.reset();
+        orvia::InstallService<orvia::macros::IMacroHotKeyKeys>(nullptr);
+        if (m_macroHotKeys)
+            QApplication::instance()->removeEventFilter(m_macroHotKeys.get());
+        m_macroHotKeys.reset();
         if (m_keypadFilter)
             QApplication::instance()->removeEventFilter(m_keypadFilter.get());
         m_keypadFilter.reset();

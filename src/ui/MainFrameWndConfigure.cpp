@@ -5,6 +5,8 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "ui/ports/ShotBoxDisplay.h"
+
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "platform/dispatch/HResult.h"
@@ -160,6 +162,8 @@ void CMainFrameWnd::SaveLayoutsForSettings()
 void CMainFrameWnd::SaveWindowsForProfile()
 {
     SaveClipFileLayout();
+    if (orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>())
+        macros->SaveShotBoxLayout();
 }
 
 void CMainFrameWnd::ReloadWindowsFromProfile()
@@ -167,6 +171,8 @@ void CMainFrameWnd::ReloadWindowsFromProfile()
     m_profileLoading = true;
     RestoreMainFrameLayout();
     RestoreCanvasLayout();
+    if (orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>())
+        macros->ReloadShotBoxLayout();
     m_profileLoading = false;
     if (QMdiArea* area = findChild<QMdiArea*>()) {
         for (QWidget* child : area->findChildren<QWidget*>())

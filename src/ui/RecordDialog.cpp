@@ -1,5 +1,9 @@
 #include "ui/RecordDialog.h"
 
+#include "platform/services/ServiceSlot.h"
+#include "ui/ports/MacroChoices.h"
+
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -68,6 +72,14 @@ CRecordDialog::CRecordDialog(const orvia::RecordDialogSetup& setup, QWidget* par
     m_preload->setSpecialValueText(QStringLiteral("As stored"));
     form->addRow(QStringLiteral("Preload frame:"), m_preload);
     m_macro = new QPlainTextEdit(setup.macro, this);
+    // The shot box's macros: choosing one embeds its code.
+    if (orvia::ui::IMacroChoices* choices = orvia::Service<orvia::ui::IMacroChoices>()) {
+        m_macroChoice = choices->MakeMacroComboBox(this);
+        form->addRow(QStringLiteral("Shot box macro:"), m_macroChoice);
+        connect(m_macroChoice, &QComboBox::activated, this, [this, choices] {
+            m_macro->setPlainText(choices->SelectedMacroCode(*m_macroChoice));
+        });
+    }
     form->addRow(QStringLiteral("Embedded macro:"), m_macro);
     layout->addLayout(form);
 

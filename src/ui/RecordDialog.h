@@ -12,6 +12,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -34,6 +35,8 @@ public:
     QLineEdit* FileField() const { return m_file; }
     QSpinBox* PreloadField() const { return m_preload; }
     QPlainTextEdit* MacroField() const { return m_macro; }
+    // The shot box's macros (null without them).
+    QComboBox* MacroChoiceField() const { return m_macroChoice; }
 
 private:
     orvia::RecordDialogSetup m_setup;
@@ -41,4 +44,5 @@ private:
     QLineEdit* m_file = nullptr;
     QSpinBox* m_preload = nullptr;
     QPlainTextEdit* m_macro = nullptr;
+    QComboBox* m_macroChoice = nullptr;
 };

@@ -51,6 +51,8 @@ public:
     bool AreMacrosEnabled() const override { return enabled; }
     void SetMacrosEnabled(bool on) override { enabled = on; }
     bool MayCloseProgram() override { return true; }
+    void SaveShotBoxLayout() override {}
+    void ReloadShotBoxLayout() override {}
     bool shown = false;
     bool second = true;
     bool enabled = true;

@@ -73,6 +73,7 @@ public:
     // The last release runs the updates counted meanwhile.
     int32_t ReleaseUpdates();
     int32_t PendingUpdates() const { return m_pending; }
+    void ClearPendingUpdates() { m_pending = 0; }
 
     // ---- parsing ----
     // Parses one document: 0 or the engine's non-negative result, else an
@@ -106,6 +107,9 @@ public:
     int GlobalDeclarationCount() const { return static_cast<int>(m_globals.size()); }
     // Empties the text; false out of range.
     bool GetGlobalDeclaration(int index, QString* text) const;
+    // Takes the document's global declaration lines (outside procedures)
+    // out of its text and, with `write`, puts the listed ones at its start.
+    void ReplaceGlobals(CScriptEditorDoc* document, bool write);
     // Resets the engine unless a declaration is listed (or with `force`).
     int32_t ResetEngineUnlessGlobals(bool force);
 
@@ -153,6 +157,11 @@ private:
     bool m_loading = false;
     int32_t m_newMacroId = kFirstNewMacroId;
 };
+
+// The text without its global declaration lines ("Public a", "Private b"
+// outside Sub and Function blocks), `declarations` (each ending CR LF)
+// before it.
+QString ReplaceGlobalDeclarationLines(const QString& text, const QStringList& declarations);
 
 // Each line of `text` (line breaks kept; an empty text is one empty line)
 // with `prefix` before it, ending in CR LF; the number of lines.

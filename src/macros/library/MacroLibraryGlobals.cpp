@@ -7,6 +7,8 @@
 #include "macros/state/MacroCodes.h"
 #include "macros/grammar/MacroLineScanner.h"
 
+#include <QRegularExpression>
+
 #include <regex.h>
 
 namespace orvia::macros {
@@ -14,6 +16,12 @@ namespace orvia::macros {
 namespace {
 
 constexpr const char* kGlobalsPattern = " *(public|private) +([a-zA-Z_]+[a-zA-Z0-9_, ]*)";
+const QRegularExpression kGlobalsLine(QStringLiteral("^\\s*(public|private)\\s+(?!(sub|function|property)\\b)[a-z_]"),
+                                      QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kGlobalsBlockStart(
+    QStringLiteral("^\\s*((public|private)\\s+)?(sub|function|property)\\b"), QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kGlobalsBlockEnd(QStringLiteral("^\\s*end\\s+(sub|function|property)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
 
 } // namespace
 
@@ -77,6 +85,39 @@ bool CMacroLibrary::AddGlobal(CScriptEditorDoc* document, const QString& declara
         QStringLiteral("GLOBAL%1").arg(line, 2, 10, QLatin1Char('0')), line, 1, procedure->TotalLength(),
         static_cast<int32_t>(declaration.size()), declaration));
     return true;
+}
+
+QString ReplaceGlobalDeclarationLines(const QString& text, const QStringList& declarations)
+{
+    QString kept;
+    bool inBlock = false;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString& line = lines.at(index);
+        const bool last = index + 1 == lines.size();
+        if (!inBlock && kGlobalsLine.match(line).hasMatch())
+            continue;
+        if (!inBlock && kGlobalsBlockStart.match(line).hasMatch())
+            inBlock = true;
+        else if (inBlock && kGlobalsBlockEnd.match(line).hasMatch())
+            inBlock = false;
+        kept += line;
+        if (!last)
+            kept += QStringLiteral("\r\n");
+    }
+    return declarations.join(QString()) + kept;
+}
+
+void CMacroLibrary::ReplaceGlobals(CScriptEditorDoc* document, bool write)
+{
+    if (!document)
+        return;
+    const QString before = document->Text();
+    const QString after = ReplaceGlobalDeclarationLines(before, write ? m_globals : QStringList());
+    if (after == before)
+        return;
+    document->SetText(after);
+    document->SetModifiedFlag(true);
 }
 
 int32_t CMacroLibrary::ResetEngineUnlessGlobals(bool force)

@@ -4,6 +4,7 @@
 #include "macros/library/MacroClock.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroIcons.h"
+#include "macros/shotbox/MacroShortCuts.h"
 #include "macros/shotbox/ShotBoxEntry.h"
 #include "macros/state/MacroCodes.h"
 #include "macros/grammar/MacroHotKeys.h"
@@ -105,6 +106,10 @@ CMacroShotBox::~CMacroShotBox()
     for (const RecordListener& listener : m_listeners)
         listener.object->Release();
     m_listeners.clear();
+    for (const auto& entry : m_entries)
+        UnregisterEntryHotKey(*entry);
+    if (m_shortCuts)
+        m_shortCuts->SetShotBox(nullptr);
     m_library.reset();
 }
 
@@ -141,11 +146,16 @@ void CMacroShotBox::BuildLayout()
     for (QPlainTextEdit* edit : {m_script, m_globals})
         edit->installEventFilter(this);
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(m_list);
-    splitter->addWidget(m_tabs);
+    m_splitter = new QSplitter(this);
+    m_splitter->setObjectName(QStringLiteral("ShotBoxSplitter"));
+    m_splitter->addWidget(m_list);
+    m_splitter->addWidget(m_tabs);
+    m_splitter->setChildrenCollapsible(false);
+    m_list->setMinimumWidth(kDesignListWidth);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { OnSplitterMoved(); });
+    setMinimumSize(kDesignWidth, kDesignHeight);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_splitter, 1);
     BuildButtons();
 }
 
@@ -166,14 +176,9 @@ void CMacroShotBox::BuildButtons()
     connect(m_save, &QToolButton::clicked, this, [this] { OnSave(); });
     connect(m_clear, &QToolButton::clicked, this, [this] { OnClear(); });
     connect(m_reset, &QToolButton::clicked, this, [this] { OnReset(); });
-    connect(m_stop, &QToolButton::clicked, this, [this] {
-        m_recording = false;
-        if (auto* host = Service<CMacroHost>())
-            host->AbortMacro();
-    });
-    // Running and recording from the shot box come later: the buttons stay off.
-    m_play->setEnabled(false);
-    m_record->setEnabled(false);
+    connect(m_stop, &QToolButton::clicked, this, [this] { OnStop(); });
+    connect(m_play, &QAbstractButton::clicked, this, [this] { OnPlay(); });
+    connect(m_record, &QAbstractButton::clicked, this, [this] { OnRecord(); });
 }
 
 CShotBoxEntry* CMacroShotBox::EntryOf(const QTreeWidgetItem* item) const
@@ -253,8 +258,9 @@ int32_t CMacroShotBox::AddEntry(CScriptEditorDoc* document, const QString& name,
         int32_t id = std::max(hotKeyId, 1);
         while (m_hotKeyIds.count(id))
             ++id;
-        entry->hotKeyId = id;
         m_hotKeyIds.insert(id);
+        SetEntryHotKeyId(*entry, id);
+        RegisterEntryHotKey(*entry, hotKey);
         // A document with unsaved changes counts its macros as altered.
         entry->altered = document->Data().textStamp;
     }
@@ -277,8 +283,9 @@ int32_t CMacroShotBox::AddEntry(CScriptEditorDoc* document, const QString& name,
     return kMacroOk;
 }
 
-void CMacroShotBox::DestroyEntry(const CShotBoxEntry* entry)
+void CMacroShotBox::DestroyEntry(CShotBoxEntry* entry)
 {
+    UnregisterEntryHotKey(*entry);
     if (entry->document)
         m_hotKeyIds.erase(entry->hotKeyId);
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
@@ -291,7 +298,7 @@ void CMacroShotBox::RemoveItem(int index)
     QTreeWidgetItem* item = m_list->topLevelItem(index);
     if (!item)
         return;
-    const CShotBoxEntry* entry = EntryOf(item);
+    CShotBoxEntry* entry = EntryOf(item);
     const bool filling = m_filling;
     m_filling = true;
     delete m_list->takeTopLevelItem(index);

@@ -1,6 +1,5 @@
 // The shot box's commands: delete, rename, the context menu, Clear and
-// Reset, Script Code, Save, the written-back edits and the record
-// listeners.
+// Reset, Script Code, Save and the written-back edits.
 
 #include "macros/shotbox/MacroShotBox.h"
 
@@ -10,6 +9,7 @@
 #include "macros/library/MacroClock.h"
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroIcons.h"
+#include "macros/shotbox/MacroShortCuts.h"
 #include "macros/shotbox/ShotBoxEntry.h"
 #include "macros/state/MacroCodes.h"
 #include "macros/state/MacroHost.h"
@@ -46,7 +46,7 @@ bool CMacroShotBox::DeleteEntry(int index, bool ask)
     CShotBoxEntry* entry = EntryAt(index);
     if (!entry)
         return false;
-    m_recording = false;
+    SetRecording(false);
     if (ask && !AskShotBoxQuestion(QStringLiteral("Delete Macro \"%1\"?").arg(entry->name),
                                    QStringLiteral("Confirm Deletion")))
         return false;
@@ -123,6 +123,8 @@ void CMacroShotBox::ShowContextMenu(const QPoint& at)
     QAction* scriptCode = menu.addAction(QStringLiteral("&Script Code..."), this, [this] { OnScriptCode(); });
     scriptCode->setEnabled(entry && entry->document);
     menu.addAction(QStringLiteral("&Delete..."), this, [this] { DeleteEntry(m_selected, true); })->setEnabled(entry);
+    menu.addAction(QStringLiteral("Save Macro..."), this, [this] { SaveEntry(); })->setEnabled(entry);
+    menu.addAction(QStringLiteral("&Hot Key..."), this, [this] { OnShortCuts(); })->setEnabled(entry);
     menu.addAction(QStringLiteral("&Rename"), this, [this] {
             if (QTreeWidgetItem* item = m_list->topLevelItem(m_selected))
                 m_list->editItem(item, 0);
@@ -136,8 +138,9 @@ void CMacroShotBox::ClearOrReset(const QString& question, const QString& caption
         return;
     CMacroHost* host = Service<CMacroHost>();
     if (m_recording || (host && host->IsMacroExecuting())) {
-        m_recording = false;
-        host->AbortMacro();
+        SetRecording(false);
+        if (host)
+            host->AbortMacro();
     }
     if (CMacroDocTemplate* documents = Service<CMacroDocTemplate>())
         documents->CloseAllDocuments(false);
@@ -199,37 +202,6 @@ void CMacroShotBox::WriteBackEdits(CScriptEditorDoc* document)
         ChangeSettled();
 }
 
-void CMacroShotBox::OnSave()
-{
-    CommitEdits();
-    m_savingAll = true;
-    std::vector<CScriptEditorDoc*> documents;
-    for (const auto& entry : m_entries) {
-        if (entry->document && std::find(documents.begin(), documents.end(), entry->document) == documents.end())
-            documents.push_back(entry->document);
-    }
-    for (CScriptEditorDoc* document : documents) {
-        WriteBackEdits(document);
-        if (document->IsModified())
-            document->OnSaveDocument();
-    }
-    m_savingAll = false;
-}
-
-int32_t CMacroShotBox::PromptSaveDocuments(const std::vector<CScriptEditorDoc*>& documents)
-{
-    for (CScriptEditorDoc* document : documents) {
-        WriteBackEdits(document);
-        if (!document->SaveModified())
-            return kMacroAborted;
-    }
-    for (CScriptEditorDoc* document : documents) {
-        if (document->Owner())
-            document->Owner()->CloseDocument(document, false);
-    }
-    return kMacroOk;
-}
-
 void CMacroShotBox::ActivateShotBoxFrame(bool show)
 {
     auto* frame = dynamic_cast<QMdiSubWindow*>(parentWidget());
@@ -242,38 +214,6 @@ void CMacroShotBox::ActivateShotBoxFrame(bool show)
     window->show();
     if (frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
-}
-
-int32_t CMacroShotBox::AppendRecordedLine(const QString& line)
-{
-    (void)line;
-    if (!m_recording)
-        return kMacroNotRecording;
-    const CMacroHost* host = Service<CMacroHost>();
-    return host && host->IsMacroExecuting() ? kMacroExecuting : kMacroNotRecording;
-}
-
-int32_t CMacroShotBox::AddRecordListener(automation::IMacroDispatchLink& link, CDispatchObject& object)
-{
-    const bool listed = std::any_of(m_listeners.begin(), m_listeners.end(),
-                                    [&link](const RecordListener& listener) { return listener.link == &link; });
-    if (listed)
-        return kMacroInvalidItem;
-    object.AddRef();
-    m_listeners.push_back({&link, &object});
-    return kMacroOk;
-}
-
-int32_t CMacroShotBox::RemoveRecordListener(automation::IMacroDispatchLink& link)
-{
-    const auto found = std::find_if(m_listeners.begin(), m_listeners.end(),
-                                    [&link](const RecordListener& listener) { return listener.link == &link; });
-    if (found == m_listeners.end())
-        return kMacroInvalidItem;
-    CDispatchObject* object = found->object;
-    m_listeners.erase(found);
-    object->Release();
-    return kMacroOk;
 }
 
 } // namespace orvia::macros

@@ -8,7 +8,10 @@
 #include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroClock.h"
 #include "macros/library/MacroLibrary.h"
+#include "macros/controls/MacroHotKeyCtrl.h"
+#include "macros/shotbox/MacroShortCuts.h"
 #include "macros/shotbox/ShotBoxEntry.h"
+#include "platform/prompt/PromptService.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -31,6 +34,7 @@ constexpr qsizetype kGlobalsLineLimit = 200;
 
 void CMacroShotBox::ConnectEditors()
 {
+    connect(m_script, &QPlainTextEdit::textChanged, this, [this] { OnScriptTextChanged(); });
     for (QPlainTextEdit* edit : {m_description, m_script})
         connect(edit, &QPlainTextEdit::textChanged, this, [this] { MarkChanged(); });
     connect(m_nameEdit, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
@@ -38,6 +42,10 @@ void CMacroShotBox::ConnectEditors()
             [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { OnCurrentItemChanged(current, previous); });
     connect(m_list, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { OnItemRenamed(item, column); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && item && item->isSelected())
+            OnItemActivated(m_list->indexOfTopLevelItem(item));
+    });
     connect(m_list, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowContextMenu(at); });
 }
@@ -52,7 +60,22 @@ void CMacroShotBox::OnCurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetIt
         return;
     ShowEntry(m_list->indexOfTopLevelItem(current));
     m_committed = false;
-    m_recording = false;
+    SetRecording(false);
+}
+
+void CMacroShotBox::OnScriptTextChanged()
+{
+    if (m_filling || m_initialising || m_script->document()->characterCount() - 1 <= m_scriptLimit)
+        return;
+    // The edit refuses what goes past its limit; the limit is lifted and the
+    // operator asked to do it again.
+    m_filling = true;
+    m_script->undo();
+    m_filling = false;
+    m_scriptLimit = kScriptLimitMaximum;
+    PromptRequest request;
+    request.text = QStringLiteral("Increasing character limit in Script tab\n\n Please redo the paste if one is in progress");
+    PromptService::Instance().Prompt(request);
 }
 
 void CMacroShotBox::ShowEntry(int index)
@@ -67,6 +90,14 @@ void CMacroShotBox::ShowEntry(int index)
     m_description->setPlainText(entry->description);
     m_script->setPlainText(entry->code);
     m_nameEdit->setText(entry->name);
+    if (m_shortCuts) {
+        uint16_t virtualKey = 0;
+        uint16_t modifiers = 0;
+        SplitMacroHotKey(entry->hotKey, &virtualKey, &modifiers);
+        m_shortCuts->SetHotKey(virtualKey, modifiers);
+        m_shortCuts->SelectIcon(m_iconIndex, false);
+        m_shortCuts->SelectIcon(entry->icon, true);
+    }
     m_iconIndex = entry->icon;
     m_list->setCurrentItem(m_list->topLevelItem(index));
     m_filling = filling;
@@ -83,6 +114,10 @@ void CMacroShotBox::ClearEditors()
     m_script->clear();
     m_nameEdit->clear();
     m_tabs->setCurrentWidget(m_description);
+    if (m_shortCuts) {
+        m_shortCuts->SetHotKey(0, 0);
+        m_shortCuts->SelectIcon(m_iconIndex, false);
+    }
     m_iconIndex = -1;
     m_filling = filling;
     SetButtonStates();
@@ -110,9 +145,15 @@ void CMacroShotBox::CommitEdits()
 void CMacroShotBox::SetButtonStates()
 {
     const bool selected = EntryAt(m_selected) != nullptr;
-    m_new->setEnabled(true);
-    m_stop->setEnabled(true);
     m_save->setEnabled(selected || !m_entries.empty());
+    if (IsBusy()) {
+        SetRunningButtons();
+        return;
+    }
+    m_new->setEnabled(true);
+    m_stop->setEnabled(false);
+    m_play->setEnabled(selected);
+    m_record->setEnabled(selected);
 }
 
 void CMacroShotBox::MarkChanged()
@@ -208,6 +249,11 @@ bool CMacroShotBox::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete) {
             DeleteEntry(m_selected, true);
+            return true;
+        }
+        // Both Enter keys run the selected macro.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ExecuteIndex(m_selected);
             return true;
         }
     }

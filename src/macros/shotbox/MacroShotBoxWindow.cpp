@@ -5,6 +5,7 @@
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "macros/shotbox/MacroShotBoxFrame.h"
+#include "macros/shotbox/MacroShotBoxState.h"
 #include "macros/state/MacroCodes.h"
 #include "macros/state/MacroHost.h"
 #include "platform/services/ServiceSlot.h"
@@ -46,6 +47,10 @@ int32_t CMacroShotBoxWindow::CreateShotBox()
         DestroyShotBox();
         return kMacroOutOfMemory;
     }
+    // Where the operator left it; the form's size the first time.
+    RestoreShotBoxState();
+    if (!shotBox->PlaceFrame(true))
+        frame->resize(frame->sizeHint().expandedTo(QSize(CMacroShotBox::kDesignWidth, CMacroShotBox::kDesignHeight)));
     if (CMacroDocTemplate* documents = Service<CMacroDocTemplate>()) {
         for (CScriptEditorDoc* document : documents->Documents())
             shotBox->Library().AddDocument(document);
@@ -85,6 +90,8 @@ bool CMacroShotBoxWindow::AreMacrosEnabled() const
 
 bool CMacroShotBoxWindow::MayCloseProgram()
 {
+    if (!QueryCloseMacros())
+        return false;
     if (CMacroDocTemplate* documents = Service<CMacroDocTemplate>()) {
         for (CScriptEditorDoc* document : documents->Documents()) {
             // The shot box's edits go into the text before the question.
@@ -93,8 +100,20 @@ bool CMacroShotBoxWindow::MayCloseProgram()
                 return false;
         }
     }
-    m_host.SetClosing(true);
+    SaveShotBoxState(true);
     return true;
+}
+
+void CMacroShotBoxWindow::SaveShotBoxLayout()
+{
+    SaveShotBoxState(m_host.IsClosing());
+}
+
+void CMacroShotBoxWindow::ReloadShotBoxLayout()
+{
+    // As the layout restore of a profile asks: both parameters 1.
+    if (CMacroShotBox* shotBox = ShotBox())
+        shotBox->OnReloadLayout(1, 1);
 }
 
 void CMacroShotBoxWindow::SetMacrosEnabled(bool on)

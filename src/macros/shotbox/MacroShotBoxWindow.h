@@ -45,6 +45,8 @@ public:
     bool AreMacrosEnabled() const override;
     void SetMacrosEnabled(bool on) override;
     bool MayCloseProgram() override;
+    void SaveShotBoxLayout() override;
+    void ReloadShotBoxLayout() override;
 
 private:
     CMacroHost& m_host;

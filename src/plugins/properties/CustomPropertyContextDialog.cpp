@@ -1,5 +1,7 @@
 #include "plugins/properties/CustomPropertyContextDialog.h"
 
+#include "macros/editor/VBScriptEditDlg.h"
+
 #include "platform/dispatch/Variant.h"
 #include "plugins/properties/CustPropVal.h"
 #include "plugins/properties/CustProps.h"
@@ -219,6 +221,14 @@ QString CCustomPropertyContextDialog::FullNameOfRow(int row) const
 void CCustomPropertyContextDialog::OnCellDoubleClicked(int row, int column)
 {
     CCustPropVal* record = m_working ? m_working->Find(FullNameOfRow(row)) : nullptr;
+    if (record && record->GetType() == CCustPropVal::kScript) {
+        // A script is edited in the colouring script editor.
+        macros::CCVBScriptEditDlg editor(this);
+        editor.text = record->GetValue().String();
+        if (editor.exec() == QDialog::Accepted)
+            StoreText(row, editor.text);
+        return;
+    }
     if (column != kValueColumn || !record || !IsGroupSwitch(*record))
         return;
     StoreText(row, record->GetValue().String() == kSwitchOpen ? kSwitchClosed : kSwitchOpen);

@@ -26,10 +26,14 @@ public:
     virtual void SetSecondDisplayOption(bool on) = 0;
     virtual bool AreMacrosEnabled() const = 0;
     virtual void SetMacrosEnabled(bool on) = 0;
-    // The main window's close: each changed macro file asked to be saved
-    // (false when the operator cancelled); from then on the macro editors
-    // close for real.
+    // The main window's close: the unsaved macros and each changed macro
+    // file asked about (false when the operator cancelled), then the shot
+    // box's layout saved; from then on the macro editors close for real.
     virtual bool MayCloseProgram() = 0;
+    // A profile's windows: the shot box's layout written into the settings
+    // before a profile is stored, and read again after one is loaded.
+    virtual void SaveShotBoxLayout() = 0;
+    virtual void ReloadShotBoxLayout() = 0;
 };
 
 } // namespace orvia::ui

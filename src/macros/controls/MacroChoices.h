@@ -1,0 +1,17 @@
+#pragma once
+
+// CMacroChoices: the shot box's macros offered to the program's dialogs
+// (ui::IMacroChoices) as CMacroComboBox controls.
+
+#include "ui/ports/MacroChoices.h"
+
+namespace orvia::macros {
+
+class CMacroChoices : public ui::IMacroChoices
+{
+public:
+    QComboBox* MakeMacroComboBox(QWidget* parent) override;
+    QString SelectedMacroCode(const QComboBox& combo) const override;
+};
+
+} // namespace orvia::macros
