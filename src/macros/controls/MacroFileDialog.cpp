@@ -152,14 +152,9 @@ void CMacroFileDialog::accept()
     saveGlobals = m_globals->isChecked();
     if (m_ownOverwritePrompt && acceptMode() == QFileDialog::AcceptSave) {
         QString path = ChosenPath();
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name && !name->text().isEmpty()) {
-            QString typed = name->text();
-            if (QFileInfo(typed).suffix().isEmpty() && !defaultSuffix().isEmpty())
-                typed += QLatin1Char('.') + defaultSuffix();
-            path = QFileInfo(directory(), typed).absoluteFilePath();
-        }
-        if (!MayReplace(path))
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix();
+        if (!path.isEmpty() && !MayReplace(path))
             return;
     }
     QFileDialog::accept();

@@ -96,6 +96,7 @@ public:
     QPlainTextEdit* ScriptEdit() const { return m_script; }
     QPlainTextEdit* GlobalsEdit() const { return m_globals; }
     QTreeWidget* List() const { return m_list; }
+    QTabWidget* Tabs() const { return m_tabs; }
 
     // ---- globals ----
     // The Globals tab's lines into the catalogue; a bad line is told and

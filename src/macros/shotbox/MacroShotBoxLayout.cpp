@@ -80,7 +80,7 @@ void CMacroShotBox::SetListWidth(int width)
 
 int CMacroShotBox::ListWidth() const
 {
-    return m_splitter->sizes().value(0, m_list->width());
+    return m_listWidth > 0 ? m_listWidth : m_splitter->sizes().value(0, m_list->width());
 }
 
 int32_t CMacroShotBox::SaveLayout(const QString& key)
@@ -174,7 +174,7 @@ int32_t CMacroShotBox::OnReloadLayout(uintptr_t wParam, intptr_t lParam)
 
 void CMacroShotBox::OnSplitterMoved()
 {
-    const int width = ListWidth();
+    const int width = m_splitter->sizes().value(0, m_list->width());
     if (width < DesignListWidth()) {
         SetListWidth(DesignListWidth());
         return;
