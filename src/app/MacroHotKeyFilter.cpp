@@ -88,9 +88,9 @@ bool CMacroHotKeyFilter::HandleKeyPress(const QKeyEvent& event)
 {
     if (event.isAutoRepeat() || m_keys.empty())
         return false;
-    // Only while one of the program's windows is in front and no dialog
-    // waits for its answer.
-    if (!QApplication::activeWindow() || QApplication::activeModalWidget())
+    // Not while a dialog waits for its answer (the short-cuts dialog's key
+    // field among them).
+    if (QApplication::activeModalWidget())
         return false;
     const uint32_t pressed = HotKeyOfPress(event);
     if (pressed == 0)

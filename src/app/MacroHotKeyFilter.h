@@ -5,8 +5,8 @@
 // application, sees every key press of the user-interface thread: a press
 // of a registered key runs its macro through the shot box (OnHotKey) and
 // goes no further. Presses while a modal dialog is up (the short-cuts
-// dialog's key field among them) or while no window of the program is
-// active are left alone; keys typed into other programs never reach it.
+// dialog's key field among them) are left alone; keys typed into other
+// programs never reach it.
 //
 // A key is in use when another identifier holds it or a shortcut key of the
 // main window (the shortcut table `shortcuts` gives) does. Installed after

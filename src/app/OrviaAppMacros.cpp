@@ -11,6 +11,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
 #include "macros/controls/MacroChoices.h"
+#include "mainframe/MainFrame.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/shotbox/MacroShotBoxWindow.h"
@@ -73,7 +74,9 @@ void COrviaApp::StartMacroDocuments()
 {
     CLogger& logger = CLogger::Instance();
     logger.Log(1, "Main", "   InitMenuKeyCaps()");
-    orvia::macros::InitMenuKeyCaps();
+    // The captions of the operator's keyboard layout.
+    orvia::CMainFrame* frame = GetMainFrame();
+    orvia::macros::InitMenuKeyCaps(frame ? frame->GetActiveKeyboardLayout() : QString());
     logger.Log(1, "Main", "   CreateShotBox()");
     m_shotBoxWindow = std::make_unique<orvia::macros::CMacroShotBoxWindow>(*m_macros);
     m_shotBoxWindow->SetFrameArea(GetMainWindow() ? GetMainWindow()->findChild<QMdiArea*>() : nullptr);

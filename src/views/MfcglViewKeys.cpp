@@ -222,6 +222,12 @@ orvia::views::ITextEntryFrame* EntryFrame()
 
 // ---- Qt's events ----
 
+bool CMfcglView::focusNextPrevChild(bool next)
+{
+    (void)next;
+    return false;
+}
+
 // Escape stops the frame buffer's play; Delete is the view's Delete key
 // (OnDeleteKey); other keys go on.
 void CMfcglView::keyPressEvent(QKeyEvent* event)

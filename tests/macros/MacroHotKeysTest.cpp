@@ -82,3 +82,18 @@ TEST(MacroNames, ValidNames)
 }
 
 } // namespace
+
+// The captions of the main block's character keys follow the keyboard
+// layout: the key right of L is ";" on a US keyboard and "Ö" on a German one.
+TEST(MacroKeyCaptions, CharacterKeysTakeTheLayoutsCharacters)
+{
+    const uint32_t semicolonKey = 0xBA;
+    orvia::macros::InitMenuKeyCaps(QStringLiteral("us"));
+    EXPECT_EQ(orvia::macros::FormatMacroHotKey(semicolonKey | orvia::macros::kHotKeyControl, false),
+              QStringLiteral("Ctrl+;"));
+    orvia::macros::InitMenuKeyCaps(QStringLiteral("de"));
+    EXPECT_EQ(orvia::macros::FormatMacroHotKey(semicolonKey, false), QString(QChar(0xD6)));
+    EXPECT_EQ(orvia::macros::FormatMacroHotKey('A', false), QStringLiteral("A")) << "letters keep their names";
+    orvia::macros::InitMenuKeyCaps(QStringLiteral("us"));
+    EXPECT_EQ(orvia::macros::FormatMacroHotKey(semicolonKey, false), QStringLiteral(";"));
+}

@@ -1,10 +1,13 @@
 #include "macros/grammar/MacroHotKeys.h"
 
+#include "mainframe/XkbKeymap.h"
+
 #include "macros/state/MacroCodes.h"
 
 #include <QKeySequence>
 
 #include <array>
+#include <memory>
 #include <mutex>
 
 namespace orvia::macros {
@@ -78,6 +81,33 @@ QString LayoutCharacter(Qt::Key key)
     return text.size() == 1 ? text : QString();
 }
 
+// The X key codes (the evdev codes plus 8) of the main block's character
+// keys that the virtual keys 0xBA to 0xE2 name on a PC keyboard.
+struct HotKeyLayoutCode
+{
+    int key;
+    uint32_t keycode;
+};
+
+constexpr HotKeyLayoutCode kHotKeyLayoutCodes[] = {
+    {0xBA, 47}, {0xBB, 21}, {0xBC, 59}, {0xBD, 20}, {0xBE, 60}, {0xBF, 61},
+    {0xC0, 49}, {0xDB, 34}, {0xDC, 51}, {0xDD, 35}, {0xDE, 48}, {0xE2, 94},
+};
+
+// The character keys' captions from the layout (upper case, as a key cap
+// shows a letter); a key the layout gives no character keeps its caption.
+void FillLayoutCaptions(HotKeyCaptions& table, const QString& layout)
+{
+    const std::unique_ptr<CXkbKeymap> keymap = CXkbKeymap::FromLayout(layout.toStdString());
+    if (!keymap)
+        return;
+    for (const HotKeyLayoutCode& code : kHotKeyLayoutCodes) {
+        const char32_t character = keymap->CharacterOf(code.keycode, false);
+        if (character >= 0x20)
+            table.captions[static_cast<size_t>(code.key)] = QString::fromUcs4(&character, 1).toUpper();
+    }
+}
+
 void FillHotKeyCaptions(HotKeyCaptions& table)
 {
     for (QString& caption : table.captions)
@@ -107,9 +137,11 @@ const HotKeyCaptions& Captions()
 
 } // namespace
 
-void InitMenuKeyCaps()
+void InitMenuKeyCaps(const QString& layout)
 {
     (void)Captions();
+    if (!layout.isEmpty())
+        FillLayoutCaptions(g_hotKeyCaptions, layout);
 }
 
 QString FormatMacroHotKey(uint32_t value, bool markExtended)

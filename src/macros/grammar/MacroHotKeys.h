@@ -20,10 +20,11 @@ inline constexpr uint32_t kHotKeyControl = 0x20000;
 inline constexpr uint32_t kHotKeyAlt = 0x40000;
 inline constexpr uint32_t kHotKeyExtended = 0x80000;
 
-// Fills the key captions (the fixed names, and the characters of the other
-// keys from the keyboard layout). Called once when the engine starts; the
+// Fills the key captions: the fixed names, and the characters the keyboard
+// layout (an XKB name such as "de"; empty: the US positions) gives the
+// other keys of the main block. Called when the engine starts; the fixed
 // captions are filled on first use too.
-void InitMenuKeyCaps();
+void InitMenuKeyCaps(const QString& layout = QString());
 
 // The text of a hot-key value; empty when the key has no caption.
 QString FormatMacroHotKey(uint32_t value, bool markExtended);

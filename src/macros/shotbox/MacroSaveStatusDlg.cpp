@@ -1,6 +1,7 @@
 #include "macros/shotbox/MacroSaveStatusDlg.h"
 
 #include "macros/editor/MacroEditText.h"
+#include "platform/prompt/PromptService.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -51,6 +52,18 @@ CMacroSaveStatusDlg::CMacroSaveStatusDlg(QWidget* parent) : QDialog(parent)
 int CMacroSaveStatusDlg::DoModal(const QString& prompt, const QStringList& macros, const QStringList& renames,
                                  const QStringList& states)
 {
+    // Nobody to see the dialog: the prompt service answers the question.
+    PromptService& prompts = PromptService::Instance();
+    if (prompts.IsHeadless() || prompts.IsSuppressed()) {
+        PromptRequest request;
+        request.text = prompt;
+        for (qsizetype index = 0; index < macros.size(); ++index)
+            request.text += QStringLiteral("\n%1 %2 %3").arg(macros.at(index), renames.value(index), states.value(index));
+        request.caption = windowTitle();
+        request.buttons = PromptButtons::YesNoCancel;
+        const int32_t answer = prompts.Prompt(request);
+        return answer == IDYES ? kYes : answer == IDNO ? kNo : kCancel;
+    }
     QString shown = WithCrLfBreaks(prompt);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_prompt->setPlainText(shown);

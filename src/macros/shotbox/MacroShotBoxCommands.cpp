@@ -4,6 +4,7 @@
 #include "macros/shotbox/MacroShotBox.h"
 
 #include "core/errors/ErrorBoxes.h"
+#include "mainframe/MainFrame.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/editor/ScriptEditorDoc.h"
 #include "macros/library/MacroClock.h"
@@ -107,6 +108,8 @@ void CMacroShotBox::OnItemRenamed(QTreeWidgetItem* item, int column)
         return;
     const QString typed = item->text(0);
     m_selected = m_list->indexOfTopLevelItem(item);
+    if (CMainFrame* frame = Service<CMainFrame>())
+        frame->SwitchToEnglishLayout(false);
     if (!RenameSelected(typed)) {
         // Refused: the old name again.
         m_filling = true;
@@ -126,8 +129,12 @@ void CMacroShotBox::ShowContextMenu(const QPoint& at)
     menu.addAction(QStringLiteral("Save Macro..."), this, [this] { SaveEntry(); })->setEnabled(entry);
     menu.addAction(QStringLiteral("&Hot Key..."), this, [this] { OnShortCuts(); })->setEnabled(entry);
     menu.addAction(QStringLiteral("&Rename"), this, [this] {
-            if (QTreeWidgetItem* item = m_list->topLevelItem(m_selected))
+            if (QTreeWidgetItem* item = m_list->topLevelItem(m_selected)) {
+                // Names are typed on the US layout.
+                if (CMainFrame* frame = Service<CMainFrame>())
+                    frame->SwitchToEnglishLayout(true);
                 m_list->editItem(item, 0);
+            }
         })->setEnabled(entry);
     menu.exec(m_list->viewport()->mapToGlobal(at));
 }

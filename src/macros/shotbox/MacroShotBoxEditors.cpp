@@ -153,7 +153,8 @@ void CMacroShotBox::SetButtonStates()
     m_new->setEnabled(true);
     m_stop->setEnabled(false);
     m_play->setEnabled(selected);
-    m_record->setEnabled(selected);
+    // Record with nothing selected makes a new macro to record into.
+    m_record->setEnabled(true);
 }
 
 void CMacroShotBox::MarkChanged()

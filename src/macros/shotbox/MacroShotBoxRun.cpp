@@ -116,6 +116,9 @@ int32_t CMacroShotBox::ExecuteEntry(CShotBoxEntry* entry)
     QWidget* focused = QApplication::focusWidget();
     const bool editFocused = focused == m_globals || focused == m_script || focused == m_nameEdit
         || focused == m_description;
+    // The main window's US layout for typing names ends with the run.
+    if (CMainFrame* frame = Service<CMainFrame>())
+        frame->SwitchToEnglishLayout(false);
     const bool altered = entry->IsAltered();
     const QString name = entry->name;
     const QString code = entry->code;

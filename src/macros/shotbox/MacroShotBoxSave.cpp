@@ -104,6 +104,11 @@ bool CMacroShotBox::ChooseMacroFile(CScriptEditorDoc** document, const QString& 
     if (!defaultName.isEmpty())
         autoExecute = defaultName;
     QString path = m_forcedSavePath;
+    const PromptService& service = PromptService::Instance();
+    if (path.isEmpty() && (service.IsHeadless() || service.IsSuppressed())) {
+        CLogger::Instance().Log(3, "Macros", "No file can be chosen for the macros without an operator");
+        return false;
+    }
     if (path.isEmpty()) {
         QString proposal;
         if (given && !given->PathName().isEmpty())
@@ -476,7 +481,12 @@ bool CMacroShotBox::PromptToSave(const std::vector<int>& indices)
         const QString prompt =
             QStringLiteral("%1 contains new Macros or Macros which have been altered.\nDo you want to save the file?\n")
                 .arg(title);
-        const int answer = dialog.DoModal(prompt, macros, renames, states);
+        int answer = dialog.DoModal(prompt, macros, renames, states);
+        // Without an operator no file can be chosen for the new macros.
+        const PromptService& service = PromptService::Instance();
+        if (answer == CMacroSaveStatusDlg::kYes && !group.document && m_forcedSavePath.isEmpty()
+            && (service.IsHeadless() || service.IsSuppressed()))
+            answer = CMacroSaveStatusDlg::kNo;
         if (answer == CMacroSaveStatusDlg::kCancel) {
             cancelled = true;
             break;

@@ -1,6 +1,7 @@
 #include "macros/shotbox/MacroSourceDlg.h"
 
 #include "macros/editor/MacroEditText.h"
+#include "platform/prompt/PromptService.h"
 
 #include <QBoxLayout>
 #include <QPlainTextEdit>
@@ -45,6 +46,15 @@ CMacroSourceDlg::CMacroSourceDlg(QWidget* parent) : QDialog(parent)
 int CMacroSourceDlg::DoModal(const QString& text)
 {
     m_text = WithCrLfBreaks(text);
+    // Nobody to see the dialog: the prompt service tells the error.
+    PromptService& prompts = PromptService::Instance();
+    if (prompts.IsHeadless() || prompts.IsSuppressed()) {
+        PromptRequest request;
+        request.text = text;
+        request.caption = windowTitle();
+        prompts.Prompt(request);
+        return QDialog::Rejected;
+    }
     // The edit shows lines; the stored text keeps its CR LF breaks.
     QString shown = m_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
