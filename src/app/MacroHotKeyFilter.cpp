@@ -1,5 +1,6 @@
 #include "app/MacroHotKeyFilter.h"
 
+#include "macros/controls/MacroHotKeyCtrl.h"
 #include "macros/grammar/MacroHotKeys.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "platform/log/Logger.h"
@@ -19,31 +20,13 @@ namespace {
 constexpr uint32_t kMacroFilterKeyMask = 0xFF;
 constexpr uint32_t kMacroFilterModifierMask = macros::kHotKeyShift | macros::kHotKeyControl | macros::kHotKeyAlt;
 
-bool IsMacroFilterModifier(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
-}
-
 } // namespace
 
 CMacroHotKeyFilter::CMacroHotKeyFilter(ShortcutTable shortcuts) : m_shortcuts(std::move(shortcuts)) {}
 
 uint32_t CMacroHotKeyFilter::HotKeyOfPress(const QKeyEvent& event)
 {
-    if (IsMacroFilterModifier(event.key()))
-        return 0;
-    const uint16_t key = ui::VirtualKeyOfPress(event);
-    if (key == 0)
-        return 0;
-    const uint8_t held = ui::ModifierFlagsOfPress(event);
-    uint32_t value = key & kMacroFilterKeyMask;
-    if (held & ui::kAccelShift)
-        value |= macros::kHotKeyShift;
-    if (held & ui::kAccelControl)
-        value |= macros::kHotKeyControl;
-    if (held & ui::kAccelAlt)
-        value |= macros::kHotKeyAlt;
-    return value;
+    return macros::MacroHotKeyOfPress(event);
 }
 
 bool CMacroHotKeyFilter::IsShortcutKey(uint32_t hotKey) const

@@ -2,7 +2,7 @@
 #include "app/OrviaApp.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
-#include "macros/controls/MacroChoices.h"
+#include "macros/controls/ShotBoxMacroChoices.h"
 #include "macros/shotbox/MacroShotBoxWindow.h"
 #include "macros/state/MacroHost.h"
 #include "app/CanvasTimelineControl.h"

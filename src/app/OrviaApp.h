@@ -132,7 +132,7 @@ class CMacroHost;
 class CSelectionFactory;
 class CMacroDocTemplate;
 class CMacroShotBoxWindow;
-class CMacroChoices;
+class CShotBoxMacroChoices;
 }
 class CXmlMovieObjects;
 class CPreloadTimeDialog;
@@ -791,7 +791,7 @@ private:
     // The macro documents and the macro shot box's window, while macros run.
     std::unique_ptr<orvia::macros::CMacroDocTemplate> m_macroDocuments;
     std::unique_ptr<orvia::macros::CMacroShotBoxWindow> m_shotBoxWindow;
-    std::unique_ptr<orvia::macros::CMacroChoices> m_macroChoices;
+    std::unique_ptr<orvia::macros::CShotBoxMacroChoices> m_macroChoices;
     // The automation server on the session bus, while it runs.
     std::unique_ptr<orvia::automation::CAutomationServer> m_automationServer;
     // The application as the canvas document's owner (the IDocumentOwner service).

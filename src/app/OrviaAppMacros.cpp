@@ -10,7 +10,7 @@
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
-#include "macros/controls/MacroChoices.h"
+#include "macros/controls/ShotBoxMacroChoices.h"
 #include "mainframe/MainFrame.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
@@ -83,7 +83,7 @@ void COrviaApp::StartMacroDocuments()
     orvia::InstallService<orvia::ui::IShotBoxDisplay>(m_shotBoxWindow.get());
     m_splash.Show(m_shotBoxWindow->CreateShotBox() == 0 ? "Macro Control Panel Initialized"
                                                         : "Macro Control Panel did not initialize");
-    m_macroChoices = std::make_unique<orvia::macros::CMacroChoices>();
+    m_macroChoices = std::make_unique<orvia::macros::CShotBoxMacroChoices>();
     orvia::InstallService<orvia::ui::IMacroChoices>(m_macroChoices.get());
     logger.Log(1, "Main", "   LoadMacroDocument(...)");
     if (orvia::macros::RunMacroDocument(QString(), false) == 0)

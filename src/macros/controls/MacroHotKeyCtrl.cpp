@@ -19,6 +19,24 @@ bool IsHotKeyModifierKey(int key)
 
 } // namespace
 
+uint32_t MacroHotKeyOfPress(const QKeyEvent& event)
+{
+    if (IsHotKeyModifierKey(event.key()))
+        return 0;
+    const uint16_t key = ui::VirtualKeyOfPress(event);
+    if (key == 0)
+        return 0;
+    const uint8_t held = ui::ModifierFlagsOfPress(event);
+    uint32_t value = key & kHotKeyCtrlKeyMask;
+    if (held & ui::kAccelShift)
+        value |= kHotKeyShift;
+    if (held & ui::kAccelControl)
+        value |= kHotKeyControl;
+    if (held & ui::kAccelAlt)
+        value |= kHotKeyAlt;
+    return value;
+}
+
 uint32_t MacroHotKeyValue(uint16_t virtualKey, uint16_t modifiers)
 {
     uint32_t value = virtualKey & kHotKeyCtrlKeyMask;
@@ -83,19 +101,13 @@ void CMacroHotKeyCtrl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const uint16_t key = ui::VirtualKeyOfPress(*event);
-    if (key == 0) {
-        event->accept();
-        return;
+    const uint32_t value = MacroHotKeyOfPress(*event);
+    if (value != 0) {
+        uint16_t key = 0;
+        uint16_t flags = 0;
+        SplitMacroHotKey(value, &key, &flags);
+        SetHotKey(key, flags);
     }
-    uint16_t flags = 0;
-    if (held & ui::kAccelShift)
-        flags |= kShiftFlag;
-    if (held & ui::kAccelControl)
-        flags |= kControlFlag;
-    if (held & ui::kAccelAlt)
-        flags |= kAltFlag;
-    SetHotKey(key, flags);
     event->accept();
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class QKeyEvent;
+
 namespace orvia::macros {
 
 class CMacroShotBox;
@@ -40,6 +42,9 @@ private:
     uint16_t m_modifiers = 0;
 };
 
+// The hot-key value of a key press (0 for a modifier or a key without a
+// virtual key).
+uint32_t MacroHotKeyOfPress(const QKeyEvent& event);
 // The shot box's hot-key value of a control key, and back.
 uint32_t MacroHotKeyValue(uint16_t virtualKey, uint16_t modifiers);
 void SplitMacroHotKey(uint32_t hotKey, uint16_t* virtualKey, uint16_t* modifiers);

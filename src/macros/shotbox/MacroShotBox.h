@@ -177,8 +177,6 @@ public:
     int32_t SaveAllTo(const QString& path);
     // "Save Macro...": the selected entry into a chosen file.
     void SaveEntry();
-    // The document's altered entries written into its text, unsaved.
-    int32_t RefreshDocumentEntries(CScriptEditorDoc* document);
     void CloseUnusedDocuments();
     // The questions about unsaved macros, grouped by document: false when
     // the operator cancelled or a save failed.

@@ -394,17 +394,6 @@ void CMacroShotBox::SaveEntry()
     ShowEntry(IndexOfEntry(entry));
 }
 
-int32_t CMacroShotBox::RefreshDocumentEntries(CScriptEditorDoc* document)
-{
-    CommitEdits();
-    std::vector<int> indices;
-    for (int index = 0; index < EntryCount(); ++index) {
-        if (EntryAt(index)->document == document)
-            indices.push_back(index);
-    }
-    return UpdateMacroDocument(indices, true, nullptr, false);
-}
-
 void CMacroShotBox::CloseUnusedDocuments()
 {
     std::vector<CScriptEditorDoc*> unused;

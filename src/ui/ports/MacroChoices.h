@@ -7,7 +7,7 @@
 // A service of the macro subsystem while its shot box exists; without it
 // the dialogs offer no macros.
 //
-// Implemented by: src/macros/controls/MacroChoices.h (CMacroChoices).
+// Implemented by: src/macros/controls/ShotBoxMacroChoices.h (CShotBoxMacroChoices).
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-// CMacroChoices: the shot box's macros offered to the program's dialogs
+// CShotBoxMacroChoices: the shot box's macros offered to the program's dialogs
 // (ui::IMacroChoices) as CMacroComboBox controls.
 
 #include "ui/ports/MacroChoices.h"
 
 namespace orvia::macros {
 
-class CMacroChoices : public ui::IMacroChoices
+class CShotBoxMacroChoices : public ui::IMacroChoices
 {
 public:
     QComboBox* MakeMacroComboBox(QWidget* parent) override;

@@ -1,15 +1,15 @@
-#include "macros/controls/MacroChoices.h"
+#include "macros/controls/ShotBoxMacroChoices.h"
 
 #include "macros/controls/MacroComboBox.h"
 
 namespace orvia::macros {
 
-QComboBox* CMacroChoices::MakeMacroComboBox(QWidget* parent)
+QComboBox* CShotBoxMacroChoices::MakeMacroComboBox(QWidget* parent)
 {
     return new CMacroComboBox(parent);
 }
 
-QString CMacroChoices::SelectedMacroCode(const QComboBox& combo) const
+QString CShotBoxMacroChoices::SelectedMacroCode(const QComboBox& combo) const
 {
     const auto* macros = dynamic_cast<const CMacroComboBox*>(&combo);
     return macros ? macros->GetSelectedMacroCode() : combo.currentText();
