@@ -26,7 +26,7 @@ TEST(ShotBoxPlacement, PositionAndColumnTexts)
 {
     EXPECT_EQ(orvia::macros::FormatShotBoxPosition(QRect(10, 20, 300, 200)), QStringLiteral("10,20,310,220"));
     EXPECT_EQ(orvia::macros::ParseShotBoxPosition(QStringLiteral(" 10 , 20 ,310,220 ")), QRect(10, 20, 300, 200));
-    for (const char* bad : {"", "1,2,3", "a,b,c,d", "10,20,5,30", "1;2;3;4"})
+    for (const char* bad : {"", "1,2,3", "a,b,c,d", "10,20,5,30", "1;2;3;4", "-2147483648,0,2147483647,10"})
         EXPECT_FALSE(orvia::macros::ParseShotBoxPosition(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(orvia::macros::FormatShotBoxColumns({80, 60, 400}), QStringLiteral("80,60,400"));
     EXPECT_EQ(orvia::macros::ParseShotBoxColumns(QStringLiteral("1,2,3,4,5,6,7,8,9,10,11")).size(), 10);

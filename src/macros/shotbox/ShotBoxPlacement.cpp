@@ -9,6 +9,7 @@ namespace orvia::macros {
 namespace {
 
 constexpr int kShotBoxPositionNumbers = 4;
+constexpr int kShotBoxCoordinateLimit = 1 << 20;
 
 // The numbers of a comma-separated text up to the first that is not one.
 QList<int> LeadingNumbers(const QString& text, int limit)
@@ -43,6 +44,11 @@ std::optional<QRect> ParseShotBoxPosition(const QString& text)
     const QList<int> numbers = LeadingNumbers(text, kShotBoxPositionNumbers);
     if (numbers.size() < kShotBoxPositionNumbers)
         return std::nullopt;
+    // No desktop reaches this far: such a text is not a place.
+    for (int number : numbers) {
+        if (number < -kShotBoxCoordinateLimit || number > kShotBoxCoordinateLimit)
+            return std::nullopt;
+    }
     const int width = numbers[2] - numbers[0];
     const int height = numbers[3] - numbers[1];
     if (width <= 0 || height <= 0)
