@@ -37,6 +37,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "macros/editor/TWScriptEdit.h"
+#include "macros/editor/VBScriptEditDlg.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -315,6 +318,27 @@ TEST_F(CustomPropertyDialogTest, GroupsOpenChoicesListAndOkWritesTheEditedValues
     EXPECT_EQ(ValueOf(m_object, ns, "Level"), "Medium");
     EXPECT_EQ(ValueOf(m_object, ns, "Show"), "0") << "a group's open state is not written";
     EXPECT_EQ(ValueOf(m_object, ns, "Code"), "sub OnAirTickerUpdateForEvening()\nend sub");
+}
+
+TEST_F(CustomPropertyDialogTest, ADoubleClickOnAScriptEditsItInTheColouringEditor)
+{
+    const QString ns = QStringLiteral("MyPlugin::Ticker");
+    QString shown;
+    ASSERT_TRUE(RunEditor([&](CCustomPropertyContextDialog& dialog) {
+        QTableWidget& grid = GridOf(dialog);
+        QTimer::singleShot(0, [&shown] {
+            auto* editor = dynamic_cast<orvia::macros::CCVBScriptEditDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr) << "the script editor is up";
+            shown = editor->Edit()->toPlainText();
+            editor->Edit()->setPlainText(QStringLiteral("sub Go()\nend sub"));
+            editor->accept();
+        });
+        Q_EMIT grid.cellDoubleClicked(RowOf(grid, "Code"), 0);
+        QCoreApplication::processEvents();
+        Click(dialog, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(shown, QStringLiteral("Sub OnAirTickerUpdateForEvening()\nEnd Sub")) << "keywords in their spelling";
+    EXPECT_EQ(ValueOf(m_object, ns, "Code"), "Sub Go()\nEnd Sub");
 }
 
 TEST_F(CustomPropertyDialogTest, CancelWritesNothing)

@@ -13,10 +13,12 @@
 #include "platform/paths/PathService.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/RecordDialog.h"
+#include "ui/ports/MacroChoices.h"
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -245,3 +247,40 @@ TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTh
 }
 
 } // namespace
+
+// The record dialog offers the shot box's macros: choosing one embeds its code.
+class RecordDialogMacros : public orvia::ui::IMacroChoices
+{
+public:
+    QComboBox* MakeMacroComboBox(QWidget* parent) override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->addItems({QStringLiteral("Intro"), QStringLiteral("Outro")});
+        return combo;
+    }
+    QString SelectedMacroCode(const QComboBox& combo) const override
+    {
+        return QStringLiteral("Orvia.Status = \"%1\"").arg(combo.currentText());
+    }
+};
+
+TEST(RecordDialogMacroChoice, AShotBoxMacroChosenBecomesTheEmbeddedMacro)
+{
+    orvia::test::WidgetApplication();
+    {
+        CRecordDialog none(orvia::RecordDialogSetup{});
+        EXPECT_EQ(none.MacroChoiceField(), nullptr) << "no shot box, no macros offered";
+    }
+    RecordDialogMacros macros;
+    orvia::ScopedService<orvia::ui::IMacroChoices> installed(&macros);
+    orvia::RecordDialogSetup setup;
+    setup.macro = QStringLiteral("old");
+    CRecordDialog dialog(setup);
+    QComboBox* choice = dialog.MacroChoiceField();
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->count(), 2);
+    choice->setCurrentIndex(1);
+    Q_EMIT choice->activated(1);
+    EXPECT_EQ(dialog.MacroField()->toPlainText(), QStringLiteral("Orvia.Status = \"Outro\""));
+    EXPECT_TRUE(dialog.Choice().storeMacro);
+}
