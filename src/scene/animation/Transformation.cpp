@@ -95,6 +95,28 @@ CTransformation::CTransformation(const CTransformation& other)
             m_eventChains.AdoptAt(handle, codec->Copy(*chain, *this));
         }
     }
+    if (other.m_hotSpots) {
+        if (const auto* hotSpots = orvia::Service<orvia::ITransformationHotSpotCodec>()) {
+            m_hotSpots = hotSpots->Copy(*other.m_hotSpots, *this);
+        }
+    }
+}
+
+orvia::ITransformationHotSpotSet* CTransformation::GetHotSpotSet()
+{
+    std::scoped_lock lock(m_definitionLock);
+    if (!m_hotSpots) {
+        if (const auto* codec = orvia::Service<orvia::ITransformationHotSpotCodec>()) {
+            m_hotSpots = codec->Make(*this);
+        }
+    }
+    return m_hotSpots.get();
+}
+
+orvia::ITransformationHotSpotSet* CTransformation::FindHotSpotSet() const
+{
+    std::scoped_lock lock(m_definitionLock);
+    return m_hotSpots.get();
 }
 
 double CTransformation::AdoptEventChain(std::unique_ptr<orvia::IEventChain> chain)

@@ -24,6 +24,7 @@
 
 #include "scene/animation/KeyDBLink.h"
 #include "scene/animation/EventChainTable.h"
+#include "scene/ports/TransformationHotSpots.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/TransformationPlayState.h"
 
@@ -328,6 +329,15 @@ public:
     // Every chain of the table, in handle order.
     std::vector<orvia::IEventChain*> GetEventChains() const;
 
+    // ---- touch hot spots ----
+    // The hot spots that are live while this transformation is its node's
+    // active one (scene/ports/TransformationHotSpots.h). GetHotSpotSet makes
+    // the set on first use; null while no touch subsystem is installed.
+    // FindHotSpotSet answers it only when it exists. A copy of the
+    // transformation copies its set; the record stores it.
+    orvia::ITransformationHotSpotSet* GetHotSpotSet();
+    orvia::ITransformationHotSpotSet* FindHotSpotSet() const;
+
     // ---- record ----
     // Writes (storing archive) or reads one transformation record
     // (docs/formats/transformation.md). Storing writes the frames of `range`
@@ -399,4 +409,5 @@ private:
     std::shared_ptr<IExternalAnimationSource> m_external;
     CTransformationPlayState m_play;
     orvia::EventChainTable m_eventChains; // guarded by m_definitionLock
+    std::unique_ptr<orvia::ITransformationHotSpotSet> m_hotSpots; // guarded by m_definitionLock
 };

@@ -6,6 +6,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/ports/EventChainCodec.h"
 #include "scene/ports/LegacyFbxAnimation.h"
+#include "scene/ports/TransformationHotSpots.h"
 
 #include <algorithm>
 
@@ -103,6 +104,36 @@ void ReadLegacyFbxBlock(CArchive& ar)
     reader->ReadBlock(ar);
 }
 
+// Records of version 1 end with the links: they carry no hot spots.
+constexpr uint32_t kFirstVersion = 1;
+// The hot-spot section without a touch subsystem to read it: its version
+// and a count of 0.
+constexpr uint32_t kHotSpotSectionVersion = 1;
+
+void WriteHotSpots(CArchive& ar, const orvia::ITransformationHotSpotSet* set)
+{
+    if (const auto* codec = orvia::Service<orvia::ITransformationHotSpotCodec>()) {
+        codec->Store(ar, set);
+        return;
+    }
+    ar << kHotSpotSectionVersion << uint32_t{0};
+}
+
+std::unique_ptr<orvia::ITransformationHotSpotSet> ReadHotSpots(CArchive& ar, CTransformation& t)
+{
+    if (const auto* codec = orvia::Service<orvia::ITransformationHotSpotCodec>()) {
+        return codec->Load(ar, t);
+    }
+    uint32_t sectionVersion = 0;
+    uint32_t count = 0;
+    ar >> sectionVersion >> count;
+    if (count != 0) {
+        throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
+                                QStringLiteral("touch hot spots, which this program cannot read"));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CTransformationRecord::Store(const CTransformation& t, CArchive& ar, CTransformation::FrameRange range,
@@ -169,6 +200,7 @@ void CTransformationRecord::Store(const CTransformation& t, CArchive& ar, CTrans
         ar << static_cast<int32_t>(key >> 16) << static_cast<int32_t>((key & 0xFFFFu) - first);
         ar << link->text1 << link->text2 << link->text3 << link->number1 << link->number2;
     }
+    WriteHotSpots(ar, t.m_hotSpots.get());
     WriteFlag(ar, anotherFollows);
 }
 
@@ -178,7 +210,7 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
     ar >> version;
     if (version == kLegacyFbxVersion) {
         ReadLegacyFbxBlock(ar);
-    } else if (version != kVersion) {
+    } else if (version != kVersion && version != kFirstVersion) {
         ThrowBad(ar, CArchiveException::badSchema);
     }
     CTransformation::Definition def;
@@ -251,6 +283,12 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
             ThrowBad(ar);
         }
     }
+    // The hot spots are read into a set of their own, which replaces the
+    // transformation's only when the whole record was read.
+    std::unique_ptr<orvia::ITransformationHotSpotSet> hotSpots;
+    if (version == kVersion) {
+        hotSpots = ReadHotSpots(ar, t);
+    }
     const bool anotherFollows = ReadStrictByteFlag(ar);
 
     {
@@ -258,6 +296,7 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
         t.m_def = std::move(def);
         t.m_tracks.swap(tracks);
         std::swap(t.m_eventChains, chains);
+        std::swap(t.m_hotSpots, hotSpots);
         t.m_inheritedValues.clear();
         t.m_savedStart = -1;
         t.m_savedLength = -1;

@@ -22,7 +22,9 @@ class CTransformationRecord
 {
 public:
     // The version this program writes.
-    static constexpr uint32_t kVersion = 1;
+    // Version 2 added the touch hot spots after the links; version 1
+    // records read with none.
+    static constexpr uint32_t kVersion = 2;
 
     // Writes the frames of `range` (see CTransformation::FrameRange) as a
     // transformation starting at its first frame: keys before and after the

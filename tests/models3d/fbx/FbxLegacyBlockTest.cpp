@@ -158,7 +158,11 @@ std::vector<uint8_t> Version7Record(int32_t flag, const std::vector<uint8_t>& bl
     Block record;
     record.I32(7).I32(flag);
     record.bytes.insert(record.bytes.end(), block.begin(), block.end());
-    record.bytes.insert(record.bytes.end(), stored.begin() + 4, stored.end());
+    // The current record's empty hot-spot section (8 bytes before the
+    // another-follows flag) has no place in a version-1 body.
+    constexpr std::ptrdiff_t kHotSpotSection = 8;
+    record.bytes.insert(record.bytes.end(), stored.begin() + 4, stored.end() - 1 - kHotSpotSection);
+    record.bytes.push_back(stored.back());
     return record.bytes;
 }
 

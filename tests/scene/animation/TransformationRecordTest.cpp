@@ -26,7 +26,7 @@ using orvia::test::StoreRecord;
 // "A": start 5, length 3, holds its last frame; XPosition 1.0 at frame 0,
 // linear, no handles.
 const Bytes kFixture = {
-    0x01, 0x00, 0x00, 0x00,                                      //   0 version 1
+    0x02, 0x00, 0x00, 0x00,                                      //   0 version 2
     0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00,                          //   4 name "A"
     0x05, 0x00, 0x00, 0x00,                                      //  10 start 5
     0x03, 0x00, 0x00, 0x00,                                      //  14 length 3
@@ -57,8 +57,23 @@ const Bytes kFixture = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,              // 133 in-handle value
     0x00,                                                        // 141 tangent lock
     0x00, 0x00,                                                  // 142 link count 0
-    0x00,                                                        // 144 another follows
+    0x01, 0x00, 0x00, 0x00,                                      // 144 hot-spot section version 1
+    0x00, 0x00, 0x00, 0x00,                                      // 148 no hot spots
+    0x00,                                                        // 152 another follows
 };
+
+// Where the hot-spot section stands and how long an empty one is.
+constexpr std::size_t kHotSpotsAt = 144;
+constexpr std::size_t kEmptyHotSpotsSize = 8;
+
+// The fixture as version 1 wrote it: no hot-spot section.
+Bytes VersionOneFixture()
+{
+    Bytes bytes = kFixture;
+    bytes[0] = 0x01;
+    bytes.erase(bytes.begin() + kHotSpotsAt, bytes.begin() + kHotSpotsAt + kEmptyHotSpotsSize);
+    return bytes;
+}
 
 // Offsets into the fixture.
 constexpr std::size_t kLengthAt = 14;
@@ -114,7 +129,7 @@ int LoadCause(CTransformation& t, const Bytes& bytes)
 TEST(TransformationRecord, FixtureBytes)
 {
     CTransformation t = FixtureTransformation();
-    ASSERT_EQ(kFixture.size(), 145u);
+    ASSERT_EQ(kFixture.size(), 153u);
     EXPECT_EQ(StoreRecord(t), kFixture);
 
     CTransformation loaded("old", nullptr);
@@ -129,6 +144,18 @@ TEST(TransformationRecord, FixtureBytes)
     EXPECT_EQ(key.value, 1.0);
     EXPECT_EQ(key.interpolation, 0);
     EXPECT_FALSE(key.HasOutHandle());
+}
+
+TEST(TransformationRecord, VersionOneReadsWithoutHotSpots)
+{
+    const Bytes old = VersionOneFixture();
+    ASSERT_EQ(old.size(), 145u);
+    CTransformation loaded("old", nullptr);
+    EXPECT_FALSE(LoadRecord(loaded, old));
+    EXPECT_EQ(loaded.GetName(), "A");
+    EXPECT_EQ(loaded.FindHotSpotSet(), nullptr);
+    // Stored again, it takes the current version.
+    EXPECT_EQ(StoreRecord(loaded), kFixture);
 }
 
 TEST(TransformationRecord, RoundTripKeepsEveryStoredField)
@@ -273,7 +300,9 @@ TEST(TransformationRecord, BadRecordsAreRefused)
     };
     const Case cases[] = {
         {"version 0", Patched<uint32_t>(kFixture, 0, 0), CArchiveException::badSchema},
-        {"version 2", Patched<uint32_t>(kFixture, 0, 2), CArchiveException::badSchema},
+        {"version 3", Patched<uint32_t>(kFixture, 0, 3), CArchiveException::badSchema},
+        {"hot spots without a touch subsystem", Patched<uint32_t>(kFixture, kHotSpotsAt + 4, 1),
+         CArchiveException::genericException},
         {"another program's bytes", Patched<uint32_t>(kFixture, 0, 0x46424B20), CArchiveException::badSchema},
         {"negative length", Patched<int32_t>(kFixture, kLengthAt, -1), CArchiveException::genericException},
         {"zero length", Patched<int32_t>(kFixture, kLengthAt, 0), CArchiveException::genericException},
