@@ -113,4 +113,6 @@ set(ORVIA_UNITY_ALONE
   tests/automation/NodePlacementTest.cpp
   tests/automation/SceneBackgroundPixelsTest.cpp
   tests/automation/KeyFramesProxyTest.cpp
+  # Xlib's headers define macros (None, Status, Bool) that Qt and our names share.
+  src/app/XRandrMonitorPower.cpp
 )

@@ -120,6 +120,8 @@
 #include "ui/DataSourceSetup.h"
 #include "ui/QtInputState.h"
 #include "ui/TouchRouter.h"
+#include "touch/TouchLibraries.h"
+#include "touch/ports/MonitorPower.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "ui/effectdialogs/DefaultEffectsEditor.h"
 #include "ui/effectdialogs/SplineEditor.h"

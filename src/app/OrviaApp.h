@@ -198,6 +198,10 @@ class CKeyboardLockLights;
 class CMessageBoxPresenter;
 class CTouchRouter;
 } // namespace ui
+namespace touch {
+class CTouchLibraries;
+class IMonitorPower;
+} // namespace touch
 } // namespace orvia
 
 class COrviaApp
@@ -328,6 +332,13 @@ public:
     // "OnLiftoff" and "OnTouchdown" in section "Preferences" and handed to
     // the canvas view's touch routing.
     void SetTouchLiftoff(bool on);
+    // The touch subsystem: its hot-spot services, overlay layers and sensor
+    // families, started early in start-up and ended at exit (the object
+    // itself goes after the canvas document, whose transformations hold
+    // hot spots and whose outputs hold layers).
+    void InitializeTouchLibraries();
+    void ShutdownTouchLibraries();
+    orvia::touch::CTouchLibraries* GetTouchLibraries() const { return m_touchLibraries.get(); }
     // The canvas view's touches (null without a canvas view).
     orvia::ui::CTouchRouter* GetTouchRouter() const { return m_touch.get(); }
     // The main frame's look at key presses (the keypad's Enter reads the current number).
@@ -679,6 +690,8 @@ private:
     std::unique_ptr<CAcceleratorManager> m_accelerators;
     // Touches on the canvas view, handed to its outputs.
     std::unique_ptr<orvia::ui::CTouchRouter> m_touch;
+    std::unique_ptr<orvia::touch::CTouchLibraries> m_touchLibraries;
+    std::unique_ptr<orvia::touch::IMonitorPower> m_monitorPower;
     // The bullet entries' text parts, made on the canvas while it exists.
     std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.

@@ -24,6 +24,7 @@
 #include "ui/dialogs/StringEntryDlg.h"
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/TextEditPropPage.h"
+#include "touch/TouchMode.h"
 #include "ui/properties/PropertyBars.h"
 
 #include <ctime>
@@ -87,6 +88,7 @@ void COrviaApp::SetTouchLiftoff(bool on)
 {
     if (m_touch)
         m_touch->SetActOnLiftoff(on);
+    orvia::touch::TouchMode::SetLiftoffMode(on);
     CRegistryStore& store = CRegistryStore::Instance();
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnLiftoff"), on ? 1 : 0);
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnTouchdown"), on ? 0 : 1);

@@ -80,6 +80,8 @@
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "transitions/ports/NetworkTransitionsControl.h"
+#include "touch/TouchLibraries.h"
+#include "touch/ports/MonitorPower.h"
 #include "transitions/ports/RulesHost.h"
 #include "ui/ports/NetworkTransitionSettings.h"
 #include "app/MetadataImageLibrary.h"
@@ -193,8 +195,7 @@ void COrviaApp::ShutdownSubsystems()
                 control->StopNetworkTransitions();
         },
         kShutdownGuard);
-    orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },
-                       kShutdownGuard);
+    orvia::GuardedCall("Touch input shutdown", [this] { ShutdownTouchLibraries(); }, kShutdownGuard);
     if (!m_mainFrameStarted) {
         orvia::GuardedCall("Clip devices shutdown", [] { orvia::PendingSubsystem("Clip devices", "Shutdown"); },
                            kShutdownGuard);
@@ -242,6 +243,10 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::ISceneStreamSections>(nullptr);
     DestroyCanvasDocument();
     m_documentOwner.reset();
+    // The hot spots and overlay layers went with the document.
+    m_touchLibraries.reset();
+    orvia::InstallService<orvia::touch::IMonitorPower>(nullptr);
+    m_monitorPower.reset();
     orvia::InstallService<CCurrentTime>(nullptr);
     // The document's scenes have left the metadata library.
     orvia::InstallService<orvia::IXmpRuleLibrary>(nullptr);

@@ -221,7 +221,7 @@ bool COrviaApp::InitInstance()
     FindProgramFolder();
     StartLogging();
     orvia::PendingSubsystem("QuickTime", "InitializeInterface");
-    orvia::PendingSubsystem("Touch input", "Initialize");
+    InitializeTouchLibraries();
     if (const int acted = HandleRegistrationSwitches(); acted != 0) {
         m_startupExitCode = acted > 0 ? 0 : 1;
         return false;

@@ -318,7 +318,7 @@ void COrviaApp::CreateTouchRouting()
                                            : view->GetFrameBuffer();
             if (buffer)
                 buffer->DoTouch(static_cast<float>(hit.point.x()), static_cast<float>(hit.point.y()),
-                                buffer->GetCurrentFrame(), hit.screen);
+                                buffer->GetCurrentFrame(), QString());
         });
     m_touch->SetActOnLiftoff(orvia::ui::CTouchRouter::ReadActOnLiftoff());
     m_touch->SetOutputCount(manager ? manager->GetCount() : 0);

@@ -41,6 +41,8 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), m_link(std::move(link))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // The touch layer of its output finds it by this name and its title.
+        setObjectName(QStringLiteral("VIRTUAL OUTPUT"));
         // The program ends with its main window: an output window open
         // beside it does not keep it running.
         setAttribute(Qt::WA_QuitOnClose, false);

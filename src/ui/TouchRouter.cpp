@@ -84,9 +84,11 @@ void CTouchRouter::Act(const QTouchEvent& event)
     TouchHit hit;
     hit.screen = event.pointingDevice() ? event.pointingDevice()->name() : QString();
     hit.output = AssignedOutput(hit.screen, m_outputCount);
-    hit.point = QPointF(at.x() * raster.width() / shown.width(), at.y() * raster.height() / shown.height());
+    // Normalised output coordinates, as hot spots take them: 0 to 1 across,
+    // 0 at the bottom edge.
+    hit.point = QPointF(at.x() / shown.width(), 1.0 - at.y() / shown.height());
     ++m_touches;
-    CLogger::Instance().Log(1, "Touch", "Touch on \"%s\" at %.1f, %.1f", hit.screen.toUtf8().constData(),
+    CLogger::Instance().Log(1, "Touch", "Touch on \"%s\" at %.3f, %.3f", hit.screen.toUtf8().constData(),
                             hit.point.x(), hit.point.y());
     m_sink(hit);
 }

@@ -3,10 +3,11 @@
 // CTouchRouter: touches on a window that shows an output (the canvas view)
 // become touches on that output. A touch acts when the finger lifts off or
 // when it touches down, as the stored setting says ("OnLiftoff" in section
-// "Preferences"). The touch's point, mapped from the window onto the
-// output's raster (pixels from its top left), goes to the output that the
-// touch screen is assigned to ("Touch Framebuffer %i" holds a screen's
-// name), else to the window's own output, with the screen's name.
+// "Preferences"). The touch's point, in the output's normalised
+// coordinates (0 to 1 across the window, 0 at its bottom edge), goes to
+// the output that the touch screen is assigned to ("Touch Framebuffer %i"
+// holds a screen's name), else to the window's own output. A window
+// without an output raster acts on nothing.
 //
 // User-interface thread only.
 
@@ -27,7 +28,9 @@ struct TouchHit
 {
     // The output's number; -1: the window's own output.
     int32_t output = -1;
+    // Normalised output coordinates.
     QPointF point;
+    // The touch screen's name (what chose the output; not a gesture).
     QString screen;
 };
 

@@ -1,5 +1,5 @@
 // Touches on a window that shows an output: they act on lift-off or on
-// touch-down as set, at the point mapped onto the output's raster, for the
+// touch-down as set, at the output's normalised point, for the
 // output the touch screen is assigned to (else the window's own).
 
 #include "ui/TouchRouter.h"
@@ -73,14 +73,14 @@ TEST_F(TouchRouter, ATouchActsOnLiftOffOrTouchDownAtTheOutputsPoint)
     EXPECT_TRUE(m_hits.empty()) << "nothing on touch-down";
     Touch(QEvent::TouchEnd, QEventPoint::State::Released, 90, 45);
     ASSERT_EQ(m_hits.size(), 1u);
-    EXPECT_EQ(m_hits[0].point, QPointF(480, 270)) << "a quarter of the way on a 1920 x 1080 output";
+    EXPECT_EQ(m_hits[0].point, QPointF(0.25, 0.75)) << "a quarter of the way across, a quarter down";
     EXPECT_EQ(m_hits[0].screen, QStringLiteral("Studio Screen"));
     EXPECT_EQ(m_hits[0].output, -1) << "no assignment: the window's own output";
 
     router.SetActOnLiftoff(false);
     Touch(QEvent::TouchBegin, QEventPoint::State::Pressed, 180, 90);
     ASSERT_EQ(m_hits.size(), 2u);
-    EXPECT_EQ(m_hits[1].point, QPointF(960, 540));
+    EXPECT_EQ(m_hits[1].point, QPointF(0.5, 0.5));
     Touch(QEvent::TouchEnd, QEventPoint::State::Released, 180, 90);
     EXPECT_EQ(m_hits.size(), 2u) << "nothing more on lift-off";
     EXPECT_EQ(router.GetTouchCount(), 2);
@@ -103,7 +103,7 @@ TEST_F(TouchRouter, AnAssignedTouchScreenActsOnItsOutput)
         TapAt(0, 0);
         ASSERT_EQ(m_hits.size(), 1u);
         EXPECT_EQ(m_hits[0].output, 2);
-        EXPECT_EQ(m_hits[0].point, QPointF(0, 0));
+        EXPECT_EQ(m_hits[0].point, QPointF(0, 1)) << "the top left corner";
     }
     CTouchRouter blind(Window(), [] { return QSize(); }, [this](const TouchHit& hit) { m_hits.push_back(hit); });
     blind.SetActOnLiftoff(false);

@@ -31,7 +31,8 @@
 // hot spot or reaction removed from its list, a manager with its node), so
 // that a proxy kept by a script never reaches a deleted one.
 //
-// Implemented by: the touch and hot-spot subsystem, not built yet
+// Implemented by: the touch subsystem (touch/hotspots/HotSpot.h, HotSpotMgr.h,
+// touch/reactions/)
 
 #include "scene/safety/LivenessToken.h"
 
@@ -133,7 +134,7 @@ public:
 
 // ITransformationHotSpots: the hot-spot managers of the nodes'
 // transformations (a transform proxy's GetHotSpotMgr asks it).
-// Implemented by: the touch and hot-spot subsystem, not built yet.
+// Implemented by: the touch subsystem (touch/hotspots/HotSpotService.h).
 class ITransformationHotSpots
 {
 public:

@@ -9,7 +9,8 @@
 //
 // Called on the thread that draws the output.
 //
-// Implemented by: the touch subsystem, not built yet
+// Implemented by: the touch subsystem (touch/layers/TouchOverlayLayer.h,
+// touch/TouchLibraries.h)
 
 #include <QString>
 

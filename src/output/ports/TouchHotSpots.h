@@ -4,7 +4,7 @@
 // output meets them (the touch subsystem owns hot spots and their
 // reactions). Installed as a service; without one a touch hits nothing.
 //
-// Implemented by: the touch subsystem, not built yet
+// Implemented by: the touch subsystem (touch/hotspots/HotSpotService.h)
 
 #include "platform/services/ServiceSlot.h"
 
@@ -33,6 +33,9 @@ public:
     // A touch contact is in progress on the touch device (its clicks come
     // as touches: a mouse click made of one is not taken twice).
     virtual bool IsContactInProgress() const { return false; }
+    // Whether mouse clicks on an output's own window count as touches
+    // ("Preferences"/"EnableMouseGPU").
+    virtual bool TakesMouseClicks() const { return true; }
 };
 
 } // namespace orvia

@@ -396,7 +396,7 @@ void CVirtualOutputWnd::Click(int32_t x, int32_t y)
     if (!m_owner)
         return;
     const ITouchHotSpots* touch = Service<ITouchHotSpots>();
-    if (touch && touch->IsContactInProgress())
+    if (touch && (touch->IsContactInProgress() || !touch->TakesMouseClicks()))
         return;
     QSize client;
     {

@@ -1,6 +1,7 @@
 #include "touch/hotspots/HotSpotService.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/registry/RegistryStore.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "touch/hotspots/HotSpot.h"
@@ -93,6 +94,12 @@ void CHotSpotService::Trigger(CNode& node, CTransformation& transformation, int3
     manager->SetOwners();
     if (const std::shared_ptr<CHotSpot> hotSpot = HotSpotAt(*manager, index))
         hotSpot->Execute();
+}
+
+bool CHotSpotService::TakesMouseClicks() const
+{
+    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("EnableMouseGPU"), 0)
+        == 1;
 }
 
 } // namespace orvia::touch

@@ -50,6 +50,8 @@ public:
                const std::vector<QPointF>& points, int32_t frame, const QString& name) const override;
     void Trigger(CNode& node, CTransformation& transformation, int32_t index) override;
     bool IsContactInProgress() const override { return m_contact && m_contact(); }
+    // "Preferences"/"EnableMouseGPU" is 1.
+    bool TakesMouseClicks() const override;
 
 private:
     ContactSource m_contact;

@@ -1,0 +1,65 @@
+#pragma once
+
+// CTouchLibraries: the touch subsystem as the program starts and ends it.
+// It installs the hot-spot services (the transformations' managers, the
+// automation's managers, the outputs' touch dispatch), the maker of the
+// outputs' overlay layers and the map of the touch screens found, and runs
+// the sensor families: Initialize at start (early, before the command
+// line's registration switches), Shutdown at exit.
+//
+// An output's layer comes from its stored assignment: the value
+// "Touch Framebuffer %i" ("Preferences") names a sensor; the sensor's kind
+// gives the layer's kind (only the HID family is built: the MT7 and UTouch
+// families find no sensors). A touch screen is attached by name.
+//
+// User-interface thread, except CreateOverlayLayer, which an output calls
+// while it is made (on the user-interface thread too).
+
+#include "output/ports/OverlayLayer.h"
+#include "touch/hid/HidSensors.h"
+#include "touch/hotspots/HotSpotService.h"
+#include "touch/layers/TouchOverlayLayer.h"
+
+#include <memory>
+
+namespace orvia::touch {
+
+class CTouchLibraries final : public IOverlayLayerFactory, public ITouchScreenMap
+{
+public:
+    CTouchLibraries();
+    ~CTouchLibraries() override;
+    CTouchLibraries(const CTouchLibraries&) = delete;
+    CTouchLibraries& operator=(const CTouchLibraries&) = delete;
+
+    // Where layers deliver: the output of a number (the application's
+    // frame-buffer manager's).
+    void SetOutputSource(COverlayLayer::OutputSource outputs) { m_outputs = std::move(outputs); }
+    // Where the HID family looks for the touch monitor (the first secondary
+    // screen and a touch screen device, by default).
+    void SetScreenSource(CHidSensors::ScreenSource screens, CHidSensors::DeviceCheck devices);
+
+    // The touch mode from the settings, the displays on when
+    // "DisableMonitor" is 1, the HID family started.
+    void Initialize();
+    // The sensor families end; layers still held by outputs go with them.
+    void Shutdown();
+
+    CHotSpotService& HotSpots() { return m_hotSpots; }
+    CHidSensors& HidSensors() { return *m_hid; }
+
+    // A layer of the kind for the output (1 test, 4 HID); null for another.
+    std::unique_ptr<COverlayLayer> OverlayFactory(int32_t kind, int32_t frameBuffer);
+
+    // ---- IOverlayLayerFactory ----
+    std::unique_ptr<IOverlayLayer> CreateOverlayLayer(int32_t frameBuffer) override;
+    // ---- ITouchScreenMap ----
+    std::vector<TouchScreen> GetTouchScreens() const override;
+
+private:
+    CHotSpotService m_hotSpots;
+    std::unique_ptr<CHidSensors> m_hid;
+    COverlayLayer::OutputSource m_outputs;
+};
+
+} // namespace orvia::touch

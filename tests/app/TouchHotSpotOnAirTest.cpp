@@ -1,0 +1,237 @@
+// A touch on the touch monitor fires a hot spot of a message on air, in the
+// running program (its windows on Qt's offscreen platform): a bus client
+// gives the element "Logo" of the canvas message a hot spot over the whole
+// output that activates "Logo Out"; the message, saved with its hot spots,
+// is read and taken to air by number over the remote interface; the touch
+// monitor (a secondary screen beside the desktop, a simulated touch screen)
+// is FB1's, whose own window stands on it, and a touch there switches
+// "Logo" on air to "Logo Out".
+
+#include "app/OrviaApp.h"
+#include "automation/server/AutomationServer.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/paths/PathService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/CommandBuffer.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLConnection.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "touch/TouchLibraries.h"
+#include "touch/hid/TouchWindow.h"
+#include "AutomationBusClient.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace touch_hot_spot_on_air_test {
+
+using orvia::test::Invoke;
+using orvia::test::Value;
+
+constexpr uint kTouchBusMethod = 1;
+constexpr uint kTouchBusPut = 4;
+const QRect kTouchMonitorRect(1920, 0, 800, 600);
+
+class TouchReplies : public IVLConnection
+{
+public:
+    bool Send(const char* data, size_t length) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_replies.emplace_back(data, length);
+        return true;
+    }
+    std::string Label() const override { return "VL-touch"; }
+
+private:
+    std::mutex m_lock; // guards m_replies
+    std::vector<std::string> m_replies;
+};
+
+// Feeds a remote command on a connection thread while this thread serves
+// the main frame.
+void FeedRemote(CVLCmdProcess& processor, CCommandBuffer& buffer, TouchReplies& connection, const std::string& bytes)
+{
+    std::atomic<bool> done{false};
+    std::thread connectionThread([&] {
+        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
+        done = true;
+    });
+    EXPECT_TRUE(orvia::WaitPumping(
+        [&] {
+            QCoreApplication::processEvents();
+            return done.load();
+        },
+        60000));
+    connectionThread.join();
+}
+
+QString TouchBusPath(const QDBusMessage& reply)
+{
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return Value(reply).value<QDBusObjectPath>().path();
+}
+
+CSceneGraph* LogoSceneOnAir(orvia::CSceneManager& output)
+{
+    std::vector<orvia::CPlayItem*> items;
+    output.GetPlayMapItems(items);
+    for (orvia::CPlayItem* item : items) {
+        CSceneGraph* scene = item->GetScene();
+        if (scene && scene->GetMessageDescription() == QStringLiteral("Touch Logo"))
+            return scene;
+    }
+    return nullptr;
+}
+
+// The window of output `number` ("Frame Buffer %d").
+QWidget* OutputWindow(int32_t number)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("VIRTUAL OUTPUT")
+            && window->windowTitle() == QStringLiteral("Frame Buffer %1").arg(number))
+            return window;
+    }
+    return nullptr;
+}
+
+orvia::touch::CTouchWindow* VisibleTouchWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* touch = dynamic_cast<orvia::touch::CTouchWindow*>(window); touch && touch->isVisible())
+            return touch;
+    }
+    return nullptr;
+}
+
+TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
+        ASSERT_NE(fb1, nullptr);
+        CSceneGraph* scene = fb1->GetScene();
+        ASSERT_NE(scene, nullptr);
+        scene->SetMessageDescription(QStringLiteral("Touch Logo"));
+        scene->SetPersistent(true);
+        ASSERT_TRUE(scene->GetTransformEvent(QStringLiteral("Logo Out"), true, false));
+        std::unique_ptr<CPrimitive> image = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+        ASSERT_TRUE(image);
+        auto* logo = new CNode(image.release(), scene, true);
+        logo->SetName(QStringLiteral("Logo"));
+        ASSERT_GE(scene->AddLink(logo, nullptr, -1, true), 0);
+        ASSERT_TRUE(logo->AddTransformation(QStringLiteral("Logo Out"), true, nullptr, 0));
+        const QString active = logo->GetTransformationName();
+
+        // The client's hot spot: the whole output, an activation of "Logo Out".
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("touch-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = TouchBusPath(Invoke(client, root, "ActiveCanvas", 2, {}));
+        const QString sceneObject = TouchBusPath(Invoke(client, canvas, "Scene", 2, {}));
+        const QString node =
+            TouchBusPath(Invoke(client, sceneObject, "Element", kTouchBusMethod, {QStringLiteral("Logo")}));
+        const QString manager = TouchBusPath(Invoke(client, node, "GetHotSpotMgr", kTouchBusMethod, {active}));
+        ASSERT_FALSE(manager.isEmpty()) << "the node's transformation answers its hot-spot manager";
+        EXPECT_EQ(Value(Invoke(client, manager, "AddHotSpot", kTouchBusMethod, {})).toInt(), 0);
+        const QString hotSpot = TouchBusPath(Invoke(client, manager, "GetHotSpot", kTouchBusMethod, {0}));
+        ASSERT_EQ(Invoke(client, hotSpot, "FollowNode", kTouchBusPut, {false}).type(), QDBusMessage::ReplyMessage);
+        const QDBusMessage assigned =
+            Invoke(client, hotSpot, "AssignUserRect", kTouchBusMethod, {0.01, 0.01, 0.99, 0.99, true});
+        ASSERT_EQ(assigned.type(), QDBusMessage::ReplyMessage) << assigned.errorMessage().toStdString();
+        EXPECT_EQ(Value(Invoke(client, hotSpot, "AddReaction", kTouchBusMethod, {1})).toInt(), 0);
+        const QString reaction = TouchBusPath(Invoke(client, hotSpot, "GetReaction", kTouchBusMethod, {0}));
+        EXPECT_TRUE(Value(Invoke(client, reaction, "Add", kTouchBusMethod, {QStringLiteral("Logo Out")})).toBool());
+        QDBusConnection::disconnectFromBus(QStringLiteral("touch-client"));
+
+        // Saved as message 6 with its hot spots, read and taken to air by number.
+        const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(document->SaveMessage(QString::fromStdString((folder / "00000006.orv").string())));
+        CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+        ASSERT_NE(processor, nullptr);
+        CCommandBuffer buffer;
+        TouchReplies connection;
+        FeedRemote(*processor, buffer, connection, "Y\\6\xF8\\\\\r");
+        orvia::CSceneManager& output = *fb1->GetOutputSceneManager();
+        CSceneGraph* onAir = nullptr;
+        ASSERT_TRUE(orvia::WaitPumping(
+            [&] {
+                onAir = LogoSceneOnAir(output);
+                return onAir && output.GetPlayedFrames() > 0 && !fb1->IsPlaying();
+            },
+            30000));
+        ASSERT_NE(onAir->GetActiveTransformName(), QStringLiteral("Logo Out"));
+
+        // FB1's touch monitor, as its assignment names it.
+        orvia::touch::CTouchLibraries* touch = app.GetTouchLibraries();
+        ASSERT_NE(touch, nullptr);
+        QPointingDevice* device = QTest::createTouchDevice();
+        touch->SetScreenSource(
+            [] { return orvia::touch::CHidSensors::Screen{QStringLiteral("DP-2"), kTouchMonitorRect}; },
+            [] { return true; });
+        touch->Initialize();
+        CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"),
+                                                      QStringLiteral("Touch Framebuffer 1"),
+                                                      QStringLiteral("HIDTouchScreen"));
+        fb1->SetOverlayLayer(touch->CreateOverlayLayer(1));
+        ASSERT_TRUE(fb1->HasOverlayLayer());
+        // FB1 shows on a window of its own: that window, standing on the
+        // touch monitor, takes the touches; no touch window is made.
+        EXPECT_EQ(VisibleTouchWindow(), nullptr);
+        QWidget* window = OutputWindow(1);
+        ASSERT_NE(window, nullptr);
+        window->setGeometry(kTouchMonitorRect);
+        QTest::touchEvent(window, device).press(0, QPoint(400, 300), window);
+        QTest::touchEvent(window, device).release(0, QPoint(400, 300), window);
+        EXPECT_TRUE(orvia::WaitPumping([&] { return onAir->GetActiveTransformName() == QStringLiteral("Logo Out"); },
+                                       30000))
+            << "Logo is still in " << onAir->GetActiveTransformName().toStdString();
+        fb1->SetOverlayLayer(nullptr);
+    }
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace touch_hot_spot_on_air_test
