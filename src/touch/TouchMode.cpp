@@ -35,8 +35,8 @@ void TouchMode::SetOnTouchdown(bool on)
 
 void TouchMode::SetLiftoffMode(bool liftOff)
 {
-    g_onLiftoff.store(liftOff);
-    g_onTouchdown.store(!liftOff);
+    SetOnLiftoff(liftOff);
+    SetOnTouchdown(!liftOff);
 }
 
 void TouchMode::Load()

@@ -144,6 +144,35 @@ TEST_F(HidTouch, LiftOffIsDeliveredWithTheFlagClearDuringIt)
     EXPECT_NEAR(points[0].y(), 1.0 - 719.0 / 720.0, 1e-6);
 }
 
+TEST_F(HidTouch, TapsDeliverOnTheTouchesThatCount)
+{
+    CHidOverlayLayer layer(3, [this](int32_t number, QPointF point) {
+        numbers.push_back(number);
+        points.push_back(point);
+    }, {&m_libraries->HidSensors(), nullptr, nullptr});
+    const auto tap = [&layer](QPointF at) {
+        layer.OnTouchPoint(COverlayLayer::TouchEvent::Down, at);
+        layer.OnTouchPoint(COverlayLayer::TouchEvent::Move, at + QPointF(5, 5));
+        layer.OnTouchPoint(COverlayLayer::TouchEvent::Up, at);
+    };
+    TouchMode::SetLiftoffMode(true);
+    tap(QPointF(2240, 360));
+    EXPECT_EQ(points.size(), 1u) << "lift-off only: one touch per tap";
+    TouchMode::SetOnTouchdown(true);
+    tap(QPointF(2240, 360));
+    EXPECT_EQ(points.size(), 3u) << "both: two";
+    EXPECT_EQ(numbers.front(), 3);
+    EXPECT_EQ(points.front(), QPointF(0.25, 0.5));
+    // A calibration maps the points; while calibrating they are captured.
+    layer.GetCalibrator()->SetRect(0.0f, 0.5f, 1.0f, 0.0f);
+    TouchMode::SetLiftoffMode(false);
+    tap(QPointF(2240, 360));
+    EXPECT_EQ(points.back(), QPointF(0.5, 0.5));
+    layer.GetCalibrator()->SetCalibrating(true);
+    tap(QPointF(2240, 360));
+    EXPECT_EQ(points.size(), 4u) << "a calibrating layer delivers nothing";
+}
+
 TEST_F(HidTouch, AnEmptyAssignmentBindsTheTouchScreenByItsName)
 {
     CHidOverlayLayer layer(4, nullptr, {&m_libraries->HidSensors(), nullptr, nullptr});

@@ -56,7 +56,7 @@ protected:
             EXPECT_EQ(manager.AddNewHotSpot(), i);
         CHotSpot* second = manager.GetHotSpotObject(1);
         second->AddNewReaction(CReaction::kKindActivation);
-        dynamic_cast<orvia::touch::CActivationReaction&>(*second->GetReactionObject(0))
+        dynamic_cast<orvia::touch::CActivationReaction&>(*second->GetReaction(0))
             .AddTransition(QStringLiteral("Logo Out"));
         return manager;
     }

@@ -158,12 +158,12 @@ TEST_F(HotSpotTest, ReactionsRunInOrderAndRemovalPicksTheNext)
     EXPECT_EQ(hotSpot.GetReaction(2)->Kind(), CReaction::kKindRulesManager);
 
     // A rules manager answers the Event trigger alone.
-    auto& rules = dynamic_cast<CTransitionRulesMgr&>(*hotSpot.GetReactionObject(2));
+    auto& rules = *dynamic_cast<orvia::automation::IRulesReaction&>(*hotSpot.GetReaction(2)).GetRules();
     ASSERT_EQ(rules.AddEmptyRule(0, false), 0);
     EXPECT_TRUE(rules.GetRuleAt(0)->OnEventEvent());
     EXPECT_FALSE(rules.GetRuleAt(0)->OnEventRead());
 
-    auto& activation = dynamic_cast<orvia::touch::CActivationReaction&>(*hotSpot.GetReactionObject(0));
+    auto& activation = dynamic_cast<orvia::touch::CActivationReaction&>(*hotSpot.GetReaction(0));
     activation.AddTransition(QStringLiteral("Logo Out"));
     hotSpot.Execute();
     EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Logo Out"));
@@ -208,10 +208,10 @@ TEST_F(HotSpotTest, RecordRoundTripsEveryField)
     CHotSpot hotSpot = CentreSpot(m_scene.get());
     hotSpot.SetGesture(4, true);
     hotSpot.AddNewReaction(CReaction::kKindActivation);
-    dynamic_cast<orvia::touch::CActivationReaction&>(*hotSpot.GetReactionObject(0))
+    dynamic_cast<orvia::touch::CActivationReaction&>(*hotSpot.GetReaction(0))
         .AddTransition(QStringLiteral("Logo Out"));
     hotSpot.AddNewReaction(CReaction::kKindMacro);
-    dynamic_cast<orvia::touch::CMacroReaction&>(*hotSpot.GetReactionObject(1)).SetMacro(QStringLiteral("x = 1"));
+    dynamic_cast<orvia::touch::CMacroReaction&>(*hotSpot.GetReaction(1)).SetMacro(QStringLiteral("x = 1"));
     const std::vector<uint8_t> bytes = StoredHotSpot(hotSpot);
 
     CHotSpot read(m_scene.get());
@@ -222,9 +222,9 @@ TEST_F(HotSpotTest, RecordRoundTripsEveryField)
     EXPECT_TRUE(read.GetGesture(4));
     EXPECT_FALSE(read.GetGesture(16));
     ASSERT_EQ(read.ReactionCount(), 2);
-    EXPECT_EQ(dynamic_cast<orvia::touch::CActivationReaction&>(*read.GetReactionObject(0)).Transitions(),
+    EXPECT_EQ(dynamic_cast<orvia::touch::CActivationReaction&>(*read.GetReaction(0)).Transitions(),
               QStringList{QStringLiteral("Logo Out")});
-    EXPECT_EQ(dynamic_cast<orvia::touch::CMacroReaction&>(*read.GetReactionObject(1)).GetOwner(), m_scene.get());
+    EXPECT_EQ(dynamic_cast<orvia::touch::CMacroReaction&>(*read.GetReaction(1)).GetOwner(), m_scene.get());
     EXPECT_TRUE(read.IsDirty());
     EXPECT_EQ(StoredHotSpot(read), bytes);
 }

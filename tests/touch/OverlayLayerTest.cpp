@@ -90,12 +90,6 @@ class OverlayLayer : public ::testing::Test
 protected:
     void SetUp() override { TouchMode::SetLiftoffMode(false); }
     void TearDown() override { TouchMode::SetLiftoffMode(false); }
-    void Tap(COverlayLayer& layer, float x, float y)
-    {
-        layer.OnRawTouch(COverlayLayer::TouchEvent::Down, x, y);
-        layer.OnRawTouch(COverlayLayer::TouchEvent::Move, x, y);
-        layer.OnRawTouch(COverlayLayer::TouchEvent::Up, x, y);
-    }
     COverlayLayer::OutputSource Sink()
     {
         return [this](int32_t number, QPointF point) {
@@ -107,30 +101,21 @@ protected:
     std::vector<QPointF> points;
 };
 
-TEST_F(OverlayLayer, TapsDeliverOnTheTouchesThatCount)
+TEST_F(OverlayLayer, PointsThatCountGoToTheOutputAndAllMoveTheMarker)
 {
     CTestOverlayLayer layer(3, Sink());
     EXPECT_EQ(layer.GetTouchLocation(), QPointF(-100, -100)) << "the marker stands off the output";
-    TouchMode::SetOnLiftoff(true);
-    TouchMode::SetOnTouchdown(false);
-    Tap(layer, 0.2f, 0.4f);
-    EXPECT_EQ(points.size(), 1u) << "lift-off only: one touch per tap";
-    TouchMode::SetOnTouchdown(true);
-    Tap(layer, 0.2f, 0.4f);
-    EXPECT_EQ(points.size(), 3u) << "both: two";
-    EXPECT_EQ(numbers.front(), 3);
+    layer.TakePoint(0.2f, 0.4f, false);
+    EXPECT_TRUE(points.empty());
     EXPECT_EQ(layer.GetTouchLocation(), QPointF(0.2f, 0.4f));
-}
-
-TEST_F(OverlayLayer, CalibratingCapturesInsteadOfDelivering)
-{
-    CTestOverlayLayer layer(1, Sink());
-    // The test layer has no calibrator: nothing to capture, it delivers.
+    layer.TakePoint(0.6f, 0.1f, true);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(numbers.front(), 3);
+    EXPECT_EQ(points.front(), QPointF(0.6f, 0.1f));
+    // The test layer has no calibrator.
     EXPECT_EQ(layer.GetCalibrator(), nullptr);
     float rect[4] = {};
     EXPECT_FALSE(layer.GetCalibratorRect(rect));
-    Tap(layer, 0.5f, 0.5f);
-    EXPECT_EQ(points.size(), 1u);
 }
 
 TEST_F(OverlayLayer, KindsAndTheirNames)
@@ -156,7 +141,7 @@ TEST_F(OverlayLayer, KindsAndTheirNames)
 TEST_F(OverlayLayer, MarkerIsDrawnAtTheTouchLocation)
 {
     CTestOverlayLayer layer(1, Sink());
-    layer.OnRawTouch(COverlayLayer::TouchEvent::Move, 0.5f, 0.25f);
+    layer.TakePoint(0.5f, 0.25f, false);
     orvia::test::RecordingGL gl;
     gl.Viewport(0, 0, 1920, 1080);
     gl.ClearCalls();

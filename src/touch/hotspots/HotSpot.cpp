@@ -135,14 +135,6 @@ int32_t CHotSpot::AddReaction(std::unique_ptr<automation::IReaction>& reaction)
     return AppendLocked(std::move(taken));
 }
 
-CReaction* CHotSpot::GetReactionObject(int32_t position) const
-{
-    std::lock_guard lock(m_lock);
-    if (position < 0 || static_cast<size_t>(position) >= m_reactions.size())
-        return nullptr;
-    return m_reactions[static_cast<size_t>(position)].reaction.get();
-}
-
 automation::IReaction* CHotSpot::GetReaction(int32_t position)
 {
     std::lock_guard lock(m_lock);

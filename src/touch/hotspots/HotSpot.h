@@ -71,7 +71,6 @@ public:
     // Appends the reaction (taken over); its position, -1 for null. A rules
     // manager first gets its default triggers (the Event trigger alone).
     int32_t AddReaction(std::unique_ptr<CReaction> reaction);
-    CReaction* GetReactionObject(int32_t position) const;
     // Takes the owner scene from the node and hands it to every reaction.
     void SetOwners();
     // Runs every reaction, first to last, outside the hot-spot lock.

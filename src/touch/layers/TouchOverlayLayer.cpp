@@ -3,7 +3,6 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/egl/GLHeaders.h"
-#include "touch/TouchMode.h"
 #include "touch/drawing/OverlayDrawing.h"
 
 #include <cmath>
@@ -61,13 +60,6 @@ bool COverlayLayer::GetCalibratorRect(float rect[4]) const
 bool COverlayLayer::SetCalibratorRect(const float rect[4])
 {
     return m_calibrator && m_calibrator->SetRect(rect[0], rect[1], rect[2], rect[3]);
-}
-
-void COverlayLayer::OnRawTouch(TouchEvent event, float rawX, float rawY)
-{
-    const bool counts = (event == TouchEvent::Down && TouchMode::OnTouchdown())
-        || (event == TouchEvent::Up && TouchMode::OnLiftoff());
-    TakePoint(rawX, rawY, counts);
 }
 
 void COverlayLayer::TakePoint(float rawX, float rawY, bool counts)

@@ -60,16 +60,17 @@ public:
     virtual void AddSensor(CTouchSensor* sensor) { (void)sensor; }
     virtual void RemoveSensor(CTouchSensor* sensor) { (void)sensor; }
 
-    // A touch-down or lift-off at a raw sensor point: calibrating, the
-    // calibrator captures it; else the mapped point becomes the touch
-    // location and, when the event counts, goes to the output.
+    // The phase of a touch event.
     enum class TouchEvent
     {
         Down,
         Up,
         Move
     };
-    void OnRawTouch(TouchEvent event, float rawX, float rawY);
+    // A raw point of an event: calibrating, the calibrator captures it
+    // (when the event counts); else the mapped point becomes the touch
+    // location and, when it counts, goes to the output.
+    void TakePoint(float rawX, float rawY, bool counts);
 
     // The touch-location marker (a red and a white square) over the
     // current viewport, when the layer draws it.
@@ -86,10 +87,6 @@ public:
 
 protected:
     void SetCalibrator(std::unique_ptr<COverlayCalibrator> calibrator) { m_calibrator = std::move(calibrator); }
-    // A raw point of an event: calibrating, the calibrator captures it
-    // (when the event counts); else the mapped point becomes the touch
-    // location and, when it counts, goes to the output.
-    void TakePoint(float rawX, float rawY, bool counts);
     // Hands a mapped point to the output (nothing without one).
     void Deliver(QPointF point);
 
