@@ -8,68 +8,41 @@
 // Checked besides crashes:
 // - a refused record throws CArchiveException (never another exception);
 // - an accepted record stores again, reads back into a fresh object, and
-//   from there on every store gives the same bytes.
+//   from the second store on gives the same bytes.
 
 #include "FuzzSupport.h"
+#include "RecordRoundTrip.h"
 
 #include "platform/archive/Archive.h"
-#include "platform/archive/ArchiveException.h"
-#include "platform/archive/MemFile.h"
 #include "touch/hotspots/HotSpot.h"
 #include "touch/hotspots/HotSpotMgr.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
-#include <vector>
-
-using orvia::fuzz::Fail;
 
 namespace {
 
-using HotSpotBytes = std::vector<uint8_t>;
-
-HotSpotBytes StoreHotSpots(const std::function<void(CArchive&)>& store)
+// The manager's section as one record.
+struct HotSpotSection
 {
-    CMemFile file;
+    orvia::touch::CHotSpotMgr manager{nullptr};
+    void Serialize(CArchive& ar)
     {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
+        if (ar.IsStoring())
+            manager.Store(ar);
+        else
+            manager.Load(ar, nullptr);
     }
-    const auto data = file.GetData();
-    return HotSpotBytes(data.begin(), data.end());
-}
+};
 
-bool LoadHotSpots(std::span<const uint8_t> bytes, const std::function<void(CArchive&)>& load)
+template <class T, class Make>
+void CheckHotSpotRecord(std::span<const uint8_t> bytes, Make make)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    try {
-        load(ar);
-        return true;
-    } catch (const CArchiveException& error) {
-        orvia::fuzz::Note("refused: %s", error.GetErrorMessage().toUtf8().constData());
-        return false;
-    }
-}
-
-// Stores, and reads back, the object `load` read; stable from the second store.
-template <typename T>
-void CheckStable(T& first, const std::function<std::unique_ptr<T>()>& make,
-                 const std::function<void(T&, CArchive&)>& load, const std::function<void(T&, CArchive&)>& store)
-{
-    const HotSpotBytes stored = StoreHotSpots([&](CArchive& ar) { store(first, ar); });
-    std::unique_ptr<T> second = make();
-    if (!LoadHotSpots(stored, [&](CArchive& ar) { load(*second, ar); }))
-        Fail("stored hot spots do not read back");
-    const HotSpotBytes again = StoreHotSpots([&](CArchive& ar) { store(*second, ar); });
-    std::unique_ptr<T> third = make();
-    if (!LoadHotSpots(again, [&](CArchive& ar) { load(*third, ar); }))
-        Fail("stored hot spots do not read back the second time");
-    if (StoreHotSpots([&](CArchive& ar) { store(*third, ar); }) != again)
-        Fail("the stored hot spots are not stable from the second store on");
+    std::unique_ptr<T> first = make();
+    if (!orvia::fuzz::ReadRecord(*first, bytes))
+        return;
+    orvia::fuzz::CheckStoredRecordSettles(orvia::fuzz::StoreRecord(*first), make);
 }
 
 } // namespace
@@ -82,24 +55,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    using orvia::touch::CHotSpot;
-    using orvia::touch::CHotSpotMgr;
     if (size == 0)
         return 0;
     const std::span<const uint8_t> record(data + 1, size - 1);
-    if (data[0] == 'S') {
-        const std::function<std::unique_ptr<CHotSpot>()> make = [] { return std::make_unique<CHotSpot>(nullptr); };
-        const std::function<void(CHotSpot&, CArchive&)> serialize = [](CHotSpot& h, CArchive& ar) { h.Serialize(ar); };
-        std::unique_ptr<CHotSpot> first = make();
-        if (LoadHotSpots(record, [&](CArchive& ar) { first->Serialize(ar); }))
-            CheckStable(*first, make, serialize, serialize);
-        return 0;
-    }
-    const std::function<std::unique_ptr<CHotSpotMgr>()> make = [] { return std::make_unique<CHotSpotMgr>(nullptr); };
-    const std::function<void(CHotSpotMgr&, CArchive&)> load = [](CHotSpotMgr& m, CArchive& ar) { m.Load(ar, nullptr); };
-    const std::function<void(CHotSpotMgr&, CArchive&)> store = [](CHotSpotMgr& m, CArchive& ar) { m.Store(ar); };
-    std::unique_ptr<CHotSpotMgr> first = make();
-    if (LoadHotSpots(record, [&](CArchive& ar) { first->Load(ar, nullptr); }))
-        CheckStable(*first, make, load, store);
+    if (data[0] == 'S')
+        CheckHotSpotRecord<orvia::touch::CHotSpot>(record, [] { return std::make_unique<orvia::touch::CHotSpot>(nullptr); });
+    else
+        CheckHotSpotRecord<HotSpotSection>(record, [] { return std::make_unique<HotSpotSection>(); });
     return 0;
 }

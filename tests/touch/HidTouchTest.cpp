@@ -55,6 +55,7 @@ protected:
         m_libraries.reset();
         TouchMode::SetLiftoffMode(false);
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The layer for output 1 when its assignment names the sensor.
     std::unique_ptr<IOverlayLayer> Layer(const QString& assignment = QStringLiteral("HIDTouchScreen"))

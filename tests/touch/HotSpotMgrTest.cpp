@@ -110,6 +110,16 @@ TEST_F(HotSpotMgrTest, CopiedTransformationHasItsOwnHotSpots)
     EXPECT_EQ(copied->GetHotSpotObject(1)->ReactionCount(), 1);
     copied->RemoveHotSpot(0);
     EXPECT_EQ(Manager().Count(), 3);
+
+    // The copy gets its node afterwards: its hot spots and their reactions
+    // take it, and its scene, before they are used.
+    EXPECT_EQ(copied->GetNode(), nullptr);
+    copy.SetOwner(m_logo);
+    copied->SetOwners();
+    EXPECT_EQ(copied->GetNode(), m_logo);
+    EXPECT_EQ(copied->GetHotSpotObject(0)->GetNode(), m_logo);
+    EXPECT_EQ(dynamic_cast<orvia::touch::CActivationReaction&>(*copied->GetHotSpotObject(0)->GetReaction(0)).GetOwner(),
+              m_scene.get());
 }
 
 TEST_F(HotSpotMgrTest, TransformationRecordCarriesTheHotSpots)

@@ -110,8 +110,10 @@ void CHidOverlayLayer::Stop()
         for (CTouchEventTap* tap : m_target->findChildren<CTouchEventTap*>(Qt::FindDirectChildrenOnly))
             tap->deleteLater();
     }
-    if (m_ownWindow)
+    if (m_ownWindow) {
+        m_ownWindow->hide();
         m_ownWindow->deleteLater();
+    }
     m_target = nullptr;
 }
 

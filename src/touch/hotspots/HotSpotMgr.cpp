@@ -76,9 +76,9 @@ int32_t CHotSpotMgr::AddHotSpot(std::unique_ptr<automation::IHotSpot>& hotSpot)
 
 int32_t CHotSpotMgr::AddNewHotSpot()
 {
+    std::lock_guard lock(m_listLock);
     if (!m_node || !m_node->IsHotSpotCandidate())
         return -1;
-    std::lock_guard lock(m_listLock);
     return AppendLocked(std::make_shared<CHotSpot>(m_scene));
 }
 
@@ -149,13 +149,27 @@ std::vector<std::shared_ptr<CHotSpot>> CHotSpotMgr::Snapshot() const
 
 void CHotSpotMgr::SetOwners()
 {
+    // A copied transformation gets its node after its manager was made:
+    // the node comes from the transformation whenever it has one now.
+    CNode* node = NodeOfTransformation(m_transformation);
     {
         std::lock_guard lock(m_listLock);
+        if (node)
+            m_node = node;
         if (m_node)
             m_scene = m_node->GetScene();
     }
-    for (const std::shared_ptr<CHotSpot>& hotSpot : Snapshot())
+    for (const std::shared_ptr<CHotSpot>& hotSpot : Snapshot()) {
+        if (node)
+            hotSpot->SetTransformation(m_transformation);
         hotSpot->SetOwners();
+    }
+}
+
+CNode* CHotSpotMgr::GetNode() const
+{
+    std::lock_guard lock(m_listLock);
+    return m_node;
 }
 
 void CHotSpotMgr::RenormaliseDirty()

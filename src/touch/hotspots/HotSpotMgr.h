@@ -50,13 +50,14 @@ public:
     void Clear();
     // The hot spots in position order, shared.
     std::vector<std::shared_ptr<CHotSpot>> Snapshot() const;
-    // Takes the scene from the node (it may have moved to another scene)
-    // and hands it to every hot spot with a node and its reactions.
+    // Takes the node from the transformation and the scene from the node
+    // (a copy gets its node late; a node may move to another scene), and
+    // hands both to every hot spot and its reactions.
     void SetOwners();
     // Re-normalises every dirty hot spot.
     void RenormaliseDirty();
     CTransformation* GetOwnerTransformation() const { return m_transformation; }
-    CNode* GetNode() const { return m_node; }
+    CNode* GetNode() const;
 
     // Writes the record; reads one, replacing the list, with hot spots of
     // `owner` (a damaged record throws CArchiveException and leaves the
@@ -82,7 +83,7 @@ private:
     mutable std::mutex m_listLock;
     std::vector<std::shared_ptr<CHotSpot>> m_hotSpots; // guarded by m_listLock
     CSceneGraph* m_scene = nullptr;                    // not owned; guarded by m_listLock
-    CNode* m_node = nullptr;                           // not owned
+    CNode* m_node = nullptr;                           // not owned; guarded by m_listLock
     CTransformation* m_transformation = nullptr;       // the owner, not owned
     std::shared_ptr<LivenessToken> m_alive = LivenessToken::Make();
 };

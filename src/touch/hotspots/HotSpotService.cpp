@@ -72,8 +72,12 @@ automation::IHotSpotMgr* CHotSpotService::GetHotSpotMgr(CNode& node, const QStri
 int32_t CHotSpotService::CountHotSpots(const CNode& node, const CTransformation& transformation) const
 {
     (void)node;
-    const CHotSpotMgr* manager = ExistingManager(transformation);
-    return manager ? manager->Count() : 0;
+    CHotSpotMgr* manager = ExistingManager(transformation);
+    if (!manager)
+        return 0;
+    // The touch tests the hot spots against the node where it is now.
+    manager->SetOwners();
+    return manager->Count();
 }
 
 bool CHotSpotService::IsHit(const CNode& node, const CTransformation& transformation, int32_t index,
