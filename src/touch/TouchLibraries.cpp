@@ -47,6 +47,8 @@ std::optional<CHidSensors::Screen> FirstSecondaryScreen()
 
 bool TouchScreenAttached()
 {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
     for (const QInputDevice* device : QInputDevice::devices()) {
         if (device->type() == QInputDevice::DeviceType::TouchScreen)
             return true;
