@@ -90,6 +90,10 @@ public:
     // A 720-wide picture to the board (shown unless `noDisplay`), or from it.
     bool WriteFrame(const uint32_t* pixels, bool noDisplay);
     bool ReadFrame(uint32_t* pixels);
+    // A squeezeback slot's stored graphic to the board, `lines` picture lines
+    // of 720 pixels (BlixInterfaceSqueeze.cpp); false without the blit entry.
+    bool BlitSqueezeGraphic(const uint32_t* pixels, int32_t lines);
+    bool CanBlit() const;
     // Board option n with its value (the frame buffer's SetOption).
     bool ApplyOption(int32_t option, int32_t value);
 
