@@ -27,6 +27,7 @@ constexpr uint32_t kSimSqueezeRecordAddress = 0x1100;
 constexpr uint32_t kSimVersionAddress = 0x1700;
 constexpr int32_t kSimTransferWord = 4, kSimSqueezeWord = 11, kSimVersionWord = 17;
 constexpr int32_t kSimMaxRecorded = 100000;
+constexpr int32_t kSimInfoReady = 8;
 
 struct SimBoard
 {
@@ -35,6 +36,7 @@ struct SimBoard
     bool fieldPlayback = false;
     uint32_t transferStatus = 0;
     int32_t busyReads = 0;
+    bool squeezePlaying = false;
     int32_t version = 0;
     uint32_t squeezeRecord[16] = {};
     std::vector<uint32_t> picture = std::vector<uint32_t>(static_cast<size_t>(kSimLineWidth) * kSimMaxLines, 0u);
@@ -170,6 +172,10 @@ void SimObey(int32_t index, SimBoard& board, const std::vector<std::string>& com
         SimBusy(board);
     } else if (op == "PB" || op == "UA") {
         board.transferStatus = 0;
+    } else if (op == "SQ" && command.size() > 1 && command[1] == "P") {
+        // A squeeze play runs for a while: the board is busy meanwhile.
+        board.squeezePlaying = true;
+        SimBusy(board);
     } else if (op == "S5") {
         board.lines625 = false;
     } else if (op == "S6") {
@@ -400,13 +406,18 @@ SDSIM_EXPORT int32_t DWriteMemPCBLIXRT(int32_t board, int32_t length, const char
 
 SDSIM_EXPORT int32_t DGetBLIXInfo(int32_t board, uint8_t* block)
 {
+    // Asked without a block, the library says that one is ready (8).
+    if (SimValid(board) && !block)
+        return kSimInfoReady;
     if (!SimValid(board) || !block)
         return 0;
     std::lock_guard lock(Sim().lock);
     SimBoard& state = Sim().boards[board];
     const int16_t busy = state.busyReads > 0 ? 1 : 0;
-    if (state.busyReads > 0)
-        --state.busyReads;
+    if (state.busyReads > 0 && --state.busyReads == 0 && state.squeezePlaying) {
+        state.squeezePlaying = false;
+        sdsim::Record("squeeze idle(" + SimNumber(board) + ")");
+    }
     const int16_t scan = state.lines625 ? 625 : 525;
     std::memcpy(block + 4, &busy, sizeof busy);
     std::memcpy(block + 6, &scan, sizeof scan);

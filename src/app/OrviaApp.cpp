@@ -111,6 +111,7 @@
 #include "ui/eventdialogs/HardwareConfigurationSheet.h"
 #include "ui/MainFrameWnd.h"
 #include "app/MessageKindReaders.h"
+#include "app/SdBoardTools.h"
 #include "app/ClockTimerPageLink.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/MoviePropertiesEditor.h"

@@ -163,6 +163,7 @@ class CKeyRouter;
 class CClockTimerControl;
 class CClockTimerPageLink;
 class CMessageKindReaders;
+class CSdBoardTools;
 namespace ui {
 struct AboutSources;
 class CPelmarInitRichEdit;
@@ -489,6 +490,9 @@ private:
     void StartStreamingInputs();
     void ReleaseStreamingInputs();
     void ReleaseDeviceLibraries();
+    // The older SD boards' tools panel and its services, after the board search.
+    void StartBoardTools();
+    void ReleaseBoardTools();
     void ShowMainWindow();
     void StartRemoteControl();
     void FinishWindows();
@@ -621,6 +625,8 @@ private:
     // The readers of the file kinds besides canvas messages (after the
     // clock/timer control, which reads one of them).
     std::unique_ptr<orvia::CMessageKindReaders> m_messageKinds;
+    // The older SD boards' tools (squeezeback), made at hardware set-up.
+    std::unique_ptr<orvia::CSdBoardTools> m_boardTools;
     // The canvas view's "Media Properties" for its movie commands.
     std::unique_ptr<orvia::ui::CMoviePropertiesEditor> m_movieProperties;
     std::unique_ptr<orvia::ui::CTallMovieWarningDialog> m_tallMovieWarning;

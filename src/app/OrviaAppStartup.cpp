@@ -1037,6 +1037,7 @@ void COrviaApp::StartFrameBuffers()
     if (orvia::IFrameBufferStatusView* status = orvia::Service<orvia::IFrameBufferStatusView>())
         status->Fill(frameBuffers);
     frameBuffers->StartFrameBuffers();
+    StartBoardTools();
     // Each output with a board record takes its video format.
     m_frameCore->LoadVideoFormats(false, -1, frameBuffers);
     StartOpenGL();

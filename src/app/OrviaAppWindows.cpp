@@ -11,6 +11,8 @@
 #include "app/OrviaApp.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "app/MessageKindReaders.h"
+#include "app/SdBoardTools.h"
+#include "output/manager/FrameBufferMgr.h"
 
 #include "platform/log/PendingSubsystem.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
@@ -613,8 +615,25 @@ void COrviaApp::DetachCanvasView()
 }
 
 // The window goes first, then the main frame it shows.
+void COrviaApp::StartBoardTools()
+{
+    if (!m_boardTools)
+        m_boardTools = std::make_unique<orvia::CSdBoardTools>();
+    auto* manager = m_document ? dynamic_cast<orvia::CFrameBufferMgr*>(m_document->GetFrameBufferMgr()) : nullptr;
+    m_boardTools->Start(m_mainFrame.get(), m_messageKinds.get(), manager);
+}
+
+void COrviaApp::ReleaseBoardTools()
+{
+    if (m_boardTools)
+        m_boardTools->Stop();
+    m_boardTools.reset();
+}
+
 void COrviaApp::ReleaseMainFrame()
 {
+    // The board tools panel is the main window's: it goes first.
+    ReleaseBoardTools();
     if (m_mainFrame) {
         orvia::InstallService<orvia::ui::ITemplateUpdateWindow>(nullptr);
         m_templateUpdates.reset();

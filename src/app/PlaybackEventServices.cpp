@@ -1,4 +1,5 @@
 #include "app/PlaybackEventServices.h"
+#include "app/SdBoardTools.h"
 
 #include "app/TransitionGpiBinding.h"
 #include "document/ports/ClockTimerDialog.h"
@@ -155,7 +156,10 @@ void CPlaybackEventServices::PlaylistLine(int32_t direction)
         link->MoveLine(direction);
 }
 
-void CPlaybackEventServices::Squeezeback(int32_t, uintptr_t, intptr_t) {}
+void CPlaybackEventServices::Squeezeback(int32_t number, uintptr_t, intptr_t)
+{
+    CSdBoardTools::OnGpi(number);
+}
 
 void CPlaybackEventServices::RunClockTimerAction(int32_t action, void* node, bool allClocks)
 {

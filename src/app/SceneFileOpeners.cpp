@@ -1,5 +1,6 @@
 #include "app/SceneFileOpeners.h"
 #include "app/OrviaApp.h"
+#include "app/SdBoardTools.h"
 #include "app/swf/FlashFileDumper.h"
 
 #include "macros/editor/MacroDocTemplate.h"
@@ -73,6 +74,11 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         if (document)
             document->ShowEditor();
         opened.done = opened.document = document != nullptr;
+        return opened;
+    }
+    if (kind == FileKind::Squeezeback) {
+        // The quick tool rereads its settings from the file.
+        opened.done = CSdBoardTools::OpenSettingsFile(path);
         return opened;
     }
     PendingSubsystem(FileKindName(kind), "OpenFileByType");

@@ -93,7 +93,13 @@ public:
     // A squeezeback slot's stored graphic to the board, `lines` picture lines
     // of 720 pixels (BlixInterfaceSqueeze.cpp); false without the blit entry.
     bool BlitSqueezeGraphic(const uint32_t* pixels, int32_t lines);
+    // The board's graphics plane into `pixels` (`lines` lines of 720).
+    bool ReadSqueezeGraphic(uint32_t* pixels, int32_t lines);
     bool CanBlit() const;
+    // The squeeze program's two version characters ("%c-%c"): "\IR\\"
+    // sent, the information block awaited (up to 10 reads 100 ms apart),
+    // bytes 26 and 37 of buffer 11. Empty without the entries.
+    std::string ReadSqueezeVersion();
     // Board option n with its value (the frame buffer's SetOption).
     bool ApplyOption(int32_t option, int32_t value);
 

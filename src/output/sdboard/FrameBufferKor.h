@@ -90,6 +90,9 @@ public:
     bool CaptureSample(int32_t sample);
     bool DisplaySample(int32_t sample);
     bool SetPreloadFrames(int32_t frames);
+    // The squeezeback dialog's OK: the squeeze board's stored switches,
+    // sent to each squeeze board when the outputs are set up.
+    static void StoreSqueezeSwitches(bool background, bool graphicPlane, bool graphicOnTop);
     int32_t GetQueuedFrameCount() const;
     // The still buffer: (height + 7) x width pixels.
     const std::vector<uint32_t>& StillBuffer() const { return m_still; }

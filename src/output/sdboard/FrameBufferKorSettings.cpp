@@ -71,4 +71,12 @@ void CFrameBufferKor::LoadSqueezeSettings()
                                  + std::to_string(onTop->number != 0 ? 1 : 0) + "\\\\");
 }
 
+void CFrameBufferKor::StoreSqueezeSwitches(bool background, bool graphicPlane, bool graphicOnTop)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetDword(kSqueezeKey, kSqueezeBackground, background ? 1 : 0);
+    store.SetDword(kSqueezeKey, kSqueezeGraphicPlane, graphicPlane ? 1 : 0);
+    store.SetDword(kSqueezeKey, kSqueezeOnTop, graphicOnTop ? 1 : 0);
+}
+
 } // namespace orvia

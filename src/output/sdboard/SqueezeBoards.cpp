@@ -44,6 +44,26 @@ bool CSqueezeBoards::BlitGraphic(int32_t tab, const SqueezeGraphic& graphic, int
     return channel && channel->BlitSqueezeGraphic(reinterpret_cast<const uint32_t*>(graphic.picture), lines);
 }
 
+bool CSqueezeBoards::ReadGraphic(int32_t tab, SqueezeGraphic& graphic, int32_t lines)
+{
+    CBlixInterface* channel = ChannelOfTab(tab);
+    return channel && channel->ReadSqueezeGraphic(reinterpret_cast<uint32_t*>(graphic.picture), lines);
+}
+
+bool CSqueezeBoards::CanBlit() const
+{
+    for (int32_t tab = 0; tab < kSqueezeBoards; ++tab)
+        if (CBlixInterface* channel = ChannelOfTab(tab))
+            return channel->CanBlit();
+    return false;
+}
+
+std::string CSqueezeBoards::BoardVersion(int32_t tab)
+{
+    CBlixInterface* channel = ChannelOfTab(tab);
+    return channel ? channel->ReadSqueezeVersion() : std::string();
+}
+
 bool CSqueezeBoards::Is625Lines(int32_t tab) const
 {
     CBlixInterface* channel = ChannelOfTab(tab);

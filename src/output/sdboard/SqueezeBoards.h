@@ -23,11 +23,13 @@ public:
     int32_t BoardOfTab(int32_t tab) const override;
     bool SendToBoard(int32_t tab, const std::string& command) override;
     bool BlitGraphic(int32_t tab, const SqueezeGraphic& graphic, int32_t lines) override;
+    bool ReadGraphic(int32_t tab, SqueezeGraphic& graphic, int32_t lines) override;
+    bool CanBlit() const override;
+    std::string BoardVersion(int32_t tab) override;
 
     // The channel of the tab's SD board, or null.
     CBlixInterface* ChannelOfTab(int32_t tab) const;
-    // Whether the tab's board runs 625 lines.
-    bool Is625Lines(int32_t tab) const;
+    bool Is625Lines(int32_t tab) const override;
     CFrameBufferMgr* Manager() const { return m_manager; }
 
 private:

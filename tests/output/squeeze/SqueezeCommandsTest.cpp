@@ -3,6 +3,7 @@
 #include "output/sdboard/squeeze/SqueezeBoardAccess.h"
 #include "output/sdboard/squeeze/SqueezeCommands.h"
 #include "output/sdboard/squeeze/SqueezePlayer.h"
+#include "output/squeeze/RecordedSqueezeBoards.h"
 
 #include <gtest/gtest.h>
 
@@ -62,26 +63,7 @@ TEST(SqueezeCommands, EachCommandIsFramedFieldByField)
     EXPECT_EQ(CSqueezeCommands::LivePreview(1, preview), "\\SQ\\T\\1\\216\\0\\432\\290\\0\\0\\0\\0\\0\\0\\1\\0\\0\\0\\\\");
 }
 
-struct RecordedBoards : orvia::ISqueezeBoardAccess
-{
-    int32_t boards[orvia::kSqueezeBoards] = {0, 1, 2, -1};
-    std::vector<std::string> sent[orvia::kSqueezeBoards];
-    std::vector<int32_t> blits[orvia::kSqueezeBoards];
-
-    int32_t BoardOfTab(int32_t tab) const override { return boards[tab]; }
-    bool SendToBoard(int32_t tab, const std::string& command) override
-    {
-        if (boards[tab] < 0)
-            return false;
-        sent[tab].push_back(command);
-        return true;
-    }
-    bool BlitGraphic(int32_t tab, const SqueezeGraphic&, int32_t lines) override
-    {
-        blits[tab].push_back(lines);
-        return true;
-    }
-};
+using RecordedBoards = orvia::test::RecordedSqueezeBoards;
 
 TEST(SqueezePlayer, PlayingInSendsTheSettingsOfActiveBoardsThenTheirPlayCommands)
 {

@@ -23,6 +23,14 @@ public:
     virtual bool SendToBoard(int32_t tab, const std::string& command) = 0;
     // The graphic's first `lines` lines to the tab's board.
     virtual bool BlitGraphic(int32_t tab, const SqueezeGraphic& graphic, int32_t lines) = 0;
+    // The board's graphics plane into the graphic's picture.
+    virtual bool ReadGraphic(int32_t tab, SqueezeGraphic& graphic, int32_t lines) = 0;
+    // Whether the board library can blit pictures at all.
+    virtual bool CanBlit() const = 0;
+    // The squeeze program's version ("%c-%c"), empty when it cannot be read.
+    virtual std::string BoardVersion(int32_t tab) = 0;
+    // Whether the tab's board runs 625 lines.
+    virtual bool Is625Lines(int32_t tab) const = 0;
 };
 
 } // namespace orvia

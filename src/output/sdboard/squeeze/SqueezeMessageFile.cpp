@@ -18,8 +18,8 @@ using SqueezeFilePtr = std::unique_ptr<std::FILE, SqueezeFileCloser>;
 
 } // namespace
 
-bool CSqueezeMessageFile::Save(const std::string& path, SqueezeSettings (&settings)[kSqueezeCells],
-                               SqueezeGraphic* const (&graphics)[kSqueezeSlots])
+bool CSqueezeMessageFile::Save(const std::string& path, std::span<SqueezeSettings, kSqueezeCells> settings,
+                               std::span<SqueezeGraphic* const, kSqueezeSlots> graphics)
 {
     std::FILE* raw = std::fopen(path.c_str(), "wbe");
     if (!raw)
@@ -41,8 +41,8 @@ bool CSqueezeMessageFile::Save(const std::string& path, SqueezeSettings (&settin
     return std::fclose(file.release()) == 0;
 }
 
-int32_t CSqueezeMessageFile::Load(const std::string& path, SqueezeSettings (&settings)[kSqueezeCells],
-                                  SqueezeGraphic* const (&graphics)[kSqueezeSlots],
+int32_t CSqueezeMessageFile::Load(const std::string& path, std::span<SqueezeSettings, kSqueezeCells> settings,
+                                  std::span<SqueezeGraphic* const, kSqueezeSlots> graphics,
                                   const std::function<void(int32_t board, int32_t slot)>& settingsRead,
                                   const std::function<void(int32_t slot)>& graphicRead)
 {
@@ -60,7 +60,7 @@ int32_t CSqueezeMessageFile::Load(const std::string& path, SqueezeSettings (&set
             SqueezeSettings record{};
             if (std::fread(&record, sizeof record, 1, file.get()) != 1)
                 return kNotLoaded;
-            settings[SqueezeCell(board, slot)] = record;
+            settings[static_cast<size_t>(SqueezeCell(board, slot))] = record;
             if (settingsRead)
                 settingsRead(board, slot);
         }
@@ -68,7 +68,7 @@ int32_t CSqueezeMessageFile::Load(const std::string& path, SqueezeSettings (&set
     for (int32_t slot = 0; slot < kSqueezeSlots; ++slot) {
         if (std::fread(graphic.get(), sizeof *graphic, 1, file.get()) != 1)
             return kNotLoaded;
-        std::memcpy(graphics[slot], graphic.get(), sizeof *graphic);
+        std::memcpy(graphics[static_cast<size_t>(slot)], graphic.get(), sizeof *graphic);
         if (graphicRead)
             graphicRead(slot);
     }

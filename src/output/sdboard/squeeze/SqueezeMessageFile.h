@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace orvia {
@@ -32,14 +33,14 @@ public:
 
     // Writes the set, replacing the file; false when any part was not
     // written. The records' reserved bytes are zeroed first.
-    static bool Save(const std::string& path, SqueezeSettings (&settings)[kSqueezeCells],
-                     SqueezeGraphic* const (&graphics)[kSqueezeSlots]);
+    static bool Save(const std::string& path, std::span<SqueezeSettings, kSqueezeCells> settings,
+                     std::span<SqueezeGraphic* const, kSqueezeSlots> graphics);
 
     // Reads the set into `settings` and `graphics`, calling `settingsRead`
     // (cell) and `graphicRead` (slot) after each record; kLoaded, or
     // kNotLoaded when the file cannot be opened or ends early.
-    static int32_t Load(const std::string& path, SqueezeSettings (&settings)[kSqueezeCells],
-                        SqueezeGraphic* const (&graphics)[kSqueezeSlots],
+    static int32_t Load(const std::string& path, std::span<SqueezeSettings, kSqueezeCells> settings,
+                        std::span<SqueezeGraphic* const, kSqueezeSlots> graphics,
                         const std::function<void(int32_t board, int32_t slot)>& settingsRead,
                         const std::function<void(int32_t slot)>& graphicRead);
 };

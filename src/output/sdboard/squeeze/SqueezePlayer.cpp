@@ -5,14 +5,14 @@
 
 namespace orvia {
 
-bool CSqueezePlayer::IsActive(const SqueezeSettings (&records)[kSqueezeCells], int32_t tab, int32_t slot,
+bool CSqueezePlayer::IsActive(std::span<const SqueezeSettings, kSqueezeCells> records, int32_t tab, int32_t slot,
                               const ISqueezeBoardAccess& boards)
 {
     return slot >= 1 && slot <= kSqueezeSlots && boards.BoardOfTab(tab) >= 0 &&
-           records[SqueezeCell(tab, slot - 1)].active != 0;
+           records[static_cast<size_t>(SqueezeCell(tab, slot - 1))].active != 0;
 }
 
-CSqueezePlayer::Result CSqueezePlayer::Play(const Request& request, const SqueezeSettings (&records)[kSqueezeCells],
+CSqueezePlayer::Result CSqueezePlayer::Play(const Request& request, std::span<const SqueezeSettings, kSqueezeCells> records,
                                             const SqueezeGraphic* graphic, ISqueezeBoardAccess& boards)
 {
     Result result;
@@ -21,7 +21,7 @@ CSqueezePlayer::Result CSqueezePlayer::Play(const Request& request, const Squeez
     for (int32_t tab = 0; tab < kSqueezeBoards; ++tab) {
         if (!IsActive(records, tab, request.slot, boards))
             continue;
-        boards.SendToBoard(tab, CSqueezeCommands::SlotSettings(request.slot, records[SqueezeCell(tab, request.slot - 1)]));
+        boards.SendToBoard(tab, CSqueezeCommands::SlotSettings(request.slot, records[static_cast<size_t>(SqueezeCell(tab, request.slot - 1))]));
         result.playedTabs |= 1u << tab;
     }
     if (!request.out && graphic && graphic->stored && graphic->board < static_cast<uint32_t>(kSqueezeBoards)) {

@@ -10,6 +10,7 @@
 #include "output/sdboard/squeeze/SqueezeRecords.h"
 
 #include <cstdint>
+#include <span>
 
 namespace orvia {
 
@@ -35,9 +36,9 @@ public:
     };
 
     // `graphic`: the slot's stored graphic, or null when none is kept.
-    static Result Play(const Request& request, const SqueezeSettings (&records)[kSqueezeCells],
+    static Result Play(const Request& request, std::span<const SqueezeSettings, kSqueezeCells> records,
                        const SqueezeGraphic* graphic, ISqueezeBoardAccess& boards);
-    static bool IsActive(const SqueezeSettings (&records)[kSqueezeCells], int32_t tab, int32_t slot,
+    static bool IsActive(std::span<const SqueezeSettings, kSqueezeCells> records, int32_t tab, int32_t slot,
                          const ISqueezeBoardAccess& boards);
 };
 
