@@ -1,0 +1,129 @@
+// The program with two simulated SD boards and squeezeback slots 5 and 10
+// active on every tab, driven over telnet: a play request for output 15
+// plays slot 5 in on both boards (its settings, then the play-in command);
+// one for output 30 plays slot 10 out and returns once both boards are idle.
+
+#include "LoopbackTelnet.h"
+#include "app/OrviaApp.h"
+#include "output/sdboard/squeeze/SqueezeCommands.h"
+#include "output/sdboard/squeeze/SqueezeFiles.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "support/SimSdBoards.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace telnet = orvia::test::telnet;
+using orvia::test::SimSdBoards;
+
+size_t SqueezeLineAt(const std::vector<std::string>& lines, const std::string& text)
+{
+    const auto found = std::find(lines.begin(), lines.end(), text);
+    return found == lines.end() ? std::string::npos : static_cast<size_t>(found - lines.begin());
+}
+
+bool WaitForSqueezeLines(const std::vector<std::string>& wanted)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const std::vector<std::string> lines = SimSdBoards::Lines();
+        if (std::all_of(wanted.begin(), wanted.end(),
+                        [&](const std::string& line) { return SqueezeLineAt(lines, line) != std::string::npos; }))
+            return true;
+        if (waited.elapsed() > 30000) {
+            for (const std::string& line : lines)
+                ADD_FAILURE() << line;
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemToBeIdle)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const orvia::test::TempDir dir;
+    const std::string messages = dir.file("messages");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(messages)));
+    const std::string settings = orvia::CSqueezeFiles::PathIn(messages, orvia::CSqueezeFiles::kSettingsFileName);
+    for (int32_t board = 0; board < orvia::kSqueezeBoards; ++board)
+        for (int32_t slot = 0; slot < orvia::kSqueezeSlots; ++slot) {
+            orvia::SqueezeSettings record{};
+            record.aStartWidth = 300;
+            record.aFrames = 15;
+            record.aOn = 1;
+            // Active on every tab: the tabs whose outputs are the SD boards play.
+            record.active = slot == 4 || slot == 9;
+            ASSERT_TRUE(orvia::CSqueezeFiles::WriteSettings(settings, board, slot, record, nullptr));
+        }
+    const uint16_t port = telnet::FreePort();
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
+    store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
+    SimSdBoards sim(2);
+    SimSdBoards::Set("busy_reads", 3);
+
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    {
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        orvia::PromptService::Instance().SetHeadless(true);
+        int client = -1;
+        ASSERT_TRUE(telnet::WhileServing([&] {
+            client = telnet::ConnectTo(port);
+            if (client >= 0)
+                telnet::ReadFor(client, "\r\n\r\n", std::chrono::seconds(60));
+        }));
+        ASSERT_GE(client, 0) << "no telnet session on port " << port;
+        SimSdBoards::ClearRecord();
+        std::string reply;
+        EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, "V\\6\\15\\1\\\\\r"); }));
+        EXPECT_EQ(reply, "*\r\n");
+        const std::string a5 = "cmd(0, SQ, S, 5, 1, 0, 0, 0, 0, 300, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0)";
+        const std::string b5 = "cmd(1, SQ, S, 5, 1, 0, 0, 0, 0, 300, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0)";
+        ASSERT_TRUE(WaitForSqueezeLines({a5, b5, "cmd(0, SQ, P, 5, 3, F, N)", "cmd(1, SQ, P, 5, 3, F, N)"}))
+            << "the boards got the slot";
+        std::vector<std::string> lines = SimSdBoards::Lines();
+        EXPECT_LT(SqueezeLineAt(lines, a5), SqueezeLineAt(lines, "cmd(0, SQ, P, 5, 3, F, N)"));
+        EXPECT_LT(SqueezeLineAt(lines, b5), SqueezeLineAt(lines, "cmd(1, SQ, P, 5, 3, F, N)"));
+        EXPECT_NE(SqueezeLineAt(lines, "cmd(1, SQ, S, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                  std::string::npos)
+            << "Video B's settings follow in the same write";
+
+        EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, "V\\6\\30\\1\\\\\r"); }));
+        EXPECT_EQ(reply, "*\r\n");
+        ASSERT_TRUE(WaitForSqueezeLines({"cmd(0, SQ, P, 10, 3, R, N)", "cmd(1, SQ, P, 10, 3, R, N)",
+                                         "squeeze idle(0)", "squeeze idle(1)"}));
+        lines = SimSdBoards::Lines();
+        EXPECT_LT(SqueezeLineAt(lines, "cmd(1, SQ, P, 10, 3, R, N)"), SqueezeLineAt(lines, "squeeze idle(0)"))
+            << "the boards are waited for after the play-out";
+        // The request ended with the boards idle: the next command is served.
+        EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, "V\\0\\\\\r"); }));
+        EXPECT_EQ(reply.substr(0, 3), "*\r\n");
+        ::close(client);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
