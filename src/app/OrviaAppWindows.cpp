@@ -12,6 +12,7 @@
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "app/MessageKindReaders.h"
 #include "app/SdBoardTools.h"
+#include "app/SqueezeLibraryLoader.h"
 #include "output/manager/FrameBufferMgr.h"
 
 #include "platform/log/PendingSubsystem.h"
@@ -133,6 +134,9 @@ void COrviaApp::CreateMainWindow()
     }
     // The main window's creation makes the hidden colour picker through it.
     InstallColourPicker(true);
+    // The main window's creation loads the squeezer library through it.
+    static orvia::CSqueezeLibraryLoader squeezeLibrary;
+    orvia::InstallService<orvia::ui::ISqueezeLibrary>(&squeezeLibrary);
     if (!m_mainFrame->OnCreate()) {
         CLogger::Instance().Log(15, "Main", "The main window could not be created");
         m_mainFrame.reset();
