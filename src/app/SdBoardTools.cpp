@@ -1,9 +1,11 @@
 #include "app/SdBoardTools.h"
 
 #include "app/MessageKindReaders.h"
+#include "mainframe/MainFrame.h"
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ports/ControlPanel.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/manager/SdBoardSettings.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/ports/ControlPanelDialogs.h"
@@ -31,6 +33,18 @@ void CSdBoardTools::Start(QWidget* mainWindow, CMessageKindReaders* kinds, CFram
     ui::CBlixPanel* panel = m_panel.get();
     panel->SetSqueezebackPanelRunner([panel] { ui::CDialogLESqueezeBack::RunModal(*panel); });
     m_family = std::make_unique<ui::CSqueezebackFamily>(*panel);
+    // The legacy board setup words, as the main frame keeps its board setup.
+    if (CMainFrame* frame = Service<CMainFrame>()) {
+        BoardSetupExtended extended;
+        CMainFrame::InitBoardSetup(extended);
+        frame->LoadBoardSetup(true, nullptr, &extended);
+        BoardSetup legacy;
+        legacy.FromExtended(extended);
+        std::array<uint32_t, ui::CBlixPanel::kBoardSetupWords> words{};
+        for (size_t i = 0; i < words.size(); ++i)
+            words[i] = static_cast<uint32_t>(legacy.words[i]);
+        panel->SetBoardSetup(words);
+    }
     InstallService<ui::CBlixPanel>(panel);
     InstallService<IControlPanel>(panel);
     InstallService<ui::IControlPanelDialogs>(panel);

@@ -2,9 +2,16 @@
 // active on every tab, driven over telnet: a play request for output 15
 // plays slot 5 in on both boards (its settings, then the play-in command);
 // one for output 30 plays slot 10 out and returns once both boards are idle.
+// A squeezeback GPI plays its slot; the squeezeback record target saves the
+// set as a message, whose read makes it the working set again.
 
 #include "LoopbackTelnet.h"
+#include "app/GpiServices.h"
 #include "app/OrviaApp.h"
+#include "document/ports/RecordTargets.h"
+#include "events/gpi/DialogLEGpioMgr.h"
+#include "events/gpi/GPIPin.h"
+#include "mainframe/MainFrame.h"
 #include "output/sdboard/squeeze/SqueezeCommands.h"
 #include "output/sdboard/squeeze/SqueezeFiles.h"
 #include "platform/egl/EglContext.h"
@@ -22,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,7 +76,9 @@ TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemT
             record.aFrames = 15;
             record.aOn = 1;
             // Active on every tab: the tabs whose outputs are the SD boards play.
-            record.active = slot == 4 || slot == 9;
+            record.active = slot == 1 || slot == 4 || slot == 9;
+            if (slot == 1)
+                record.gpiIn = record.gpiOut = 7;
             ASSERT_TRUE(orvia::CSqueezeFiles::WriteSettings(settings, board, slot, record, nullptr));
         }
     const uint16_t port = telnet::FreePort();
@@ -76,6 +86,8 @@ TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemT
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
+    // A simulated GPI device of 8 pins.
+    store.SetDword(CDialogLEGpioMgr::kConfigKey, orvia::CGpiServices::kSimulatedPinsValue, 8);
     SimSdBoards sim(2);
     SimSdBoards::Set("busy_reads", 3);
 
@@ -122,6 +134,34 @@ TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemT
         EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, "V\\0\\\\\r"); }));
         EXPECT_EQ(reply.substr(0, 3), "*\r\n");
         ::close(client);
+
+        // GPI 7, the IN and the OUT number of slot 2, plays it in and at once out.
+        CDialogLEGpioMgr* gpis = orvia::Service<CDialogLEGpioMgr>();
+        ASSERT_NE(gpis, nullptr);
+        ASSERT_TRUE(gpis->AssignPin(kGpiSqueezeback, 7, nullptr, false));
+        SimSdBoards::ClearRecord();
+        gpis->TriggerPin(7, 0, 0);
+        lines = SimSdBoards::Lines();
+        EXPECT_LT(SqueezeLineAt(lines, "cmd(0, SQ, P, 2, 3, F, N)"), SqueezeLineAt(lines, "cmd(0, SQ, P, 2, 3, R, N)"));
+        EXPECT_NE(SqueezeLineAt(lines, "cmd(0, SQ, P, 2, 3, R, N)"), std::string::npos);
+
+        // The record dialog's squeezeback target saves the set as a message;
+        // reading that message makes it the working set again.
+        orvia::IRecordTargets* targets = orvia::Service<orvia::IRecordTargets>();
+        ASSERT_NE(targets, nullptr);
+        ASSERT_TRUE(targets->CanRecord(11));
+        const std::string saved = messages + "/00000077.orv";
+        ASSERT_TRUE(targets->Record(11, QString::fromStdString(saved)));
+        EXPECT_EQ(std::filesystem::file_size(saved), 17318364u);
+        orvia::SqueezeSettings cleared{};
+        ASSERT_TRUE(orvia::CSqueezeFiles::WriteSettings(settings, 0, 4, cleared, nullptr));
+        orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->OnReadMessagePath(77, QString::fromStdString(saved)), 1);
+        orvia::SqueezeSettings back{};
+        ASSERT_TRUE(orvia::CSqueezeFiles::ReadSettings(settings, 0, 4, back, nullptr));
+        EXPECT_EQ(back.active, 1) << "the message rewrote the working file";
+        EXPECT_EQ(back.aStartWidth, 300);
     }
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -108,8 +108,10 @@ public:
     int32_t LoadSqueezeMessage(const QString& path);
     // Saves the working set as a squeeze message file.
     bool SaveSqueezeMessage(const QString& path);
-    // Reads the 40 records from the working files; a record that fails and
-    // every later one is zeroed (one message box for a missing file).
+    // Reads the 40 records and the graphics from the working files; a
+    // settings record that fails and every later one is zeroed (one message
+    // box for a missing file); a missing graphics file leaves the graphics
+    // empty and the settings read.
     void LoadAllSettings(std::span<SqueezeSettings, kSqueezeCells> records);
 
     int32_t CurrentSqueezeSlot() const { return m_currentSlot; }

@@ -12,14 +12,23 @@ namespace orvia::ui {
 
 void CBlixPanel::LoadAllSettings(std::span<SqueezeSettings, kSqueezeCells> records)
 {
-    bool failed = false;
+    // A settings record that cannot be read zeroes it and every later one
+    // (one message box for a missing file). A missing graphics file only
+    // leaves the graphics empty: the settings are read all the same, so that
+    // they are not written back as zeros.
+    bool settingsFailed = false;
+    bool graphicsFailed = false;
     for (int32_t board = 0; board < kSqueezeBoards; ++board)
         for (int32_t slot = 0; slot < kSqueezeSlots; ++slot) {
             SqueezeSettings& record = records[static_cast<size_t>(SqueezeCell(board, slot))];
-            if (!failed && LoadSqueezeSettings(board, slot, record) && LoadSqueezeGraphic(slot, Graphic(slot)))
-                continue;
-            failed = true;
-            std::memset(&record, 0, sizeof record);
+            if (settingsFailed || !LoadSqueezeSettings(board, slot, record)) {
+                settingsFailed = true;
+                std::memset(&record, 0, sizeof record);
+            }
+            if (!graphicsFailed && !LoadSqueezeGraphic(slot, Graphic(slot))) {
+                graphicsFailed = true;
+                std::memset(&Graphic(slot), 0, sizeof(SqueezeGraphic));
+            }
         }
 }
 

@@ -73,6 +73,7 @@ void CDialogLESQZKwikTool::BuildForm()
     for (int32_t slot = 0; slot < kSqueezeSlots; ++slot) {
         const int row = 3 + slot;
         auto* name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("Name%1").arg(slot + 1));
         name->setReadOnly(true);
         m_names[static_cast<size_t>(slot)] = name;
         grid->addWidget(name, row, 0);
@@ -127,11 +128,6 @@ bool CDialogLESQZKwikTool::Refresh(const std::optional<std::string>& path)
             QString::fromLatin1(name, static_cast<int>(strnlen(name, kSqueezeSlotNameSize))));
     }
     return true;
-}
-
-QString CDialogLESQZKwikTool::SlotName(int32_t slot) const
-{
-    return m_names[static_cast<size_t>(slot)]->text();
 }
 
 void CDialogLESQZKwikTool::PlaySqueeze(bool out, int32_t slot, bool sendPlay, bool repaintNow)

@@ -63,7 +63,6 @@ public:
     {
         return m_records[static_cast<size_t>(SqueezeCell(tab, slot))];
     }
-    QString SlotName(int32_t slot) const;
     // The colour of a light (0 to 9 the slots, 10 "Set Primary Video").
     QColor LightColour(int32_t light) const;
     static constexpr int32_t kPrimaryLight = kSqueezeSlots;

@@ -106,18 +106,6 @@ void CDialogLESqueezeBack::OnInitDialog()
     QApplication::restoreOverrideCursor();
 }
 
-bool CDialogLESqueezeBack::LoadSlot(int32_t tab, int32_t slot)
-{
-    if (!m_panel)
-        return false;
-    if (!m_panel->LoadSqueezeSettings(tab, slot, Record(tab, slot)) ||
-        !m_panel->LoadSqueezeGraphic(slot, m_panel->Graphic(slot)))
-        return false;
-    if (tab == m_currentTab && slot == m_currentSlot)
-        ShowSettings();
-    return true;
-}
-
 void CDialogLESqueezeBack::LoadAllSettings()
 {
     if (m_panel)

@@ -46,7 +46,6 @@ public:
     // ---- the form and the records ----
     void StoreForm();
     void ShowSettings();
-    bool LoadSlot(int32_t tab, int32_t slot);
     void LoadAllSettings();
     bool SaveSlot(int32_t tab, int32_t slot);
     void SaveAllSettings();

@@ -27,6 +27,9 @@ protected:
         boards->boards = {0, 1, -1, -1};
         SqueezeSettings empty{};
         WriteRecord(3, 9, empty);
+        SqueezeSettings kept{};
+        kept.bEndX = 17;
+        WriteRecord(1, 0, kept);
         dialog = std::make_unique<CDialogLESqueezeBack>(panel.get());
         dialog->OnInitDialog();
     }
@@ -55,6 +58,12 @@ TEST_F(SqueezeDialog, TwoOutputsGiveTwoTabsAndTheirColumnsOfActiveChecks)
     EXPECT_EQ(enabledColumns[1], 10);
     EXPECT_EQ(enabledColumns[2], 0);
     EXPECT_EQ(enabledColumns[3], 0);
+}
+
+TEST_F(SqueezeDialog, WithoutAGraphicsFileTheSettingsAreReadAllTheSame)
+{
+    EXPECT_EQ(dialog->Record(1, 0).bEndX, 17);
+    EXPECT_EQ(panel->Graphic(0).stored, 0u);
 }
 
 TEST_F(SqueezeDialog, NineDigitsInMsgStoreTheGraphicUnderAName)

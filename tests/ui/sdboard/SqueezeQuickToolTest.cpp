@@ -6,6 +6,8 @@
 #include "output/sdboard/squeeze/SqueezeCommands.h"
 #include "ui/sdboard/DialogLESQZKwikTool.h"
 
+#include <QLineEdit>
+
 #include <cstring>
 
 namespace {
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(SqueezeQuickTool, Output15PlaysSlot5InOnEveryBoardItIsActiveOn)
 {
-    EXPECT_EQ(tool->SlotName(4), QStringLiteral("Lower third"));
+    EXPECT_EQ(tool->findChild<QLineEdit*>(QStringLiteral("Name5"))->text(), QStringLiteral("Lower third"));
     EXPECT_TRUE(panel->RunSqueezebackEffect(15));
     for (size_t tab : {0u, 1u}) {
         ASSERT_EQ(recorded->sent[tab].size(), 2u) << tab;
