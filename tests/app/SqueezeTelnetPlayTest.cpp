@@ -12,6 +12,7 @@
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPIPin.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/ControlPanel.h"
 #include "output/sdboard/squeeze/SqueezeCommands.h"
 #include "output/sdboard/squeeze/SqueezeFiles.h"
 #include "platform/egl/EglContext.h"
@@ -162,6 +163,24 @@ TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemT
         ASSERT_TRUE(orvia::CSqueezeFiles::ReadSettings(settings, 0, 4, back, nullptr));
         EXPECT_EQ(back.active, 1) << "the message rewrote the working file";
         EXPECT_EQ(back.aStartWidth, 300);
+
+        // Opening another "squeezeback.ini" by name: the quick tool plays from it.
+        const std::string other = dir.file("other");
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(other)));
+        const std::string otherSettings = other + "/SqueezeBack.ini";
+        for (int32_t board = 0; board < orvia::kSqueezeBoards; ++board)
+            for (int32_t slot = 0; slot < orvia::kSqueezeSlots; ++slot) {
+                orvia::SqueezeSettings record{};
+                record.active = slot == 2;
+                ASSERT_TRUE(orvia::CSqueezeFiles::WriteSettings(otherSettings, board, slot, record, nullptr));
+            }
+        app.OpenDocumentFileW(QString::fromStdString(otherSettings), true);
+        SimSdBoards::ClearRecord();
+        orvia::IControlPanel* panel = orvia::Service<orvia::IControlPanel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->RunSqueezebackEffect(13));
+        lines = SimSdBoards::Lines();
+        EXPECT_NE(SqueezeLineAt(lines, "cmd(0, SQ, P, 3, 3, F, N)"), std::string::npos);
     }
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -10,8 +10,9 @@
 // answers for the targets whose owners exist; without it none of these
 // targets can be chosen and a record to one of them fails.
 //
-// Implemented by: the plug-in host for the plug-in slots (src/plugins/host/PluginHost.h);
-// the other targets' owners, not built yet, will need to share the service with it
+// Implemented by: the plug-in host for the plug-in slots (src/plugins/host/PluginHost.h),
+// wrapped by src/app/SdBoardTools.h, which answers the squeezeback target (11) and hands
+// the others on; the other targets' owners, not built yet, will need to share it too
 
 #include "platform/services/ServiceSlot.h"
 

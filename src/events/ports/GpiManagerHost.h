@@ -8,8 +8,8 @@
 // application installs an adapter over the parts that are built; without a
 // host those assignments do nothing.
 //
-// Implemented by: the application's adapter (src/app/); playlists and the
-// squeezeback tool are not built yet.
+// Implemented by: the application's adapter (src/app/; the squeezeback tool through
+// src/app/SdBoardTools.h); playlists are not built yet.
 
 #include <QString>
 

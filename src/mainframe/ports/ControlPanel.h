@@ -10,7 +10,7 @@
 // as a service while the panel is attached; without one no panel is
 // attached: no squeezeback effect runs and nothing is marked or told.
 //
-// Implemented by: the SD board family, not built yet
+// Implemented by: src/ui/sdboard/BlixPanel.h (installed by src/app/SdBoardTools.h)
 
 #include <cstdint>
 

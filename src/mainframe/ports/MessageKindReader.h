@@ -10,7 +10,8 @@
 // Without it every such file is answered as not read (-1): the read reports
 // the kind's failure text.
 //
-// Implemented by: the readers of those file kinds, not built yet
+// Implemented by: src/app/MessageKindReaders.h (clock/timer files; squeeze message
+// files through src/app/SdBoardTools.h; the other kinds' readers are not built yet)
 
 #include <QString>
 

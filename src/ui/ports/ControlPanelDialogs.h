@@ -9,7 +9,8 @@
 // A service of the control-panel device; without it (not built yet) there
 // are no such dialogs: nothing is stored or placed.
 //
-// Implemented by: the control-panel device, not built yet
+// Implemented by: src/ui/sdboard/BlixPanel.h (the squeeze quick keys; the video-capture
+// dialog is not built yet and answers null)
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 // A service of the SD board family's subsystem; without it (not built yet)
 // the window has no squeeze library.
 //
-// Implemented by: the SD board family, not built yet
+// Implemented by: src/app/SqueezeLibraryLoader.h over src/output/sdboard/SqueezerLibrary.h
 
 namespace orvia::ui {
 

@@ -10,7 +10,7 @@
 // memory to let go of and no squeezeback device: the designer's command is
 // greyed.
 //
-// Implemented by: the SD board family, not built yet
+// Implemented by: src/ui/sdboard/SqueezebackFamily.h
 
 class CMfcglView;
 
