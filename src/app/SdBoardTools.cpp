@@ -95,7 +95,11 @@ bool CSdBoardTools::OpenSettingsFile(const QString& path)
 {
     ui::CBlixPanel* panel = Service<ui::CBlixPanel>();
     // The path as given: file names are case-sensitive here.
-    return panel && panel->RefreshQuickToolFrom(path);
+    if (!panel || !panel->QuickTool()) {
+        CLogger::Instance().Log(3, "Main", "No squeezeback quick tool to read %s", path.toUtf8().constData());
+        return false;
+    }
+    return panel->RefreshQuickToolFrom(path);
 }
 
 bool CSdBoardTools::CanRecord(int32_t kind) const

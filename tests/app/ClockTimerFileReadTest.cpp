@@ -227,11 +227,11 @@ TEST(ClockTimerFileRead, ATelnetReadByNumberLoadsTheFilesClocksAndNumbers)
             EXPECT_EQ(clocksInFrame.load(), inScene) << "the clocks joined the scene in the middle of a frame";
             EXPECT_EQ(ClocksOf(*scene), inScene + 2);
         }
-        // A short file, and a kind without a reader yet.
+        // A short file, also as a squeeze message: neither is read.
         const std::filesystem::path shortFile = folder / "00000125.orv";
         WriteClockFile(shortFile, {0x02, 0x00, 0x00, 0x12, 0x05});
         EXPECT_EQ(readers->ReadFile(orvia::filekind::kClockTimer, QString::fromStdString(shortFile.string())), -1);
-        EXPECT_EQ(readers->ReadFile(orvia::filekind::kSqueezeback, QString::fromStdString(shortFile.string())), -1);
+        EXPECT_EQ(readers->ReadFile(orvia::filekind::kSqueezeback, QString::fromStdString(shortFile.string())), 1);
     }
     EXPECT_EQ(app.ExitInstance(), 0);
 }

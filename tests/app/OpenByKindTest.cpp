@@ -155,7 +155,7 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
 }
 
 // The kinds whose subsystems are not built each say so in one log line and
-// open nothing; a page that mirrors no message finds no main window to open
+// open nothing (squeezeback settings: no SD board made a quick tool); a page that mirrors no message finds no main window to open
 // its HTML document in, nor does a playlist.
 TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNothing)
 {
@@ -175,7 +175,7 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
     } rows[] = {
         {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
         {"areas.saf", "The safe title could not be recalled from"},
-        {"squeezeback.ini", "squeezeback settings is not built yet: OpenFileByType does nothing"},
+        {"squeezeback.ini", "No squeezeback quick tool to read"},
         {"page.htm", "No main window to open an HTML document in"},
     };
     for (const auto& row : rows) {

@@ -5,6 +5,11 @@
 
 #include "output/sdboard/squeeze/SqueezeCommands.h"
 #include "ui/sdboard/DialogLESQZKwikTool.h"
+#include "ui/sdboard/DialogLESqueezeBack.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QLineEdit>
 
@@ -95,6 +100,22 @@ TEST_F(SqueezeQuickTool, PrimaryVideoLightsAloneAndClosingOnlyHides)
     EXPECT_TRUE(tool->isVisible());
     panel->ShowQuickTool(false);
     EXPECT_FALSE(tool->isVisible());
+}
+
+TEST_F(SqueezeQuickTool, DesignerRunsTheSqueezebackPanelModally)
+{
+    panel->SetSqueezebackPanelRunner([this] { orvia::ui::CDialogLESqueezeBack::RunModal(*panel); });
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        shown = modal->windowTitle();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    for (QPushButton* button : tool->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Designer"))
+            button->click();
+    EXPECT_EQ(shown, QStringLiteral("Squeezeback Panel"));
 }
 
 } // namespace
