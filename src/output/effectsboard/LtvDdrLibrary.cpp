@@ -1,0 +1,261 @@
+#include "output/effectsboard/LtvDdrLibrary.h"
+
+#include "output/effectsboard/EffectsBoardVocabulary.h"
+#include "output/ports/OutputPlugins.h"
+#include "platform/library/CheckedLibrary.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace orvia {
+
+namespace {
+
+constexpr const char* kLtvSettingsSection = "Settings";
+// The simulated driver's own settings entry.
+using LtvSimSetFn = void (*)(const char* key, long long value);
+
+std::string LtvJoinPath(const std::string& folder, const char* name)
+{
+    if (folder.empty())
+        return {};
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void LtvSplash(int32_t level, const std::string& text)
+{
+    CLogger::Instance().LogToChannel(text, "SplashScreen", level);
+}
+
+std::string LtvHex(HRESULT value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
+
+LtvDdrSettings LtvDdrSettings::Read()
+{
+    const CRegistryStore& store = CRegistryStore::Instance();
+    LtvDdrSettings settings;
+    settings.programFolder = CLogger::ProgramFolder();
+    settings.simulatedBoards = std::clamp(store.GetProfileInt(kLtvSettingsSection, "Simulated Vexo Boards", 0), 0,
+                                          CLtvDdrLibrary::kMaxSimulatedBoards);
+    settings.simulatedVexo2 =
+        std::clamp(store.GetProfileInt(kLtvSettingsSection, "Simulated Vexo2 Boards", 0), 0, settings.simulatedBoards);
+    return settings;
+}
+
+std::string LtvDdrSettings::DriverPath() const
+{
+    if (simulatedBoards > 0)
+        return LtvJoinPath(LtvJoinPath(programFolder, CLtvDdrLibrary::kSimulatedFolder), CLtvDdrLibrary::kLibraryName);
+    return LtvJoinPath(programFolder, CLtvDdrLibrary::kLibraryName);
+}
+
+CLtvDdrLibrary& CLtvDdrLibrary::Process()
+{
+    static CLtvDdrLibrary library;
+    return library;
+}
+
+HRESULT CLtvDdrLibrary::LoadLtvDdrLibrary(const LtvDdrSettings& settings)
+{
+    std::lock_guard lock(m_stateLock);
+    if (m_driver)
+        return S_OK;
+    const std::string path = settings.DriverPath();
+    const std::string folder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+    CCheckedLibrary::Failure failure = CCheckedLibrary::Failure::None;
+    std::string error;
+    std::unique_ptr<CCheckedLibrary> library =
+        path.empty() ? nullptr : CCheckedLibrary::Open(path, folder, "program folder", &failure, &error);
+    if (!library) {
+        LtvSplash(7, "Error " + LtvHex(kModuleNotFound) + " when loading " + kLibraryName +
+                         (error.empty() ? std::string() : " (" + error + ")"));
+        return kModuleNotFound;
+    }
+    std::string missing;
+    const bool complete = m_entries.Bind([&library](const char* name) { return library->Symbol(name); }, &missing);
+    if (!complete) {
+        LtvSplash(7, "One or more functions not found in " + library->Path() + " (err=" + LtvHex(kProcNotFound) + ")");
+        LtvSplash(7, "The first missing function is " + missing);
+        m_entries.Clear();
+        return kProcNotFound;
+    }
+    m_driver = std::move(library);
+    if (settings.simulatedBoards > 0)
+        ConfigureSimulation(settings);
+    LtvSplash(1, m_driver->Path() + " loaded successfully");
+    return S_OK;
+}
+
+void CLtvDdrLibrary::ConfigureSimulation(const LtvDdrSettings& settings) const
+{
+    auto set = reinterpret_cast<LtvSimSetFn>(m_driver->Symbol("ltvSimSet"));
+    if (!set) {
+        LtvSplash(7, "The effects board driver " + m_driver->Path() + " is not the simulated one: its boards stay its own");
+        return;
+    }
+    set("boards", settings.simulatedBoards);
+    set("vexo2_boards", settings.simulatedVexo2);
+}
+
+HRESULT CLtvDdrLibrary::LoadJitLibrary()
+{
+    IOutputPlugins* plugins = Service<IOutputPlugins>();
+    const OutputPluginIdentity plugin =
+        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+    if (plugin.IsNull())
+        return E_FAIL;
+    std::lock_guard lock(m_stateLock);
+    if (m_jit)
+        return S_OK;
+    const std::string path = plugin.fileName.toStdString();
+    const std::string folder = QFileInfo(plugin.fileName).absolutePath().toStdString();
+    CCheckedLibrary::Failure failure = CCheckedLibrary::Failure::None;
+    std::string error;
+    m_jit = CCheckedLibrary::Open(path, folder, "plug-in folder", &failure, &error);
+    if (!m_jit) {
+        CLogger::Instance().Log(7, "FB", "The JIT graphics library %s is not loaded: %s", path.c_str(), error.c_str());
+        return kModuleNotFound;
+    }
+    m_jitEntries.putBuffer = reinterpret_cast<LeitchJITGraphicsPutBufferFn>(m_jit->Symbol("LeitchJITGraphicsPutBuffer"));
+    m_jitEntries.putBufferImmediate = reinterpret_cast<LeitchJITGraphicsPutBufferImmediateFn>(
+        m_jit->Symbol("LeitchJITGraphicsPutBufferImmediate"));
+    m_jitEntries.setPostCallback =
+        reinterpret_cast<LeitchJITGraphicsSetPostCallbackFn>(m_jit->Symbol("LeitchJITGraphicsSetPostCallback"));
+    m_jitEntries.setNotifierCallback = reinterpret_cast<LeitchJITSafeSpinSetNotifierCallbackFn>(
+        m_jit->Symbol("LeitchJITSafeSpinSetNotifierCallback"));
+    if (m_jitEntries.setPostCallback)
+        m_jitEntries.setPostCallback(&CLtvDdrLibrary::PostTrampoline);
+    const HRESULT notifier = m_jitEntries.setNotifierCallback
+                                 ? m_jitEntries.setNotifierCallback(&CLtvDdrLibrary::StreamErrorTrampoline)
+                                 : kProcNotFound;
+    if (Failed(notifier)) {
+        CLogger::Instance().Log(7, "FB", "The JIT graphics library %s has no stream notifier (err=%x)", path.c_str(),
+                                static_cast<unsigned>(notifier));
+        UnloadJit();
+        return notifier;
+    }
+    return S_OK;
+}
+
+HRESULT CLtvDdrLibrary::LoadLeitchLibraries(const LtvDdrSettings& settings)
+{
+    const HRESULT driver = LoadLtvDdrLibrary(settings);
+    LoadJitLibrary();
+    return driver;
+}
+
+void CLtvDdrLibrary::UnloadJit()
+{
+    m_jitEntries = LtvJitEntries();
+    m_jit.reset();
+}
+
+void CLtvDdrLibrary::UnloadLeitchLibraries()
+{
+    std::lock_guard lock(m_stateLock);
+    UnloadJit();
+    m_entries.Clear();
+    m_driver.reset();
+}
+
+int32_t CLtvDdrLibrary::CountVexoBoards(const LtvDdrSettings& settings)
+{
+    LoadLeitchLibraries(settings);
+    int32_t count = 0;
+    const HRESULT result = QueryNumDevices(&count);
+    if (result == E_NOTIMPL)
+        return 0;
+    if (Failed(result)) {
+        CLogger::Instance().Log(7, "FB", "Cannot query Vexo board count. Error: %X\n", static_cast<unsigned>(result));
+        return 0;
+    }
+    return std::max(count, 0);
+}
+
+HRESULT CLtvDdrLibrary::QueryNumDevices(int32_t* count)
+{
+    try {
+        return m_entries.QueryNumDevices(count);
+    } catch (...) {
+        bool first = false;
+        {
+            std::lock_guard lock(m_stateLock);
+            m_entries.Drop(CLtvDdrEntries::kQueryNumDevices);
+            first = !m_queryFaultShown;
+            m_queryFaultShown = true;
+        }
+        if (first) {
+            PromptRequest request;
+            request.text = QStringLiteral("Error loading %1\nCannot query number of devices").arg(kLibraryName);
+            request.icon = PromptIcon::Error;
+            PromptService::Instance().Prompt(request);
+        }
+        return E_NOTIMPL;
+    }
+}
+
+bool CLtvDdrLibrary::IsLoaded() const
+{
+    std::lock_guard lock(m_stateLock);
+    return m_driver != nullptr;
+}
+
+bool CLtvDdrLibrary::UsesJitLibrary() const
+{
+    std::lock_guard lock(m_stateLock);
+    return m_jit != nullptr;
+}
+
+LtvJitEntries CLtvDdrLibrary::JitEntries() const
+{
+    std::lock_guard lock(m_stateLock);
+    return m_jitEntries;
+}
+
+void CLtvDdrLibrary::SetPostListener(PostListener listener)
+{
+    std::lock_guard lock(m_stateLock);
+    m_postListener = std::move(listener);
+}
+
+void CLtvDdrLibrary::SetStreamErrorListener(StreamErrorListener listener)
+{
+    std::lock_guard lock(m_stateLock);
+    m_streamErrorListener = std::move(listener);
+}
+
+void CLtvDdrLibrary::PostTrampoline(int32_t frame, int32_t result)
+{
+    PostListener listener;
+    {
+        std::lock_guard lock(Process().m_stateLock);
+        listener = Process().m_postListener;
+    }
+    if (listener)
+        listener(frame, result);
+}
+
+void CLtvDdrLibrary::StreamErrorTrampoline(int32_t stream, int32_t error)
+{
+    StreamErrorListener listener;
+    {
+        std::lock_guard lock(Process().m_stateLock);
+        listener = Process().m_streamErrorListener;
+    }
+    if (listener)
+        listener(stream, error);
+}
+
+} // namespace orvia

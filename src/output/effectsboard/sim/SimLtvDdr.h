@@ -1,0 +1,35 @@
+#pragma once
+
+// The simulated effects boards behind the simulated "LtvDdr.so": each
+// board's framestores in memory, its standard, genlock, mixer, outputs and
+// ANC pass-through, and a field clock: the top of field and the VBI count
+// follow the standard's field rate on a steady timer, and late fields are
+// made on demand. The entries' C signatures are output/effectsboard/
+// LtvDdrAbi.h (docs/formats/effects-board-abi.md).
+//
+// Knobs (ltvSimSet / ltvSimKnob): "boards" (0 to 4; setting it puts every
+// board back to its power-on state), "vexo2_boards" (how many boards, from
+// the first, report the second model), "framestores" (per graphics channel,
+// default 3), "field_us" (above 0: a field every that many microseconds;
+// default: the standard's rate), "late_fields" (the VBI count jumps on by n
+// fields once), "refuse_standard" (the next n standard changes are refused;
+// -1: all), "min_preroll" (the board's minimum pre-roll, default 4),
+// "query_throws" (1: the device count raises an exception).
+//
+// Build variants (compile definitions) leave entries out, so the binding's
+// handling of a driver without them can be seen: LTVSIM_WITHOUT_OPEN62,
+// LTVSIM_WITHOUT_OPEN (both open entries), LTVSIM_WITHOUT_VBI_COUNT.
+
+#include <stdint.h>
+
+#define LTVSIM_EXPORT extern "C" __attribute__((visibility("default")))
+
+LTVSIM_EXPORT void ltvSimSet(const char* key, long long value);
+LTVSIM_EXPORT long long ltvSimKnob(const char* key, long long fallback);
+// Framestores written to, and the program frame numbers put on air, in order.
+LTVSIM_EXPORT long long ltvSimWrites(int32_t board);
+LTVSIM_EXPORT int32_t ltvSimShownCount(int32_t board);
+LTVSIM_EXPORT int32_t ltvSimShownFrame(int32_t board, int32_t index);
+LTVSIM_EXPORT void ltvSimClearShown(int32_t board);
+// The board's current standard code (-1 for a board that does not exist).
+LTVSIM_EXPORT int32_t ltvSimStandard(int32_t board);
