@@ -6,8 +6,11 @@
 #include "output/effectsboard/EffectsBoardVocabulary.h"
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/sdboard/BoardStandardCodes.h"
+#include "platform/prompt/PromptCollector.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+
+#include <dlfcn.h>
 
 #include <set>
 #include <string>
@@ -165,6 +168,24 @@ TEST_F(EffectsBoardLibraryTest, UnloadedDriverAnswersNotImplementedUntilLoadedAg
     ASSERT_EQ(library.LoadLtvDdrLibrary(SimSettings("effectsboard", 1)), orvia::S_OK);
     EXPECT_EQ(library.QueryNumDevices(&count), orvia::S_OK);
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(EffectsBoardLibraryTest, DriverThatThrowsOnTheCountLosesTheEntryAndTellsTheOperatorOnce)
+{
+    orvia::PromptCollector prompts;
+    CLtvDdrLibrary& library = CLtvDdrLibrary::Process();
+    ASSERT_EQ(library.LoadLtvDdrLibrary(SimSettings("effectsboard", 1)), orvia::S_OK);
+    auto set = reinterpret_cast<void (*)(const char*, long long)>(
+        dlsym(dlopen((orvia::test::buildDir() + "/bin/effectsboard/LtvDdr.so").c_str(), RTLD_NOW | RTLD_NOLOAD),
+              "ltvSimSet"));
+    ASSERT_NE(set, nullptr);
+    set("query_throws", 1);
+    EXPECT_EQ(library.CountVexoBoards(SimSettings("effectsboard", 1)), 0);
+    EXPECT_EQ(library.CountVexoBoards(SimSettings("effectsboard", 1)), 0);
+    set("query_throws", 0);
+    EXPECT_FALSE(library.Entries().Has(CLtvDdrEntries::kQueryNumDevices));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records().front().text.toStdString(), "Error loading LtvDdr.so\nCannot query number of devices");
 }
 
 TEST_F(EffectsBoardLibraryTest, SecondModelIsToldByItsStreamKind)

@@ -107,6 +107,28 @@ bool IsVexoNativeFormat(int32_t pixelFormat)
     }
 }
 
+int32_t BoardGenlockFromSystem(int32_t source)
+{
+    switch (source) {
+    case 0: return 0;
+    case 1: return 2;
+    case 3: return 3;
+    case 4: return 1;
+    default: return -1;
+    }
+}
+
+int32_t SystemGenlockFromBoard(int32_t source)
+{
+    switch (source) {
+    case 0: return 0;
+    case 2: return 1;
+    case 3: return 3;
+    case 1: return 4;
+    default: return -1;
+    }
+}
+
 QString GetVexoModelName(uint32_t boardId)
 {
     if (boardId == kVexoBoardId)

@@ -40,6 +40,10 @@ constexpr uint32_t kVexo2BoardId = 0x777711E8u;
 QString GetVexoModelName(uint32_t boardId);
 // The board object's name by its type ("Vexo Clip", "Vexo Stream", ...).
 QString GetVexoObjectName(int32_t type);
+// The system's genlock source numbers to the board's (0, 1, 3, 4 to 0, 2,
+// 3, 1) and back; -1 for any other.
+int32_t BoardGenlockFromSystem(int32_t source);
+int32_t SystemGenlockFromBoard(int32_t source);
 // The board family's plug-in title.
 inline constexpr const char* kVexoFamilyTitle = "Rondel Vexo";
 

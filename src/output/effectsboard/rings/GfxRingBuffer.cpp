@@ -10,18 +10,18 @@ bool CGfxRingBuffer::Create(int32_t standard, uint32_t flags, int32_t framestore
     VexoStandardInfo info;
     if (!GetVexoStandardInfo(standard, &info) || info.height <= 0 || framestores <= 0)
         return false;
-    const int32_t slots = 2 * framestores;
-    if (IsCreated() && GetSlotCount() == slots) {
+    const int32_t slotCount = 2 * framestores;
+    if (IsCreated() && GetSlotCount() == slotCount) {
         Flush();
         m_onAir = nullptr;
         return true;
     }
     Destroy();
-    if (Failed(CRingBuffer::Create(static_cast<uint32_t>(slots), kSingleFull)))
+    if (Failed(CRingBuffer::Create(static_cast<uint32_t>(slotCount), kSingleFull)))
         return false;
     m_createFlags = flags & ~CPixelBuffer::kForceAllocation;
-    m_records.resize(static_cast<size_t>(slots));
-    for (int32_t slot = 0; slot < slots; ++slot) {
+    m_records.resize(static_cast<size_t>(slotCount));
+    for (int32_t slot = 0; slot < slotCount; ++slot) {
         CGfxBuffer& record = m_records[static_cast<size_t>(slot)];
         record.slot = slot;
         record.frame = -1;

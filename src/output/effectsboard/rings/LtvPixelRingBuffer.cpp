@@ -16,22 +16,22 @@ size_t CLtvPixelRingBuffer::StreamBytes(int32_t standard, uint32_t flags, size_t
     return pixels * static_cast<size_t>(VexoBytesPerPixel(format));
 }
 
-bool CLtvPixelRingBuffer::Matches(int32_t standard, uint32_t flags, int32_t slots,
+bool CLtvPixelRingBuffer::Matches(int32_t standard, uint32_t flags, int32_t slotCount,
                                   const std::vector<int32_t>& formats) const
 {
     return IsCreated() && m_standard == standard && m_flags == (flags & ~CPixelBuffer::kForceAllocation) &&
-           GetSlotCount() == slots && m_formats == formats;
+           GetSlotCount() == slotCount && m_formats == formats;
 }
 
-bool CLtvPixelRingBuffer::Create(int32_t standard, uint32_t flags, int32_t slots, const std::vector<int32_t>& formats)
+bool CLtvPixelRingBuffer::Create(int32_t standard, uint32_t flags, int32_t slotCount, const std::vector<int32_t>& formats)
 {
-    if (formats.empty() || slots <= 0 || StreamBytes(standard, flags, formats.size(), formats.front()) == 0)
+    if (formats.empty() || slotCount <= 0 || StreamBytes(standard, flags, formats.size(), formats.front()) == 0)
         return false;
-    if (Matches(standard, flags, slots, formats)) {
+    if (Matches(standard, flags, slotCount, formats)) {
         Flush();
         return true;
     }
-    return Build(standard, flags, slots, formats, flags);
+    return Build(standard, flags, slotCount, formats, flags);
 }
 
 bool CLtvPixelRingBuffer::CreateForPreload(int32_t standard, uint32_t flags, const LtvPreloadTemplate& model,
@@ -53,12 +53,12 @@ bool CLtvPixelRingBuffer::CreateForPreload(int32_t standard, uint32_t flags, con
     return Build(standard, storage, model.slots, formats, storage);
 }
 
-bool CLtvPixelRingBuffer::Build(int32_t standard, uint32_t flags, int32_t slots, const std::vector<int32_t>& formats,
+bool CLtvPixelRingBuffer::Build(int32_t standard, uint32_t flags, int32_t slotCount, const std::vector<int32_t>& formats,
                                 uint32_t storageFlags)
 {
     Destroy();
-    CLogger::Instance().Log(5, "FB", "Creating %d buffers for preload", slots);
-    if (Failed(CRingBuffer::Create(static_cast<uint32_t>(slots), 0)))
+    CLogger::Instance().Log(5, "FB", "Creating %d buffers for preload", slotCount);
+    if (Failed(CRingBuffer::Create(static_cast<uint32_t>(slotCount), 0)))
         return false;
     m_standard = standard;
     m_flags = flags & ~CPixelBuffer::kForceAllocation;
@@ -67,8 +67,8 @@ bool CLtvPixelRingBuffer::Build(int32_t standard, uint32_t flags, int32_t slots,
     for (size_t stream = 0; stream < formats.size(); ++stream) {
         const size_t bytes = StreamBytes(standard, flags, formats.size(), formats[stream]);
         StreamArray& array = m_streams[stream];
-        array.reserve(static_cast<size_t>(slots));
-        for (int32_t slot = 0; slot < slots; ++slot) {
+        array.reserve(static_cast<size_t>(slotCount));
+        for (int32_t slot = 0; slot < slotCount; ++slot) {
             auto buffer = std::make_unique<CLtvPixelBuffer>();
             if (Failed(buffer->AllocateStorage(bytes, storageFlags))) {
                 Destroy();

@@ -38,7 +38,7 @@ public:
 
     // False for no streams, a standard without a size or a failed allocation
     // (the ring is then destroyed).
-    bool Create(int32_t standard, uint32_t flags, int32_t slots, const std::vector<int32_t>& formats);
+    bool Create(int32_t standard, uint32_t flags, int32_t slotCount, const std::vector<int32_t>& formats);
     // As Create, the slot count from the template, whose size must be the
     // standard's with the first format; the buffers get no storage of their own.
     bool CreateForPreload(int32_t standard, uint32_t flags, const LtvPreloadTemplate& model,
@@ -60,8 +60,8 @@ public:
     uint32_t CreationFlags() const { return m_flags; }
 
 private:
-    bool Matches(int32_t standard, uint32_t flags, int32_t slots, const std::vector<int32_t>& formats) const;
-    bool Build(int32_t standard, uint32_t flags, int32_t slots, const std::vector<int32_t>& formats,
+    bool Matches(int32_t standard, uint32_t flags, int32_t slotCount, const std::vector<int32_t>& formats) const;
+    bool Build(int32_t standard, uint32_t flags, int32_t slotCount, const std::vector<int32_t>& formats,
                uint32_t storageFlags);
     static size_t StreamBytes(int32_t standard, uint32_t flags, size_t streams, int32_t format);
 
