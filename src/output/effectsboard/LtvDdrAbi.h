@@ -36,13 +36,19 @@ typedef void* LtvDevice;
 typedef struct LtvFramestore
 {
     uint32_t size;
-    int32_t first;       // the first framestore number of the graphics channel
+    int32_t first;       // the first framestore of the channel in the board's memory (framestores
+                         // are numbered from 0 within their channel)
     int32_t count;       // framestores of the channel
     int32_t width;
     int32_t height;
     int32_t pixelFormat; // board pixel format code
-    int32_t shown;       // the framestore on air
+    int32_t shown;       // the framestore on air (Get); the framestore to show (Set, with LTV_FRAMESTORE_SHOW)
+    int32_t firstLine;   // the first line of the picture on air / to show
+    uint32_t flags;
 } LtvFramestore;
+
+// LtvGfxSetFramestore: show framestore `shown` from line `firstLine` at the next top of field.
+#define LTV_FRAMESTORE_SHOW 0x80000000u
 
 typedef struct LtvSystemInfo
 {
@@ -60,6 +66,7 @@ typedef struct LtvDeviceCaps
     int32_t maximumPreroll;
     int32_t inputs;
     int32_t hasKeyer;
+    int32_t graphicsChannels;
 } LtvDeviceCaps;
 
 typedef struct LtvMux
@@ -104,9 +111,16 @@ typedef struct LtvGfxRequest
     int32_t height;
     int32_t pixelFormat;
     int32_t field;     // 0 whole frame, 1 first field, 2 second field
-    int32_t show;      // nonzero: the framestore goes on air at the next top of field
+    int32_t firstLine; // where in the framestore the picture starts
+    uint32_t flags;    // LTV_WRITE_* bits
     int32_t frame;     // the program's frame number (for the board's log)
 } LtvGfxRequest;
+
+// LtvGfxWrite's flags: a key write, a key follows, HD transcoded layout, taken as it is.
+#define LTV_WRITE_KEY 0x01u
+#define LTV_WRITE_KEY_FOLLOWS 0x02u
+#define LTV_WRITE_HD_LAYOUT 0x10u
+#define LTV_WRITE_AS_IS 0x40u
 
 typedef struct LtvTranscodeRequest
 {

@@ -31,7 +31,8 @@ struct SimChannel
     int32_t first = 0;
     int32_t count = 3;
     int32_t pixelFormat = 0;
-    int32_t shown = -1;
+    int32_t shown = 0;
+    int32_t shownLine = 0;
 };
 
 struct SimBoard
@@ -41,10 +42,11 @@ struct SimBoard
     int32_t standard = 525;
     int32_t mixerType = 0;
     LtvGenlock genlock{sizeof(LtvGenlock), 0, 0, 0, 1};
-    std::array<LtvMux, 8> muxes{};
+    std::array<LtvMux, 16> muxes{};
     std::array<SimChannel, kSimChannels> channels{};
     std::vector<std::vector<uint8_t>> framestores;
-    std::vector<int32_t> shownFrames;
+    std::vector<int32_t> shownFrames;     // the frames of the pictures shown, in order
+    std::map<int32_t, int32_t> placeFrames; // framestore * 65536 + first line: the frame written there
     long long writes = 0;
     int32_t ancPass = 0;
     std::array<int32_t, 4> ancPass2{};
@@ -131,7 +133,7 @@ void PowerOn(SimBoard& board, int32_t index)
 {
     board = SimBoard();
     board.index = index;
-    const int32_t count = static_cast<int32_t>(std::clamp<long long>(KnobLocked("framestores", 3), 1, 16));
+    const int32_t count = static_cast<int32_t>(std::clamp<long long>(KnobLocked("framestores", 4), 1, 16));
     for (int32_t channel = 0; channel < kSimChannels; ++channel) {
         board.channels[static_cast<size_t>(channel)].first = channel * count;
         board.channels[static_cast<size_t>(channel)].count = count;
@@ -168,6 +170,15 @@ SimChannel* ChannelLocked(SimBoard& board, int32_t channel)
     board.open = true;
     *device = &board;
     return kSimOk;
+}
+
+int32_t TargetBytesPerPixel(int32_t format)
+{
+    switch (format) {
+    case 512: case 260: case 261: return 1;
+    case 513: case 16: case 21: return 2;
+    default: return 4;
+    }
 }
 
 #define SIM_BOARD_OR_FAIL()                      \
@@ -277,7 +288,7 @@ LTVSIM_EXPORT int32_t LtvGfxGetFramestore(LtvDevice device, int32_t channel, Ltv
     int32_t width = 0, height = 0;
     PictureSize(board->standard, &width, &height);
     *framestore = LtvFramestore{sizeof(LtvFramestore), store->first, store->count, width, height, store->pixelFormat,
-                                store->shown};
+                                store->shown, store->shownLine, 0};
     return kSimOk;
 }
 
@@ -289,6 +300,15 @@ LTVSIM_EXPORT int32_t LtvGfxSetFramestore(LtvDevice device, int32_t channel, con
     SimChannel* store = ChannelLocked(*board, channel);
     if (!store)
         return kSimInvalidArg;
+    if (framestore->flags & LTV_FRAMESTORE_SHOW) {
+        if (framestore->shown < 0 || framestore->shown >= store->count)
+            return kSimInvalidArg;
+        store->shown = framestore->shown;
+        store->shownLine = framestore->firstLine;
+        auto written = board->placeFrames.find((channel * 256 + framestore->shown) * 65536 + framestore->firstLine);
+        board->shownFrames.push_back(written == board->placeFrames.end() ? -1 : written->second);
+        return kSimOk;
+    }
     store->pixelFormat = framestore->pixelFormat;
     return kSimOk;
 }
@@ -425,7 +445,8 @@ LTVSIM_EXPORT int32_t LtvDdrQueryDeviceCaps(LtvDevice device, LtvDeviceCaps* cap
     if (!caps)
         return kSimPointer;
     SIM_BOARD_OR_FAIL();
-    *caps = LtvDeviceCaps{sizeof(LtvDeviceCaps), static_cast<int32_t>(KnobLocked("min_preroll", 4)), 300, 2, 1};
+    *caps = LtvDeviceCaps{sizeof(LtvDeviceCaps), static_cast<int32_t>(KnobLocked("min_preroll", 4)), 300, 2, 1,
+                          kSimChannels};
     return kSimOk;
 }
 
@@ -454,16 +475,14 @@ LTVSIM_EXPORT int32_t LtvGfxWrite(LtvDevice device, int32_t channel, int32_t fra
         return kSimPointer;
     SIM_BOARD_OR_FAIL();
     SimChannel* store = ChannelLocked(*board, channel);
-    if (!store || framestore < store->first || framestore >= store->first + store->count)
+    if (!store || framestore < 0 || framestore >= store->count)
         return kSimInvalidArg;
-    std::vector<uint8_t>& memory = board->framestores[static_cast<size_t>(framestore)];
+    std::vector<uint8_t>& memory = board->framestores[static_cast<size_t>(store->first + framestore)];
     const auto* bytes = static_cast<const uint8_t*>(request->data);
     memory.assign(bytes, bytes + request->bytes);
     ++board->writes;
-    if (request->show) {
-        store->shown = framestore;
-        board->shownFrames.push_back(request->frame);
-    }
+    if (!(request->flags & LTV_WRITE_KEY))
+        board->placeFrames[(channel * 256 + framestore) * 65536 + request->firstLine] = request->frame;
     return kSimOk;
 }
 
@@ -471,8 +490,13 @@ LTVSIM_EXPORT int32_t LtvGfxTransCodeImage61(const LtvTranscodeRequest* request)
 {
     if (!request || !request->source || !request->target || request->width <= 0 || request->height <= 0)
         return kSimPointer;
-    // The simulated board keeps the pixels as they are (4 bytes each).
-    std::memcpy(request->target, request->source, static_cast<size_t>(request->width) * request->height * 4);
+    // The simulated board keeps the first byte of each pixel, as many bytes a pixel as the target format has.
+    const size_t pixels = static_cast<size_t>(request->width) * static_cast<size_t>(request->height);
+    const int32_t bytes = TargetBytesPerPixel(request->targetFormat);
+    const auto* source = static_cast<const uint8_t*>(request->source);
+    auto* target = static_cast<uint8_t*>(request->target);
+    for (size_t i = 0; i < pixels; ++i)
+        std::memset(target + i * static_cast<size_t>(bytes), source[i * 4], static_cast<size_t>(bytes));
     return kSimOk;
 }
 

@@ -10,7 +10,7 @@
 // Knobs (ltvSimSet / ltvSimKnob): "boards" (0 to 4; setting it puts every
 // board back to its power-on state), "vexo2_boards" (how many boards, from
 // the first, report the second model), "framestores" (per graphics channel,
-// default 3), "field_us" (above 0: a field every that many microseconds;
+// default 4), "field_us" (above 0: a field every that many microseconds;
 // default: the standard's rate), "late_fields" (the VBI count jumps on by n
 // fields once), "refuse_standard" (the next n standard changes are refused;
 // -1: all), "min_preroll" (the board's minimum pre-roll, default 4),
@@ -26,7 +26,8 @@
 
 LTVSIM_EXPORT void ltvSimSet(const char* key, long long value);
 LTVSIM_EXPORT long long ltvSimKnob(const char* key, long long fallback);
-// Framestores written to, and the program frame numbers put on air, in order.
+// Framestore writes, and the program frame numbers of the pictures shown
+// (the frame last written to the place shown; -1 for a place never written), in order.
 LTVSIM_EXPORT long long ltvSimWrites(int32_t board);
 LTVSIM_EXPORT int32_t ltvSimShownCount(int32_t board);
 LTVSIM_EXPORT int32_t ltvSimShownFrame(int32_t board, int32_t index);

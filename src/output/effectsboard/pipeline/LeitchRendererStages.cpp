@@ -1,0 +1,395 @@
+// CLeitchRenderer: the pipeline threads. Each parks until StartPipeline
+// resumes it, runs one play until the end marker or the stop event, and
+// parks again; it leaves when its exit flag is set.
+
+#include "output/effectsboard/EffectsBoardVocabulary.h"
+#include "output/effectsboard/pipeline/LeitchRendererPrivate.h"
+#include "media/ipc/FastMemCopy.h"
+#include "platform/log/Logger.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
+namespace orvia {
+
+namespace {
+
+constexpr uint32_t kLeitchStageBits[kStageCount] = {CLeitchRenderer::kSharedCopyRunning,
+                                                    CLeitchRenderer::kTranscodeRunning,
+                                                    CLeitchRenderer::kTransferRunning,
+                                                    CLeitchRenderer::kDisplayRunning};
+
+int32_t LeitchFrameOf(CLtvPixelRingBuffer& ring, int32_t slot)
+{
+    CLtvPixelBuffer* buffer = ring.GetBuffer(slot, 0);
+    return buffer ? buffer->GetFrameTag() : CLeitchRenderer::kEndFrame;
+}
+
+void LeitchStageLog(LeitchStage stage, const char* what)
+{
+    CLogger::Instance().Log(1, "FB", "%s %s thread %d", what, LeitchStageName(stage), static_cast<int>(::gettid()));
+}
+
+void LeitchFrameLog(const std::string& name, const char* stage, int32_t frame)
+{
+    CLogger::Instance().Log(1, "Pipeline", "%s %s: Frame %d", name.c_str(), stage, frame);
+}
+
+// The input of a stage that runs a few frames behind its input: before the
+// first frame it takes `depth` frames (or up to the end marker), then one
+// new frame for each frame it hands on, always handing on the oldest.
+class CLeitchPrerollInput
+{
+public:
+    CLeitchPrerollInput(CLtvPixelRingBuffer& ring, int32_t depth, const std::atomic<bool>& stop)
+        : m_ring(ring), m_depth(std::max(depth, 1)), m_stop(stop)
+    {
+    }
+    ~CLeitchPrerollInput()
+    {
+        // Slots still held when the play is stopped go back.
+        for (int32_t slot : m_queue)
+            m_ring.PutEmpty(slot);
+    }
+
+    // The next slot to hand on, -1 on the stop event.
+    int32_t Next()
+    {
+        // Before the first frame: fill the queue; after it: one new frame per frame handed on.
+        const int32_t wanted = m_started ? static_cast<int32_t>(m_queue.size()) + 1 : m_depth;
+        while (!m_ended && static_cast<int32_t>(m_queue.size()) < wanted) {
+            const int32_t slot = LeitchWaitFull(m_ring, m_stop);
+            if (slot < 0)
+                return -1;
+            m_queue.push_back(slot);
+            m_ended = LeitchFrameOf(m_ring, slot) == CLeitchRenderer::kEndFrame;
+        }
+        m_started = true;
+        if (m_queue.empty())
+            return -1;
+        const int32_t slot = m_queue.front();
+        m_queue.pop_front();
+        return slot;
+    }
+
+private:
+    CLtvPixelRingBuffer& m_ring;
+    const int32_t m_depth;
+    const std::atomic<bool>& m_stop;
+    std::deque<int32_t> m_queue;
+    bool m_started = false;
+    bool m_ended = false;
+};
+
+} // namespace
+
+const char* LeitchStageName(LeitchStage stage)
+{
+    switch (stage) {
+    case kStageSharedCopy: return "Shared Copy";
+    case kStageTranscode: return "Transcode";
+    case kStageTransfer: return "Transfer";
+    case kStageDisplay: return "Display";
+    default: return "Pipeline";
+    }
+}
+
+void LeitchRendererStages::Run(CLeitchRenderer* renderer, LeitchStage stage)
+{
+    LeitchRendererState& s = State(*renderer);
+    const bool ownHandle = stage == kStageTransfer && s.handles.size() > 1;
+    LeitchSetThreadHandle(renderer, s.handles.empty() ? nullptr : s.handles[ownHandle ? 1 : 0]);
+    LeitchStageLog(stage, "Created");
+    LeitchStageThread& thread = s.stages[static_cast<size_t>(stage)];
+    for (;;) {
+        {
+            std::unique_lock lock(s.parkLock);
+            s.parkChanged.wait(lock, [&thread] { return thread.resume || thread.exit; });
+            if (thread.exit) {
+                LeitchStageLog(stage, "Exiting");
+                return;
+            }
+            thread.resume = false;
+        }
+        LeitchStageLog(stage, "Resuming");
+        Play(*renderer, stage);
+        LeitchStageLog(stage, "Suspending");
+        std::lock_guard lock(s.stateLock);
+        s.stateWord &= ~kLeitchStageBits[stage];
+        s.idleChanged.notify_all();
+    }
+}
+
+void LeitchRendererStages::Play(CLeitchRenderer& renderer, LeitchStage stage)
+{
+    switch (stage) {
+    case kStageSharedCopy: SharedCopy(renderer); break;
+    case kStageTranscode: Transcode(renderer); break;
+    case kStageTransfer: Transfer(renderer); break;
+    case kStageDisplay: Display(renderer); break;
+    default: break;
+    }
+}
+
+void LeitchRendererStages::SharedCopy(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (!s.animate || !s.sharedCopy)
+        return;
+    CLtvPixelRingBuffer& input = *s.animate;
+    CLtvPixelRingBuffer& output = *s.sharedCopy;
+    const std::string name = renderer.Name();
+    for (;;) {
+        const int32_t in = LeitchWaitFull(input, s.stop);
+        if (in < 0)
+            return;
+        const int32_t out = LeitchWaitEmpty(output, s.stop);
+        if (out < 0) {
+            input.PutEmpty(in);
+            return;
+        }
+        const int32_t frame = LeitchFrameOf(input, in);
+        CLtvPixelBuffer* target = output.GetBuffer(out, 0);
+        size_t copied = 0;
+        if (frame != CLeitchRenderer::kEndFrame) {
+            for (int32_t stream = 0; stream < input.StreamCount(); ++stream) {
+                CLtvPixelBuffer* source = input.GetBuffer(in, stream);
+                if (!source || !source->GetMemory() || copied >= target->GetSize())
+                    continue;
+                const size_t bytes = std::min(source->GetSize(), target->GetSize() - copied);
+                FastMemCopy(target->GetMemory() + copied, source->GetMemory(), bytes);
+                copied += bytes;
+            }
+        }
+        const bool end = copied == 0;
+        target->SetFrameTag(end ? CLeitchRenderer::kEndFrame : frame);
+        if (!end)
+            LeitchFrameLog(name, "SharedCopy", frame);
+        LeitchPutFull(output, out, s.stop);
+        input.PutEmpty(in);
+        if (end || s.stop.load())
+            return;
+    }
+}
+
+void LeitchRendererStages::Transcode(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (!s.sharedCopy || !s.transcode)
+        return;
+    CLtvPixelRingBuffer& output = *s.transcode;
+    CLeitchPrerollInput input(*s.sharedCopy, s.prerollCount - 2, s.stop);
+    const std::string name = renderer.Name();
+    VexoStandardInfo info;
+    GetVexoStandardInfo(s.standard, &info);
+    const int32_t offset = s.owner ? s.owner->OwnerLineOffset() : 0;
+    for (;;) {
+        const int32_t in = input.Next();
+        if (in < 0)
+            return;
+        const int32_t out = LeitchWaitEmpty(output, s.stop);
+        if (out < 0) {
+            s.sharedCopy->PutEmpty(in);
+            return;
+        }
+        CLtvPixelBuffer* source = s.sharedCopy->GetBuffer(in, 0);
+        const int32_t frame = source->GetFrameTag();
+        CLtvPixelBuffer* fill = output.GetBuffer(out, 0);
+        CLtvPixelBuffer* key = output.GetBuffer(out, 1);
+        const bool end = frame == CLeitchRenderer::kEndFrame || !source->GetMemory();
+        if (end) {
+            fill->SetFrameTag(CLeitchRenderer::kEndFrame);
+            key->SetFrameTag(CLeitchRenderer::kEndFrame);
+        } else {
+            LtvTranscodeRequest request{};
+            request.size = sizeof request;
+            request.source = source->GetMemory() + (offset > 0 ? static_cast<size_t>(offset) * 4u * info.width : 0u);
+            request.width = info.width;
+            request.height = info.height - std::abs(offset);
+            request.sourceFormat = source->Format();
+            for (CLtvPixelBuffer* target : {fill, key}) {
+                request.target = target->GetMemory();
+                request.targetFormat = target->Format();
+                const HRESULT result = renderer.Entries().GfxTransCodeImage(&request);
+                if (Failed(result))
+                    CLogger::Instance().Log(7, "FB", "Error: %X transcoding fill for frame %d\n",
+                                            static_cast<unsigned>(result), frame);
+                target->SetFrameTag(frame);
+            }
+            LeitchFrameLog(name, "Transcode", frame);
+        }
+        LeitchPutFull(output, out, s.stop);
+        s.sharedCopy->PutEmpty(in);
+        if (end || s.stop.load())
+            return;
+    }
+}
+
+void LeitchRendererStages::Transfer(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (!s.display || !s.sharedCopy)
+        return;
+    CLtvPixelRingBuffer& source = s.transcode ? *s.transcode : *s.sharedCopy;
+    // Only the shared-copy input is run behind; the transcode stage ran behind already.
+    CLeitchPrerollInput input(source, s.transcode ? 1 : s.prerollCount - 2, s.stop);
+    const std::string name = renderer.Name();
+    for (;;) {
+        const int32_t in = input.Next();
+        if (in < 0)
+            return;
+        const int32_t out = LeitchWaitEmpty(*s.display, s.stop);
+        if (out < 0) {
+            source.PutEmpty(in);
+            return;
+        }
+        const int32_t frame = LeitchFrameOf(source, in);
+        CGfxBuffer* place = s.display->GetBuffer(out);
+        if (frame != CLeitchRenderer::kEndFrame) {
+            CLtvPixelBuffer* key = source.StreamCount() > 1 ? source.GetBuffer(in, 1) : nullptr;
+            LeitchWriteFramestore(renderer, place->address, source.GetBuffer(in, 0), key, frame);
+            LeitchFrameLog(name, "Transfer", frame);
+        }
+        place->frame = frame;
+        LeitchPutFull(*s.display, out, s.stop);
+        source.PutEmpty(in);
+        if (frame == CLeitchRenderer::kEndFrame || s.stop.load())
+            return;
+    }
+}
+
+void LeitchRendererStages::Display(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    {
+        std::unique_lock lock(s.startLock);
+        while (!s.startSignalled && !s.stop.load())
+            s.startChanged.wait_for(lock, std::chrono::milliseconds(CLeitchRenderer::kStepMs));
+        s.startSignalled = false;
+    }
+    if (!s.display || s.stop.load())
+        return;
+    CGfxRingBuffer& ring = *s.display;
+    VexoStandardInfo info;
+    GetVexoStandardInfo(s.standard, &info);
+    const bool is720 = info.height == 720;
+    const std::string name = renderer.Name();
+    CGfxBuffer* current = ring.GetOnAir();
+    if (current)
+        current->frame = -1;
+    std::deque<CGfxBuffer*> queue; // null: a field without a new frame
+    bool ended = false;
+    int64_t previousCount = -1;
+    for (;;) {
+        renderer.Entries().WaitForTopOfField(renderer.Handle());
+        int64_t count = 0;
+        if (Succeeded(renderer.Entries().ClockGetVbiCount(renderer.Handle(), &count))) {
+            if (previousCount > 0 && count - previousCount > 2 && current && current->frame >= 0) {
+                renderer.NotifyFrame(current->frame, CLeitchRenderer::kStreamError);
+                CLogger::Instance().Log(7, "Main", "%s: Stream error @ frame %d. VBI advanced past next frame",
+                                        name.c_str(), current->frame);
+            }
+            previousCount = count;
+        }
+        if (!queue.empty()) {
+            CGfxBuffer* next = queue.front();
+            queue.pop_front();
+            if (next) {
+                if (current && current != next)
+                    ring.PutEmpty(current->slot);
+                current = next;
+                ring.SetOnAir(current);
+            }
+        }
+        if (ended || s.stop.load()) {
+            if (ended)
+                s.stop.store(true);
+            for (CGfxBuffer* queued : queue)
+                if (queued)
+                    ring.PutEmpty(queued->slot);
+            return;
+        }
+        if (is720 && queue.empty())
+            queue.push_back(nullptr);
+        const int32_t slot = ring.GetFull(0);
+        if (slot < 0) {
+            if (current && current->frame >= 0) {
+                renderer.NotifyFrame(current->frame, CLeitchRenderer::kStreamError);
+                CLogger::Instance().Log(7, "Main", "%s: Stream error @ frame %d. No frame available for display",
+                                        name.c_str(), current->frame);
+            }
+            queue.push_back(nullptr);
+            continue;
+        }
+        CGfxBuffer* record = ring.GetBuffer(slot);
+        if (record->frame == CLeitchRenderer::kEndFrame) {
+            ring.PutEmpty(slot);
+            ended = true;
+            continue;
+        }
+        renderer.NotifyFrame(record->frame, CLeitchRenderer::kFrameOnAir);
+        LeitchFrameLog(name, "Display", record->frame);
+        LeitchShowFramestore(renderer, record->address);
+        queue.push_back(record);
+    }
+}
+
+HRESULT LeitchWriteFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddress& address, CLtvPixelBuffer* fill,
+                              CLtvPixelBuffer* key, int32_t frame)
+{
+    if (!fill || !fill->GetMemory())
+        return E_POINTER;
+    int32_t code = fill->Standard();
+    VexoStandardInfo info;
+    if (!GetVexoStandardInfo(code, &info))
+        return E_INVALIDARG;
+    const bool vexo2 = renderer.IsVexo2();
+    const LeitchRendererState& s = LeitchRendererStages::State(renderer);
+    const int32_t offset = s.owner ? s.owner->OwnerLineOffset() : 0;
+    LtvGfxRequest request{};
+    request.size = sizeof request;
+    request.width = info.width;
+    request.height = info.height - std::abs(offset);
+    request.firstLine = address.firstLine + std::max(offset, 0);
+    request.frame = frame;
+    if (info.hd && !vexo2)
+        request.flags = LTV_WRITE_HD_LAYOUT;
+    else if (vexo2 || IsVexoNativeFormat(fill->Format()))
+        request.flags = LTV_WRITE_AS_IS;
+    if (key)
+        request.flags |= LTV_WRITE_KEY_FOLLOWS;
+    auto write = [&](CLtvPixelBuffer* buffer, uint32_t extra) {
+        size_t skip = 0;
+        if (!info.hd && offset > 0)
+            skip = std::min(buffer->GetSize(), static_cast<size_t>(offset) * VexoBytesPerPixel(buffer->Format()) *
+                                                   static_cast<size_t>(info.width));
+        request.data = buffer->GetMemory() + skip;
+        request.bytes = static_cast<int32_t>(buffer->GetSize() - skip);
+        request.pixelFormat = buffer->Format();
+        request.flags |= extra;
+        return renderer.Entries().GfxWrite(renderer.Handle(), address.channel, address.framestore, &request);
+    };
+    const HRESULT filled = write(fill, 0);
+    if (Failed(filled) || !key)
+        return filled;
+    const HRESULT keyed = write(key, LTV_WRITE_KEY);
+    if (Failed(keyed))
+        CLogger::Instance().Log(7, "FB", "Error: %X transferring key for frame %d to buffer %d\n",
+                                static_cast<unsigned>(keyed), frame, address.framestore);
+    return keyed;
+}
+
+HRESULT LeitchShowFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddress& address)
+{
+    LtvFramestore record{};
+    record.size = sizeof record;
+    record.shown = address.framestore;
+    record.firstLine = address.firstLine;
+    record.flags = LTV_FRAMESTORE_SHOW;
+    return renderer.Entries().GfxSetFramestore(renderer.Handle(), address.channel, &record);
+}
+
+} // namespace orvia
