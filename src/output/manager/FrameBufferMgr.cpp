@@ -3,6 +3,8 @@
 
 #include "gl/CS.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/effectsboard/LtvDdrLibrary.h"
+#include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
 #include "output/hdboard/FrameBufferSolvaneHD.h"
 #include "output/hdboard/HdDriverLibrary.h"
 #include "output/manager/BoardSwitches.h"
@@ -55,6 +57,8 @@ constexpr int32_t kEventFrameBufferSelected = 15;
 constexpr int32_t kSdBoardStandard = 1;
 // The standard an HD board's frame buffer is made with (1920x1080).
 constexpr int32_t kHdBoardStandard = 2;
+// An effects board's frame buffer starts at NTSC; it takes the board's own standard when it opens.
+constexpr uint32_t kEffectsBoardStandard = 0;
 
 // The output kinds of video hardware and the virtual output (8, 16, 32,
 // 64, 128 and 256).
@@ -89,6 +93,8 @@ int32_t BoardCount(int32_t kind)
         return CFrameBufferGpu::GetGpuOutputCount();
     if (kind == CFrameBufferMgr::kKindHd)
         return CHdDriverLibrary::Process().CountBoards(HdDriverSettings::Read());
+    if (kind == CFrameBufferMgr::kKindEffects)
+        return CLtvDdrLibrary::Process().CountVexoBoards(LtvDdrSettings::Read());
     // The outputs of the device libraries in "Plugins" (searched on this first question).
     if (CExternalLibrarySet* libraries = kind == CFrameBufferMgr::kKindExternal ? Service<CExternalLibrarySet>() : nullptr)
         return libraries->GetExternalOutputCount();
@@ -477,6 +483,7 @@ CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
     case kKindSd: return new CFrameBufferKor(this, kSdBoardStandard, m_arguments);
     case kKindGpu: return new CFrameBufferGpu(this);
     case kKindHd: return new CFrameBufferSolvaneHD(this, kHdBoardStandard);
+    case kKindEffects: return new CFrameBufferLeitch(this, kEffectsBoardStandard);
     case kKindExternal:
         if (CExternalLibrarySet* libraries = Service<CExternalLibrarySet>())
             return new CFrameBufferExternal(this, *libraries, CFrameBufferExternal::kDefaultStandard, false);

@@ -433,10 +433,9 @@ LTVSIM_EXPORT int32_t LtvVideoSetGenlock(LtvDevice device, const LtvGenlock* rec
     if (!record)
         return kSimPointer;
     SIM_BOARD_OR_FAIL();
-    if (record->source < 0 || record->source > 2)
-        return kSimInvalidArg;
+    // A source the board does not have is kept as given; the board then does not lock.
     board->genlock = *record;
-    board->genlock.locked = 1;
+    board->genlock.locked = record->source >= 0 && record->source <= 3 ? 1 : 0;
     return kSimOk;
 }
 

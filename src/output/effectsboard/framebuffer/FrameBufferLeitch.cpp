@@ -1,0 +1,271 @@
+// CFrameBufferLeitch: the board's opening and closing, the process's board
+// map, standards, genlock and the board's identity.
+
+#include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
+
+#include "output/effectsboard/EffectsBoardClock.h"
+#include "output/effectsboard/EffectsBoardVocabulary.h"
+#include "output/effectsboard/LtvDdrLibrary.h"
+#include "output/ports/OutputPlugins.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <map>
+#include <mutex>
+
+namespace orvia {
+
+namespace {
+
+// The second handle is the transfer stage's own.
+constexpr int32_t kLeitchDeviceHandles = 2;
+constexpr uint32_t kLeitchOutputModeWithPlugin = 0;
+
+// The process's board map: one renderer per board number.
+struct LeitchBoardMap
+{
+    std::mutex lock; // guards renderers
+    std::map<int32_t, std::unique_ptr<CLeitchRenderer>> renderers;
+};
+
+LeitchBoardMap& LeitchBoards()
+{
+    static LeitchBoardMap map;
+    return map;
+}
+
+CLeitchRenderer* LeitchRendererOf(int32_t board)
+{
+    LeitchBoardMap& map = LeitchBoards();
+    std::lock_guard lock(map.lock);
+    auto found = map.renderers.find(board);
+    return found == map.renderers.end() ? nullptr : found->second.get();
+}
+
+} // namespace
+
+CFrameBufferLeitch::CFrameBufferLeitch(IFrameBufferManager* manager, uint32_t standard)
+    : CSimulatedFrameBuffer(manager, standard, FrameRate{30000, 1001}, false), m_clock(MakeSteadyEffectsBoardClock())
+{
+    SetBoardNum(-1);
+    SetFeature(7, true);
+}
+
+CFrameBufferLeitch::~CFrameBufferLeitch()
+{
+    Close();
+}
+
+void CFrameBufferLeitch::SetClock(std::shared_ptr<IEffectsBoardClock> clock)
+{
+    m_clock = clock ? std::move(clock) : MakeSteadyEffectsBoardClock();
+}
+
+CLeitchRenderer* CFrameBufferLeitch::Renderer() const
+{
+    return m_open ? LeitchRendererOf(GetBoardNum()) : nullptr;
+}
+
+bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
+{
+    if (mode != kOpenOne || board < 0)
+        return false;
+    if (m_open)
+        return true;
+    CLtvDdrLibrary& library = CLtvDdrLibrary::Process();
+    if (!library.IsLoaded()) {
+        CLogger::Instance().Log(7, "FB", "Effects board %d: the board library is not loaded", board);
+        return false;
+    }
+    ShowStatus(QStringLiteral("Booting SD/HD Board %1").arg(board + 1));
+    auto renderer = std::make_unique<CLeitchRenderer>(library.Entries(), m_clock);
+    renderer->SetOwner(this);
+    const HRESULT opened = renderer->OpenDevice(board, kLeitchDeviceHandles);
+    if (Failed(opened)) {
+        CLogger::Instance().Log(7, "FB", "Effects board %d did not open. Error: %X", board,
+                                static_cast<unsigned>(opened));
+        return false;
+    }
+    renderer->SetCallback([this](int32_t frame, int32_t code) { return OnRendererEvent(frame, code); });
+    {
+        LeitchBoardMap& map = LeitchBoards();
+        std::lock_guard lock(map.lock);
+        map.renderers[board] = std::move(renderer);
+    }
+    SetBoardNum(board);
+    m_open = true;
+    uint32_t word = 0;
+    if (GetStandard(&word))
+        SetVideoRes(static_cast<int32_t>(word & 0xF));
+    IOutputPlugins* plugins = Service<IOutputPlugins>();
+    const bool withPlugin =
+        plugins && !plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)).IsNull();
+    m_outputMode = withPlugin ? kLeitchOutputModeWithPlugin : 2;
+    return true;
+}
+
+void CFrameBufferLeitch::Close()
+{
+    if (!m_open)
+        return;
+    std::unique_ptr<CLeitchRenderer> renderer;
+    {
+        LeitchBoardMap& map = LeitchBoards();
+        std::lock_guard lock(map.lock);
+        auto found = map.renderers.find(GetBoardNum());
+        if (found != map.renderers.end()) {
+            renderer = std::move(found->second);
+            map.renderers.erase(found);
+        }
+    }
+    m_open = false;
+    renderer.reset();
+}
+
+HRESULT CFrameBufferLeitch::OnRendererEvent(int32_t frame, int32_t code)
+{
+    if (code == CLeitchRenderer::kFrameOnAir) {
+        m_lastOnAir.store(frame);
+        m_framesOnAir.fetch_add(1);
+        return S_OK;
+    }
+    if (code == CLeitchRenderer::kStreamError) {
+        m_streamErrors.fetch_add(1);
+        SignalStreamError(frame);
+        return S_OK;
+    }
+    return E_INVALIDARG;
+}
+
+void CFrameBufferLeitch::OwnerSetAbort(bool on)
+{
+    SetCancelRequested(on);
+    if (CLeitchRenderer* renderer = Renderer())
+        renderer->SetAbortEvent(on);
+}
+
+uint32_t CFrameBufferLeitch::GetBoardModel() const
+{
+    CLeitchRenderer* renderer = Renderer();
+    return renderer && renderer->IsVexo2() ? kBoardIdVexo2 : kBoardIdVexo;
+}
+
+QString CFrameBufferLeitch::GetBoardType() const
+{
+    return GetVexoModelName(GetBoardModel());
+}
+
+bool CFrameBufferLeitch::GetSerialNumber(QString* text) const
+{
+    CLeitchRenderer* renderer = Renderer();
+    LtvSystemInfo info{};
+    info.size = sizeof info;
+    if (!text || !renderer || Failed(renderer->Entries().GetSystemInfo(renderer->Handle(), &info)))
+        return CSimulatedFrameBuffer::GetSerialNumber(text);
+    info.serial[sizeof info.serial - 1] = '\0';
+    *text = QString::fromLatin1(info.serial);
+    return true;
+}
+
+bool CFrameBufferLeitch::HasVideoInput() const
+{
+    CLeitchRenderer* renderer = Renderer();
+    LtvDeviceCaps caps{};
+    caps.size = sizeof caps;
+    return renderer && Succeeded(renderer->Entries().QueryDeviceCaps(renderer->Handle(), &caps)) && caps.inputs >= 1;
+}
+
+bool CFrameBufferLeitch::SetBoardStandard(int32_t word)
+{
+    CLeitchRenderer* renderer = Renderer();
+    const int32_t code = BoardCodeFromStandardWord(word);
+    if (!renderer || code == -1)
+        return false;
+    int32_t current = 0;
+    if (Succeeded(renderer->GetVideoStandard(&current)) && current == code)
+        return true;
+    return Succeeded(renderer->SetVideoStandard(code));
+}
+
+bool CFrameBufferLeitch::SetStandard(uint32_t word)
+{
+    if (!m_open)
+        return CSimulatedFrameBuffer::SetStandard(word);
+    if (!SetBoardStandard(static_cast<int32_t>(word)))
+        return false;
+    return CSimulatedFrameBuffer::SetStandard(word);
+}
+
+bool CFrameBufferLeitch::GetStandard(uint32_t* word) const
+{
+    CLeitchRenderer* renderer = Renderer();
+    int32_t code = 0;
+    if (!word || !renderer || Failed(renderer->GetVideoStandard(&code)))
+        return CSimulatedFrameBuffer::GetStandard(word);
+    const int32_t mapped = StandardWordFromBoardCode(code);
+    if (mapped < 0)
+        return false;
+    *word = static_cast<uint32_t>(mapped);
+    return true;
+}
+
+bool CFrameBufferLeitch::IsStandardSupported(int32_t number) const
+{
+    return number >= 0 && number <= 3;
+}
+
+bool CFrameBufferLeitch::IsHD() const
+{
+    CLeitchRenderer* renderer = Renderer();
+    int32_t code = 0;
+    VexoStandardInfo info;
+    if (!renderer || Failed(renderer->GetVideoStandard(&code)) || !GetVexoStandardInfo(code, &info))
+        return CSimulatedFrameBuffer::IsHD();
+    return info.hd;
+}
+
+double CFrameBufferLeitch::GetFrameRate() const
+{
+    CLeitchRenderer* renderer = Renderer();
+    int32_t code = 0;
+    VexoStandardInfo info;
+    if (!renderer || Failed(renderer->GetVideoStandard(&code)) || !GetVexoStandardInfo(code, &info))
+        return CSimulatedFrameBuffer::GetFrameRate();
+    return info.frameRate;
+}
+
+bool CFrameBufferLeitch::GetGenlock(int32_t* source) const
+{
+    CLeitchRenderer* renderer = Renderer();
+    LtvGenlock record{};
+    record.size = sizeof record;
+    if (!source || !renderer || Failed(renderer->Entries().VideoGetGenlock(renderer->Handle(), &record)))
+        return false;
+    *source = SystemGenlockFromBoard(record.source);
+    return true;
+}
+
+bool CFrameBufferLeitch::SetGenlock(int32_t source)
+{
+    CLeitchRenderer* renderer = Renderer();
+    LtvGenlock record{};
+    record.size = sizeof record;
+    if (!renderer || Failed(renderer->Entries().VideoGetGenlock(renderer->Handle(), &record)))
+        return false;
+    record.source = BoardGenlockFromSystem(source);
+    // The board refuses a source it does not have (-1).
+    return Succeeded(renderer->Entries().VideoSetGenlock(renderer->Handle(), &record));
+}
+
+bool CFrameBufferLeitch::SetGenlockTiming(bool horizontal, int32_t value)
+{
+    CLeitchRenderer* renderer = Renderer();
+    LtvGenlock record{};
+    record.size = sizeof record;
+    if (!renderer || Failed(renderer->Entries().VideoGetGenlock(renderer->Handle(), &record)))
+        return false;
+    (horizontal ? record.horizontalPhase : record.verticalPhase) = value;
+    return Succeeded(renderer->Entries().VideoSetGenlock(renderer->Handle(), &record));
+}
+
+} // namespace orvia

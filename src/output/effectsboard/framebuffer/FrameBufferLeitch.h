@@ -1,0 +1,149 @@
+#pragma once
+
+// CFrameBufferLeitch: the output channel of one effects board ("Vexo" or
+// "Vexo2"), driven through the board's driver library (CLtvDdrLibrary,
+// "LtvDdr.so") and the board's pipeline (CLeitchRenderer). The frame-buffer
+// manager makes one per board the library counts (kind 32) and opens it with
+// the board's index.
+//
+// Plays: the play's pre-roll starts the pipeline with that many animate
+// slots; each composed frame is copied into an empty animate slot (the
+// wait for one is the play's pace, and ends when the play is stopped or
+// aborted) and handed on; the board's display starts once the pre-roll is
+// queued; the end sends the final frame and waits until the pipeline is
+// idle, or until the play is stopped. The display reports each frame on
+// air and each field without a new frame (a stream error).
+//
+// Besides plays: stills and single frames written at once, the board's
+// standards, genlock, keyer, ANC pass-through, the graphics channel (the
+// automation's alternate buffer), the captured video input, the output
+// mode, the pre-roll and the advanced settings (IBoardSettingsDialogs).
+
+#include "output/effectsboard/pipeline/LeitchRenderer.h"
+#include "output/playout/SimulatedFrameBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvia {
+
+class IEffectsBoardClock;
+
+class CFrameBufferLeitch : public CSimulatedFrameBuffer, private ILeitchRendererOwner
+{
+public:
+    static constexpr int32_t kKind = 32;
+    static constexpr int32_t kOpenOne = 1;
+    static constexpr int32_t kGenlockSources = 27; // sources 0, 1, 3 and 4
+    static constexpr int32_t kMinimumDelay = 2;
+    static constexpr int32_t kPreloadCap = 300;
+    static constexpr int32_t kCutEffectPreroll = 5;
+    static constexpr uint32_t kMaxOutputMode = 7;
+    static constexpr uint32_t kBoardIdVexo = 0x965610B5u;
+    static constexpr uint32_t kBoardIdVexo2 = 0x777711E8u;
+    // The board options of SetOption.
+    static constexpr int32_t kOptionKeyerOff = 2, kOptionKeyerOn = 3, kOptionAncOn = 6, kOptionAncOff = 7;
+    static constexpr int32_t kOptionHorizontalTiming = 17, kOptionVerticalTiming = 18;
+
+    CFrameBufferLeitch(IFrameBufferManager* manager, uint32_t standard);
+    ~CFrameBufferLeitch() override;
+
+    // ---- the frame buffer's operations ----
+    bool Open(int32_t mode, int32_t board, int32_t argument) override;
+    void Close() override;
+    int32_t GetOutputKind() const override { return kKind; }
+    QString GetBoardType() const override;
+    bool SetStandard(uint32_t word) override;
+    bool GetStandard(uint32_t* word) const override;
+    bool IsStandardSupported(int32_t number) const override;
+    bool IsHD() const override;
+    double GetFrameRate() const override;
+    bool GetGenlock(int32_t* source) const override;
+    bool SetGenlock(int32_t source) override;
+    int32_t GenlockAvailable() const override { return kGenlockSources; }
+    bool SetOption(int32_t number, int32_t value) override;
+    bool GetSerialNumber(QString* text) const override;
+    bool HasVideoInput() const override;
+    int32_t GetAudioSampleRate() const override { return 48000; }
+    int32_t GetAudioChannels() const override { return 2; }
+    bool Stop(bool erase) override;
+    void AbortPlay(int32_t argument) override;
+    bool ShowPicture(const uint8_t* pixels) override;
+    bool AdvancedSettings(void* parent) override;
+    QString GetBufferName() const override;
+    int32_t GetActiveOutputBuffer() const override;
+    bool SetActiveOutputBuffer(int32_t value) override;
+    int32_t GetMaxPreloadFrames() const override { return GetPreloadLimit(); }
+    int32_t GetMinPreloadFrames() const override { return GetMinimumPreroll(); }
+    int32_t GetMinBufferDepth() const override { return GetMinimumPreroll(); }
+    int32_t GetMaxBufferDepth() const override { return GetPreloadLimit(); }
+    bool PrepareOutputBuffers(int32_t depth) override;
+    bool StartOutput(int32_t limit) override;
+    void PaceFrame(int32_t frame) override;
+    bool DeliverFrame(const OutputFrame& frame) override;
+    bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
+
+    // ---- the effects board's own ----
+    // The output mode word; values above 7 are stored as 7.
+    uint32_t GetOutputMode() const { return m_outputMode; }
+    void SetOutputMode(uint32_t mode);
+    int32_t GetLineOffset() const { return m_lineOffset.load(); }
+    // Clears the hidden framestores first (with no offset), then stores the offset.
+    void SetLineOffset(int32_t lines);
+    int32_t GetMinimumPreroll() const;
+    int32_t GetPreloadLimit() const;
+    int32_t GetPreroll() const;
+    // Clamps to the minimum and the preload limit and starts the animation pipeline with that many slots.
+    int32_t SetPreroll(int32_t frames);
+    int32_t GetPrerollCount() const { return m_preroll; }
+    // The board's id (Vexo2 or Vexo).
+    uint32_t GetBoardModel() const;
+    // Captures the board's video input into the transfer frame (alpha made opaque
+    // unless feature 3 is set; the second model's HD YCbCr converted to BGR).
+    bool CaptureVideoFrame();
+    const uint8_t* GetCapturedFrameData() const;
+    // Writes `pixels` (board-sized BGRA) to the board at once.
+    bool WriteFrameNow(const uint8_t* pixels, int32_t frame);
+    uint32_t GetBoardOptionWord() const { return m_boardOptions; }
+    void SetClock(std::shared_ptr<IEffectsBoardClock> clock);
+    CLeitchRenderer* Renderer() const;
+    // What the board did since the output was made.
+    int64_t FramesQueued() const { return m_framesQueued.load(); }
+    int64_t FramesOnAir() const { return m_framesOnAir.load(); }
+    int64_t StreamErrors() const { return m_streamErrors.load(); }
+    int64_t DroppedFrames() const { return m_droppedFrames.load(); }
+    int32_t LastFrameOnAir() const { return m_lastOnAir.load(); }
+
+private:
+    // ---- as the renderer's owner ----
+    int32_t OwnerNumber() const override { return GetNumber(); }
+    bool OwnerOption(int32_t option) const override { return GetOption(option) != 0; }
+    int32_t OwnerLineOffset() const override { return m_lineOffset.load(); }
+    void OwnerSetAbort(bool on) override;
+    void OwnerFrameNotified(int32_t frame) override { m_lastNotified.store(frame); }
+    HRESULT OnRendererEvent(int32_t frame, int32_t code);
+    bool SetBoardStandard(int32_t word);
+    bool SetAnc(bool on);
+    bool SetGenlockTiming(bool horizontal, int32_t value);
+
+    std::shared_ptr<IEffectsBoardClock> m_clock;
+    std::atomic<int32_t> m_lineOffset{0};
+    uint32_t m_outputMode = 2;
+    uint32_t m_boardOptions = 0;
+    int32_t m_preroll = 1;
+    bool m_open = false;
+    bool m_inAnimation = false;   // play thread: from the pre-roll to the end of the play
+    bool m_displayStarted = false; // play thread
+    bool m_captured = false;
+    int32_t m_queuedThisPlay = 0;  // play thread
+    std::atomic<int64_t> m_framesQueued{0};
+    std::atomic<int64_t> m_framesOnAir{0};
+    std::atomic<int64_t> m_streamErrors{0};
+    std::atomic<int64_t> m_droppedFrames{0};
+    std::atomic<int32_t> m_lastOnAir{-1};
+    std::atomic<int32_t> m_lastNotified{-1};
+};
+
+} // namespace orvia

@@ -1,0 +1,173 @@
+// CFrameBufferLeitch: a play to the board through its pipeline, stills,
+// single frames and the captured video input.
+
+#include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
+
+#include "output/OutputConsumer.h"
+#include "output/effectsboard/CaptureColour.h"
+#include "output/effectsboard/EffectsBoardVocabulary.h"
+#include "output/effectsboard/rings/LtvPixelBuffer.h"
+#include "platform/log/Logger.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace orvia {
+
+namespace {
+
+// Feature 3 set: the captured picture keeps the board's alpha.
+constexpr int32_t kLeitchFeatureCaptureAlpha = 3;
+
+} // namespace
+
+bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
+{
+    CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
+    CLeitchRenderer* renderer = Renderer();
+    m_inAnimation = false;
+    m_displayStarted = false;
+    m_queuedThisPlay = 0;
+    if (!renderer)
+        return true;
+    renderer->SetAbortEvent(false);
+    SetPreroll(depth);
+    m_inAnimation = renderer->HasAnimateRing();
+    return true;
+}
+
+bool CFrameBufferLeitch::StartOutput(int32_t limit)
+{
+    CSimulatedFrameBuffer::StartOutput(limit);
+    if (!m_inAnimation && Renderer())
+        PrepareOutputBuffers(m_preroll);
+    return m_inAnimation;
+}
+
+void CFrameBufferLeitch::PaceFrame(int32_t frame)
+{
+    // A play to the board is paced by its pipeline: the wait for an empty animate slot.
+    if (!m_inAnimation)
+        CSimulatedFrameBuffer::PaceFrame(frame);
+}
+
+bool CFrameBufferLeitch::DeliverFrame(const OutputFrame& frame)
+{
+    const bool delivered = CSimulatedFrameBuffer::DeliverFrame(frame);
+    CLeitchRenderer* renderer = Renderer();
+    if (!m_inAnimation || !renderer || frame.width != GetWidth() || frame.height != GetHeight())
+        return delivered;
+    CLtvPixelBuffer* buffer = nullptr;
+    // Bounded by the play: a stop or an abort ends the wait.
+    while (!buffer && !IsCancelRequested() && !renderer->IsStopping() && !renderer->IsAborted())
+        buffer = renderer->GetEmptyAnimateBuffer(CLeitchRenderer::kStepMs);
+    if (!buffer) {
+        m_droppedFrames.fetch_add(1);
+        return delivered;
+    }
+    const size_t bytes = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4u;
+    if (buffer->GetMemory() && buffer->GetSize() >= bytes) {
+        if (frame.pixels && frame.stride == frame.width * 4) {
+            std::memcpy(buffer->GetMemory(), frame.pixels, bytes);
+        } else {
+            // Drawn on the play's context, current here: read back as the board takes it.
+            GLint alignment = 4;
+            glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(0, 0, frame.width, frame.height, kFrameFormatBgra, GL_UNSIGNED_BYTE, buffer->GetMemory());
+            glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        }
+    }
+    buffer->SetFrameTag(frame.frame);
+    if (Failed(renderer->PutAnimationFrame(buffer, false))) {
+        m_droppedFrames.fetch_add(1);
+        return delivered;
+    }
+    m_framesQueued.fetch_add(1);
+    if (++m_queuedThisPlay >= m_preroll && !m_displayStarted) {
+        renderer->StartDisplay();
+        m_displayStarted = true;
+    }
+    return delivered;
+}
+
+bool CFrameBufferLeitch::FinishOutput(int32_t framesPlayed, uint32_t flags)
+{
+    CLeitchRenderer* renderer = Renderer();
+    if (m_inAnimation && renderer) {
+        // A play shorter than the pre-roll still reaches air.
+        if (!m_displayStarted)
+            renderer->StartDisplay();
+        if (IsCancelRequested())
+            renderer->StopPipeline();
+        renderer->SendFinalFrame();
+        // Until the last frame has been shown, or the play is stopped or aborted.
+        if (Failed(renderer->WaitPipelineIdleOrStop()))
+            CLogger::Instance().Log(3, "FB", "FB%d: the play ended before the pipeline was idle", GetNumber());
+    }
+    m_inAnimation = false;
+    m_displayStarted = false;
+    return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+}
+
+bool CFrameBufferLeitch::Stop(bool erase)
+{
+    const bool stopped = CSimulatedFrameBuffer::Stop(erase);
+    if (CLeitchRenderer* renderer = Renderer()) {
+        renderer->StopPipeline();
+        if (erase)
+            renderer->ClearFramestore(nullptr);
+    }
+    return stopped;
+}
+
+void CFrameBufferLeitch::AbortPlay(int32_t argument)
+{
+    CSimulatedFrameBuffer::AbortPlay(argument);
+    if (CLeitchRenderer* renderer = Renderer())
+        renderer->AbortPipeline();
+}
+
+bool CFrameBufferLeitch::WriteFrameNow(const uint8_t* pixels, int32_t frame)
+{
+    CLeitchRenderer* renderer = Renderer();
+    if (!renderer || !pixels || IsPlaying())
+        return false;
+    const size_t bytes = static_cast<size_t>(GetWidth()) * static_cast<size_t>(GetHeight()) * 4u;
+    return Succeeded(renderer->WriteFrameNow(pixels, bytes, frame));
+}
+
+bool CFrameBufferLeitch::ShowPicture(const uint8_t* pixels)
+{
+    return WriteFrameNow(pixels, -1);
+}
+
+bool CFrameBufferLeitch::CaptureVideoFrame()
+{
+    CLeitchRenderer* renderer = Renderer();
+    CLtvPixelBuffer* frame = renderer ? renderer->GetTransferFrame() : nullptr;
+    if (!frame || !frame->GetMemory())
+        return false;
+    const bool keepAlpha = GetFeature(kLeitchFeatureCaptureAlpha) != 0;
+    if (Failed(renderer->CaptureVideo(frame->GetMemory(), frame->GetSize(), keepAlpha ? 0u : 16u)))
+        return false;
+    const size_t pixels = frame->GetSize() / 4u;
+    uint8_t* data = frame->GetMemory();
+    if (!keepAlpha)
+        for (size_t i = 0; i < pixels; ++i)
+            data[i * 4 + 3] = 255;
+    if (IsHD() && renderer->IsVexo2())
+        ConvertCapturedYCbCrToBgr(data, pixels);
+    m_captured = true;
+    return true;
+}
+
+const uint8_t* CFrameBufferLeitch::GetCapturedFrameData() const
+{
+    CLeitchRenderer* renderer = Renderer();
+    CLtvPixelBuffer* frame = m_captured && renderer ? renderer->GetTransferFrame() : nullptr;
+    return frame ? frame->GetMemory() : nullptr;
+}
+
+} // namespace orvia

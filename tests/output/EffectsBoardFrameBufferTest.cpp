@@ -1,0 +1,249 @@
+// The effects-board output on a simulated board: opening, standards,
+// genlock, the output mode, the pre-roll, the graphics channel, the keyer
+// and ANC options, stills, the captured input and the advanced settings.
+
+#include "output/effectsboard/EffectsBoardClock.h"
+#include "output/effectsboard/LtvDdrLibrary.h"
+#include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
+#include "output/ports/BoardSettingsDialogs.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
+#include "support/TempDir.h"
+
+#include <dlfcn.h>
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::CFrameBufferLeitch;
+using orvia::CLtvDdrLibrary;
+
+void LtvSimSetKnob(const char* key, long long value)
+{
+    void* handle =
+        dlopen((orvia::test::buildDir() + "/bin/effectsboard/LtvDdr.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    auto set = handle ? reinterpret_cast<void (*)(const char*, long long)>(dlsym(handle, "ltvSimSet")) : nullptr;
+    if (set)
+        set(key, value);
+}
+
+class CountedSleeps : public orvia::IEffectsBoardClock
+{
+public:
+    void Sleep(int32_t milliseconds) override { sleeps.push_back(milliseconds); }
+    std::vector<int32_t> sleeps;
+};
+
+// One opened effects-board output on simulated board 0 (a Vexo2 when asked).
+struct OpenEffectsBoard
+{
+    explicit OpenEffectsBoard(bool vexo2 = false)
+    {
+        orvia::LtvDdrSettings settings;
+        settings.programFolder = orvia::test::buildDir() + "/bin";
+        settings.simulatedBoards = 1;
+        settings.simulatedVexo2 = vexo2 ? 1 : 0;
+        CLtvDdrLibrary::Process().CountVexoBoards(settings);
+        LtvSimSetKnob("boards", 1);
+        LtvSimSetKnob("vexo2_boards", vexo2 ? 1 : 0);
+        LtvSimSetKnob("field_us", 4000);
+        buffer = std::make_unique<CFrameBufferLeitch>(nullptr, 0);
+        clock = std::make_shared<CountedSleeps>();
+        buffer->SetClock(clock);
+        opened = buffer->Open(CFrameBufferLeitch::kOpenOne, 0, 0);
+    }
+    ~OpenEffectsBoard()
+    {
+        buffer.reset();
+        CLtvDdrLibrary::Process().UnloadLeitchLibraries();
+    }
+    std::unique_ptr<CFrameBufferLeitch> buffer;
+    std::shared_ptr<CountedSleeps> clock;
+    bool opened = false;
+};
+
+class AcceptingBoardDialogs : public orvia::IBoardSettingsDialogs
+{
+public:
+    bool EditEffectsBoardSettings(void*, orvia::EffectsBoardAdvancedSettings* settings) override
+    {
+        seen = *settings;
+        settings->outputMode = 9;
+        settings->lineOffset = -4;
+        settings->optionWord = 0x1100;
+        return true;
+    }
+    orvia::EffectsBoardAdvancedSettings seen;
+};
+
+TEST(EffectsBoardFrameBuffer, OpensTheBoardAndTakesItsStandard)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    EXPECT_EQ(board.buffer->GetOutputKind(), 32);
+    EXPECT_EQ(board.buffer->GetBoardNum(), 0);
+    EXPECT_EQ(board.buffer->GetBoardType(), "Vexo");
+    EXPECT_EQ(board.buffer->GetBoardModel(), 0x965610B5u);
+    uint32_t word = 0;
+    ASSERT_TRUE(board.buffer->GetStandard(&word));
+    EXPECT_EQ(word, 528u) << "the board powers on at 525";
+    EXPECT_FALSE(board.buffer->Open(2, 0, 0)) << "only one board at a time";
+    EXPECT_FALSE(board.buffer->IsHD());
+    QString serial;
+    ASSERT_TRUE(board.buffer->GetSerialNumber(&serial));
+    EXPECT_EQ(serial, "SIMVEXO0000");
+    EXPECT_TRUE(board.buffer->HasVideoInput());
+}
+
+TEST(EffectsBoardFrameBuffer, SecondModelIsNamedByItsStreams)
+{
+    OpenEffectsBoard board(true);
+    ASSERT_TRUE(board.opened);
+    EXPECT_EQ(board.buffer->GetBoardType(), "Vexo2");
+}
+
+TEST(EffectsBoardFrameBuffer, StandardsGoToTheBoardAndBack)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    ASSERT_TRUE(board.buffer->SetStandard(803));
+    uint32_t word = 0;
+    ASSERT_TRUE(board.buffer->GetStandard(&word));
+    EXPECT_EQ(word, 803u);
+    EXPECT_TRUE(board.buffer->IsHD());
+    EXPECT_DOUBLE_EQ(board.buffer->GetFrameRate(), 50.0);
+    EXPECT_FALSE(board.buffer->SetStandard(4)) << "a word without a board code";
+    for (int32_t number : {0, 1, 2, 3})
+        EXPECT_TRUE(board.buffer->IsStandardSupported(number)) << number;
+    EXPECT_FALSE(board.buffer->IsStandardSupported(4));
+}
+
+struct EffectsModeCase
+{
+    uint32_t asked;
+    uint32_t stored;
+};
+
+class EffectsBoardOutputModes : public testing::TestWithParam<EffectsModeCase>
+{
+};
+
+TEST_P(EffectsBoardOutputModes, AreKeptAtSevenAtMost)
+{
+    CFrameBufferLeitch buffer(nullptr, 0);
+    buffer.SetOutputMode(GetParam().asked);
+    EXPECT_EQ(buffer.GetOutputMode(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EffectsBoardOutputModes,
+                         testing::Values(EffectsModeCase{0, 0}, EffectsModeCase{2, 2}, EffectsModeCase{7, 7},
+                                         EffectsModeCase{9, 7}, EffectsModeCase{0xFFFFFFFFu, 7}));
+
+TEST(EffectsBoardFrameBuffer, PrerollIsAlwaysThePipelineDelay)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    EXPECT_EQ(board.buffer->GetMinimumPreroll(), 8);
+    EXPECT_EQ(board.buffer->GetPreloadLimit(), 8);
+    for (const auto& [asked, stored] : {std::pair{1, 8}, std::pair{8, 8}, std::pair{20, 8}}) {
+        EXPECT_EQ(board.buffer->SetPreroll(asked), stored) << asked;
+        EXPECT_EQ(board.buffer->GetPrerollCount(), stored);
+    }
+    board.buffer->Renderer()->StopPipeline();
+    CFrameBufferLeitch closed(nullptr, 0);
+    EXPECT_EQ(closed.GetMinimumPreroll(), 0) << "no board, no pipeline";
+}
+
+TEST(EffectsBoardFrameBuffer, GenlockSourcesAreTheBoardsAndAnUnknownOneIsMinusOne)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    EXPECT_EQ(board.buffer->GenlockAvailable(), 27);
+    for (int32_t source : {0, 1, 3, 4}) {
+        ASSERT_TRUE(board.buffer->SetGenlock(source));
+        int32_t read = -5;
+        ASSERT_TRUE(board.buffer->GetGenlock(&read));
+        EXPECT_EQ(read, source);
+    }
+    board.buffer->SetGenlock(2);
+    int32_t read = 0;
+    ASSERT_TRUE(board.buffer->GetGenlock(&read));
+    EXPECT_EQ(read, -1) << "source 2 has no board value";
+}
+
+TEST(EffectsBoardFrameBuffer, GraphicsChannelIsTheAlternateBuffer)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    EXPECT_EQ(board.buffer->GetActiveOutputBuffer(), 1);
+    EXPECT_EQ(board.buffer->GetBufferName(), " Graphics 1");
+    ASSERT_TRUE(board.buffer->SetActiveOutputBuffer(2));
+    EXPECT_EQ(board.buffer->GetActiveOutputBuffer(), 2);
+    EXPECT_EQ(board.buffer->GetBufferName(), " Graphics 2");
+    EXPECT_FALSE(board.buffer->SetActiveOutputBuffer(5));
+    board.buffer->SetPlaying(true);
+    EXPECT_FALSE(board.buffer->SetActiveOutputBuffer(1)) << "not while playing";
+    board.buffer->SetPlaying(false);
+}
+
+TEST(EffectsBoardFrameBuffer, KeyerAndAncOptionsReachTheBoard)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    board.clock->sleeps.clear();
+    EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionKeyerOn, 0));
+    EXPECT_EQ(board.clock->sleeps, (std::vector<int32_t>{100}));
+    EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionAncOn, 0));
+    int32_t anc = 0;
+    orvia::CLeitchRenderer* renderer = board.buffer->Renderer();
+    ASSERT_EQ(CLtvDdrLibrary::Process().Entries().SdiGetAncPassThrough(renderer->Handle(), &anc), orvia::S_OK);
+    EXPECT_EQ(anc, 17);
+    EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionAncOff, 0));
+    ASSERT_EQ(CLtvDdrLibrary::Process().Entries().SdiGetAncPassThrough(renderer->Handle(), &anc), orvia::S_OK);
+    EXPECT_EQ(anc, 0);
+}
+
+TEST(EffectsBoardFrameBuffer, StillsAndCapturesUseTheTransferFrame)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    std::vector<uint8_t> picture(720u * 486u * 4u, 0x20);
+    EXPECT_TRUE(board.buffer->ShowPicture(picture.data()));
+    EXPECT_FALSE(board.buffer->ShowPicture(nullptr));
+    EXPECT_EQ(board.buffer->GetCapturedFrameData(), nullptr);
+    ASSERT_TRUE(board.buffer->CaptureVideoFrame());
+    const uint8_t* captured = board.buffer->GetCapturedFrameData();
+    ASSERT_NE(captured, nullptr);
+    EXPECT_EQ(captured[0], 0x80);
+    EXPECT_EQ(captured[3], 255) << "alpha made opaque";
+}
+
+TEST(EffectsBoardFrameBuffer, AdvancedSettingsAreRefusedWhilePlayingAndWrittenBackOnOk)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    AcceptingBoardDialogs dialogs;
+    orvia::InstallService<orvia::IBoardSettingsDialogs>(&dialogs);
+    orvia::PromptCollector prompts;
+    board.buffer->SetPlaying(true);
+    EXPECT_FALSE(board.buffer->AdvancedSettings(nullptr));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records().front().text, "Cannot configure Advanced Settings while playing to output");
+    EXPECT_EQ(board.buffer->GetOutputMode(), 2u) << "nothing changed";
+    board.buffer->SetPlaying(false);
+    board.buffer->SetLineOffset(6);
+    ASSERT_TRUE(board.buffer->AdvancedSettings(nullptr));
+    EXPECT_EQ(dialogs.seen.lineOffset, 6);
+    EXPECT_EQ(dialogs.seen.outputMode, 2u);
+    EXPECT_EQ(board.buffer->GetOutputMode(), 7u);
+    EXPECT_EQ(board.buffer->GetLineOffset(), -4);
+    EXPECT_EQ(board.buffer->GetBoardOptionWord(), 0x1100u);
+    orvia::InstallService<orvia::IBoardSettingsDialogs>(nullptr);
+    EXPECT_FALSE(board.buffer->AdvancedSettings(nullptr)) << "no dialog installed";
+}
+
+} // namespace
