@@ -8,6 +8,7 @@
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginHostOutputs.h"
+#include "ui/boards/EffectsBoardDialogs.h"
 #include "output/external/ExternalLibrarySet.h"
 #include "output/external/ExternalStreamingInputs.h"
 #include "plugins/objects3d/PluginExObjManager.h"

@@ -55,6 +55,7 @@ class CShellOpenBus;
 class CGlyphPageStore;
 class CAddEventDialogService;
 class CHardwareConfigurationSheet;
+class CEffectsBoardDialogs;
 class CObjectEffectFactory;
 class CTextEffectMaker;
 class CPlaybackEventCodec;
@@ -825,6 +826,8 @@ private:
     std::unique_ptr<orvia::plugins::CPluginHost> m_pluginHost;
     // The plug-ins as the output back-ends find them (IOutputPlugins).
     std::unique_ptr<orvia::plugins::CPluginHostOutputs> m_pluginOutputs;
+    // The effects boards' advanced settings dialog (IBoardSettingsDialogs).
+    std::unique_ptr<CEffectsBoardDialogs> m_boardDialogs;
     std::unique_ptr<orvia::CExternalLibrarySet> m_deviceLibraries;
     std::unique_ptr<orvia::CExternalStreamingInputs> m_streamingInputs;
     // The object classes the plug-ins register, kept until the plug-ins went.

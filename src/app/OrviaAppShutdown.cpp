@@ -24,6 +24,7 @@
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "scene/ports/ImportedNodeLinks.h"
 #include "scene/ports/LegacyFbxAnimation.h"
+#include "ui/boards/EffectsBoardDialogs.h"
 #include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 #include "ui/controls/BalloonMessages.h"
 
@@ -55,6 +56,7 @@
 #include "automation/ports/KeyboardLayouts.h"
 #include "automation/ports/MetadataNamespaces.h"
 #include "text/ports/ElementProxyMaker.h"
+#include "output/ports/BoardSettingsDialogs.h"
 #include "output/ports/OutputTransport.h"
 #include "output/ports/PlayTimedEvents.h"
 #include "output/ports/SceneProxyFactory.h"
@@ -348,6 +350,8 @@ void COrviaApp::ReleasePlugins()
     orvia::InstallService<orvia::ICustomPrimitiveHost>(nullptr);
     m_customObjectEvents.reset();
     orvia::InstallService<orvia::IAutomationRootFactory>(nullptr);
+    orvia::InstallService<orvia::IBoardSettingsDialogs>(nullptr);
+    m_boardDialogs.reset();
     if (m_pluginHost) {
         orvia::InstallService<orvia::ui::IItvEventWindows>(nullptr);
         orvia::InstallService<orvia::IOutputPlugins>(nullptr);

@@ -53,6 +53,7 @@
 
 #include "app/CommandLineFile.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
+#include "ui/boards/EffectsBoardDialogs.h"
 #include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 #include "ui/dialogs/FlipbookRegionDialogs.h"
 #include "ui/properties/CurrentOutputAlignment.h"
@@ -128,6 +129,7 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "output/ports/BoardSettingsDialogs.h"
 #include "output/ports/OutputVideoFormats.h"
 #include "ui/KeyRouter.h"
 #include "app/ShellOpenBus.h"
@@ -857,6 +859,9 @@ void COrviaApp::LoadPlugins()
     // Device-library outputs find their associated plug-in through it.
     m_pluginOutputs = std::make_unique<orvia::plugins::CPluginHostOutputs>(*m_pluginHost);
     orvia::InstallService<orvia::IOutputPlugins>(m_pluginOutputs.get());
+    // The board outputs' "Advanced..." opens the effects boards' settings through it.
+    m_boardDialogs = std::make_unique<CEffectsBoardDialogs>();
+    orvia::InstallService<orvia::IBoardSettingsDialogs>(m_boardDialogs.get());
     // The registrations give containers their defaults; the plug-ins'
     // object kinds get their root objects from the factory.
     orvia::InstallService<orvia::plugins::CCustomProperties>(m_customProperties.get());

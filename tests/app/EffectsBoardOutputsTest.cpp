@@ -1,0 +1,159 @@
+// The program with one simulated Vexo2 effects board ("Simulated Vexo
+// Boards" 1, "Simulated Vexo2 Boards" 1; the simulated driver copied into
+// the program folder), run headless for an automation client on a session
+// bus of the test's own: the board search attaches one effects-board output
+// (kind 32), the automation's alternate buffer is its graphics channel, and
+// message 42 played on it over D-Bus reaches the board, which counts the
+// pictures shown, in order.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "output/effectsboard/LtvDdrLibrary.h"
+#include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "AutomationBusClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::test::Invoke;
+using orvia::test::OwnSessionBus;
+using orvia::test::Value;
+
+constexpr int kEffectsImmediatePlay = 0;
+
+// The simulated driver in the program's own folder, and the settings that choose it.
+class SimVexoInProgramFolder
+{
+public:
+    SimVexoInProgramFolder()
+    {
+        const std::filesystem::path folder = std::filesystem::path(CLogger::ProgramFolder()) / "effectsboard";
+        std::filesystem::create_directories(folder);
+        m_library = (folder / "LtvDdr.so").string();
+        std::filesystem::copy_file(orvia::test::buildDir() + "/bin/effectsboard/LtvDdr.so", m_library,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        CRegistryStore& store = CRegistryStore::Instance();
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 1);
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 1);
+    }
+    ~SimVexoInProgramFolder()
+    {
+        CRegistryStore& store = CRegistryStore::Instance();
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 0);
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 0);
+    }
+    std::vector<int32_t> Shown(int32_t board) const
+    {
+        void* handle = dlopen(m_library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto count = handle ? reinterpret_cast<int32_t (*)(int32_t)>(dlsym(handle, "ltvSimShownCount")) : nullptr;
+        auto frame = handle ? reinterpret_cast<int32_t (*)(int32_t, int32_t)>(dlsym(handle, "ltvSimShownFrame")) : nullptr;
+        std::vector<int32_t> shown;
+        for (int32_t i = 0; count && frame && i < count(board); ++i)
+            shown.push_back(frame(board, i));
+        return shown;
+    }
+
+private:
+    std::string m_library;
+};
+
+TEST(EffectsBoardOutputs, ASimulatedVexo2PlaysMessage42OverTheBus)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 3;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char server[] = "-FORCESERVER";
+    static char* argv[] = {name, headless, server, nullptr};
+    OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    SimVexoInProgramFolder sim;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
+        ASSERT_NE(manager, nullptr);
+        orvia::CFrameBufferLeitch* board = nullptr;
+        for (int32_t n = 1; n < manager->GetCount(); ++n)
+            if (auto* buffer = dynamic_cast<orvia::CFrameBufferLeitch*>(manager->GetFrameBuffer(n)))
+                board = board ? board : buffer;
+        ASSERT_NE(board, nullptr) << "no effects-board output";
+        EXPECT_EQ(board->GetOutputKind(), 32);
+        EXPECT_EQ(board->GetBoardNum(), 0);
+        EXPECT_EQ(board->GetBoardType(), "Vexo2");
+        EXPECT_EQ(log.Count("SplashScreen", "Found 0 SD boards, 1 SD/HD boards"), 1u);
+
+        const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
+        document->GetCurrentScene()->CreateDefaultContent();
+        ASSERT_TRUE(document->SaveMessage(message));
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("vexo-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = client.call(
+            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+            QDBus::BlockWithGui, 60000);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString service = created.service();
+
+        const int number = board->GetNumber();
+        const QString fb = Value(Invoke(client, service, root, "FrameBuffer", 1, {number})).value<QDBusObjectPath>().path();
+        ASSERT_TRUE(fb.startsWith(QStringLiteral("/Orvia/Object/"))) << fb.toStdString();
+
+        // The alternate buffer is the board's graphics channel.
+        ASSERT_EQ(Invoke(client, service, fb, "AlternateBuffer", 4, {2}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(board->GetActiveOutputBuffer(), 2);
+        EXPECT_EQ(Value(Invoke(client, service, fb, "AlternateBuffer", 2, {})).toInt(), 2);
+        ASSERT_EQ(Invoke(client, service, fb, "AlternateBuffer", 4, {1}).type(), QDBusMessage::ReplyMessage);
+
+        const QDBusMessage loaded = Invoke(client, service, fb, "Load", 1, {42, 0});
+        ASSERT_EQ(loaded.type(), QDBusMessage::ReplyMessage) << loaded.errorMessage().toStdString();
+        const size_t shownBefore = sim.Shown(0).size();
+        const QDBusMessage played = Invoke(client, service, fb, "Play", 1, {kEffectsImmediatePlay});
+        ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
+        QElapsedTimer waited;
+        waited.start();
+        while ((board->FramesOnAir() < 1 || board->IsRunning()) && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_FALSE(board->IsRunning());
+        EXPECT_GE(board->FramesQueued(), 1);
+        EXPECT_GE(board->FramesOnAir(), 1);
+        EXPECT_EQ(board->DroppedFrames(), 0);
+        // The board showed the play's pictures, each frame after the one before.
+        const std::vector<int32_t> shown = sim.Shown(0);
+        ASSERT_GT(shown.size(), shownBefore);
+        for (size_t i = shownBefore + 1; i < shown.size(); ++i)
+            EXPECT_GT(shown[i], shown[i - 1]) << i;
+        EXPECT_EQ(board->Renderer()->PipelineState(), 0u) << "the pipeline parked after the play";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("vexo-client"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
