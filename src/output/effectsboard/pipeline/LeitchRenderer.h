@@ -7,7 +7,7 @@
 //   Shared Copy: animate ring -> shared-copy ring;
 //   Transcode (HD on a first-model board only): shared-copy ring -> transcode ring (fill and key);
 //   Transfer: transcode or shared-copy ring -> display ring (writes the framestore);
-//   Display: shows one display slot per field and reports the frames on air.
+//   Display: shows one display slot per frame (both fields of an interlaced one) and reports the frames on air.
 // Frame 2147483647 marks the end of an animation in every ring.
 //
 // The threads are made parked when the device opens, resumed by each

@@ -283,6 +283,8 @@ void LeitchRendererStages::Display(CLeitchRenderer& renderer)
     std::deque<CGfxBuffer*> queue; // null: a field without a new frame
     bool ended = false;
     int64_t previousCount = -1;
+    const int64_t fieldsPerFrame = info.interlaced ? 2 : 1;
+    int64_t field = 0;
     for (;;) {
         renderer.Entries().WaitForTopOfField(renderer.Handle());
         int64_t count = 0;
@@ -294,6 +296,10 @@ void LeitchRendererStages::Display(CLeitchRenderer& renderer)
             }
             previousCount = count;
         }
+        // The render side hands on whole frames: an interlaced frame stays for both of its fields.
+        const bool frameField = (field++ % fieldsPerFrame) == 0;
+        if (!frameField && !s.stop.load())
+            continue;
         if (!queue.empty()) {
             CGfxBuffer* next = queue.front();
             queue.pop_front();
