@@ -6,6 +6,7 @@
 #include "output/effectsboard/EffectsBoardClock.h"
 #include "output/effectsboard/EffectsBoardVocabulary.h"
 #include "output/effectsboard/LtvDdrLibrary.h"
+#include "output/effectsboard/YuvaTranscodeShader.h"
 #include "output/ports/OutputPlugins.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"

@@ -29,6 +29,7 @@
 
 namespace orvia {
 
+class CYuvaTranscodeShader;
 class IEffectsBoardClock;
 
 class CFrameBufferLeitch : public CSimulatedFrameBuffer, private ILeitchRendererOwner
@@ -71,6 +72,10 @@ public:
     bool Stop(bool erase) override;
     void AbortPlay(int32_t argument) override;
     bool ShowPicture(const uint8_t* pixels) override;
+    // The YUVA output (option 37) on the GPU: "Shaders\TranscodeYuva.frag"; the
+    // compositor's CPU conversion runs when it cannot.
+    bool PrepareTranscode(bool force) override;
+    bool TranscodeYuva() override;
     bool AdvancedSettings(void* parent) override;
     QString GetBufferName() const override;
     int32_t GetActiveOutputBuffer() const override;
@@ -129,6 +134,7 @@ private:
     bool SetGenlockTiming(bool horizontal, int32_t value);
 
     std::shared_ptr<IEffectsBoardClock> m_clock;
+    std::unique_ptr<CYuvaTranscodeShader> m_transcode; // rendering thread
     std::atomic<int32_t> m_lineOffset{0};
     uint32_t m_outputMode = 2;
     uint32_t m_boardOptions = 0;

@@ -6,6 +6,7 @@
 #include "output/OutputConsumer.h"
 #include "output/effectsboard/CaptureColour.h"
 #include "output/effectsboard/EffectsBoardVocabulary.h"
+#include "output/effectsboard/YuvaTranscodeShader.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
 #include "platform/log/Logger.h"
 
@@ -141,6 +142,18 @@ bool CFrameBufferLeitch::WriteFrameNow(const uint8_t* pixels, int32_t frame)
 bool CFrameBufferLeitch::ShowPicture(const uint8_t* pixels)
 {
     return WriteFrameNow(pixels, -1);
+}
+
+bool CFrameBufferLeitch::PrepareTranscode(bool force)
+{
+    if (!m_transcode)
+        m_transcode = std::make_unique<CYuvaTranscodeShader>();
+    return m_transcode->Prepare(GetWidth(), GetHeight(), force);
+}
+
+bool CFrameBufferLeitch::TranscodeYuva()
+{
+    return PrepareTranscode(false) && m_transcode->Transcode(GetWidth(), GetHeight());
 }
 
 bool CFrameBufferLeitch::CaptureVideoFrame()
