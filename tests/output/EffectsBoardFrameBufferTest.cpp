@@ -22,12 +22,16 @@ namespace {
 using orvia::CFrameBufferLeitch;
 using orvia::CLtvDdrLibrary;
 
-void LtvSimSetKnob(const char* key, long long value)
+void* LtvSimEntry(const char* name)
 {
     void* handle =
         dlopen((orvia::test::buildDir() + "/bin/effectsboard/LtvDdr.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    auto set = handle ? reinterpret_cast<void (*)(const char*, long long)>(dlsym(handle, "ltvSimSet")) : nullptr;
-    if (set)
+    return handle ? dlsym(handle, name) : nullptr;
+}
+
+void LtvSimSetKnob(const char* key, long long value)
+{
+    if (auto set = reinterpret_cast<void (*)(const char*, long long)>(LtvSimEntry("ltvSimSet")))
         set(key, value);
 }
 
@@ -200,11 +204,30 @@ TEST(EffectsBoardFrameBuffer, KeyerAndAncOptionsReachTheBoard)
     EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionAncOn, 0));
     int32_t anc = 0;
     orvia::CLeitchRenderer* renderer = board.buffer->Renderer();
-    ASSERT_EQ(CLtvDdrLibrary::Process().Entries().SdiGetAncPassThrough(renderer->Handle(), &anc), orvia::S_OK);
+    auto getAnc = reinterpret_cast<int32_t (*)(LtvDevice, int32_t*)>(LtvSimEntry("LtvSdiGetAncPassThrough"));
+    ASSERT_NE(getAnc, nullptr);
+    ASSERT_EQ(getAnc(renderer->Handle(), &anc), orvia::S_OK);
     EXPECT_EQ(anc, 17);
+    EXPECT_TRUE(board.buffer->HasCapabilityB());
     EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionAncOff, 0));
-    ASSERT_EQ(CLtvDdrLibrary::Process().Entries().SdiGetAncPassThrough(renderer->Handle(), &anc), orvia::S_OK);
+    ASSERT_EQ(getAnc(renderer->Handle(), &anc), orvia::S_OK);
     EXPECT_EQ(anc, 0);
+}
+
+TEST(EffectsBoardFrameBuffer, FeatureZeroRoutesTheInputsThrough)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    orvia::CLeitchRenderer* renderer = board.buffer->Renderer();
+    LtvMux program{};
+    program.size = sizeof program;
+    board.buffer->SetFeature(0, true);
+    ASSERT_EQ(CLtvDdrLibrary::Process().Entries().MixGetSimpleMux(renderer->Handle(), 8, &program), orvia::S_OK);
+    EXPECT_EQ(program.source, 3);
+    board.buffer->SetFeature(0, false);
+    ASSERT_EQ(CLtvDdrLibrary::Process().Entries().MixGetSimpleMux(renderer->Handle(), 8, &program), orvia::S_OK);
+    EXPECT_EQ(program.source, 0);
+    EXPECT_EQ(board.clock->sleeps.back(), 50);
 }
 
 TEST(EffectsBoardFrameBuffer, StillsAndCapturesUseTheTransferFrame)

@@ -146,10 +146,6 @@ HRESULT CLtvDdrEntries::GfxSetFramestore(LtvDevice device, int32_t channel, cons
 {
     return Call<LtvGfxSetFramestoreFn>(kGfxSetFramestore, device, channel, framestore);
 }
-HRESULT CLtvDdrEntries::GfxErase(LtvDevice device, int32_t framestore, uint32_t argb) const
-{
-    return Call<LtvGfxEraseFn>(kGfxErase, device, framestore, argb);
-}
 HRESULT CLtvDdrEntries::VideoCaptureImage(LtvDevice device, LtvCaptureRequest* request) const
 {
     return Call<LtvVideoCaptureImageFn>(kVideoCaptureImage, device, 0, request);
@@ -171,14 +167,6 @@ HRESULT CLtvDdrEntries::WaitForTopOfField(LtvDevice device) const
 {
     return Call<LtvDdrWaitForTopOfFieldFn>(kWaitForTopOfField, device, 0);
 }
-HRESULT CLtvDdrEntries::VideoSetOutput(LtvDevice device, int32_t output, const LtvOutputRecord* record) const
-{
-    return Call<LtvVideoSetOutputFn>(kVideoSetOutput, device, output, record);
-}
-HRESULT CLtvDdrEntries::SdiGetAncPassThrough(LtvDevice device, int32_t* value) const
-{
-    return Call<LtvSdiGetAncPassThroughFn>(kSdiGetAncPassThrough, device, value);
-}
 HRESULT CLtvDdrEntries::SdiSetAncPassThrough(LtvDevice device, int32_t value) const
 {
     return Call<LtvSdiSetAncPassThroughFn>(kSdiSetAncPassThrough, device, value);
@@ -194,10 +182,6 @@ HRESULT CLtvDdrEntries::SdiSetAncPassThrough2(LtvDevice device, int32_t output, 
 HRESULT CLtvDdrEntries::ClockGetVbiCount(LtvDevice device, int64_t* count) const
 {
     return Call<LtvClockGetVbiCountFn>(kClockGetVbiCount, device, count);
-}
-HRESULT CLtvDdrEntries::ClockGetVbiCountAndTimeFraction(LtvDevice device, int64_t* count, double* fraction) const
-{
-    return Call<LtvClockGetVbiCountAndTimeFractionFn>(kClockGetVbiCountAndTimeFraction, device, count, fraction);
 }
 HRESULT CLtvDdrEntries::MixSetMatte(LtvDevice device, int32_t matte, const LtvMatte* record) const
 {

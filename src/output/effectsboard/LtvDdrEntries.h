@@ -61,19 +61,15 @@ public:
     HRESULT VideoSetGenlock(LtvDevice device, const LtvGenlock* record) const;
     HRESULT QueryDeviceCaps(LtvDevice device, LtvDeviceCaps* caps) const;
     HRESULT GfxSetFramestore(LtvDevice device, int32_t channel, const LtvFramestore* framestore) const;
-    HRESULT GfxErase(LtvDevice device, int32_t framestore, uint32_t argb) const;
     HRESULT VideoCaptureImage(LtvDevice device, LtvCaptureRequest* request) const;
     HRESULT MixGetSimpleMux(LtvDevice device, int32_t mux, LtvMux* record) const;
     HRESULT GfxWrite(LtvDevice device, int32_t channel, int32_t framestore, const LtvGfxRequest* request) const;
     HRESULT GfxTransCodeImage(const LtvTranscodeRequest* request) const;
     HRESULT WaitForTopOfField(LtvDevice device) const;
-    HRESULT VideoSetOutput(LtvDevice device, int32_t output, const LtvOutputRecord* record) const;
-    HRESULT SdiGetAncPassThrough(LtvDevice device, int32_t* value) const;
     HRESULT SdiSetAncPassThrough(LtvDevice device, int32_t value) const;
     HRESULT SdiGetAncPassThrough2(LtvDevice device, int32_t output, int32_t* value) const;
     HRESULT SdiSetAncPassThrough2(LtvDevice device, int32_t output, int32_t value) const;
     HRESULT ClockGetVbiCount(LtvDevice device, int64_t* count) const;
-    HRESULT ClockGetVbiCountAndTimeFraction(LtvDevice device, int64_t* count, double* fraction) const;
     HRESULT MixSetMatte(LtvDevice device, int32_t matte, const LtvMatte* record) const;
     HRESULT QueryNumStreams(LtvDevice device, int32_t kind, int32_t* count) const;
 

@@ -95,6 +95,7 @@ HRESULT CLtvDdrLibrary::LoadLtvDdrLibrary(const LtvDdrSettings& settings)
     if (settings.simulatedBoards > 0)
         ConfigureSimulation(settings);
     LtvSplash(1, m_driver->Path() + " loaded successfully");
+    LtvSplash(1, std::string("Effects boards open through ") + m_entries.BoundName(CLtvDdrEntries::kOpenDevice));
     return S_OK;
 }
 

@@ -124,6 +124,8 @@ CFrameBufferMgr::~CFrameBufferMgr()
 {
     SaveBoardConfigs();
     DestroyAllFrameBuffers();
+    // The effects boards' library goes once no board is open.
+    CFrameBufferLeitch::ReleaseLibraryWhenUnused();
     if (IVideoCaptureDialog* dialog = m_captureDialogMade ? Service<IVideoCaptureDialog>() : nullptr)
         dialog->Destroy();
 }

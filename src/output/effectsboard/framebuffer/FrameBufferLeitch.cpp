@@ -176,6 +176,32 @@ bool CFrameBufferLeitch::HasVideoInput() const
     return renderer && Succeeded(renderer->Entries().QueryDeviceCaps(renderer->Handle(), &caps)) && caps.inputs >= 1;
 }
 
+bool CFrameBufferLeitch::HasCapabilityB() const
+{
+    CLeitchRenderer* renderer = Renderer();
+    return renderer && renderer->Entries().Has(CLtvDdrEntries::kSdiSetAncPassThrough);
+}
+
+void CFrameBufferLeitch::SetFeature(int32_t number, bool on)
+{
+    CSimulatedFrameBuffer::SetFeature(number, on);
+    CLeitchRenderer* renderer = number == 0 ? Renderer() : nullptr;
+    if (renderer && Failed(renderer->SetInputRouting(on)))
+        CLogger::Instance().Log(3, "FB", "FB%d: the board's input routing was not %s", GetNumber(),
+                                on ? "set" : "restored");
+}
+
+void CFrameBufferLeitch::ReleaseLibraryWhenUnused()
+{
+    LeitchBoardMap& map = LeitchBoards();
+    {
+        std::lock_guard lock(map.lock);
+        if (!map.renderers.empty())
+            return;
+    }
+    CLtvDdrLibrary::Process().UnloadLeitchLibraries();
+}
+
 bool CFrameBufferLeitch::SetBoardStandard(int32_t word)
 {
     CLeitchRenderer* renderer = Renderer();

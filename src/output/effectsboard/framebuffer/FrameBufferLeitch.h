@@ -67,6 +67,10 @@ public:
     bool SetOption(int32_t number, int32_t value) override;
     bool GetSerialNumber(QString* text) const override;
     bool HasVideoInput() const override;
+    // ANC pass-through (the capability word's bits 3 and 4).
+    bool HasCapabilityB() const override;
+    // Feature 0 also routes the board's inputs to its outputs (on) or restores the routing (off).
+    void SetFeature(int32_t number, bool on) override;
     int32_t GetAudioSampleRate() const override { return 48000; }
     int32_t GetAudioChannels() const override { return 2; }
     bool Stop(bool erase) override;
@@ -113,6 +117,8 @@ public:
     bool WriteFrameNow(const uint8_t* pixels, int32_t frame);
     uint32_t GetBoardOptionWord() const { return m_boardOptions; }
     void SetClock(std::shared_ptr<IEffectsBoardClock> clock);
+    // Frees the board library when no effects board is open (the frame-buffer manager's end).
+    static void ReleaseLibraryWhenUnused();
     CLeitchRenderer* Renderer() const;
     // What the board did since the output was made.
     int64_t FramesQueued() const { return m_framesQueued.load(); }

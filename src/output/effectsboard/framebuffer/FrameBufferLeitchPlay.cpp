@@ -35,6 +35,9 @@ bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
     renderer->SetAbortEvent(false);
     SetPreroll(depth);
     m_inAnimation = renderer->HasAnimateRing();
+    CLogger::Instance().Log(1, "Pipeline", "FB%d: %d frames of pre-roll, %d shared-copy slots, %d display slots%s",
+                            GetNumber(), m_preroll, renderer->SharedCopySlots(), renderer->DisplaySlots(),
+                            renderer->HasTranscodeRing() ? ", transcoded" : "");
     return true;
 }
 

@@ -155,9 +155,8 @@ void LeitchRendererStages::SharedCopy(CLeitchRenderer& renderer)
         CLtvPixelBuffer* target = output.GetBuffer(out, 0);
         size_t copied = 0;
         if (frame != CLeitchRenderer::kEndFrame) {
-            for (int32_t stream = 0; stream < input.StreamCount(); ++stream) {
-                CLtvPixelBuffer* source = input.GetBuffer(in, stream);
-                if (!source || !source->GetMemory() || copied >= target->GetSize())
+            for (CLtvPixelBuffer* source = input.GetBuffer(in, 0); source; source = source->NextStream()) {
+                if (!source->GetMemory() || copied >= target->GetSize())
                     continue;
                 const size_t bytes = std::min(source->GetSize(), target->GetSize() - copied);
                 FastMemCopy(target->GetMemory() + copied, source->GetMemory(), bytes);
@@ -249,8 +248,8 @@ void LeitchRendererStages::Transfer(CLeitchRenderer& renderer)
         const int32_t frame = LeitchFrameOf(source, in);
         CGfxBuffer* place = s.display->GetBuffer(out);
         if (frame != CLeitchRenderer::kEndFrame) {
-            CLtvPixelBuffer* key = source.StreamCount() > 1 ? source.GetBuffer(in, 1) : nullptr;
-            LeitchWriteFramestore(renderer, place->address, source.GetBuffer(in, 0), key, frame);
+            CLtvPixelBuffer* fill = source.GetBuffer(in, 0);
+            LeitchWriteFramestore(renderer, place->address, fill, fill->StreamBuffer(1), frame);
             LeitchFrameLog(name, "Transfer", frame);
         }
         place->frame = frame;
