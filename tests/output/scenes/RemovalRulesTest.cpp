@@ -22,7 +22,7 @@ using orvia::test::CountingEffect;
 using orvia::test::NewPlayItem;
 using orvia::test::RecordingFrameBuffer;
 
-class Preferences : public orvia::IOutputPreferences
+class RemovalRulePreferences : public orvia::IOutputPreferences
 {
 public:
     bool SendLeavingToCanvas() const override { return sendCanvas; }
@@ -46,7 +46,7 @@ bool Contains(const std::vector<int32_t>& ids, int32_t id)
 
 TEST(RemovalRulesTest, EachRuleTakesItsItemsOff)
 {
-    Preferences preferences;
+    RemovalRulePreferences preferences;
     orvia::ScopedService<orvia::IOutputPreferences> service(&preferences);
     CountingEffect effect(15);
     const struct
@@ -107,7 +107,7 @@ TEST(RemovalRulesTest, EndOutputSendsBackOrDrops)
 {
     for (const bool sendCanvas : {true, false}) {
         SCOPED_TRACE(sendCanvas);
-        Preferences preferences;
+        RemovalRulePreferences preferences;
         preferences.sendCanvas = sendCanvas;
         orvia::ScopedService<orvia::IOutputPreferences> service(&preferences);
         orvia::test::PlayEvents events;
