@@ -568,6 +568,9 @@ public:
     // A playlist line's cut transitions set up on the current output before
     // its take (UWM_SCENE_CUT_EFFECTS, wParam 3): 1 when one was set.
     int32_t OnApplyLineTransitions(const PlaylistLineTransitions& line);
+    // A playlist line's transitions set up on `buffer` as its cut effects,
+    // with the line's own parameters; 1 when either side was made.
+    int32_t ApplyLineTransitions(CFrameBuffer& buffer, const PlaylistLineTransitions& line);
     // A board-panel playlist's GPI wait (UWM_GPI_WAIT_ON_UI, wParam the GPI
     // number): the pin's wait, or the operator's release without one; 2
     // when cancelled.

@@ -5,6 +5,8 @@
 
 #include "mainframe/MainFrame.h"
 
+#include "effects/cuts/CutEffect.h"
+#include "effects/cuts/CutEffectParams.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "mainframe/PlaylistLineTransitions.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -24,17 +26,35 @@ constexpr int32_t kGpiWaitCancelled = 2;
 int32_t CMainFrame::OnApplyLineTransitions(const PlaylistLineTransitions& line)
 {
     CFrameBuffer* buffer = CurrentFrameBuffer();
-    if (!buffer || line.pairName.isEmpty())
+    return buffer ? ApplyLineTransitions(*buffer, line) : 0;
+}
+
+int32_t CMainFrame::ApplyLineTransitions(CFrameBuffer& buffer, const PlaylistLineTransitions& line)
+{
+    if (line.pairName.isEmpty())
         return 0;
     const qsizetype slash = line.pairName.indexOf(QLatin1Char('/'));
     const QString in = (slash < 0 ? line.pairName : line.pairName.left(slash)).trimmed();
     const QString out = slash < 0 ? QString() : line.pairName.mid(slash + 1).trimmed();
+    // The line's own parameters replace the kind's defaults the output made.
+    const auto takeParams = [&buffer](bool outSide, const CCutEffectParams* params) {
+        auto* effect = dynamic_cast<CCutEffect*>(buffer.GetDefaultCutEffect(outSide));
+        if (!params || !effect || effect->GetName() != params->GetKind())
+            return;
+        const auto lock = buffer.LockCutEffects();
+        effect->Params().CopyFrom(*params);
+        effect->SetLength(params->m_nFrames);
+    };
     bool applied = false;
-    if (!in.isEmpty())
-        applied = buffer->SetCutEffectIn(in) || applied;
-    if (!out.isEmpty())
-        applied = buffer->SetCutEffectOut(out) || applied;
-    CLogger::Instance().Log(1, "Playlist", "FB%d line transitions %s: %s", buffer->GetNumber(),
+    if (!in.isEmpty() && buffer.SetCutEffectIn(in)) {
+        takeParams(false, line.inParams.get());
+        applied = true;
+    }
+    if (!out.isEmpty() && buffer.SetCutEffectOut(out)) {
+        takeParams(true, line.outParams.get());
+        applied = true;
+    }
+    CLogger::Instance().Log(1, "Playlist", "FB%d line transitions %s: %s", buffer.GetNumber(),
                             line.pairName.toUtf8().constData(), applied ? "set" : "none made");
     return applied ? 1 : 0;
 }

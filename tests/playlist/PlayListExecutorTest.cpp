@@ -168,6 +168,17 @@ TEST(PlayListExecutorRun, LineTransitionsGoToTheMainFrameBeforeTheTake)
     EXPECT_EQ(run.MainFrameLog(), (Log{"read 1 0", "transitions Dissolve/Push", "play 0"}));
 }
 
+TEST(PlayListExecutorRun, LineTransitionsCarryTheLinesOwnParameters)
+{
+    PlayListRunHarness run;
+    run.SetLine(0, "Delay", "00:00:00:00", "1", "", "Dissolve/None");
+    run.Body().Line(0)->ParseTransitionPair("Dissolve/None");
+    run.Body().Line(0)->InParams()->m_nFrames = 45;
+    run.SetLine(1, "End", "", "");
+    ASSERT_TRUE(run.Run(run.Block(0, true)));
+    EXPECT_EQ(run.transitionFrames, (std::vector<std::pair<int32_t, int32_t>>{{45, -1}}));
+}
+
 TEST(PlayListExecutorRun, AFailedReadMovesOn)
 {
     PlayListRunHarness run;

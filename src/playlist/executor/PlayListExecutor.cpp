@@ -161,6 +161,10 @@ RowTexts CPlayListExecutorRun::Read(int32_t row)
     texts.fileName = line.Text(field::kFileName);
     texts.channel = line.Text(field::kChannel);
     texts.pairName = line.TransitionPairName();
+    if (line.InParams())
+        texts.inParams = line.InParams()->Clone();
+    if (line.OutParams())
+        texts.outParams = line.OutParams()->Clone();
     texts.lineNumber = line.groupNumber;
     texts.takePending = line.takePending;
     texts.takeTime = line.takeTime;

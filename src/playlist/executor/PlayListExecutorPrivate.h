@@ -3,6 +3,7 @@
 // The state and steps of one executor run (PlayListExecutor.h), used only
 // by the executor's own files.
 
+#include "effects/cuts/CutEffectParams.h"
 #include "playlist/executor/PlayListExecutor.h"
 
 #include <QString>
@@ -43,6 +44,9 @@ struct RowTexts
     std::string fileName;
     std::string channel;
     QString pairName;
+    // Copies of the line's own effect parameters, for its take.
+    std::shared_ptr<const CCutEffectParams> inParams;
+    std::shared_ptr<const CCutEffectParams> outParams;
     int32_t lineNumber = 0;
     bool takePending = false;
     int32_t takeTime = -1;

@@ -120,7 +120,8 @@ void CPlayListExecutorRun::TakeRow(int32_t row)
         int32_t number = texts.channel.empty() ? 0 : std::atoi(texts.channel.substr(texts.channel.size() - 1).c_str());
         if (!texts.pairName.isEmpty()) {
             SendMessage(m_block.mainFrame, msg::UWM_SCENE_CUT_EFFECTS, kPlaylistLineTransitionsMode, 0,
-                        MakePayload<PlaylistLineTransitions>(PlaylistLineTransitions{texts.pairName}), kInfinite);
+                        MakePayload<PlaylistLineTransitions>(
+                            PlaylistLineTransitions{texts.pairName, texts.inParams, texts.outParams}), kInfinite);
         }
         int32_t speed = 0;
         if (m_block.state->takeState.load() == PlayListRunState::kTakeSqueeze && SqueezeSpeed(texts.speed, &speed))

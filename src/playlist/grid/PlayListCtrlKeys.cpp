@@ -155,7 +155,8 @@ bool CPlayListCtrl::KeyCommand(QKeyEvent* event)
         id = ctrl ? cmd::ID_PLAYLIST_UNDO : 0;
         break;
     case Qt::Key_X:
-        id = ctrl ? cmd::ID_PLAYLIST_CUT : 0;
+        // Ctrl+X cuts; "x" alone edits the line's own effects.
+        id = ctrl ? cmd::ID_PLAYLIST_CUT : cmd::ID_PLAYLIST_EFFECT_PROPERTIES;
         break;
     case Qt::Key_C:
         id = ctrl ? cmd::ID_PLAYLIST_COPY : 0;

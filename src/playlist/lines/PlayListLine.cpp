@@ -154,6 +154,20 @@ bool CPlayListLine::ParseTransitionPair(const std::string& effect)
     return effect.find('/') != std::string::npos;
 }
 
+std::string CPlayListLine::SetTransitionPair(std::unique_ptr<CCutEffectParams> in,
+                                             std::unique_ptr<CCutEffectParams> out)
+{
+    m_inParams = std::move(in);
+    m_outParams = std::move(out);
+    m_pairName.clear();
+    if (m_inParams || m_outParams) {
+        const QString none = QString::fromLatin1(kNoTransition);
+        m_pairName = (m_inParams ? m_inParams->GetKind() : none) + QLatin1Char('/')
+                     + (m_outParams ? m_outParams->GetKind() : none);
+    }
+    return m_pairName.toStdString();
+}
+
 void CPlayListLine::ApplyChannelRule(const std::string& channel)
 {
     if (m_saved) {

@@ -74,6 +74,10 @@ public:
     CCutEffectParams* OutParams() const { return m_outParams.get(); }
     void SetInParams(std::unique_ptr<CCutEffectParams> params) { m_inParams = std::move(params); }
     void SetOutParams(std::unique_ptr<CCutEffectParams> params) { m_outParams = std::move(params); }
+    // The line's own effects as its effect editor left them (null:
+    // "None"); the pair name becomes "In/Out", empty without either.
+    // Answers that name.
+    std::string SetTransitionPair(std::unique_ptr<CCutEffectParams> in, std::unique_ptr<CCutEffectParams> out);
 
     int32_t groupNumber = 0;
     bool firstOfGroup = true;

@@ -163,6 +163,9 @@ void CPlayListDialog::Serialize(CArchive& ar, bool oldFormat)
         StopExecutor(false);
     m_loading = true;
     SerializePanelLayer(ar, oldFormat, [&] { m_grid->Serialize(ar, oldFormat); }, &m_relativeTo);
+    // The loaded lines' effects are set up on their outputs.
+    if (ar.IsLoading())
+        ReapplyLineEffects(nullptr, false);
     m_loading = false;
     if (ar.IsLoading()) {
         m_relativeCheck->setChecked(!m_relativeTo.empty());

@@ -30,12 +30,17 @@ class CArchive;
 class QCheckBox;
 class QLabel;
 
+namespace orvia {
+class CFrameBuffer;
+}
+
 namespace orvia::playlist {
 
 class CPlayListButton;
 class CPlayListCtrl;
 class CPlayListCursor;
 class CPlayListDoc;
+class CPlayListLine;
 class CPlayListSettings;
 class CPlayListTimeCode;
 class CPlayListWaits;
@@ -133,6 +138,18 @@ public:
     // A message file dropped on a line's File Name (its length becomes
     // the Out Time).
     bool DropFileOnLine(int32_t row, const QString& path);
+
+    // ---- a line's own cut effects (PlayListDialogLineEffects.cpp) ----
+    // The line effect editor on `line`, or on the cursor's line when null;
+    // its Effect becomes "In/Out" ("None" for a missing side) and, when its
+    // Channel names an output, the effects are set up there. Without a
+    // given line the grid then applies the edit to its selection. False
+    // when there is no line or the editor was cancelled.
+    bool EditLineEffect(CPlayListLine* line);
+    // Every line's effects set up again on the output its Channel names
+    // (only on `buffer` when one is given); `clear` drops the effects a
+    // line made from an Effect text it had not parsed yet.
+    void ReapplyLineEffects(CFrameBuffer* buffer, bool clear);
 
     // ---- settings (PlayListDialogSettings.cpp) ----
     const CPlayListSettings& Settings() const;

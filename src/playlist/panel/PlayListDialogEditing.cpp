@@ -162,6 +162,9 @@ bool CPlayListDialog::OnCommand(uint32_t id)
     case cmd::ID_PLAYLIST_SET_AS_DEFAULT:
         SetAsDefaultLine();
         return true;
+    case cmd::ID_PLAYLIST_EFFECT_PROPERTIES:
+        EditLineEffect(nullptr);
+        return true;
     default:
         return false;
     }

@@ -7,6 +7,7 @@
 // grid would), and a host whose takes complete at once. Used by the tests,
 // the fuzz target and the benchmark of the executor.
 
+#include "effects/cuts/CutEffectParams.h"
 #include "mainframe/PlaylistLineTransitions.h"
 #include "mainframe/ReadRequest.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvia::test {
@@ -157,6 +159,8 @@ public:
     const std::shared_ptr<playlist::PlayListRunState>& SharedState() { return m_state; }
 
     std::vector<int32_t> takeNumbers;
+    // The lengths of each line transition's own sides (-1: none carried).
+    std::vector<std::pair<int32_t, int32_t>> transitionFrames;
     // From the stop this harness set to the run's end, in the last Run.
     std::chrono::steady_clock::duration lastStopToEnd{};
     std::vector<std::string> messages;
@@ -179,6 +183,11 @@ private:
         } else if (message == msg::UWM_SCENE_CUT_EFFECTS && wParam == kPlaylistLineTransitionsMode) {
             const auto* line = PayloadValue<PlaylistLineTransitions>(payload.get());
             entry = "transitions " + (line ? line->pairName.toStdString() : std::string());
+            if (line) {
+                std::lock_guard lock(m_logLock);
+                transitionFrames.push_back({line->inParams ? line->inParams->m_nFrames : -1,
+                                            line->outParams ? line->outParams->m_nFrames : -1});
+            }
         } else {
             entry = "message " + std::to_string(message) + " " + std::to_string(wParam);
         }
