@@ -5,6 +5,10 @@
 // playlist lock is cached, and replayed when the client releases it.
 
 #include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
@@ -110,11 +114,21 @@ TEST(OrviaAppPlaylistTake, PlayRunsTwoMessagesToAirAndATakeUnderAClientsLockIsRe
             play = button;
     }
     ASSERT_NE(play, nullptr);
+    // The canvas's LIVE rendering is off while the lines play, and back after.
+    orvia::IFrameBufferManager* outputs = orvia::Service<CTimelineDoc>()->GetFrameBufferMgr();
+    auto* current = dynamic_cast<orvia::CFrameBuffer*>(outputs->GetFrameBuffer(outputs->GetCurrentNumber()));
+    ASSERT_NE(current, nullptr);
+    orvia::IOutputCanvasView* canvas = current->GetCanvasView();
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetLiveRendering(true);
+    bool liveDuringRun = false;
     QTest::mouseClick(play, Qt::LeftButton);
     std::vector<uint64_t> sums;
     ASSERT_TRUE(orvia::WaitPumping(
         [&] {
             QCoreApplication::processEvents();
+            if (panel->IsExecutorRunning())
+                liveDuringRun = liveDuringRun || canvas->IsLiveRendering();
             const std::vector<uint64_t> more = NewFrameSums(reader);
             sums.insert(sums.end(), more.begin(), more.end());
             return !panel->IsExecutorRunning() && play->isEnabled();
@@ -133,6 +147,9 @@ TEST(OrviaAppPlaylistTake, PlayRunsTwoMessagesToAirAndATakeUnderAClientsLockIsRe
     ASSERT_FALSE(sums.empty());
     EXPECT_NE(sums.front(), sums.back());
     EXPECT_EQ(grid.CurrentLine(), 3);
+    EXPECT_FALSE(liveDuringRun);
+    EXPECT_TRUE(canvas->IsLiveRendering());
+    canvas->SetLiveRendering(false);
 
     QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("playlist-client"));
     ASSERT_TRUE(client.isConnected());

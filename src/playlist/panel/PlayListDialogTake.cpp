@@ -9,6 +9,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/PauseCheck.h"
+#include "output/ports/OutputCanvasView.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -47,6 +48,14 @@ CFrameBuffer* CurrentPlaylistBuffer()
     CTimelineDoc* document = Service<CTimelineDoc>();
     IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
     return manager ? dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber())) : nullptr;
+}
+
+// The canvas view showing the current output (the one whose LIVE
+// rendering a run clears).
+IOutputCanvasView* RunCanvasView()
+{
+    CFrameBuffer* buffer = CurrentPlaylistBuffer();
+    return buffer ? buffer->GetCanvasView() : nullptr;
 }
 
 } // namespace
@@ -176,6 +185,12 @@ void CPlayListDialog::OnStop()
 
 void CPlayListDialog::OnStopped()
 {
+    // The LIVE rendering the run cleared comes back once no run is left.
+    if (m_data->liveTaken && !IsExecutorRunning()) {
+        if (IOutputCanvasView* view = RunCanvasView())
+            view->SetLiveRendering(m_data->liveBeforeRun);
+        m_data->liveTaken = false;
+    }
     EnableTransport(true, true, false);
     if (m_data->document)
         m_data->document->SetStatusText(QStringLiteral("Stopped"));
@@ -239,6 +254,12 @@ void CPlayListDialog::StartPlayList(bool step)
     block.messagePath = [folder](const QString& text) { return CPlayListDoc::BuildMessagePathIn(folder, text); };
     m_data->state->stop->Reset();
     m_data->take.SetIdle(false);
+    // The canvas does not render to the output while lines play on it.
+    if (IOutputCanvasView* view = RunCanvasView(); view && !m_data->liveTaken) {
+        m_data->liveBeforeRun = view->IsLiveRendering();
+        view->SetLiveRendering(false);
+        m_data->liveTaken = true;
+    }
     m_data->executor = std::make_unique<CPlayListExecutor>(std::move(block));
     m_data->executor->Start();
 }
