@@ -8,6 +8,11 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/ClipPrimitive.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <chrono>
 #include <memory>
@@ -62,9 +67,27 @@ bool CPlayListOutputs::FindTake(int32_t number, std::optional<PlayListTakeScene>
     return true;
 }
 
+// The clip object of the canvas's current node: the document's selection
+// is read on the user-interface thread, where it changes.
 PlayListClip CPlayListOutputs::CurrentClip()
 {
-    return PlayListClip{};
+    PlayListClip found;
+    const auto look = [&found] {
+        CTimelineDoc* document = Service<CTimelineDoc>();
+        CNode* node = document ? document->GetSelectedNode() : nullptr;
+        const auto* clip = node ? dynamic_cast<const CClipPrimitive*>(node->GetPrimitive()) : nullptr;
+        if (!clip)
+            return;
+        found.exists = true;
+        found.name = clip->GetClip().GetClipName();
+        found.loop = clip->GetClip().GetLoop();
+    };
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        look();
+    else
+        QMetaObject::invokeMethod(application, look, Qt::BlockingQueuedConnection);
+    return found;
 }
 
 bool CPlayListOutputs::CueClipOnCurrentBuffer()
