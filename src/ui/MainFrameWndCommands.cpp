@@ -83,6 +83,12 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         SaveWindowLayouts();
     if (OfferTimelineCommand(command))
         return true;
+    // File Save saves the playlist whose window is active.
+    if (command == orvia::cmd::ID_FILE_SAVE) {
+        orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
+        if (playlists && m_mdiClient && playlists->SavePlaylistOf(m_mdiClient->activeSubWindow()))
+            return true;
+    }
     // The canvas view first: a command of its own or of its edited text
     // window ends here when the view carried it out. The commands this
     // window posts to the view (after its own steps) go that way below.

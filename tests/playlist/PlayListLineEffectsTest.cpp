@@ -74,8 +74,13 @@ protected:
     int m_editors = 0;
 };
 
-TEST_F(PlayListLineEffects, TheXKeyEditsTheCursorLinesEffects)
+TEST_F(PlayListLineEffects, TheXKeyOnTheEffectColumnEditsTheCursorLinesEffects)
 {
+    OnEditor([](CLineCutEffectDlg& dialog) { dialog.reject(); });
+    QTest::keyClick(&grid(), Qt::Key_X);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_editors, 0) << "not on the File Name column";
+    grid().SetCursor(0, field::kEffect);
     OnEditor([](CLineCutEffectDlg& dialog) {
         Choose(dialog, CLineCutEffectDlg::kIn, "Dissolve");
         Choose(dialog, CLineCutEffectDlg::kOut, "Push");
@@ -84,6 +89,7 @@ TEST_F(PlayListLineEffects, TheXKeyEditsTheCursorLinesEffects)
     QTest::keyClick(&grid(), Qt::Key_X);
     EXPECT_EQ(m_editors, 1);
     EXPECT_EQ(line().Text(field::kEffect), "Dissolve/Push");
+    EXPECT_EQ(line().Text(field::kFileName), "/msgs/00000001.orv");
     EXPECT_EQ(line().TransitionPairName(), QStringLiteral("Dissolve/Push"));
     ASSERT_NE(line().InParams(), nullptr);
     ASSERT_NE(line().OutParams(), nullptr);
@@ -96,6 +102,7 @@ TEST_F(PlayListLineEffects, TheXKeyEditsTheCursorLinesEffects)
 
 TEST_F(PlayListLineEffects, CtrlXCutsAndOpensNoEditor)
 {
+    grid().SetCursor(0, field::kEffect);
     OnEditor([](CLineCutEffectDlg& dialog) { dialog.reject(); });
     QTest::keyClick(&grid(), Qt::Key_X, Qt::ControlModifier);
     QCoreApplication::processEvents();

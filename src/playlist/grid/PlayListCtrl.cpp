@@ -106,7 +106,7 @@ int32_t CPlayListCtrl::TopIndex() const
 
 int32_t CPlayListCtrl::ItemsPerPage() const
 {
-    return std::max(1, viewport()->height() / kItemHeight);
+    return std::max(1, viewport()->height() / m_itemHeight);
 }
 
 void CPlayListCtrl::SetCursor(int32_t row, int32_t column)
@@ -127,7 +127,7 @@ void CPlayListCtrl::RedrawCursor()
 void CPlayListCtrl::NotifyCursor()
 {
     if (m_owner.cursorMoved)
-        m_owner.cursorMoved(m_currentLine, (m_currentLine - TopIndex()) * kItemHeight);
+        m_owner.cursorMoved(m_currentLine, (m_currentLine - TopIndex()) * m_itemHeight);
 }
 
 void CPlayListCtrl::SetCurrentLine(int32_t line, bool scroll)
@@ -150,7 +150,7 @@ void CPlayListCtrl::ScrollToLine(int32_t line)
 void CPlayListCtrl::RepaintRow(int32_t row)
 {
     if (row >= 0)
-        viewport()->update(QRect(0, (row - TopIndex()) * kItemHeight, viewport()->width(), kItemHeight));
+        viewport()->update(QRect(0, (row - TopIndex()) * m_itemHeight, viewport()->width(), m_itemHeight));
 }
 
 void CPlayListCtrl::RepaintCell(int32_t row, int32_t field)
@@ -476,6 +476,14 @@ void CPlayListCtrl::EditorDone(int32_t row, int32_t field, const QString& text, 
         setFocus();
         break;
     }
+}
+
+void CPlayListCtrl::SetPlaylistFont(const QString& face, int32_t points, int32_t lineHeight)
+{
+    m_hasCellFont = !face.isEmpty() && points > 0;
+    m_cellFont = m_hasCellFont ? QFont(face, points) : QFont();
+    m_itemHeight = m_hasCellFont && lineHeight > 0 ? lineHeight : kItemHeight;
+    viewport()->update();
 }
 
 } // namespace orvia::playlist

@@ -34,6 +34,7 @@
 #include "playlist/lines/PlayListGroupManager.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QPointer>
 
 #include <cstdint>
@@ -59,13 +60,15 @@ class CPlayListPopupEdit;
 class CPlayListCtrl : public QAbstractScrollArea
 {
 public:
-    static constexpr int kItemHeight = 20;
+    static constexpr int kItemHeight = 20; // without a playlist font
     static constexpr int kPageStep = 5;
 
     struct Owner
     {
         // The current line and its y in the grid, after every cursor redraw.
         std::function<void(int32_t line, int32_t y)> cursorMoved;
+        // "x" on the Effect column: the cursor line's own effects edited.
+        std::function<void()> editLineEffect;
         // A cell of a change-reported column changed.
         std::function<void(int32_t row, int32_t field)> cellChanged;
         // An undoable change was made (true) or taken back (false).
@@ -213,6 +216,11 @@ public:
 
     void FocusFrame();
 
+    // The playlist font the cells are drawn in, and its line height;
+    // an empty face name goes back to the standard font and height.
+    void SetPlaylistFont(const QString& face, int32_t points, int32_t lineHeight);
+    int ItemHeight() const { return m_itemHeight; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -225,6 +233,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     // Tab moves the cursor, not the focus.
     bool focusNextPrevChild(bool next) override;
+
 
 private:
     void UpdateScrollRange();
@@ -259,6 +268,9 @@ private:
     QPointer<CPlayListPopupEdit> m_editor;
     int32_t m_anchorRow = -1;
     int32_t m_cursorRow = -1;
+    int m_itemHeight = kItemHeight;
+    QFont m_cellFont;
+    bool m_hasCellFont = false;
     int32_t m_anchorColumn = 0;
     int32_t m_cursorColumn = 0;
     int32_t m_currentLine = 0;

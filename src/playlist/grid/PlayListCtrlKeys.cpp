@@ -155,8 +155,12 @@ bool CPlayListCtrl::KeyCommand(QKeyEvent* event)
         id = ctrl ? cmd::ID_PLAYLIST_UNDO : 0;
         break;
     case Qt::Key_X:
-        // Ctrl+X cuts; "x" alone edits the line's own effects.
-        id = ctrl ? cmd::ID_PLAYLIST_CUT : cmd::ID_PLAYLIST_EFFECT_PROPERTIES;
+        // Ctrl+X cuts; "x" on the Effect column edits the line's own effects.
+        if (!ctrl && CursorColumn() == field::kEffect && m_owner.editLineEffect) {
+            m_owner.editLineEffect();
+            return true;
+        }
+        id = ctrl ? cmd::ID_PLAYLIST_CUT : 0;
         break;
     case Qt::Key_C:
         id = ctrl ? cmd::ID_PLAYLIST_COPY : 0;

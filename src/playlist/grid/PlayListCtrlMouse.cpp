@@ -14,7 +14,7 @@ bool CPlayListCtrl::HitTest(const QPoint& point, int32_t* row, int32_t* field) c
 {
     if (point.y() < 0)
         return false;
-    const int32_t hitRow = TopIndex() + point.y() / kItemHeight;
+    const int32_t hitRow = TopIndex() + point.y() / m_itemHeight;
     if (!m_body.Line(hitRow))
         return false;
     for (const ColumnInfo& column : m_body.Columns()) {
@@ -32,8 +32,8 @@ QRect CPlayListCtrl::CellRect(int32_t row, int32_t field) const
     const ColumnInfo* column = m_body.Column(field);
     if (!column || !column->visible)
         return {};
-    const int top = (row - TopIndex()) * kItemHeight;
-    return QRect(QPoint(column->left + 3, top + 3), QPoint(column->right - 2 - 1, top + kItemHeight - 5 - 1));
+    const int top = (row - TopIndex()) * m_itemHeight;
+    return QRect(QPoint(column->left + 3, top + 3), QPoint(column->right - 2 - 1, top + m_itemHeight - 5 - 1));
 }
 
 void CPlayListCtrl::CellClick(const QPoint& point, Qt::KeyboardModifiers modifiers)

@@ -36,14 +36,16 @@ bool CPlayListCtrl::focusNextPrevChild(bool)
 void CPlayListCtrl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    if (m_hasCellFont)
+        painter.setFont(m_cellFont);
     painter.fillRect(event->rect(), colours::kButtonFace);
     const int32_t top = TopIndex();
-    const int32_t rows = viewport()->height() / kItemHeight + 1;
+    const int32_t rows = viewport()->height() / m_itemHeight + 1;
     for (int32_t i = 0; i <= rows; ++i) {
         const int32_t row = top + i;
         if (!m_body.Line(row))
             break;
-        const QRect item(0, i * kItemHeight, viewport()->width(), kItemHeight);
+        const QRect item(0, i * m_itemHeight, viewport()->width(), m_itemHeight);
         if (item.intersects(event->rect()))
             PaintRow(painter, row, item);
     }

@@ -129,13 +129,17 @@ void CPlayListDialog::Initialise(bool defaultLines, std::function<void(bool made
     owner.isRunning = [this] { return IsExecutorRunning(); };
     owner.commandEnabled = [this](uint32_t id) { return CommandEnabled(id); };
     owner.command = [this](uint32_t id) { return OnCommand(id); };
+    owner.editLineEffect = [this] { EditLineEffect(m_grid->Body().Line(m_grid->CursorRow())); };
     owner.leaveTimeCode = [this](const QString& text) { WarnDropFrame(text.toStdString()); };
     m_grid->SetOwner(std::move(owner));
     m_grid->Initialise(defaultLines);
     LayOutColumns();
     LoadSaveSettings(false);
-    if (CPlayListTheme* theme = Service<CPlayListTheme>(); theme && theme->IsFontChanged())
-        theme->RebuildFont();
+    if (CPlayListTheme* theme = Service<CPlayListTheme>()) {
+        if (theme->IsFontChanged())
+            theme->RebuildFont();
+        m_grid->SetPlaylistFont(theme->FontName(), theme->FontSize(), theme->LineHeight());
+    }
     UpdateTakeState(true);
     EnableTransport(true, true, false);
 }
@@ -216,8 +220,7 @@ void CPlayListDialog::PlaceMarkers()
         const bool shown = line >= 0 && visibleRow >= 0 && visibleRow < m_grid->ItemsPerPage();
         marker->setVisible(shown);
         if (shown)
-            marker->setGeometry(0, top + visibleRow * CPlayListCtrl::kItemHeight, kMarkerWidth,
-                                CPlayListCtrl::kItemHeight);
+            marker->setGeometry(0, top + visibleRow * m_grid->ItemHeight(), kMarkerWidth, m_grid->ItemHeight());
     };
     place(m_cueMarker, m_grid->CurrentLine());
     place(m_airMarker, m_airLine);

@@ -155,6 +155,9 @@ public:
     const CPlayListSettings& Settings() const;
     void LoadSaveSettings(bool save);
     void OnConfiguration();
+    // `frame` (the playlist's window) made as wide as the header row needs,
+    // at its place; then the settings are read again.
+    void FitFrameToColumns(QWidget& frame);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,9 @@
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "playlist/grid/PlayListButton.h"
+#include "playlist/grid/PlayListCtrl.h"
+#include "playlist/lines/ColumnInfo.h"
 #include "playlist/panel/PlayListDialogPrivate.h"
 #include "playlist/settings/PlayListConfig.h"
 
@@ -28,6 +31,25 @@ void CPlayListDialog::OnConfiguration()
         return;
     m_data->settings = dialog.Result();
     LoadSaveSettings(true);
+}
+
+void CPlayListDialog::FitFrameToColumns(QWidget& frame)
+{
+    const CPlayListButton* first = nullptr;
+    const CPlayListButton* last = nullptr;
+    for (const ColumnInfo& column : m_grid->Body().Columns()) {
+        const CPlayListButton* button = HeaderButton(column.fieldIndex);
+        if (!button || button->isHidden())
+            continue;
+        if (!first)
+            first = button;
+        last = button;
+    }
+    if (first && last) {
+        const int headerRow = last->geometry().right() + 1 - first->geometry().left();
+        frame.resize(frame.width() - m_grid->width() + headerRow, frame.height());
+    }
+    LoadSaveSettings(false);
 }
 
 } // namespace orvia::playlist

@@ -135,6 +135,8 @@ void CPlaylistDocTemplate::PlaceFrame()
     place.right = size.width();
     place.bottom = place.top + size.height();
     m_mainWindow->RestoreWindowRect(m_frame, QString::fromLatin1(kLayoutName), place);
+    if (CPlayListView* view = View())
+        view->Panel()->FitFrameToColumns(*m_frame);
     m_frame->show();
 }
 
@@ -189,6 +191,14 @@ std::vector<QMdiSubWindow*> CPlaylistDocTemplate::PlaylistFrames()
     if (!m_document)
         return {};
     return {m_frame.data()};
+}
+
+bool CPlaylistDocTemplate::SavePlaylistOf(QMdiSubWindow* frame)
+{
+    if (!m_document || !frame || frame != m_frame.data())
+        return false;
+    m_document->Save(CPlayListDoc::PlaylistsAssetFolder());
+    return true;
 }
 
 void CPlaylistDocTemplate::ShowClockTime(const std::function<TimeCodeValue()>& now)

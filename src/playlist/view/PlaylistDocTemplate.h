@@ -78,6 +78,7 @@ public:
     std::vector<QMdiSubWindow*> PlaylistFrames() override;
     void ShowClockTime(const std::function<TimeCodeValue()>& now) override;
     bool RunningLine(QString* text) override;
+    bool SavePlaylistOf(QMdiSubWindow* frame) override;
 
 private:
     CPlayListDoc* MakeDocument(const QString& title, const std::string& columnSetup = std::string());

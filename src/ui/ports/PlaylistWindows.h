@@ -39,6 +39,15 @@ public:
     // The text of the line the playlist executor runs; false while it runs
     // none.
     virtual bool RunningLine(QString* text) = 0;
+    // File Save while `frame` is the active window: true when it is a
+    // playlist's frame and that playlist took the save (also when it
+    // refused it, as a newsroom playlist does); false for other windows,
+    // whose save goes to the canvas document.
+    virtual bool SavePlaylistOf(QMdiSubWindow* frame)
+    {
+        (void)frame;
+        return false;
+    }
 };
 
 } // namespace orvia::ui
