@@ -7,6 +7,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/OutputStartupServices.h"
+#include "ui/effectdialogs/CutDirectionGroup.h"
 #include "ui/effectdialogs/CutKindDlg.h"
 
 #include <QCheckBox>
@@ -19,17 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 
 namespace orvia::ui {
 
 namespace {
 
-constexpr const char* kKindNames[] = {"None", "Static", "Dissolve", "Push", "Wipe", "Hinge", "Page Turn"};
-constexpr int kListHeightFactor = 10;
 constexpr int32_t kStaticInWithoutOut = 1;
 constexpr int32_t kSaveTheCurrentOutput = -1;
 const QString kNone = QStringLiteral("None");
@@ -48,22 +45,12 @@ CCutEffectDlg::CCutEffectDlg(CTimelineDoc* document, CFrameBufferMgr* manager, C
 {
     setWindowTitle(QStringLiteral("Configure Default Effects"));
     auto* layout = new QGridLayout(this);
-    const char* groups[2] = {"Effect &In", "Effect &Out"};
-    const char* configures[2] = {"&Configure", "Confi&gure"};
-    const char* renderLasts[2] = {"&Render Last", "Render &Last"};
     for (int direction : {kIn, kOut}) {
-        auto* group = new QGroupBox(QString::fromLatin1(groups[direction]), this);
-        auto* groupLayout = new QVBoxLayout(group);
-        m_kinds[direction] = new QComboBox(group);
-        for (const char* name : kKindNames)
-            m_kinds[direction]->addItem(QString::fromLatin1(name));
-        m_kinds[direction]->setMaxVisibleItems(static_cast<int>(std::size(kKindNames)) * kListHeightFactor);
-        m_configure[direction] = new QPushButton(QString::fromLatin1(configures[direction]), group);
-        m_renderLast[direction] = new QCheckBox(QString::fromLatin1(renderLasts[direction]), group);
-        groupLayout->addWidget(m_kinds[direction]);
-        groupLayout->addWidget(m_configure[direction]);
-        groupLayout->addWidget(m_renderLast[direction]);
-        layout->addWidget(group, 0, direction);
+        const CutDirectionGroup made = MakeCutDirectionGroup(this, direction);
+        m_kinds[direction] = made.kinds;
+        m_configure[direction] = made.configure;
+        m_renderLast[direction] = made.renderLast;
+        layout->addWidget(made.group, 0, direction);
         connect(m_kinds[direction], &QComboBox::currentIndexChanged, this,
                 [this, direction] { OnKindChosen(direction); });
         connect(m_configure[direction], &QPushButton::clicked, this, [this, direction] { OnConfigure(direction); });

@@ -1,22 +1,21 @@
 #include "ui/effectdialogs/LineCutEffectDlg.h"
 
 #include "effects/cuts/CutEffectParams.h"
+#include "ui/effectdialogs/CutDirectionGroup.h"
 #include "ui/effectdialogs/CutKindDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace orvia::ui {
 
 namespace {
 
-constexpr const char* kLineKindNames[] = {"None", "Static", "Dissolve", "Push", "Wipe", "Hinge", "Page Turn"};
 const QString kLineNoEffect = QStringLiteral("None");
 
 } // namespace
@@ -29,21 +28,12 @@ CLineCutEffectDlg::CLineCutEffectDlg(const CCutEffectParams* in, const CCutEffec
     m_params[kIn] = in ? in->Clone() : nullptr;
     m_params[kOut] = out ? out->Clone() : nullptr;
     auto* layout = new QGridLayout(this);
-    const char* groups[2] = {"Effect &In", "Effect &Out"};
-    const char* configures[2] = {"&Configure", "Confi&gure"};
-    const char* renderLasts[2] = {"&Render Last", "Render &Last"};
     for (int direction : {kIn, kOut}) {
-        auto* group = new QGroupBox(QString::fromLatin1(groups[direction]), this);
-        auto* groupLayout = new QVBoxLayout(group);
-        m_kinds[direction] = new QComboBox(group);
-        for (const char* name : kLineKindNames)
-            m_kinds[direction]->addItem(QString::fromLatin1(name));
-        m_configure[direction] = new QPushButton(QString::fromLatin1(configures[direction]), group);
-        m_renderLast[direction] = new QCheckBox(QString::fromLatin1(renderLasts[direction]), group);
-        groupLayout->addWidget(m_kinds[direction]);
-        groupLayout->addWidget(m_configure[direction]);
-        groupLayout->addWidget(m_renderLast[direction]);
-        layout->addWidget(group, 0, direction);
+        const CutDirectionGroup made = MakeCutDirectionGroup(this, direction);
+        m_kinds[direction] = made.kinds;
+        m_configure[direction] = made.configure;
+        m_renderLast[direction] = made.renderLast;
+        layout->addWidget(made.group, 0, direction);
         const int index = m_kinds[direction]->findText(KindName(direction));
         m_kinds[direction]->setCurrentIndex(std::max(index, 0));
         m_renderLast[direction]->setChecked(m_params[direction] && m_params[direction]->m_bPrimary);
