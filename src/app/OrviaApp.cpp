@@ -1,5 +1,6 @@
 #include "app/DisplayServices.h"
 #include "app/OrviaApp.h"
+#include "devices/ClipDeviceSet.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/controls/ShotBoxMacroChoices.h"

@@ -186,6 +186,9 @@ class CCanvasSpellCheck;
 class CClockTimerKeyFilter;
 class CMacroHotKeyFilter;
 class CTransitionHotKeyFilter;
+namespace devices {
+class CClipDeviceSet;
+}
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
@@ -468,6 +471,8 @@ private:
     void StartPlaylists();
     void ReleasePlaylists();
     void ReleasePlugins();
+    // Stops the clip devices and withdraws their service.
+    void ShutdownClipDevices();
     // The printer set-up's default orientation becomes landscape when a
     // default printer is named (logged either way).
     void SetLandscapeDefault();
@@ -887,6 +892,8 @@ private:
     bool m_inShellCommand = false;
     bool m_crashHandlerInstalled = false;
     bool m_mainFrameStarted = false;
+    // The clip devices, made at the device search of start-up.
+    std::unique_ptr<orvia::devices::CClipDeviceSet> m_clipDevices;
     // How far the system's life has come.
     enum class LifeStage { Constructed, Started, ShutDown };
     LifeStage m_lifeStage = LifeStage::Constructed;

@@ -7,6 +7,8 @@
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
+#include "devices/ClipDeviceService.h"
+#include "devices/ClipDeviceSet.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"
 #include "app/ShellOpenBus.h"
@@ -202,6 +204,9 @@ void COrviaApp::ShutdownSubsystems()
         orvia::GuardedCall("Clip devices shutdown", [] { orvia::PendingSubsystem("Clip devices", "Shutdown"); },
                            kShutdownGuard);
     }
+    orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },
+                       kShutdownGuard);
+    orvia::GuardedCall("Clip devices shutdown", [this] { ShutdownClipDevices(); }, kShutdownGuard);
     orvia::GuardedCall("Macros stop", [this] { StopMacros(); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [this] { ReleasePlugins(); }, kShutdownGuard);
     RevokeClassObjects();
@@ -372,4 +377,12 @@ void COrviaApp::ReleasePlugins()
     // The classes hold the plug-ins' methods: they go after the plug-ins.
     orvia::InstallService<orvia::automation::IObjectClasses>(nullptr);
     m_objectClasses.reset();
+}
+
+void COrviaApp::ShutdownClipDevices()
+{
+    if (!m_clipDevices)
+        return;
+    orvia::InstallService<orvia::IClipDevices>(nullptr);
+    m_clipDevices->Shutdown();
 }

@@ -6,6 +6,8 @@
 #include "app/SdBoardCommandsAdapter.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
+#include "devices/ClipDeviceService.h"
+#include "devices/ClipDeviceSet.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"
@@ -958,7 +960,9 @@ void COrviaApp::StartMacrosAndDevices()
         m_frameCore->LoadSaveSafeTitle(true);
     }
     m_splash.Show("Searching for Clip Devices...");
-    orvia::PendingSubsystem("Clip devices", "SearchDevices");
+    m_clipDevices = std::make_unique<orvia::devices::CClipDeviceSet>();
+    orvia::InstallService<orvia::IClipDevices>(&m_clipDevices->Service());
+    CLogger::Instance().Log(7, "Main", "Clip devices started: %d", static_cast<int>(m_clipDevices->Initialize()));
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+// CAllHardware: one clip device as a clip drives it (the renderer board's
+// decks, the clip server, the board's clip player, the audio player, the
+// HD board's embedded audio, a plug-in's device). Each device is one object
+// for the whole program, found by its display name (DeviceRegistry.h).
+// The transport operations are each back-end's own; the rest answer the
+// neutral defaults a device without that feature gives.
+//
+// Ports are the device's numbering (deck port number, 0 for single-port
+// devices); frames are counts at the current video standard's rate.
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+namespace orvia::devices {
+
+class CAllHardware
+{
+public:
+    static constexpr float kInitialFrameRate = 29.97f;
+
+    virtual ~CAllHardware() = default;
+
+    virtual bool Load(int32_t port, const std::string& clipName, int32_t flags, int32_t inPoint, int32_t outPoint,
+                      int32_t startOffset, int32_t keyDelay, int32_t audioDelay) = 0;
+    // From and to -1, -1 play the loaded range.
+    virtual bool Play(int32_t port, int32_t fromFrame, int32_t toFrame, int32_t playArgument, bool loop) = 0;
+    virtual bool PreRoll(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument) = 0;
+    virtual bool Stop(int32_t port) = 0;
+    virtual bool GoTo(int32_t port, int32_t frame) = 0;
+    // The port's frame; -1 when the device has no time code.
+    virtual int32_t GetTimeCode(int32_t port) = 0;
+    virtual bool Connected(int32_t port) = 0;
+
+    // The clip-name prompt of the clip control panel.
+    virtual QString ClipTitle() const { return QStringLiteral("A&VI File"); }
+    virtual int32_t ActiveBoard(int32_t port)
+    {
+        (void)port;
+        return 1;
+    }
+    // 1 when the device holds the clip.
+    virtual int32_t ClipExists(const std::string& clipName)
+    {
+        (void)clipName;
+        return 1;
+    }
+    // The device's last error text; empty when it has none.
+    virtual QString GetErrorText() const { return {}; }
+    // A time limit in milliseconds, -1 for none.
+    virtual bool Shutdown(int32_t timeLimitMs)
+    {
+        (void)timeLimitMs;
+        return true;
+    }
+    virtual bool Initialize(int32_t timeLimitMs)
+    {
+        (void)timeLimitMs;
+        return true;
+    }
+    // The device keeps its loaded clip between plays.
+    virtual bool KeepsLoadedClip() const { return false; }
+    virtual bool IsAudioDevice() const { return false; }
+    virtual bool IsScrubbing() const { return false; }
+    virtual bool IsPlaying() { return false; }
+    // Audio devices only: the owner (a scene's playback number, -1 none)
+    // whose clip the device holds, set by a load.
+    virtual void SetCurrentOwner(int32_t owner) { (void)owner; }
+    virtual bool IsCurrentOwner(int32_t owner) const
+    {
+        (void)owner;
+        return false;
+    }
+    // Splits a port text into board and port; without such names both are
+    // 99 and the answer 0.
+    virtual int32_t SplitName(const QString& name, int32_t& board, int32_t& port) const;
+
+    // Reads the current video standard's rate from the main frame when the
+    // caller is its thread, and answers the stored rate rounded to whole
+    // frames (29.97 gives 30, 59.94 gives 60).
+    int32_t UpdateFrameRate();
+    float GetFrameRate() const { return m_frameRate; }
+    bool Is25Frames() const { return m_25Frames; }
+
+protected:
+    void StoreFrameRate(float framesPerSecond);
+
+private:
+    bool m_25Frames = false;
+    float m_frameRate = kInitialFrameRate;
+};
+
+} // namespace orvia::devices

@@ -1,0 +1,46 @@
+#include "devices/ClipDeviceSet.h"
+
+#include "devices/AllHardware.h"
+#include "devices/ClipDeviceService.h"
+#include "devices/DeviceRegistry.h"
+
+namespace orvia::devices {
+
+namespace {
+
+constexpr int32_t kNoTimeLimit = -1;
+
+} // namespace
+
+CClipDeviceSet::CClipDeviceSet()
+    : m_registry(std::make_unique<CDeviceRegistry>()), m_service(std::make_unique<CClipDeviceService>(*m_registry))
+{
+}
+
+CClipDeviceSet::~CClipDeviceSet() = default;
+
+int32_t CClipDeviceSet::Initialize()
+{
+    int32_t started = 0;
+    if (CAllHardware* player = m_registry->GetDevice(DeviceKind::BoardPlayer); player && !player->Connected(0)) {
+        player->Initialize(kNoTimeLimit);
+        ++started;
+    }
+    return started;
+}
+
+bool CClipDeviceSet::Shutdown()
+{
+    if (m_shutDown)
+        return m_shutdownAnswer;
+    m_shutDown = true;
+    for (DeviceKind kind : {DeviceKind::BoardPlayer, DeviceKind::Zarn}) {
+        if (CAllHardware* device = m_registry->GetDevice(kind))
+            device->Shutdown(kShutdownTimeLimitMs);
+    }
+    if (CAllHardware* audio = m_registry->GetDevice(DeviceKind::Audio))
+        m_shutdownAnswer = audio->Shutdown(kShutdownTimeLimitMs);
+    return m_shutdownAnswer;
+}
+
+} // namespace orvia::devices

@@ -1,0 +1,43 @@
+#pragma once
+
+// CClipDeviceSet: the program's clip devices from start-up to shutdown: the
+// registry of devices by name, the devices this subsystem owns and the
+// service clips drive them through. Start-up installs the service and
+// starts the devices that are not running; shutdown stops them in turn
+// (board clip player, renderer decks, audio).
+
+#include <cstdint>
+#include <memory>
+
+namespace orvia::devices {
+
+class CClipDeviceService;
+class CDeviceRegistry;
+
+class CClipDeviceSet
+{
+public:
+    // The board clip player and the renderer decks get this long to stop.
+    static constexpr int32_t kShutdownTimeLimitMs = 10000;
+
+    CClipDeviceSet();
+    ~CClipDeviceSet();
+    CClipDeviceSet(const CClipDeviceSet&) = delete;
+    CClipDeviceSet& operator=(const CClipDeviceSet&) = delete;
+
+    CDeviceRegistry& Registry() { return *m_registry; }
+    CClipDeviceService& Service() { return *m_service; }
+
+    // Starts the devices that are not running; the number started.
+    int32_t Initialize();
+    // The audio device's answer; true without one. Runs once.
+    bool Shutdown();
+
+private:
+    std::unique_ptr<CDeviceRegistry> m_registry;
+    std::unique_ptr<CClipDeviceService> m_service;
+    bool m_shutDown = false;
+    bool m_shutdownAnswer = true;
+};
+
+} // namespace orvia::devices

@@ -1,0 +1,46 @@
+#include "devices/DeviceRegistry.h"
+
+#include "devices/DeviceNames.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/PrimitivePlugins.h"
+
+namespace orvia::devices {
+
+namespace {
+
+bool (*const kNameTests[])(const std::string&) = {
+    IsZarnDevice, IsClipServerDevice, IsBoardPlayerDevice, IsAudioHardwareDevice,
+};
+
+} // namespace
+
+void CDeviceRegistry::SetDevice(DeviceKind kind, CAllHardware* device)
+{
+    m_devices[static_cast<size_t>(kind)] = device;
+}
+
+CAllHardware* CDeviceRegistry::GetDevice(DeviceKind kind) const
+{
+    return m_devices[static_cast<size_t>(kind)];
+}
+
+CAllHardware* CDeviceRegistry::FindDevice(const std::string& name) const
+{
+    size_t kind = 0;
+    for (auto* test : kNameTests) {
+        if (test(name))
+            return m_devices[kind];
+        ++kind;
+    }
+    if (name == kEmbeddedAudioDeviceName)
+        return GetDevice(DeviceKind::EmbeddedAudio);
+    // A loaded plug-in of that title is the device; its clip transport is
+    // driven through its own description calls, not through this table.
+    if (IPluginHost* host = Service<IPluginHost>()) {
+        if (host->FindPluginByTitle(QString::fromStdString(name)))
+            return nullptr;
+    }
+    return GetDevice(DeviceKind::Zarn);
+}
+
+} // namespace orvia::devices
