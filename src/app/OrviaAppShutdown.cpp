@@ -384,5 +384,6 @@ void COrviaApp::ShutdownClipDevices()
     if (!m_clipDevices)
         return;
     orvia::InstallService<orvia::IClipDevices>(nullptr);
+    orvia::InstallService<orvia::IAudioHardware>(nullptr);
     m_clipDevices->Shutdown();
 }

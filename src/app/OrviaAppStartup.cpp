@@ -960,8 +960,14 @@ void COrviaApp::StartMacrosAndDevices()
         m_frameCore->LoadSaveSafeTitle(true);
     }
     m_splash.Show("Searching for Clip Devices...");
-    m_clipDevices = std::make_unique<orvia::devices::CClipDeviceSet>();
+    // The audio device plays on the ALSA device the setting names.
+    QString audioOutput = CRegistryStore::Instance().GetProfileString("Settings", "Audio Hardware Device").trimmed();
+    if (audioOutput.isEmpty())
+        audioOutput = QStringLiteral("default");
+    m_clipDevices = std::make_unique<orvia::devices::CClipDeviceSet>(
+        [device = audioOutput.toStdString()] { return orvia::MakeAlsaPcmSinkFor(device); });
     orvia::InstallService<orvia::IClipDevices>(&m_clipDevices->Service());
+    orvia::InstallService<orvia::IAudioHardware>(m_clipDevices.get());
     CLogger::Instance().Log(7, "Main", "Clip devices started: %d", static_cast<int>(m_clipDevices->Initialize()));
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();

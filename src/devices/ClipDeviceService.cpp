@@ -16,6 +16,15 @@ constexpr int32_t kNoOwner = -1;
 constexpr int32_t kLoadedRange = -1;
 constexpr int32_t kOneChannel = 1;
 
+// The number of the scene playback that owns the clip, which the audio
+// device compares with the owner of its sound. Clips carry no owner
+// number of their own: every clip is no owner's.
+int32_t OwnerNumber(const CClipData& clip)
+{
+    (void)clip;
+    return kNoOwner;
+}
+
 } // namespace
 
 CClipDeviceService::CClipDeviceService(const CDeviceRegistry& registry) : m_registry(registry)
@@ -38,11 +47,11 @@ bool CClipDeviceService::Load(CAllHardware& device, const CClipData& clip, const
     int32_t flags = MakeClipFlags(clip.GetAudio(), clip.GetVideo(), range.loop);
     if (m_loadStatus.load() != ClipLoadStatus::Loaded)
         flags |= kReloadAfterFailedLoad;
-    const int32_t owner = kNoOwner;
+    const int32_t owner = OwnerNumber(clip);
     if (device.IsAudioDevice() && range.audioCheck) {
         // The owner's own sound is stopped in place of a second load; a
         // sound of another owner keeps the device.
-        if (device.IsCurrentOwner(owner)) {
+        if (owner != kNoOwner && device.IsCurrentOwner(owner)) {
             device.Stop(clip.GetPort());
             return true;
         }

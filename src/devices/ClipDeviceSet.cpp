@@ -3,6 +3,7 @@
 #include "devices/AllHardware.h"
 #include "devices/ClipDeviceService.h"
 #include "devices/DeviceRegistry.h"
+#include "devices/audio/AudioPlaybackDevice.h"
 
 namespace orvia::devices {
 
@@ -12,12 +13,20 @@ constexpr int32_t kNoTimeLimit = -1;
 
 } // namespace
 
-CClipDeviceSet::CClipDeviceSet()
-    : m_registry(std::make_unique<CDeviceRegistry>()), m_service(std::make_unique<CClipDeviceService>(*m_registry))
+CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
+    : m_registry(std::make_unique<CDeviceRegistry>()),
+      m_service(std::make_unique<CClipDeviceService>(*m_registry)),
+      m_audio(std::make_unique<CAudioHardware>(std::move(makeSink)))
 {
+    m_registry->SetDevice(DeviceKind::Audio, m_audio.get());
 }
 
 CClipDeviceSet::~CClipDeviceSet() = default;
+
+void CClipDeviceSet::Stop()
+{
+    m_audio->Stop(0);
+}
 
 int32_t CClipDeviceSet::Initialize()
 {

@@ -6,27 +6,37 @@
 // starts the devices that are not running; shutdown stops them in turn
 // (board clip player, renderer decks, audio).
 
+#include "devices/audio/AudioHWThread.h"
+#include "mainframe/ports/AudioHardware.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace orvia::devices {
 
+class CAudioHardware;
 class CClipDeviceService;
 class CDeviceRegistry;
 
-class CClipDeviceSet
+class CClipDeviceSet final : public IAudioHardware
 {
 public:
     // The board clip player and the renderer decks get this long to stop.
     static constexpr int32_t kShutdownTimeLimitMs = 10000;
 
-    CClipDeviceSet();
-    ~CClipDeviceSet();
+    // `makeSink` gives the audio device its sound output.
+    explicit CClipDeviceSet(CAudioHWThread::SinkMaker makeSink);
+    ~CClipDeviceSet() override;
     CClipDeviceSet(const CClipDeviceSet&) = delete;
     CClipDeviceSet& operator=(const CClipDeviceSet&) = delete;
 
     CDeviceRegistry& Registry() { return *m_registry; }
     CClipDeviceService& Service() { return *m_service; }
+
+    CAudioHardware& Audio() { return *m_audio; }
+
+    // Stops the sound the audio device plays (port 0).
+    void Stop() override;
 
     // Starts the devices that are not running; the number started.
     int32_t Initialize();
@@ -36,6 +46,7 @@ public:
 private:
     std::unique_ptr<CDeviceRegistry> m_registry;
     std::unique_ptr<CClipDeviceService> m_service;
+    std::unique_ptr<CAudioHardware> m_audio;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;
 };

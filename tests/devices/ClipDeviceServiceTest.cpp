@@ -104,10 +104,12 @@ TEST_F(ClipDeviceServiceTest, AnAudioDevicePlayingForAnotherOwnerIsNotLoaded)
     EXPECT_TRUE(service.CueAt(clip, 0));
     EXPECT_EQ(service.GetLoadStatus(), ClipLoadStatus::AudioBusy);
     EXPECT_TRUE(audio.calls.empty());
-    // The owner's own sound is stopped rather than loaded twice.
+    // A clip without an owner is no owner's own sound: once the device is
+    // free it loads and cues.
+    audio.playing = false;
     audio.currentOwner = -1;
     EXPECT_TRUE(service.CueAt(clip, 0));
-    EXPECT_EQ(audio.calls.front(), "Stop 5");
+    EXPECT_EQ(audio.calls, (Calls{"Load 5 tape 17 100 200 0 2 3", "GoTo 5 100"}));
 }
 
 TEST_F(ClipDeviceServiceTest, ClipPresentNeedsAnAnsweringPortAndTheClip)

@@ -17,11 +17,12 @@ constexpr int64_t kChunkFrames = 2048;
 class AlsaPcmSink : public IPcmSink
 {
 public:
+    explicit AlsaPcmSink(std::string device) : m_device(std::move(device)) {}
     ~AlsaPcmSink() override { Close(); }
     bool Open(int32_t channels, int32_t sampleRate, int32_t bitsPerSample) override
     {
         Close();
-        if (snd_pcm_open(&m_pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        if (snd_pcm_open(&m_pcm, m_device.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
             m_pcm = nullptr;
             return false;
         }
@@ -52,6 +53,7 @@ public:
     }
 
 private:
+    std::string m_device;
     snd_pcm_t* m_pcm = nullptr;
 };
 
@@ -59,7 +61,12 @@ private:
 
 std::unique_ptr<IPcmSink> MakeAlsaPcmSink()
 {
-    return std::make_unique<AlsaPcmSink>();
+    return MakeAlsaPcmSinkFor("default");
+}
+
+std::unique_ptr<IPcmSink> MakeAlsaPcmSinkFor(const std::string& device)
+{
+    return std::make_unique<AlsaPcmSink>(device);
 }
 
 CAlarmSoundPlayer::CAlarmSoundPlayer(SinkMaker makeSink) : m_makeSink(std::move(makeSink)) {}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace orvia {
@@ -32,6 +33,8 @@ public:
 
 // The default sink: the "default" ALSA playback device.
 std::unique_ptr<IPcmSink> MakeAlsaPcmSink();
+// The ALSA playback device of that name ("default", "null", "hw:0,0", ...).
+std::unique_ptr<IPcmSink> MakeAlsaPcmSinkFor(const std::string& device);
 
 class CAlarmSoundPlayer : public IAlarmSound
 {
