@@ -69,12 +69,6 @@ std::string CAudioHWThread::OpenAlias() const
     return m_alias;
 }
 
-int32_t CAudioHWThread::OpenCount() const
-{
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    return m_aliasCounter;
-}
-
 void CAudioHWThread::Loop()
 {
     for (;;) {

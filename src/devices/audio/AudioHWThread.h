@@ -59,8 +59,6 @@ public:
     void EnableNotices(bool enabled) { m_noticesEnabled.store(enabled); }
     // The alias of the open file ("Audio Hardware0", ...); empty when none.
     std::string OpenAlias() const;
-    // The number of opens tried so far.
-    int32_t OpenCount() const;
 
 private:
     struct Pending
