@@ -6,7 +6,8 @@
 // subsystem implements it and installs it as a service; without one no
 // sound plays that the main frame could stop.
 //
-// Implemented by: the device-control subsystem, not built yet
+// Implemented by: the clip devices (src/devices/ClipDeviceSet.h), whose
+// audio device stops
 
 namespace orvia {
 

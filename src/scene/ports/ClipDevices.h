@@ -10,7 +10,7 @@
 // Without the service there is no device: every call fails (false, or the
 // stated neutral answer), which is what a clip of a missing device does.
 //
-// Implemented by: the clip-device subsystem, not built yet
+// Implemented by: the clip devices (src/devices/ClipDeviceService.h)
 
 #include "platform/dispatch/HResult.h"
 
@@ -44,7 +44,11 @@ public:
     // Rebuilds the device's playback graph for the clip and waits until it
     // is done. Only the board's clip player has such a graph: the other
     // devices keep this answer (nothing rebuilt).
-    virtual bool RebuildFilterGraph(const CClipData& clip) { return false; }
+    virtual bool RebuildFilterGraph(const CClipData& clip)
+    {
+        (void)clip;
+        return false;
+    }
     // The device's player channel for the clip (1 for one-channel devices).
     virtual int32_t GetChannel(const CClipData& clip) = 0;
     virtual bool IsPortOnline(const CClipData& clip) = 0;
