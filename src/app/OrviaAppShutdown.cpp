@@ -200,12 +200,6 @@ void COrviaApp::ShutdownSubsystems()
         },
         kShutdownGuard);
     orvia::GuardedCall("Touch input shutdown", [this] { ShutdownTouchLibraries(); }, kShutdownGuard);
-    if (!m_mainFrameStarted) {
-        orvia::GuardedCall("Clip devices shutdown", [] { orvia::PendingSubsystem("Clip devices", "Shutdown"); },
-                           kShutdownGuard);
-    }
-    orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },
-                       kShutdownGuard);
     orvia::GuardedCall("Clip devices shutdown", [this] { ShutdownClipDevices(); }, kShutdownGuard);
     orvia::GuardedCall("Macros stop", [this] { StopMacros(); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [this] { ReleasePlugins(); }, kShutdownGuard);
