@@ -18,7 +18,9 @@ void CGeneric3DPrim::Serialize(CArchive& ar)
         uint32_t unused = 0;
         ar >> unused;
     }
-    m_materials.Serialize(ar, m_embedImages, this);
+    // The record just read or written carries the textured flag, so a
+    // message says itself whether embedded pixels follow.
+    m_materials.Serialize(ar, IsTextured(), this);
 }
 
 int32_t CGeneric3DPrim::GetSurfaceCount() const
@@ -28,13 +30,13 @@ int32_t CGeneric3DPrim::GetSurfaceCount() const
 
 void CGeneric3DPrim::GetFileNames(std::list<std::string>& names)
 {
-    if (m_embedImages)
+    if (IsTextured())
         m_materials.CollectTextureNames(names);
 }
 
 void CGeneric3DPrim::GetFileNamesW(QStringList& names)
 {
-    if (m_embedImages)
+    if (IsTextured())
         m_materials.CollectTextureNamesW(names);
 }
 

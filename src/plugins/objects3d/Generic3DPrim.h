@@ -75,9 +75,6 @@ public:
     bool UpdateFileTextures(const QString& file);
     // Loads the textures that could not load without a GL context.
     void LoadPendingTextures() { m_materials.LoadPendingTextures(); }
-    // Whether embedded images travel in the message (the textured flag).
-    bool GetEmbedsImages() const { return m_embedImages; }
-    void SetEmbedsImages(bool on) { m_embedImages = on; }
 
     // ---- drawing one surface ----
     // The material colours, then one texture unit per layer of the chain
@@ -102,7 +99,6 @@ protected:
 
 private:
     CMaterialMap m_materials;
-    bool m_embedImages = false;
     uint32_t m_boundUnits = 0;
 };
 

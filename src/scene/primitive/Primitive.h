@@ -1037,6 +1037,10 @@ public:
     // Dynamic text: drawn through vertex buffers while playing (flag 0x100).
     bool IsDynamic() const { return (m_flags & 0x100u) != 0; }
     void SetDynamic(bool on) { m_flags = on ? (m_flags | 0x100u) : (m_flags & ~0x100u); }
+    // The textured flag (record bit 0x400): the primitive has texture names
+    // to report, and a primitive with embedded images stores their pixels.
+    bool IsTextured() const { return m_textureNameCollection != 0; }
+    void SetTextured(bool on) { m_textureNameCollection = on ? 1 : 0; }
     bool GetPerSurfaceTextureAttributes() const { return m_perSurfaceTextureAttributes; }
     void SetPerSurfaceTextureAttributes(bool on) { m_perSurfaceTextureAttributes = on; }
 
