@@ -14,6 +14,8 @@
 #include "output/external/ExternalStreamingInputs.h"
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
+#include "plugins/objects3d/dialogs/PluginObjectPicker.h"
+#include "plugins/objects3d/dialogs/PluginPropertyPages.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"

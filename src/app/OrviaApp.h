@@ -100,6 +100,8 @@ class CPlaylistDocTemplate;
 }
 namespace plugins {
 class CPluginExObjManager;
+class CPluginObjectPicker;
+class CPluginPropertyPages;
 class CPluginObjectTextureLayers;
 class CHTMLBrowserTemplate;
 class CPluginHost;
@@ -615,6 +617,10 @@ private:
     // member has gone, since the objects of a scene call into them until
     // they are destroyed.
     std::unique_ptr<orvia::plugins::CPluginExObjManager> m_objectLibraries;
+    // Add a 3D Primitive's picker over those libraries.
+    std::unique_ptr<orvia::plugins::CPluginObjectPicker> m_objectPicker;
+    // The properties window's "3D Primitive" page.
+    std::unique_ptr<orvia::plugins::CPluginPropertyPages> m_pluginPages;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
     // The main frame: preferences, canvas standard and reads of messages,
     // with or without a display.

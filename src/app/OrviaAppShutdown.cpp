@@ -18,6 +18,7 @@
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "views/ports/PluginObjects.h"
+#include "ui/ports/PluginPropertyPages.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/PluginProperties.h"
 #include "scene/ports/PropertyManagerFactory.h"
@@ -362,6 +363,8 @@ void COrviaApp::ReleasePlugins()
     // The object libraries stay loaded (m_objectLibraries) until the
     // application goes; nothing new reaches them.
     orvia::InstallService<orvia::views::IPluginObjects>(nullptr);
+    orvia::InstallService<orvia::views::IPluginObjectPicker>(nullptr);
+    orvia::InstallService<orvia::ui::IPluginPropertyPages>(nullptr);
     orvia::InstallService<orvia::plugins::CPluginExObjManager>(nullptr);
     // The registrations are remade at every start: they go with the plug-ins.
     orvia::InstallService<orvia::automation::IPluginRegistrations>(nullptr);

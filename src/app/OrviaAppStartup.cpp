@@ -91,6 +91,8 @@
 #include "plugins/host/PluginHostOutputs.h"
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
+#include "plugins/objects3d/dialogs/PluginObjectPicker.h"
+#include "plugins/objects3d/dialogs/PluginPropertyPages.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
@@ -898,6 +900,10 @@ void COrviaApp::StartObjectLibraries()
     m_objectLibraries = std::make_unique<orvia::plugins::CPluginExObjManager>(folder);
     orvia::InstallService<orvia::plugins::CPluginExObjManager>(m_objectLibraries.get());
     orvia::InstallService<orvia::views::IPluginObjects>(m_objectLibraries.get());
+    m_objectPicker = std::make_unique<orvia::plugins::CPluginObjectPicker>(*m_objectLibraries);
+    orvia::InstallService<orvia::views::IPluginObjectPicker>(m_objectPicker.get());
+    m_pluginPages = std::make_unique<orvia::plugins::CPluginPropertyPages>();
+    orvia::InstallService<orvia::ui::IPluginPropertyPages>(m_pluginPages.get());
 }
 
 // The HTML document type (template 701): pages inside the main window, the

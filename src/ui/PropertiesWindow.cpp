@@ -20,6 +20,7 @@
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/ClockTimerControl.h"
+#include "ui/ports/PluginPropertyPages.h"
 
 #include <QVBoxLayout>
 
@@ -55,6 +56,10 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_message, QStringLiteral("Message"));
     m_render = new CRenderPropPage(document);
     m_sheet->AddPage(m_render, QStringLiteral("Rendering"));
+    if (orvia::ui::IPluginPropertyPages* pages = orvia::Service<orvia::ui::IPluginPropertyPages>()) {
+        m_plugin = pages->MakePluginPage();
+        m_sheet->AddPage(m_plugin->GetPageWidget(), QStringLiteral("3D Primitive"));
+    }
     m_playout = new CPlayoutPropPg(document);
     m_sheet->AddPage(m_playout, QStringLiteral("Playout"));
     // The clock/timer page, the last tab, over the program's clock/timer control.
@@ -102,8 +107,10 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_message;
     case kRenderPageId:
         return m_render;
+    case kPluginPageId:
+        return m_plugin ? m_plugin->GetPageWidget() : nullptr;
     default:
-        // Plug-in, text edit and masks pages
+        // Text edit and masks pages
         // take their place here as they are built.
         return nullptr;
     }

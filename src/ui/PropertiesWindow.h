@@ -19,6 +19,7 @@
 //   "Message" (the current scene, its active transition's nodes and their
 //     flags, the transition's hot key and GPI),
 //   "Rendering" (the render state of the selected nodes),
+//   "3D Primitive" (the selected plug-in object's library dialog),
 //   "Clock/Timer" (the clocks and timers of the current scene, last).
 // GetPage answers the pages by the identifiers other parts of the program
 // use (PageId). The properties view (CStyleView) scrolls it.
@@ -48,6 +49,10 @@ class CStylePropSheet;
 class CSurfacePropPage;
 class CTimelineDoc;
 class CXYZParamPage;
+
+namespace orvia::ui {
+class IPluginPropertyPage;
+}
 
 class CPropertiesWindow : public QWidget
 {
@@ -89,6 +94,8 @@ public:
     CPlayoutPropPg* PlayoutPage() const { return m_playout; }
     CSurfacePropPage* SurfacePage() const { return m_surface; }
     CClockTimerDlg* ClockTimerPage() const { return m_clockTimer; }
+    // "3D Primitive"; null without the plug-in object pages.
+    orvia::ui::IPluginPropertyPage* PluginPage() const { return m_plugin; }
 
 private:
     void AddFontEffectsPage(CTimelineDoc* document);
@@ -106,6 +113,7 @@ private:
     CMessagePropPage* m_message = nullptr;
     CBevelPropPage* m_bevel = nullptr;
     CXYZParamPage* m_xyz = nullptr;
+    orvia::ui::IPluginPropertyPage* m_plugin = nullptr; // the sheet owns its widget
     CCameraPropPage* m_camera = nullptr;
     CRenderPropPage* m_render = nullptr;
     CPlayoutPropPg* m_playout = nullptr; // the "Playout" page (built when the window is)

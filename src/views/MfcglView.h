@@ -494,6 +494,8 @@ public:
     bool Import3DObject(const QString& file, bool triangleStrips = false);
     // A new object of the object library named `objectName` (MfcglViewPluginObjects.cpp).
     bool ImportPluginObject(const QString& objectName);
+    // Add a 3D Primitive: the kind chosen in the object picker, inserted as above.
+    bool InsertPluginObject();
     // ---- movies (MfcglViewMovie.cpp) and the other ports' steps (MfcglViewPorts.cpp) ----
     bool OnInsertMedia();
     // Spell Check (F7): the template under edit, else the scene's 2D text windows.

@@ -54,6 +54,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_INSERT_MEDIA, Map::Run<&CMfcglView::OnInsertMedia>),
         Map::Row(ID_IMPORT_GRAPHIC, Map::Run<&CMfcglView::OnImportGraphic>),
         Map::Row(ID_IMPORT_3D_OBJECT, Map::Run<&CMfcglView::OnImport3DObject>),
+        Map::Row(ID_INSERT_3D_PRIMITIVE, Map::Run<&CMfcglView::InsertPluginObject>),
         Map::Row(ID_INSERT_DATA_OBJECT, Map::Run<&CMfcglView::OnInsertDataObject>),
         Map::Row(ID_PREVIEW_DATA, Map::Run<&CMfcglView::OnPreviewData>),
         Map::Row(ID_INSERT_VIDEO_OBJECT, Map::Run<&CMfcglView::OnInsertVideoObject>),

@@ -1,7 +1,8 @@
 // The canvas view's insert of a plug-in object by its library's object
 // name (the automation's ImportFile with type 20, "ot3DPlugin"): a new node
 // named after the kind, its parameters set up by the library, placed on
-// the grid and selected, recorded as the script line that makes it again.
+// the grid and selected, recorded as the script line that makes it again;
+// and Add a 3D Primitive, which asks the object picker for the kind.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
@@ -34,9 +35,18 @@ bool CMfcglView::ImportPluginObject(const QString& objectName)
         return false;
     SnapNodeToGrid(node);
     if (CTimelineDoc* document = m_state->document)
-        document->SetSelectedNode(node, scene);
+        document->SelectNode(node, true, false, false, scene);
     m_state->InvalidateWhole();
     orvia::RecordMacroLine(
         QStringLiteral("ActiveCanvas.Scene.ImportFile ot3DPlugin, %1").arg(orvia::VBScriptString(objectName)));
     return true;
+}
+
+bool CMfcglView::InsertPluginObject()
+{
+    orvia::views::IPluginObjectPicker* picker = orvia::Service<orvia::views::IPluginObjectPicker>();
+    if (!picker)
+        return false;
+    const QString objectName = picker->ChooseObjectName(this);
+    return !objectName.isEmpty() && ImportPluginObject(objectName);
 }

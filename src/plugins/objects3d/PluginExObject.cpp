@@ -7,6 +7,7 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "plugins/objects3d/PluginExDialogInterface.h"
 #include "plugins/objects3d/PluginExInfoItem.h"
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/SurfaceInfo.h"

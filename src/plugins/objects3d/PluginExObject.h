@@ -31,8 +31,11 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace orvia::plugins {
 
+class CPluginExDialogInterface;
 class CPluginExInfoItem;
 
 class CPluginExObject : public CGeneric3DPrim,
@@ -115,6 +118,14 @@ public:
     uint32_t* AllocIndexArrayOp(int32_t count);
     int32_t SetImmediateModeOp(int32_t immediate);
 
+    // ---- the library's parameter dialog (PluginExObjectDialog.cpp) ----
+    // The library's dialog made for `parent` (a QWidget of the library, or
+    // null): asked again of the same interface while it is for the same
+    // parent, else through a new interface (the old one kept, refused).
+    // Without a library, the dialog made before.
+    QWidget* GetParamDialog(QWidget* parent);
+    CPluginExDialogInterface* GetDialogInterface() const;
+
     // ---- read back (tests, the property page) ----
     bool IsImmediate() const { return immediate != 0; }
     const std::map<std::string, std::unique_ptr<SectionList>>& Surfaces() const { return m_surfaces; }
@@ -150,6 +161,8 @@ private:
     int32_t m_rebuildCount = 0;
     int32_t m_uploadCount = 0;
     int32_t m_skippedSections = 0;
+    // Every dialog interface made, the current one last.
+    std::vector<std::unique_ptr<CPluginExDialogInterface>> m_dialogInterfaces;
 };
 
 } // namespace orvia::plugins

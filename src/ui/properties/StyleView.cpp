@@ -14,6 +14,7 @@
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/SurfacePropPage.h"
 #include "ui/properties/XYZParamPage.h"
+#include "ui/ports/PluginPropertyPages.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
@@ -350,6 +351,8 @@ void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
         if (CSurfacePropPage* surface = m_pages->SurfacePage())
             surface->SetPrimitive(nullptr);
     }
+    if (orvia::ui::IPluginPropertyPage* plugin = m_pages->PluginPage())
+        plugin->SetObject(selectedPrimitive);
     // Outside the selected node's time (or with nothing selected) the XYZ
     // values cannot be edited.
     CXYZParamPage* xyz = m_pages->XYZPage();

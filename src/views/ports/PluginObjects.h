@@ -10,6 +10,7 @@
 #include <QString>
 
 class CNode;
+class QWidget;
 class CPrimitive;
 class CSceneGraph;
 
@@ -25,6 +26,20 @@ public:
     virtual CNode* MakePluginObject(CSceneGraph& scene, const QString& objectName) = 0;
     // The object name of a plug-in object; empty for any other primitive.
     virtual QString GetPluginObjectName(const CPrimitive& primitive) const = 0;
+};
+
+// IPluginObjectPicker: the canvas's "Add a 3D Primitive" choice of which
+// library's kind of object to insert.
+//
+// Implemented by: the object picker (plugins/objects3d/dialogs/PluginObjectPicker.h),
+// installed at start-up; without it the canvas inserts no plug-in object.
+class IPluginObjectPicker
+{
+public:
+    virtual ~IPluginObjectPicker() = default;
+    // Asks the operator for a kind of object over `parent`; the chosen
+    // kind's object name, or empty when cancelled or nothing was chosen.
+    virtual QString ChooseObjectName(QWidget* parent) = 0;
 };
 
 } // namespace orvia::views

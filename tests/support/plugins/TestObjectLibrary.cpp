@@ -10,8 +10,16 @@
 //   TEST_OBJECT_GRID          a flat grid of 250 x 400 vertices instead of the box
 //   TEST_OBJECT_GUID="..."    the GUID text
 //   TEST_OBJECT_NAME="..."    the object name
+// Its parameter dialog is one slider, "Width" (tenths), keyed with linear
+// interpolation as it moves and once more when it is let go.
 
 #include "plugins/abi/OrviaObjectPluginAbi.h"
+
+#include <QPointer>
+#include <QSlider>
+#include <QWidget>
+
+#include <map>
 
 #include <stdlib.h>
 #include <string.h>
@@ -221,8 +229,27 @@ EXPORT int32_t RecreateObject(OrviaObjectInterface* object, OrviaParameterMap* p
 
 EXPORT void* GetParamDialog(OrviaDialogInterface* dialog)
 {
-    (void)dialog;
-    return nullptr;
+    constexpr int kLinearKind = 1;
+    static std::map<OrviaDialogInterface*, QPointer<QWidget>> made;
+    QPointer<QWidget>& widget = made[dialog];
+    if (widget)
+        return widget.data();
+    widget = new QWidget(static_cast<QWidget*>(dialog->parent));
+    widget->resize(200, 40);
+    auto* slider = new QSlider(Qt::Horizontal, widget);
+    slider->setObjectName(QStringLiteral("Width"));
+    slider->setRange(0, 100);
+    double width = 0.0;
+    if (dialog->ops->GetParam(dialog, kWidth, &width))
+        slider->setValue(static_cast<int>(width * 10.0 + 0.5));
+    slider->setGeometry(0, 0, 200, 30);
+    QObject::connect(slider, &QSlider::valueChanged, widget, [dialog](int value) {
+        dialog->ops->SetParam(dialog, kWidth, value / 10.0, kLinearKind);
+    });
+    QObject::connect(slider, &QSlider::sliderReleased, widget, [dialog, slider] {
+        dialog->ops->SetParam(dialog, kWidth, slider->value() / 10.0, kLinearKind);
+    });
+    return widget.data();
 }
 
 // A blue square on magenta.

@@ -1,0 +1,15 @@
+#pragma once
+
+// CPluginPropertyPages: makes the properties window's "3D Primitive" page.
+
+#include "ui/ports/PluginPropertyPages.h"
+
+namespace orvia::plugins {
+
+class CPluginPropertyPages : public ui::IPluginPropertyPages
+{
+public:
+    ui::IPluginPropertyPage* MakePluginPage() override;
+};
+
+} // namespace orvia::plugins
