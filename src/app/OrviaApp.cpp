@@ -15,7 +15,7 @@
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "plugins/objects3d/dialogs/PluginObjectPicker.h"
-#include "plugins/objects3d/dialogs/PluginPropertyPages.h"
+#include "plugins/objects3d/dialogs/PluginPropPageMaker.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"

@@ -101,7 +101,7 @@ class CPlaylistDocTemplate;
 namespace plugins {
 class CPluginExObjManager;
 class CPluginObjectPicker;
-class CPluginPropertyPages;
+class CPluginPropPageMaker;
 class CPluginObjectTextureLayers;
 class CHTMLBrowserTemplate;
 class CPluginHost;
@@ -620,7 +620,7 @@ private:
     // Add a 3D Primitive's picker over those libraries.
     std::unique_ptr<orvia::plugins::CPluginObjectPicker> m_objectPicker;
     // The properties window's "3D Primitive" page.
-    std::unique_ptr<orvia::plugins::CPluginPropertyPages> m_pluginPages;
+    std::unique_ptr<orvia::plugins::CPluginPropPageMaker> m_pluginPages;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
     // The main frame: preferences, canvas standard and reads of messages,
     // with or without a display.

@@ -92,7 +92,7 @@
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "plugins/objects3d/dialogs/PluginObjectPicker.h"
-#include "plugins/objects3d/dialogs/PluginPropertyPages.h"
+#include "plugins/objects3d/dialogs/PluginPropPageMaker.h"
 #include "plugins/objects/CustomObjectEvents.h"
 #include "plugins/objects/RegisteredObjectManager.h"
 #include "plugins/properties/CustomProperties.h"
@@ -902,7 +902,7 @@ void COrviaApp::StartObjectLibraries()
     orvia::InstallService<orvia::views::IPluginObjects>(m_objectLibraries.get());
     m_objectPicker = std::make_unique<orvia::plugins::CPluginObjectPicker>(*m_objectLibraries);
     orvia::InstallService<orvia::views::IPluginObjectPicker>(m_objectPicker.get());
-    m_pluginPages = std::make_unique<orvia::plugins::CPluginPropertyPages>();
+    m_pluginPages = std::make_unique<orvia::plugins::CPluginPropPageMaker>();
     orvia::InstallService<orvia::ui::IPluginPropertyPages>(m_pluginPages.get());
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvia::plugins {
 
@@ -56,6 +57,19 @@ public:
     // Releases the surfaces' textures and movies (names kept) or loads them again.
     void LoadResources(bool load) override;
 
+    // ---- surface properties by id (Generic3DPrimSurfaceProperties.cpp) ----
+    // Surfaces count from 1 (0: every material; the getters read material 0
+    // for it), the channel is the layer. Ids these do not answer go to the
+    // primitive's own.
+    bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, QString* value) override;
+    bool GetSurfaceString(int32_t property, int32_t surface, int32_t layer, std::string* value) override;
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool* value) override;
+    bool SetSurfaceBool(int32_t property, int32_t surface, int32_t layer, bool value) override;
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t* value) override;
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+
     // ---- IObjectTextureSurfaceRole (surfaces from 1) ----
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
     void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
@@ -91,11 +105,21 @@ public:
                                     int32_t unit) const;
     double GetSurfaceTextureAttribute(int32_t material, int32_t layer, CAnimationState* state,
                                       int32_t channel) const;
+    // The node attribute of a layer's texture channel.
+    static int32_t SurfaceTextureAttributeId(int32_t material, int32_t layer, int32_t channel);
     // Texture mode 2's constant alpha for a layer transparency in percent.
     static float BlendByTransparencyAlpha(double transparency);
 
 protected:
     bool m_textureMatrixPushed = false;
+
+private:
+    // The materials a setter's surface stands for (0: all of them).
+    std::vector<int32_t> SurfaceRange(int32_t surface) const;
+    // A key of the node's attribute at the current frame, by the canvas
+    // document's key mode (offset mode moves every key of the attribute).
+    bool KeyAttribute(int32_t attribute, double value);
+    bool SetLayerKind(int32_t material, int32_t layer, int32_t kind);
 
 private:
     CMaterialMap m_materials;

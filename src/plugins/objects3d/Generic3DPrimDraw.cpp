@@ -25,8 +25,6 @@ namespace {
 constexpr int32_t kShininessAttribute = 2004;
 constexpr double kPercent = 0.01;
 constexpr float kColourScale = 1.0f / 255.0f;
-constexpr int32_t kTexturesPerMaterial = 10;
-constexpr int32_t kChannelsPerLayer = 10;
 constexpr int32_t kTextureUnitsCleared = 4;
 
 void ColourOf(uint32_t colour, float out[4], float alpha)
@@ -255,8 +253,7 @@ double CGeneric3DPrim::GetSurfaceTextureAttribute(int32_t material, int32_t laye
     if (material >= 0 && layer >= 0) {
         if (!state || channel < 0)
             return 0.0;
-        const int32_t id = (layer + material * kTexturesPerMaterial + 201) * kChannelsPerLayer + channel;
-        return state->GetAttribute(id, true);
+        return state->GetAttribute(SurfaceTextureAttributeId(material, layer, channel), true);
     }
     double value = 0.0;
     if (channel < 0 || !GetAttributeDefault(kFirstSurfaceTextureAttribute + channel, &value))

@@ -140,6 +140,32 @@ bool CMaterialMap::MoveLayer(int32_t material, int32_t from, int32_t to)
     return true;
 }
 
+bool CMaterialMap::RemoveLayer(int32_t material, int32_t layer)
+{
+    CSurfaceInfo* removing = GetSurface(material, layer, false);
+    if (!removing || layer < 0)
+        return false;
+    ReleaseLayerTexture(removing);
+    auto& slot = m_materials[material];
+    LayerChain chain = DetachChain(std::move(slot));
+    if (chain.size() == 1) {
+        CSurfaceInfo& only = *chain.front();
+        only.kind = layerkind::None;
+        only.fileName.clear();
+        only.fallbackFileName.clear();
+        only.pixels.reset();
+        slot = RelinkChain(std::move(chain));
+        return true;
+    }
+    CSurfaceInfo* oldBase = chain.front().get();
+    std::unique_ptr<CSurfaceInfo> removed = std::move(chain[static_cast<size_t>(layer)]);
+    chain.erase(chain.begin() + layer);
+    if (layer == 0)
+        chain.front()->TakeMaterialFrom(*oldBase);
+    slot = RelinkChain(std::move(chain));
+    return true;
+}
+
 void CMaterialMap::Clear()
 {
     ReleaseAllTextures();

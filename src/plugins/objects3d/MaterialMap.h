@@ -51,6 +51,11 @@ public:
     // Moves layer `from` of the material to place `to`; both must exist
     // with a texture. A new base takes the old base's colours.
     bool MoveLayer(int32_t material, int32_t from, int32_t to);
+    // Removes layer `layer` of the material, its texture released; the
+    // following layers move up one place (a new base takes the material's
+    // colours). A material's only layer is emptied instead. False when the
+    // layer does not exist.
+    bool RemoveLayer(int32_t material, int32_t layer);
     // Releases the textures and drops every material.
     void Clear();
     int32_t GetCount() const { return static_cast<int32_t>(m_materials.size()); }

@@ -5,7 +5,7 @@
 // "The selected node is not a 3D Primitive." for any other node). The
 // window makes one page at its construction and hands it each selection.
 //
-// Implemented by: the plug-in object pages (plugins/objects3d/dialogs/PluginPropertyPages.h),
+// Implemented by: the plug-in object pages (plugins/objects3d/dialogs/PluginPropPageMaker.h),
 // installed at start-up; without it the window has no such page.
 
 class CPrimitive;

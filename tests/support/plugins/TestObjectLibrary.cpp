@@ -44,9 +44,9 @@ constexpr int kDepth = 2;
 constexpr int kFaces = 6;
 constexpr int kCornersPerFace = 4;
 constexpr int kIndicesPerFace = 6;
-constexpr int kFloats = kFaces * kCornersPerFace * ORVIA_FLOATS_PER_VERTEX;
-constexpr int kIndices = kFaces * kIndicesPerFace;
-constexpr int kXScaleAttribute = 6;
+[[maybe_unused]] constexpr int kFloats = kFaces * kCornersPerFace * ORVIA_FLOATS_PER_VERTEX;
+[[maybe_unused]] constexpr int kIndices = kFaces * kIndicesPerFace;
+[[maybe_unused]] constexpr int kXScaleAttribute = 6;
 
 // The library's own record of one object: how often it was built.
 struct BoxRecord
@@ -76,7 +76,7 @@ const Face kBoxFaces[kFaces] = {
 };
 const float kCorner[kCornersPerFace][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 
-void FillBox(float* vertices, uint32_t* indices, const float half[3])
+[[maybe_unused]] void FillBox(float* vertices, uint32_t* indices, const float half[3])
 {
     for (int f = 0; f < kFaces; ++f) {
         const Face& face = kBoxFaces[f];

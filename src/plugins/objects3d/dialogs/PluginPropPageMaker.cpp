@@ -1,10 +1,10 @@
-#include "plugins/objects3d/dialogs/PluginPropertyPages.h"
+#include "plugins/objects3d/dialogs/PluginPropPageMaker.h"
 
 #include "plugins/objects3d/dialogs/PluginPropPage.h"
 
 namespace orvia::plugins {
 
-ui::IPluginPropertyPage* CPluginPropertyPages::MakePluginPage()
+ui::IPluginPropertyPage* CPluginPropPageMaker::MakePluginPage()
 {
     return new CPluginPropPage();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-// CPluginPropertyPages: makes the properties window's "3D Primitive" page.
+// CPluginPropPageMaker: makes the properties window's "3D Primitive" page.
 
 #include "ui/ports/PluginPropertyPages.h"
 
 namespace orvia::plugins {
 
-class CPluginPropertyPages : public ui::IPluginPropertyPages
+class CPluginPropPageMaker : public ui::IPluginPropertyPages
 {
 public:
     ui::IPluginPropertyPage* MakePluginPage() override;
