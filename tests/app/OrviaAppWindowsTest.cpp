@@ -137,14 +137,14 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_NE(window, nullptr);
     // The window asks the application whether it has a command: its own and
     // its window kinds' are built, and the canvas view's inserts and
-    // alignments and the video object; a 3D primitive is not yet.
+    // alignments, the video object and the 3D primitive.
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_FILE_OPEN));
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_FILE_MRU_FIRST + 3));
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_SHOW_BASIC_WINDOWS));
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_INSERT_TEXT_WINDOW));
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_ALIGN_LEFT));
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_INSERT_VIDEO_OBJECT));
-    EXPECT_FALSE(window->HasCommandHandler(orvia::cmd::ID_INSERT_3D_PRIMITIVE));
+    EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_INSERT_3D_PRIMITIVE));
     if (!app.GetCanvasView()) {
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();

@@ -162,16 +162,15 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
     EXPECT_TRUE(frames->isEnabled());
     // Inserting a text window needs a scene the document does not have yet:
     // its button waits, built. Aligning is the view's: its button is live.
-    // A 3D primitive has no handler yet: its button stays disabled and
-    // says so.
+    // Add a 3D Primitive is the view's too.
     EXPECT_FALSE(text->isEnabled());
     EXPECT_EQ(text->toolTip(), QStringLiteral("Text"));
     EXPECT_TRUE(alignLeft->isEnabled());
     EXPECT_EQ(alignLeft->toolTip(), QStringLiteral("Left"));
     QAction* primitive = action(orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_3D_PRIMITIVE);
     ASSERT_NE(primitive, nullptr);
-    EXPECT_FALSE(primitive->isEnabled());
-    EXPECT_EQ(primitive->toolTip(), QStringLiteral("3D Primitive: not built yet"));
+    EXPECT_TRUE(primitive->isEnabled());
+    EXPECT_EQ(primitive->toolTip(), QStringLiteral("3D Primitive"));
     EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());
     EXPECT_TRUE(rotate->isChecked());
     EXPECT_EQ(view->GetTransformTool(), 1);

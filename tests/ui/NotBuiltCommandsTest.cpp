@@ -65,19 +65,20 @@ protected:
     std::unique_ptr<CMainFrameWnd> m_window;
 };
 
-// The object buttons of the tools bar: enabled and doing nothing until now.
+// Every object button of the tools bar whose command has no handler is
+// disabled and says so, and its key is refused.
 TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 {
-    const std::pair<uint32_t, const char*> notBuilt[] = {
-        {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
-    };
-    for (const auto& [command, text] : notBuilt) {
-        QAction* button = Button(command);
-        ASSERT_NE(button, nullptr) << text;
-        EXPECT_FALSE(m_window->HasCommandHandler(command)) << text;
-        EXPECT_FALSE(button->isEnabled()) << text;
-        EXPECT_EQ(button->toolTip(), QString::fromLatin1(text) + QStringLiteral(": not built yet"));
-        EXPECT_FALSE(m_window->IsCommandRunnable(command)) << text << ": its key is refused too";
+    for (QAction* button : m_window->GetToolBar(ID_VIEW_TOOLS_BAR)->actions()) {
+        if (!button->data().isValid() || button->isSeparator())
+            continue;
+        const uint32_t command = button->data().toUInt();
+        if (m_window->HasCommandHandler(command))
+            continue;
+        const QString text = button->text();
+        EXPECT_FALSE(button->isEnabled()) << text.toStdString();
+        EXPECT_EQ(button->toolTip(), CMainFrameWnd::NotBuiltToolTip(text));
+        EXPECT_FALSE(m_window->IsCommandRunnable(command)) << text.toStdString() << ": its key is refused too";
     }
 }
 
@@ -86,7 +87,8 @@ TEST_F(NotBuiltCommands, ButtonsWithAHandlerKeepTheirStateAndTip)
     const std::pair<uint32_t, const char*> built[] = {
         {ID_ERASE, "Erase"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"}, {ID_SHOW_BASIC_WINDOWS, "Basic Windows"},
         {ID_INSERT_CLOCK, "Clock"}, {ID_INSERT_TIMER, "Timer"}, {ID_INSERT_SPLINE_WINDOW, "Spline"},
-        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"}, {ID_CHANGE_BACKGROUND, "Background"}};
+        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"}, {ID_CHANGE_BACKGROUND, "Background"},
+        {ID_INSERT_3D_PRIMITIVE, "3D Primitive"}};
     for (const auto& [command, text] : built) {
         QAction* button = Button(command);
         ASSERT_NE(button, nullptr) << text;
