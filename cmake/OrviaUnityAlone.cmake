@@ -13,6 +13,7 @@ set(ORVIA_UNITY_ALONE
   tests/automation/ImageProxyTest.cpp
   tests/effects/softmask/SoftMaskRecordTest.cpp
   tests/output/compositor/YuvaTranscodeTest.cpp
+  tests/output/scenes/RemovalRulesTest.cpp
   tests/text/window/RtfInputTest.cpp
   src/models3d/fbx/FbxAssimpReader.cpp
   src/models3d/fbx/FBXParserKeys.cpp

@@ -30,7 +30,7 @@ using LtvSimSet = void (*)(const char*, long long);
 using LtvSimShownCount = int32_t (*)(int32_t);
 using LtvSimShownFrame = int32_t (*)(int32_t, int32_t);
 
-void* LtvSimEntry(const char* name)
+void* PipelineSimEntry(const char* name)
 {
     void* handle = dlopen((orvia::test::buildDir() + "/bin/effectsboard/LtvDdr.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     return handle ? dlsym(handle, name) : nullptr;
@@ -95,7 +95,7 @@ protected:
         settings.simulatedBoards = 2;
         settings.simulatedVexo2 = 1; // board 0 the second model, board 1 the first
         ASSERT_EQ(CLtvDdrLibrary::Process().LoadLtvDdrLibrary(settings), orvia::S_OK);
-        set = reinterpret_cast<LtvSimSet>(LtvSimEntry("ltvSimSet"));
+        set = reinterpret_cast<LtvSimSet>(PipelineSimEntry("ltvSimSet"));
         ASSERT_NE(set, nullptr);
         set("boards", 2);
         set("vexo2_boards", 1);
@@ -210,9 +210,9 @@ class EffectsBoardPipelinePlay : public EffectsBoardPipelineTest, public testing
 TEST_P(EffectsBoardPipelinePlay, FramesReachTheBoardInOrderAndThePipelineGoesIdle)
 {
     CLeitchRenderer& pipeline = Open(GetParam().board, GetParam().code);
-    auto shownCount = reinterpret_cast<LtvSimShownCount>(LtvSimEntry("ltvSimShownCount"));
-    auto shownFrame = reinterpret_cast<LtvSimShownFrame>(LtvSimEntry("ltvSimShownFrame"));
-    reinterpret_cast<void (*)(int32_t)>(LtvSimEntry("ltvSimClearShown"))(GetParam().board);
+    auto shownCount = reinterpret_cast<LtvSimShownCount>(PipelineSimEntry("ltvSimShownCount"));
+    auto shownFrame = reinterpret_cast<LtvSimShownFrame>(PipelineSimEntry("ltvSimShownFrame"));
+    reinterpret_cast<void (*)(int32_t)>(PipelineSimEntry("ltvSimClearShown"))(GetParam().board);
     constexpr int32_t kFrames = 20;
     ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
     Play(pipeline, kFrames, 8);
@@ -372,9 +372,9 @@ TEST_F(EffectsBoardPipelineTest, WaitsForAnimateBuffersEndOnStopAndOnAbort)
 TEST_F(EffectsBoardPipelineTest, WriteFrameNowShowsTheNextFramestore)
 {
     CLeitchRenderer& pipeline = Open(1, 525);
-    auto shownCount = reinterpret_cast<LtvSimShownCount>(LtvSimEntry("ltvSimShownCount"));
-    auto shownFrame = reinterpret_cast<LtvSimShownFrame>(LtvSimEntry("ltvSimShownFrame"));
-    reinterpret_cast<void (*)(int32_t)>(LtvSimEntry("ltvSimClearShown"))(1);
+    auto shownCount = reinterpret_cast<LtvSimShownCount>(PipelineSimEntry("ltvSimShownCount"));
+    auto shownFrame = reinterpret_cast<LtvSimShownFrame>(PipelineSimEntry("ltvSimShownFrame"));
+    reinterpret_cast<void (*)(int32_t)>(PipelineSimEntry("ltvSimClearShown"))(1);
     std::vector<uint8_t> pixels(720u * 486u * 4u, 0x40);
     ASSERT_EQ(pipeline.WriteFrameNow(pixels.data(), pixels.size(), 41), orvia::S_OK);
     ASSERT_EQ(pipeline.WriteFrameNow(pixels.data(), pixels.size(), 42), orvia::S_OK);
