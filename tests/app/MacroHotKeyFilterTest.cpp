@@ -6,6 +6,7 @@
 #include "macros/grammar/MacroHotKeys.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "macros/shotbox/ShotBoxEntry.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"
 #include "ui/accel/KeyNames.h"
 
