@@ -126,6 +126,7 @@
 #include "ui/QtInputState.h"
 #include "ui/TouchRouter.h"
 #include "touch/TouchLibraries.h"
+#include "touch/dialogs/HotSpotDialogs.h"
 #include "touch/ports/MonitorPower.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "ui/effectdialogs/DefaultEffectsEditor.h"

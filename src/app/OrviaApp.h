@@ -208,6 +208,7 @@ class CTouchRouter;
 namespace touch {
 class CTouchLibraries;
 class IMonitorPower;
+class CHotSpotDialogs;
 } // namespace touch
 } // namespace orvia
 
@@ -345,6 +346,10 @@ public:
     // hot spots and whose outputs hold layers).
     void InitializeTouchLibraries();
     void ShutdownTouchLibraries();
+    // The hot-spot dialog's services (made hidden by the main window's
+    // creation, shown by the message page), installed before the main
+    // window is made and removed with it.
+    void InstallHotSpotDialogs(bool on);
     orvia::touch::CTouchLibraries* GetTouchLibraries() const { return m_touchLibraries.get(); }
     // The canvas view's touches (null without a canvas view).
     orvia::ui::CTouchRouter* GetTouchRouter() const { return m_touch.get(); }
@@ -710,6 +715,7 @@ private:
     std::unique_ptr<orvia::ui::CTouchRouter> m_touch;
     std::unique_ptr<orvia::touch::CTouchLibraries> m_touchLibraries;
     std::unique_ptr<orvia::touch::IMonitorPower> m_monitorPower;
+    std::unique_ptr<orvia::touch::CHotSpotDialogs> m_hotSpotDialogs;
     // The bullet entries' text parts, made on the canvas while it exists.
     std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.

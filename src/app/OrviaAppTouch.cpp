@@ -8,7 +8,11 @@
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "touch/TouchLibraries.h"
+#include "touch/dialogs/HotSpotDialogs.h"
+#include "touch/dialogs/TouchConfigDlg.h"
+#include "touch/hid/HidOverlayLayer.h"
 
 void COrviaApp::InitializeTouchLibraries()
 {
@@ -31,4 +35,49 @@ void COrviaApp::ShutdownTouchLibraries()
 {
     if (m_touchLibraries)
         m_touchLibraries->Shutdown();
+}
+
+namespace {
+
+// A GPU output exists among the canvas document's outputs.
+bool AppTouchGpuOutputPresent(CTimelineDoc* document)
+{
+    auto* manager = document ? dynamic_cast<orvia::CFrameBufferMgr*>(document->GetFrameBufferMgr()) : nullptr;
+    if (!manager)
+        return false;
+    constexpr int32_t kGpuModeCode = 1936;
+    for (int32_t index = 0; index < manager->GetCount(); ++index) {
+        int32_t code = 0;
+        if (manager->GetOutputModeCode(index, &code) && code == kGpuModeCode)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void COrviaApp::InstallHotSpotDialogs(bool on)
+{
+    if (on && !m_hotSpotDialogs) {
+        orvia::touch::CHotSpotDlg::Hooks hooks;
+        hooks.setTouchMode = [this](bool liftOff) { SetTouchLiftoff(liftOff); };
+        hooks.gpuOutputPresent = [this] { return AppTouchGpuOutputPresent(m_document.get()); };
+        hooks.touchWindowActive = [] { return orvia::touch::CHidOverlayLayer::IsTouchWindowActive(); };
+        hooks.document = [this] { return m_document.get(); };
+        hooks.associateScreen = [this](QWidget* parent) {
+            orvia::IFrameBufferManager* manager = m_document ? m_document->GetFrameBufferMgr() : nullptr;
+            if (!m_touchLibraries || !manager)
+                return;
+            orvia::touch::CTouchConfigDlg dialog(*m_touchLibraries, *manager, parent);
+            dialog.exec();
+        };
+        m_hotSpotDialogs = std::make_unique<orvia::touch::CHotSpotDialogs>(std::move(hooks));
+    }
+    orvia::touch::CHotSpotDialogs* dialogs = on ? m_hotSpotDialogs.get() : nullptr;
+    orvia::InstallService<orvia::IHotSpotDialog>(dialogs);
+    orvia::InstallService<orvia::ui::IFrameHotSpotDialog>(dialogs);
+    orvia::InstallService<orvia::ui::ISceneTransitionTools>(dialogs);
+    orvia::InstallService<orvia::views::IHotSpotMarquee>(dialogs);
+    if (!on)
+        m_hotSpotDialogs.reset();
 }

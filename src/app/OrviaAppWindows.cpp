@@ -137,12 +137,14 @@ void COrviaApp::CreateMainWindow()
     // The main window's creation loads the squeezer library through it.
     static orvia::CSqueezeLibraryLoader squeezeLibrary;
     orvia::InstallService<orvia::ui::ISqueezeLibrary>(&squeezeLibrary);
+    InstallHotSpotDialogs(true);
     if (!m_mainFrame->OnCreate()) {
         CLogger::Instance().Log(15, "Main", "The main window could not be created");
         m_mainFrame.reset();
         orvia::InstallService<orvia::ui::IFontBar>(nullptr);
         m_fontBars.reset();
         InstallColourPicker(false);
+        InstallHotSpotDialogs(false);
         return;
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
@@ -700,6 +702,7 @@ void COrviaApp::ReleaseMainFrame()
             orvia::InstallService<orvia::ui::IFontBar>(nullptr);
         m_fontBars.reset();
         InstallColourPicker(false);
+        InstallHotSpotDialogs(false);
         m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         if (m_automationHost)

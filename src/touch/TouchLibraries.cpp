@@ -100,6 +100,14 @@ void CTouchLibraries::Shutdown()
     m_hid->Stop();
 }
 
+std::vector<CTouchLibraries::SensorEntry> CTouchLibraries::CollectTouchSensors() const
+{
+    std::vector<SensorEntry> sensors;
+    for (const CHidSensors::Entry& entry : m_hid->Entries())
+        sensors.push_back({entry.sensor, entry.output});
+    return sensors;
+}
+
 std::unique_ptr<COverlayLayer> CTouchLibraries::OverlayFactory(int32_t kind, int32_t frameBuffer)
 {
     CLogger& log = CLogger::Instance();

@@ -21,6 +21,7 @@
 #include "touch/layers/TouchOverlayLayer.h"
 
 #include <memory>
+#include <vector>
 
 namespace orvia::touch {
 
@@ -47,6 +48,15 @@ public:
 
     CHotSpotService& HotSpots() { return m_hotSpots; }
     CHidSensors& HidSensors() { return *m_hid; }
+
+    // Every sensor of the families found, with the output it is bound to
+    // (-1 unbound), in family order.
+    struct SensorEntry
+    {
+        CTouchSensor* sensor = nullptr;
+        int32_t output = -1;
+    };
+    std::vector<SensorEntry> CollectTouchSensors() const;
 
     // A layer of the kind for the output (1 test, 4 HID); null for another.
     std::unique_ptr<COverlayLayer> OverlayFactory(int32_t kind, int32_t frameBuffer);

@@ -19,6 +19,7 @@
 #include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ControlPanelDialogs.h"
 #include "ui/ports/FrameDialogs.h"
+#include "ui/ports/FrameHotSpotDialog.h"
 #include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/ItvEventWindows.h"
 #include "ui/ports/MultiFxControl.h"
@@ -464,7 +465,8 @@ bool CMainFrameWnd::CreateFrameDialogs()
     auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
     if (transitions && !transitions->CreateTransitionDialog(this))
         return false;
-    return !dialogs || dialogs->CreateHotSpotDialog(this);
+    orvia::ui::IFrameHotSpotDialog* hotSpots = orvia::Service<orvia::ui::IFrameHotSpotDialog>();
+    return !hotSpots || hotSpots->CreateHotSpotDialog(this);
 }
 
 bool CMainFrameWnd::NavigateHtml(const QString& url)

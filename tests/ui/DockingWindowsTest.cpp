@@ -21,6 +21,7 @@
 #include "ui/ports/ControlPanelDialogs.h"
 #include "ui/ports/FontBar.h"
 #include "ui/ports/FrameDialogs.h"
+#include "ui/ports/FrameHotSpotDialog.h"
 #include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/ItvEventWindows.h"
 #include "ui/ports/MultiFxControl.h"
@@ -626,7 +627,7 @@ TEST_F(DockingWindows, TheClipFileEventTemplateUpdateAndMultiEffectWindowsKeepTh
     EXPECT_EQ(effects.size(), QSize(240, 160));
 }
 
-class FakeFrameDialogs : public orvia::ui::IFrameDialogs
+class FakeFrameDialogs : public orvia::ui::IFrameDialogs, public orvia::ui::IFrameHotSpotDialog
 {
 public:
     bool CreateColorPicker(QWidget* owner, uint32_t rgb, int32_t alpha) override
@@ -679,9 +680,11 @@ TEST_P(FrameDialogCreation, TheWindowsCreationMakesTheFramesDialogsAndFailsWitho
     transitions.order = &order;
     transitions.makes = c.transition;
     std::unique_ptr<orvia::ScopedService<orvia::ui::IFrameDialogs>> dialogService;
+    std::unique_ptr<orvia::ScopedService<orvia::ui::IFrameHotSpotDialog>> hotSpotService;
     std::unique_ptr<orvia::ScopedService<orvia::ui::IConditionalTransitions>> transitionService;
     if (c.installed) {
         dialogService = std::make_unique<orvia::ScopedService<orvia::ui::IFrameDialogs>>(&dialogs);
+        hotSpotService = std::make_unique<orvia::ScopedService<orvia::ui::IFrameHotSpotDialog>>(&dialogs);
         transitionService = std::make_unique<orvia::ScopedService<orvia::ui::IConditionalTransitions>>(&transitions);
     }
     orvia::CMainFrame core;

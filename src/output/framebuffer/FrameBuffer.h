@@ -29,6 +29,7 @@
 #include "scene/ports/OutputOverlayLayer.h"
 #include "scene/ports/OutputTextureSources.h"
 #include "scene/ports/PlayItemOutput.h"
+#include "scene/ports/SceneEditorServices.h"
 #include "scene/ports/SceneOutput.h"
 
 #include <QString>
@@ -90,6 +91,7 @@ class CFrameBuffer : public ISceneOutput,
                      public IPlayItemOutput,
                      public ICanvasViewOwner,
                      public IOutputOverlayLayer,
+                     public IOutputHotSpots,
                      public IOutputMainFrameOptions,
                      public IOutputTextureSources,
                      public IOutputCameraView,
@@ -423,6 +425,9 @@ public:
     HRESULT SetTouchscreenId(int32_t n);
     void NotifyOverlayLayer(IOverlayLayer::OutputEvent event);
     bool RefreshOverlayLayer() override;
+    // The hot spots of its scenes are drawn over its canvas while the
+    // hot-spot dialog is shown (IOutputHotSpots).
+    bool ShowsHotSpots() const override;
     bool IsInvertingOption() const override;
     CTextureSourceList& GetTextureSources(); // registered by the media subsystem
     bool GetStreamingTexture(const QString& name, StreamingTexture* texture) override;

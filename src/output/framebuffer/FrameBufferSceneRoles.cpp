@@ -46,6 +46,14 @@ bool CFrameBuffer::RefreshOverlayLayer()
 
 // The GUID of the scene a script last selected on the canvas document's
 // current output, as the document hands it on.
+// Every output shows the hot spots of the message on its canvas while the
+// hot-spot dialog is open: the areas are drawn where a touch on that
+// output would hit them.
+bool CFrameBuffer::ShowsHotSpots() const
+{
+    return true;
+}
+
 QString CFrameBuffer::GetSelectedSceneGUID() const
 {
     std::lock_guard<std::mutex> guard(m_state->selectedSceneGuidLock);

@@ -25,8 +25,12 @@
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
+#include "scene/ports/TransformationHotSpots.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +38,23 @@
 #include <string>
 
 namespace {
+
+// The canvas view draws on the user-interface thread; outputs on their
+// play threads.
+bool SceneRenderOnCanvasThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The hot spots of the node's active transformation over the pass's
+// viewport, at the transformation's frame.
+void DrawSceneRenderHotSpots(const CTransformation& transformation, int32_t frame)
+{
+    if (const orvia::ITransformationHotSpotSet* set = transformation.FindHotSpotSet()) {
+        set->Draw(*GL(ContextTypeCurrent), frame);
+    }
+}
 
 // This thread's spare nodes of the scenes' draw orders and coplanar counts
 // (a frame's order is built again every frame; nested passes share them).
@@ -733,6 +754,7 @@ struct CSceneGraph::Data::PassContext
     bool sceneCamera = false;   // text windows switch to the scene camera
     bool selection = false;     // a picking pass (GL_SELECT)
     bool fastOrder = false;     // drawn from the back; masks follow each node
+    bool hotSpots = false;      // each drawn node's hot spots drawn over it
     orvia::ISceneOutput* output = nullptr; // the calling thread's
     ZMap filtered;
     ZMap deferred;
@@ -817,6 +839,8 @@ bool CSceneGraph::Data::RenderNodes(int32_t mask, int32_t frame, int32_t field, 
     pass.sceneCamera = pass.output && pass.output->WantsSceneCameraForText();
     pass.animating = q.IsAnimating();
     pass.fastOrder = q.IsFastOrder();
+    pass.hotSpots = q.ShouldDrawHotSpots(pass.selection ? GL_SELECT : GL_RENDER, pass.animating,
+                                         SceneRenderOnCanvasThread());
     if (field != 1 && (pass.animating || q.IsPlayingOffOutput())) {
         // Transforms queued while the scene ran take effect with this frame;
         // triggers recorded for it under the old transform no longer apply.
@@ -923,6 +947,9 @@ void CSceneGraph::Data::DrawOrderedEntry(PassContext& pass, double depth, CNode*
             }
             if (pass.bookkeeping) {
                 RecordPassTriggers(pass, node, *t, f);
+            }
+            if (pass.hotSpots) {
+                DrawSceneRenderHotSpots(*t, f);
             }
         } else {
             m_currentNodeName.clear();

@@ -17,9 +17,11 @@
 
 #include "platform/services/ServiceSlot.h"
 
+#include <cstdint>
 #include <memory>
 
 class CArchive;
+class CGL;
 class CTransformation;
 
 namespace orvia {
@@ -29,6 +31,9 @@ class ITransformationHotSpotSet
 {
 public:
     virtual ~ITransformationHotSpotSet() = default;
+    // Draws the areas of the hot spots at `frame` (the transformation's own
+    // frame) over the current viewport of `gl`.
+    virtual void Draw(CGL& gl, int32_t frame) const = 0;
 };
 
 class ITransformationHotSpotCodec

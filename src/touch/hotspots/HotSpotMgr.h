@@ -67,7 +67,7 @@ public:
 
     // Draws the areas of every hot spot at `frame` over the viewport of
     // `gl`: outlines in yellow and a faint yellow fill.
-    void Draw(CGL& gl, int32_t frame) const;
+    void Draw(CGL& gl, int32_t frame) const override;
 
     // ---- automation::IHotSpotMgr ----
     const std::shared_ptr<LivenessToken>& GetLivenessToken() const override { return m_alive; }

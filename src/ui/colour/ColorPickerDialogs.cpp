@@ -44,11 +44,6 @@ bool CColorPickerDialogs::CreateColorPicker(QWidget* owner, uint32_t rgb, int32_
     return true;
 }
 
-bool CColorPickerDialogs::CreateHotSpotDialog(QWidget*)
-{
-    return true;
-}
-
 void CColorPickerDialogs::SetColorCodeFlag(bool on)
 {
     if (m_picker)

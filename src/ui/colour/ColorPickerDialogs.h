@@ -27,9 +27,6 @@ public:
 
     // IFrameDialogs.
     bool CreateColorPicker(QWidget* owner, uint32_t rgb, int32_t alpha) override;
-    // The hot-spot dialog is the touch subsystem's, not built yet: the main
-    // window goes on without it, as it does without any frame dialogs.
-    bool CreateHotSpotDialog(QWidget* owner) override;
 
     // views::IColorPicker.
     void SetColorCodeFlag(bool on) override;

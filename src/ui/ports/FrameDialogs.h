@@ -1,15 +1,15 @@
 #pragma once
 
-// IFrameDialogs: the modeless dialogs the main frame owns from its creation
-// on, each made by its own subsystem with the main window as owner: the
-// colour picker (made with the grey 125, 125, 125 and alpha 255) and the
-// hot-spot dialog. The main window's creation fails when one of them cannot
-// be made.
+// IFrameDialogs: the colour picker, a modeless dialog the main frame owns
+// from its creation on, made with the main window as owner (with the grey
+// 125, 125, 125 and alpha 255). The main window's creation fails when it
+// cannot be made. The hot-spot dialog is the other half
+// (ui/ports/FrameHotSpotDialog.h).
 //
-// A service of the subsystems of those dialogs; without it (not built yet)
-// the main frame has neither dialog and its creation goes on without them.
+// A service; without it the main frame has no colour picker and its
+// creation goes on without it.
 //
-// Implemented by: the colour picker and the other frame dialogs, not built yet
+// Implemented by: the colour picker (ui/colour/ColorPickerDialogs.h)
 
 #include <cstdint>
 
@@ -24,8 +24,6 @@ public:
     // The colour picker, starting at `rgb` (0x00RRGGBB) with `alpha`;
     // false when it cannot be made.
     virtual bool CreateColorPicker(QWidget* owner, uint32_t rgb, int32_t alpha) = 0;
-    // The hot-spot dialog; false when it cannot be made.
-    virtual bool CreateHotSpotDialog(QWidget* owner) = 0;
 };
 
 } // namespace orvia::ui

@@ -8,7 +8,7 @@
 //
 // Without the service the button is disabled and nothing follows the scene.
 //
-// Implemented by: the hot-spot subsystem, not built yet
+// Implemented by: the touch subsystem's hot-spot dialog (touch/dialogs/HotSpotDialogs.h)
 
 class CSceneGraph;
 

@@ -9,7 +9,7 @@
 //
 // A service; without it (no dialog) the marquee selects as it always does.
 //
-// Implemented by: the touch overlays and hot spots, not built yet
+// Implemented by: the touch subsystem's hot-spot dialog (touch/dialogs/HotSpotDialogs.h)
 
 #include <QPoint>
 

@@ -16,10 +16,14 @@
 #include "scene/primitive/Primitive.h"
 
 #include "scene/ports/OutputOverlayLayer.h"
+#include "scene/ports/SceneEditorServices.h"
+#include "scene/ports/TransformationHotSpots.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -427,3 +431,81 @@ TEST_F(RenderPass, MatrixStackBalancedAndStencilForMasks)
 }
 
 } // namespace
+
+namespace {
+
+// A hot-spot set that notes its drawing with the frame.
+class NotingHotSpotSet : public orvia::ITransformationHotSpotSet
+{
+public:
+    NotingHotSpotSet(EventLog* log, std::string label) : m_log(log), m_label(std::move(label)) {}
+    void Draw(CGL&, int32_t frame) const override { m_log->Note(m_label + " hot spots " + std::to_string(frame)); }
+
+private:
+    EventLog* m_log;
+    std::string m_label;
+};
+
+class NotingHotSpotCodec : public orvia::ITransformationHotSpotCodec
+{
+public:
+    explicit NotingHotSpotCodec(EventLog* log) : m_log(log) {}
+    std::unique_ptr<orvia::ITransformationHotSpotSet> Make(CTransformation&) const override
+    {
+        return std::make_unique<NotingHotSpotSet>(m_log, "set");
+    }
+    std::unique_ptr<orvia::ITransformationHotSpotSet> Copy(const orvia::ITransformationHotSpotSet&,
+                                                           CTransformation& owner) const override
+    {
+        return Make(owner);
+    }
+    void Store(CArchive&, const orvia::ITransformationHotSpotSet*) const override {}
+    std::unique_ptr<orvia::ITransformationHotSpotSet> Load(CArchive&, CTransformation& owner) const override
+    {
+        return Make(owner);
+    }
+
+private:
+    EventLog* m_log;
+};
+
+class ShownHotSpotDialog : public orvia::IHotSpotDialog
+{
+public:
+    bool IsShown() const override { return shown; }
+    bool shown = true;
+};
+
+} // namespace
+
+TEST_F(RenderPass, WhileTheHotSpotDialogIsShownEveryDrawnNodeDrawsItsHotSpotsAfterItself)
+{
+    NotingHotSpotCodec codec(&m_log);
+    orvia::ScopedService<orvia::ITransformationHotSpotCodec> codecService(&codec);
+    ShownHotSpotDialog dialog;
+    orvia::ScopedService<orvia::IHotSpotDialog> dialogService(&dialog);
+    Image(-1.0, "a");
+    NotingPrimitive* b = Image(1.0, "b");
+    ASSERT_NE(b->GetOwnerNode()->GetActiveTransformation(), nullptr);
+    ASSERT_NE(b->GetOwnerNode()->GetActiveTransformation()->GetHotSpotSet(), nullptr);
+    m_scene.Render(ptype::kMaskVisual, 0, 0, 0, false);
+    const Events events = Since(0);
+    const auto drawn = std::find(events.begin(), events.end(), "b draw");
+    ASSERT_NE(drawn, events.end());
+    ASSERT_NE(drawn + 1, events.end());
+    EXPECT_EQ(*(drawn + 1), "set hot spots 0") << "a has no hot-spot set: nothing drawn for it";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("hot spots") != std::string::npos; }),
+              1);
+
+    // Hidden, or a picking pass: none.
+    for (const bool picking : {false, true}) {
+        dialog.shown = picking;
+        m_gl.selecting = picking;
+        const size_t mark = m_log.Events().size();
+        m_scene.Render(ptype::kMaskVisual, 0, 0, 0, false);
+        for (const std::string& event : Since(mark))
+            EXPECT_EQ(event.find("hot spots"), std::string::npos) << event;
+    }
+    m_gl.selecting = false;
+}
