@@ -211,13 +211,6 @@ QWidget* CHotSpotDlg::BuildGestures()
     return gestures;
 }
 
-void CHotSpotDlg::SetDocument(CTimelineDoc* document)
-{
-    if (!document)
-        return;
-    SetScene(document->GetCurrentScene());
-}
-
 void CHotSpotDlg::SetScene(CSceneGraph* scene)
 {
     if (scene != m_scene) {
@@ -226,16 +219,6 @@ void CHotSpotDlg::SetScene(CSceneGraph* scene)
     }
     m_scene = scene;
     Refresh();
-}
-
-void CHotSpotDlg::ForgetScene(const CSceneGraph* scene)
-{
-    if (scene && scene == m_scene) {
-        m_scene = nullptr;
-        m_node = nullptr;
-        m_selected = -1;
-        Refresh();
-    }
 }
 
 void CHotSpotDlg::showEvent(QShowEvent* event)

@@ -60,13 +60,9 @@ public:
     CHotSpotDlg(Hooks hooks, QWidget* owner);
     ~CHotSpotDlg() override;
 
-    // Takes the document's current scene and refreshes; null changes nothing.
-    void SetDocument(CTimelineDoc* document);
-    // Shows `scene` (the message page's scene).
+    // Shows `scene` (the message page's scene) and refreshes.
     void SetScene(CSceneGraph* scene);
     CSceneGraph* Scene() const { return m_scene; }
-    // The scene went away: nothing is shown.
-    void ForgetScene(const CSceneGraph* scene);
 
     // A finished marquee while the Bounds button is down: output pixels (y
     // downward) and the viewport's size.
