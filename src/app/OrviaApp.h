@@ -480,6 +480,7 @@ private:
     void ReleasePlugins();
     // Stops the clip devices and withdraws their service.
     void ShutdownClipDevices();
+    void StopOutputsBeforePlugins();
     // The printer set-up's default orientation becomes landscape when a
     // default printer is named (logged either way).
     void SetLandscapeDefault();

@@ -98,6 +98,7 @@
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/timed/TimedEventMapFactory.h"
@@ -203,6 +204,7 @@ void COrviaApp::ShutdownSubsystems()
     orvia::GuardedCall("Touch input shutdown", [this] { ShutdownTouchLibraries(); }, kShutdownGuard);
     orvia::GuardedCall("Clip devices shutdown", [this] { ShutdownClipDevices(); }, kShutdownGuard);
     orvia::GuardedCall("Macros stop", [this] { StopMacros(); }, kShutdownGuard);
+    orvia::GuardedCall("Outputs stop", [this] { StopOutputsBeforePlugins(); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [this] { ReleasePlugins(); }, kShutdownGuard);
     RevokeClassObjects();
 }
@@ -341,6 +343,16 @@ void COrviaApp::RecordCleanExit()
 {
     CRegistryStore::Instance().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 1);
     CLogger::Instance().Log(1, "Main", "Clean exit recorded");
+}
+
+// The outputs stop before the plug-ins go: a play still running hands each
+// frame's event to the plug-in host on its own thread, and would reach it
+// while its plug-ins unload.
+void COrviaApp::StopOutputsBeforePlugins()
+{
+    CTimelineDoc* document = GetTimelineDoc();
+    if (orvia::IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr)
+        manager->StopAll();
 }
 
 // The host's services withdrawn, then every plug-in deleted, then the object classes.
