@@ -69,14 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool embed = (data[0] & 1) != 0;
     const std::span<const uint8_t> record(data + 1, size - 1);
     CPluginExObject object;
-    object.SetEmbedsImages(embed);
+    object.SetTextured(embed);
     if (!orvia::fuzz::ReadRecord(object, record))
         return 0;
     CheckObjectPlugin(object);
     std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(object);
     for (int generation = 0; generation < 2; ++generation) {
         CPluginExObject again;
-        again.SetEmbedsImages(embed);
+        again.SetTextured(embed);
         if (!orvia::fuzz::ReadRecord(again, stored))
             Fail("a stored record does not read again");
         std::vector<uint8_t> next = orvia::fuzz::StoreRecord(again);
