@@ -83,7 +83,9 @@ BENCHMARK(BM_LoadPlaylist)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintGridPage(benchmark::State& state)
 {
-    static std::unique_ptr<QApplication> app = MakeOffscreenApplication();
+    // The application lives for this run only: one left to the exit handlers
+    // would go after Qt's own thread storage.
+    std::unique_ptr<QApplication> app = QApplication::instance() ? nullptr : MakeOffscreenApplication();
     orvia::playlist::CPlayListDialog panel(nullptr);
     panel.resize(840, 480);
     FillBenchLines(panel.Grid()->Body());

@@ -25,6 +25,7 @@
 #include "output/hdboard/HdDriverEntries.h"
 #include "output/hdboard/HdDriverLibrary.h"
 
+#include <algorithm>
 #include <cstring>
 
 using orvia::fuzz::Fail;
@@ -119,7 +120,8 @@ void HdFuzzCount()
     orvia::CHdDriverEntries entries;
     entries.Set(orvia::CHdDriverEntries::kCountCards, reinterpret_cast<void*>(&HdFuzzCountCards));
     const int32_t count = entries.CountCards();
-    if (count < 0 || (count > g_hdCount && count > g_hdAnswer))
+    // A negative answer counts no boards: zero is always a sound count.
+    if (count < 0 || count > std::max({0, g_hdCount, g_hdAnswer}))
         Fail("a count of %d from the answers %d and %d", count, g_hdCount, g_hdAnswer);
 }
 

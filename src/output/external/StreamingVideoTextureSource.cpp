@@ -72,27 +72,29 @@ int32_t CStreamingVideoTextureSource::EndUse()
 
 int32_t CStreamingVideoTextureSource::LockFrame()
 {
-    if (!m_stream || m_heldFrame.load() != 0)
+    if (!m_stream || m_frameLocked.load())
         return ORVIA_DEV_E_POINTER;
     uint32_t frame = 0;
     const int32_t hr = m_stream->LockFrame(&frame);
     m_heldFrame.store(frame);
+    m_frameLocked.store(true);
     return hr;
 }
 
 int32_t CStreamingVideoTextureSource::UnlockFrame()
 {
-    if (!m_stream || m_heldFrame.load() == 0)
+    if (!m_stream || !m_frameLocked.load())
         return ORVIA_DEV_E_POINTER;
     uint32_t frame = m_heldFrame.load();
     const int32_t hr = m_stream->UnlockFrame(&frame);
     m_heldFrame.store(0);
+    m_frameLocked.store(false);
     return hr;
 }
 
 int32_t CStreamingVideoTextureSource::CheckFrame()
 {
-    if (!m_stream || m_heldFrame.load() != 0)
+    if (!m_stream || m_frameLocked.load())
         return ORVIA_DEV_E_POINTER;
     return m_stream->CheckFrame();
 }

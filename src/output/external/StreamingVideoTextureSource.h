@@ -64,6 +64,9 @@ private:
     QString m_defaultName;
     int32_t m_valid = 1;
     std::atomic<uint32_t> m_heldFrame{0}; // written by the rendering thread only
+    // Whether the stream holds a frame for this source: the frame number a
+    // device hands out may be 0. Written by the rendering thread only.
+    std::atomic<bool> m_frameLocked{false};
     std::atomic<uint32_t> m_defaultFrame{0};
     IStreamingVideo* m_stream;
     mutable std::shared_mutex m_threadsLock; // guards m_threads

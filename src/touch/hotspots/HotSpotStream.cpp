@@ -38,7 +38,12 @@ void CHotSpot::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << kVersion;
         WriteByteFlag(ar, m_followNode);
-        ar << m_user.x1 << m_user.y1 << m_user.x2 << m_user.y2;
+        // A hot spot that follows its node keeps its rectangle with the node's
+        // reference offset added, which a read adds again: the record holds it
+        // without the offset, so that every save reads back to the same place.
+        const float dx = m_followNode ? static_cast<float>(m_offset.x()) : 0.0f;
+        const float dy = m_followNode ? static_cast<float>(m_offset.y()) : 0.0f;
+        ar << (m_user.x1 - dx) << (m_user.y1 - dy) << (m_user.x2 - dx) << (m_user.y2 - dy);
         ar << static_cast<int32_t>(m_reactions.size());
         for (const Held& held : m_reactions) {
             ar << held.reaction->GetKind();
