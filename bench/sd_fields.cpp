@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -63,6 +64,14 @@ void BM_SdFields3000(benchmark::State& state)
     const int32_t frames = orvia::bench::SmokeOr(kSdBenchFrames, kSdBenchSmokeFrames);
     SdBenchTwoCores();
     CRegistryStore& store = CRegistryStore::Instance();
+    // The user's own setting comes back when the run ends: a simulated board
+    // left behind would become the first output of every later start.
+    const int32_t simulatedBefore =
+        store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Boards"), 0);
+    const std::unique_ptr<void, std::function<void(void*)>> restore(&store, [simulatedBefore](void* held) {
+        static_cast<CRegistryStore*>(held)->WriteProfileInt(QStringLiteral("Settings"),
+                                                            QStringLiteral("Simulated SD Boards"), simulatedBefore);
+    });
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Boards"), 1);
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("SD Board Library Folder"),
                              QStringLiteral(ORVIA_SIM_SDBOARD_FOLDER));
