@@ -1,4 +1,4 @@
-#include "app/DisplayServices.h"
+#include "app/DisplaySetup.h"
 #include "app/OrviaApp.h"
 #include "devices/ClipDeviceSet.h"
 #include "macros/editor/MacroDocTemplate.h"

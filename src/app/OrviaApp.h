@@ -75,7 +75,7 @@ class CDdeDocumentCommands;
 class CTimedEventMapFactory;
 
 namespace orvia {
-class CDisplayServices;
+class CDisplaySetup;
 class CGpiServices;
 class CExternalLibrarySet;
 class CExternalStreamingInputs;
@@ -769,7 +769,7 @@ private:
     // The monitors a saved window placement must lie on (IMonitorLayout).
     std::unique_ptr<orvia::QtMonitorLayout> m_monitors;
     // The machine's display outputs (the display collection service).
-    std::unique_ptr<orvia::CDisplayServices> m_displays;
+    std::unique_ptr<orvia::CDisplaySetup> m_displays;
     // The window outputs' on-screen windows (IOutputWindowSurfaces).
     std::unique_ptr<orvia::QtOutputWindowSurfaces> m_outputWindowSurfaces;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;

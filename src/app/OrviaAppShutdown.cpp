@@ -3,11 +3,11 @@
 // rest of the sequence, the clean-exit marker included, so that the next
 // start sees that the last run did not end cleanly.
 
-#include "app/DisplayServices.h"
+#include "app/DisplaySetup.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
-#include "devices/ClipDeviceService.h"
+#include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"

@@ -2,11 +2,11 @@
 // comes up. Each step is one member; steps of subsystems that are not built
 // yet call PendingSubsystem.
 
-#include "app/DisplayServices.h"
+#include "app/DisplaySetup.h"
 #include "app/SdBoardCommandsAdapter.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
-#include "devices/ClipDeviceService.h"
+#include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "app/OrviaApp.h"
 
@@ -281,7 +281,7 @@ void COrviaApp::StartFramework()
     CCrashHandler::SerializeSettings(true);
     CCrashHandler::InstallThreadHandlers();
     // The display outputs, before anything asks for a GPU output.
-    m_displays = std::make_unique<orvia::CDisplayServices>();
+    m_displays = std::make_unique<orvia::CDisplaySetup>();
     m_displays->Start(m_headless);
 }
 

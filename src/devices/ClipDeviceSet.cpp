@@ -1,7 +1,7 @@
 #include "devices/ClipDeviceSet.h"
 
 #include "devices/AllHardware.h"
-#include "devices/ClipDeviceService.h"
+#include "devices/ClipDevicePlays.h"
 #include "devices/DeviceRegistry.h"
 #include "devices/audio/AudioPlaybackDevice.h"
 
@@ -15,7 +15,7 @@ constexpr int32_t kNoTimeLimit = -1;
 
 CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
     : m_registry(std::make_unique<CDeviceRegistry>()),
-      m_service(std::make_unique<CClipDeviceService>(*m_registry)),
+      m_service(std::make_unique<CClipDevicePlays>(*m_registry)),
       m_audio(std::make_unique<CAudioHardware>(std::move(makeSink)))
 {
     m_registry->SetDevice(DeviceKind::Audio, m_audio.get());

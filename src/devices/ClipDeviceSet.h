@@ -15,7 +15,7 @@
 namespace orvia::devices {
 
 class CAudioHardware;
-class CClipDeviceService;
+class CClipDevicePlays;
 class CDeviceRegistry;
 
 class CClipDeviceSet final : public IAudioHardware
@@ -31,7 +31,7 @@ public:
     CClipDeviceSet& operator=(const CClipDeviceSet&) = delete;
 
     CDeviceRegistry& Registry() { return *m_registry; }
-    CClipDeviceService& Service() { return *m_service; }
+    CClipDevicePlays& Service() { return *m_service; }
 
     CAudioHardware& Audio() { return *m_audio; }
 
@@ -45,7 +45,7 @@ public:
 
 private:
     std::unique_ptr<CDeviceRegistry> m_registry;
-    std::unique_ptr<CClipDeviceService> m_service;
+    std::unique_ptr<CClipDevicePlays> m_service;
     std::unique_ptr<CAudioHardware> m_audio;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;

@@ -10,7 +10,7 @@
 // The playlist subsystem implements it and installs it as a service;
 // without one there is no playlist template.
 //
-// Implemented by: the playlists (playlist/view/PlaylistDocumentsService.h)
+// Implemented by: the playlists (playlist/view/PlaylistDocumentList.h)
 
 #include "platform/services/ServiceSlot.h"
 

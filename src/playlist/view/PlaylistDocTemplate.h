@@ -11,7 +11,7 @@
 // executor runs.
 
 #include "playlist/settings/PlayListTheme.h"
-#include "playlist/view/PlaylistDocumentsService.h"
+#include "playlist/view/PlaylistDocumentList.h"
 #include "playlist/view/PlaylistWindowLink.h"
 #include "ui/ports/PlaylistWindows.h"
 
@@ -71,7 +71,7 @@ public:
     CPlaylistWindowLink& WindowLink() { return m_windowLink; }
     CPlayListTheme& Theme() { return m_theme; }
     // The playlists as the root automation object reaches them (a service).
-    CPlaylistDocuments& Documents() { return m_documents; }
+    CPlaylistDocumentList& Documents() { return m_documents; }
     QMdiSubWindow* Frame() const;
 
     // ui::IPlaylistWindows
@@ -99,7 +99,7 @@ private:
     int32_t m_untitled = 0;
     CPlaylistWindowLink m_windowLink{[this] { return Panel(); }};
     CPlayListTheme m_theme;
-    CPlaylistDocuments m_documents{*this};
+    CPlaylistDocumentList m_documents{*this};
     QObject m_frameWatch;
 };
 

@@ -10,7 +10,7 @@
 // Without the service there is no device: every call fails (false, or the
 // stated neutral answer), which is what a clip of a missing device does.
 //
-// Implemented by: the clip devices (src/devices/ClipDeviceService.h)
+// Implemented by: the clip devices (src/devices/ClipDevicePlays.h)
 
 #include "platform/dispatch/HResult.h"
 

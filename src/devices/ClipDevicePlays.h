@@ -1,6 +1,6 @@
 #pragma once
 
-// CClipDeviceService: the clip devices as clips drive them. Every call
+// CClipDevicePlays: the clip devices as clips drive them. Every call
 // finds the clip's device by its device name in the registry and runs the
 // fixed order of device calls: load, go to frame, play, stop. The clip-load
 // status, one word for the service, records who loaded the device last:
@@ -27,10 +27,10 @@ enum class ClipLoadStatus : int32_t
     AudioBusy = 3
 };
 
-class CClipDeviceService final : public IClipDevices
+class CClipDevicePlays final : public IClipDevices
 {
 public:
-    explicit CClipDeviceService(const CDeviceRegistry& registry);
+    explicit CClipDevicePlays(const CDeviceRegistry& registry);
 
     bool Cue(const CClipData& clip) override;
     bool CueAt(const CClipData& clip, int32_t offset) override;

@@ -4,7 +4,7 @@
 
 #include "FakeClipDevice.h"
 
-#include "devices/ClipDeviceService.h"
+#include "devices/ClipDevicePlays.h"
 #include "devices/DeviceRegistry.h"
 #include "scene/primitive/ClipData.h"
 
@@ -17,10 +17,10 @@ using devices::ClipLoadStatus;
 using devices::DeviceKind;
 using Calls = std::vector<std::string>;
 
-class ClipDeviceServiceTest : public ::testing::Test
+class ClipDevicePlaysTest : public ::testing::Test
 {
 protected:
-    ClipDeviceServiceTest()
+    ClipDevicePlaysTest()
     {
         registry.SetDevice(DeviceKind::Zarn, &zarn);
         registry.SetDevice(DeviceKind::Audio, &audio);
@@ -35,12 +35,12 @@ protected:
     }
 
     devices::CDeviceRegistry registry;
-    devices::CClipDeviceService service{registry};
+    devices::CClipDevicePlays service{registry};
     FakeClipDevice zarn, audio, player;
     CClipData clip;
 };
 
-TEST_F(ClipDeviceServiceTest, TheFirstLoadTellsTheDeviceItsClipMayBeStale)
+TEST_F(ClipDevicePlaysTest, TheFirstLoadTellsTheDeviceItsClipMayBeStale)
 {
     EXPECT_EQ(service.GetLoadStatus(), ClipLoadStatus::Stale);
     ASSERT_TRUE(service.Cue(clip));
@@ -51,7 +51,7 @@ TEST_F(ClipDeviceServiceTest, TheFirstLoadTellsTheDeviceItsClipMayBeStale)
     EXPECT_EQ(zarn.calls.front(), "Load 5 tape 1 100 200 0 2 3");
 }
 
-TEST_F(ClipDeviceServiceTest, AFailedLoadLeavesTheStatusStale)
+TEST_F(ClipDevicePlaysTest, AFailedLoadLeavesTheStatusStale)
 {
     service.SetLoadStatus(ClipLoadStatus::Loaded);
     zarn.loads = false;
@@ -59,7 +59,7 @@ TEST_F(ClipDeviceServiceTest, AFailedLoadLeavesTheStatusStale)
     EXPECT_EQ(service.GetLoadStatus(), ClipLoadStatus::Stale);
 }
 
-TEST_F(ClipDeviceServiceTest, CueAtMovesPastTheInPoint)
+TEST_F(ClipDevicePlaysTest, CueAtMovesPastTheInPoint)
 {
     ASSERT_TRUE(service.CueAt(clip, 25));
     EXPECT_EQ(zarn.calls.back(), "GoTo 5 125");
@@ -70,13 +70,13 @@ TEST_F(ClipDeviceServiceTest, CueAtMovesPastTheInPoint)
     EXPECT_EQ(zarn.calls.size(), 1u);
 }
 
-TEST_F(ClipDeviceServiceTest, PlayLoadsThenPlaysTheLoadedRange)
+TEST_F(ClipDevicePlaysTest, PlayLoadsThenPlaysTheLoadedRange)
 {
     ASSERT_TRUE(service.Play(clip, 12));
     EXPECT_EQ(zarn.calls, (Calls{"Load 5 tape 17 100 200 0 2 3", "Play 5 -1 -1 12 0"}));
 }
 
-TEST_F(ClipDeviceServiceTest, PlayOnTheEmbeddedAudioUsesChannelsFromOne)
+TEST_F(ClipDevicePlaysTest, PlayOnTheEmbeddedAudioUsesChannelsFromOne)
 {
     FakeClipDevice embedded;
     registry.SetDevice(DeviceKind::EmbeddedAudio, &embedded);
@@ -89,7 +89,7 @@ TEST_F(ClipDeviceServiceTest, PlayOnTheEmbeddedAudioUsesChannelsFromOne)
     EXPECT_EQ(embedded.calls.back(), "Play 3 -1 -1 0 0");
 }
 
-TEST_F(ClipDeviceServiceTest, PlayFromRunsCountFramesOrToTheOutPoint)
+TEST_F(ClipDevicePlaysTest, PlayFromRunsCountFramesOrToTheOutPoint)
 {
     service.PlayFrom(clip, -1, 0);
     EXPECT_EQ(zarn.calls.back(), "Play 5 100 200 0 0");
@@ -97,7 +97,7 @@ TEST_F(ClipDeviceServiceTest, PlayFromRunsCountFramesOrToTheOutPoint)
     EXPECT_EQ(zarn.calls.back(), "Play 5 150 159 0 0");
 }
 
-TEST_F(ClipDeviceServiceTest, AnAudioDevicePlayingForAnotherOwnerIsNotLoaded)
+TEST_F(ClipDevicePlaysTest, AnAudioDevicePlayingForAnotherOwnerIsNotLoaded)
 {
     clip.SetDeviceName("Audio Hardware");
     audio.playing = true;
@@ -112,7 +112,7 @@ TEST_F(ClipDeviceServiceTest, AnAudioDevicePlayingForAnotherOwnerIsNotLoaded)
     EXPECT_EQ(audio.calls, (Calls{"Load 5 tape 17 100 200 0 2 3", "GoTo 5 100"}));
 }
 
-TEST_F(ClipDeviceServiceTest, ClipPresentNeedsAnAnsweringPortAndTheClip)
+TEST_F(ClipDevicePlaysTest, ClipPresentNeedsAnAnsweringPortAndTheClip)
 {
     EXPECT_TRUE(service.IsClipPresent(clip));
     zarn.clipExists = 2;
@@ -123,7 +123,7 @@ TEST_F(ClipDeviceServiceTest, ClipPresentNeedsAnAnsweringPortAndTheClip)
     EXPECT_FALSE(service.IsPortOnline(clip));
 }
 
-TEST_F(ClipDeviceServiceTest, TheBoardClipPlayerCuesOnlyALoadedClipWhileScrubbing)
+TEST_F(ClipDevicePlaysTest, TheBoardClipPlayerCuesOnlyALoadedClipWhileScrubbing)
 {
     clip.SetDeviceName("Matrox");
     service.SetLoadStatus(ClipLoadStatus::PanelLoaded);
@@ -131,7 +131,7 @@ TEST_F(ClipDeviceServiceTest, TheBoardClipPlayerCuesOnlyALoadedClipWhileScrubbin
     EXPECT_TRUE(player.calls.empty());
 }
 
-TEST_F(ClipDeviceServiceTest, WithoutTheDeviceEveryCallFails)
+TEST_F(ClipDevicePlaysTest, WithoutTheDeviceEveryCallFails)
 {
     registry.SetDevice(DeviceKind::Zarn, nullptr);
     EXPECT_FALSE(service.Cue(clip));

@@ -1,4 +1,4 @@
-#include "devices/ClipDeviceService.h"
+#include "devices/ClipDevicePlays.h"
 
 #include "devices/AllHardware.h"
 #include "devices/DeviceNames.h"
@@ -27,22 +27,22 @@ int32_t OwnerNumber(const CClipData& clip)
 
 } // namespace
 
-CClipDeviceService::CClipDeviceService(const CDeviceRegistry& registry) : m_registry(registry)
+CClipDevicePlays::CClipDevicePlays(const CDeviceRegistry& registry) : m_registry(registry)
 {
 }
 
-CAllHardware* CClipDeviceService::DeviceOf(const CClipData& clip) const
+CAllHardware* CClipDevicePlays::DeviceOf(const CClipData& clip) const
 {
     return m_registry.FindDevice(clip.GetDeviceName());
 }
 
-CClipDeviceService::LoadRange CClipDeviceService::StoredRange(const CClipData& clip, int32_t startOffset,
+CClipDevicePlays::LoadRange CClipDevicePlays::StoredRange(const CClipData& clip, int32_t startOffset,
                                                               bool audioCheck)
 {
     return {clip.GetLoop(), clip.GetInPoint(), clip.GetOutPoint(), startOffset, audioCheck};
 }
 
-bool CClipDeviceService::Load(CAllHardware& device, const CClipData& clip, const LoadRange& range)
+bool CClipDevicePlays::Load(CAllHardware& device, const CClipData& clip, const LoadRange& range)
 {
     int32_t flags = MakeClipFlags(clip.GetAudio(), clip.GetVideo(), range.loop);
     if (m_loadStatus.load() != ClipLoadStatus::Loaded)
@@ -71,7 +71,7 @@ bool CClipDeviceService::Load(CAllHardware& device, const CClipData& clip, const
     return true;
 }
 
-bool CClipDeviceService::Cue(const CClipData& clip)
+bool CClipDevicePlays::Cue(const CClipData& clip)
 {
     CAllHardware* device = DeviceOf(clip);
     if (!device)
@@ -85,7 +85,7 @@ bool CClipDeviceService::Cue(const CClipData& clip)
     return device->GoTo(clip.GetPort(), clip.GetInPoint());
 }
 
-bool CClipDeviceService::CueAt(const CClipData& clip, int32_t offset)
+bool CClipDevicePlays::CueAt(const CClipData& clip, int32_t offset)
 {
     CAllHardware* device = DeviceOf(clip);
     if (!device)
@@ -104,7 +104,7 @@ bool CClipDeviceService::CueAt(const CClipData& clip, int32_t offset)
     return device->GoTo(clip.GetPort(), clip.GetInPoint() + offset);
 }
 
-bool CClipDeviceService::Play(const CClipData& clip, int32_t frame)
+bool CClipDevicePlays::Play(const CClipData& clip, int32_t frame)
 {
     CAllHardware* device = DeviceOf(clip);
     if (!device)
@@ -121,13 +121,13 @@ bool CClipDeviceService::Play(const CClipData& clip, int32_t frame)
     return device->Play(clip.GetPort() > 0 ? clip.GetPort() : 0, kLoadedRange, kLoadedRange, frame, false);
 }
 
-bool CClipDeviceService::PlayAt(const CClipData& clip, int32_t frame)
+bool CClipDevicePlays::PlayAt(const CClipData& clip, int32_t frame)
 {
     CAllHardware* device = DeviceOf(clip);
     return device && device->Play(clip.GetPort(), clip.GetInPoint(), clip.GetOutPoint(), frame, clip.GetLoop());
 }
 
-bool CClipDeviceService::PlayFrom(const CClipData& clip, int32_t inPoint, int32_t count)
+bool CClipDevicePlays::PlayFrom(const CClipData& clip, int32_t inPoint, int32_t count)
 {
     CAllHardware* device = DeviceOf(clip);
     if (!device)
@@ -139,43 +139,43 @@ bool CClipDeviceService::PlayFrom(const CClipData& clip, int32_t inPoint, int32_
     return device->Play(clip.GetPort(), from, to, 0, false);
 }
 
-bool CClipDeviceService::Stop(const CClipData& clip)
+bool CClipDevicePlays::Stop(const CClipData& clip)
 {
     CAllHardware* device = DeviceOf(clip);
     return device && device->Stop(clip.GetPort());
 }
 
-int32_t CClipDeviceService::GetChannel(const CClipData& clip)
+int32_t CClipDevicePlays::GetChannel(const CClipData& clip)
 {
     CAllHardware* device = DeviceOf(clip);
     return device ? device->ActiveBoard(clip.GetPort()) : kOneChannel;
 }
 
-bool CClipDeviceService::IsPortOnline(const CClipData& clip)
+bool CClipDevicePlays::IsPortOnline(const CClipData& clip)
 {
     CAllHardware* device = DeviceOf(clip);
     return device && device->Connected(clip.GetPort());
 }
 
-bool CClipDeviceService::IsPlayerBusy(const CClipData& clip)
+bool CClipDevicePlays::IsPlayerBusy(const CClipData& clip)
 {
     CAllHardware* device = DeviceOf(clip);
     return device && IsBoardPlayerDevice(clip.GetDeviceName()) && device->IsPlaying();
 }
 
-bool CClipDeviceService::IsClipPresent(const CClipData& clip)
+bool CClipDevicePlays::IsClipPresent(const CClipData& clip)
 {
     CAllHardware* device = DeviceOf(clip);
     return device && device->Connected(clip.GetPort()) && device->ClipExists(clip.GetClipName()) == 1;
 }
 
-QString CClipDeviceService::GetLastError(const std::string& deviceName)
+QString CClipDevicePlays::GetLastError(const std::string& deviceName)
 {
     CAllHardware* device = m_registry.FindDevice(deviceName);
     return device ? device->GetErrorText() : QString();
 }
 
-HRESULT CClipDeviceService::LoadInternalPlayer(const CClipData& clip)
+HRESULT CClipDevicePlays::LoadInternalPlayer(const CClipData& clip)
 {
     // The internal player is the board clip player's software form, which
     // comes with the clip server's devices.
@@ -183,26 +183,26 @@ HRESULT CClipDeviceService::LoadInternalPlayer(const CClipData& clip)
     return E_NOINTERFACE;
 }
 
-bool CClipDeviceService::IsInPlayerChannel(const CClipData& clip, int32_t channel)
+bool CClipDevicePlays::IsInPlayerChannel(const CClipData& clip, int32_t channel)
 {
     (void)clip;
     (void)channel;
     return false;
 }
 
-bool CClipDeviceService::IsServerPlaying()
+bool CClipDevicePlays::IsServerPlaying()
 {
     CAllHardware* server = m_registry.GetDevice(DeviceKind::ClipServer);
     return server && server->IsPlaying();
 }
 
-void CClipDeviceService::PrepareServer()
+void CClipDevicePlays::PrepareServer()
 {
     if (CAllHardware* server = m_registry.GetDevice(DeviceKind::ClipServer))
         server->Connected(0);
 }
 
-void CClipDeviceService::SetServerInPoint(int32_t inPoint)
+void CClipDevicePlays::SetServerInPoint(int32_t inPoint)
 {
     if (CAllHardware* server = m_registry.GetDevice(DeviceKind::ClipServer))
         server->GoTo(0, inPoint);

@@ -1,6 +1,6 @@
 #pragma once
 
-// CDisplayServices: the machine's display outputs for the program's life.
+// CDisplaySetup: the machine's display outputs for the program's life.
 // Start (early, before the frame buffers) fills the display collection from
 // the X server's RandR outputs, or from simulated displays when the program
 // runs headless, has no X server, or "Simulated Displays" asks for some; it
@@ -21,13 +21,13 @@ namespace Output {
 class DisplayCollection;
 }
 
-class CDisplayServices
+class CDisplaySetup
 {
 public:
-    CDisplayServices();
-    ~CDisplayServices();
-    CDisplayServices(const CDisplayServices&) = delete;
-    CDisplayServices& operator=(const CDisplayServices&) = delete;
+    CDisplaySetup();
+    ~CDisplaySetup();
+    CDisplaySetup(const CDisplaySetup&) = delete;
+    CDisplaySetup& operator=(const CDisplaySetup&) = delete;
 
     void Start(bool headless);
     void Stop();

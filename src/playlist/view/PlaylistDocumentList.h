@@ -1,6 +1,6 @@
 #pragma once
 
-// CPlaylistDocuments: the playlists as the root automation object's
+// CPlaylistDocumentList: the playlists as the root automation object's
 // playlist members reach them (automation::IPlaylistDocuments), over the
 // playlist template: the open playlist (one at most), brought forward,
 // opened by name or made anew, custom playlists from a column set-up.
@@ -15,10 +15,10 @@ namespace orvia::playlist {
 
 class CPlaylistDocTemplate;
 
-class CPlaylistDocuments : public automation::IPlaylistDocuments
+class CPlaylistDocumentList : public automation::IPlaylistDocuments
 {
 public:
-    explicit CPlaylistDocuments(CPlaylistDocTemplate& playlists) : m_playlists(playlists) {}
+    explicit CPlaylistDocumentList(CPlaylistDocTemplate& playlists) : m_playlists(playlists) {}
 
     std::vector<automation::PlaylistDocumentInfo> OpenDocuments() const override;
     CDispatchObject* BringForward(size_t index) override;

@@ -1,4 +1,4 @@
-#include "playlist/view/PlaylistDocumentsService.h"
+#include "playlist/view/PlaylistDocumentList.h"
 
 #include "platform/dispatch/DispatchObject.h"
 #include "playlist/panel/PlayListDialog.h"
@@ -22,7 +22,7 @@ CDispatchObject* HandedOut(CPlayListDoc* document)
 
 } // namespace
 
-std::vector<automation::PlaylistDocumentInfo> CPlaylistDocuments::OpenDocuments() const
+std::vector<automation::PlaylistDocumentInfo> CPlaylistDocumentList::OpenDocuments() const
 {
     std::vector<automation::PlaylistDocumentInfo> open;
     if (const CPlayListDoc* document = m_playlists.Document())
@@ -30,7 +30,7 @@ std::vector<automation::PlaylistDocumentInfo> CPlaylistDocuments::OpenDocuments(
     return open;
 }
 
-CDispatchObject* CPlaylistDocuments::BringForward(size_t index)
+CDispatchObject* CPlaylistDocumentList::BringForward(size_t index)
 {
     if (index != 0 || !m_playlists.Document())
         return nullptr;
@@ -43,22 +43,22 @@ CDispatchObject* CPlaylistDocuments::BringForward(size_t index)
     return HandedOut(m_playlists.Document());
 }
 
-CDispatchObject* CPlaylistDocuments::DocumentObject(size_t index)
+CDispatchObject* CPlaylistDocumentList::DocumentObject(size_t index)
 {
     return index == 0 ? HandedOut(m_playlists.Document()) : nullptr;
 }
 
-CDispatchObject* CPlaylistDocuments::OpenDocument(const QString& name)
+CDispatchObject* CPlaylistDocumentList::OpenDocument(const QString& name)
 {
     return HandedOut(name.isEmpty() ? m_playlists.NewPlayList() : m_playlists.OpenPlayList(name));
 }
 
-CDispatchObject* CPlaylistDocuments::OpenCustomDocument(const QString& moniker)
+CDispatchObject* CPlaylistDocumentList::OpenCustomDocument(const QString& moniker)
 {
     return HandedOut(m_playlists.NewCustomPlayList(m_customDefinition.toStdString(), moniker));
 }
 
-bool CPlaylistDocuments::IsPlaylistPlaying() const
+bool CPlaylistDocumentList::IsPlaylistPlaying() const
 {
     const CPlayListDialog* panel = m_playlists.Panel();
     return panel && panel->IsExecutorRunning();

@@ -1,4 +1,4 @@
-#include "app/DisplayServices.h"
+#include "app/DisplaySetup.h"
 
 #include "app/QtFullScreenSurfaces.h"
 #include "app/XRandRDisplayBackend.h"
@@ -27,14 +27,14 @@ std::unique_ptr<Output::IDisplayBackend> ChooseDisplayBackend(bool headless)
 
 } // namespace
 
-CDisplayServices::CDisplayServices() = default;
+CDisplaySetup::CDisplaySetup() = default;
 
-CDisplayServices::~CDisplayServices()
+CDisplaySetup::~CDisplaySetup()
 {
     Stop();
 }
 
-void CDisplayServices::Start(bool headless)
+void CDisplaySetup::Start(bool headless)
 {
     if (m_displays)
         return;
@@ -52,7 +52,7 @@ void CDisplayServices::Start(bool headless)
     InstallService<IDisplayModesDialog>(m_modesDialog.get());
 }
 
-void CDisplayServices::Stop()
+void CDisplaySetup::Stop()
 {
     if (!m_displays)
         return;
