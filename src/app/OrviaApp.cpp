@@ -61,7 +61,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "document/ports/OutputStatus.h"
+#include "document/ports/OutputEraseStatus.h"
 #include "scene/ports/MainFrameStatus.h"
 #include "document/timed/TimedEventMapFactory.h"
 #include "document/transformevents/TransformEventsFactory.h"

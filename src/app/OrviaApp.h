@@ -153,7 +153,7 @@ class IImageHost;
 class QtMonitorLayout;
 class QtOutputWindowSurfaces;
 class IOutputMainWindow;
-class IOutputStatus;
+class IOutputEraseStatus;
 class IMainFrameStatus;
 class IStringEntryDialog;
 namespace views {
@@ -668,8 +668,8 @@ private:
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;
     // The main frame's status of the outputs the document erases (the
-    // IOutputStatus service).
-    std::unique_ptr<orvia::IOutputStatus> m_outputStatus;
+    // IOutputEraseStatus service).
+    std::unique_ptr<orvia::IOutputEraseStatus> m_outputStatus;
     // The main frame's status line as a message's loops write to it (the
     // IMainFrameStatus service).
     std::unique_ptr<orvia::IMainFrameStatus> m_statusLine;

@@ -749,7 +749,7 @@ void COrviaApp::StartMainFrame()
     m_outputLink = std::move(outputLink);
     orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
     m_outputStatus = std::make_unique<orvia::CMainFrameOutputStatus>(*m_frameCore);
-    orvia::InstallService<orvia::IOutputStatus>(m_outputStatus.get());
+    orvia::InstallService<orvia::IOutputEraseStatus>(m_outputStatus.get());
     m_statusLine = std::make_unique<orvia::CMainFrameStatusLine>(*m_frameCore);
     orvia::InstallService<orvia::IMainFrameStatus>(m_statusLine.get());
     if (HasWindows()) {

@@ -26,7 +26,7 @@
 #include "views/keyframes/GraphFrame.h"
 #include "ui/effectdialogs/GraphEaseChooser.h"
 #include "document/ports/MessageNumberBar.h"
-#include "document/ports/OutputStatus.h"
+#include "document/ports/OutputEraseStatus.h"
 #include "scene/ports/MainFrameStatus.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputMainWindow.h"
@@ -728,7 +728,7 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IOutputStatusRefresh>(nullptr);
     orvia::InstallService<orvia::IAutomationRunMode>(nullptr);
     m_outputLink.reset();
-    orvia::InstallService<orvia::IOutputStatus>(nullptr);
+    orvia::InstallService<orvia::IOutputEraseStatus>(nullptr);
     m_outputStatus.reset();
     orvia::InstallService<orvia::IMainFrameStatus>(nullptr);
     m_statusLine.reset();

@@ -15,7 +15,7 @@
 #include "document/ports/DocumentChoices.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
-#include "document/ports/OutputStatus.h"
+#include "document/ports/OutputEraseStatus.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -186,7 +186,7 @@ void CTimelineDoc::EraseOutputs(int32_t number)
         if (control && control->IsHardwareOutput(number)) {
             log.Log(3, "Main", "Erase FB%d", number);
             control->Erase(number, 1, 0);
-            if (orvia::IOutputStatus* status = orvia::Service<orvia::IOutputStatus>())
+            if (orvia::IOutputEraseStatus* status = orvia::Service<orvia::IOutputEraseStatus>())
                 status->OnOutputErased(number);
         }
         return;
@@ -196,7 +196,7 @@ void CTimelineDoc::EraseOutputs(int32_t number)
     log.Log(3, "Main", "Erase FB%d", current);
     if (control && control->IsLiveOutput(current)) {
         control->EraseAllOutputs();
-        if (orvia::IOutputStatus* status = orvia::Service<orvia::IOutputStatus>())
+        if (orvia::IOutputEraseStatus* status = orvia::Service<orvia::IOutputEraseStatus>())
             status->OnAllOutputsErased();
         if (orvia::IClockTimerDialog* timers = orvia::Service<orvia::IClockTimerDialog>())
             timers->Refresh();

@@ -1,20 +1,20 @@
 #pragma once
 
 // CMainFrameOutputStatus: the main frame as the canvas document's
-// orvia::IOutputStatus. An erased hardware output's line in the message
+// orvia::IOutputEraseStatus. An erased hardware output's line in the message
 // status bar shows the output cleared (PostFBViewUpdate with the cleared
 // kind, posted when the erase runs off the user-interface thread); after
 // every output was erased (the editor's Erase with "Frame Buffers") every
 // line does, as after a remote take-off. The main window's output buttons
 // take their state from the idle update of its commands.
 
-#include "document/ports/OutputStatus.h"
+#include "document/ports/OutputEraseStatus.h"
 
 namespace orvia {
 
 class CMainFrame;
 
-class CMainFrameOutputStatus : public IOutputStatus
+class CMainFrameOutputStatus : public IOutputEraseStatus
 {
 public:
     explicit CMainFrameOutputStatus(CMainFrame& frame) : m_frame(frame) {}

@@ -135,13 +135,8 @@ TEST(ExternalDeviceOutput, APlayReachesTheSimulatedDeviceFrameByFrame)
         for (int i = begin; i < last; ++i)
             frames += lines[static_cast<size_t>(i)].find("Device0 OutputFrame ") != std::string::npos ? 1 : 0;
         EXPECT_GE(frames, 1);
-#ifndef ORVIA_SANITIZED
-        // Open fault: under the sanitized clang build the first frame's audio
-        // buffer reports a sample count that no cadence gives; the count is
-        // checked where it holds until that is found.
         EXPECT_NE(lines[static_cast<size_t>(first)].find("samples 1602"), std::string::npos)
             << "29.97 frames at 48 kHz: the first frame carries 1602 samples: " << lines[static_cast<size_t>(first)];
-#endif
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("device-client"));
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -129,7 +129,7 @@ TEST(MovieSoundOnAir, TheOutputsDeviceAndTheMoviesBufferRefuseEmptySound)
     ASSERT_EQ(device.Play(mono, 3, 1), S_OK);
     EXPECT_EQ(device.GetCapture().samples, (std::vector<int16_t>{7, 7, -8, -8, 9, 9})) << "mono on both channels";
 
-    AudioBuffer<int16_t> buffer(1600);
+    grabbers::AudioBuffer<int16_t> buffer(1600);
     EXPECT_EQ(buffer.GetCapacity(), 1600u);
     EXPECT_EQ(buffer.SetData(0, 2, mono), E_INVALIDARG);
     EXPECT_EQ(buffer.SetData(1, 0, mono), E_INVALIDARG);

@@ -9,7 +9,7 @@
 #include "document/ports/DocumentChoices.h"
 #include "document/ports/ClockTimerDialog.h"
 #include "document/ports/OutputChannelControl.h"
-#include "document/ports/OutputStatus.h"
+#include "document/ports/OutputEraseStatus.h"
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoList.h"
 #include "document/message/MessageEntry.h"
@@ -425,7 +425,7 @@ TEST_F(DocumentCommandsTest, EraseCommandsEraseAndRecordTheirMacroLines)
 }
 
 // What the main frame and the clock/timer dialog hear of erased outputs.
-class ErasedOutputsStatus : public IOutputStatus, public IClockTimerDialog
+class ErasedOutputsStatus : public IOutputEraseStatus, public IClockTimerDialog
 {
 public:
     void OnOutputErased(int32_t number) override { heard.push_back("erased FB" + std::to_string(number)); }
@@ -439,7 +439,7 @@ public:
 TEST_F(DocumentCommandsTest, ErasedOutputsReachTheMainFramesStatusAndTheTimerDialog)
 {
     ErasedOutputsStatus status;
-    ScopedService<IOutputStatus> statusService(&status);
+    ScopedService<IOutputEraseStatus> statusService(&status);
     ScopedService<IClockTimerDialog> timersService(&status);
     const struct
     {

@@ -100,7 +100,7 @@ TEST_F(OutputViewsTest, AnOutputTheDocumentErasesShowsAsClearedInItsRow)
     ErasedChannels channels;
     ScopedService<IOutputChannelControl> channelService(&channels);
     CMainFrameOutputStatus status(*frame);
-    ScopedService<IOutputStatus> statusService(&status);
+    ScopedService<IOutputEraseStatus> statusService(&status);
 
     ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ACTIVE_OUTPUT));
     EXPECT_EQ(channels.erased, std::vector<int32_t>{1});

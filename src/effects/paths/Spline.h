@@ -1,7 +1,11 @@
 #pragma once
 
 // CSpline: the cubic Bezier curve from p0 to p3 with the control points p1
-// (after p0) and p2 (before p3), in the plane.
+// (after p0) and p2 (before p3), in the plane. The paths keep it in their
+// own namespace: the key interpolation's curve of the same name is another
+// class, and one program links both.
+
+namespace orvia::paths {
 
 struct SplinePoint
 {
@@ -20,3 +24,5 @@ public:
 private:
     SplinePoint m_p[4];
 };
+
+} // namespace orvia::paths

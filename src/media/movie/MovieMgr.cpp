@@ -820,7 +820,7 @@ HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)
         return E_FAIL;
     if (Failed(m_grabber->SetAudioPosition(audio->FrameToAudioPosition(audioFrame))))
         return E_FAIL;
-    AudioBuffer<int16_t> buffer(perFrame);
+    grabbers::AudioBuffer<int16_t> buffer(perFrame);
     const HRESULT got = m_grabber->GetAudio(&buffer);
     if (Failed(got))
         return got;

@@ -324,7 +324,7 @@ TEST(QtGrabber, SoundComesThroughTheLayersExtractionAt48kHz)
 }
 
 // An output's audio buffer that records what it was handed.
-class RecordingAudioBuffer : public IAudioBuffer
+class RecordingAudioBuffer : public orvia::grabbers::IAudioBuffer
 {
 public:
     explicit RecordingAudioBuffer(uint32_t capacity) : m_capacity(capacity) {}

@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace orvia {
+// The grabbers' buffers have a namespace of their own: the device-library
+// outputs keep an audio buffer of the same names (another class), and one
+// program links both.
+namespace orvia::grabbers {
 
 class IAudioBuffer
 {
@@ -66,4 +69,4 @@ private:
     const Sample* m_samples = nullptr;
 };
 
-} // namespace orvia
+} // namespace orvia::grabbers

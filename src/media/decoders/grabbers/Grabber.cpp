@@ -194,7 +194,7 @@ HRESULT CGrabber::SetOutputFrameRate(float rate)
     return S_OK;
 }
 
-HRESULT CGrabber::GetAudio(IAudioBuffer* buffer)
+HRESULT CGrabber::GetAudio(grabbers::IAudioBuffer* buffer)
 {
     if (!m_audioBlock || m_audioBlock->IsEmpty() || !buffer)
         return E_POINTER;

@@ -24,7 +24,9 @@
 namespace orvia {
 
 class CPixelBuffer;
+namespace grabbers {
 class IAudioBuffer;
+}
 
 // What the movie manager keeps with the grabber and reads back unchanged.
 struct GrabberPlayRange
@@ -103,7 +105,7 @@ public:
     HRESULT SetOutputFrameRate(float rate);
     float GetOutputFrameRate() const { return m_outputFrameRate; }
     // Hands the buffer the sample frames at the position, by address.
-    HRESULT GetAudio(IAudioBuffer* buffer);
+    HRESULT GetAudio(grabbers::IAudioBuffer* buffer);
     HRESULT SetAudioPosition(uint32_t position);
     HRESULT AdvanceAudio(uint32_t count);
     uint32_t GetAudioPosition() const { return m_audioPosition; }

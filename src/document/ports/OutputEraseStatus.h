@@ -1,6 +1,6 @@
 #pragma once
 
-// IOutputStatus: what the main frame shows of the outputs and follows when
+// IOutputEraseStatus: what the main frame shows of the outputs and follows when
 // the document erases them: an erased hardware output's line in the message
 // status bar (value 2) and the looping clip the main frame remembers for
 // it, which it forgets; after every output was erased, its output controls.
@@ -12,10 +12,10 @@
 
 namespace orvia {
 
-class IOutputStatus
+class IOutputEraseStatus
 {
 public:
-    virtual ~IOutputStatus() = default;
+    virtual ~IOutputEraseStatus() = default;
     // A hardware output was erased.
     virtual void OnOutputErased(int32_t number) = 0;
     // Every output was erased.
