@@ -69,6 +69,15 @@ inline QDBusMessage Invoke(QDBusConnection& client, const QString& path, const c
     return Invoke(client, QStringLiteral("Orvia.OrviaServer"), path, name, flags, values);
 }
 
+// CreateObject on the program's server: the reply's first argument is the
+// root object's path, its sender the unique name to call from then on.
+inline QDBusMessage CreateServerObject(QDBusConnection& client)
+{
+    return client.call(QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
+                                                      QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
+                       QDBus::BlockWithGui, 60000);
+}
+
 inline QVariant Value(const QDBusMessage& reply)
 {
     return reply.arguments().value(0).value<QDBusVariant>().variant();

@@ -29,6 +29,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kEventMethod = 1;
@@ -65,10 +67,7 @@ TEST(AutomationEventBus, AClientAddsPlaybackEventsToTheSceneAndSetsTheirParamete
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("event-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = EventBusPath(Invoke(client, root, "ActiveCanvas", kEventGet, {}));

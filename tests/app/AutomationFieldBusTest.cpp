@@ -41,6 +41,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kFieldMethod = 1;
@@ -92,10 +94,7 @@ TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("field-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = FieldBusPath(Invoke(client, root, "ActiveCanvas", kFieldGet, {}));
@@ -216,10 +215,7 @@ TEST(AutomationFieldBusOnAir, ACopiedFieldGoesToAirInItsNewFace)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("field-air-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = FieldBusPath(Invoke(client, root, "ActiveCanvas", kFieldGet, {}));

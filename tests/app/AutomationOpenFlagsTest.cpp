@@ -35,6 +35,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::OwnSessionBus;
 using orvia::test::Value;
 
@@ -121,10 +123,7 @@ TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("open-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         // The program's server is single use: its client calls the unique name that answered.

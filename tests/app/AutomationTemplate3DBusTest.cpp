@@ -32,6 +32,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kTemplate3DMethod = 1;
@@ -88,10 +90,7 @@ TEST(AutomationTemplate3DBus, AClientReachesATemplateFromAFieldAndSetsItsLayout)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("template3d-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = Template3DBusPath(Invoke(client, root, "ActiveCanvas", kTemplate3DGet, {}));

@@ -33,6 +33,7 @@ namespace cut_transitions_in_a_row_test {
 
 using orvia::CSharedFrameReader;
 using orvia::test::Invoke;
+using orvia::test::CreateServerObject;
 using orvia::test::OwnSessionBus;
 using orvia::test::Value;
 using SteadyClock = std::chrono::steady_clock;
@@ -136,10 +137,7 @@ TEST(CutTransitionsInARow, TenDissolvesInOneProgramEachPlayTheirWholeLength)
     {
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("transitions-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         // The program's server is single use: its client calls the unique name that answered.

@@ -34,6 +34,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kElementBusMethod = 1;
@@ -101,10 +103,7 @@ TEST(ElementBus, AClientTexturesAModelsSurfaceAndStartsATimer)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("element-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = ElementBusPath(Invoke(client, root, "ActiveCanvas", kElementBusGet, {}));

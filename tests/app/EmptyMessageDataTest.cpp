@@ -38,6 +38,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::OwnSessionBus;
 
 class SilentConnection : public IVLConnection
@@ -89,10 +91,7 @@ TEST(EmptyMessageData, ClearsThePlayingOutputWithCode28)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("empty-data-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QDBusMessage reply = Invoke(client, created.service(), root, "SetMessageData", 1,

@@ -27,6 +27,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::OwnSessionBus;
 using orvia::test::Value;
 
@@ -99,10 +101,7 @@ TEST(GpuOutputApp, AMessagePlayedOverTheBusIsShownOnTheDisplaysOutput)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("gpu-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString service = created.service();

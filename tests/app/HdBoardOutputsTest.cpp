@@ -42,6 +42,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::OwnSessionBus;
 using orvia::test::SimHdBoards;
 using orvia::test::Value;
@@ -104,10 +106,7 @@ TEST(HdBoardOutputs, ASimulatedBoardPlaysMessage42OverTheBus)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("hd-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString service = created.service();

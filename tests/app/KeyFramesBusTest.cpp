@@ -27,6 +27,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kKeysBusMethod = 1;
@@ -66,10 +68,7 @@ TEST(KeyFramesBus, AClientKeysANodeWithOneCallAndAddsAPauseToItsScene)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("keys-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = KeysBusPath(Invoke(client, root, "ActiveCanvas", kKeysBusGet, {}));

@@ -46,6 +46,8 @@ namespace {
 namespace macro_bus {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kMacroMethod = 1;
@@ -149,10 +151,7 @@ TEST(MacroBus, ExecuteMacroTypesIntoTheTextWindowThroughTheSelection)
     {
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("macro-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
 

@@ -51,6 +51,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kPlacementMethod = 1;
@@ -151,10 +153,7 @@ TEST(PlacementBus, TheRectanglesOfANodeAndACharacterNameTheTextOnAir)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("placement-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         // The scene goes to air; the client finds it there by its name.

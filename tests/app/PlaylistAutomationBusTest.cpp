@@ -33,6 +33,7 @@ namespace playlist_automation_bus_test {
 
 namespace field = orvia::playlist::field;
 using orvia::test::Invoke;
+using orvia::test::CreateServerObject;
 using orvia::test::OwnSessionBus;
 using orvia::test::Value;
 
@@ -78,10 +79,7 @@ TEST(OrviaAppPlaylistAutomation, AClientFillsPlaysAndSavesAPlaylist)
 
     QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("playlist-fill-client"));
     ASSERT_TRUE(client.isConnected());
-    const QDBusMessage created = client.call(
-        QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                       QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-        QDBus::BlockWithGui, 60000);
+    const QDBusMessage created = CreateServerObject(client);
     ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
     const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
     const QString program = created.service();

@@ -41,6 +41,7 @@ namespace playlist_take_app_test {
 
 namespace field = orvia::playlist::field;
 using orvia::test::Invoke;
+using orvia::test::CreateServerObject;
 using orvia::test::OwnSessionBus;
 using orvia::test::Value;
 
@@ -153,10 +154,7 @@ TEST(OrviaAppPlaylistTake, PlayRunsTwoMessagesToAirAndATakeUnderAClientsLockIsRe
 
     QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("playlist-client"));
     ASSERT_TRUE(client.isConnected());
-    const QDBusMessage created = client.call(
-        QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                       QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-        QDBus::BlockWithGui, 60000);
+    const QDBusMessage created = CreateServerObject(client);
     ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
     const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
     const QString program = created.service();

@@ -35,6 +35,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kPropertiesBusMethod = 1;
@@ -106,10 +108,7 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("properties-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         for (const auto& [property, fallback] : {std::pair{"Colour", "red"}, std::pair{"Speed", "5"}}) {

@@ -36,6 +36,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kSceneBusMethod = 1;
@@ -87,10 +89,7 @@ TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("scene-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = SceneBusPath(Invoke(client, root, "ActiveCanvas", kSceneBusGet, {}));

@@ -48,6 +48,8 @@
 namespace touch_hot_spot_on_air_test {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kTouchBusMethod = 1;
@@ -162,10 +164,7 @@ TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
         // The client's hot spot: the whole output, an activation of "Logo Out".
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("touch-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = TouchBusPath(Invoke(client, root, "ActiveCanvas", 2, {}));

@@ -32,6 +32,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kRulesBusMethod = 1;
@@ -79,10 +81,7 @@ TEST(TransitionsBus, ARuleBringsTheSceneOnByATransitionOfItsTitle)
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("rules-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = RulesBusPath(Invoke(client, root, "ActiveCanvas", kRulesBusGet, {}));

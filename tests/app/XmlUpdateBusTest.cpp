@@ -42,6 +42,8 @@
 namespace {
 
 using orvia::test::Invoke;
+
+using orvia::test::CreateServerObject;
 using orvia::test::Value;
 
 constexpr uint kXmlBusMethod = 1;
@@ -110,10 +112,7 @@ TEST(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAnd
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("xml-client"));
         ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
 
@@ -183,10 +182,7 @@ protected:
         ASSERT_NE(m_scene, nullptr);
         m_client = QDBusConnection::connectToBus(m_bus.Address(), kClientName);
         ASSERT_TRUE(m_client.isConnected());
-        const QDBusMessage created = m_client.call(
-            QDBusMessage::createMethodCall(QStringLiteral("Orvia.OrviaServer"), QStringLiteral("/Orvia"),
-                                           QStringLiteral("Orvia.Server"), QStringLiteral("CreateObject")),
-            QDBus::BlockWithGui, 60000);
+        const QDBusMessage created = CreateServerObject(m_client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
         m_root = created.arguments().value(0).value<QDBusObjectPath>().path();
     }
