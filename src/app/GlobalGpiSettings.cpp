@@ -1,9 +1,16 @@
 #include "app/GlobalGpiSettings.h"
 
+#include "devices/zarn/GlobalGpis.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "platform/archive/Exception.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
+#include "ui/devices/GlobalGpiDlg.h"
+
+#include <QApplication>
 
 #include <utility>
 
@@ -29,7 +36,18 @@ void CGlobalGpiSettings::ReloadGenericGpis()
 
 bool CGlobalGpiSettings::RunDialog()
 {
-    return m_readInto != nullptr && m_manager && m_manager() == m_readInto;
+    CDialogLEGpioMgr* manager = m_manager ? m_manager() : nullptr;
+    // Settings that could not be read are never edited over.
+    if (manager && manager != m_readInto) {
+        return false;
+    }
+    const PromptService& prompts = PromptService::Instance();
+    if (prompts.IsHeadless() || prompts.IsSuppressed() || !UiThread::IsUiThread()) {
+        CLogger::Instance().Log(kReadErrorLevel, "Main", "Configure Global GPIs not shown: no operator to answer it");
+        return false;
+    }
+    ui::CGlobalGPIDlg dialog(manager, Service<devices::CGlobalGpis>(), QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void CGlobalGpiSettings::CheckScenePauses(CSceneGraph& scene)

@@ -6,11 +6,13 @@
 // current scene's pauses are checked against the global GPIs, and the
 // settings are stored back.
 //
-// The Global GPI dialog is not built: with a manager whose settings were
-// read, RunDialog answers as a dialog closed with OK and nothing changed,
-// so the settings go back as they were read. A stored value that cannot be
-// read is logged and never overwritten: the command then ends as
-// cancelled and the manager keeps the settings it had.
+// RunDialog runs "Configure Global GPIs" (ui/devices/GlobalGpiDlg.h) over
+// the manager and the renderer boards' global GPIs (the
+// devices::CGlobalGpis service). A stored value that cannot be read is
+// logged and never overwritten: the command then ends as cancelled and the
+// manager keeps the settings it had. Where no operator can answer
+// (headless, the modal suppressor on) the dialog is not shown, logged, and
+// the command ends as cancelled.
 //
 // Kept by CGpiServices; the manager is asked for afresh on every call, since
 // the board search makes it after the application installs this.

@@ -394,5 +394,6 @@ void COrviaApp::ShutdownClipDevices()
         return;
     orvia::InstallService<orvia::IClipDevices>(nullptr);
     orvia::InstallService<orvia::IAudioHardware>(nullptr);
+    orvia::InstallService<orvia::devices::CGlobalGpis>(nullptr);
     m_clipDevices->Shutdown();
 }

@@ -975,6 +975,11 @@ void COrviaApp::StartMacrosAndDevices()
     orvia::InstallService<orvia::IClipDevices>(&m_clipDevices->Service());
     orvia::InstallService<orvia::IAudioHardware>(m_clipDevices.get());
     CLogger::Instance().Log(7, "Main", "Clip devices started: %d", static_cast<int>(m_clipDevices->Initialize()));
+    // The renderer boards' global GPIs read their messages through the GPI
+    // manager's host. The boards give their inputs once their device is
+    // here; until then no GPI is an input and nothing is armed.
+    orvia::InstallService<orvia::devices::CGlobalGpis>(
+        &m_clipDevices->StartGlobalGpis(m_playbackEvents.get(), orvia::devices::GlobalGpiInputs{}));
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }

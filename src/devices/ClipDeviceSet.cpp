@@ -4,6 +4,9 @@
 #include "devices/ClipDevicePlays.h"
 #include "devices/DeviceRegistry.h"
 #include "devices/audio/AudioPlaybackDevice.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <utility>
 
 namespace orvia::devices {
 
@@ -38,11 +41,25 @@ int32_t CClipDeviceSet::Initialize()
     return started;
 }
 
+CGlobalGpis& CClipDeviceSet::StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs)
+{
+    if (m_globalGpis)
+        m_globalGpis->Shutdown();
+    m_globalGpis = std::make_unique<CGlobalGpis>(host);
+    m_globalGpis->SetInputs(std::move(inputs));
+    m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpis::kConfigKey, true);
+    return *m_globalGpis;
+}
+
 bool CClipDeviceSet::Shutdown()
 {
     if (m_shutDown)
         return m_shutdownAnswer;
     m_shutDown = true;
+    if (m_globalGpis) {
+        m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpis::kConfigKey, false);
+        m_globalGpis->Shutdown();
+    }
     for (DeviceKind kind : {DeviceKind::BoardPlayer, DeviceKind::Zarn}) {
         if (CAllHardware* device = m_registry->GetDevice(kind))
             device->Shutdown(kShutdownTimeLimitMs);

@@ -4,9 +4,13 @@
 // registry of devices by name, the devices this subsystem owns and the
 // service clips drive them through. Start-up installs the service and
 // starts the devices that are not running; shutdown stops them in turn
-// (board clip player, renderer decks, audio).
+// (board clip player, renderer decks, audio). The renderer boards' global
+// GPIs start once their inputs and the host that reads their messages are
+// given, and stop (their assignments stored while the boards are open)
+// before the devices.
 
 #include "devices/audio/AudioHWThread.h"
+#include "devices/zarn/GlobalGpis.h"
 #include "mainframe/ports/AudioHardware.h"
 
 #include <cstdint>
@@ -35,6 +39,11 @@ public:
 
     CAudioHardware& Audio() { return *m_audio; }
 
+    // Makes the global GPIs over `inputs`, reads their settings and starts
+    // the worker when they are on; the ones made.
+    CGlobalGpis& StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs);
+    CGlobalGpis* GlobalGpis() { return m_globalGpis.get(); }
+
     // Stops the sound the audio device plays (port 0).
     void Stop() override;
 
@@ -47,6 +56,7 @@ private:
     std::unique_ptr<CDeviceRegistry> m_registry;
     std::unique_ptr<CClipDevicePlays> m_service;
     std::unique_ptr<CAudioHardware> m_audio;
+    std::unique_ptr<CGlobalGpis> m_globalGpis;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;
 };
