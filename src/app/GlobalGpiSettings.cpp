@@ -1,6 +1,6 @@
 #include "app/GlobalGpiSettings.h"
 
-#include "devices/zarn/GlobalGpis.h"
+#include "devices/zarn/GlobalGpiControl.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "platform/archive/Exception.h"
 #include "platform/log/Logger.h"
@@ -8,7 +8,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
-#include "ui/devices/GlobalGpiDlg.h"
+#include "ui/devicedialogs/GlobalGpiDlg.h"
 
 #include <QApplication>
 
@@ -46,7 +46,7 @@ bool CGlobalGpiSettings::RunDialog()
         CLogger::Instance().Log(kReadErrorLevel, "Main", "Configure Global GPIs not shown: no operator to answer it");
         return false;
     }
-    ui::CGlobalGPIDlg dialog(manager, Service<devices::CGlobalGpis>(), QApplication::activeWindow());
+    ui::CGlobalGPIDlg dialog(manager, Service<devices::CGlobalGpiControl>(), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -6,9 +6,9 @@
 // current scene's pauses are checked against the global GPIs, and the
 // settings are stored back.
 //
-// RunDialog runs "Configure Global GPIs" (ui/devices/GlobalGpiDlg.h) over
+// RunDialog runs "Configure Global GPIs" (ui/devicedialogs/GlobalGpiDlg.h) over
 // the manager and the renderer boards' global GPIs (the
-// devices::CGlobalGpis service). A stored value that cannot be read is
+// devices::CGlobalGpiControl service). A stored value that cannot be read is
 // logged and never overwritten: the command then ends as cancelled and the
 // manager keeps the settings it had. Where no operator can answer
 // (headless, the modal suppressor on) the dialog is not shown, logged, and

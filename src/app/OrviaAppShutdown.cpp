@@ -394,6 +394,6 @@ void COrviaApp::ShutdownClipDevices()
         return;
     orvia::InstallService<orvia::IClipDevices>(nullptr);
     orvia::InstallService<orvia::IAudioHardware>(nullptr);
-    orvia::InstallService<orvia::devices::CGlobalGpis>(nullptr);
+    orvia::InstallService<orvia::devices::CGlobalGpiControl>(nullptr);
     m_clipDevices->Shutdown();
 }

@@ -978,7 +978,7 @@ void COrviaApp::StartMacrosAndDevices()
     // The renderer boards' global GPIs read their messages through the GPI
     // manager's host. The boards give their inputs once their device is
     // here; until then no GPI is an input and nothing is armed.
-    orvia::InstallService<orvia::devices::CGlobalGpis>(
+    orvia::InstallService<orvia::devices::CGlobalGpiControl>(
         &m_clipDevices->StartGlobalGpis(m_playbackEvents.get(), orvia::devices::GlobalGpiInputs{}));
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();

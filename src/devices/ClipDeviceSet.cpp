@@ -41,13 +41,13 @@ int32_t CClipDeviceSet::Initialize()
     return started;
 }
 
-CGlobalGpis& CClipDeviceSet::StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs)
+CGlobalGpiControl& CClipDeviceSet::StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs)
 {
     if (m_globalGpis)
         m_globalGpis->Shutdown();
-    m_globalGpis = std::make_unique<CGlobalGpis>(host);
+    m_globalGpis = std::make_unique<CGlobalGpiControl>(host);
     m_globalGpis->SetInputs(std::move(inputs));
-    m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpis::kConfigKey, true);
+    m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpiControl::kConfigKey, true);
     return *m_globalGpis;
 }
 
@@ -57,7 +57,7 @@ bool CClipDeviceSet::Shutdown()
         return m_shutdownAnswer;
     m_shutDown = true;
     if (m_globalGpis) {
-        m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpis::kConfigKey, false);
+        m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpiControl::kConfigKey, false);
         m_globalGpis->Shutdown();
     }
     for (DeviceKind kind : {DeviceKind::BoardPlayer, DeviceKind::Zarn}) {

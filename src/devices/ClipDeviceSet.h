@@ -10,7 +10,7 @@
 // before the devices.
 
 #include "devices/audio/AudioHWThread.h"
-#include "devices/zarn/GlobalGpis.h"
+#include "devices/zarn/GlobalGpiControl.h"
 #include "mainframe/ports/AudioHardware.h"
 
 #include <cstdint>
@@ -41,8 +41,7 @@ public:
 
     // Makes the global GPIs over `inputs`, reads their settings and starts
     // the worker when they are on; the ones made.
-    CGlobalGpis& StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs);
-    CGlobalGpis* GlobalGpis() { return m_globalGpis.get(); }
+    CGlobalGpiControl& StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs);
 
     // Stops the sound the audio device plays (port 0).
     void Stop() override;
@@ -56,7 +55,7 @@ private:
     std::unique_ptr<CDeviceRegistry> m_registry;
     std::unique_ptr<CClipDevicePlays> m_service;
     std::unique_ptr<CAudioHardware> m_audio;
-    std::unique_ptr<CGlobalGpis> m_globalGpis;
+    std::unique_ptr<CGlobalGpiControl> m_globalGpis;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;
 };

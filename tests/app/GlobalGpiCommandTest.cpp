@@ -1,7 +1,8 @@
 // The main window's "&Global GPIs" in the running program: the GPI
-// manager's stored bank settings are read again and stored back in the
-// manager's own form; a stored value that cannot be read is logged, left as
-// it was, and the command ends as cancelled.
+// manager's stored bank settings are read again and, once the dialog is
+// closed with OK, stored back in the manager's own form; a stored value that
+// cannot be read is logged, left as it was, and the command ends as
+// cancelled without the dialog.
 
 #include "app/OrviaApp.h"
 
@@ -11,11 +12,14 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/devicedialogs/GlobalGpiDlg.h"
 #include "ui/ports/GlobalGpis.h"
 
 #include "support/LogCapture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,18 @@ TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
     // The board search makes the manager; asking again keeps the one made.
     ASSERT_TRUE(orvia::Service<orvia::IOutputGpiManager>()->Create(0));
 
+    // Every dialog the command opens is closed with OK at once.
+    int dialogs = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = dynamic_cast<orvia::ui::CGlobalGPIDlg*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->accept();
+        }
+    });
+    answer.start();
+
     CRegistryStore& store = CRegistryStore::Instance();
     const QString key = CDialogLEGpioMgr::kConfigKey;
     const QString value = QStringLiteral("Generic GPIs");
@@ -78,6 +94,8 @@ TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
         EXPECT_EQ(store.GetBinary(key, value), std::optional<Bytes>(c.after));
         EXPECT_EQ(log.Count("Main", "The stored \"Generic GPIs\" cannot be read") - logged, c.errors);
     }
+
+    EXPECT_EQ(dialogs, 2) << "no dialog over settings that could not be read";
 
     // The menu command takes the same road.
     store.SetBinary(key, value, Bytes{9, 0, 0, 0, 0, 0, 0, 0});

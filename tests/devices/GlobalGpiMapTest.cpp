@@ -4,7 +4,7 @@
 // of the wrong type).
 
 #include "devices/zarn/GlobalGpiMap.h"
-#include "devices/zarn/GlobalGpis.h"
+#include "devices/zarn/GlobalGpiControl.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/TempDir.h"
 
@@ -17,7 +17,7 @@ namespace orvia::test {
 namespace {
 
 using devices::CGlobalGpiMap;
-using devices::CGlobalGpis;
+using devices::CGlobalGpiControl;
 
 const QString kConfig = QStringLiteral("Zarn Config");
 const QString kStored = QStringLiteral("Zarn Config\\GlobalGPIs");
@@ -43,7 +43,7 @@ TEST(GlobalGpiMessage, AFileOfDigitsReadsThatNumberAnythingElseItsText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(CGlobalGpis::MessageNumberOf(QString::fromLatin1(c.file)), c.number);
+        EXPECT_EQ(CGlobalGpiControl::MessageNumberOf(QString::fromLatin1(c.file)), c.number);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(GlobalGpiStoreTest, ClosedBoardsNeverSaveOverTheStoredAssignments)
     store.SetDword(kStored, QStringLiteral("EnableAll"), 1);
     store.SetString(kStored, QStringLiteral("05 File"), QStringLiteral("12"));
     store.SetDword(kStored, QStringLiteral("05 Enable"), 1);
-    CGlobalGpis closed(nullptr);
+    CGlobalGpiControl closed(nullptr);
     EXPECT_TRUE(closed.LoadGlobalGPIs(store, kConfig, true));
     EXPECT_TRUE(closed.Map().Assignments().empty()) << "no GPI is an input while the boards are closed";
     EXPECT_FALSE(closed.LoadGlobalGPIs(store, kConfig, false));

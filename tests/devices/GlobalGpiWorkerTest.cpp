@@ -4,7 +4,7 @@
 // global GPIs off ends a worker that waits, a GPI apply that fails stops
 // it, and switching on after that starts a new one.
 
-#include "devices/zarn/GlobalGpis.h"
+#include "devices/zarn/GlobalGpiControl.h"
 #include "events/ports/GpiManagerHost.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 namespace orvia::test {
 namespace {
 
-using devices::CGlobalGpis;
+using devices::CGlobalGpiControl;
 using devices::GlobalGpiInputs;
 using namespace std::chrono_literals;
 
@@ -129,7 +129,7 @@ protected:
 
     ReadRecorder host;
     TestBoards boards;
-    CGlobalGpis gpis{&host};
+    CGlobalGpiControl gpis{&host};
 };
 
 TEST_F(GlobalGpiWorker, ARaisedInputReadsItsMessageByNumberOrByText)

@@ -1,6 +1,6 @@
-#include "ui/devices/GlobalGpiDlg.h"
+#include "ui/devicedialogs/GlobalGpiDlg.h"
 
-#include "devices/zarn/GlobalGpis.h"
+#include "devices/zarn/GlobalGpiControl.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPI.h"
 #include "events/gpi/GPIPin.h"
@@ -36,7 +36,7 @@ bool ManagerHasDevices(const CDialogLEGpioMgr* manager)
 
 } // namespace
 
-CGlobalGPIDlg::CGlobalGPIDlg(CDialogLEGpioMgr* manager, devices::CGlobalGpis* boards, QWidget* parent)
+CGlobalGPIDlg::CGlobalGPIDlg(CDialogLEGpioMgr* manager, devices::CGlobalGpiControl* boards, QWidget* parent)
     : QDialog(parent), m_manager(ManagerHasDevices(manager) ? manager : nullptr), m_boards(boards)
 {
     setWindowTitle(tr("Configure Global GPIs"));
@@ -213,7 +213,7 @@ void CGlobalGPIDlg::accept()
         m_manager->SetGlobalGpisEnabled(m_enable->isChecked());
     } else if (m_boards) {
         m_boards->EnableGlobalGPIs(m_enable->isChecked());
-        m_boards->LoadGlobalGPIs(CRegistryStore::Instance(), devices::CGlobalGpis::kConfigKey, false);
+        m_boards->LoadGlobalGPIs(CRegistryStore::Instance(), devices::CGlobalGpiControl::kConfigKey, false);
     }
     QDialog::accept();
 }

@@ -32,7 +32,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace orvia::devices {
-class CGlobalGpis;
+class CGlobalGpiControl;
 }
 
 namespace orvia::ui {
@@ -47,7 +47,7 @@ public:
     using FileChooser = std::function<QString(const QString& title, const QString& start)>;
 
     // `manager` is taken only when it has a GPI device; either may be null.
-    CGlobalGPIDlg(CDialogLEGpioMgr* manager, devices::CGlobalGpis* boards, QWidget* parent = nullptr);
+    CGlobalGPIDlg(CDialogLEGpioMgr* manager, devices::CGlobalGpiControl* boards, QWidget* parent = nullptr);
 
     QTreeWidget* List() const { return m_list; }
     QCheckBox* EnableBox() const { return m_enable; }
@@ -74,7 +74,7 @@ private:
     QString RunFileDialog(const QString& title, const QString& start);
 
     CDialogLEGpioMgr* m_manager = nullptr;
-    devices::CGlobalGpis* m_boards = nullptr;
+    devices::CGlobalGpiControl* m_boards = nullptr;
     QTreeWidget* m_list = nullptr;
     QCheckBox* m_enable = nullptr;
     FileChooser m_chooseFile;

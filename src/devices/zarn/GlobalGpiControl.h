@@ -1,6 +1,6 @@
 #pragma once
 
-// CGlobalGpis: the renderer boards' global GPIs as the boards' device
+// CGlobalGpiControl: the renderer boards' global GPIs as the boards' device
 // keeps them: the assignment map (GlobalGpiMap.h), the switch, and the
 // worker (GlobalGpiThread.h) that waits on the enabled inputs and, when one
 // fires, reads its message: a file that is all decimal digits reads that
@@ -50,7 +50,7 @@ struct GlobalGpiInputs
     std::function<std::shared_ptr<ThreadEvent>(int32_t board, int32_t index)> waitForInput;
 };
 
-class CGlobalGpis
+class CGlobalGpiControl
 {
 public:
     static constexpr int32_t kGpisPerBoard = 8;
@@ -58,10 +58,10 @@ public:
     static const QString kConfigKey;
 
     // `host` takes the reads (may be null: nothing is read).
-    explicit CGlobalGpis(events::IGpiManagerHost* host);
-    ~CGlobalGpis();
-    CGlobalGpis(const CGlobalGpis&) = delete;
-    CGlobalGpis& operator=(const CGlobalGpis&) = delete;
+    explicit CGlobalGpiControl(events::IGpiManagerHost* host);
+    ~CGlobalGpiControl();
+    CGlobalGpiControl(const CGlobalGpiControl&) = delete;
+    CGlobalGpiControl& operator=(const CGlobalGpiControl&) = delete;
 
     void SetInputs(GlobalGpiInputs inputs);
     bool AreBoardsOpen() const;

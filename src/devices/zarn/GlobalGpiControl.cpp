@@ -1,4 +1,4 @@
-#include "devices/zarn/GlobalGpis.h"
+#include "devices/zarn/GlobalGpiControl.h"
 
 #include "devices/zarn/GlobalGpiThread.h"
 #include "events/ports/GpiManagerHost.h"
@@ -16,9 +16,9 @@ constexpr int32_t kGlobalGpiReadLogLevel = 3;
 
 } // namespace
 
-const QString CGlobalGpis::kConfigKey = QStringLiteral("Zarn Config");
+const QString CGlobalGpiControl::kConfigKey = QStringLiteral("Zarn Config");
 
-CGlobalGpis::CGlobalGpis(events::IGpiManagerHost* host)
+CGlobalGpiControl::CGlobalGpiControl(events::IGpiManagerHost* host)
     : m_host(host), m_map([this](int32_t gpi) {
           const GlobalGpiInputs inputs = Inputs();
           return inputs.isConnectedInput && inputs.isConnectedInput(gpi);
@@ -26,30 +26,30 @@ CGlobalGpis::CGlobalGpis(events::IGpiManagerHost* host)
 {
 }
 
-CGlobalGpis::~CGlobalGpis()
+CGlobalGpiControl::~CGlobalGpiControl()
 {
     Shutdown();
 }
 
-void CGlobalGpis::SetInputs(GlobalGpiInputs inputs)
+void CGlobalGpiControl::SetInputs(GlobalGpiInputs inputs)
 {
     std::lock_guard lock(m_inputsLock);
     m_inputs = std::move(inputs);
 }
 
-GlobalGpiInputs CGlobalGpis::Inputs() const
+GlobalGpiInputs CGlobalGpiControl::Inputs() const
 {
     std::lock_guard lock(m_inputsLock);
     return m_inputs;
 }
 
-bool CGlobalGpis::AreBoardsOpen() const
+bool CGlobalGpiControl::AreBoardsOpen() const
 {
     const GlobalGpiInputs inputs = Inputs();
     return inputs.isOpen && inputs.isOpen();
 }
 
-QString CGlobalGpis::ListText(int32_t gpi) const
+QString CGlobalGpiControl::ListText(int32_t gpi) const
 {
     const GlobalGpiInputs inputs = Inputs();
     if (!m_map.IsConnectedInput(gpi) || !inputs.listText) {
@@ -58,13 +58,13 @@ QString CGlobalGpis::ListText(int32_t gpi) const
     return inputs.listText(gpi);
 }
 
-bool CGlobalGpis::HasRunningWorker() const
+bool CGlobalGpiControl::HasRunningWorker() const
 {
     std::lock_guard lock(m_workerLock);
     return m_worker && m_worker->IsRunning();
 }
 
-void CGlobalGpis::StartOrResetWorker()
+void CGlobalGpiControl::StartOrResetWorker()
 {
     std::lock_guard lock(m_workerLock);
     if (m_worker && m_worker->IsRunning()) {
@@ -78,7 +78,7 @@ void CGlobalGpis::StartOrResetWorker()
     m_worker->Start();
 }
 
-void CGlobalGpis::EnableGlobalGPIs(bool on)
+void CGlobalGpiControl::EnableGlobalGPIs(bool on)
 {
     if (on) {
         m_map.SetOn(true);
@@ -95,7 +95,7 @@ void CGlobalGpis::EnableGlobalGPIs(bool on)
     m_map.SetOn(false);
 }
 
-std::shared_ptr<ThreadEvent> CGlobalGpis::GetGlobalGPIEvent(int32_t gpi)
+std::shared_ptr<ThreadEvent> CGlobalGpiControl::GetGlobalGPIEvent(int32_t gpi)
 {
     if (m_map.IsEnabled(gpi) == 0) {
         return nullptr;
@@ -109,7 +109,7 @@ std::shared_ptr<ThreadEvent> CGlobalGpis::GetGlobalGPIEvent(int32_t gpi)
     return inputs.waitForInput(board, index);
 }
 
-void CGlobalGpis::TriggerGlobalGPI(int32_t gpi)
+void CGlobalGpiControl::TriggerGlobalGPI(int32_t gpi)
 {
     int32_t enabled = 0;
     QString file;
@@ -125,7 +125,7 @@ void CGlobalGpis::TriggerGlobalGPI(int32_t gpi)
     }
 }
 
-bool CGlobalGpis::LoadGlobalGPIs(CRegistryStore& store, const QString& configKey, bool load)
+bool CGlobalGpiControl::LoadGlobalGPIs(CRegistryStore& store, const QString& configKey, bool load)
 {
     if (!load) {
         // Closed boards read no assignment: a save then would delete the
@@ -139,7 +139,7 @@ bool CGlobalGpis::LoadGlobalGPIs(CRegistryStore& store, const QString& configKey
     return loaded;
 }
 
-void CGlobalGpis::BeginGpiApply()
+void CGlobalGpiControl::BeginGpiApply()
 {
     std::lock_guard lock(m_workerLock);
     if (m_worker) {
@@ -147,7 +147,7 @@ void CGlobalGpis::BeginGpiApply()
     }
 }
 
-void CGlobalGpis::EndGpiApply(bool succeeded)
+void CGlobalGpiControl::EndGpiApply(bool succeeded)
 {
     {
         std::lock_guard lock(m_workerLock);
@@ -164,7 +164,7 @@ void CGlobalGpis::EndGpiApply(bool succeeded)
     StartOrResetWorker();
 }
 
-void CGlobalGpis::Shutdown()
+void CGlobalGpiControl::Shutdown()
 {
     {
         std::lock_guard lock(m_workerLock);
@@ -177,7 +177,7 @@ void CGlobalGpis::Shutdown()
     m_map.Clear();
 }
 
-std::optional<int32_t> CGlobalGpis::MessageNumberOf(const QString& file)
+std::optional<int32_t> CGlobalGpiControl::MessageNumberOf(const QString& file)
 {
     if (file.isEmpty()) {
         return std::nullopt;
