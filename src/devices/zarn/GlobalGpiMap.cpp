@@ -26,7 +26,12 @@ QString StoredGpiFile(const CRegistryStore& store, const QString& key, const QSt
     if (const qsizetype zero = file.indexOf(QChar(u'\0')); zero >= 0) {
         file.truncate(zero);
     }
-    return file.left(CGlobalGpiMap::kMaxStoredFileChars);
+    file.truncate(CGlobalGpiMap::kMaxStoredFileChars);
+    // A character cut in half is no character.
+    if (!file.isEmpty() && file.back().isHighSurrogate()) {
+        file.chop(1);
+    }
+    return file;
 }
 
 std::optional<uint32_t> StoredGpiFlag(const CRegistryStore& store, const QString& key, const QString& name)

@@ -13,9 +13,9 @@ namespace orvia::devices {
 
 namespace {
 
-constexpr size_t kStopSignal = 0;
-constexpr size_t kResetSignal = 1;
-constexpr size_t kFirstInputSignal = 2;
+constexpr size_t kGlobalGpiStopSignal = 0;
+constexpr size_t kGlobalGpiResetSignal = 1;
+constexpr size_t kGlobalGpiFirstInput = 2;
 constexpr int32_t kGlobalGpiLogLevel = 3;
 
 } // namespace
@@ -129,23 +129,23 @@ void CGlobalGPIThread::RebuildWaitList()
 
 size_t CGlobalGPIThread::WaitForAny()
 {
-    size_t fired = kStopSignal;
+    size_t fired = kGlobalGpiStopSignal;
     m_wakeUps->WaitUntil(
         [&] {
             if (m_stop.TryWait()) {
-                fired = kStopSignal;
+                fired = kGlobalGpiStopSignal;
                 return true;
             }
             if (m_suspended.load()) {
                 return false;
             }
             if (m_reset.TryWait()) {
-                fired = kResetSignal;
+                fired = kGlobalGpiResetSignal;
                 return true;
             }
             for (size_t i = 0; i < m_armed.size(); ++i) {
                 if (m_armed[i].event->TryWait()) {
-                    fired = kFirstInputSignal + i;
+                    fired = kGlobalGpiFirstInput + i;
                     return true;
                 }
             }
@@ -162,14 +162,14 @@ void CGlobalGPIThread::Run()
     RebuildWaitList();
     for (;;) {
         const size_t fired = WaitForAny();
-        if (fired == kStopSignal) {
+        if (fired == kGlobalGpiStopSignal) {
             break;
         }
-        if (fired == kResetSignal) {
+        if (fired == kGlobalGpiResetSignal) {
             RebuildWaitList();
             continue;
         }
-        const int32_t gpi = m_armed[fired - kFirstInputSignal].gpi;
+        const int32_t gpi = m_armed[fired - kGlobalGpiFirstInput].gpi;
         CLogger::Instance().Log(kGlobalGpiLogLevel, "Main", "Global GPI %d fired", gpi);
         if (m_trigger) {
             m_trigger(gpi);

@@ -23,13 +23,13 @@ namespace {
 
 // The widest row text the GPI column is made for.
 const char* const kGpiColumnSample = "*GPI ## INPUT (DEVICE) ";
-constexpr int32_t kFileColumnMargin = 18;
-constexpr int32_t kDialogWidth = 520;
-constexpr int32_t kDialogHeight = 360;
-constexpr int32_t kTenthPin = 10;
+constexpr int32_t kGpiFileColumnMargin = 18;
+constexpr int32_t kGlobalGpiDlgWidth = 520;
+constexpr int32_t kGlobalGpiDlgHeight = 360;
+constexpr int32_t kGpiTenthPin = 10;
 const char* const kGpiFileFilter = "Orvia Files (*.orv);;All Files (*.*)";
 
-bool ManagerHasDevices(const CDialogLEGpioMgr* manager)
+bool GpiManagerHasDevices(const CDialogLEGpioMgr* manager)
 {
     return manager && manager->GetGPICount() > 0;
 }
@@ -37,10 +37,10 @@ bool ManagerHasDevices(const CDialogLEGpioMgr* manager)
 } // namespace
 
 CGlobalGPIDlg::CGlobalGPIDlg(CDialogLEGpioMgr* manager, devices::CGlobalGpiControl* boards, QWidget* parent)
-    : QDialog(parent), m_manager(ManagerHasDevices(manager) ? manager : nullptr), m_boards(boards)
+    : QDialog(parent), m_manager(GpiManagerHasDevices(manager) ? manager : nullptr), m_boards(boards)
 {
     setWindowTitle(tr("Configure Global GPIs"));
-    resize(kDialogWidth, kDialogHeight);
+    resize(kGlobalGpiDlgWidth, kGlobalGpiDlgHeight);
     m_list = new QTreeWidget(this);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({tr("GPI"), tr("File")});
@@ -70,7 +70,7 @@ CGlobalGPIDlg::CGlobalGPIDlg(CDialogLEGpioMgr* manager, devices::CGlobalGpiContr
     }
     const int gpiWidth = QFontMetrics(m_list->font()).horizontalAdvance(QString::fromLatin1(kGpiColumnSample));
     m_list->setColumnWidth(kGpiColumn, gpiWidth);
-    m_list->setColumnWidth(kFileColumn, std::max(0, m_list->viewport()->width() - gpiWidth - kFileColumnMargin));
+    m_list->setColumnWidth(kFileColumn, std::max(0, m_list->viewport()->width() - gpiWidth - kGpiFileColumnMargin));
 }
 
 int32_t CGlobalGPIDlg::RowGpi(const QTreeWidgetItem& row)
@@ -80,7 +80,7 @@ int32_t CGlobalGPIDlg::RowGpi(const QTreeWidgetItem& row)
 
 QString CGlobalGPIDlg::PinRowText(const CGPIPin& pin)
 {
-    const QString number = pin.number < kTenthPin ? QString::asprintf("0%d: ", pin.number)
+    const QString number = pin.number < kGpiTenthPin ? QString::asprintf("0%d: ", pin.number)
                                                   : QString::asprintf("%d: ", pin.number);
     return number + pin.description;
 }
