@@ -9,6 +9,7 @@
 #include "app/OrviaApp.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
+#include "devices/ports/AudioFileDialog.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"
 #include "app/ShellOpenBus.h"
@@ -395,5 +396,6 @@ void COrviaApp::ShutdownClipDevices()
     orvia::InstallService<orvia::IClipDevices>(nullptr);
     orvia::InstallService<orvia::IAudioHardware>(nullptr);
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(nullptr);
+    orvia::InstallService<orvia::devices::IAudioFileDialog>(nullptr);
     m_clipDevices->Shutdown();
 }

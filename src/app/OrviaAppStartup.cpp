@@ -8,6 +8,7 @@
 #include "app/DataTargetUpdateQueue.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
+#include "ui/devicedialogs/AudioFileDialog.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"
@@ -980,6 +981,9 @@ void COrviaApp::StartMacrosAndDevices()
     // here; until then no GPI is an input and nothing is armed.
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(
         &m_clipDevices->StartGlobalGpis(m_playbackEvents.get(), orvia::devices::GlobalGpiInputs{}));
+    // The audio device browses for its sounds with this dialog.
+    static orvia::ui::CAudioFileDialog audioFileDialog;
+    orvia::InstallService<orvia::devices::IAudioFileDialog>(&audioFileDialog);
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }

@@ -35,6 +35,53 @@ public:
     virtual int32_t GetTimeCode(int32_t port) = 0;
     virtual bool Connected(int32_t port) = 0;
 
+    // The transport steps of the clip control panel; a device without them
+    // answers false.
+    virtual bool Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument)
+    {
+        (void)port, (void)inPoint, (void)outPoint, (void)argument;
+        return false;
+    }
+    virtual bool Jog(int32_t port, int32_t speed)
+    {
+        (void)port, (void)speed;
+        return false;
+    }
+    virtual bool FastFwd(int32_t port)
+    {
+        (void)port;
+        return false;
+    }
+    virtual bool Rewind(int32_t port)
+    {
+        (void)port;
+        return false;
+    }
+    virtual bool StepForward(int32_t port)
+    {
+        (void)port;
+        return false;
+    }
+    virtual bool StepBack(int32_t port)
+    {
+        (void)port;
+        return false;
+    }
+    // Chooses a clip through the device's own dialog: the path it starts
+    // from in, the chosen one out; false when cancelled or not offered.
+    virtual bool Browse(QString& clipPath)
+    {
+        (void)clipPath;
+        return false;
+    }
+    // Opens the device's settings for the port (which it may change);
+    // false when it has none.
+    virtual bool Configure(int32_t& port)
+    {
+        (void)port;
+        return false;
+    }
+
     // The clip-name prompt of the clip control panel.
     virtual QString ClipTitle() const { return QStringLiteral("A&VI File"); }
     virtual int32_t ActiveBoard(int32_t port)

@@ -1,6 +1,7 @@
 #include "devices/audio/AudioHWThread.h"
 
 #include "devices/audio/AudioErrors.h"
+#include "devices/audio/MovieSound.h"
 #include "output/audio/WaveSound.h"
 
 #include <QFileInfo>
@@ -126,7 +127,9 @@ int32_t CAudioHWThread::Open(const std::string& file)
         return kAudioFileNotFound;
     auto sound = std::make_unique<OpenSound>();
     std::string error;
-    if (!WaveSound::Load(file, &sound->sound, &error) || sound->sound.FrameBytes() <= 0)
+    const bool loaded = IsMovieSoundFile(file) ? LoadMovieSound(file, &sound->sound, &error)
+                                               : WaveSound::Load(file, &sound->sound, &error);
+    if (!loaded || sound->sound.FrameBytes() <= 0)
         return kAudioUnsupportedFile;
     sound->path = file;
     m_sound = std::move(sound);

@@ -1,6 +1,11 @@
 #include "devices/audio/AudioPlaybackDevice.h"
 
 #include "devices/audio/AudioErrors.h"
+#include "devices/audio/SoundControlPanel.h"
+#include "devices/ports/AudioFileDialog.h"
+#include "mainframe/MainFrame.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QFileInfo>
 
@@ -11,6 +16,18 @@ namespace orvia::devices {
 namespace {
 
 constexpr int32_t kDestructorTimeLimitMs = 10000;
+constexpr int32_t kAudioConfigureLogLevel = 7;
+const char* const kClipFilesAssetKind = "CLIP FILES";
+
+// The folder the audio file dialog opens in.
+QString AudioBrowseFolder(const QString& clipPath)
+{
+    CMainFrame* frame = Service<CMainFrame>();
+    const bool custom = frame && frame->Preferences().IsCustomAssetPath(AssetKind::ClipFiles);
+    if (frame && (clipPath.isEmpty() || custom))
+        return frame->GetAssetDirectory(QString::fromLatin1(kClipFilesAssetKind));
+    return QFileInfo(clipPath).absolutePath();
+}
 
 } // namespace
 
@@ -74,6 +91,51 @@ int32_t CAudioHardware::GetTimeCode(int32_t)
 bool CAudioHardware::Connected(int32_t)
 {
     return Request(AudioRequest::TestOutput);
+}
+
+bool CAudioHardware::Jog(int32_t, int32_t)
+{
+    return true;
+}
+
+bool CAudioHardware::FastFwd(int32_t)
+{
+    return true;
+}
+
+bool CAudioHardware::Rewind(int32_t port)
+{
+    return GoTo(port, 0);
+}
+
+bool CAudioHardware::StepForward(int32_t)
+{
+    return true;
+}
+
+bool CAudioHardware::StepBack(int32_t)
+{
+    return true;
+}
+
+bool CAudioHardware::Browse(QString& clipPath)
+{
+    IAudioFileDialog* dialog = Service<IAudioFileDialog>();
+    const QString chosen = dialog ? dialog->ChooseAudioFile({QStringLiteral("Select Audio File"),
+                                                             QStringLiteral("Waveform Files (*.wav)"),
+                                                             QStringLiteral("wav"), AudioBrowseFolder(clipPath)})
+                                  : QString();
+    clipPath = chosen;
+    return !chosen.isEmpty();
+}
+
+bool CAudioHardware::Configure(int32_t&)
+{
+    std::string error;
+    if (RunSoundControlPanel(SoundControlPanelCommand(), &error))
+        return true;
+    CLogger::Instance().Log(kAudioConfigureLogLevel, "Main", "Sound control panel: %s", error.c_str());
+    return false;
 }
 
 int32_t CAudioHardware::ClipExists(const std::string& clipName)

@@ -1,7 +1,8 @@
 #pragma once
 
-// CAudioHardware: the clip device "Audio Hardware": sound files (RIFF/WAVE)
-// loaded, cued, played and stopped like a clip on a deck. All the work runs
+// CAudioHardware: the clip device "Audio Hardware": sound files (RIFF/WAVE,
+// and the sound of ".avi" movies through the movie decoder) loaded, cued,
+// played and stopped like a clip on a deck. All the work runs
 // on its worker (AudioHWThread.h), made on first use and ended by Shutdown;
 // the device keeps the last request's error code for GetErrorText.
 
@@ -34,6 +35,20 @@ public:
     int32_t GetTimeCode(int32_t port) override;
     // The machine has a usable sound output (or a file is open).
     bool Connected(int32_t port) override;
+    // A sound has no record, jog or shuttle: jog, fast forward and the
+    // steps do nothing and answer true; rewind cues to the start.
+    bool Jog(int32_t port, int32_t speed) override;
+    bool FastFwd(int32_t port) override;
+    bool Rewind(int32_t port) override;
+    bool StepForward(int32_t port) override;
+    bool StepBack(int32_t port) override;
+    // "Select Audio File" (IAudioFileDialog): in the clip's folder, or in
+    // the clip files' asset folder when the clip path is empty or the
+    // asset folders are custom. Cancel empties the path.
+    bool Browse(QString& clipPath) override;
+    // Runs the "Sound Control Panel" setting (SoundControlPanel.h) and
+    // waits for it to end.
+    bool Configure(int32_t& port) override;
     QString ClipTitle() const override { return QStringLiteral("Wa&ve"); }
     int32_t ClipExists(const std::string& clipName) override;
     QString GetErrorText() const override;

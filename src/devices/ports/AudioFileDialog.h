@@ -1,0 +1,29 @@
+#pragma once
+
+// IAudioFileDialog: the open-file dialog the audio device browses for a
+// sound with: its title, filter, default extension and the folder it opens
+// in; the chosen path, or empty when cancelled (or when no operator can
+// answer it).
+//
+// Implemented by: orvia::ui::CAudioFileDialog (src/ui/devicedialogs/AudioFileDialog.h)
+
+#include <QString>
+
+namespace orvia::devices {
+
+struct AudioFileRequest
+{
+    QString title;
+    QString filter;
+    QString defaultExtension;
+    QString folder;
+};
+
+class IAudioFileDialog
+{
+public:
+    virtual ~IAudioFileDialog() = default;
+    virtual QString ChooseAudioFile(const AudioFileRequest& request) = 0;
+};
+
+} // namespace orvia::devices
