@@ -3,12 +3,16 @@
 // dialog of Browse, and Configure's sound control panel started without a
 // shell from its setting.
 
+#include "devices/ClipDevicePlays.h"
+#include "devices/DeviceRegistry.h"
 #include "devices/audio/AudioErrors.h"
 #include "devices/audio/AudioPlaybackDevice.h"
 #include "devices/audio/SoundControlPanel.h"
 #include "devices/ports/AudioFileDialog.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/ClipDevices.h"
+#include "scene/primitive/ClipData.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +89,29 @@ TEST_F(AudioDeviceSteps, AnAviMoviesSoundPlaysThroughTheMovieDecoder)
     EXPECT_EQ(format.sampleRate, 48000) << "resampled by the decoder";
     EXPECT_EQ(format.channels, 1);
     EXPECT_NEAR(static_cast<double>(format.frames), 24000.0, 1200.0) << "half a second of sound";
+}
+
+TEST_F(AudioDeviceSteps, AnAviClipOfTheAudioDeviceCuesAndPlaysThroughItsOwnCalls)
+{
+    const std::string movie = dir.file("clip.avi");
+    ASSERT_TRUE(MakeMovie(movie, true));
+    devices::CDeviceRegistry registry;
+    registry.SetDevice(devices::DeviceKind::Audio, &device);
+    devices::CClipDevicePlays service(registry);
+    ScopedService<IClipDevices> installed(&service);
+    CClipData clip;
+    clip.SetDeviceName(CClipData::kAudioDevice);
+    clip.SetClip(0, "", 0, -1, 0);
+    clip.SetClipName(movie);
+    clip.SetFlags(CClipData::kAudio, true);
+    EXPECT_TRUE(clip.IsClipPresent());
+    ASSERT_TRUE(clip.Cue()) << clip.GetLastError().toStdString();
+    ASSERT_TRUE(clip.Play(0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (device.IsPlaying() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::lock_guard guard(format.lock);
+    EXPECT_GT(format.frames, 0);
 }
 
 TEST_F(AudioDeviceSteps, AnAviWithoutSoundIsAnUnsupportedFile)
