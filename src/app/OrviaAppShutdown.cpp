@@ -9,7 +9,7 @@
 #include "app/OrviaApp.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
-#include "devices/ports/AudioFileDialog.h"
+#include "devices/ports/SoundFileChooser.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"
 #include "app/ShellOpenBus.h"
@@ -396,6 +396,6 @@ void COrviaApp::ShutdownClipDevices()
     orvia::InstallService<orvia::IClipDevices>(nullptr);
     orvia::InstallService<orvia::IAudioHardware>(nullptr);
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(nullptr);
-    orvia::InstallService<orvia::devices::IAudioFileDialog>(nullptr);
+    orvia::InstallService<orvia::devices::ISoundFileChooser>(nullptr);
     m_clipDevices->Shutdown();
 }

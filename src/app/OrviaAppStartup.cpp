@@ -983,7 +983,7 @@ void COrviaApp::StartMacrosAndDevices()
         &m_clipDevices->StartGlobalGpis(m_playbackEvents.get(), orvia::devices::GlobalGpiInputs{}));
     // The audio device browses for its sounds with this dialog.
     static orvia::ui::CAudioFileDialog audioFileDialog;
-    orvia::InstallService<orvia::devices::IAudioFileDialog>(&audioFileDialog);
+    orvia::InstallService<orvia::devices::ISoundFileChooser>(&audioFileDialog);
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }

@@ -8,7 +8,7 @@
 #include "devices/audio/AudioErrors.h"
 #include "devices/audio/AudioPlaybackDevice.h"
 #include "devices/audio/SoundControlPanel.h"
-#include "devices/ports/AudioFileDialog.h"
+#include "devices/ports/SoundFileChooser.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/ClipDevices.h"
@@ -136,22 +136,22 @@ TEST_F(AudioDeviceSteps, RewindCuesToTheStartJogAndTheStepsDoNothing)
     EXPECT_FALSE(device.Record(0, 0, 10, 0));
 }
 
-class AnsweringFileDialog : public devices::IAudioFileDialog
+class AnsweringFileDialog : public devices::ISoundFileChooser
 {
 public:
-    QString ChooseAudioFile(const devices::AudioFileRequest& request) override
+    QString ChooseSoundFile(const devices::SoundFileRequest& request) override
     {
         asked = request;
         return answer;
     }
-    devices::AudioFileRequest asked;
+    devices::SoundFileRequest asked;
     QString answer;
 };
 
 TEST_F(AudioDeviceSteps, BrowseOpensInTheClipsFolderAndCancelEmptiesThePath)
 {
     AnsweringFileDialog dialog;
-    ScopedService<devices::IAudioFileDialog> installed(&dialog);
+    ScopedService<devices::ISoundFileChooser> installed(&dialog);
     dialog.answer = QStringLiteral("/sounds/b.wav");
     QString path = QStringLiteral("/sounds/jingles/a.wav");
     EXPECT_TRUE(device.Browse(path));

@@ -2,7 +2,7 @@
 
 #include "devices/audio/AudioErrors.h"
 #include "devices/audio/SoundControlPanel.h"
-#include "devices/ports/AudioFileDialog.h"
+#include "devices/ports/SoundFileChooser.h"
 #include "mainframe/MainFrame.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -120,8 +120,8 @@ bool CAudioHardware::StepBack(int32_t)
 
 bool CAudioHardware::Browse(QString& clipPath)
 {
-    IAudioFileDialog* dialog = Service<IAudioFileDialog>();
-    const QString chosen = dialog ? dialog->ChooseAudioFile({QStringLiteral("Select Audio File"),
+    ISoundFileChooser* dialog = Service<ISoundFileChooser>();
+    const QString chosen = dialog ? dialog->ChooseSoundFile({QStringLiteral("Select Audio File"),
                                                              QStringLiteral("Waveform Files (*.wav)"),
                                                              QStringLiteral("wav"), AudioBrowseFolder(clipPath)})
                                   : QString();

@@ -9,7 +9,7 @@
 
 namespace orvia::ui {
 
-QString CAudioFileDialog::ChooseAudioFile(const devices::AudioFileRequest& request)
+QString CAudioFileDialog::ChooseSoundFile(const devices::SoundFileRequest& request)
 {
     const PromptService& prompts = PromptService::Instance();
     if (prompts.IsHeadless() || prompts.IsSuppressed() || !UiThread::IsUiThread()) {

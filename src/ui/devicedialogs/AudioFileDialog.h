@@ -5,14 +5,14 @@
 // operator can answer it (headless, the modal suppressor on, another
 // thread) it is not shown and answers empty, as a cancel does.
 
-#include "devices/ports/AudioFileDialog.h"
+#include "devices/ports/SoundFileChooser.h"
 
 namespace orvia::ui {
 
-class CAudioFileDialog final : public devices::IAudioFileDialog
+class CAudioFileDialog final : public devices::ISoundFileChooser
 {
 public:
-    QString ChooseAudioFile(const devices::AudioFileRequest& request) override;
+    QString ChooseSoundFile(const devices::SoundFileRequest& request) override;
 };
 
 } // namespace orvia::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-// IAudioFileDialog: the open-file dialog the audio device browses for a
+// ISoundFileChooser: the open-file dialog the audio device browses for a
 // sound with: its title, filter, default extension and the folder it opens
 // in; the chosen path, or empty when cancelled (or when no operator can
 // answer it).
@@ -11,7 +11,7 @@
 
 namespace orvia::devices {
 
-struct AudioFileRequest
+struct SoundFileRequest
 {
     QString title;
     QString filter;
@@ -19,11 +19,11 @@ struct AudioFileRequest
     QString folder;
 };
 
-class IAudioFileDialog
+class ISoundFileChooser
 {
 public:
-    virtual ~IAudioFileDialog() = default;
-    virtual QString ChooseAudioFile(const AudioFileRequest& request) = 0;
+    virtual ~ISoundFileChooser() = default;
+    virtual QString ChooseSoundFile(const SoundFileRequest& request) = 0;
 };
 
 } // namespace orvia::devices
