@@ -15,6 +15,7 @@
 // (the header promises that values which are not positive are ignored).
 
 #include "FuzzSupport.h"
+#include "StoredValueInput.h"
 
 #include "gl/CustomCS.h"
 #include "platform/registry/RegFile.h"
@@ -40,37 +41,6 @@ const QString kKey = QStringLiteral("Standards\\Fuzz");
 std::string g_storePath;
 std::unique_ptr<CRegistryStore> g_store;
 
-QString Text(std::span<const uint8_t> bytes)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-std::optional<CRegistryStore::Value> NextValue(orvia::fuzz::ByteReader& in)
-{
-    const uint8_t kind = in.Byte() % 5;
-    if (kind == 0) {
-        return std::nullopt;
-    }
-    std::size_t length = in.Byte();
-    length |= std::size_t{in.Byte()} << 8;
-    const std::span<const uint8_t> bytes = in.Take(std::min(length, kMaxText));
-    switch (kind) {
-    case 1:
-        return CRegistryStore::Value::FromString(Text(bytes));
-    case 2: {
-        uint32_t number = 0;
-        for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i) {
-            number |= uint32_t{bytes[i]} << (8 * i);
-        }
-        return CRegistryStore::Value::FromDword(number);
-    }
-    case 3:
-        return CRegistryStore::Value::FromMultiString(Text(bytes).split(QChar(u'\n')));
-    default:
-        return CRegistryStore::Value::FromBinary({bytes.begin(), bytes.end()});
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -87,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     orvia::RegKey root;
     orvia::RegKey& key = root.FindOrCreate(*orvia::RegKey::SplitPath(kKey));
     for (const char* name : {"Width", "Height", "PixelAspect", "FPS", "AspectGraphics"}) {
-        if (const std::optional<CRegistryStore::Value> value = NextValue(in)) {
+        if (const std::optional<CRegistryStore::Value> value = orvia::fuzz::NextStoredValue(in, kMaxText)) {
             key.SetValue(QString::fromLatin1(name), *value);
         }
     }

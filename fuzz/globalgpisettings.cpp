@@ -15,6 +15,7 @@
 // path; and what is read, saved and read again is the same.
 
 #include "FuzzSupport.h"
+#include "StoredValueInput.h"
 
 #include "devices/zarn/GlobalGpiMap.h"
 #include "platform/registry/RegFile.h"
@@ -42,37 +43,6 @@ const QString kGpiConfigKey = QStringLiteral("Zarn Config");
 
 std::string g_gpiStorePath;
 std::unique_ptr<CRegistryStore> g_gpiStore;
-
-QString GpiText(std::span<const uint8_t> bytes)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-std::optional<CRegistryStore::Value> NextGpiValue(orvia::fuzz::ByteReader& in)
-{
-    const uint8_t kind = in.Byte() % 5;
-    if (kind == 0) {
-        return std::nullopt;
-    }
-    std::size_t length = in.Byte();
-    length |= std::size_t{in.Byte()} << 8;
-    const std::span<const uint8_t> bytes = in.Take(std::min(length, kMaxGpiText));
-    switch (kind) {
-    case 1:
-        return CRegistryStore::Value::FromString(GpiText(bytes));
-    case 2: {
-        uint32_t number = 0;
-        for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i) {
-            number |= uint32_t{bytes[i]} << (8 * i);
-        }
-        return CRegistryStore::Value::FromDword(number);
-    }
-    case 3:
-        return CRegistryStore::Value::FromMultiString(GpiText(bytes).split(QChar(u'\n')));
-    default:
-        return CRegistryStore::Value::FromBinary({bytes.begin(), bytes.end()});
-    }
-}
 
 bool SameAssignments(const std::vector<GlobalGpiAssignment>& a, const std::vector<GlobalGpiAssignment>& b)
 {
@@ -102,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     orvia::RegKey root;
     orvia::RegKey& key = root.FindOrCreate(*orvia::RegKey::SplitPath(kGpiConfigKey + QStringLiteral("\\GlobalGPIs")));
-    if (const std::optional<CRegistryStore::Value> value = NextGpiValue(in)) {
+    if (const std::optional<CRegistryStore::Value> value = orvia::fuzz::NextStoredValue(in, kMaxGpiText)) {
         key.SetValue(CGlobalGpiMap::kEnableAllValue, *value);
     }
     for (int32_t gpi = CGlobalGpiMap::kFirstGpi; gpi <= CGlobalGpiMap::kLastGpi; ++gpi) {
-        if (const std::optional<CRegistryStore::Value> value = NextGpiValue(in)) {
+        if (const std::optional<CRegistryStore::Value> value = orvia::fuzz::NextStoredValue(in, kMaxGpiText)) {
             key.SetValue(CGlobalGpiMap::FileValueName(gpi), *value);
         }
-        if (const std::optional<CRegistryStore::Value> value = NextGpiValue(in)) {
+        if (const std::optional<CRegistryStore::Value> value = orvia::fuzz::NextStoredValue(in, kMaxGpiText)) {
             key.SetValue(CGlobalGpiMap::EnableValueName(gpi), *value);
         }
     }
