@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 
 #include "automation/elements/FlipbookProxy.h"
-#include "automation/elements/FlipbookSeries.h"
+#include "objects2d/flipbook/FlipbookSeries.h"
 #include "automation/ports/ElementCanvas.h"
 #include "objects2d/background/Background.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
@@ -27,6 +27,7 @@ namespace {
 
 using orvia::Variant;
 using namespace orvia::automation;
+using orvia::FlipbookSeries;
 
 // Pieces the names are made of, so that the fuzzer meets real series often.
 const char* const kPieces[] = {"/", "\\", ".", "png", "tga", "0", "9", "00", "logo", "/tmp/orvia-no-such-folder/"};

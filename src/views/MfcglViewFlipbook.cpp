@@ -20,7 +20,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"
-#include "views/FlipbookSequence.h"
+#include "objects2d/flipbook/FlipbookSeries.h"
 #include "views/ports/FlipbookDialog.h"
 
 #include <QApplication>
@@ -69,7 +69,7 @@ int32_t CMfcglView::FlipbookLastFrame(int32_t start, int32_t images, bool fieldB
     return start + (fieldBased ? images / 2 : images) - 1;
 }
 
-bool CMfcglView::Data::LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::views::FlipbookSequence& run)
+bool CMfcglView::Data::LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::FlipbookSeries& run)
 {
     const bool wasCurrent = owner.IsContextCurrent();
     if (owner.m_pContext)
@@ -142,8 +142,8 @@ bool CMfcglView::OnInsertFlipbook()
     orvia::views::FlipbookRegion region;
     if (!dialog->EditRegion(&region, true, this))
         return false;
-    orvia::views::FlipbookSequence run;
-    if (!orvia::views::FlipbookSequence::Derive(region.firstFile, region.lastFile, &run, nullptr))
+    orvia::FlipbookSeries run;
+    if (!orvia::FlipbookSeries::Parse(region.firstFile, region.lastFile, &run, nullptr))
         return false;
     if (IsCanvasPlaybackRunning())
         m_state->StopPlay(true);
@@ -211,8 +211,8 @@ bool CMfcglView::OnFlipbookProperties()
         m_state->document->SetModified(true);
         return true;
     }
-    orvia::views::FlipbookSequence run;
-    if (!orvia::views::FlipbookSequence::Derive(region.firstFile, region.lastFile, &run, nullptr))
+    orvia::FlipbookSeries run;
+    if (!orvia::FlipbookSeries::Parse(region.firstFile, region.lastFile, &run, nullptr))
         return false;
     const bool defaultNamed = QString::fromStdString(node->GetName()).contains(kFlipbookNamePrefix);
     if (IsCanvasPlaybackRunning())
@@ -253,8 +253,8 @@ bool CMfcglView::AddFlipbook(const QString& firstFile, const QString& lastFile, 
     if (IsCanvasPlaybackRunning())
         m_state->StopPlay(true);
     FlipbookWaitCursor wait;
-    orvia::views::FlipbookSequence run;
-    if (!orvia::views::FlipbookSequence::Derive(firstFile, lastFile, &run, nullptr))
+    orvia::FlipbookSeries run;
+    if (!orvia::FlipbookSeries::Parse(firstFile, lastFile, &run, nullptr))
         return false;
     auto flipbook = std::make_unique<CFlipbookPrimitive>();
     flipbook->SetLoop(false);

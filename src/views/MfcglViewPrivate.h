@@ -42,9 +42,11 @@ class CBackground;
 class CFlipbookPrimitive;
 class QMenu;
 class QTimer;
+namespace orvia {
+struct FlipbookSeries;
+}
 namespace orvia::views {
 class ITextEditPropertyPage;
-struct FlipbookSequence;
 }
 
 struct CMfcglView::Data
@@ -123,7 +125,7 @@ struct CMfcglView::Data
     void OffsetLayerNode(CNode& node, int32_t frame, double dx, double dy);
     // Flipbooks (MfcglViewFlipbook.cpp): the run read with the view's
     // context current; the flipbook on a new selected node lasting its run.
-    bool LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::views::FlipbookSequence& run);
+    bool LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::FlipbookSeries& run);
     CNode* AddFlipbookNode(std::unique_ptr<CFlipbookPrimitive> flipbook, const QString& name);
     bool EmbedFlipbookInWindow(CWindow2D& window, std::unique_ptr<CFlipbookPrimitive>& flipbook, const QString& name);
 

@@ -10,7 +10,7 @@
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
-#include "automation/elements/FlipbookSeries.h"
+#include "objects2d/flipbook/FlipbookSeries.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/appproxies/SizeProxy.h"
 #include "automation/ports/ElementCanvas.h"
@@ -128,7 +128,8 @@ TEST(FlipbookSeriesNames, OnlyTwoNamesOfOneRisingSeriesMakeASeries)
         {"/seq/logo01", "/seq/logo09", false, 0, 0, 0},             // no extension
         {"/seq/a0000000000.png", "/seq/a9999999999.png", false, 0, 0, 0}, // too many digits
         {"/seq/a000000.png", "/seq/a999999.png", false, 0, 0, 0},   // too many pages
-        {"C:\\seq\\f001.PNG", "C:\\seq\\f003.png", true, 1, 3, 3},
+        {"C:\\seq\\f001.png", "C:\\seq\\f003.png", true, 1, 3, 3},
+        {"C:\\seq\\f001.PNG", "C:\\seq\\f003.png", false, 0, 0, 0}, // names are compared exactly
     };
     for (const Case& c : cases) {
         FlipbookSeries series;

@@ -3,7 +3,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementKinds.h"
-#include "automation/elements/FlipbookSeries.h"
+#include "objects2d/flipbook/FlipbookSeries.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/ImageObjects.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"

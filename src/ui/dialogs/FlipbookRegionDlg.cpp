@@ -1,7 +1,7 @@
 #include "ui/dialogs/FlipbookRegionDlg.h"
 
 #include "platform/prompt/PromptService.h"
-#include "views/FlipbookSequence.h"
+#include "objects2d/flipbook/FlipbookSeries.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -50,6 +50,7 @@ CFlipbookRegionDlg::CFlipbookRegionDlg(const orvia::views::FlipbookRegion& regio
     m_compress = box(QStringLiteral("&Compress Image Data"), region.compressImageData);
     m_fieldBased = box(QStringLiteral("Field Based Render"), region.fieldBased);
     m_playToEnd->setEnabled(region.ignorePauses);
+    connect(m_firstFile, &QLineEdit::editingFinished, this, &CFlipbookRegionDlg::OnFirstFileKillFocus);
     connect(m_ignorePauses, &QCheckBox::toggled, m_playToEnd, &QWidget::setEnabled);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -81,15 +82,47 @@ void CFlipbookRegionDlg::Browse(QLineEdit* edit, const QString& title)
     QFileDialog dialog(this, title, QFileInfo(start).absolutePath(), kFlipbookImageFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        edit->setText(dialog.selectedFiles().front());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    edit->setText(dialog.selectedFiles().front());
+    if (edit == m_firstFile && FindLastFile())
+        SelectLastNumber();
+}
+
+void CFlipbookRegionDlg::OnFirstFileKillFocus()
+{
+    if (!m_firstFile->isModified())
+        return;
+    m_firstFile->setModified(false);
+    if (FindLastFile())
+        SelectLastNumber();
+}
+
+bool CFlipbookRegionDlg::FindLastFile()
+{
+    const QString first = m_firstFile->text().trimmed();
+    if (first.isEmpty())
+        return false;
+    const QString last = m_lastFile->text().trimmed();
+    if (!last.isEmpty() && last.startsWith(orvia::FlipbookSeries::PrefixOf(first)))
+        return false;
+    m_lastFile->setText(orvia::FlipbookSeries::FindLastFile(first));
+    m_lastFile->setFocus();
+    return !m_lastFile->text().isEmpty();
+}
+
+void CFlipbookRegionDlg::SelectLastNumber()
+{
+    qsizetype digits = 0;
+    const qsizetype start = orvia::FlipbookSeries::NumberStart(m_lastFile->text(), &digits);
+    m_lastFile->setSelection(static_cast<int>(start), static_cast<int>(digits));
 }
 
 void CFlipbookRegionDlg::accept()
 {
     const orvia::views::FlipbookRegion region = Region();
     QString reason;
-    if (!orvia::views::FlipbookSequence::Derive(region.firstFile, region.lastFile, nullptr, &reason)) {
+    if (!orvia::FlipbookSeries::Parse(region.firstFile, region.lastFile, nullptr, &reason)) {
         orvia::PromptRequest request;
         request.text = reason;
         request.icon = orvia::PromptIcon::Warning;

@@ -1,10 +1,14 @@
 #pragma once
 
 // CFlipbookRegionDlg: "Flipbook Region", the first and last file of a
-// flipbook's numbered image run and its options. OK checks that the two
-// files make a run (both in one folder: "Selected files must reside in the
-// same directory."); a refused pair keeps the dialog open with the reason.
-// "&Play to End" is enabled only while "&Ignore Pauses" is ticked.
+// flipbook's numbered image run and its options. Once the first file is
+// known (typed, then leaving the field, or browsed) the dialog finds the
+// last file of its run in its folder by itself, unless a last file of the
+// same base name is set already, and selects its number so that another
+// end number can be typed at once. OK checks the pair by the series rules
+// (objects2d/flipbook/FlipbookSeries.h); a refused pair keeps the dialog
+// open with the rule's message. "&Play to End" is enabled only while
+// "&Ignore Pauses" is ticked.
 
 #include "views/ports/FlipbookDialog.h"
 
@@ -31,8 +35,15 @@ public:
 
     void accept() override;
 
+    // Finds the last file from the first (see above); true when a last file
+    // was found and set.
+    bool FindLastFile();
+    // Selects the digits of the last file's number in its field.
+    void SelectLastNumber();
+
 private:
     void Browse(QLineEdit* edit, const QString& title);
+    void OnFirstFileKillFocus();
 
     QLineEdit* m_firstFile = nullptr;
     QLineEdit* m_lastFile = nullptr;
