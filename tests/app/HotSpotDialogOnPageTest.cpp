@@ -21,6 +21,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "touch/TouchLibraries.h"
 #include "touch/TouchMode.h"
+#include "touch/dialogs/CalibrateTouchBox.h"
 #include "touch/dialogs/TouchConfigDlg.h"
 #include "touch/dialogs/HotSpotDlg.h"
 #include "touch/hotspots/HotSpot.h"
@@ -166,6 +167,8 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
         QStringList screens;
         bool boundWithNone = true;
         QString stored;
+        bool calibrateEnabled = false;
+        QString calibrationTitle;
         QTimer::singleShot(0, [&] {
             auto* config = dynamic_cast<orvia::touch::CTouchConfigDlg*>(QApplication::activeModalWidget());
             if (!config)
@@ -177,6 +180,18 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
             Q_EMIT frameBuffers->activated(first);
             for (int i = 0; i < combo->count(); ++i)
                 screens << combo->itemText(i);
+            // "Calibrate" runs the touch calibration of FB1's touch screen.
+            auto* calibrate = config->findChild<QPushButton*>(QStringLiteral("Calibrate"));
+            calibrateEnabled = calibrate && calibrate->isEnabled();
+            QTimer::singleShot(0, [&] {
+                auto* box = dynamic_cast<orvia::touch::CCalibrateTouchBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                calibrationTitle = box->windowTitle();
+                box->accept();
+            });
+            if (calibrateEnabled)
+                calibrate->click();
             Q_EMIT combo->activated(0);
             boundWithNone = fb1->HasOverlayLayer();
             stored = CRegistryStore::Instance().GetProfileString(QStringLiteral("Preferences"),
@@ -185,6 +200,12 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
         });
         FindButton(*dialog, QStringLiteral("Associate Screen"))->click();
         EXPECT_EQ(screens, QStringList{QStringLiteral("None")});
+        EXPECT_TRUE(calibrateEnabled);
+        EXPECT_EQ(calibrationTitle, QStringLiteral("Touch Calibration"));
+        EXPECT_EQ(CRegistryStore::Instance().GetProfileString(QStringLiteral("Preferences"),
+                                                              QStringLiteral("Touch FB 1 Top Left X"), {}),
+                  QStringLiteral("-1.000000"))
+            << "OK stores the corners";
         EXPECT_FALSE(boundWithNone) << "\"None\" removes the layer";
         EXPECT_EQ(stored, QString());
 

@@ -4,6 +4,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/registry/RegistryStore.h"
 #include "touch/TouchLibraries.h"
+#include "touch/dialogs/CalibrateTouchBox.h"
+#include "touch/layers/TouchOverlayLayer.h"
 #include "touch/layers/TouchSensor.h"
 #include "ui/controls/BalloonMessages.h"
 
@@ -63,6 +65,11 @@ CTouchConfigDlg::CTouchConfigDlg(CTouchLibraries& libraries, IFrameBufferManager
     m_info->setObjectName(QStringLiteral("Information"));
     m_info->setAutoDefault(false);
     grid->addWidget(m_info, 5, 1);
+    m_calibrate = new QPushButton(QStringLiteral("Calibrate"), this);
+    m_calibrate->setObjectName(QStringLiteral("Calibrate"));
+    m_calibrate->setAutoDefault(false);
+    grid->addWidget(m_calibrate, 6, 0);
+    connect(m_calibrate, &QPushButton::clicked, this, [this] { OnCalibrate(); });
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     grid->addWidget(ok, 6, 1);
@@ -122,6 +129,7 @@ void CTouchConfigDlg::Fill()
         m_type->hide();
         m_touchScreens->setEnabled(false);
     }
+    m_calibrate->setEnabled(ChosenCalibrator() != nullptr);
     QIcon icon;
     ui::LoadScaledIcon(m_info->rect().adjusted(0, 0, -2, -2), &icon);
     m_info->setIcon(icon);
@@ -165,6 +173,30 @@ void CTouchConfigDlg::Bind(CFrameBuffer& buffer, CTouchSensor* sensor)
     }
     store.WriteProfileString(section, TouchConfigKey(buffer.GetNumber()), sensor->GetName());
     buffer.SetOverlayLayer(m_libraries.CreateOverlayLayer(buffer.GetNumber()));
+}
+
+COverlayCalibrator* CTouchConfigDlg::ChosenCalibrator() const
+{
+    CFrameBuffer* buffer = ChosenFrameBuffer();
+    COverlayCalibrator* calibrator = nullptr;
+    if (buffer) {
+        // Taken out of the layer's lock: the output's rendering takes it for
+        // every frame while the calibration runs. The layer changes only
+        // through this dialog, which waits for the calibration.
+        buffer->WithOverlayLayer([&calibrator](IOverlayLayer& layer) {
+            if (auto* touchLayer = dynamic_cast<COverlayLayer*>(&layer))
+                calibrator = touchLayer->GetCalibrator();
+        });
+    }
+    return calibrator;
+}
+
+void CTouchConfigDlg::OnCalibrate()
+{
+    CFrameBuffer* buffer = ChosenFrameBuffer();
+    COverlayCalibrator* calibrator = ChosenCalibrator();
+    if (buffer && calibrator)
+        RunCalibrationDialog(*calibrator, buffer->GetNumber(), this);
 }
 
 void CTouchConfigDlg::OnInformation()

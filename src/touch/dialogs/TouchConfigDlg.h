@@ -7,7 +7,9 @@
 // name, sensor name, number), the bound one selected. Choosing a sensor
 // binds it at once (a sensor bound to another frame buffer moves here;
 // "None" removes the frame buffer's layer) and stores every binding under
-// "Preferences"/"Touch Framebuffer %i".
+// "Preferences"/"Touch Framebuffer %i". "Calibrate" runs the touch
+// calibration of the chosen frame buffer's touch screen (enabled while it
+// has one).
 //
 // User-interface thread only.
 
@@ -24,6 +26,7 @@ class IFrameBufferManager;
 
 namespace orvia::touch {
 
+class COverlayCalibrator;
 class CTouchLibraries;
 class CTouchSensor;
 
@@ -42,6 +45,9 @@ private:
     // Binds `sensor` (null: none) to `buffer`, moving it off another one.
     void Bind(CFrameBuffer& buffer, CTouchSensor* sensor);
     void OnInformation();
+    // Runs the calibration of the chosen output's touch screen.
+    void OnCalibrate();
+    COverlayCalibrator* ChosenCalibrator() const;
 
     CTouchLibraries& m_libraries;
     IFrameBufferManager& m_manager;
@@ -53,6 +59,7 @@ private:
     QLabel* m_serial = nullptr;
     QLabel* m_type = nullptr;
     QPushButton* m_info = nullptr;
+    QPushButton* m_calibrate = nullptr;
 };
 
 } // namespace orvia::touch

@@ -23,6 +23,7 @@ public:
 
     int32_t Width() const { return m_viewport[2]; }
     int32_t Height() const { return m_viewport[3]; }
+    const std::array<int32_t, 4>& Viewport() const { return m_viewport; }
 
 private:
     CGL& m_gl;

@@ -4,6 +4,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "touch/ports/MonitorPower.h"
 #include "touch/TouchMode.h"
+#include "touch/hid/HidOverlayCalibrator.h"
 #include "touch/hid/TouchWindow.h"
 
 #include <QTouchEvent>
@@ -24,13 +25,6 @@ QString AssignedSensorName(int32_t frameBuffer)
         QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer %1").arg(frameBuffer));
     return stored.isEmpty() ? QString::fromLatin1(CHidSensor::kName) : stored;
 }
-
-// The HID calibrator moves on to the next corner once a corner was touched.
-class CHidOverlayCalibrator final : public COverlayCalibrator
-{
-public:
-    bool CanAdvance(int32_t corner) const override { return corner >= 0 && corner < kCornerCount; }
-};
 
 } // namespace
 

@@ -125,21 +125,30 @@ void COverlayCalibrator::SetCaptureTarget(const CaptureTarget* target)
     m_target = target;
 }
 
+bool COverlayCalibrator::HasCaptureTarget() const
+{
+    std::lock_guard lock(m_cornersLock);
+    return m_target != nullptr;
+}
+
+int32_t COverlayCalibrator::SelectedCorner() const
+{
+    std::lock_guard lock(m_cornersLock);
+    return m_target && m_target->selectedCorner ? m_target->selectedCorner() : -1;
+}
+
 bool COverlayCalibrator::CapturePoint(float x, float y)
 {
-    std::function<void()> notify;
-    int32_t corner = -1;
-    {
-        std::lock_guard lock(m_cornersLock);
-        if (!m_target)
-            return false;
-        corner = m_target->selectedCorner ? m_target->selectedCorner() : -1;
-        notify = m_target->captured;
-    }
+    // Under the lock, so that a dialog that clears its target is never told
+    // afterwards: the notice only posts to the dialog's thread.
+    std::lock_guard lock(m_cornersLock);
+    if (!m_target)
+        return false;
+    const int32_t corner = m_target->selectedCorner ? m_target->selectedCorner() : -1;
     if (corner >= 0 && corner < kCornerCount)
-        SetCorner(corner, x, y);
-    if (notify)
-        notify();
+        m_corners[static_cast<size_t>(corner)] = QPointF(x, y);
+    if (m_target->captured)
+        m_target->captured();
     return true;
 }
 

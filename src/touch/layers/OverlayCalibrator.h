@@ -22,6 +22,8 @@
 #include <QPointF>
 #include <QString>
 
+class CGL;
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -60,13 +62,19 @@ public:
         (void)corner;
         return false;
     }
-    // Forgets the calibration when the dialog opens.
+    // Forgets the calibration's progress when the dialog opens.
     virtual void ResetCalibration() {}
+    // Draws the calibration screen over the output's picture while
+    // calibrating, on the thread that renders the output with its context
+    // current (the layer calls it after each frame).
+    virtual void Draw(CGL& gl) { (void)gl; }
 
     bool IsCalibrating() const { return m_calibrating.load(); }
     void SetCalibrating(bool on) { m_calibrating.store(on); }
     // The open calibration dialog's part: the selected corner (-1 none) and
-    // the notice of a captured point, posted to the dialog's thread.
+    // the notice of a captured point, posted to the dialog's thread. Both
+    // are called under the corners lock: they must not block or call the
+    // calibrator.
     struct CaptureTarget
     {
         std::function<int32_t()> selectedCorner;
@@ -76,6 +84,10 @@ public:
     // False with no dialog open; else the point becomes the selected corner
     // (when one is) and the dialog is told.
     bool CapturePoint(float x, float y);
+    // Whether a calibration dialog is open, and its selected corner (-1
+    // with none).
+    bool HasCaptureTarget() const;
+    int32_t SelectedCorner() const;
 
 private:
     mutable std::mutex m_cornersLock;

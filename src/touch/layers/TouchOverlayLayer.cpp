@@ -86,9 +86,13 @@ void COverlayLayer::Deliver(QPointF point)
 
 bool COverlayLayer::RefreshLayerObject()
 {
-    if (m_drawTouchLoc.load() && orvia::CurrentContextType() != 0) {
-        if (CGL* gl = GL(ContextTypeCurrent))
+    const bool calibrating = m_calibrator && m_calibrator->IsCalibrating();
+    if ((m_drawTouchLoc.load() || calibrating) && orvia::CurrentContextType() != 0) {
+        if (CGL* gl = GL(ContextTypeCurrent)) {
+            if (calibrating)
+                m_calibrator->Draw(*gl);
             DrawTouchLocation(*gl);
+        }
     }
     return true;
 }

@@ -77,7 +77,8 @@ public:
     void DrawTouchLocation(CGL& gl) const;
 
     // ---- IOverlayLayer ----
-    // Draws the marker after the output's frame, where a context is current.
+    // Draws the calibration screen (while calibrating) and the marker after
+    // the output's frame, where a context is current.
     bool RefreshLayerObject() override;
     void OnOutputEvent(OutputEvent event) override;
     bool GetCalibratorRect(float rect[4]) const override;
