@@ -220,6 +220,11 @@ public:
     // set yet. True when cancelled.
     bool OnAdjustSafeTitle();
     void OnAdjustSafeTitleCommand() { OnAdjustSafeTitle(); }
+    // "&Canvas Resolution" (ID_CANVAS_RESOLUTION): the outputs' canvas
+    // standards; a change takes the current output's raster into the canvas.
+    // True when the dialog changed something.
+    bool OnCanvasResolution();
+    void OnCanvasResolutionCommand() { OnCanvasResolution(); }
     void OnNetworkSettings();
     // Window > "Conditional Transitions...": the rules editor of the canvas scene.
     void OnConditionalTransitions();

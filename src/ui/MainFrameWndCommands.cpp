@@ -53,6 +53,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_GLOBAL_KEYFRAMES, Map::Run<&CMainFrameWnd::OnGlobalKeyframes>),
         Map::Row(ID_VL_CONFIGURATION, Map::Run<&CMainFrameWnd::OnVLConfigurationCommand>),
         Map::Row(ID_SAFE_TITLE_ADJUST, Map::Run<&CMainFrameWnd::OnAdjustSafeTitleCommand>),
+        Map::Row(ID_CANVAS_RESOLUTION, Map::Run<&CMainFrameWnd::OnCanvasResolutionCommand>),
         Map::Row(ID_GLOBAL_GPIS, Map::Run<&CMainFrameWnd::RunGlobalGPIDialog>),
         Map::Row(ID_NETWORK_SETTINGS, Map::Run<&CMainFrameWnd::OnNetworkSettings>),
         Map::Row(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::Run<&CMainFrameWnd::OnConditionalTransitions>),

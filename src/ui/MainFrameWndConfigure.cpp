@@ -87,6 +87,7 @@ int32_t CMainFrameWnd::RunConfigureCommand(uint32_t command)
     case ID_VL_CONFIGURATION: return OnVLConfiguration() ? kDialogOk : kDialogCancelled;
     case ID_GLOBAL_GPIS: return RunGlobalGPIDialog();
     case ID_SAFE_TITLE_ADJUST: return OnAdjustSafeTitle() ? kDialogCancelled : kDialogOk;
+    case ID_CANVAS_RESOLUTION: return OnCanvasResolution() ? kDialogOk : kDialogCancelled;
     case ID_SAVE_USER_PROFILE: return OnStoreConfiguration();
     case ID_LOAD_USER_PROFILE: return OnLoadConfiguration();
     default: return ForwardToCanvasView(command) ? kDialogOk : orvia::E_POINTER;
