@@ -6,15 +6,27 @@
 #include "app/OrviaApp.h"
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "document/ports/OutputChannelControl.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/dialogs/resolution/CanvasResolution.h"
+#include "views/MfcglView.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -68,3 +80,65 @@ TEST(OrviaAppOutputs, TheDocumentsOutputCommandsReachTheProgramsChannels)
 }
 
 } // namespace
+
+// Configuration > "&Canvas Resolution" in the running program: the dialog
+// lists the outputs, and a standard applied to the current output becomes
+// the canvas's raster.
+namespace canvas_resolution_command_test {
+
+TEST(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::PromptService::Instance().SetHeadless(true);
+    {
+        CMainFrameWnd* window = app.GetMainWindow();
+        orvia::IFrameBufferManager* manager = app.GetCanvasView()->GetFrameBufferMgr();
+        ASSERT_NE(manager, nullptr);
+        auto* current = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber()));
+        ASSERT_NE(current, nullptr);
+
+        int listed = -1;
+        bool answered = false;
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            auto* dialog = dynamic_cast<CCanvasResolution*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            listed = dialog->FrameBufferList()->count();
+            QComboBox* list = dialog->ResolutionList();
+            const int index = list->findText(QStringLiteral("   720p / 50"));
+            list->setCurrentIndex(index);
+            Q_EMIT list->activated(index);
+            answered = index >= 0;
+            dialog->accept();
+        });
+        poll->start();
+        ASSERT_TRUE(window->IsCommandEnabled(orvia::cmd::ID_CANVAS_RESOLUTION));
+        ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_CANVAS_RESOLUTION));
+        EXPECT_TRUE(answered);
+        EXPECT_GE(listed, 1);
+        CS standard;
+        current->GetCS(&standard);
+        EXPECT_EQ(standard.width, 1280);
+        EXPECT_EQ(standard.height, 720);
+        EXPECT_EQ(standard.frameRate, 50.0f);
+        EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0),
+                  1280u);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace canvas_resolution_command_test
