@@ -10,10 +10,14 @@
 
 namespace {
 
+// The longest password the dialog takes: a 26th character cannot be typed.
+constexpr int kComposePasswordMaxLength = 25;
+
 QLineEdit* PasswordEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(kComposePasswordMaxLength);
     return edit;
 }
 

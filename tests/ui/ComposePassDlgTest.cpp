@@ -130,4 +130,13 @@ TEST_F(ComposePassword, CheckModeAsksForThePasswordOnly)
     EXPECT_EQ(dialog.GetErrorText(), QStringLiteral("Invalid Password"));
 }
 
+TEST_F(ComposePassword, ATwentySixthCharacterCannotBeTyped)
+{
+    CComposePassDlg dialog(CComposePassDlg::Mode::Set);
+    for (QLineEdit* field : {dialog.PasswordField(), dialog.ConfirmField()}) {
+        field->insert(QString(26, QLatin1Char('x')));
+        EXPECT_EQ(field->text().size(), 25);
+    }
+}
+
 } // namespace
