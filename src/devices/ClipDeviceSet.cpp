@@ -7,6 +7,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <utility>
+#include "devices/zarn/ZarnHardware.h"
 
 namespace orvia::devices {
 
@@ -19,9 +20,11 @@ constexpr int32_t kNoTimeLimit = -1;
 CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
     : m_registry(std::make_unique<CDeviceRegistry>()),
       m_service(std::make_unique<CClipDevicePlays>(*m_registry)),
-      m_audio(std::make_unique<CAudioHardware>(std::move(makeSink)))
+      m_audio(std::make_unique<CAudioHardware>(std::move(makeSink))),
+      m_zarn(std::make_unique<CZarnHardware>())
 {
     m_registry->SetDevice(DeviceKind::Audio, m_audio.get());
+    m_registry->SetDevice(DeviceKind::Zarn, m_zarn.get());
 }
 
 CClipDeviceSet::~CClipDeviceSet() = default;
@@ -36,6 +39,10 @@ int32_t CClipDeviceSet::Initialize()
     int32_t started = 0;
     if (CAllHardware* player = m_registry->GetDevice(DeviceKind::BoardPlayer); player && !player->Connected(0)) {
         player->Initialize(kNoTimeLimit);
+        ++started;
+    }
+    if (m_zarn->IsClosed()) {
+        m_zarn->Restart(false);
         ++started;
     }
     return started;

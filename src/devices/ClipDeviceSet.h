@@ -8,6 +8,9 @@
 // GPIs start once their inputs and the host that reads their messages are
 // given, and stop (their assignments stored while the boards are open)
 // before the devices.
+// starts the devices that are not running (the board clip player, the Zarn
+// boards when they are closed); shutdown stops them in turn (board clip
+// player, renderer decks, audio).
 
 #include "devices/audio/AudioHWThread.h"
 #include "devices/zarn/GlobalGpiControl.h"
@@ -21,6 +24,7 @@ namespace orvia::devices {
 class CAudioHardware;
 class CClipDevicePlays;
 class CDeviceRegistry;
+class CZarnHardware;
 
 class CClipDeviceSet final : public IAudioHardware
 {
@@ -38,6 +42,8 @@ public:
     CClipDevicePlays& Service() { return *m_service; }
 
     CAudioHardware& Audio() { return *m_audio; }
+    // The Zarn boards' decks, GPIs and time code.
+    CZarnHardware& Zarn() { return *m_zarn; }
 
     // Makes the global GPIs over `inputs`, reads their settings and starts
     // the worker when they are on; the ones made.
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<CClipDevicePlays> m_service;
     std::unique_ptr<CAudioHardware> m_audio;
     std::unique_ptr<CGlobalGpiControl> m_globalGpis;
+    std::unique_ptr<CZarnHardware> m_zarn;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;
 };
