@@ -2,7 +2,9 @@
 
 #include "DeckProtocol.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,6 +54,11 @@ SimDeck::SimDeck(int masterFd, int32_t rate, int64_t frameMicros)
 {
     if (::pipe(m_wakeFds) != 0)
         m_wakeFds[0] = m_wakeFds[1] = -1;
+    // The line's settings are the terminal side's: read through a second
+    // opening of it, which the deck never reads from.
+    char name[128] = {};
+    if (::ptsname_r(m_fd, name, sizeof name) == 0)
+        m_lineFd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -64,7 +71,7 @@ SimDeck::~SimDeck()
     }
     if (m_thread.joinable())
         m_thread.join();
-    for (int fd : m_wakeFds)
+    for (int fd : {m_wakeFds[0], m_wakeFds[1], m_lineFd})
         if (fd >= 0)
             ::close(fd);
     ::close(m_fd);
@@ -142,12 +149,12 @@ uint32_t SimDeck::FrameToLabel(int32_t frame) const
 bool SimDeck::LineMatches() const
 {
     termios line = {};
-    // The master reports the line as its slave side set it.
-    if (::tcgetattr(m_fd, &line) != 0)
+    if (m_lineFd < 0 || ::tcgetattr(m_lineFd, &line) != 0)
         return true;
     const bool speed = ::cfgetospeed(&line) == B38400;
     const bool bits = (line.c_cflag & CSIZE) == CS8;
-    const bool oddParity = (line.c_cflag & PARENB) && (line.c_cflag & PARODD);
+    // A pseudo-terminal drops the parity-enable flag but keeps the odd one.
+    const bool oddParity = (line.c_cflag & PARODD) != 0;
     const bool oneStop = !(line.c_cflag & CSTOPB);
     return speed && bits && oddParity && oneStop;
 }
@@ -328,10 +335,12 @@ void SimDeck::Reply(uint8_t group, uint8_t command, const std::vector<uint8_t>& 
     std::vector<uint8_t> bytes = EncodeDeckBlock(group, command, data);
     {
         std::lock_guard lock(m_tapeLock);
-        if (m_badSums > 0) {
+        // Only command answers are spoilt: the board's own polls stay whole.
+        const bool answer = group == kAckGroup;
+        if (answer && m_badSums > 0) {
             --m_badSums;
             bytes.back() = static_cast<uint8_t>(bytes.back() + 1);
-        } else if (m_shortReplies > 0) {
+        } else if (answer && m_shortReplies > 0) {
             --m_shortReplies;
             bytes.pop_back();
         }

@@ -63,6 +63,7 @@ private:
 
     const int m_fd;
     int m_wakeFds[2] = {-1, -1};
+    int m_lineFd = -1;
     mutable std::mutex m_tapeLock; // guards everything below but the counters
     int32_t m_rate;
     int64_t m_frameMicros;
