@@ -5,7 +5,13 @@
 namespace orvia {
 
 CGpiPauseWatch::CGpiPauseWatch(std::shared_ptr<GpiPauseEvent> event, std::function<void()> onInput)
-    : m_event(std::move(event)), m_onInput(std::move(onInput)), m_inputWaitThread([this] { Run(); })
+    : CGpiPauseWatch(event ? InputWait([event](uint32_t ms) { return event->Wait(ms); }) : InputWait(),
+                     std::move(onInput))
+{
+}
+
+CGpiPauseWatch::CGpiPauseWatch(InputWait wait, std::function<void()> onInput)
+    : m_wait(std::move(wait)), m_onInput(std::move(onInput)), m_inputWaitThread([this] { Run(); })
 {
 }
 
@@ -20,13 +26,13 @@ CGpiPauseWatch::~CGpiPauseWatch()
 void CGpiPauseWatch::Run()
 {
     while (!m_stop.load()) {
-        if (m_event && m_event->Wait(kStopPollMs)) {
+        if (m_wait && m_wait(kStopPollMs)) {
             if (!m_stop.load() && m_onInput) {
                 m_onInput();
             }
             return;
         }
-        if (!m_event) {
+        if (!m_wait) {
             return;
         }
     }

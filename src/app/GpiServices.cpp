@@ -1,6 +1,7 @@
 #include "app/GpiServices.h"
 
 #include "app/GpiPauseWatch.h"
+#include "devices/zarn/ZarnHardware.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPIPin.h"
 #include "events/gpi/GpiInputWatch.h"
@@ -11,6 +12,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/threads/ThreadEvent.h"
 #include "scene/node/Node.h"
 
 #include <algorithm>
@@ -45,6 +47,7 @@ CGpiServices::~CGpiServices()
     {
         std::lock_guard lock(m_pauseWatchLock);
         m_pauseWatches.clear();
+        m_zarnPauseWatches.clear();
     }
     m_watch.reset();
     if (Service<CDialogLEGpioMgr>() == m_manager.get()) {
@@ -161,13 +164,36 @@ CGPIPin* CGpiServices::FindPausePin(int32_t port, int32_t line) const
     return m_manager->FindPin(port * kLinesPerPort + line + 1);
 }
 
+void CGpiServices::SetZarnHardware(devices::CZarnHardware* zarn)
+{
+    std::map<int32_t, std::unique_ptr<CGpiPauseWatch>> ended;
+    {
+        std::lock_guard lock(m_pauseWatchLock);
+        ended.swap(m_zarnPauseWatches);
+        m_zarn = zarn;
+    }
+}
+
+bool CGpiServices::IsZarnPauseGpi(int32_t port, int32_t line) const
+{
+    int32_t number = 0;
+    if (!m_zarn || port < 0 || line < 0 || line >= kLinesPerPort)
+        return false;
+    number = port * kLinesPerPort + line + 1;
+    return m_zarn->IsGPIConfigured(number);
+}
+
 bool CGpiServices::IsEnabled() const
 {
+    if (m_zarn && !m_zarn->IsClosed())
+        return true;
     return m_manager && m_manager->GetTotalPinCount() > 0;
 }
 
 int32_t CGpiServices::GetGpiMode(int32_t port, int32_t line) const
 {
+    if (IsZarnPauseGpi(port, line))
+        return m_zarn->GetGPIDirection(port * kLinesPerPort + line + 1);
     const CGPIPin* pin = FindPausePin(port, line);
     if (!pin) {
         return kModeNone;
@@ -177,6 +203,17 @@ int32_t CGpiServices::GetGpiMode(int32_t port, int32_t line) const
 
 bool CGpiServices::ArmGpiInput(int32_t port, int32_t line, std::function<void()> onInput)
 {
+    if (IsZarnPauseGpi(port, line)) {
+        ThreadEvent* event = m_zarn->WaitForGPIInput(port, line);
+        if (!event)
+            return false;
+        auto watch = std::make_unique<CGpiPauseWatch>([event](uint32_t ms) { return event->Wait(ms); },
+                                                      std::move(onInput));
+        std::unique_ptr<CGpiPauseWatch> replaced;
+        std::lock_guard lock(m_pauseWatchLock);
+        replaced = std::exchange(m_zarnPauseWatches[port * kLinesPerPort + line + 1], std::move(watch));
+        return true;
+    }
     CGPIPin* pin = FindPausePin(port, line);
     if (!pin || pin->IsOutput()) {
         return false;
@@ -194,6 +231,15 @@ bool CGpiServices::ArmGpiInput(int32_t port, int32_t line, std::function<void()>
 
 void CGpiServices::DisarmGpiInput(int32_t port, int32_t line)
 {
+    if (port >= 0 && line >= 0 && line < kLinesPerPort) {
+        std::unique_ptr<CGpiPauseWatch> ended;
+        std::lock_guard lock(m_pauseWatchLock);
+        const auto found = m_zarnPauseWatches.find(port * kLinesPerPort + line + 1);
+        if (found != m_zarnPauseWatches.end()) {
+            ended = std::move(found->second);
+            m_zarnPauseWatches.erase(found);
+        }
+    }
     const CGPIPin* pin = FindPausePin(port, line);
     if (!pin) {
         return;
@@ -210,8 +256,11 @@ void CGpiServices::DisarmGpiInput(int32_t port, int32_t line)
     }
 }
 
-bool CGpiServices::SendGpiOutput(int32_t port, int32_t line, int32_t, int32_t, int32_t)
+bool CGpiServices::SendGpiOutput(int32_t port, int32_t line, int32_t value, int32_t on, int32_t off)
 {
+    if (IsZarnPauseGpi(port, line))
+        return m_zarn->GetGPIDirection(port * kLinesPerPort + line + 1) == devices::CZarnHardware::kGpiOutput &&
+               m_zarn->GPIOutput(port, line, value, on, off);
     // A pause on an output pin pulses it for the pin's own pulse width.
     const CGPIPin* pin = FindPausePin(port, line);
     return pin && pin->IsOutput() && m_manager->DrivePin(pin->number, CGPIPin::kPulse) != CGPIPin::kNotDriven;

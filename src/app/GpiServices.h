@@ -26,6 +26,11 @@
 // A pause object's GPI number n is the manager's pin n (port (n - 1) / 8,
 // line (n - 1) mod 8): an input pin is armed (its pause event) and a watch
 // thread hands the input to the pause; an output pin is pulsed.
+//
+// The Zarn boards' GPIs come first: a GPI number the open Zarn device has
+// connected is that board's GPI (board = port, index = line): an input is
+// armed on the board and a watch hands its event to the pause, an output is
+// driven on the board.
 
 #include "app/GlobalGpiSettings.h"
 #include "app/TransitionGpiBinding.h"
@@ -50,6 +55,10 @@ namespace orvia {
 
 namespace events {
 class GpiInputWatch;
+}
+
+namespace devices {
+class CZarnHardware;
 }
 
 class CGpiPauseWatch;
@@ -80,6 +89,9 @@ public:
     ITransitionGpi& GetTransitionBinding() { return m_transitions; }
     // The main window's global GPI command on the manager.
     ui::IGlobalGpis& GetGlobalGpis() { return m_globalGpis; }
+    // The Zarn boards whose GPIs the pauses use first (null: none; their
+    // pauses' waits end first).
+    void SetZarnHardware(devices::CZarnHardware* zarn);
 
     // ---- IOutputGpiManager ----
     bool Exists() const override;
@@ -119,6 +131,8 @@ private:
     void AddSimulatedPins();
     // The pin of a pause's port and line (GPI number port * 8 + line + 1), or null.
     CGPIPin* FindPausePin(int32_t port, int32_t line) const;
+    // The Zarn device has the pause's GPI connected.
+    bool IsZarnPauseGpi(int32_t port, int32_t line) const;
 
     events::IGpiManagerHost* m_host = nullptr;
     DeviceOpener m_opener;
@@ -136,6 +150,9 @@ private:
     // The pauses waiting on an input, by GPI number; stopped before the manager goes.
     std::mutex m_pauseWatchLock; // guards m_pauseWatches
     std::map<int32_t, std::unique_ptr<CGpiPauseWatch>> m_pauseWatches;
+    devices::CZarnHardware* m_zarn = nullptr;
+    // The pauses waiting on a Zarn board's input, by GPI number.
+    std::map<int32_t, std::unique_ptr<CGpiPauseWatch>> m_zarnPauseWatches;
 };
 
 } // namespace orvia

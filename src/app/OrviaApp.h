@@ -125,6 +125,7 @@ class CDocumentDialogs;
 class CRowTabDialogs;
 namespace ui {
 class CKeyframeDialogService;
+class IRendererHardware;
 }
 namespace xmltemplates {
 class CTemplateUpdateWindows;
@@ -907,6 +908,8 @@ private:
     bool m_mainFrameStarted = false;
     // The clip devices, made at the device search of start-up.
     std::unique_ptr<orvia::devices::CClipDeviceSet> m_clipDevices;
+    // The Zarn device as the main window's renderer hardware.
+    std::unique_ptr<orvia::ui::IRendererHardware> m_rendererHardware;
     // How far the system's life has come.
     enum class LifeStage { Constructed, Started, ShutDown };
     LifeStage m_lifeStage = LifeStage::Constructed;

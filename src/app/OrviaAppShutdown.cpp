@@ -10,6 +10,7 @@
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/ports/SoundFileChooser.h"
+#include "ui/ports/RendererHardware.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"
 #include "app/ShellOpenBus.h"
@@ -397,5 +398,10 @@ void COrviaApp::ShutdownClipDevices()
     orvia::InstallService<orvia::IAudioHardware>(nullptr);
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(nullptr);
     orvia::InstallService<orvia::devices::ISoundFileChooser>(nullptr);
+    // The pauses' waits on the Zarn boards end before the boards close.
+    if (m_gpi)
+        m_gpi->SetZarnHardware(nullptr);
+    if (orvia::Service<orvia::ui::IRendererHardware>() == m_rendererHardware.get())
+        orvia::InstallService<orvia::ui::IRendererHardware>(nullptr);
     m_clipDevices->Shutdown();
 }

@@ -9,6 +9,7 @@
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "ui/devicedialogs/AudioFileDialog.h"
+#include "ui/devices/ZarnRendererHardware.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"
@@ -984,6 +985,14 @@ void COrviaApp::StartMacrosAndDevices()
     // The audio device browses for its sounds with this dialog.
     static orvia::ui::CAudioFileDialog audioFileDialog;
     orvia::InstallService<orvia::devices::ISoundFileChooser>(&audioFileDialog);
+    // The Zarn boards: the main window hears their GPI notices (it was made
+    // before them, so it is registered here), the pauses use their GPIs.
+    m_rendererHardware = std::make_unique<orvia::ui::CZarnRendererHardware>(m_clipDevices->Zarn());
+    orvia::InstallService<orvia::ui::IRendererHardware>(m_rendererHardware.get());
+    if (m_mainFrame && !m_rendererHardware->HasMessageWindow())
+        m_rendererHardware->SetMessageWindow(m_mainFrame.get());
+    if (m_gpi)
+        m_gpi->SetZarnHardware(&m_clipDevices->Zarn());
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }

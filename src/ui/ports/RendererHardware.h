@@ -5,10 +5,10 @@
 // as that window when the object has none yet; the window tells the object
 // when it goes.
 //
-// A service of the renderer board's subsystem; without it (not built yet)
-// there is no board to register with.
+// A service of the renderer board's devices; without it there is no board
+// to register with.
 //
-// Implemented by: the renderer board, not built yet
+// Implemented by: the Zarn device (src/ui/devices/ZarnRendererHardware.h)
 
 class QWidget;
 
