@@ -176,11 +176,9 @@ void CGpiServices::SetZarnHardware(devices::CZarnHardware* zarn)
 
 bool CGpiServices::IsZarnPauseGpi(int32_t port, int32_t line) const
 {
-    int32_t number = 0;
     if (!m_zarn || port < 0 || line < 0 || line >= kLinesPerPort)
         return false;
-    number = port * kLinesPerPort + line + 1;
-    return m_zarn->IsGPIConfigured(number);
+    return m_zarn->IsGPIConfigured(port * kLinesPerPort + line + 1);
 }
 
 bool CGpiServices::IsEnabled() const

@@ -1,0 +1,95 @@
+// The Zarn boards in the running program, headless over one simulated board:
+// the device search of start-up opens it; a clip on deck 1 (and a clip of a
+// device name nobody has) cues and plays the deck behind the board's first
+// port through the clip's own calls; a pause's GPI output reaches the board
+// and a pause's GPI input is armed on it and ends with the board's input;
+// the renderer-hardware service is installed; shutdown closes the board.
+
+#include "app/OrviaApp.h"
+
+#include "devices/ZarnTestBoards.h"
+#include "devices/ClipDeviceSet.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/ClipDevices.h"
+#include "scene/ports/PauseGpi.h"
+#include "scene/primitive/ClipData.h"
+#include "ui/ports/RendererHardware.h"
+
+#include "support/LogCapture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+using orvia::test::SimZarnBoards;
+using orvia::test::ZarnWaitFor;
+
+constexpr int32_t kDeckPlaying = 1;
+
+TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesUseTheBoardsGpis)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
+    // Deck 1 allocated; GPI 1 an input, GPI 2 an output.
+    orvia::test::WriteZarnConfig({1}, {{1, 0}, {2, 1}});
+    SimZarnBoards sim(1);
+    {
+        COrviaApp app(argc, argv);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(SimZarnBoards::Loaded());
+
+        CClipData clip;
+        clip.SetDeviceName(CClipData::kRendererDevice);
+        clip.SetClip(1, "", 30, -1, 0);
+        clip.SetClipName("tape");
+        clip.SetFlags(CClipData::kVideo, true);
+        EXPECT_TRUE(clip.IsPortOnline());
+        EXPECT_TRUE(clip.Cue());
+        EXPECT_TRUE(ZarnWaitFor([] { return SimZarnBoards::DeckFrame(0, 0) == 30; }));
+        EXPECT_TRUE(clip.Play(0));
+        EXPECT_EQ(SimZarnBoards::DeckMode(0, 0), kDeckPlaying);
+        EXPECT_TRUE(ZarnWaitFor([] { return SimZarnBoards::DeckFrame(0, 0) > 33; }));
+        EXPECT_TRUE(clip.Stop());
+        EXPECT_NE(SimZarnBoards::DeckMode(0, 0), kDeckPlaying);
+
+        // A name no device has falls back to the Zarn decks.
+        CClipData unknown = clip;
+        unknown.SetDeviceName("Deck A");
+        EXPECT_TRUE(unknown.IsPortOnline());
+        EXPECT_TRUE(unknown.Play(0));
+        EXPECT_TRUE(unknown.Stop());
+
+        orvia::IPauseGpi* pauses = orvia::Service<orvia::IPauseGpi>();
+        ASSERT_NE(pauses, nullptr);
+        EXPECT_TRUE(pauses->IsEnabled());
+        EXPECT_EQ(pauses->GetGpiMode(0, 1), orvia::IPauseGpi::kModeOutput);
+        EXPECT_TRUE(pauses->SendGpiOutput(0, 1, 2, -1, -1));
+        EXPECT_EQ(SimZarnBoards::GpoCount(0, 1), 1);
+
+        EXPECT_EQ(pauses->GetGpiMode(0, 0), orvia::IPauseGpi::kModeInput);
+        std::atomic<int> released{0};
+        ASSERT_TRUE(pauses->ArmGpiInput(0, 0, [&released] { ++released; }));
+        EXPECT_TRUE(SimZarnBoards::RaiseGpi(0, 0));
+        EXPECT_TRUE(ZarnWaitFor([&released] { return released.load() == 1; }));
+
+        orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>();
+        ASSERT_NE(hardware, nullptr);
+        // The main window, when the program has one, is the board's message window.
+        EXPECT_EQ(hardware->HasMessageWindow(), app.GetMainWindow() != nullptr);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    EXPECT_EQ(orvia::Service<orvia::ui::IRendererHardware>(), nullptr);
+    EXPECT_FALSE(SimZarnBoards::Loaded());
+}
+
+} // namespace
