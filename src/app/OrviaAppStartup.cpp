@@ -10,6 +10,7 @@
 #include "devices/ClipDeviceSet.h"
 #include "ui/devicedialogs/AudioFileDialog.h"
 #include "ui/devices/ZarnRendererHardware.h"
+#include "ui/clipdevices/ZarnRendererHardware.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"

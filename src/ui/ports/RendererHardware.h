@@ -8,7 +8,7 @@
 // A service of the renderer board's devices; without it there is no board
 // to register with.
 //
-// Implemented by: the Zarn device (src/ui/devices/ZarnRendererHardware.h)
+// Implemented by: the Zarn device (src/ui/clipdevices/ZarnRendererHardware.h)
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ui/devices/ZarnRendererHardware.h"
+#include "ui/clipdevices/ZarnRendererHardware.h"
 
 #include "devices/zarn/ZarnHardware.h"
 #include "mainframe/MainFrame.h"
