@@ -10,6 +10,7 @@
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/ports/SoundFileChooser.h"
+#include "devices/zarn/ZarnHardware.h"
 #include "ui/ports/RendererHardware.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"
@@ -401,6 +402,7 @@ void COrviaApp::ShutdownClipDevices()
     // The pauses' waits on the Zarn boards end before the boards close.
     if (m_gpi)
         m_gpi->SetZarnHardware(nullptr);
+    orvia::InstallService<orvia::devices::CZarnHardware>(nullptr);
     if (orvia::Service<orvia::ui::IRendererHardware>() == m_rendererHardware.get())
         orvia::InstallService<orvia::ui::IRendererHardware>(nullptr);
     m_clipDevices->Shutdown();

@@ -10,6 +10,7 @@
 #include "devices/ClipDeviceSet.h"
 #include "ui/devicedialogs/AudioFileDialog.h"
 #include "ui/devices/ZarnRendererHardware.h"
+#include "devices/zarn/ZarnHardware.h"
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "app/OrviaApp.h"
 
@@ -994,6 +995,8 @@ void COrviaApp::StartMacrosAndDevices()
         m_rendererHardware->SetMessageWindow(m_mainFrame.get());
     if (m_gpi)
         m_gpi->SetZarnHardware(&m_clipDevices->Zarn());
+    // The playlists' GPI waits of the ordinary mode.
+    orvia::InstallService<orvia::devices::CZarnHardware>(&m_clipDevices->Zarn());
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }

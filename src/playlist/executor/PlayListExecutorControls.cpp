@@ -2,8 +2,10 @@
 // line's take, loops, jumps and the end of the run, and the move to the
 // next line to run.
 
+#include "devices/zarn/ZarnHardware.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "playlist/executor/PlayListExecutorPrivate.h"
 #include "playlist/lines/ColumnInfo.h"
@@ -22,6 +24,9 @@ namespace {
 
 constexpr const char* kInputWord = " - Input";
 constexpr const char* kOutputWord = " - Output";
+// A Zarn board's GPIs, and the values of an output pulse.
+constexpr int32_t kZarnGpisPerBoard = 8;
+constexpr int32_t kZarnPulse = 2;
 
 bool SameNoCase(const std::string& a, const char* b)
 {
@@ -171,9 +176,47 @@ void CPlayListExecutorRun::RequestGpiWait(const std::string& parameter)
 {
     std::string direction;
     const int32_t number = PlayListGpiNumber(parameter, &direction);
-    // GPI waits of the ordinary mode are armed on the renderer family's
-    // GPI board; without one the line is read and taken without a wait.
-    Log(3, "GPI %d (%s): no renderer GPI board, the line plays without a wait", number, direction.c_str());
+    // GPI waits of the ordinary mode are armed on the Zarn boards' GPIs;
+    // without an open board, or for a GPI the boards have not connected,
+    // the line is read and taken without a wait.
+    devices::CZarnHardware* zarn = Service<devices::CZarnHardware>();
+    if (!zarn || zarn->IsClosed() || !zarn->IsGPIConfigured(number)) {
+        Log(3, "GPI %d (%s): no renderer GPI board, the line plays without a wait", number, direction.c_str());
+        return;
+    }
+    const int32_t board = (number - 1) / kZarnGpisPerBoard;
+    const int32_t pin = (number - 1) % kZarnGpisPerBoard;
+    const bool wantsInput = direction == "Input";
+    const QString refused = QStringLiteral("GPI device is configured for %1 -- \nCannot issue %2 command!");
+    switch (zarn->GetGPIDirection(number)) {
+    case devices::CZarnHardware::kGpiInput: {
+        if (!wantsInput) {
+            if (m_block.host)
+                m_block.host->ShowMessage(refused.arg(QStringLiteral("Input"), QString::fromStdString(direction)));
+            return;
+        }
+        ThreadEvent* event = zarn->WaitForGPIInput(board, pin);
+        if (!event)
+            return;
+        event->Reset();
+        // The event is the board's: the wait holds it without owning it.
+        m_currentWait = std::shared_ptr<ThreadEvent>(std::shared_ptr<ThreadEvent>(), event);
+        auto params = std::make_unique<CPlayListWaitParams>();
+        params->kind = WaitKind::Gpi;
+        params->event = m_currentWait;
+        StoreWait(std::move(params), true, false);
+        return;
+    }
+    case devices::CZarnHardware::kGpiOutput:
+        if (wantsInput) {
+            if (m_block.host)
+                m_block.host->ShowMessage(refused.arg(QStringLiteral("Output"), QString::fromStdString(direction)));
+            return;
+        }
+        zarn->GPIOutput(board, pin, kZarnPulse, -1, -1);
+        return;
+    default: return;
+    }
 }
 
 // ---- loops and jumps ----
