@@ -3,6 +3,7 @@
 #include "devices/zarn/ZarnErrors.h"
 #include "devices/zarn/ZarnHardwarePrivate.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvia::devices {
@@ -166,72 +167,49 @@ void CZarnHardware::Discover()
     }
 }
 
-bool CZarnHardware::ApplyDeviceSettings()
+bool CZarnHardware::ApplyChannels(ZarnChannelTable table, int32_t perBoard,
+                                  const std::function<bool(int32_t, int32_t)>& configure,
+                                  const std::function<bool(int32_t, int32_t)>& disconnect)
 {
     ZarnHardwareState& s = *m_state;
-    s.deviceChanged.fill(1);
+    std::fill_n(table.changed, kBoards * perBoard, uint8_t{1});
     bool allGood = true;
     for (int32_t board = 0; board < kBoards; ++board) {
         if (!s.boards[static_cast<size_t>(board)].present)
             continue;
-        for (int32_t port = 0; port < kPortsPerBoard; ++port) {
-            const size_t device = static_cast<size_t>(ZarnDeviceIndex(board, port));
-            const bool allocated = s.deviceAllocated[device] != 0;
-            const bool changed = s.deviceChanged[device] != 0;
-            switch (s.deviceState[device]) {
-            case kFree:
-            case kInUse:
-                if (allocated && changed)
-                    allGood = ConfigureDevice(board, port) == ZARN_STATUS_OK && allGood;
-                else if (!allocated)
-                    s.deviceState[device] = kFree;
-                break;
-            case kConnected:
-                if (allocated && changed)
-                    allGood = ConfigureDevice(board, port) == ZARN_STATUS_OK && allGood;
-                else if (!allocated)
-                    allGood = DisconnectDevice(board, port) && allGood;
-                break;
-            default: break;
-            }
+        for (int32_t index = 0; index < perBoard; ++index) {
+            const size_t at = static_cast<size_t>(board * perBoard + index);
+            const bool allocated = table.allocated[at] != 0;
+            const bool changed = table.changed[at] != 0;
+            const int32_t state = table.state[at];
+            if (state != kFree && state != kInUse && state != kConnected)
+                continue;
+            if (allocated && changed)
+                allGood = configure(board, index) && allGood;
+            else if (!allocated && state == kConnected)
+                allGood = disconnect(board, index) && allGood;
+            else if (!allocated)
+                table.state[at] = kFree;
         }
     }
-    s.deviceChanged.fill(0);
+    std::fill_n(table.changed, kBoards * perBoard, uint8_t{0});
     return allGood;
+}
+
+bool CZarnHardware::ApplyDeviceSettings()
+{
+    ZarnHardwareState& s = *m_state;
+    return ApplyChannels({s.deviceChanged.data(), s.deviceAllocated.data(), s.deviceState.data()}, kPortsPerBoard,
+                         [this](int32_t board, int32_t port) { return ConfigureDevice(board, port) == ZARN_STATUS_OK; },
+                         [this](int32_t board, int32_t port) { return DisconnectDevice(board, port); });
 }
 
 bool CZarnHardware::ApplyGPISettings()
 {
     ZarnHardwareState& s = *m_state;
-    s.gpiChanged.fill(1);
-    bool allGood = true;
-    for (int32_t board = 0; board < kBoards; ++board) {
-        if (!s.boards[static_cast<size_t>(board)].present)
-            continue;
-        for (int32_t index = 0; index < kGpisPerBoard; ++index) {
-            const size_t gpi = static_cast<size_t>(ZarnGpiIndex(board, index));
-            const bool allocated = s.gpiAllocated[gpi] != 0;
-            const bool changed = s.gpiChanged[gpi] != 0;
-            switch (s.gpiState[gpi]) {
-            case kFree:
-            case kInUse:
-                if (allocated && changed)
-                    allGood = ConfigureGPI(board, index) == ZARN_STATUS_OK && allGood;
-                else if (!allocated)
-                    s.gpiState[gpi] = kFree;
-                break;
-            case kConnected:
-                if (allocated && changed)
-                    allGood = ConfigureGPI(board, index) == ZARN_STATUS_OK && allGood;
-                else if (!allocated)
-                    allGood = DisconnectGPI(board, index) && allGood;
-                break;
-            default: break;
-            }
-        }
-    }
-    s.gpiChanged.fill(0);
-    return allGood;
+    return ApplyChannels({s.gpiChanged.data(), s.gpiAllocated.data(), s.gpiState.data()}, kGpisPerBoard,
+                         [this](int32_t board, int32_t index) { return ConfigureGPI(board, index) == ZARN_STATUS_OK; },
+                         [this](int32_t board, int32_t index) { return DisconnectGPI(board, index); });
 }
 
 int32_t CZarnHardware::ConfigureDevice(int32_t board, int32_t port)
@@ -302,52 +280,50 @@ int32_t CZarnHardware::ConfigureGPI(int32_t board, int32_t index)
     return status;
 }
 
-bool CZarnHardware::DisconnectDevice(int32_t board, int32_t port)
+bool CZarnHardware::DisconnectChannel(bool inRange, int32_t* state, int32_t* handle, int32_t id,
+                                      const QString& failure)
 {
-    ZarnHardwareState& s = *m_state;
-    const int32_t number = ZarnDeviceIndex(board, port) + 1;
-    const QString failure = QStringLiteral("Attempt to disconnect device %1 failed.").arg(number);
-    if (!ZarnBoardInRange(board) || port < 0 || port >= kPortsPerBoard ||
-        s.deviceState[static_cast<size_t>(number - 1)] != kConnected) {
+    if (!inRange || *state != kConnected) {
         ReportZarnError(0, failure);
         return false;
     }
-    ZarnPortRecord& record = s.boards[static_cast<size_t>(board)].ports[static_cast<size_t>(port)];
     bool ok = true;
-    if (record.handle != 0) {
-        const int32_t status = s.library.DevDisconnect(record.handle, record.deviceId);
+    if (*handle != 0) {
+        const int32_t status = m_state->library.DevDisconnect(*handle, id);
         if (status != ZARN_STATUS_OK) {
             ReportZarnError(status, failure);
             ok = false;
         }
     }
-    record.handle = 0;
-    s.deviceState[static_cast<size_t>(number - 1)] = kFree;
+    *handle = 0;
+    *state = kFree;
     return ok;
+}
+
+bool CZarnHardware::DisconnectDevice(int32_t board, int32_t port)
+{
+    ZarnHardwareState& s = *m_state;
+    const bool inRange = ZarnBoardInRange(board) && port >= 0 && port < kPortsPerBoard;
+    const int32_t number = inRange ? ZarnDeviceIndex(board, port) + 1 : 0;
+    const QString failure = QStringLiteral("Attempt to disconnect device %1 failed.").arg(ZarnDeviceIndex(board, port) + 1);
+    if (!inRange)
+        return DisconnectChannel(false, nullptr, nullptr, -1, failure);
+    ZarnPortRecord& record = s.boards[static_cast<size_t>(board)].ports[static_cast<size_t>(port)];
+    return DisconnectChannel(true, &s.deviceState[static_cast<size_t>(number - 1)], &record.handle, record.deviceId,
+                             failure);
 }
 
 bool CZarnHardware::DisconnectGPI(int32_t board, int32_t index)
 {
     ZarnHardwareState& s = *m_state;
-    const int32_t number = ZarnGpiIndex(board, index) + 1;
-    const QString failure = QStringLiteral("Attempt to disconnect GPI %1 failed.").arg(number);
-    if (!ZarnBoardInRange(board) || index < 0 || index >= kGpisPerBoard ||
-        s.gpiState[static_cast<size_t>(number - 1)] != kConnected) {
-        ReportZarnError(0, failure);
-        return false;
-    }
+    const bool inRange = ZarnBoardInRange(board) && index >= 0 && index < kGpisPerBoard;
+    const int32_t number = inRange ? ZarnGpiIndex(board, index) + 1 : 0;
+    const QString failure = QStringLiteral("Attempt to disconnect GPI %1 failed.").arg(ZarnGpiIndex(board, index) + 1);
+    if (!inRange)
+        return DisconnectChannel(false, nullptr, nullptr, -1, failure);
     ZarnGpiRecord& record = s.boards[static_cast<size_t>(board)].gpis[static_cast<size_t>(index)];
-    bool ok = true;
-    if (record.handle != 0) {
-        const int32_t status = s.library.DevDisconnect(record.handle, record.gpiId);
-        if (status != ZARN_STATUS_OK) {
-            ReportZarnError(status, failure);
-            ok = false;
-        }
-    }
-    record.handle = 0;
-    s.gpiState[static_cast<size_t>(number - 1)] = kFree;
-    return ok;
+    return DisconnectChannel(true, &s.gpiState[static_cast<size_t>(number - 1)], &record.handle, record.gpiId,
+                             failure);
 }
 
 bool CZarnHardware::Shutdown(int32_t timeLimitMs)

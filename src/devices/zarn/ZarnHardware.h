@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace orvia {
@@ -132,10 +133,24 @@ public:
     void SetNamedEvent(const QString& name);
 
 private:
+    // One kind of channel's changed, allocated and state tables.
+    struct ZarnChannelTable
+    {
+        uint8_t* changed;
+        uint8_t* allocated;
+        int32_t* state;
+    };
+
     // Discovery of ports and GPIs.
     void Discover();
+    // Marks every channel changed, then configures the allocated ones and
+    // frees or disconnects the others; true when every step succeeded.
+    bool ApplyChannels(ZarnChannelTable table, int32_t perBoard, const std::function<bool(int32_t, int32_t)>& configure,
+                       const std::function<bool(int32_t, int32_t)>& disconnect);
     int32_t ConfigureDevice(int32_t board, int32_t port);
     int32_t ConfigureGPI(int32_t board, int32_t index);
+    // Disconnects a connected channel (reported otherwise); its state becomes free.
+    bool DisconnectChannel(bool inRange, int32_t* state, int32_t* handle, int32_t id, const QString& failure);
     bool DisconnectDevice(int32_t board, int32_t port);
     bool DisconnectGPI(int32_t board, int32_t index);
     // The board and port of a connected deck; false (silent) otherwise.
