@@ -8,7 +8,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
-#include "ui/devicedialogs/GlobalGpiDlg.h"
+#include "ui/clipdevices/GlobalGpiDlg.h"
 
 #include <QApplication>
 

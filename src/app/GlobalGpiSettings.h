@@ -6,7 +6,7 @@
 // current scene's pauses are checked against the global GPIs, and the
 // settings are stored back.
 //
-// RunDialog runs "Configure Global GPIs" (ui/devicedialogs/GlobalGpiDlg.h) over
+// RunDialog runs "Configure Global GPIs" (ui/clipdevices/GlobalGpiDlg.h) over
 // the manager and the renderer boards' global GPIs (the
 // devices::CGlobalGpiControl service). A stored value that cannot be read is
 // logged and never overwritten: the command then ends as cancelled and the

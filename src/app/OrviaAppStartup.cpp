@@ -8,8 +8,7 @@
 #include "app/DataTargetUpdateQueue.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
-#include "ui/devicedialogs/AudioFileDialog.h"
-#include "ui/devices/ZarnRendererHardware.h"
+#include "ui/clipdevices/AudioFileDialog.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "app/OrviaApp.h"
@@ -983,10 +982,10 @@ void COrviaApp::StartMacrosAndDevices()
     // manager's host. The boards give their inputs once their device is
     // here; until then no GPI is an input and nothing is armed.
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(
-        &m_clipDevices->StartGlobalGpis(m_playbackEvents.get(), orvia::devices::GlobalGpiInputs{}));
+        &m_clipDevices->StartGlobalGpis(m_playbackEvents.get(), m_clipDevices->ZarnGpiInputs()));
     // The audio device browses for its sounds with this dialog.
-    static orvia::ui::CAudioFileDialog audioFileDialog;
-    orvia::InstallService<orvia::devices::ISoundFileChooser>(&audioFileDialog);
+    m_soundFileChooser = std::make_unique<orvia::ui::CAudioFileDialog>();
+    orvia::InstallService<orvia::devices::ISoundFileChooser>(m_soundFileChooser.get());
     // The Zarn boards: the main window hears their GPI notices (it was made
     // before them, so it is registered here), the pauses use their GPIs.
     m_rendererHardware = std::make_unique<orvia::ui::CZarnRendererHardware>(m_clipDevices->Zarn());

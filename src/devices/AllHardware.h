@@ -30,49 +30,14 @@ public:
     virtual bool Play(int32_t port, int32_t fromFrame, int32_t toFrame, int32_t playArgument, bool loop) = 0;
     virtual bool PreRoll(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument) = 0;
     virtual bool Stop(int32_t port) = 0;
-    // Transport a deck has and other devices answer false to: a record of
-    // the range, a jog at a signed speed, winding, and one-frame steps.
-    virtual bool Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument)
-    {
-        (void)port;
-        (void)inPoint;
-        (void)outPoint;
-        (void)argument;
-        return false;
-    }
-    virtual bool Jog(int32_t port, int32_t speed)
-    {
-        (void)port;
-        (void)speed;
-        return false;
-    }
-    virtual bool FastForward(int32_t port)
-    {
-        (void)port;
-        return false;
-    }
-    virtual bool Rewind(int32_t port)
-    {
-        (void)port;
-        return false;
-    }
-    virtual bool StepForward(int32_t port)
-    {
-        (void)port;
-        return false;
-    }
-    virtual bool StepBack(int32_t port)
-    {
-        (void)port;
-        return false;
-    }
     virtual bool GoTo(int32_t port, int32_t frame) = 0;
     // The port's frame; -1 when the device has no time code.
     virtual int32_t GetTimeCode(int32_t port) = 0;
     virtual bool Connected(int32_t port) = 0;
 
-    // The transport steps of the clip control panel; a device without them
-    // answers false.
+    // The transport steps of the clip control panel (a deck's record of a
+    // range, jog at a signed speed, winding, one-frame steps); a device
+    // without them answers false.
     virtual bool Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument)
     {
         (void)port, (void)inPoint, (void)outPoint, (void)argument;

@@ -48,12 +48,32 @@ int32_t CClipDeviceSet::Initialize()
     return started;
 }
 
+GlobalGpiInputs CClipDeviceSet::ZarnGpiInputs()
+{
+    CZarnHardware& zarn = *m_zarn;
+    GlobalGpiInputs inputs;
+    inputs.isOpen = [&zarn] { return !zarn.IsClosed(); };
+    inputs.isConnectedInput = [&zarn](int32_t gpi) {
+        return zarn.IsGPIConfigured(gpi) && zarn.GetGPIDirection(gpi) == CZarnHardware::kGpiInput;
+    };
+    inputs.listText = [&zarn](int32_t gpi) { return zarn.GpiListText(gpi); };
+    // The device owns its events for its whole life: the worker's hold on
+    // one frees nothing.
+    inputs.waitForInput = [&zarn](int32_t board, int32_t index) -> std::shared_ptr<ThreadEvent> {
+        ThreadEvent* event = zarn.WaitForGPIInput(board, index);
+        return event ? std::shared_ptr<ThreadEvent>(event, [](ThreadEvent*) {}) : nullptr;
+    };
+    return inputs;
+}
+
 CGlobalGpiControl& CClipDeviceSet::StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs)
 {
     if (m_globalGpis)
         m_globalGpis->Shutdown();
+    m_zarn->SetGlobalGpis(nullptr);
     m_globalGpis = std::make_unique<CGlobalGpiControl>(host);
     m_globalGpis->SetInputs(std::move(inputs));
+    m_zarn->SetGlobalGpis(m_globalGpis.get());
     m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpiControl::kConfigKey, true);
     return *m_globalGpis;
 }

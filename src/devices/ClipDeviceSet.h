@@ -47,6 +47,8 @@ public:
 
     // Makes the global GPIs over `inputs`, reads their settings and starts
     // the worker when they are on; the ones made.
+    // The Zarn boards' GPI inputs as the global GPIs wait on them.
+    GlobalGpiInputs ZarnGpiInputs();
     CGlobalGpiControl& StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs);
 
     // Stops the sound the audio device plays (port 0).

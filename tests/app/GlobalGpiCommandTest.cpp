@@ -12,7 +12,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
-#include "ui/devicedialogs/GlobalGpiDlg.h"
+#include "ui/clipdevices/GlobalGpiDlg.h"
 #include "ui/ports/GlobalGpis.h"
 
 #include "support/LogCapture.h"

@@ -16,7 +16,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/MainFrameWnd.h"
-#include "ui/devicedialogs/GlobalGpiDlg.h"
+#include "ui/clipdevices/GlobalGpiDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

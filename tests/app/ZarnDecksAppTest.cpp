@@ -9,6 +9,7 @@
 
 #include "devices/ZarnTestBoards.h"
 #include "devices/ClipDeviceSet.h"
+#include "devices/zarn/GlobalGpiControl.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/ClipDevices.h"
 #include "scene/ports/PauseGpi.h"
@@ -31,7 +32,7 @@ using orvia::test::ZarnWaitFor;
 
 constexpr int32_t kDeckPlaying = 1;
 
-TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesUseTheBoardsGpis)
+TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesAndGlobalGpisUseTheBoardsGpis)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -81,6 +82,19 @@ TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesUseTheBoardsGpis)
         ASSERT_TRUE(pauses->ArmGpiInput(0, 0, [&released] { ++released; }));
         EXPECT_TRUE(SimZarnBoards::RaiseGpi(0, 0));
         EXPECT_TRUE(ZarnWaitFor([&released] { return released.load() == 1; }));
+
+        // The same input assigned to message 15 reads it through the global
+        // GPIs: the worker arms it on the board, the raise fires it. The
+        // raise repeats until the worker's arming has reached the board.
+        auto* globals = orvia::Service<orvia::devices::CGlobalGpiControl>();
+        ASSERT_NE(globals, nullptr);
+        EXPECT_FALSE(globals->ListText(1).isEmpty()) << "GPI 1 is a connected input of the board";
+        globals->Map().Set(1, 1, QStringLiteral("15"));
+        globals->EnableGlobalGPIs(true);
+        EXPECT_TRUE(ZarnWaitFor([&log] {
+            SimZarnBoards::RaiseGpi(0, 0);
+            return log.Count("Main", "Global GPI 1 reads \"15\"") >= 1;
+        }));
 
         orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>();
         ASSERT_NE(hardware, nullptr);

@@ -79,7 +79,7 @@ TEST_F(DeckControl, PlayRunsTheTapeToItsOutPoint)
     EXPECT_TRUE(DeckShows(45));
     EXPECT_TRUE(m_zarn->GoTo(1, 12));
     EXPECT_TRUE(DeckShows(12));
-    EXPECT_TRUE(m_zarn->FastForward(1));
+    EXPECT_TRUE(m_zarn->FastFwd(1));
     EXPECT_TRUE(ZarnWaitFor([] { return SimZarnBoards::DeckFrame(0, 0) > 100; }));
     EXPECT_TRUE(m_zarn->Stop(1));
     EXPECT_EQ(SimZarnBoards::DeckMode(0, 0), 0);

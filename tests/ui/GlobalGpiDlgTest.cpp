@@ -9,7 +9,7 @@
 #include "events/gpi/SimulatedGpiBoard.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/WidgetApplication.h"
-#include "ui/devicedialogs/GlobalGpiDlg.h"
+#include "ui/clipdevices/GlobalGpiDlg.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // in; the chosen path, or empty when cancelled (or when no operator can
 // answer it).
 //
-// Implemented by: orvia::ui::CAudioFileDialog (src/ui/devicedialogs/AudioFileDialog.h)
+// Implemented by: orvia::ui::CAudioFileDialog (src/ui/clipdevices/AudioFileDialog.h)
 
 #include <QString>
 

@@ -118,7 +118,7 @@ bool CZarnHardware::Jog(int32_t port, int32_t speed)
     return false;
 }
 
-bool CZarnHardware::FastForward(int32_t port)
+bool CZarnHardware::FastFwd(int32_t port)
 {
     return DeckCommandAt(port, ZARN_DECK_FAST_FORWARD, kNoValue, kNoValue, kNoValue,
                          "Fast Forward command failed for device %1.", false);

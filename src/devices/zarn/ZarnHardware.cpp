@@ -1,5 +1,7 @@
 #include "devices/zarn/ZarnHardware.h"
 
+#include "devices/zarn/GlobalGpiControl.h"
+
 #include "devices/zarn/ZarnErrors.h"
 #include "devices/zarn/ZarnHardwarePrivate.h"
 
@@ -207,9 +209,20 @@ bool CZarnHardware::ApplyDeviceSettings()
 bool CZarnHardware::ApplyGPISettings()
 {
     ZarnHardwareState& s = *m_state;
-    return ApplyChannels({s.gpiChanged.data(), s.gpiAllocated.data(), s.gpiState.data()}, kGpisPerBoard,
-                         [this](int32_t board, int32_t index) { return ConfigureGPI(board, index) == ZARN_STATUS_OK; },
-                         [this](int32_t board, int32_t index) { return DisconnectGPI(board, index); });
+    if (s.globalGpis)
+        s.globalGpis->BeginGpiApply();
+    const bool applied =
+        ApplyChannels({s.gpiChanged.data(), s.gpiAllocated.data(), s.gpiState.data()}, kGpisPerBoard,
+                      [this](int32_t board, int32_t index) { return ConfigureGPI(board, index) == ZARN_STATUS_OK; },
+                      [this](int32_t board, int32_t index) { return DisconnectGPI(board, index); });
+    if (s.globalGpis)
+        s.globalGpis->EndGpiApply(applied);
+    return applied;
+}
+
+void CZarnHardware::SetGlobalGpis(CGlobalGpiControl* control)
+{
+    m_state->globalGpis = control;
 }
 
 int32_t CZarnHardware::ConfigureDevice(int32_t board, int32_t port)

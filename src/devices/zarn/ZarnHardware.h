@@ -38,6 +38,7 @@ class ThreadEvent;
 namespace orvia::devices {
 
 struct ZarnHardwareState;
+class CGlobalGpiControl;
 
 class CZarnHardware final : public CAllHardware
 {
@@ -72,7 +73,7 @@ public:
     bool Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument) override;
     bool Stop(int32_t port) override;
     bool Jog(int32_t port, int32_t speed) override;
-    bool FastForward(int32_t port) override;
+    bool FastFwd(int32_t port) override;
     bool Rewind(int32_t port) override;
     bool StepForward(int32_t port) override;
     bool StepBack(int32_t port) override;
@@ -117,6 +118,9 @@ public:
     // The window the GPI notices go to (the main frame's); kept when one
     // is set already.
     void SetGPIThreadMainWnd(const ReceiverRef& window);
+    // The global GPIs that wait on these inputs: each GPI apply holds their
+    // worker and re-arms it afterwards (null: none).
+    void SetGlobalGpis(CGlobalGpiControl* control);
     // The main window goes: forgotten when it is the one.
     void ForgetGPIThreadMainWnd(const ReceiverRef& window);
     ReceiverRef GetGPIThreadMainWnd() const;

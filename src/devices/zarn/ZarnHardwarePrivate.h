@@ -27,6 +27,7 @@ struct ZarnBoardAndIndex
 struct ZarnHardwareState
 {
     std::atomic<bool> closed{true};
+    CGlobalGpiControl* globalGpis = nullptr;
     std::atomic<bool> dropFrame{false};
     int32_t timeCodeBoard = -1;
     std::array<ZarnBoardRecord, CZarnHardware::kBoards> boards{};

@@ -1,4 +1,4 @@
-#include "ui/devicedialogs/AudioFileDialog.h"
+#include "ui/clipdevices/AudioFileDialog.h"
 
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"

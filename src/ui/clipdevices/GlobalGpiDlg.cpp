@@ -1,4 +1,4 @@
-#include "ui/devicedialogs/GlobalGpiDlg.h"
+#include "ui/clipdevices/GlobalGpiDlg.h"
 
 #include "devices/zarn/GlobalGpiControl.h"
 #include "events/gpi/DialogLEGpioMgr.h"
