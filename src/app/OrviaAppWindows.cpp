@@ -185,6 +185,7 @@ void COrviaApp::CreateMainWindow()
         return document ? dynamic_cast<orvia::CFrameBufferMgr*>(document->GetFrameBufferMgr()) : nullptr;
     });
     orvia::InstallService<orvia::IHardwareConfiguration>(m_hardwareSheet.get());
+    orvia::InstallService<orvia::ui::IHardwareConfigurationSheet>(m_hardwareSheet.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     orvia::InstallService<orvia::IPreloadStatusBar>(m_mainFrame->GetPreloadStatusBar());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
@@ -697,6 +698,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IAddEventDialog>(nullptr);
         m_addEventDialog.reset();
         orvia::InstallService<orvia::IHardwareConfiguration>(nullptr);
+        orvia::InstallService<orvia::ui::IHardwareConfigurationSheet>(nullptr);
         m_hardwareSheet.reset();
         if (orvia::Service<orvia::ui::IFontBar>() == m_fontBars.get())
             orvia::InstallService<orvia::ui::IFontBar>(nullptr);

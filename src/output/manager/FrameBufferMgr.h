@@ -20,6 +20,7 @@
 // the flags change only there.
 
 #include "output/FrameBufferManager.h"
+#include "output/manager/FrameBufferRoles.h"
 #include "output/manager/HardwareSettingsRecord.h"
 
 #include <QString>
@@ -224,6 +225,35 @@ public:
     // status, which only their device libraries give (none here: not HD).
     bool IsHDBoard(int32_t kind, int32_t board) const;
     bool IsSDBoard(int32_t kind, int32_t board) const;
+
+    // ---- the roles as the hardware sheet edits them (FrameBufferMgrRoles.cpp) ----
+    // The role word and channel of output entries 0 to 7.
+    void GetRoles(BoardRoleTable& table) const;
+    // Applies an edited table (ApplyRoleTable: buffers go, come and change
+    // role), pairs the stereo eyes again and writes back what the outputs
+    // took (a role no buffer could take reads UNUSED on slot -1). True when
+    // a buffer was made or deleted.
+    bool ApplyRoles(BoardRoleTable& table);
+    // The settings-page rows output `index`'s board has (bit 1 shape video
+    // in, 2 key input, 3 ancillary pass-through, 4 ancillary reset line,
+    // 5 and 6 the adjusts, 7 colour phase, 8 background line, 9 video-in
+    // layer, 10 automatic genlock, 11 "Advanced >>", 12 to 14 the
+    // program-in rows); 0 for an empty entry.
+    uint32_t GetControlMask(int32_t index) const;
+    // Which standards a board kind offers: the SD standards, the HD ones,
+    // the canvas's own (and a GPU output's display modes).
+    static bool OffersSDStandards(int32_t kind);
+    static bool OffersHDStandards(int32_t kind);
+    static bool OffersCanvasStandard(int32_t kind);
+    // The genlock sources (bit n: source n) of a board by its product code,
+    // for an output without a frame buffer.
+    static int32_t GetReferenceMask(int32_t productCode);
+    // The product code of output `index`'s board: its mode code where the
+    // kind has one, an SD board's model (2816 when its buffer cannot tell),
+    // the first effects board model's 2522222773; false for an empty entry.
+    bool GetProductCode(int32_t index, uint32_t* code) const;
+    // Stereo outputs need two effects boards.
+    bool IsStereoAvailable() const;
 
     // ---- the set of frame buffers ----
     // Creates, opens and registers one frame buffer; null when refused (an

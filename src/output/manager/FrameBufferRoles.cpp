@@ -33,6 +33,17 @@ bool IsRoleRecreate(int32_t role)
     return role < 0;
 }
 
+bool IsOutputRole(int32_t role)
+{
+    const int32_t stripped = StripRoleFlags(role);
+    return IsAirRole(stripped) || stripped == kRole3DRight;
+}
+
+bool IsRoleFlagged(int32_t role)
+{
+    return GetRoleFlags(role) != 0;
+}
+
 bool IsDownstreamRole(int32_t role)
 {
     return (role & kRoleDownstream) != 0;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace orvia {
@@ -44,5 +45,31 @@ bool IsDownstreamRole(int32_t role);
 void FrameBufferRoleToString(int32_t role, QString& text);
 QString FrameBufferRoleText(int32_t role);
 int32_t FrameBufferRoleFromString(const QString& text);
+
+// The roles as the hardware sheet edits them: one entry per board index 0 to
+// 7, its role word and its slot within its group (outputs 0-1, previews 0-1,
+// video inputs 0-3; -1 none). The frame-buffer manager keeps the same pair
+// (role and channel) per output.
+struct BoardSetupEntry
+{
+    int32_t role = kRoleUnused;
+    int32_t slot = -1;
+};
+using BoardRoleTable = std::array<BoardSetupEntry, 8>;
+
+// The output roles: AIR, 3D, 3D_LEFT and 3D_RIGHT.
+bool IsOutputRole(int32_t role);
+// The DOWNSTREAM flag or any of bits 23 to 31 is set.
+bool IsRoleFlagged(int32_t role);
+
+// A board's capability word, as the outputs page reads it.
+inline constexpr uint32_t kBoardCanOutput = 0x1;
+inline constexpr uint32_t kBoardCanPreview = 0x2;
+inline constexpr uint32_t kBoardStereoAlone = 0x100;
+inline constexpr uint32_t kBoardStereoEye = 0x200;
+inline constexpr uint32_t kBoardFillKeyOut = 0x10000;
+inline constexpr uint32_t kBoardFillOnlyOut = 0x20000;
+inline constexpr uint32_t kBoardKeyedInput = 0x40000;
+inline constexpr uint32_t kBoardFillOnlyInput = 0x80000;
 
 } // namespace orvia

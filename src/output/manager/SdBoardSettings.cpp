@@ -22,6 +22,14 @@ constexpr int32_t kStandardNtsc = 528; // "NTSC / 59.94"
 constexpr int32_t kStandardPal = 785;  // "PAL / 50"
 constexpr int32_t kGenlockReference = 0;
 constexpr int32_t kGenlockVideoIn = 1;
+// What the settings page keeps.
+constexpr int32_t kBackgroundLineLow = 0;
+constexpr int32_t kBackgroundLineHigh = 63;
+constexpr int32_t kResetLineLow = 6;
+constexpr int32_t kResetLineHigh = 12;
+constexpr int32_t kColourPhaseLow = 0;
+constexpr int32_t kColourPhaseHigh = 255;
+constexpr uint32_t kGenlockBitMask = 31;
 
 // Offsets of the four-element arrays of the legacy value.
 enum LegacyOffset : std::size_t {
@@ -116,6 +124,28 @@ std::vector<uint8_t> WriteOutputSettings(const HardwareSettingsRecord& r)
     out[54] = r.captionBlanking ? 1 : 0;
     out[55] = r.ancillaryFromProgramIn ? 1 : 0;
     return out;
+}
+
+void ValidateOutputSettings(HardwareSettingsRecord& record, int32_t referenceMask,
+                            const OutputAdjustRange* horizontal, const OutputAdjustRange* vertical)
+{
+    const HardwareSettingsRecord defaults;
+    auto within = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
+    if (!within(record.backgroundLine, kBackgroundLineLow, kBackgroundLineHigh))
+        record.backgroundLine = defaults.backgroundLine;
+    if (horizontal && !within(record.horizontalAdjust, horizontal->minimum, horizontal->maximum))
+        record.horizontalAdjust = horizontal->defaultValue;
+    if (vertical && !within(record.verticalAdjust, vertical->minimum, vertical->maximum))
+        record.verticalAdjust = static_cast<int16_t>(vertical->defaultValue);
+    if (!within(record.videoInLayer, 0, 1))
+        record.videoInLayer = 0;
+    if (!within(record.ancillaryResetLine, kResetLineLow, kResetLineHigh))
+        record.ancillaryResetLine = defaults.ancillaryResetLine;
+    const uint32_t source = static_cast<uint32_t>(record.genlock) & kGenlockBitMask;
+    if ((static_cast<uint32_t>(referenceMask) & (1u << source)) == 0)
+        record.genlock = defaults.genlock;
+    if (!within(record.colourPhase, kColourPhaseLow, kColourPhaseHigh))
+        record.colourPhase = defaults.colourPhase;
 }
 
 bool SdBoardLegacySettings::FromBytes(std::span<const uint8_t> value)

@@ -77,6 +77,22 @@ struct BoardSetup
     void FromExtended(const BoardSetupExtended& extended);
 };
 
+// An adjust range a board reports (CFrameBuffer's horizontal or vertical).
+struct OutputAdjustRange
+{
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t defaultValue = 0;
+};
+
+// The settings page's check of a record as read: every field outside what
+// the page keeps gets its default (pass-through, key input, video-in layer,
+// shape video in and invert 0; background line 20; reset line 10; colour
+// phase 48); the adjusts outside the board's ranges (when given) their
+// defaults; a genlock source whose bit is clear in `referenceMask` 1.
+void ValidateOutputSettings(HardwareSettingsRecord& record, int32_t referenceMask,
+                            const OutputAdjustRange* horizontal, const OutputAdjustRange* vertical);
+
 // The eight outputs' settings as stored: "FB%d" of "ZarnLE Config\Settings"
 // when that subkey exists (a missing or bad value keeps the defaults), else
 // the legacy "Settings" value converted.

@@ -1,14 +1,17 @@
 #include "ui/eventdialogs/HardwareConfigurationSheet.h"
 
 #include "events/gpi/DialogLEGpioMgr.h"
-#include "output/framebuffer/FrameBuffer.h"
+#include "mainframe/MainFrame.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/manager/SdBoardSettings.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/eventdialogs/ZarnLEBoardsPage.h"
 #include "ui/eventdialogs/ZarnLEGPIPage.h"
+#include "ui/eventdialogs/ZarnLESettingPage.h"
 
 #include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,6 +19,24 @@
 namespace {
 
 constexpr bool kStore = false; // PersistBankSettings: false writes
+// The badges of frame buffers 1 to 4.
+constexpr int32_t kPaintedBadges = 4;
+constexpr int kBadgeWidth = 39;
+constexpr int kBadgeHeight = 16;
+
+QPixmap PaintFrameBufferBadge(int32_t number)
+{
+    QPixmap badge(kBadgeWidth, kBadgeHeight);
+    badge.fill(QColor(0, 0, 128));
+    QPainter painter(&badge);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(kBadgeHeight - 4);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(badge.rect(), Qt::AlignCenter, QStringLiteral("FB %1").arg(number));
+    return badge;
+}
 
 } // namespace
 
@@ -25,60 +46,92 @@ CHardwareConfigurationSheet::CHardwareConfigurationSheet(QWidget* parent) : QDia
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     layout->addWidget(m_pages);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CHardwareConfigurationSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &CHardwareConfigurationSheet::Apply);
+    connect(m_pages, &QTabWidget::currentChanged, this, &CHardwareConfigurationSheet::OnPageChanged);
+}
+
+QPixmap CHardwareConfigurationSheet::GetBitmap(int32_t number) const
+{
+    if (number < 1 || number > kBadges)
+        return QPixmap();
+    QPixmap& badge = const_cast<QPixmap&>(m_badges[static_cast<size_t>(number - 1)]);
+    if (badge.isNull() && number <= kPaintedBadges)
+        badge = PaintFrameBufferBadge(number);
+    return badge;
+}
+
+void CHardwareConfigurationSheet::LoadWorkingCopies(orvia::CFrameBufferMgr* manager)
+{
+    m_roles = orvia::BoardRoleTable{};
+    if (manager)
+        manager->GetRoles(m_roles);
+    if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>()) {
+        orvia::CMainFrame::InitHardwareRecords(m_records);
+        frame->LoadBoardSetup(true, &m_records, nullptr);
+    } else {
+        m_records = orvia::LoadHardwareSettings(CRegistryStore::Instance());
+    }
 }
 
 int32_t CHardwareConfigurationSheet::Run(int32_t /*options*/)
 {
     if (m_gpiPage)
         return kAlreadyOpen;
+    orvia::CFrameBufferMgr* manager = m_outputs ? m_outputs() : nullptr;
+    LoadWorkingCopies(manager);
+    auto badges = [this](int32_t number) { return GetBitmap(number); };
+    m_outputsPage = new CZarnLEBoardsPage(manager, m_roles, m_records, badges);
+    m_settingsPage = new CZarnLESettingPage(manager, m_roles, m_records, badges);
     m_gpiPage = new CZarnLEGPIPage;
+    m_shownPage = nullptr;
+    m_outputsPage->InitDialog();
+    m_pages->addTab(m_outputsPage, QStringLiteral("Configure Outputs"));
+    m_pages->addTab(m_settingsPage, QStringLiteral("Setup Output Configuration"));
     m_pages->addTab(m_gpiPage, QStringLiteral("Setup GPI"));
-    m_outputsPage = MakeOutputsPage();
-    if (m_outputsPage)
-        m_pages->addTab(m_outputsPage, QStringLiteral("Outputs"));
+    m_pages->setCurrentWidget(m_outputsPage);
+    OnPageChanged(m_pages->currentIndex());
     exec();
+    m_shownPage = nullptr;
     m_pages->clear();
     delete m_gpiPage;
     m_gpiPage = nullptr;
+    delete m_settingsPage;
+    m_settingsPage = nullptr;
     delete m_outputsPage;
     m_outputsPage = nullptr;
     return kRan;
 }
 
-QWidget* CHardwareConfigurationSheet::MakeOutputsPage()
+void CHardwareConfigurationSheet::OnPageChanged(int index)
 {
-    orvia::CFrameBufferMgr* manager = m_outputs ? m_outputs() : nullptr;
-    if (!manager)
-        return nullptr;
-    auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    int row = 0;
-    // Frame buffer 0 is the canvas's own; the outputs come after it.
-    for (int32_t number = 1; number < manager->GetCount(); ++number) {
-        orvia::CFrameBuffer* buffer = manager->FindFrameBuffer(number);
-        if (!buffer)
-            continue;
-        grid->addWidget(new QLabel(QStringLiteral("FB%1  %2").arg(number).arg(buffer->GetBoardType()), page), row, 0);
-        auto* advanced = new QPushButton(QStringLiteral("Advanced..."), page);
-        advanced->setObjectName(QStringLiteral("Advanced%1").arg(number));
-        // The output may go while the sheet is open: it is looked up again.
-        connect(advanced, &QPushButton::clicked, this, [this, manager, number] {
-            if (orvia::CFrameBuffer* output = manager->FindFrameBuffer(number))
-                output->AdvancedSettings(this);
-        });
-        grid->addWidget(advanced, row, 1);
-        ++row;
-    }
-    grid->setRowStretch(row, 1);
-    return page;
+    QWidget* page = m_pages->widget(index);
+    if (page == m_shownPage)
+        return;
+    if (m_shownPage && m_shownPage == m_settingsPage)
+        m_settingsPage->OnKillActive();
+    m_shownPage = page;
+    if (page && page == m_settingsPage)
+        m_settingsPage->OnSetActive();
+}
+
+void CHardwareConfigurationSheet::Apply()
+{
+    if (m_shownPage && m_shownPage == m_settingsPage)
+        m_settingsPage->OnKillActive();
+    if (m_outputsPage)
+        m_outputsPage->ApplyConfiguration();
 }
 
 void CHardwareConfigurationSheet::accept()
 {
+    Apply();
+    if (m_outputsPage)
+        m_outputsPage->OnOK();
     if (m_gpiPage)
         m_gpiPage->OnOK();
     if (CDialogLEGpioMgr* manager = orvia::Service<CDialogLEGpioMgr>())

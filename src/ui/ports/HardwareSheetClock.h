@@ -9,7 +9,8 @@
 // A service of the hardware-configuration subsystem; without it (not built
 // yet) no sheet is open and the clock hands it nothing.
 //
-// Implemented by: the hardware-configuration subsystem, not built yet
+// Implemented by: CHardwareConfigurationSheet (src/ui/eventdialogs/), installed
+// with the main window
 
 #include <QString>
 
