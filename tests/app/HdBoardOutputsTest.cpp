@@ -3,7 +3,7 @@
 // board search attaches one HD-board output (kind 64) and says so in its
 // start-up line, message 42 played on frame buffer 1 over D-Bus goes to the
 // board, which counts the frames written, and the hardware sheet's
-// "Advanced..." button of that output runs its register dump. The GPI
+// "Advanced >>" button of that output runs its register dump. The GPI
 // manager takes the board's GPIs through its driver.
 
 #include "app/OrviaApp.h"
@@ -36,6 +36,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ui/eventdialogs/HardwareConfigurationSheet.h"
+#include "ui/eventdialogs/ZarnLESettingPage.h"
+
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -134,7 +139,7 @@ TEST(HdBoardOutputs, ASimulatedBoardPlaysMessage42OverTheBus)
         EXPECT_EQ(board->DroppedFrames(), 0);
         EXPECT_FALSE(SimHdBoards::LinesStartingWith("StartAnimation(0)").empty());
 
-        // The hardware sheet's "Advanced..." of that output: the register dump.
+        // The hardware sheet's "Advanced >>" of that output: the register dump.
         orvia::IHardwareConfiguration* sheet = orvia::Service<orvia::IHardwareConfiguration>();
         ASSERT_NE(sheet, nullptr);
         const std::string dump = orvia::JoinHdPath(orvia::CHdDriverLibrary::Process().ProgramFolder(), "ListRegisters.txt");
@@ -142,17 +147,21 @@ TEST(HdBoardOutputs, ASimulatedBoardPlaysMessage42OverTheBus)
         HdServiceWord registers(QStringLiteral("registers"));
         orvia::ScopedService<orvia::IStringEntryDialog> dialog(&registers);
         bool clicked = false;
-        QTimer::singleShot(0, [&clicked, number] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                auto* open = qobject_cast<QDialog*>(window);
-                if (!open || !open->isVisible())
-                    continue;
-                if (auto* button = open->findChild<QPushButton*>(QStringLiteral("Advanced%1").arg(number))) {
-                    button->click();
+        auto* sheetDialog = dynamic_cast<CHardwareConfigurationSheet*>(sheet);
+        ASSERT_NE(sheetDialog, nullptr);
+        const int32_t output = board->GetOutputIndex();
+        QTimer::singleShot(0, [&clicked, sheetDialog, output] {
+            // The settings page's "Advanced >>" of that output.
+            CZarnLESettingPage* page = sheetDialog->SettingsPage();
+            if (page) {
+                sheetDialog->Pages()->setCurrentWidget(page);
+                page->SelectOutput(output);
+                if (page->AdvancedButton()->isEnabled()) {
+                    page->AdvancedButton()->click();
                     clicked = true;
                 }
-                open->reject();
             }
+            sheetDialog->reject();
         });
         sheet->Run(0);
         EXPECT_TRUE(clicked);

@@ -227,7 +227,9 @@ public:
     bool IsSDBoard(int32_t kind, int32_t board) const;
 
     // ---- the roles as the hardware sheet edits them (FrameBufferMgrRoles.cpp) ----
-    // The role word and channel of output entries 0 to 7.
+    // The role word and channel of output entries 0 to 7; an output that
+    // has a frame buffer without a stored role reads AIR on the next free
+    // output slot (-1 after two).
     void GetRoles(BoardRoleTable& table) const;
     // Applies an edited table (ApplyRoleTable: buffers go, come and change
     // role), pairs the stereo eyes again and writes back what the outputs

@@ -31,8 +31,25 @@ bool IsSdBoardProductCode(int32_t code)
 
 void CFrameBufferMgr::GetRoles(BoardRoleTable& table) const
 {
-    for (size_t i = 0; i < table.size(); ++i)
+    std::array<bool, 2> outputSlotTaken{};
+    for (size_t i = 0; i < table.size(); ++i) {
         table[i] = {m_table[i].role, m_table[i].channel};
+        const bool outputRole = IsOutputRole(m_table[i].role);
+        if (outputRole && m_table[i].channel >= 0 && m_table[i].channel < 2)
+            outputSlotTaken[static_cast<size_t>(m_table[i].channel)] = true;
+    }
+    // An output the board search made without a stored role plays as an
+    // output: it reads as AIR on the next free output slot, so that an
+    // apply of the table keeps it rather than deleting it.
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (StripRoleFlags(table[i].role) != kRoleUnused || !FindFrameBufferById(static_cast<int32_t>(i)))
+            continue;
+        const auto free = std::find(outputSlotTaken.begin(), outputSlotTaken.end(), false);
+        table[i].role = kRoleAir;
+        table[i].slot = free == outputSlotTaken.end() ? -1 : static_cast<int32_t>(free - outputSlotTaken.begin());
+        if (free != outputSlotTaken.end())
+            *free = true;
+    }
 }
 
 bool CFrameBufferMgr::ApplyRoles(BoardRoleTable& table)

@@ -171,4 +171,53 @@ TEST(SdBoardSettings, TheManagerLoadsTheStoredOutputsOrConvertsTheLegacyValue)
     store.DeleteValue(config, QStringLiteral("Settings"));
 }
 
+TEST(SdBoardSettings, ValidationPutsEveryFieldBackInItsRange)
+{
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(orvia::HardwareSettingsRecord&);
+        bool (*kept)(const orvia::HardwareSettingsRecord&);
+    };
+    const Case cases[] = {
+        {"background line 64", [](orvia::HardwareSettingsRecord& r) { r.backgroundLine = 64; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.backgroundLine == 20; }},
+        {"background line -1", [](orvia::HardwareSettingsRecord& r) { r.backgroundLine = -1; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.backgroundLine == 20; }},
+        {"reset line 5", [](orvia::HardwareSettingsRecord& r) { r.ancillaryResetLine = 5; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.ancillaryResetLine == 10; }},
+        {"reset line 12 stays", [](orvia::HardwareSettingsRecord& r) { r.ancillaryResetLine = 12; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.ancillaryResetLine == 12; }},
+        {"colour phase 256", [](orvia::HardwareSettingsRecord& r) { r.colourPhase = 256; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.colourPhase == 48; }},
+        {"video-in layer 2", [](orvia::HardwareSettingsRecord& r) { r.videoInLayer = 2; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.videoInLayer == 0; }},
+        {"unoffered genlock 4", [](orvia::HardwareSettingsRecord& r) { r.genlock = 4; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.genlock == 1; }},
+        {"offered genlock 3", [](orvia::HardwareSettingsRecord& r) { r.genlock = 3; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.genlock == 3; }},
+        {"genlock 35 reads as source 3", [](orvia::HardwareSettingsRecord& r) { r.genlock = 35; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.genlock == 35; }},
+        {"horizontal outside the board's range", [](orvia::HardwareSettingsRecord& r) { r.horizontalAdjust = 99; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.horizontalAdjust == 2; }},
+        {"vertical outside the board's range", [](orvia::HardwareSettingsRecord& r) { r.verticalAdjust = -9; },
+         [](const orvia::HardwareSettingsRecord& r) { return r.verticalAdjust == 1; }},
+    };
+    const orvia::OutputAdjustRange horizontal{-10, 10, 2};
+    const orvia::OutputAdjustRange vertical{-4, 4, 1};
+    constexpr int32_t kSdReference = 0xF;
+    for (const Case& c : cases) {
+        orvia::HardwareSettingsRecord record;
+        c.spoil(record);
+        orvia::ValidateOutputSettings(record, kSdReference, &horizontal, &vertical);
+        EXPECT_TRUE(c.kept(record)) << c.what;
+    }
+    // Without ranges the adjusts are the board's business.
+    orvia::HardwareSettingsRecord record;
+    record.horizontalAdjust = 99;
+    orvia::ValidateOutputSettings(record, 0, nullptr, nullptr);
+    EXPECT_EQ(record.horizontalAdjust, 99);
+    EXPECT_EQ(record.genlock, 1) << "no source offered";
+}
+
 } // namespace
