@@ -8,7 +8,10 @@
 // - the slot forms store back to the same bytes, and one output's record
 //   settles after one store;
 // - the legacy conversion leaves every converted output with its keyer on
-//   and a background line of at least 20, and outputs 4 to 7 untouched.
+//   and a background line of at least 20, and outputs 4 to 7 untouched;
+// - an output record as the hardware sheet's settings page checks it (the
+//   reference mask and adjust ranges taken from the input's last bytes)
+//   ends with every field in range, and a second check changes nothing.
 
 #include "FuzzSupport.h"
 
@@ -40,6 +43,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         orvia::HardwareSettingsRecord again;
         if (!orvia::ReadOutputSettings(once, &again) || orvia::WriteOutputSettings(again) != once) {
             Fail("an output record does not settle after one store");
+        }
+    }
+
+    if (size == orvia::kOutputSettingsBytes) {
+        const int32_t mask = data[size - 1] & 0x1F;
+        const orvia::OutputAdjustRange horizontal{-static_cast<int32_t>(data[1]), data[2], data[2] / 2};
+        const orvia::OutputAdjustRange vertical{-static_cast<int32_t>(data[3]), data[15], data[15] / 2};
+        orvia::ValidateOutputSettings(record, mask, &horizontal, &vertical);
+        const auto inRange = [](int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; };
+        const bool genlockOffered = mask == 0 ? record.genlock == 1
+                                              : (mask & (1 << (static_cast<uint32_t>(record.genlock) & 31))) != 0 ||
+                                                    record.genlock == 1;
+        if (!inRange(record.backgroundLine, 0, 63) || !inRange(record.ancillaryResetLine, 6, 12) ||
+            !inRange(record.colourPhase, 0, 255) || !inRange(record.videoInLayer, 0, 1) ||
+            !inRange(record.horizontalAdjust, horizontal.minimum, horizontal.maximum) ||
+            !inRange(record.verticalAdjust, vertical.minimum, vertical.maximum) || !genlockOffered) {
+            Fail("a checked output record keeps a field out of range");
+        }
+        const std::vector<uint8_t> checked = orvia::WriteOutputSettings(record);
+        orvia::ValidateOutputSettings(record, mask, &horizontal, &vertical);
+        if (orvia::WriteOutputSettings(record) != checked) {
+            Fail("a second check changed the output record");
         }
     }
 
