@@ -142,6 +142,7 @@ class CXmlMovieObjects;
 class CPreloadTimeDialog;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
+class CZarnLeBoardCtlr;
 class CMainFrame;
 class CMessageNumberField;
 class CQtPreferencePages;
@@ -508,6 +509,8 @@ private:
     void ReleaseDeviceLibraries();
     // The older SD boards' tools panel and its services, after the board search.
     void StartBoardTools();
+    // The SD board controller, when the board search found SD-board outputs.
+    void StartSdBoardController();
     void ReleaseBoardTools();
     void ShowMainWindow();
     void StartRemoteControl();
@@ -777,6 +780,9 @@ private:
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     // The document's output commands on the real frame-buffer manager.
     std::unique_ptr<orvia::CFrameBufferChannelControl> m_channelControl;
+    // The SD boards as automation's video capture reaches them (made when
+    // the board search found SD-board outputs).
+    std::unique_ptr<orvia::CZarnLeBoardCtlr> m_sdBoardController;
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
     // Gives every scene its transition manager.
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;

@@ -4,6 +4,7 @@
 // and when the clients of a program the bus started have given back every
 // object.
 
+#include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "app/AutomationRootHost.h"
 #include "app/OrviaApp.h"
 
@@ -83,6 +84,9 @@ void COrviaApp::DestroyCanvasDocument()
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::IOutputChannelControl>(nullptr);
     m_channelControl.reset();
+    if (m_sdBoardController && orvia::Service<orvia::ISdBoardController>() == m_sdBoardController.get())
+        orvia::InstallService<orvia::ISdBoardController>(nullptr);
+    m_sdBoardController.reset();
     orvia::InstallService<orvia::automation::IXmlTemplateUpdate>(nullptr);
     orvia::InstallService<orvia::xmltemplates::IMovieObjects>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);

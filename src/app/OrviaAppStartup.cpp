@@ -2,6 +2,10 @@
 // comes up. Each step is one member; steps of subsystems that are not built
 // yet call PendingSubsystem.
 
+#include "output/manager/FrameBufferMgr.h"
+#include "ui/sdboard/BlixPanel.h"
+#include "output/sdboard/FrameBufferKor.h"
+#include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "app/DisplaySetup.h"
 #include "app/SdBoardCommandsAdapter.h"
 #include "app/DataObjectAutomation.h"
@@ -1063,6 +1067,26 @@ void COrviaApp::CreateCanvas()
 
 // The frame-buffer manager: board search, the start of each channel, the GPU
 // set-up (OpenGL on the process's display), the 3D canvas set-up.
+void COrviaApp::StartSdBoardController()
+{
+    auto* manager = m_document ? dynamic_cast<orvia::CFrameBufferMgr*>(m_document->GetFrameBufferMgr()) : nullptr;
+    if (!manager || m_sdBoardController)
+        return;
+    bool found = false;
+    for (int32_t board = 0; board <= orvia::CZarnLeBoardCtlr::kLastChannel; ++board)
+        found = found || manager->FindFrameBufferByBoard(board, orvia::CFrameBufferMgr::kKindSd) != nullptr;
+    if (!found)
+        return;
+    // Looked up at each call: the outputs may be rebuilt by the hardware sheet.
+    m_sdBoardController = std::make_unique<orvia::CZarnLeBoardCtlr>(
+        [manager](int32_t board) {
+            return dynamic_cast<orvia::CFrameBufferKor*>(
+                manager->FindFrameBufferByBoard(board, orvia::CFrameBufferMgr::kKindSd));
+        },
+        [] { return orvia::ui::CBlixPanel::GetCurrentBoardNum(); });
+    orvia::InstallService<orvia::ISdBoardController>(m_sdBoardController.get());
+}
+
 void COrviaApp::StartFrameBuffers()
 {
     orvia::PendingSubsystem("Plug-ins", "LoadCustomProperties");
@@ -1079,6 +1103,7 @@ void COrviaApp::StartFrameBuffers()
     if (orvia::IFrameBufferStatusView* status = orvia::Service<orvia::IFrameBufferStatusView>())
         status->Fill(frameBuffers);
     frameBuffers->StartFrameBuffers();
+    StartSdBoardController();
     StartBoardTools();
     // Each output with a board record takes its video format.
     m_frameCore->LoadVideoFormats(false, -1, frameBuffers);

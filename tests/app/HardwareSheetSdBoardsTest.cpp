@@ -3,9 +3,11 @@
 // Output 2 set to "Disabled" and Apply delete frame buffer 2 and store the
 // roles ("Board Setup Extended", "Board Setup", "Board Configs") and the
 // outputs' records; on its settings page a standard the board refuses is
-// told and taken back, one it takes is kept in the output's record.
+// told and taken back, one it takes is kept in the output's record. The
+// board search installed the SD board controller for automation's capture.
 
 #include "app/OrviaApp.h"
+#include "core/ports/SdBoardController.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -64,6 +66,11 @@ TEST(HardwareSheetSdBoards, DisablingOutputTwoDeletesItsFrameBufferAndStoresTheR
         auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(document->GetFrameBufferMgr());
         ASSERT_NE(manager, nullptr);
         ASSERT_EQ(CountSdOutputs(*manager), 2);
+        // The board search found SD boards: automation's video capture has its controller.
+        orvia::ISdBoardController* controller = orvia::Service<orvia::ISdBoardController>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->CheckChannel(0), orvia::ISdBoardController::kChannelUsable);
+        EXPECT_EQ(controller->CheckChannel(6), orvia::ISdBoardController::kChannelAboveRange);
         orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
         ASSERT_NE(frame, nullptr);
         auto* sheet = dynamic_cast<CHardwareConfigurationSheet*>(orvia::Service<orvia::IHardwareConfiguration>());
