@@ -2,6 +2,7 @@
 
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/dialogs/DlgLeSwap.h"
 #include "ui/EraseSelectDlg.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/RecordDialog.h"
@@ -15,7 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
-#include <QListWidget>
+#include <array>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -156,28 +157,19 @@ RecordChoice CDocumentDialogs::ChooseRecordTarget(const RecordDialogSetup& setup
 
 int32_t CDocumentDialogs::ChooseSwapOutput(const std::vector<int32_t>& candidates)
 {
-    QDialog dialog(m_parent);
-    dialog.setWindowTitle(QStringLiteral("Swap Output"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
+    // Destination k is frame buffer k + 1, enabled when it is a candidate.
+    std::array<bool, CDlgLeSwap::kDestinations> enabled{};
     for (const int32_t number : candidates)
-        new QListWidgetItem(QStringLiteral("FB%1").arg(number), list);
-    list->setCurrentRow(0);
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
+        if (number >= 1 && number <= CDlgLeSwap::kDestinations)
+            enabled[static_cast<std::size_t>(number - 1)] = true;
+    CDlgLeSwap dialog(m_parent);
+    dialog.SetEnabled(&enabled);
     const PromptService& prompts = PromptService::Instance();
-    bool accepted = false;
     if (m_swapAnswer)
-        accepted = m_swapAnswer(*list);
+        m_swapAnswer(dialog);
     else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
-        accepted = dialog.exec() == QDialog::Accepted;
-    const int row = list->currentRow();
-    return accepted && row >= 0 && row < static_cast<int>(candidates.size()) ? candidates[static_cast<std::size_t>(row)]
-                                                                            : -1;
+        dialog.exec();
+    return dialog.Choice() == CDlgLeSwap::kNoChoice ? -1 : dialog.Choice() + 1;
 }
 
 EraseChoice CDocumentDialogs::ChooseErase(const EraseDialogSetup& setup)

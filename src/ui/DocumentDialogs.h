@@ -16,7 +16,7 @@ class CEraseSelectDlg;
 class CRecordDialog;
 class CUndoDialog;
 class QFileDialog;
-class QListWidget;
+class CDlgLeSwap;
 class QWidget;
 
 namespace orvia {
@@ -44,7 +44,7 @@ public:
     void SetFileAnswer(std::function<bool(QFileDialog&)> answer) { m_fileAnswer = std::move(answer); }
     void SetRecordAnswer(std::function<bool(CRecordDialog&)> answer) { m_recordAnswer = std::move(answer); }
     // Given the swap list as it opens, true confirms its current line.
-    void SetSwapAnswer(std::function<bool(QListWidget&)> answer) { m_swapAnswer = std::move(answer); }
+    void SetSwapAnswer(std::function<void(CDlgLeSwap&)> answer) { m_swapAnswer = std::move(answer); }
     void SetEraseAnswer(std::function<bool(CEraseSelectDlg&)> answer) { m_eraseAnswer = std::move(answer); }
 
     // Save As's name filters, in the order the dialog lists them.
@@ -58,7 +58,7 @@ private:
     std::function<bool(CUndoDialog&)> m_answer;
     std::function<bool(QFileDialog&)> m_fileAnswer;
     std::function<bool(CRecordDialog&)> m_recordAnswer;
-    std::function<bool(QListWidget&)> m_swapAnswer;
+    std::function<void(CDlgLeSwap&)> m_swapAnswer;
     std::function<bool(CEraseSelectDlg&)> m_eraseAnswer;
 };
 

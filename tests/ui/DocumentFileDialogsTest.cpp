@@ -27,6 +27,11 @@
 #include <QSpinBox>
 #include <QLineEdit>
 
+#include "ui/dialogs/DlgLeSwap.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,19 +188,52 @@ TEST_F(DocumentFileDialogs, SwapOutputAsksWhichOutputWhenThereAreSeveral)
     orvia::ScopedService<orvia::IOutputChannelControl> control(&channels);
     orvia::ScopedService<orvia::IDocumentDialogs> service(&m_dialogs);
     QStringList offered;
-    m_dialogs.SetSwapAnswer([&](QListWidget& list) {
-        for (int row = 0; row < list.count(); ++row)
-            offered << list.item(row)->text();
-        list.setCurrentRow(1);
-        return true;
+    m_dialogs.SetSwapAnswer([&](CDlgLeSwap& dialog) {
+        for (int32_t destination = 0; destination < CDlgLeSwap::kDestinations; ++destination)
+            if (dialog.Button(destination)->isEnabled())
+                offered << QStringLiteral("FB%1").arg(destination + 1);
+        dialog.Button(2)->click();
     });
     ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_SWAP_OUTPUT));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("FB2"), QStringLiteral("FB3")}));
     const std::vector<std::pair<int32_t, int32_t>> expected{{1, 3}};
     EXPECT_EQ(channels.swapped, expected);
-    m_dialogs.SetSwapAnswer([](QListWidget&) { return false; });
+    m_dialogs.SetSwapAnswer([](CDlgLeSwap& dialog) { dialog.CancelButton()->click(); });
     ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_SWAP_OUTPUT));
     EXPECT_EQ(channels.swapped, expected) << "cancelled";
+}
+
+TEST(SwapDestination, LowerCaseLettersChooseEnabledDestinationsOnly)
+{
+    orvia::test::WidgetApplication();
+    struct Case
+    {
+        const char* what;
+        Qt::Key key;
+        const char* text;
+        int32_t choice;
+    };
+    const Case cases[] = {
+        {"'b', enabled", Qt::Key_B, "b", 1},
+        {"'a', disabled", Qt::Key_A, "a", -1},
+        {"'A', upper case", Qt::Key_A, "A", -1},
+        {"'d', enabled", Qt::Key_D, "d", 3},
+        {"'3', a digit", Qt::Key_3, "3", -1},
+    };
+    for (const Case& c : cases) {
+        CDlgLeSwap dialog;
+        const std::array<bool, CDlgLeSwap::kDestinations> enabled{false, true, false, true};
+        dialog.SetEnabled(&enabled);
+        EXPECT_FALSE(dialog.Button(0)->isEnabled());
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+        QApplication::sendEvent(&dialog, &press);
+        EXPECT_EQ(dialog.Choice(), c.choice) << c.what;
+        EXPECT_EQ(dialog.result(), c.choice == -1 ? 0 : c.choice) << c.what;
+    }
+    CDlgLeSwap cancelled;
+    cancelled.reject();
+    EXPECT_EQ(cancelled.Choice(), -1);
+    EXPECT_EQ(cancelled.result(), -1) << "Cancel ends with -1";
 }
 
 TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTheDocumentWritesTheChosenOne)
