@@ -192,7 +192,8 @@ bool CPlaybackEventServices::ActivateTransition(int32_t, int32_t sceneId, const 
 
 bool CPlaybackEventServices::OfferToWaitDialog(int32_t number)
 {
-    return m_waitDialog && m_waitDialog->OfferInput(number);
+    // As the manager hands an event on to the wait: lParam the GPI number.
+    return m_waitDialog && m_waitDialog->OnGpiMessage(msg::UWM_GPI_WAIT_INPUT, 0, number) != 0;
 }
 
 int32_t CPlaybackEventServices::WaitForGpi(const CGPIPin& pin)

@@ -1,6 +1,7 @@
 #include "ui/eventdialogs/DialogWaitForLEGpio.h"
 
 #include "events/gpi/GPIPin.h"
+#include "platform/messaging/WindowMessages.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -34,4 +35,23 @@ bool CDialogWaitForLEGpio::OfferInput(int32_t number)
         return false;
     accept();
     return true;
+}
+
+int32_t CDialogWaitForLEGpio::GpiNumberOf(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    // The number before GPI 1's message: GPI n is this plus n.
+    constexpr uint32_t kBeforeFirstGpi = orvia::msg::UWM_GPI_BOARD_INPUT_FIRST - 1;
+    const bool board = message >= orvia::msg::UWM_GPI_BOARD_INPUT_FIRST && message <= orvia::msg::UWM_GPI_BOARD_INPUT_LAST;
+    if (!board && message != orvia::msg::UWM_GPI_WAIT_INPUT)
+        return 0;
+    if (lParam != 0)
+        return static_cast<int32_t>(lParam);
+    const uintptr_t carried = board ? message : wParam;
+    return carried > kBeforeFirstGpi ? static_cast<int32_t>(carried - kBeforeFirstGpi) : 0;
+}
+
+intptr_t CDialogWaitForLEGpio::OnGpiMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    const int32_t number = GpiNumberOf(message, wParam, lParam);
+    return number != 0 && OfferInput(number) ? 1 : 0;
 }

@@ -23,6 +23,13 @@ public:
     void SetPin(const CGPIPin& pin);
     // An input of GPI `number`: the awaited one ends the wait (true).
     bool OfferInput(int32_t number);
+    // A GPI message: UWM_GPI_BOARD_INPUT_FIRST to _LAST (GPI 1 to 64) or
+    // UWM_GPI_WAIT_INPUT (wParam the first message's number plus the GPI
+    // number less one, or 0). A non-zero lParam names the GPI whatever the
+    // message or wParam. 1 when it ended the wait, else 0.
+    intptr_t OnGpiMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // The GPI number such a message carries (0 for another message).
+    static int32_t GpiNumberOf(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
     QLabel* Label() const { return m_label; }
 
