@@ -9,12 +9,6 @@
 
 namespace orvia {
 
-namespace {
-
-const char* const kDisplayFrameCommand = "\\ME\\DS\\-1\\1\\\\";
-
-} // namespace
-
 CZarnLeBoardCtlr::CZarnLeBoardCtlr(BoardLookup lookup, FallbackBoard fallback)
     : m_lookup(std::move(lookup)), m_fallback(std::move(fallback))
 {
@@ -77,12 +71,6 @@ bool CZarnLeBoardCtlr::Send(const QByteArray& command, int32_t channel)
 {
     CBlixInterface* board = UsableBoard(channel);
     return board && board->SendCommand(command.toStdString());
-}
-
-bool CZarnLeBoardCtlr::DisplayFrame(int32_t channel)
-{
-    CBlixInterface* board = UsableBoard(channel);
-    return board && board->SendCommand(kDisplayFrameCommand);
 }
 
 } // namespace orvia

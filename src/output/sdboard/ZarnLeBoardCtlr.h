@@ -35,8 +35,6 @@ public:
     bool IsBusy(int32_t channel) const override;
     int32_t LineCount(int32_t channel) const override;
     bool Send(const QByteArray& command, int32_t channel) override;
-    // The board shows its frame store ("\ME\DS\-1\1\\").
-    bool DisplayFrame(int32_t channel);
 
 private:
     // The channel's board when it passes the check, else null.

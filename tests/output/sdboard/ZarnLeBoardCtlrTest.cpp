@@ -43,10 +43,9 @@ TEST(ZarnLeBoardCtlr, ABootedBoardTakesCommandsAndGivesItsPicture)
 
     SimSdBoards::ClearRecord();
     EXPECT_TRUE(controller.Send("\\VY\\1\\\\", 0));
-    EXPECT_TRUE(controller.DisplayFrame(0));
     const std::vector<std::string> sent = SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, ");
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_NE(sent[1].find("\\ME\\DS\\-1\\1\\\\"), std::string::npos);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("\\VY\\1\\\\"), std::string::npos);
 
     const int32_t lines = controller.LineCount(0);
     EXPECT_EQ(lines, buffer.Interface()->Is625Lines() ? 576 : 486);
