@@ -9,8 +9,9 @@
 // once when it fails: a send then sends nothing and answers false, a busy
 // test answers false, a line count 0, a frame read the check's code.
 //
-// A service; without one the system has no such board. Implemented by: the
-// SD board family's controller, not built yet.
+// A service; without one the system has no such board. Implemented by:
+// CZarnLeBoardCtlr (src/output/sdboard/ZarnLeBoardCtlr.h), installed at
+// start-up when the board search found SD boards.
 
 #include <QByteArray>
 
