@@ -4,7 +4,8 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
-#include "document/export/AnimationExporter.h"
+#include "document/export/AnimationSaver.h"
+#include "document/export/ExportFileTypes.h"
 #include "platform/log/Logger.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/CanvasView.h"
@@ -234,6 +235,9 @@ automation::CanvasFormat CActiveCanvasViewControl::Format() const
 
 namespace {
 
+// 0x00BBGGRR: red 0, green 192, blue 0.
+constexpr uint32_t kExportAnnounceGreen = 0x0000C000;
+
 CFrameBuffer* CurrentFrameBufferOf(const CMfcglView& view)
 {
     CTimelineDoc* document = view.GetDocument();
@@ -286,12 +290,37 @@ bool CActiveCanvasViewControl::SaveAnimation(const automation::AnimationSave& sa
                                 save.height, width, height);
         return false;
     }
-    CAnimationExporter exporter(*scene, *buffer);
-    const bool exported = exporter.Export(path, save.startFrame, save.endFrame);
+    orvia::ExportFileType row;
+    if (!orvia::ExportFileTypesOrDefault().FindFileTypeByExtension(save.formatName, &row)) {
+        CLogger::Instance().Log(7, "KOVA", "No exporter writes %s", path.toUtf8().constData());
+        return false;
+    }
+    // The file-save object's words are the request's option and control
+    // words; an automation export is never interactive.
+    orvia::AnimationSaveParams request;
+    request.path = save.fileName;
+    request.extension = save.formatName;
+    request.startFrame = save.startFrame;
+    request.endFrame = save.endFrame;
+    request.canvasWidth = save.width;
+    request.canvasHeight = save.height;
+    request.options = save.options;
+    request.control = save.moreOptions & ~orvia::AnimationSaveParams::kInteractive;
+    request.codec = save.codec;
+    request.quality = save.quality;
+    request.compression = save.compression;
+    orvia::ExportHost host;
+    if (CMainFrame* frame = m_app.GetMainFrame()) {
+        host.status = [frame](const QString& text) { frame->ShowStatusText(text); };
+        // The result line in green, as the status pane shows it.
+        host.announce = [frame](const QString& text) { frame->ShowColouredStatusText(text, kExportAnnounceGreen); };
+    }
+    orvia::CAnimationSaver saver(*scene, *buffer, host);
+    const bool exported = saver.SaveAnimation(row, request);
     document->MakeCanvasContextCurrent();
     if (!exported) {
         CLogger::Instance().Log(7, "KOVA", "Export to %s failed: %s", path.toUtf8().constData(),
-                                exporter.LastError().toUtf8().constData());
+                                saver.LastError().toUtf8().constData());
         return false;
     }
     m_lastSave = save;

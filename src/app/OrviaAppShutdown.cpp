@@ -103,6 +103,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/export/ExportFileTypes.h"
+#include "app/QuickTimeStartup.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/timed/TimedEventMapFactory.h"
 #include "document/transformevents/TransformEventsFactory.h"
@@ -234,6 +235,7 @@ void COrviaApp::RevokeClassObjects()
     orvia::InstallService<orvia::automation::CPlaylistLock>(nullptr);
     orvia::InstallService<orvia::automation::CInstalledFonts>(nullptr);
     orvia::InstallService<orvia::CExportFileTypes>(nullptr);
+    orvia::app::StopQuickTime();
     orvia::InstallService<orvia::automation::IOutputChannelHost>(nullptr);
     orvia::InstallService<orvia::ui::IAdvancedModeClose>(nullptr);
     orvia::InstallService<orvia::automation::CActiveCanvasProxyList>(nullptr);

@@ -110,6 +110,7 @@
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "ui/PluginEventFallback.h"
 #include "platform/log/PendingSubsystem.h"
+#include "app/QuickTimeStartup.h"
 #include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
@@ -233,7 +234,6 @@ bool COrviaApp::InitInstance()
     ApplyProcessPriority();
     FindProgramFolder();
     StartLogging();
-    orvia::PendingSubsystem("QuickTime", "InitializeInterface");
     InitializeTouchLibraries();
     if (const int acted = HandleRegistrationSwitches(); acted != 0) {
         m_startupExitCode = acted > 0 ? 0 : 1;
@@ -244,6 +244,7 @@ bool COrviaApp::InitInstance()
     if (CheckOtherInstance())
         return false;
     OpenSplash();
+    orvia::app::StartQuickTime([this](const QString& text) { m_splash.Show(text.toUtf8().constData()); });
     StartPlatformServices();
     ReadLockSetting();
     RegisterKinds();

@@ -5,7 +5,9 @@
 #include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
-#include "document/export/AnimationExporter.h"
+#include "document/export/AnimationSaver.h"
+#include "document/export/ExportFileTypes.h"
+#include "document/export/FileSaveRegistry.h"
 #include "document/ports/DocumentChoices.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/RecordTargets.h"
@@ -57,7 +59,7 @@ bool CTimelineDoc::OnFileSave()
 
 // Save As through the dialog service: a message (".orv" added when the
 // name has none), a scene effects file, or an image or movie export of
-// the chosen frames (export/AnimationExporter.h).
+// the chosen frames (export/AnimationSaver.h).
 bool CTimelineDoc::OnFileSaveAs()
 {
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
@@ -103,24 +105,42 @@ bool CTimelineDoc::SaveAsChosen(const orvia::SaveAsChoice& choice)
     return ExportAnimation(choice);
 }
 
-// The export of Save As: the current scene drawn through the current
-// frame buffer; "Cannot save animation" when it fails.
+// The export of Save As: the current scene drawn through the current frame
+// buffer by the export engine, with the stored export options and the key
+// kept where the format holds one; "Cannot save animation" when it fails.
 bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
 {
     CSceneGraph* scene = GetCurrentScene();
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
-    bool exported = false;
     if (scene && scene->IsRunning()) {
         // The play draws the same scene on its own thread.
         ShowMessage(QStringLiteral("Please stop the animation before saving it to file"));
         return false;
     }
-    if (scene && buffer) {
-        orvia::CAnimationExporter exporter(*scene, *buffer);
-        exported = exporter.Export(choice.path, choice.firstFrame, choice.lastFrame);
-        MakeCanvasContextCurrent();
-    } else {
+    const QFileInfo chosen(choice.path);
+    orvia::ExportFileType row;
+    bool exported = false;
+    if (!scene || !buffer) {
         CLogger::Instance().Log(7, "Main", "Nothing to export to %s", choice.path.toUtf8().constData());
+    } else if (!orvia::ExportFileTypesOrDefault().FindFileTypeByExtension(chosen.suffix(), &row)
+               || row.kind == orvia::CExportFileTypes::kAllFilesKind) {
+        CLogger::Instance().Log(7, "Main", "No exporter writes %s", choice.path.toUtf8().constData());
+    } else {
+        orvia::AnimationSaveParams request;
+        request.path = chosen.dir().filePath(chosen.completeBaseName());
+        request.extension = chosen.suffix();
+        request.startFrame = std::max(choice.firstFrame, 0);
+        request.endFrame = choice.lastFrame < 0 ? std::max(scene->GetMaxEndFrame() - 1, 0) : choice.lastFrame;
+        request.options = orvia::CFileSaveRegistry::ReadFileSaveSettings();
+        if ((row.flags & orvia::CExportFileTypes::kNoAlpha) == 0)
+            request.options |= orvia::AnimationSaveParams::kSaveAlpha | orvia::AnimationSaveParams::kFormatHasAlpha;
+        request.control = orvia::AnimationSaveParams::kInteractive | orvia::AnimationSaveParams::kRetry
+                          | orvia::CFileSaveRegistry::ReadFollowActivation();
+        orvia::ExportHost host;
+        host.status = [this](const QString& text) { Frame().ShowStatusText(text); };
+        orvia::CAnimationSaver saver(*scene, *buffer, host);
+        exported = saver.SaveAnimation(row, request);
+        MakeCanvasContextCurrent();
     }
     if (!exported) {
         ShowMessage(QStringLiteral("Cannot save animation"));

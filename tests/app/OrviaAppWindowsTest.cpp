@@ -63,6 +63,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QMenu>
 #include <QPalette>
 #include <QColor>
@@ -165,6 +166,11 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_LT(toolbars, std::find(texts.begin(), texts.end(), "Initializing canvas..."));
     EXPECT_EQ(app.Splash().Window(), nullptr);
     EXPECT_FALSE(app.Splash().IsOpen());
+    // Start-up initialised QuickTime once, with its status line on the splash window.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Initializing QuickTime..."), texts.end());
+    for (int wait = 0; wait < 40 && log.CountWritten("QuickTime", "InitializeInterface succeeded") == 0; ++wait)
+        QThread::msleep(50);
+    EXPECT_EQ(log.CountWritten("QuickTime", "CQuickTimeInterface::InitializeInterface succeeded (1 inits have occurred)"), 1u);
 
     // The display option of the canvas view's frame buffer.
     orvia::CFrameBuffer* buffer = app.GetCanvasView()->GetFrameBuffer();
@@ -564,7 +570,18 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             EXPECT_EQ(param(save, "Filename", Variant::FromString(still)), Variant::FromBool(true));
             EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(0)), Variant::FromBool(true));
             EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
+            EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
             EXPECT_TRUE(QFileInfo::exists(still));
+            // Frames 0 to 2 as numbered PNG stills.
+            EXPECT_EQ(param(save, "Filename", Variant::FromString(QString::fromStdString(exports.file("range.png")))),
+                      Variant::FromBool(true));
+            EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(2)), Variant::FromBool(true));
+            EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
+            for (const char* name : {"range0000.png", "range0001.png", "range0002.png"})
+                EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(exports.file(name)))) << name;
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(exports.file("range0003.png"))));
+            EXPECT_EQ(param(save, "Filename", Variant::FromString(still)), Variant::FromBool(true));
+            EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(0)), Variant::FromBool(true));
             EXPECT_EQ(param(save, "ImageWidth", Variant::FromI4(17)), Variant::FromBool(true));
             EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(false))
                 << "the export draws at the output's own size";

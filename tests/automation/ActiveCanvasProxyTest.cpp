@@ -786,8 +786,10 @@ TEST_F(FileSaveTest, CodecsAndQualitiesByFormat)
         {"avi", "CurrentQuality", "0", false, ""},
         {"avi", "CurrentQuality", "5", true, "5"},
         {"avi", "CurrentQuality", "High Quality", false, "5"},
-        {"avi", "CurrentCodec", "MPEG-4", true, "MPEG-4"},
-        {"avi", "CurrentCodec", "Cinepak", false, "MPEG-4"},
+        // The AVI compressors are those this machine's FFmpeg opens; the
+        // uncompressed row is always the first.
+        {"avi", "CurrentCodec", "Full Frames (Uncompressed)", true, "Full Frames (Uncompressed)"},
+        {"avi", "CurrentCodec", "No Such Compressor", false, "Full Frames (Uncompressed)"},
         {"mov", "CurrentQuality", "Lossless Quality", true, "Lossless Quality"},
         {"mov", "CurrentQuality", "3", false, "Lossless Quality"},
         {"mp4", "CurrentCodec", "Animation", false, ""},

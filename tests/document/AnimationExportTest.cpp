@@ -1,12 +1,15 @@
 // Save As with an image or movie format: the current scene is drawn frame by
 // frame through the current frame buffer and written as PNG stills (one
-// frame: the chosen file itself) or as a movie; other formats, and an empty
+// frame: the chosen file itself, a range numbered with four digits) or as a
+// movie; other formats, and an empty
 // range, answer "Cannot save animation" and write nothing.
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/export/AnimationExporter.h"
+#include "document/export/AnimationSaver.h"
+#include "document/export/ExportFileTypes.h"
 #include "core/preferences/Preferences.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageFrameDefaults.h"
@@ -146,7 +149,7 @@ TEST_F(AnimationExportTest, ARangeOfFramesBecomesNumberedStillsOfTheMovingBox)
     int32_t previous = -1;
     for (int32_t frame = 0; frame <= 9; ++frame) {
         SCOPED_TRACE(frame);
-        const std::string still = m_dir.file("lower third") + QString::asprintf("%06d.png", frame).toStdString();
+        const std::string still = m_dir.file("lower third") + QString::asprintf("%04d.png", frame).toStdString();
         std::string error;
         const std::optional<Image> image = ReadPng(still, &error);
         ASSERT_TRUE(image.has_value()) << error;
@@ -204,7 +207,7 @@ TEST_F(AnimationExportTest, OneFrameIsWrittenToTheChosenFileAndAMovieHoldsTheRan
     const std::optional<Image> image = ReadPng(m_dir.file("still.PNG"));
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(RedLeftEdge(*image, kExportHeight - 1 - 120), 200);
-    EXPECT_FALSE(QFileInfo::exists(File("still000009.png")));
+    EXPECT_FALSE(QFileInfo::exists(File("still0009.png")));
 
     ASSERT_TRUE(SaveAs(File("clip.mov"), 0, 9));
     EXPECT_GT(QFileInfo(File("clip.mov")).size(), 1000);
@@ -216,9 +219,6 @@ TEST_F(AnimationExportTest, OneFrameIsWrittenToTheChosenFileAndAMovieHoldsTheRan
                                                            : orvia::XmpWriter::kFieldOrderLower)
                              : orvia::XmpWriter::kFieldOrderProgressive;
     EXPECT_EQ(xmp.GetFieldOrder(), expected);
-    EXPECT_STREQ(CAnimationExporter::FieldOrderOf(false, true), "Upper");
-    EXPECT_STREQ(CAnimationExporter::FieldOrderOf(false, false), "Lower");
-    EXPECT_STREQ(CAnimationExporter::FieldOrderOf(true, true), "Progressive");
 }
 
 TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)
@@ -230,7 +230,7 @@ TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)
         int32_t first;
         int32_t last;
     };
-    const Case cases[] = {{"frames.xyz", 0, 3}, {"backwards.png", 5, 2}, {"long.mp4", 0, CAnimationExporter::kMaxFrames}};
+    const Case cases[] = {{"frames.xyz", 0, 3}, {"backwards.png", 5, 2}, {"long.mp4", 0, CAnimationSaver::kMaxFrames}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PromptCollector prompts;
@@ -258,8 +258,10 @@ TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)
     }
     EXPECT_EQ(m_scene.GetDefaultFrameBuffer(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(File("orphan.png")));
-    EXPECT_EQ(CAnimationExporter::KindOfPath(QStringLiteral("a/b.MKV")), CAnimationExporter::Kind::Movie);
-    EXPECT_EQ(CAnimationExporter::KindOfPath(QStringLiteral("a.orv")), CAnimationExporter::Kind::None);
+    ExportFileType row;
+    ASSERT_TRUE(ExportFileTypesOrDefault().FindFileTypeByExtension(QStringLiteral("MKV"), &row));
+    EXPECT_EQ(row.extension, QStringLiteral("mkv"));
+    EXPECT_FALSE(ExportFileTypesOrDefault().FindFileTypeByExtension(QStringLiteral("xyz"), &row));
 }
 
 TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)

@@ -3,41 +3,10 @@
 
 #include "automation/appproxies/FileSaveSettings.h"
 
-#include "platform/registry/RegistryStore.h"
-
-#include <array>
-#include <mutex>
+#include "document/export/FileSaveRegistry.h"
+#include "media/export/AviWriter.h"
 
 namespace orvia::automation {
-
-namespace {
-
-using SaveSettings = CFileSaveSettings;
-
-const QString kFileSaveDefaultsKey = QStringLiteral("FileSave");
-
-// The registry names of the switches of the first option word.
-struct FileSaveStoredSwitch
-{
-    uint32_t bit;
-    const char* name;
-};
-constexpr std::array<FileSaveStoredSwitch, 7> kFileSaveStoredSwitches{{
-    {SaveSettings::kMatte, "Matte"},
-    {SaveSettings::kSaveAlpha, "SaveAlpha"},
-    {SaveSettings::kInvertAlpha, "InvertAlpha"},
-    {SaveSettings::kFieldRender, "FieldRender"},
-    {SaveSettings::kInvertFields, "InvertFields"},
-    {SaveSettings::kShapeVideo, "ShapeVideo"},
-    {SaveSettings::kClipToSafeTitle, "UseSaveTitle"},
-}};
-constexpr const char* kFollowActivationName = "FollowActivation";
-
-// Readers and writers of the stored switches take it in turn, so that one
-// read sees all of one write.
-std::mutex g_fileSaveDefaultsLock;
-
-} // namespace
 
 const std::vector<SaveFormat>& CFileSaveSettings::Formats()
 {
@@ -72,7 +41,13 @@ const std::vector<SaveCodec>& CFileSaveSettings::Codecs(int32_t type)
 {
     // The encoders the export's movie writer uses.
     static const std::vector<SaveCodec> quickTime{{kRleFourCC, "Animation"}};
-    static const std::vector<SaveCodec> avi{{0, "MPEG-4"}};
+    // The AVI compressors this machine's FFmpeg opens, row 0 uncompressed.
+    static const std::vector<SaveCodec> avi = [] {
+        std::vector<SaveCodec> codecs;
+        for (const orvia::AviCompressorEntry& entry : orvia::CAviWriter::CompressorList())
+            codecs.push_back({entry.fourCC, entry.description.c_str()});
+        return codecs;
+    }();
     static const std::vector<SaveCodec> none;
     if (type == kQuickTimeMovie)
         return quickTime;
@@ -92,35 +67,29 @@ const QStringList& CFileSaveSettings::QualityNames()
 
 uint32_t CFileSaveSettings::ReadDefaults()
 {
-    std::lock_guard lock(g_fileSaveDefaultsLock);
-    const CRegistryStore& registry = CRegistryStore::Instance();
-    uint32_t options = 0;
-    for (const FileSaveStoredSwitch& stored : kFileSaveStoredSwitches) {
-        const auto bytes = registry.GetBinary(kFileSaveDefaultsKey, QString::fromLatin1(stored.name));
-        if (bytes && !bytes->empty() && bytes->front() == 1)
-            options |= stored.bit;
-    }
-    return options;
+    return orvia::CFileSaveRegistry::ReadFileSaveSettings();
 }
 
 void CFileSaveSettings::StoreDefault(uint32_t bit, bool more, bool on)
 {
-    const char* name = nullptr;
+    const int value = on ? 1 : 0;
+    auto given = [&](uint32_t option) { return !more && bit == option ? value : -1; };
     if (more) {
         if (bit == kFollowActivation)
-            name = kFollowActivationName;
-    } else {
-        for (const FileSaveStoredSwitch& stored : kFileSaveStoredSwitches) {
-            if (stored.bit == bit)
-                name = stored.name;
-        }
-    }
-    if (!name)
+            orvia::CFileSaveRegistry::WriteFileSaveSettings(-1, -1, -1, -1, -1, -1, -1, value);
         return;
-    std::lock_guard lock(g_fileSaveDefaultsLock);
-    CRegistryStore& registry = CRegistryStore::Instance();
-    registry.CreateKey(kFileSaveDefaultsKey);
-    registry.SetBinary(kFileSaveDefaultsKey, QString::fromLatin1(name), {static_cast<uint8_t>(on ? 1 : 0)});
+    }
+    // Matte and SaveAlpha are written together: the other keeps its value.
+    const uint32_t stored = ReadDefaults();
+    int matte = given(kMatte);
+    int saveAlpha = given(kSaveAlpha);
+    if (matte != -1 || saveAlpha != -1) {
+        matte = matte != -1 ? matte : ((stored & kMatte) != 0 ? 1 : 0);
+        saveAlpha = saveAlpha != -1 ? saveAlpha : ((stored & kSaveAlpha) != 0 ? 1 : 0);
+    }
+    orvia::CFileSaveRegistry::WriteFileSaveSettings(matte, saveAlpha, given(kInvertAlpha), given(kFieldRender),
+                                                    given(kInvertFields), given(kShapeVideo), given(kClipToSafeTitle),
+                                                    -1);
 }
 
 } // namespace orvia::automation

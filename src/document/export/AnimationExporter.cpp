@@ -4,19 +4,13 @@
 #include "output/compositor/FrameBufferContexts.h"
 #include "output/compositor/OutputFrameCapture.h"
 #include "output/compositor/RenderOutputItems.h"
-#include "output/virtual/MovieWriter.h"
-#include "output/virtual/StillWriter.h"
-#include "objects2d/XmpWriter.h"
+#include "output/virtual/OutputFrameSink.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -58,29 +52,10 @@ public:
     Image image;
 };
 
-// Where the numbered stills of a range go: the path without ".png".
-std::string StillPrefix(const QString& path)
-{
-    const QFileInfo info(path);
-    return QDir(info.path()).filePath(info.completeBaseName()).toStdString();
-}
-
 } // namespace
 
 CAnimationExporter::CAnimationExporter(CSceneGraph& scene, CFrameBuffer& buffer) : m_scene(scene), m_buffer(buffer)
 {
-}
-
-CAnimationExporter::Kind CAnimationExporter::KindOfPath(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        return Kind::Stills;
-    for (const char* movie : {"mov", "mp4", "m4v", "avi", "mkv"}) {
-        if (suffix == QLatin1String(movie))
-            return Kind::Movie;
-    }
-    return Kind::None;
 }
 
 bool CAnimationExporter::Fail(const QString& text)
@@ -122,37 +97,6 @@ bool CAnimationExporter::Deliver(COutputFrameCapture& capture, IOutputFrameSink&
         ++m_written;
     }
     return true;
-}
-
-bool CAnimationExporter::Export(const QString& path, int32_t first, int32_t last)
-{
-    m_error.clear();
-    m_written = 0;
-    const Kind kind = KindOfPath(path);
-    if (kind == Kind::None)
-        return Fail(QStringLiteral("No exporter writes %1").arg(path));
-    first = first < 0 ? 0 : first;
-    last = last < 0 ? std::max(m_scene.GetMaxEndFrame() - 1, 0) : last;
-    if (last < first)
-        return Fail(QStringLiteral("The frame range %1 to %2 is empty").arg(first).arg(last));
-    if (last - first + 1 > kMaxFrames)
-        return Fail(QStringLiteral("%1 frames are more than one export writes").arg(last - first + 1));
-    m_width = m_buffer.GetWidth();
-    m_height = m_buffer.GetHeight();
-    if (m_width < 1 || m_height < 1)
-        return Fail(QStringLiteral("The frame buffer has no picture size"));
-
-    bool borrowed = false;
-    if (!BorrowOutput(&borrowed))
-        return false;
-    // Events that fire once per render to a file fire again in this one.
-    m_scene.ResetKind8PlaybackEvents();
-    const bool ok = Write(path, kind, first, last);
-    if (borrowed)
-        m_scene.SetDefaultFrameBuffer(nullptr);
-    if (ok)
-        CLogger::Instance().Log(3, "Main", "Exported frames %d to %d to %s", first, last, path.toUtf8().constData());
-    return ok;
 }
 
 // A scene draws only with its output; a message not yet on any output
@@ -209,67 +153,6 @@ bool CAnimationExporter::DrawInto(IOutputFrameSink& sink, int32_t first, int32_t
     ok = ok && Deliver(capture, sink, true);
     capture.Destroy();
     contexts.ReleaseCurrent();
-    return ok;
-}
-
-// The movie's field order into its XMP: "Progressive", else "Upper" when
-// the buffer draws field one (the upper lines) first, else "Lower". The
-// movie stays when it cannot be opened for it; the export then reports it.
-// A container that cannot hold XMP (Matroska) is logged, not refused.
-bool CAnimationExporter::WriteFieldOrder(const QString& path)
-{
-    const char* order = FieldOrderOf(!m_buffer.IsInterlaced(), m_buffer.IsFieldOneFirst());
-    const QByteArray name = path.toUtf8();
-    try {
-        XmpWriter xmp;
-        if (!xmp.OpenFile(name.toStdString()))
-            return Fail(QStringLiteral("The field order could not be written into %1").arg(path));
-        xmp.SetFieldOrder(order);
-        if (!xmp.Save())
-            CLogger::Instance().Log(7, "Movies", "%s cannot hold its field order", name.constData());
-        return true;
-    } catch (const std::exception& error) {
-        CLogger::Instance().Log(7, "Movies", "The field order of %s could not be written: %s", name.constData(),
-                                error.what());
-        return Fail(QStringLiteral("The field order could not be written into %1").arg(path));
-    }
-}
-
-const char* CAnimationExporter::FieldOrderOf(bool progressive, bool upperFirst)
-{
-    if (progressive)
-        return "Progressive";
-    return upperFirst ? "Upper" : "Lower";
-}
-
-bool CAnimationExporter::Write(const QString& path, Kind kind, int32_t first, int32_t last)
-{
-    const bool single = kind == Kind::Stills && first == last;
-    const std::string prefix = StillPrefix(path);
-    std::unique_ptr<IOutputFrameSink> sink;
-    if (kind == Kind::Movie) {
-        auto movie = std::make_unique<CMovieWriter>();
-        if (!movie->Open(path.toStdString(), m_width, m_height, m_buffer.GetFrameRate(), GL_BGRA))
-            return Fail(movie->LastError());
-        sink = std::move(movie);
-    } else {
-        sink = std::make_unique<CStillWriter>(prefix);
-    }
-
-    bool ok = DrawInto(*sink, first, last);
-    const bool finished = sink->Finish();
-    if (ok && !finished)
-        ok = Fail(sink->LastError());
-    if (!ok && kind == Kind::Movie)
-        QFile::remove(path);
-    if (ok && kind == Kind::Movie)
-        ok = WriteFieldOrder(path);
-    if (ok && single) {
-        const QString still = QString::fromStdString(CStillWriter(prefix).PathOf(first));
-        QFile::remove(path);
-        if (!QFile::rename(still, path))
-            ok = Fail(QStringLiteral("%1 could not be written").arg(path));
-    }
     return ok;
 }
 

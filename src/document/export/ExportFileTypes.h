@@ -1,9 +1,11 @@
 #pragma once
 
 // CExportFileTypes: the process's table of the file kinds the export and
-// its file dialogs offer: the formats the exporter writes, closed by "All
-// Files" (kind -1, extension "*"), and the kinds plug-ins register for
-// writers of their own (kind 22, holding the plug-in that registered it).
+// its file dialogs offer: the message (kind 1) and effects (9) files the
+// document writes, the QuickTime movie (2), AVI (3), the still formats, the
+// other movies FFmpeg writes, closed by "All Files" (kind -1, extension
+// "*"), and the kinds plug-ins register for writers of their own (kind 22,
+// holding the plug-in that registered it).
 // Filled when it is made; it lives for the process (the application owns
 // one and installs it as a service). Every change comes on the
 // user-interface thread.
@@ -30,6 +32,11 @@ class CExportFileTypes
 {
 public:
     static constexpr int32_t kAllFilesKind = -1;
+    static constexpr int32_t kMessageKind = 1;
+    static constexpr int32_t kQuickTimeKind = 2;
+    static constexpr int32_t kAviKind = 3;
+    static constexpr int32_t kEffectsKind = 9;
+    static constexpr int32_t kPngKind = 14;
     static constexpr int32_t kPluginKind = 22;
     // Row flags: the format stores no alpha; the row holds its plug-in; the
     // automation file-save object does not offer the row.
@@ -46,6 +53,8 @@ public:
     // row; a table without "All Files" takes nothing and answers true.
     bool AddFileType(int32_t kind, const QString& extension, const QString& description, uint32_t flags,
                      const void* owner);
+    // The first row of that extension (letter case aside); false for none.
+    bool FindFileTypeByExtension(const QString& extension, ExportFileType* row) const;
 
 private:
     std::vector<ExportFileType> m_rows;
@@ -55,5 +64,8 @@ inline CExportFileTypes* ExportFileTypes()
 {
     return Service<CExportFileTypes>();
 }
+
+// The installed table, or a table of the program's own rows when none is.
+const CExportFileTypes& ExportFileTypesOrDefault();
 
 } // namespace orvia

@@ -1,0 +1,400 @@
+#include "document/export/AnimationSaver.h"
+
+#include "document/export/EscapeKey.h"
+#include "document/export/ExportFileTypes.h"
+#include "document/export/ExportFrameLoop.h"
+#include "document/export/ExportNames.h"
+#include "document/export/ExportPixels.h"
+#include "document/export/StillFiles.h"
+#include "media/export/AviWriter.h"
+#include "media/ports/CompressionDialogs.h"
+#include "objects2d/XmpWriter.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/virtual/MovieWriter.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace orvia {
+
+namespace {
+
+// One export in the process at a time.
+std::atomic<bool> g_exportRunning{false};
+
+constexpr int32_t kPalWidth = 720;
+constexpr int32_t kPalHeight = 576;
+
+const QString kSavingFrame = QStringLiteral("Saving Frame %1, press Esc to Cancel");
+const QString kSavingMatteFrame = QStringLiteral("Saving Matte Frame %1, press Esc to Cancel");
+
+class ExportRunningFlag
+{
+public:
+    ExportRunningFlag() { g_exportRunning = true; }
+    ~ExportRunningFlag() { g_exportRunning = false; }
+    ExportRunningFlag(const ExportRunningFlag&) = delete;
+    ExportRunningFlag& operator=(const ExportRunningFlag&) = delete;
+};
+
+const char* ExportFieldOrder(const AnimationSaveParams& request)
+{
+    if (!request.Has(AnimationSaveParams::kFieldRender))
+        return "Progressive";
+    return request.Has(AnimationSaveParams::kInvertFields) ? "Upper" : "Lower";
+}
+
+// The movie's field order into its XMP; a container that cannot hold it is
+// logged, not refused.
+void WriteExportFieldOrder(const QString& path, const char* order)
+{
+    const QByteArray name = path.toUtf8();
+    try {
+        XmpWriter xmp;
+        if (!xmp.OpenFile(name.toStdString()))
+            return;
+        xmp.SetFieldOrder(order);
+        if (!xmp.Save())
+            CLogger::Instance().Log(7, "Movies", "%s cannot hold its field order", name.constData());
+    } catch (const std::exception& error) {
+        CLogger::Instance().Log(7, "Movies", "The field order of %s could not be written: %s", name.constData(),
+                                error.what());
+    }
+}
+
+// RGBA pixels to the rows of a Windows bitmap: B, G, R (and A), each row at
+// `stride`; with alpha and colour still premultiplied, colour is divided by
+// alpha once.
+void ToBitmapRows(const uint8_t* rgba, uint8_t* bitmap, int32_t width, int32_t height, int32_t stride, bool alpha,
+                  bool unpremultiply)
+{
+    const ExportAlphaTables& tables = BuildAlphaTables();
+    const int32_t bytes = alpha ? 4 : 3;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* source = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        uint8_t* target = bitmap + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int32_t x = 0; x < width; ++x, source += 4, target += bytes) {
+            const uint8_t a = source[3];
+            const bool divide = alpha && unpremultiply;
+            target[0] = divide ? tables.unshape[source[2]][a] : source[2];
+            target[1] = divide ? tables.unshape[source[1]][a] : source[1];
+            target[2] = divide ? tables.unshape[source[0]][a] : source[0];
+            if (alpha)
+                target[3] = a;
+        }
+    }
+}
+
+} // namespace
+
+struct CAnimationSaver::Run
+{
+    bool borrowed = false;
+};
+
+CAnimationSaver::CAnimationSaver(CSceneGraph& scene, CFrameBuffer& buffer, ExportHost host)
+    : m_scene(scene), m_buffer(buffer), m_host(std::move(host))
+{
+    if (!m_host.escapeDown)
+        m_host.escapeDown = [] { return IsEscapeKeyDown(); };
+}
+
+CAnimationSaver::~CAnimationSaver() = default;
+
+bool CAnimationSaver::IsExportRunning()
+{
+    return g_exportRunning;
+}
+
+bool CAnimationSaver::ReportExportError(const AnimationSaveParams& request, const QString& text)
+{
+    m_error = text;
+    CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
+    if (request.Controls(AnimationSaveParams::kInteractive) && m_host.messageBox)
+        m_host.messageBox(text);
+    return false;
+}
+
+bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSaveParams request)
+{
+    m_error.clear();
+    m_written = 0;
+    if (g_exportRunning) {
+        m_error = QStringLiteral("Another export is running");
+        return false;
+    }
+    const int32_t width = m_buffer.GetWidth();
+    const int32_t height = m_buffer.GetHeight();
+    if (request.canvasWidth == 0 && request.canvasHeight == 0) {
+        request.canvasWidth = width;
+        request.canvasHeight = height;
+    }
+    if (request.canvasWidth != width || request.canvasHeight != height || width < 1 || height < 1) {
+        // The canvas is drawn at the output's own size only.
+        CLogger::Instance().Log(15, "Main", "SetCanvas %d x %d failed!", request.canvasWidth, request.canvasHeight);
+        return ReportExportError(request, QStringLiteral("Cannot save at this image size"));
+    }
+    if (request.endFrame < request.startFrame || request.startFrame < 0)
+        return ReportExportError(request, QStringLiteral("The frame range %1 to %2 is empty")
+                                              .arg(request.startFrame)
+                                              .arg(request.endFrame));
+    if (request.endFrame - request.startFrame + 1 > kMaxFrames)
+        return ReportExportError(request, QStringLiteral("%1 frames are more than one export writes")
+                                              .arg(request.endFrame - request.startFrame + 1));
+    // A scene not yet on any output borrows the buffer while it is drawn,
+    // when the text windows' host holds the buffer's text view.
+    m_run = std::make_unique<Run>();
+    if (!m_scene.GetDefaultFrameBuffer()) {
+        if (!m_buffer.HasTextWindowView())
+            return ReportExportError(request, QStringLiteral("The message has no output to be drawn on"));
+        m_scene.SetDefaultFrameBuffer(&m_buffer);
+        m_run->borrowed = true;
+    }
+    ExportRunningFlag running;
+    // A key pressed before the export does not cancel it.
+    if (request.Controls(AnimationSaveParams::kInteractive))
+        m_host.escapeDown();
+    BuildAlphaTables();
+    if (width == kPalWidth && height == kPalHeight)
+        request.options |= AnimationSaveParams::kStandard625;
+    request.outputWidth = request.canvasWidth;
+    request.outputHeight = request.canvasHeight;
+    request.outputX = 0;
+    request.outputY = 0;
+    m_retryBudget = request.Controls(AnimationSaveParams::kRetry) ? kFullRetryBudget : 0;
+    m_interactive = request.Controls(AnimationSaveParams::kInteractive);
+
+    bool ok = false;
+    bool announce = true;
+    if (row.kind == CExportFileTypes::kQuickTimeKind) {
+        ok = SaveMovie(request, true);
+    } else if (row.kind == CExportFileTypes::kAviKind) {
+        ok = SaveAviMovie(request);
+    } else if (row.kind == CExportFileTypes::kPluginKind) {
+        // A plug-in's own writer is not in this program; a movie row
+        // without a plug-in is written through FFmpeg.
+        ok = row.owner ? ReportExportError(request, QStringLiteral("No writer for %1").arg(request.Target()))
+                       : SaveMovie(request, false);
+    } else if (row.kind == CExportFileTypes::kAllFilesKind || row.kind == CExportFileTypes::kMessageKind
+               || row.kind == CExportFileTypes::kEffectsKind) {
+        ok = ReportExportError(request, QStringLiteral("No exporter writes %1").arg(request.Target()));
+        announce = false;
+    } else {
+        ok = SaveStillSequence(request);
+    }
+    if (m_run->borrowed)
+        m_scene.SetDefaultFrameBuffer(nullptr);
+    m_run.reset();
+    if (announce && m_host.announce)
+        m_host.announce(ok ? QStringLiteral("Animation written to %1").arg(request.Target())
+                           : QStringLiteral("Animation cancelled"));
+    if (ok)
+        CLogger::Instance().Log(3, "Main", "Exported frames %d to %d to %s", request.startFrame, request.endFrame,
+                                request.Target().toUtf8().constData());
+    return ok;
+}
+
+bool CAnimationSaver::SaveStillSequence(const AnimationSaveParams& request)
+{
+    if (request.Controls(AnimationSaveParams::kRetry) && m_retryBudget <= 0)
+        return false;
+    CExportFrameLoop loop(m_scene, m_buffer, m_host, request);
+    QString error;
+    if (!loop.Begin(&error))
+        return ReportExportError(request, error);
+    const bool png = request.extension == QLatin1String("png");
+    const bool alpha = request.Has(AnimationSaveParams::kSaveAlpha);
+    const int32_t width = loop.Width();
+    const int32_t height = loop.Height();
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool failed = false;
+    const bool completed = loop.Run(kSavingFrame, CExportFrameLoop::FieldFrames::All, [&](int32_t f, uint8_t* rgba) {
+        ApplyMatteAndShape(rgba, pixels, request.Has(AnimationSaveParams::kShapeVideo), false, false);
+        const QString target = StillFileName(request.path, request.extension, f, request.startFrame,
+                                             request.endFrame, m_retryBudget);
+        bool written = false;
+        do {
+            const QString temporary = MakeTempExportName(target);
+            try {
+                if (png) {
+                    written = WritePngStill(temporary, rgba, width, height, alpha,
+                                            PngCompressionLevel(request.quality));
+                } else {
+                    MagickStillOptions options;
+                    options.extension = request.extension;
+                    options.runLength = request.compression == AnimationSaveParams::kRunLength;
+                    options.alpha = alpha && request.Has(AnimationSaveParams::kFormatHasAlpha);
+                    options.quality = request.quality;
+                    WriteMagickStill(temporary, rgba, width, height, options);
+                    written = true;
+                }
+            } catch (const MagickStillError& magick) {
+                ReportExportError(request, QString::fromLocal8Bit(magick.what()));
+                QFile::remove(temporary);
+                break;
+            } catch (const std::exception& other) {
+                // Another try of the same frame while the budget lasts.
+                CLogger::Instance().Log(7, "Main", "Writing %s failed: %s", target.toUtf8().constData(), other.what());
+                QFile::remove(temporary);
+                --m_retryBudget;
+                continue;
+            }
+            if (!written) {
+                QFile::remove(temporary);
+                ReportExportError(request, QStringLiteral("%1 could not be written").arg(target));
+                break;
+            }
+            QString message;
+            if (RenameTempFile(temporary, target, &message) != 0) {
+                written = false;
+                ReportExportError(request, message);
+            }
+            break;
+        } while (m_retryBudget > 0);
+        if (request.Controls(AnimationSaveParams::kRetry))
+            m_retryBudget = kFullRetryBudget;
+        if (written)
+            ++m_written;
+        else
+            failed = true;
+        return true; // a still that failed is skipped; the export's result is false
+    });
+    if (!completed && loop.ReadFailed())
+        ReportExportError(request, QStringLiteral("A frame could not be read back"));
+    return completed && !failed;
+}
+
+bool CAnimationSaver::SaveAviMovie(const AnimationSaveParams& request)
+{
+    const bool alpha = request.Has(AnimationSaveParams::kSaveAlpha);
+    const int32_t bits = alpha ? 32 : 24;
+    const int32_t passes = alpha && request.Has(AnimationSaveParams::kMatte) ? 2 : 1;
+    const std::vector<AviCompressorEntry>& compressors = CAviWriter::CompressorList();
+    int32_t codec = request.codec;
+    if (request.Controls(AnimationSaveParams::kInteractive)) {
+        if (ICompressionDialogs* dialogs = Service<ICompressionDialogs>()) {
+            std::vector<std::string> names;
+            for (const AviCompressorEntry& entry : compressors)
+                names.push_back(entry.description);
+            const CompressorChoice choice = dialogs->ChooseAviCompressor(names, std::max(codec, 0));
+            if (!choice.accepted)
+                return false;
+            codec = choice.codec;
+        }
+    }
+    const uint32_t fourCC =
+        codec >= 0 && static_cast<size_t>(codec) < compressors.size() ? compressors[static_cast<size_t>(codec)].fourCC : 0;
+    const int32_t width = request.outputWidth;
+    const int32_t height = request.outputHeight;
+    if (const std::string refused = CAviWriter::FixedSizeError(fourCC, width, height); !refused.empty())
+        return ReportExportError(request, QString::fromStdString(refused));
+    const int32_t stride = CAviWriter::RowStride(width, bits);
+    std::vector<uint8_t> bitmap(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool ok = true;
+    for (int32_t pass = 0; ok && pass < passes; ++pass) {
+        const bool matte = pass == 1;
+        const QString target = matte ? request.path + QStringLiteral(".matte.") + request.extension : request.Target();
+        const QString temporary = MakeTempExportName(target);
+        CAviWriter writer;
+        if (!writer.Open(QFile::encodeName(temporary).toStdString(), width, height, m_buffer.GetFrameRate(), bits,
+                         fourCC)) {
+            QFile::remove(temporary);
+            return ReportExportError(request, QString::fromStdString(writer.LastError()));
+        }
+        CExportFrameLoop loop(m_scene, m_buffer, m_host, request);
+        QString error;
+        if (!loop.Begin(&error)) {
+            writer.Finish();
+            QFile::remove(temporary);
+            return ReportExportError(request, error);
+        }
+        const bool shape = request.Has(AnimationSaveParams::kShapeVideo);
+        const bool invert = request.Has(AnimationSaveParams::kInvertAlpha);
+        ok = loop.Run(matte ? kSavingMatteFrame : kSavingFrame, CExportFrameLoop::FieldFrames::InsideRange,
+                      [&](int32_t f, uint8_t* rgba) {
+                          if (alpha)
+                              ApplyMatteAndShape(rgba, pixels, shape, invert, matte);
+                          ToBitmapRows(rgba, bitmap.data(), width, height, stride, alpha, !matte && !shape);
+                          if (!writer.WriteFrame(bitmap.data())) {
+                              ReportExportError(request, QString::asprintf("AVI write to %s failed on frame %d (err = 0x%x)\n",
+                                                                           temporary.toUtf8().constData(), f, 1));
+                              return false;
+                          }
+                          ++m_written;
+                          return true;
+                      });
+        const bool finished = writer.Finish();
+        if (ok && !finished)
+            ok = ReportExportError(request, QString::fromStdString(writer.LastError()));
+        if (!ok) {
+            QFile::remove(temporary);
+            break;
+        }
+        QString message;
+        ok = RenameTempFile(temporary, target, &message) == 0;
+        if (!ok) {
+            ReportExportError(request, message);
+            break;
+        }
+        WriteExportFieldOrder(target, ExportFieldOrder(request));
+    }
+    return ok;
+}
+
+// A movie through FFmpeg's writer (the QuickTime movie with the Animation
+// codec and its key, or the container of the extension).
+bool CAnimationSaver::SaveMovie(const AnimationSaveParams& request, bool quickTime)
+{
+    const QString target = request.Target();
+    // The writer picks its container by the name's extension.
+    const QString temporary = MakeTempExportName(target) + QLatin1Char('.') + request.extension;
+    CMovieWriter writer;
+    if (!writer.Open(QFile::encodeName(temporary).toStdString(), request.outputWidth, request.outputHeight,
+                     m_buffer.GetFrameRate(), GL_RGBA))
+        return ReportExportError(request, quickTime ? QStringLiteral("Could not save %1\nQuickTime error %2")
+                                                          .arg(temporary, writer.LastError())
+                                                    : writer.LastError());
+    CExportFrameLoop loop(m_scene, m_buffer, m_host, request);
+    QString error;
+    if (!loop.Begin(&error)) {
+        writer.Finish();
+        QFile::remove(temporary);
+        return ReportExportError(request, error);
+    }
+    bool ok = loop.Run(kSavingFrame, CExportFrameLoop::FieldFrames::All, [&](int32_t f, uint8_t* rgba) {
+        OutputFrame frame;
+        frame.frame = f;
+        frame.pixels = rgba;
+        frame.width = loop.Width();
+        frame.height = loop.Height();
+        frame.stride = loop.Width() * 4;
+        frame.format = GL_RGBA;
+        if (!writer.WriteFrame(frame))
+            return false;
+        ++m_written;
+        return true;
+    });
+    const bool finished = writer.Finish();
+    if (ok && !finished)
+        ok = ReportExportError(request, writer.LastError());
+    if (!ok) {
+        QFile::remove(temporary);
+        return false;
+    }
+    QString message;
+    if (RenameTempFile(temporary, target, &message) != 0)
+        return ReportExportError(request, message);
+    WriteExportFieldOrder(target, ExportFieldOrder(request));
+    return true;
+}
+
+} // namespace orvia

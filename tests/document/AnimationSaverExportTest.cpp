@@ -1,0 +1,239 @@
+// The export engine over a moving red box: still names and formats, PNG
+// depth by SaveAlpha, the pre-roll of the frames before the range, one
+// export at a time, Escape, and AVI movies with their matte movie.
+
+#include "document/DocumentTestSupport.h"
+#include "document/export/AnimationSaver.h"
+#include "document/export/ExportFileTypes.h"
+#include "gl/CGL.h"
+#include "media/export/AviWriter.h"
+#include "output/EglTestSupport.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "platform/egl/GLHeaders.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "support/TempDir.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+constexpr int32_t kSaverWidth = 160;
+constexpr int32_t kSaverHeight = 120;
+constexpr int32_t kSaverBoxSide = 20;
+
+// An opaque red square from its node's position; notes the frames drawn.
+class SaverRedBox : public CPrimitive
+{
+public:
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        drawn.push_back(frame ? *frame : 0);
+        Transform(state, frame ? *frame : 0, field, true, true, true, true);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(0.0f, 0.0f, 0.0f);
+        gl->Vertex3f(kSaverBoxSide, 0.0f, 0.0f);
+        gl->Vertex3f(kSaverBoxSide, kSaverBoxSide, 0.0f);
+        gl->Vertex3f(0.0f, kSaverBoxSide, 0.0f);
+        gl->End();
+        return true;
+    }
+    std::vector<int32_t> drawn;
+};
+
+// The colour type byte of a PNG file's header: 2 RGB, 6 RGBA.
+int PngColourType(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = file.read(26);
+    return head.size() == 26 ? static_cast<uint8_t>(head[25]) : -1;
+}
+
+// The packets of an AVI's first stream.
+std::vector<std::vector<uint8_t>> AviPackets(const std::string& path)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0)
+        return packets;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        packets.emplace_back(packet->data, packet->data + packet->size);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return packets;
+}
+
+class AnimationSaverExportTest : public EglFixture
+{
+protected:
+    void SetUp() override
+    {
+        EnsureUiThread();
+        m_buffer.SetPictureSize(kSaverWidth, kSaverHeight);
+        m_scene.SetDefaultFrameBuffer(&m_buffer);
+        m_box = new SaverRedBox;
+        auto* node = new CNode(m_box, &m_scene, true);
+        ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+        for (int32_t frame = 0; frame <= 12; ++frame)
+            ASSERT_TRUE(node->SetKeyFrame(attr::XPosition, frame, 10.0 + 10.0 * frame, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(attr::YPosition, 0, 50.0, 0, 0, nullptr, false));
+    }
+    void TearDown() override
+    {
+        m_scene.Clear(CSceneGraph::kClearAll);
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        EglFixture::TearDown();
+    }
+    AnimationSaveParams Request(const char* name, const char* extension, int32_t start, int32_t end) const
+    {
+        AnimationSaveParams request;
+        request.path = QString::fromStdString(m_dir.file(name));
+        request.extension = QString::fromLatin1(extension);
+        request.startFrame = start;
+        request.endFrame = end;
+        request.control = AnimationSaveParams::kRetry;
+        return request;
+    }
+    bool Save(const AnimationSaveParams& request, ExportHost host = {})
+    {
+        ExportFileType row;
+        if (!ExportFileTypesOrDefault().FindFileTypeByExtension(request.extension, &row))
+            return false;
+        CAnimationSaver saver(m_scene, m_buffer, std::move(host));
+        return saver.SaveAnimation(row, request);
+    }
+    QString File(const char* name) const { return QString::fromStdString(m_dir.file(name)); }
+    // No temporary file is left in the folder.
+    bool NoTemporaryFiles() const
+    {
+        return QDir(QString::fromStdString(m_dir.path())).entryList({QStringLiteral("OrvSaveAs_*")}, QDir::Files).isEmpty();
+    }
+
+    CSceneGraph m_scene{false};
+    CFrameBuffer m_buffer{nullptr};
+    SaverRedBox* m_box = nullptr;
+    TempDir m_dir;
+};
+
+TEST_F(AnimationSaverExportTest, StillNamesFollowTheRangeAndTheRetries)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    ASSERT_TRUE(Save(Request("clip", "tga", 4, 4)));
+    EXPECT_TRUE(QFileInfo::exists(File("clip.tga")));
+    ASSERT_TRUE(Save(Request("clip", "tga", 8, 10)));
+    for (const char* name : {"clip0008.tga", "clip0009.tga", "clip0010.tga"})
+        EXPECT_TRUE(QFileInfo::exists(File(name))) << name;
+    EXPECT_TRUE(NoTemporaryFiles());
+}
+
+TEST_F(AnimationSaverExportTest, PngDepthFollowsSaveAlpha)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    ASSERT_TRUE(Save(Request("opaque", "png", 2, 2)));
+    EXPECT_EQ(PngColourType(File("opaque.png")), 2);
+    AnimationSaveParams keyed = Request("keyed", "png", 2, 2);
+    keyed.options = AnimationSaveParams::kSaveAlpha;
+    keyed.quality = 90;
+    ASSERT_TRUE(Save(keyed));
+    EXPECT_EQ(PngColourType(File("keyed.png")), 6);
+}
+
+TEST_F(AnimationSaverExportTest, FramesBeforeTheStartAreDrawnAndNotWritten)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    ASSERT_TRUE(Save(Request("late", "png", 5, 6)));
+    const std::vector<int32_t> expected{0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(m_box->drawn, expected);
+    for (const char* name : {"late0000.png", "late0004.png"})
+        EXPECT_FALSE(QFileInfo::exists(File(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(File("late0005.png")));
+    EXPECT_TRUE(QFileInfo::exists(File("late0006.png")));
+}
+
+TEST_F(AnimationSaverExportTest, ASecondExportWhileOneRunsIsRefused)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    std::set<bool> nested;
+    ExportHost host;
+    host.status = [&](const QString&) {
+        EXPECT_TRUE(CAnimationSaver::IsExportRunning());
+        nested.insert(Save(Request("nested", "png", 0, 0)));
+    };
+    ASSERT_TRUE(Save(Request("outer", "png", 0, 1), host));
+    EXPECT_EQ(nested, std::set<bool>{false});
+    EXPECT_FALSE(CAnimationSaver::IsExportRunning());
+    EXPECT_FALSE(QFileInfo::exists(File("nested.png")));
+}
+
+TEST_F(AnimationSaverExportTest, EscapeOnTheThirdFrameCancelsAndLeavesNoMovie)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    for (const char* extension : {"avi", "mov"}) {
+        SCOPED_TRACE(extension);
+        int polls = 0;
+        ExportHost host;
+        // The first poll (before the export) is not a frame's.
+        host.escapeDown = [&] { return ++polls == 4; };
+        AnimationSaveParams request = Request("cancelled", extension, 0, 9);
+        request.control |= AnimationSaveParams::kInteractive;
+        EXPECT_FALSE(Save(request, host));
+        EXPECT_FALSE(QFileInfo::exists(File("cancelled.avi")));
+        EXPECT_FALSE(QFileInfo::exists(File("cancelled.mov")));
+        EXPECT_TRUE(NoTemporaryFiles());
+    }
+}
+
+TEST_F(AnimationSaverExportTest, SaveAlphaWithMatteWritesTheMovieAndItsGreyMatte)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    AnimationSaveParams request = Request("clip", "avi", 0, 2);
+    request.options = AnimationSaveParams::kSaveAlpha | AnimationSaveParams::kMatte;
+    request.codec = 0; // full frames
+    ASSERT_TRUE(Save(request));
+    const auto movie = AviPackets(m_dir.file("clip.avi"));
+    const auto matte = AviPackets(m_dir.file("clip.matte.avi"));
+    ASSERT_EQ(movie.size(), 3u);
+    ASSERT_EQ(matte.size(), 3u);
+    const size_t stride = static_cast<size_t>(CAviWriter::RowStride(kSaverWidth, 32));
+    ASSERT_EQ(matte[0].size(), stride * kSaverHeight);
+    // Bottom-up rows: the box's row is 60 from the bottom, from x 10 at frame 0.
+    const size_t inside = 60 * stride + 15 * 4;
+    const size_t outside = 60 * stride + 100 * 4;
+    for (size_t at : {inside, outside}) {
+        const uint8_t* p = &matte[0][at];
+        EXPECT_EQ(p[0], p[3]);
+        EXPECT_EQ(p[1], p[3]);
+        EXPECT_EQ(p[2], p[3]);
+    }
+    EXPECT_EQ(matte[0][inside + 3], 255);
+    EXPECT_EQ(matte[0][outside + 3], 0);
+    // The movie holds the colour: B, G, R, A.
+    EXPECT_EQ(movie[0][inside + 2], 255);
+    EXPECT_EQ(movie[0][inside + 0], 0);
+    EXPECT_TRUE(NoTemporaryFiles());
+}
+
+} // namespace
+} // namespace orvia::test

@@ -1,0 +1,107 @@
+// The QuickTime interface's life: one initialisation however often it is
+// asked for, the threshold setting made when it is missing, and the restart
+// when the last movie closes over the threshold, on a thread of its own
+// while a new initialisation waits; a movie that forbids restarts stops it.
+
+#include "media/quicktime/FfQuickTimeLayer.h"
+#include "media/quicktime/QuickTimeInterface.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace orvia::test {
+namespace {
+
+class CountedMovie : public qt::IQuickTimeMovie
+{
+public:
+    void Close() override { ++closes; }
+    bool Reopen() override
+    {
+        ++reopens;
+        return true;
+    }
+    int closes = 0;
+    int reopens = 0;
+};
+
+class QuickTimeInterfaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("QuickTime")); }
+    void TearDown() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("QuickTime")); }
+    void SetThreshold(uint32_t bytes)
+    {
+        CRegistryStore::Instance().CreateKey(QStringLiteral("QuickTime"));
+        CRegistryStore::Instance().SetDword(QStringLiteral("QuickTime"), QStringLiteral("Threshold"), bytes);
+    }
+
+    qt::CFfQuickTimeLayer m_layer;
+    QStringList m_status;
+};
+
+TEST_F(QuickTimeInterfaceTest, InitialisesOnceAndMakesTheThresholdSetting)
+{
+    qt::CQuickTimeInterface quickTime(m_layer, [this](const QString& text) { m_status << text; });
+    quickTime.InitializeInterface(0);
+    ASSERT_TRUE(quickTime.IsInitialized());
+    EXPECT_EQ(quickTime.GetInitCount(), 1);
+    EXPECT_EQ(m_status.value(0), QStringLiteral("Initializing QuickTime..."));
+    const qsizetype lines = m_status.size();
+    quickTime.InitializeInterface(0);
+    EXPECT_EQ(quickTime.GetInitCount(), 1);
+    EXPECT_EQ(m_status.size(), lines) << "a second initialisation shows nothing";
+
+    quickTime.LoadHeapThreshold();
+    const auto stored = CRegistryStore::Instance().GetValue(QStringLiteral("QuickTime"), QStringLiteral("Threshold"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->number, 134217728u);
+
+    quickTime.TerminateInterface(0);
+    EXPECT_FALSE(quickTime.IsInitialized());
+    quickTime.TerminateInterface(0);
+    EXPECT_FALSE(quickTime.IsInitialized());
+}
+
+TEST_F(QuickTimeInterfaceTest, TheLastMovieClosedOverTheThresholdRestartsQuickTime)
+{
+    qt::CQuickTimeInterface quickTime(m_layer);
+    quickTime.InitializeInterface(0);
+    CountedMovie first;
+    CountedMovie second;
+    quickTime.RegisterMovie(&first);
+    quickTime.RegisterMovie(&second);
+
+    SetThreshold(0xFFFFFFFFu); // far above what the heaps hold
+    quickTime.UnregisterMovie(&first);
+    quickTime.UnregisterMovie(&second);
+    EXPECT_EQ(first.closes, 1);
+    quickTime.InitializeInterface(0); // waits for any restart
+    EXPECT_EQ(quickTime.GetInitCount(), 1) << "below the threshold QuickTime stays";
+
+    SetThreshold(1);
+    quickTime.RegisterMovie(&first);
+    quickTime.UnregisterMovie(&first);
+    // A new movie's initialisation waits for the restart on its own thread.
+    quickTime.InitializeInterface(0);
+    EXPECT_EQ(quickTime.GetInitCount(), 2);
+    EXPECT_TRUE(quickTime.IsInitialized());
+
+    EXPECT_TRUE(quickTime.ReloadMovies());
+    EXPECT_EQ(quickTime.GetInitCount(), 3);
+
+    // A movie whose codec forbids restarts.
+    quickTime.EnableReinitialization(false);
+    quickTime.EnableReinitialization(true);
+    EXPECT_FALSE(quickTime.IsReinitializationEnabled()) << "only ever switched off";
+    quickTime.RegisterMovie(&second);
+    quickTime.UnregisterMovie(&second);
+    quickTime.InitializeInterface(0);
+    EXPECT_EQ(quickTime.GetInitCount(), 3);
+    EXPECT_FALSE(quickTime.ReloadMovies());
+}
+
+} // namespace
+} // namespace orvia::test
