@@ -570,7 +570,6 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             EXPECT_EQ(param(save, "Filename", Variant::FromString(still)), Variant::FromBool(true));
             EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(0)), Variant::FromBool(true));
             EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
-            EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
             EXPECT_TRUE(QFileInfo::exists(still));
             // Frames 0 to 2 as numbered PNG stills.
             EXPECT_EQ(param(save, "Filename", Variant::FromString(QString::fromStdString(exports.file("range.png")))),
@@ -582,6 +581,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(exports.file("range0003.png"))));
             EXPECT_EQ(param(save, "Filename", Variant::FromString(still)), Variant::FromBool(true));
             EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(0)), Variant::FromBool(true));
+            EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
             EXPECT_EQ(param(save, "ImageWidth", Variant::FromI4(17)), Variant::FromBool(true));
             EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(false))
                 << "the export draws at the output's own size";
