@@ -5,6 +5,7 @@
 // windows exist but are never shown; a headless program of its own leaves
 // the same steps pending and its main frame runs without a window.
 
+#include "app/ExportDialogsSetup.h"
 #include "app/MainFrameImageHost.h"
 #include "app/AutomationRootHost.h"
 #include "app/CanvasTimelineControl.h"
@@ -166,6 +167,7 @@ void COrviaApp::CreateMainWindow()
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
+    orvia::app::InstallExportDialogs(m_mainFrame.get());
     m_rowTabDialogs = std::make_unique<orvia::CRowTabDialogs>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IRowTabDialogs>(m_rowTabDialogs.get());
     InstallTemplateUpdates();
@@ -684,6 +686,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::ui::IKeyboardLocks>(nullptr);
         m_keyboardLocks.reset();
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
+        orvia::app::RemoveExportDialogs();
         m_documentDialogs.reset();
         orvia::InstallService<orvia::views::IRowTabDialogs>(nullptr);
         m_rowTabDialogs.reset();

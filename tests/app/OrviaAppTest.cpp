@@ -166,11 +166,14 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_NE(orvia::Service<orvia::IOutputStatusRefresh>(), nullptr);
         EXPECT_FALSE(app.Splash().IsOpen()) << "the splash closes before the command line is processed";
         ASSERT_FALSE(app.Splash().Shown().empty());
-        // The plug-in search shows its text first and clears it when it ends.
-        ASSERT_GE(app.Splash().Shown().size(), 3u);
-        EXPECT_EQ(app.Splash().Shown()[0], "Searching for Plugins...");
-        EXPECT_EQ(app.Splash().Shown()[1], "");
-        EXPECT_EQ(app.Splash().Shown()[2], "Reading hardware settings from registry...");
+        // QuickTime's start shows its two lines first; the plug-in search
+        // shows its text next and clears it when it ends.
+        ASSERT_GE(app.Splash().Shown().size(), 5u);
+        EXPECT_EQ(app.Splash().Shown()[0], "Initializing QuickTime...");
+        EXPECT_EQ(app.Splash().Shown()[1].rfind("QuickTime version 0x", 0), 0u) << app.Splash().Shown()[1];
+        EXPECT_EQ(app.Splash().Shown()[2], "Searching for Plugins...");
+        EXPECT_EQ(app.Splash().Shown()[3], "");
+        EXPECT_EQ(app.Splash().Shown()[4], "Reading hardware settings from registry...");
         EXPECT_EQ(app.Splash().Shown().back(), "Checking for off-screen windows...");
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 0);
 

@@ -7,6 +7,8 @@
 #include "document/export/ExportFileTypes.h"
 #include "gl/CGL.h"
 #include "media/export/AviWriter.h"
+#include "media/ports/CompressionDialogs.h"
+#include "platform/services/ServiceSlot.h"
 #include "output/EglTestSupport.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/egl/GLHeaders.h"
@@ -233,6 +235,39 @@ TEST_F(AnimationSaverExportTest, SaveAlphaWithMatteWritesTheMovieAndItsGreyMatte
     EXPECT_EQ(movie[0][inside + 2], 255);
     EXPECT_EQ(movie[0][inside + 0], 0);
     EXPECT_TRUE(NoTemporaryFiles());
+}
+
+// The operator's answer to the compressor chooser.
+class AnsweredCompressor : public ICompressionDialogs
+{
+public:
+    CompressorChoice ChooseAviCompressor(const std::vector<std::string>& compressors, int32_t current) override
+    {
+        shown = compressors;
+        first = current;
+        return answer;
+    }
+    CompressorChoice answer;
+    std::vector<std::string> shown;
+    int32_t first = -1;
+};
+
+TEST_F(AnimationSaverExportTest, TheInteractiveAviExportAsksForItsCompressor)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    AnsweredCompressor chooser;
+    ScopedService<ICompressionDialogs> installed(&chooser);
+    AnimationSaveParams request = Request("asked", "avi", 0, 1);
+    request.control |= AnimationSaveParams::kInteractive;
+    chooser.answer = {false, 0};
+    EXPECT_FALSE(Save(request));
+    ASSERT_FALSE(chooser.shown.empty());
+    EXPECT_EQ(chooser.shown[0], "Full Frames (Uncompressed)");
+    EXPECT_FALSE(QFileInfo::exists(File("asked.avi"))) << "a cancelled choice leaves no file";
+    EXPECT_TRUE(NoTemporaryFiles());
+    chooser.answer = {true, 0};
+    EXPECT_TRUE(Save(request));
+    EXPECT_EQ(AviPackets(m_dir.file("asked.avi")).size(), 2u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -145,10 +146,14 @@ const std::vector<AviCompressorEntry>& CAviWriter::CompressorList()
 void CAviWriter::BuildAviCompressorList()
 {
     std::vector<AviCompressorEntry> list{{0, kUncompressed}};
+    // Encoders that cannot start on this machine say so while probed: not worth a line each.
+    const int logLevel = av_log_get_level();
+    av_log_set_level(AV_LOG_FATAL);
     void* state = nullptr;
     while (const AVCodec* codec = av_codec_iterate(&state)) {
         if (!av_codec_is_encoder(codec) || codec->type != AVMEDIA_TYPE_VIDEO || codec->id == AV_CODEC_ID_RAWVIDEO
-            || (codec->capabilities & (AV_CODEC_CAP_EXPERIMENTAL | AV_CODEC_CAP_HARDWARE)) != 0
+            || (codec->capabilities & (AV_CODEC_CAP_EXPERIMENTAL | AV_CODEC_CAP_HARDWARE | AV_CODEC_CAP_HYBRID)) != 0
+            || codec->wrapper_name != nullptr
             || (codec->capabilities & AV_CODEC_CAP_OTHER_THREADS) != 0)
             continue;
         const uint32_t tag = AviTagOf(codec);
@@ -156,6 +161,7 @@ void CAviWriter::BuildAviCompressorList()
             continue;
         list.push_back({tag, codec->long_name ? codec->long_name : codec->name});
     }
+    av_log_set_level(logLevel);
     std::lock_guard lock(g_aviCompressorListLock);
     g_aviCompressors = std::move(list);
 }

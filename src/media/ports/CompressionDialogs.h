@@ -1,6 +1,6 @@
 #pragma once
 
-// ICompressionDialogs: the compressor choosers an interactive movie export
+// ICompressionDialogs: the compressor chooser an interactive AVI export
 // shows (the user-interface layer implements them; the application installs
 // them as a service). Without the service an export keeps the codec its
 // request names.
@@ -14,20 +14,16 @@ namespace orvia {
 struct CompressorChoice
 {
     bool accepted = false;
-    int32_t codec = -1;   // index into the list shown
-    int32_t quality = -1; // index into the quality names (QuickTime), -1 none
+    int32_t codec = -1; // index into the list shown
 };
 
 class ICompressionDialogs
 {
 public:
     virtual ~ICompressionDialogs() = default;
-    // The AVI compressor, from the compressor names (row 0 uncompressed).
+    // The AVI compressor, from the compressor names (row 0 uncompressed),
+    // `current` selected first. Not accepted: the export is cancelled.
     virtual CompressorChoice ChooseAviCompressor(const std::vector<std::string>& compressors, int32_t current) = 0;
-    // The QuickTime codec and quality ("QuickTime Compress").
-    virtual CompressorChoice ChooseQuickTimeCompression(const std::vector<std::string>& codecs,
-                                                        const std::vector<std::string>& qualities, int32_t codec,
-                                                        int32_t quality) = 0;
 };
 
 } // namespace orvia

@@ -1,0 +1,33 @@
+#include "app/ExportDialogsSetup.h"
+
+#include "platform/services/ServiceSlot.h"
+#include "ui/export/AviCompressorDialog.h"
+
+#include <memory>
+
+namespace orvia::app {
+
+namespace {
+
+std::unique_ptr<ui::CAviCompressorDialog>& ExportDialogsOfProcess()
+{
+    static std::unique_ptr<ui::CAviCompressorDialog> dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+void InstallExportDialogs(QWidget* parent)
+{
+    auto& dialogs = ExportDialogsOfProcess();
+    dialogs = std::make_unique<ui::CAviCompressorDialog>(parent);
+    InstallService<ICompressionDialogs>(dialogs.get());
+}
+
+void RemoveExportDialogs()
+{
+    InstallService<ICompressionDialogs>(nullptr);
+    ExportDialogsOfProcess().reset();
+}
+
+} // namespace orvia::app
