@@ -6,8 +6,10 @@
 #include "media/quicktime/FfQuickTimeLayer.h"
 #include "media/quicktime/QuickTimeInterface.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/LogCapture.h"
 
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,18 @@ protected:
         CRegistryStore::Instance().SetDword(QStringLiteral("QuickTime"), QStringLiteral("Threshold"), bytes);
     }
 
+    // The initialisations logged so far.
+    size_t Inits() { return m_log.CountWritten("QuickTime", "CQuickTimeInterface::InitializeInterface succeeded"); }
+    // The log's flusher writes a line within a quarter second.
+    size_t InitsSettled(size_t expected)
+    {
+        for (int wait = 0; wait < 40 && Inits() < expected; ++wait)
+            QThread::msleep(50);
+        QThread::msleep(300);
+        return Inits();
+    }
+
+    LogCapture m_log;
     qt::CFfQuickTimeLayer m_layer;
     QStringList m_status;
 };
@@ -47,12 +61,12 @@ TEST_F(QuickTimeInterfaceTest, InitialisesOnceAndMakesTheThresholdSetting)
     qt::CQuickTimeInterface quickTime(m_layer, [this](const QString& text) { m_status << text; });
     quickTime.InitializeInterface(0);
     ASSERT_TRUE(quickTime.IsInitialized());
-    EXPECT_EQ(quickTime.GetInitCount(), 1);
     EXPECT_EQ(m_status.value(0), QStringLiteral("Initializing QuickTime..."));
     const qsizetype lines = m_status.size();
     quickTime.InitializeInterface(0);
-    EXPECT_EQ(quickTime.GetInitCount(), 1);
     EXPECT_EQ(m_status.size(), lines) << "a second initialisation shows nothing";
+    EXPECT_EQ(InitsSettled(1), 1u);
+    EXPECT_EQ(m_log.CountWritten("QuickTime", "succeeded (1 inits have occurred)"), 1u);
 
     quickTime.LoadHeapThreshold();
     const auto stored = CRegistryStore::Instance().GetValue(QStringLiteral("QuickTime"), QStringLiteral("Threshold"));
@@ -79,18 +93,19 @@ TEST_F(QuickTimeInterfaceTest, TheLastMovieClosedOverTheThresholdRestartsQuickTi
     quickTime.UnregisterMovie(&second);
     EXPECT_EQ(first.closes, 1);
     quickTime.InitializeInterface(0); // waits for any restart
-    EXPECT_EQ(quickTime.GetInitCount(), 1) << "below the threshold QuickTime stays";
+    EXPECT_EQ(InitsSettled(1), 1u) << "below the threshold QuickTime stays";
 
     SetThreshold(1);
     quickTime.RegisterMovie(&first);
     quickTime.UnregisterMovie(&first);
     // A new movie's initialisation waits for the restart on its own thread.
     quickTime.InitializeInterface(0);
-    EXPECT_EQ(quickTime.GetInitCount(), 2);
     EXPECT_TRUE(quickTime.IsInitialized());
+    EXPECT_EQ(InitsSettled(2), 2u);
 
     EXPECT_TRUE(quickTime.ReloadMovies());
-    EXPECT_EQ(quickTime.GetInitCount(), 3);
+    EXPECT_EQ(first.reopens, 0) << "only registered movies are reopened";
+    EXPECT_EQ(InitsSettled(3), 3u);
 
     // A movie whose codec forbids restarts.
     quickTime.EnableReinitialization(false);
@@ -99,7 +114,7 @@ TEST_F(QuickTimeInterfaceTest, TheLastMovieClosedOverTheThresholdRestartsQuickTi
     quickTime.RegisterMovie(&second);
     quickTime.UnregisterMovie(&second);
     quickTime.InitializeInterface(0);
-    EXPECT_EQ(quickTime.GetInitCount(), 3);
+    EXPECT_EQ(InitsSettled(3), 3u);
     EXPECT_FALSE(quickTime.ReloadMovies());
 }
 

@@ -127,7 +127,7 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
 {
     m_error.clear();
     m_written = 0;
-    if (g_exportRunning) {
+    if (IsExportRunning()) {
         m_error = QStringLiteral("Another export is running");
         return false;
     }

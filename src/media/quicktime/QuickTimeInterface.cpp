@@ -61,12 +61,6 @@ bool CQuickTimeInterface::IsInitialized() const
     return m_initialized;
 }
 
-int32_t CQuickTimeInterface::GetInitCount() const
-{
-    std::lock_guard lock(m_stateLock);
-    return m_initCount;
-}
-
 void CQuickTimeInterface::InitializeInterface(uint32_t flags)
 {
     if ((flags & kNoWait) == 0)

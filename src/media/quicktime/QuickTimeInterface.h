@@ -51,7 +51,6 @@ public:
     void InitializeInterface(uint32_t flags);
     void TerminateInterface(uint32_t flags);
     bool IsInitialized() const;
-    int32_t GetInitCount() const;
     // Reads "Threshold" (a missing key is made with the current threshold).
     void LoadHeapThreshold();
     uint32_t GetHeapThreshold() const;
