@@ -725,7 +725,8 @@ TEST_F(FileSaveTest, AFreshObjectExportsTheWholeAnimationAsAQuickTimeMovie)
     EXPECT_EQ(Param("Compression"), Text("None"));
     EXPECT_EQ(Param("FBO"), Variant::FromBool(true));
     EXPECT_EQ(Param("FollowActivationEvents"), Variant::FromBool(false));
-    EXPECT_EQ(Param("SupportedFileTypes"), Text("mov?avi?mp4?m4v?mkv?png"));
+    EXPECT_EQ(Param("SupportedFileTypes"),
+              Text("mov?avi?bmp?cal?dcx?dpx?exr?jpg?pct?pcx?png?psd?sgi?tga?tif?xbm?xwd?mp4?m4v?mkv"));
     EXPECT_EQ(Param("SupportedQuality"),
               Text("Min Quality?Low Quality?Normal Quality?High Quality?Max Quality?Lossless Quality"));
     EXPECT_EQ(Param("NoSuchParameter"), Variant());

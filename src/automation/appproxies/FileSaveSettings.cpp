@@ -3,6 +3,7 @@
 
 #include "automation/appproxies/FileSaveSettings.h"
 
+#include "document/export/ExportFileTypes.h"
 #include "document/export/FileSaveRegistry.h"
 #include "media/export/AviWriter.h"
 
@@ -10,15 +11,31 @@ namespace orvia::automation {
 
 const std::vector<SaveFormat>& CFileSaveSettings::Formats()
 {
-    // What the document's export writes, by extension.
-    static const std::vector<SaveFormat> formats{
-        {kQuickTimeMovie, "mov", "QuickTime Movie", 0},
-        {kAviMovie, "avi", "AVI Movie", 0},
-        {kOtherMovie, "mp4", "MPEG-4 Movie", 0},
-        {kOtherMovie, "m4v", "MPEG-4 Video", 0},
-        {kOtherMovie, "mkv", "Matroska Movie", 0},
-        {kStillImage, "png", "PNG Image Sequence", 0},
+    // What the document's export writes: the rows of the program's export
+    // table, without those kept from automation (the message and effects
+    // files, the RGBA and Quantel files, "All Files").
+    struct Names
+    {
+        QByteArray extension;
+        QByteArray description;
     };
+    static const std::vector<Names> names = [] {
+        std::vector<Names> rows;
+        for (const orvia::ExportFileType& row : orvia::ExportFileTypesOrDefault().Rows())
+            rows.push_back({row.extension.toLatin1(), row.description.toLatin1()});
+        return rows;
+    }();
+    static const std::vector<SaveFormat> formats = [] {
+        std::vector<SaveFormat> offered;
+        const std::vector<orvia::ExportFileType>& rows = orvia::ExportFileTypesOrDefault().Rows();
+        for (size_t i = 0; i < rows.size() && i < names.size(); ++i) {
+            if ((rows[i].flags & kHiddenFlag) != 0)
+                continue;
+            offered.push_back({rows[i].kind, names[i].extension.constData(), names[i].description.constData(),
+                               rows[i].flags});
+        }
+        return offered;
+    }();
     return formats;
 }
 

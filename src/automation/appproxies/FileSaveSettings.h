@@ -1,15 +1,14 @@
 #pragma once
 
 // CFileSaveSettings: what an animation export may be: the formats the
-// program writes (the document's export, document/export/AnimationExporter.h)
-// with their codec lists, the quality names of the QuickTime movie, and the
+// program writes (the rows of the export table the automation file-save
+// object offers, document/export/ExportFileTypes.h) with their codec lists, the quality names of the QuickTime movie, and the
 // export switches stored as the defaults of every new file-save object
 // (the key "FileSave": one-byte binary values, 1 = set).
 //
 // Format types: 2 the QuickTime movie ("mov", drawn with the key by the
 // Animation codec), 3 AVI, 22 the other movies; every other type is a
-// still-image format. A format whose flag word has kHiddenFlag is kept out
-// of the lists automation clients read.
+// still-image format. A row whose flag word has kHiddenFlag is not offered.
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +38,6 @@ public:
     static constexpr int32_t kQuickTimeMovie = 2;
     static constexpr int32_t kAviMovie = 3;
     static constexpr int32_t kOtherMovie = 22;
-    static constexpr int32_t kStillImage = 1;
     static constexpr uint32_t kHiddenFlag = 0x8;
     // The Animation codec's four-character code ('rle ').
     static constexpr uint32_t kRleFourCC = 0x726C6520;

@@ -53,6 +53,7 @@ public:
     // row; a table without "All Files" takes nothing and answers true.
     bool AddFileType(int32_t kind, const QString& extension, const QString& description, uint32_t flags,
                      const void* owner);
+    const std::vector<ExportFileType>& Rows() const { return m_rows; }
     // The first row of that extension (letter case aside); false for none.
     bool FindFileTypeByExtension(const QString& extension, ExportFileType* row) const;
 
