@@ -3,6 +3,50 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The block's fields: the timing mode and value (12 bytes), then the flags.
+constexpr uint32_t kAutoFollowTimingBytes = 12;
+// Records written before the block had its size hold the timing mode where
+// the size is now: 0 (frames) or 1 (pixels per second), then the value and
+// the flags.
+constexpr uint32_t kAutoFollowEarliestModes = 1;
+
+void SkipAutoFollowBytes(CArchive& ar, uint32_t count)
+{
+    std::array<char, 256> scratch{};
+    while (count > 0) {
+        const uint32_t part = std::min<uint32_t>(count, static_cast<uint32_t>(scratch.size()));
+        if (ar.Read(scratch.data(), part) != part) {
+            throw CArchiveException(CArchiveException::endOfFile);
+        }
+        count -= part;
+    }
+}
+
+} // namespace
+
+bool CAutoFollowSettings::IsAnyAxisConnected() const
+{
+    return std::any_of(anchor.begin(), anchor.end(), [](int32_t value) { return value != -1; });
+}
+
+bool CAutoFollowSettings::IsAnyAxisScaled() const
+{
+    return std::any_of(scale.begin(), scale.end(), [](bool value) { return value; });
+}
+
+bool CAutoFollowSettings::UpdatesOn(int32_t kind) const
+{
+    if ((flags & kFlagAsKeys) == 0) {
+        return false;
+    }
+    return kind != 1 || (flags & kFlagSuspended) == 0;
+}
+
 void CAutoFollowSettings::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -19,7 +63,7 @@ void CAutoFollowSettings::Serialize(CArchive& ar)
         for (double value : scalePadding) {
             ar << value;
         }
-        ar << updateTimingMode << updateTiming << flags;
+        ar << kBlockSize << updateTimingMode << updateTiming << flags;
         return;
     }
     uint32_t version = 0;
@@ -44,6 +88,31 @@ void CAutoFollowSettings::Serialize(CArchive& ar)
     for (double& value : read.scalePadding) {
         ar >> value;
     }
-    ar >> read.updateTimingMode >> read.updateTiming >> read.flags;
+    read.LoadBlock(ar);
     *this = read;
+}
+
+void CAutoFollowSettings::LoadBlock(CArchive& ar)
+{
+    uint32_t size = 0;
+    ar >> size;
+    if (size <= kAutoFollowEarliestModes) {
+        // An earlier record of this program: the timing mode, then the rest.
+        updateTimingMode = static_cast<int32_t>(size);
+        ar >> updateTiming >> flags;
+        return;
+    }
+    // The flags are stored only by a block that holds them.
+    flags = 0;
+    if (size < kAutoFollowTimingBytes) {
+        SkipAutoFollowBytes(ar, size);
+        return;
+    }
+    ar >> updateTimingMode >> updateTiming;
+    if (size < kBlockSize) {
+        SkipAutoFollowBytes(ar, size - kAutoFollowTimingBytes);
+        return;
+    }
+    ar >> flags;
+    SkipAutoFollowBytes(ar, size - kBlockSize);
 }

@@ -1243,7 +1243,7 @@ void CNode::EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimat
     target->SetOwner(this);
     // A live relation places the node on its reference in every evaluation;
     // the guard keeps auto-follow's own evaluations of this node from coming back.
-    const bool live = HasAutoFollow() && (m_autoFollowSettings->flags & kSettingsAsKeys) == 0;
+    const bool live = HasAutoFollow() && !m_autoFollowSettings->UpdatesOn(0);
     if (allowAutoFollow && live && !m_autoFollowGuard) {
         try {
             AutoFollow(relativeFrame, field, target, 0);

@@ -112,14 +112,17 @@ void EnableForMeasure(CPrimitive& primitive, CAnimationState* state)
     primitive.Unlock();
 }
 
+// The one-time application as keys, unless it is suspended.
+constexpr int32_t kAutoFollowUpdateOnce = 1;
+
 bool AnyAnchor(const CAutoFollowSettings& settings)
 {
-    return settings.anchor[0] != -1 || settings.anchor[1] != -1 || settings.anchor[2] != -1;
+    return settings.IsAnyAxisConnected();
 }
 
 bool AnyScale(const CAutoFollowSettings& settings)
 {
-    return settings.scale[0] || settings.scale[1] || settings.scale[2];
+    return settings.IsAnyAxisScaled();
 }
 
 } // namespace
@@ -146,8 +149,7 @@ bool CNode::SetAutoFollow(const CAutoFollowSettings* settings)
     if (settings->referenceName.isEmpty()) {
         return false;
     }
-    const uint32_t mode = settings->flags & (kSettingsAsKeys | kSettingsSuspended);
-    if (mode != kSettingsAsKeys) {
+    if (!settings->UpdatesOn(kAutoFollowUpdateOnce)) {
         return true; // live: applied whenever the state is evaluated
     }
     const CTransformation* active = GetActiveTransformation();
@@ -321,8 +323,7 @@ bool CNode::ReapplyAutoFollow(int32_t frame)
     if (!HasAutoFollow()) {
         return false;
     }
-    const uint32_t mode = m_autoFollowSettings->flags & (kSettingsAsKeys | kSettingsSuspended);
-    if (mode != kSettingsAsKeys) {
+    if (!m_autoFollowSettings->UpdatesOn(kAutoFollowUpdateOnce)) {
         // A live relation follows at the next evaluation.
         InvalidateStateCaches();
         return true;

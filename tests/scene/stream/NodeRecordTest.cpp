@@ -192,8 +192,9 @@ void AppendDouble(Bytes& bytes, double value)
 // The version-10 record of FixtureNode with auto-follow settings: reference
 // "R" by name, external reference "E" of kind 1, every axis followed with
 // its own anchor, offset and connect point, scale on X and Z, paddings,
-// timing mode 1 at 2.5, flags 0x9.
-Bytes WithAutoFollow(uint32_t settingsVersion = 1)
+// timing mode 1 at 2.5, flags 0x9, in a block of 16 bytes; `sized` false
+// gives the form this program wrote before the block had its size.
+Bytes WithAutoFollow(uint32_t settingsVersion = 1, bool sized = true)
 {
     Bytes bytes = kVersion10;
     bytes.at(kAutoFollowAt) = 1;
@@ -213,6 +214,9 @@ Bytes WithAutoFollow(uint32_t settingsVersion = 1)
     for (double value : {0.5, 1.5, 2.5}) { // padding
         AppendDouble(bytes, value);
     }
+    if (sized) {
+        Append32(bytes, 16);
+    }
     Append32(bytes, 1);
     AppendDouble(bytes, 2.5);
     Append32(bytes, 0x9);
@@ -222,6 +226,18 @@ Bytes WithAutoFollow(uint32_t settingsVersion = 1)
 TEST(NodeRecord, AutoFollowSettingsTravelWithTheNode)
 {
     const Bytes bytes = WithAutoFollow();
+    const Bytes earlier = WithAutoFollow(1, false);
+    {
+        // The earlier form loads the same settings and is stored in the sized form.
+        NodeRef old(new CNode(nullptr, nullptr, false));
+        ASSERT_EQ(LoadNode(old.node, earlier), -1);
+        ASSERT_NE(old->GetAutoFollowSettings(), nullptr);
+        const Bytes stored = StoreNode(old.node);
+        const std::size_t tail = bytes.size() - kAutoFollowAt;
+        ASSERT_GE(stored.size(), tail);
+        EXPECT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(tail), stored.end()),
+                  Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(kAutoFollowAt), bytes.end()));
+    }
     NodeRef loaded(new CNode(nullptr, nullptr, false));
     orvia::test::LogCapture log;
     ASSERT_EQ(LoadNode(loaded.node, bytes), -1);
