@@ -576,6 +576,13 @@ public:
     int32_t GetAutoFollowCount() const;
     std::vector<CNode*> GetAutoFollowNodes() const;
     void SetNodesFrame(int32_t frame);
+    // Every node (children included) whose active transformation has no
+    // remembered frame remembers the frame it is at; false when a node has
+    // no active transformation to remember. RestoreNodeFrames puts every
+    // node with a remembered frame back there and forgets them; true when
+    // any node was put back (its caller announces the change).
+    bool SaveNodeFrames();
+    bool RestoreNodeFrames();
     int32_t RenderNodeImage(CPrimitive* primitive, void* argument);
     bool PreviewDataObjects(bool force);
     bool RefreshDataObjects();

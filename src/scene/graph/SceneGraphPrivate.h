@@ -374,6 +374,9 @@ struct CSceneGraph::Data
     std::atomic<CNode*> m_pauseNode{nullptr};
     std::atomic<CNode*> m_pausedNode{nullptr};
     std::atomic<CNode*> m_captureNode{nullptr};
+    // SaveNodeFrames: node id -> the frame its active transformation was at.
+    // User-interface thread only.
+    std::map<int32_t, int32_t> m_savedNodeFrames;
     CNodeMap m_orphans;           // ref
     int32_t m_renderVersion = 0;
     uint32_t m_storeTypeMask = 0xFFFFFFFFu;

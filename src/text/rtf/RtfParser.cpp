@@ -1,5 +1,7 @@
 #include "text/rtf/RtfParser.h"
 
+#include "text/animation/SpeedScale.h"
+
 #include "text/engine2d/EngineGlobals.h"
 #include "text/rtf/KeyboardLanguage.h"
 
@@ -69,8 +71,7 @@ CRtfParser::~CRtfParser()
 
 double CRtfParser::SpeedRate(int64_t speed)
 {
-    static constexpr std::array<double, 11> kRates = {0.0, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 12.0, 16.0, 20.0, 24.0};
-    return kRates[static_cast<size_t>(std::clamp<int64_t>(speed, 0, 10))];
+    return SpeedNumberToRate(static_cast<double>(std::clamp<int64_t>(speed, kLeastSpeedNumber, kGreatestSpeedNumber)));
 }
 
 bool CRtfParser::IsImmediateEvent(int32_t kind, int32_t value, int32_t anchor)

@@ -10,10 +10,10 @@
 // GPI pause) at the page's frame rate. On OK the dialog answers its choice
 // and its description.
 //
-// A service of the general dialogs; without it (not built yet) "Modify
-// Pause" opens nothing and the page describes no pause.
+// A service of the general dialogs; without it "Modify Pause" opens
+// nothing and the page describes no pause.
 //
-// Implemented by: the general dialogs (pause options), not built yet
+// Implemented by: src/ui/dialogs/PauseDialogService.h
 
 #include <QString>
 

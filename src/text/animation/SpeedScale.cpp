@@ -1,0 +1,33 @@
+#include "text/animation/SpeedScale.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace orvia {
+
+namespace {
+
+constexpr std::array<double, 11> kSpeedScaleRates = {0.0, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 12.0, 16.0, 20.0, 24.0};
+
+} // namespace
+
+double SpeedNumberToRate(double speed)
+{
+    // NaN compares false everywhere: it takes the slowest rate.
+    if (!(speed > kLeastSpeedNumber))
+        return kSpeedScaleRates.front();
+    const double clamped = std::min(speed, static_cast<double>(kGreatestSpeedNumber));
+    return kSpeedScaleRates[static_cast<std::size_t>(clamped)];
+}
+
+int32_t RateToSpeedNumber(double rate)
+{
+    for (std::size_t number = 0; number < kSpeedScaleRates.size(); ++number) {
+        if (kSpeedScaleRates[number] == rate)
+            return static_cast<int32_t>(number);
+    }
+    return kLeastSpeedNumber;
+}
+
+} // namespace orvia
