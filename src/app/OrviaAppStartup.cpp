@@ -65,6 +65,9 @@
 #include "ui/boards/EffectsBoardDialogs.h"
 #include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 #include "ui/dialogs/FlipbookRegionDialogs.h"
+#include "ui/dialogs/PauseDialogService.h"
+#include "ui/dialogs/CanvasPanels.h"
+#include "app/KeyboardLayoutListAdapter.h"
 #include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
 #include "ui/AssetFileChooser.h"
@@ -658,6 +661,15 @@ void COrviaApp::RegisterClassObjects()
     // The user's input languages, as a 3D template's default language is chosen.
     static orvia::CInstalledKeyboardLayouts keyboardLayouts;
     orvia::InstallService<orvia::automation::IKeyboardLayouts>(&keyboardLayouts);
+    // The same layouts for the preferences' "Default Language", and the
+    // pause options dialog the "Events" page's "Modify Pause" opens.
+    static orvia::CKeyboardLayoutListAdapter keyboardLayoutList(keyboardLayouts);
+    orvia::InstallService<orvia::ui::IKeyboardLayoutList>(&keyboardLayoutList);
+    static orvia::ui::CPauseDialogService pauseDialogs;
+    orvia::InstallService<orvia::ui::IPauseDialog>(&pauseDialogs);
+    // The canvas view's squeeze and auto-hide tool windows.
+    static orvia::ui::CCanvasPanels canvasPanels;
+    orvia::InstallService<orvia::views::ICanvasPanels>(&canvasPanels);
     // The lock automation clients and the playlist take turns on the playlist with.
     static orvia::automation::CPlaylistLock playlistLock;
     orvia::InstallService<orvia::automation::CPlaylistLock>(&playlistLock);

@@ -2,6 +2,10 @@
 
 #include "core/preferences/Preferences.h"
 #include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBufferManager.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/OutputFeatures.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/ports/MovieDefaults.h"
@@ -36,6 +40,20 @@ QCheckBox* CheckBox(const char* text, bool on)
     return box;
 }
 
+// Whether any frame buffer asks "Animation Ready. Continue?" before it plays
+// (its start-unconfirmed feature clear): only then does the prompt matter.
+bool AnyBufferPromptsToPlay()
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    for (int32_t number = 0; manager && number < manager->GetCount(); ++number) {
+        const auto* buffer = dynamic_cast<const CFrameBuffer*>(manager->GetFrameBuffer(number));
+        if (buffer && buffer->GetFeature(OutputFeature::kStartsUnconfirmed) == 0)
+            return true;
+    }
+    return false;
+}
+
 QGroupBox* Group(const char* title, QWidget* content)
 {
     auto* group = new QGroupBox(QString::fromUtf8(title));
@@ -67,6 +85,7 @@ CAnimationPreferencesPage::CAnimationPreferencesPage(const CPreferences& prefere
 
     m_preview = CheckBox("Show &Preview Frame", preferences.IsOn(PrefInt::PreviewMode));
     m_promptToPlay = CheckBox("Prompt to play on Har&dware", preferences.IsOn(PrefInt::PromptToPlay));
+    m_promptToPlay->setEnabled(AnyBufferPromptsToPlay());
     m_autoPlay = CheckBox("&AutoPlay On Read", preferences.IsOn(PrefInt::AutoPlayOnRead));
     m_clipsPause = CheckBox("&Clips Honor Pause at Start", preferences.ClipsPauseAtStart());
     m_meter = CheckBox("Show Per&formance Meter", preferences.IsOn(PrefInt::ShowPerformanceMeter));

@@ -3,7 +3,8 @@
 // CAnimationPreferencesPage: the "Animation Settings" page of the
 // preferences dialog: the length and interpolation of new animations, the
 // preview frame, the prompt to play, autoplay on read, whether clips honour
-// their pause at start (the "Settings" value), the performance
+// their pause at start (the "Settings" value; "Prompt to play" is offered
+// only while some frame buffer asks before it plays), the performance
 // meter, quaternions for new messages, the streaming preload and how a key
 // pause is released ("Message", "Current FB", "All FBs") and whether the key
 // releases a GPI pause.
@@ -45,6 +46,7 @@ public:
     QSpinBox* Length() const { return m_length; }
     QRadioButton* Interpolation(int index) const { return m_interpolation[index]; }
     QCheckBox* AutoPlayOnRead() const { return m_autoPlay; }
+    QCheckBox* PromptToPlay() const { return m_promptToPlay; }
     QCheckBox* ClipsHonorPauseAtStart() const { return m_clipsPause; }
     QSpinBox* StreamingPreload() const { return m_preload; }
     QComboBox* PauseRelease() const { return m_pauseRelease; }

@@ -3,12 +3,16 @@
 #include "core/preferences/Preferences.h"
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/richtext/KeyboardLayout.h"
+#include "ui/ports/KeyboardLayoutList.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -106,6 +110,11 @@ CCgPreferencesPage::CCgPreferencesPage(const CPreferences& preferences, QWidget*
     languageLayout->addWidget(m_rightToLeft = AddCheck("RTL Input Mod&e", on(PrefInt::RightToLeftMode)));
     languageLayout->addWidget(m_externalIme = AddCheck("Using External IME", on(PrefInt::ExternalIme)));
     languageLayout->addWidget(m_unicodeDbLink = AddCheck("Unicode DBLin&k", on(PrefInt::UnicodeDbLink)));
+    m_language = new QComboBox;
+    languageLayout->addWidget(new QLabel(QStringLiteral("Default Language")));
+    languageLayout->addWidget(m_language);
+    FillLanguages(static_cast<uint32_t>(preferences.Get(PrefInt::DefaultLanguage)));
+    connect(m_language, &QComboBox::activated, this, [this](int index) { ChooseLanguage(index); });
     layout->addWidget(language, 4, 1);
 
     connect(m_complex, &QCheckBox::toggled, this, [this] { FollowComplexScripting(); });
@@ -117,6 +126,33 @@ QCheckBox* CCgPreferencesPage::AddCheck(const char* text, int32_t value)
     auto* box = new QCheckBox(QString::fromUtf8(text));
     box->setChecked(value != 0);
     return box;
+}
+
+void CCgPreferencesPage::FillLanguages(uint32_t stored)
+{
+    const ui::IKeyboardLayoutList* layouts = Service<ui::IKeyboardLayoutList>();
+    if (!layouts)
+        return;
+    QStringList shown;
+    for (const ui::KeyboardLayoutEntry& layout : layouts->KeyboardLayouts()) {
+        const QString text = QStringLiteral("%1 %2 (%3)").arg(layout.abbreviation.left(2), layout.language, layout.country);
+        if (shown.contains(text))
+            continue;
+        shown.push_back(text);
+        m_language->addItem(text, QVariant::fromValue(layout.handle));
+        if (layout.handle == stored)
+            m_language->setCurrentIndex(m_language->count() - 1);
+    }
+}
+
+void CCgPreferencesPage::ChooseLanguage(int index)
+{
+    if (index < 0 || index >= m_language->count())
+        return;
+    m_chosenLanguage = m_language->itemText(index);
+    m_chosenLayout = m_language->itemData(index).toUInt();
+    // The layout is the keyboard's at once.
+    SwitchKeyboardLayout(m_chosenLayout, true);
 }
 
 void CCgPreferencesPage::FollowComplexScripting()
@@ -158,6 +194,10 @@ void CCgPreferencesPage::Save(CPreferences& preferences) const
     set(PrefInt::RightToLeftMode, m_complex->isChecked() && m_rightToLeft->isChecked());
     set(PrefInt::ExternalIme, m_externalIme->isChecked());
     set(PrefInt::UnicodeDbLink, m_unicodeDbLink->isChecked());
+    if (m_chosenLayout != 0) {
+        preferences.Set(PrefInt::DefaultLanguage, static_cast<int32_t>(m_chosenLayout));
+        preferences.Set(PrefInt::ChangeDefaultLanguage, 1);
+    }
 }
 
 } // namespace orvia

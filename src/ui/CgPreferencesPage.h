@@ -11,14 +11,20 @@
 // "RTL Input Mode" and "Digit Substitution" are enabled only while "Complex
 // Scripting" is ticked; right-to-left input is saved on only when both are
 // ticked. A changed tab width is handed to the canvas document's text
-// windows when the page is saved. The default keyboard language is not offered: the program does
-// not switch keyboard layouts. User-interface thread only.
+// windows when the page is saved. "Default Language" lists the installed
+// keyboard layouts (ui::IKeyboardLayoutList) as "%.2s %s (%s)" (the first
+// two letters of the abbreviated language name, the language, the
+// country), each text once; choosing one activates that layout at once,
+// and saving stores it as the default language with "CHANGE DEFAULT LANG"
+// 1. User-interface thread only.
 
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
 
 class QCheckBox;
+class QComboBox;
 class QRadioButton;
 class QSpinBox;
 
@@ -44,9 +50,14 @@ public:
     QCheckBox* DigitSubstitution() const { return m_digits; }
     QCheckBox* RightToLeft() const { return m_rightToLeft; }
     QCheckBox* ExternalIme() const { return m_externalIme; }
+    QComboBox* DefaultLanguage() const { return m_language; }
+
+    // A language of the list chosen.
+    void ChooseLanguage(int index);
 
 private:
     QCheckBox* AddCheck(const char* text, int32_t value);
+    void FillLanguages(uint32_t stored);
     void FollowComplexScripting();
 
     QRadioButton* m_iBeam = nullptr;
@@ -78,6 +89,10 @@ private:
     QCheckBox* m_rightToLeft = nullptr;
     QCheckBox* m_externalIme = nullptr;
     QCheckBox* m_unicodeDbLink = nullptr;
+    QComboBox* m_language = nullptr;
+    // The chosen layout (0: none chosen while the page was open) and its text.
+    uint32_t m_chosenLayout = 0;
+    QString m_chosenLanguage;
 };
 
 } // namespace orvia

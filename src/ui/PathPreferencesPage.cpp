@@ -9,8 +9,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 namespace orvia {
 
@@ -25,6 +29,46 @@ int32_t Ask(const QString& text, const QString& caption, uint32_t type)
     PromptRequest request = PromptRequest::FromType(text, type | MB_TOPMOST);
     request.caption = caption;
     return PromptService::Instance().Prompt(request);
+}
+
+// The longest system error text shown.
+constexpr int kMostErrorText = 80;
+
+// A drive root: the file system's root, or a folder where removable media
+// are mounted ("/media/<name>", "/media/<user>/<name>", "/mnt/<name>",
+// "/run/media/<user>/<name>").
+bool IsDriveRoot(const QString& folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (path == QLatin1String("/"))
+        return true;
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!path.startsWith(QLatin1Char('/')) || parts.isEmpty())
+        return false;
+    if (parts.front() == QLatin1String("mnt"))
+        return parts.size() == 2;
+    if (parts.front() == QLatin1String("media"))
+        return parts.size() == 2 || parts.size() == 3;
+    return parts.size() == 4 && parts[0] == QLatin1String("run") && parts[1] == QLatin1String("media");
+}
+
+enum class DriveState { Usable, Missing, Optical };
+
+DriveState DriveStateOf(const QString& folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    const QStorageInfo storage(path);
+    // "/media/<user>" holds mounts itself; other roots must be mounted there.
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const bool userFolder = parts.size() == 2 && parts.front() == QLatin1String("media") && QFileInfo(path).isDir() &&
+                            storage.rootPath() != path;
+    if (!QFileInfo(path).isDir() || !storage.isValid() || (storage.rootPath() != path && !userFolder))
+        return DriveState::Missing;
+    const QByteArray type = storage.fileSystemType().toLower();
+    const QByteArray device = storage.device();
+    if (type == "iso9660" || type == "udf" || device.startsWith("/dev/sr") || device.startsWith("/dev/cdrom"))
+        return DriveState::Optical;
+    return DriveState::Usable;
 }
 
 } // namespace
@@ -118,7 +162,7 @@ void CPathPreferencesPage::CreateHierarchy()
     for (int row = 0; row < kAssetKindCount; ++row) {
         const QString folder = QDir::cleanPath(root + QLatin1Char('/') + KindName(row));
         bool ok = true;
-        if (ValidateFolder(root, folder, &ok) == kCancel)
+        if (ValidateDirectory(root, folder, &ok) == kCancel)
             return;
         if (!ok)
             continue;
@@ -127,14 +171,34 @@ void CPathPreferencesPage::CreateHierarchy()
     }
 }
 
-int CPathPreferencesPage::ValidateFolder(const QString& old, const QString& folder, bool* ok)
+int CPathPreferencesPage::ValidateDirectory(const QString& old, const QString& folder, bool* ok)
+{
+    return Validate(old, folder, ok, false);
+}
+
+int CPathPreferencesPage::ValidateDirectoryA(const QByteArray& old, const QByteArray& folder, bool* ok)
+{
+    return Validate(QString::fromLocal8Bit(old), QString::fromLocal8Bit(folder), ok, true);
+}
+
+int CPathPreferencesPage::Validate(const QString& old, const QString& folder, bool* ok, bool plainDriveBoxes)
 {
     *ok = true;
     if (old == folder)
         return kGoOn;
-    if (folder.size() < 2) {
-        // The file system's root is always there.
-        return kGoOn;
+    if (IsDriveRoot(folder)) {
+        const DriveState drive = DriveStateOf(folder);
+        if (drive == DriveState::Usable)
+            return kGoOn;
+        const QString text = (drive == DriveState::Missing ? QStringLiteral("Invalid Drive: ")
+                                                           : QStringLiteral("Cannot use CD-ROM drive ")) +
+                             folder;
+        if (plainDriveBoxes)
+            PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONWARNING));
+        else
+            Ask(text, QStringLiteral("Orvia"), MB_OK | MB_ICONWARNING);
+        *ok = false;
+        return kRefused;
     }
     const QFileInfo info(folder);
     if (info.exists()) {
@@ -153,10 +217,15 @@ int CPathPreferencesPage::ValidateFolder(const QString& old, const QString& fold
         *ok = false;
         return kGoOn;
     }
-    *ok = QDir().mkpath(folder);
-    if (!*ok)
-        Ask(QStringLiteral("The folder could not be created"), QStringLiteral("Cannot create directory"),
-            MB_OK | MB_ICONWARNING);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
+    *ok = !error && QFileInfo(folder).isDir();
+    if (!*ok) {
+        QString reason = error ? QString::fromLocal8Bit(error.message()) : QString();
+        if (reason.isEmpty())
+            reason = QStringLiteral("Unknown Error");
+        Ask(reason.left(kMostErrorText), QStringLiteral("Cannot create directory"), MB_OK | MB_ICONWARNING);
+    }
     return kGoOn;
 }
 

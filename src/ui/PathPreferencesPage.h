@@ -20,6 +20,7 @@
 
 #include "core/preferences/Preferences.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -44,6 +45,7 @@ public:
 
     static constexpr int kGoOn = 6;
     static constexpr int kCancel = 2;
+    static constexpr int kRefused = 0;
 
     explicit CPathPreferencesPage(const CPreferences& preferences, QWidget* parent = nullptr);
 
@@ -56,8 +58,14 @@ public:
     // "&Create/Select Project Hierarchy".
     void CreateHierarchy();
     // Whether `folder` may replace `old`: kGoOn (with `ok` telling whether
-    // the folder is usable), kCancel when the operator stopped.
-    static int ValidateFolder(const QString& old, const QString& folder, bool* ok);
+    // the folder is usable), kCancel when the operator stopped, kRefused
+    // for a drive root that cannot be used: a removable-media or file
+    // system root that is not mounted ("Invalid Drive: ") or an optical
+    // disc ("Cannot use CD-ROM drive "), each followed by the folder.
+    static int ValidateDirectory(const QString& old, const QString& folder, bool* ok);
+    // The same rules for 8-bit (local encoding) folder names; its drive
+    // messages are plain warning boxes of the application.
+    static int ValidateDirectoryA(const QByteArray& old, const QByteArray& folder, bool* ok);
 
     QTreeWidget* List() const { return m_list; }
     QPushButton* HierarchyButton() const { return m_hierarchy; }
@@ -65,6 +73,7 @@ public:
 
 private:
     static QString KindName(int row);
+    static int Validate(const QString& old, const QString& folder, bool* ok, bool plainDriveBoxes);
     void ShowRow(int row);
     void OnItemChanged(QTreeWidgetItem* item);
 

@@ -501,6 +501,9 @@ public:
     // Spell Check (F7): the template under edit, else the scene's 2D text windows.
     void OnSpellCheck();
     bool OnShowMediaProperties();
+    // ---- tool windows (MfcglViewPanels.cpp) ----
+    void OnSqueezeExpand();
+    void OnAutoHide();
     // ---- flipbooks (MfcglViewFlipbook.cpp) ----
     bool OnInsertFlipbook();
     bool OnFlipbookProperties();

@@ -31,6 +31,9 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The renderer hardware's dialogs.
         Map::Row(ID_STREAMING_PRELOAD_FRAME, Map::Run<&CMfcglView::OnSetPreloadFrame>),
         Map::Row(ID_SQUEEZE_BACK_DESIGNER, Map::Run<&CMfcglView::OnSqueezeBackDesigner>),
+        // The editor's tool windows.
+        Map::Row(ID_SQUEEZE_EXPAND, Map::Run<&CMfcglView::OnSqueezeExpand>),
+        Map::Row(ID_AUTO_HIDE, Map::Run<&CMfcglView::OnAutoHide>),
         // Outputs.
         Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
         Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/PauseDialogService.h"
 #include "ui/dialogs/PauseDlg.h"
+#include "ui/controls/TimeCode.h"
 
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"

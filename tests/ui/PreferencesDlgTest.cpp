@@ -252,7 +252,7 @@ TEST_F(PreferencesDlgTest, AProjectHierarchyPutsEveryFolderBelowOneRoot)
     page.Save(preferences);
     EXPECT_EQ(preferences.StoredAssetPath(AssetKind::Fonts), root + QStringLiteral("/Fonts"));
     bool ok = false;
-    EXPECT_EQ(CPathPreferencesPage::ValidateFolder(root, root, &ok), CPathPreferencesPage::kGoOn);
+    EXPECT_EQ(CPathPreferencesPage::ValidateDirectory(root, root, &ok), CPathPreferencesPage::kGoOn);
     EXPECT_TRUE(ok) << "the same folder needs no check";
 }
 

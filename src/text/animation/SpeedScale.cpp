@@ -21,13 +21,4 @@ double SpeedNumberToRate(double speed)
     return kSpeedScaleRates[static_cast<std::size_t>(clamped)];
 }
 
-int32_t RateToSpeedNumber(double rate)
-{
-    for (std::size_t number = 0; number < kSpeedScaleRates.size(); ++number) {
-        if (kSpeedScaleRates[number] == rate)
-            return static_cast<int32_t>(number);
-    }
-    return kLeastSpeedNumber;
-}
-
 } // namespace orvia

@@ -69,7 +69,7 @@ public:
         bool isTemplate = false;
     };
 
-    explicit CPauseDlg(QWidget* owner, const Record& record = {});
+    CPauseDlg(QWidget* owner, const Record& record);
     ~CPauseDlg() override;
 
     // The "Animation" page's handler of every applied change.

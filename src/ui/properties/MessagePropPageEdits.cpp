@@ -3,6 +3,8 @@
 
 #include "ui/properties/MessagePropPage.h"
 
+#include "ui/dialogs/DlgTransitionList.h"
+
 #include "document/TimelineDoc.h"
 #include "document/transformevents/TransformEvent.h"
 #include "platform/services/ServiceSlot.h"
@@ -20,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,17 +236,14 @@ void CMessagePropPage::AddToTransition()
     }
     QString source = QString::fromLatin1(kMessageEditsSourceTransition);
     if (nodes.front()->GetTransformationCount() >= 2) {
-        QStringList names;
-        for (QString name; nodes.front()->GetNextTransformation(name);) {
-            names << name;
-        }
-        bool ok = false;
-        source = QInputDialog::getItem(this, QStringLiteral("Transitions"), QStringLiteral("Add from:"), names, 0,
-                                       false, &ok);
+        // The pick list of the first node's transformations, beside the button.
+        orvia::ui::CDlgTransitionList picker(m_addRemove ? static_cast<QWidget*>(m_addRemove) : this, nodes.front());
+        const bool picked = picker.exec() == QDialog::Accepted;
         // The dialog ran modally: the scene may have gone meanwhile.
-        if (!ok || Scene() != scene) {
+        if (!picked || Scene() != scene) {
             return;
         }
+        source = picker.Result();
     }
     int32_t start = 0;
     if (m_addAtCurrent->isChecked()) {

@@ -6,6 +6,8 @@
 
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
+#include "ui/dialogs/DlgTransitionList.h"
+#include "ui/dialogs/MouseOverListBox.h"
 #include "ui/eventdialogs/DlgEventHotkey.h"
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
 #include "ui/properties/InheritStateDlg.h"
@@ -286,6 +288,34 @@ TEST_F(MessagePropPageTest, AddPutsTheAvailableSelectionIntoTheTransition)
               QStringLiteral("ActiveCanvas.Scene.Transition(\"Effect In\").AddNode \"Strap \"\"A\"\"\"\r\n"));
     EXPECT_EQ(m_page->ActiveList()->count(), 2);
     EXPECT_EQ(m_page->AvailableList()->count(), available - 1);
+}
+
+TEST_F(MessagePropPageTest, ANodeOfSeveralTransitionsTakesItsSourceFromThePickList)
+{
+    AddNode(QStringLiteral("Bug"), kEffectIn);
+    CNode* plain = AddNode(QStringLiteral("Strap"));
+    ASSERT_TRUE(plain->AddTransformation(QStringLiteral("Other"), true, nullptr, 0));
+    ASSERT_GE(plain->GetTransformationCount(), 2);
+    ShowSelected({});
+    const QList<QListWidgetItem*> found = m_page->AvailableList()->findItems(QStringLiteral("Strap"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    found.front()->setSelected(true);
+    bool picked = false;
+    QTimer::singleShot(0, [&picked] {
+        QWidget* shown = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                           : QApplication::activeModalWidget();
+        auto* list = dynamic_cast<orvia::ui::CDlgTransitionList*>(shown);
+        if (!list)
+            return;
+        const QList<QListWidgetItem*> other = list->List()->findItems(QStringLiteral("Other"), Qt::MatchExactly);
+        if (other.isEmpty())
+            return;
+        picked = true;
+        list->List()->setCurrentItem(other.front());
+    });
+    m_page->AddRemoveButton()->click();
+    ASSERT_TRUE(picked);
+    EXPECT_TRUE(plain->HasTransformation(kEffectIn));
 }
 
 TEST_F(MessagePropPageTest, TransitionFlagsAreRecordedWithTheTransitionName)

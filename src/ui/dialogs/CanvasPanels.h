@@ -1,0 +1,32 @@
+#pragma once
+
+// CCanvasPanels: the canvas view's squeeze and auto-hide tool windows
+// (views::ICanvasPanels), made on first use and kept; showing one again
+// brings it back with the node of the moment. User-interface thread only.
+
+#include "ui/dialogs/AutoHideDlg.h"
+#include "ui/dialogs/SqueezeDialog.h"
+#include "views/ports/CanvasPanels.h"
+
+#include <QPointer>
+
+namespace orvia::ui {
+
+class CCanvasPanels : public views::ICanvasPanels
+{
+public:
+    CCanvasPanels();
+    ~CCanvasPanels() override;
+
+    void ShowSqueezePanel(QWidget* view) override;
+    void ShowAutoHidePanel(QWidget* view, CNode* node) override;
+
+    CSqueezeDialog* SqueezePanel() const { return m_squeeze; }
+    AutoHideDlg* AutoHidePanel() const { return m_autoHide; }
+
+private:
+    QPointer<CSqueezeDialog> m_squeeze;
+    QPointer<AutoHideDlg> m_autoHide;
+};
+
+} // namespace orvia::ui

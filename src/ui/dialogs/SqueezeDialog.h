@@ -1,0 +1,49 @@
+#pragma once
+
+// CSqueezeDialog: "Squeeze/ Expand ": two spin arrows, the horizontal one
+// squeezing or expanding the edited text per word, the vertical one per
+// row (each -500 to 500, starting at 0). Every step sends the main window
+// one message: WM_USER+104 expand word / WM_USER+103 squeeze word,
+// WM_USER+120 expand row / WM_USER+119 squeeze row; the end of a gesture
+// (the arrow let go) sends WM_USER+142. Closing only hides the window; its
+// owner shows it again. User-interface thread only.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QSpinBox;
+
+namespace orvia::ui {
+
+class CSqueezeDialog : public QWidget
+{
+public:
+    static constexpr int kLeastPosition = -500;
+    static constexpr int kMostPosition = 500;
+    // The messages, by the main window's numbers.
+    static constexpr uint32_t kSqueezeWord = 0x0400 + 103;
+    static constexpr uint32_t kExpandWord = 0x0400 + 104;
+    static constexpr uint32_t kSqueezeRow = 0x0400 + 119;
+    static constexpr uint32_t kExpandRow = 0x0400 + 120;
+    static constexpr uint32_t kGestureEnd = 0x0400 + 142;
+
+    // `send` delivers a message to the main window (the main frame's
+    // receiver when none is given).
+    explicit CSqueezeDialog(QWidget* parent = nullptr, std::function<void(uint32_t)> send = {});
+
+    // An arrow moved to `position` (0 horizontal, 1 vertical).
+    void Scroll(int axis, int position);
+    // The arrow of `axis` was let go.
+    void EndScroll(int axis);
+
+    QSpinBox* Arrow(int axis) const { return m_arrow[axis]; }
+
+private:
+    std::function<void(uint32_t)> m_send;
+    QSpinBox* m_arrow[2] = {};
+    int32_t m_last[2] = {0, 0};
+};
+
+} // namespace orvia::ui

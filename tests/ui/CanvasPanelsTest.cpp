@@ -1,0 +1,146 @@
+// The canvas view's tool windows: the squeeze arrows' messages, the
+// auto-hide panel's "{None}" and template choice, the transition picker's
+// size and result, and the view's commands that show the panels.
+
+#include "ui/dialogs/AutoHideDlg.h"
+#include "ui/dialogs/CanvasPanels.h"
+#include "ui/dialogs/DlgTransitionList.h"
+#include "ui/dialogs/MouseOverListBox.h"
+#include "ui/dialogs/SqueezeDialog.h"
+
+#include "EditorTestSupport.h"
+
+#include "document/commands/CommandIds.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
+#include "transitions/TransitionConditionContent.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using orvia::ui::AutoHideDlg;
+using orvia::ui::CDlgTransitionList;
+using orvia::ui::CSqueezeDialog;
+
+const CS kPanelsCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+class CanvasPanelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        CPrimitive::SetContentConditionMaker(&CTransitionConditionContent::MakeForPrimitive);
+    }
+    void TearDown() override { CPrimitive::SetContentConditionMaker(nullptr); }
+};
+
+TEST_F(CanvasPanelsTest, AHeldSqueezeArrowSendsOneMessageAStepAndOneAtTheEnd)
+{
+    std::vector<uint32_t> sent;
+    CSqueezeDialog dialog(nullptr, [&sent](uint32_t message) { sent.push_back(message); });
+    EXPECT_EQ(dialog.Arrow(0)->minimum(), -500);
+    EXPECT_EQ(dialog.Arrow(1)->maximum(), 500);
+    for (int step = 0; step < 3; ++step)
+        dialog.Arrow(0)->stepBy(1);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.Arrow(0), &release);
+    dialog.Arrow(1)->stepBy(-1);
+    dialog.Arrow(1)->stepBy(2);
+    const uint32_t word = CSqueezeDialog::kExpandWord;
+    EXPECT_EQ(sent, (std::vector<uint32_t>{word, word, word, CSqueezeDialog::kGestureEnd, CSqueezeDialog::kSqueezeRow,
+                                           CSqueezeDialog::kExpandRow}));
+    EXPECT_EQ(CSqueezeDialog::kSqueezeRow, 0x0400u + 119);
+    EXPECT_EQ(CSqueezeDialog::kExpandRow, 0x0400u + 120);
+}
+
+TEST_F(CanvasPanelsTest, AutoHideNoneClearsTheTarget)
+{
+    orvia::test::EditorCanvas editor(kPanelsCanvas);
+    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
+    CWindow2D* text = editor.AddText(QStringLiteral("Hide me"), 10, 10, 200, 40);
+    ASSERT_NE(text, nullptr);
+    CNode* node = text->GetOwnerNode();
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(text->SetContentCondition(QStringLiteral("{0000-TEMPLATE}"), QString(), true));
+
+    AutoHideDlg dialog;
+    dialog.SetNode(node);
+    EXPECT_EQ(dialog.NodeName()->text(), node->GetNodeName());
+    EXPECT_EQ(dialog.ChosenIdentity(), QStringLiteral("{0000-TEMPLATE}"));
+    ASSERT_GE(dialog.TemplateList()->count(), 1);
+    EXPECT_EQ(dialog.TemplateList()->itemText(0), QStringLiteral("{None}"));
+    dialog.OnTemplateChosen(0);
+    orvia::ITransitionCondition::Description target;
+    EXPECT_FALSE(text->DescribeContentCondition(target));
+    EXPECT_EQ(dialog.ChosenName(), QStringLiteral("{None}"));
+}
+
+TEST_F(CanvasPanelsTest, APrimitiveWithoutAutoHideListsNoneAlone)
+{
+    CPrimitive::SetContentConditionMaker(nullptr);
+    orvia::test::EditorCanvas editor(kPanelsCanvas);
+    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
+    editor.AddText(QStringLiteral("Template"), 10, 100, 200, 40);
+    CWindow2D* text = editor.AddText(QStringLiteral("Follower"), 10, 10, 200, 40);
+    ASSERT_NE(text, nullptr);
+    AutoHideDlg dialog;
+    dialog.SetNode(text->GetOwnerNode());
+    EXPECT_EQ(dialog.TemplateList()->count(), 1);
+}
+
+TEST_F(CanvasPanelsTest, ANodeWithoutTransformationsGivesAnEmptyDefaultPopup)
+{
+    CDlgTransitionList empty(nullptr, nullptr);
+    EXPECT_EQ(empty.width(), 78);
+    EXPECT_EQ(empty.height(), 3);
+    EXPECT_EQ(empty.Result(), QStringLiteral("Default"));
+
+    orvia::test::EditorCanvas editor(kPanelsCanvas);
+    CWindow2D* text = editor.AddText(QStringLiteral("Moves"), 10, 10, 200, 40);
+    ASSERT_NE(text, nullptr);
+    CNode* node = text->GetOwnerNode();
+    ASSERT_TRUE(node->AddTransformation(QStringLiteral("Out"), true, nullptr, 0));
+    CDlgTransitionList list(nullptr, node);
+    ASSERT_EQ(list.List()->count(), node->GetTransformationCount());
+    EXPECT_GE(list.width(), 78);
+    const int out = list.List()->row(list.List()->findItems(QStringLiteral("Out"), Qt::MatchExactly).value(0));
+    ASSERT_GE(out, 0);
+    // Passing over "Out" previews it without choosing it.
+    list.List()->MouseOver(list.List()->visualItemRect(list.List()->item(out)).center());
+    EXPECT_EQ(node->GetTransformationName(), QStringLiteral("Out"));
+    EXPECT_EQ(list.Result(), QStringLiteral("Default"));
+    // A click chooses it.
+    list.List()->setCurrentRow(out);
+    EXPECT_EQ(list.Result(), QStringLiteral("Out"));
+    EXPECT_EQ(list.result(), QDialog::Accepted);
+}
+
+TEST_F(CanvasPanelsTest, TheViewsCommandsShowThePanels)
+{
+    orvia::ui::CCanvasPanels panels;
+    panels.ShowSqueezePanel(nullptr);
+    ASSERT_NE(panels.SqueezePanel(), nullptr);
+    EXPECT_TRUE(panels.SqueezePanel()->isVisible());
+    panels.ShowAutoHidePanel(nullptr, nullptr);
+    ASSERT_NE(panels.AutoHidePanel(), nullptr);
+    EXPECT_TRUE(panels.AutoHidePanel()->isVisible());
+    delete panels.SqueezePanel();
+    delete panels.AutoHidePanel();
+}
+
+} // namespace
