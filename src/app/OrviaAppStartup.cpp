@@ -669,7 +669,7 @@ void COrviaApp::RegisterClassObjects()
     orvia::InstallService<orvia::ui::IPauseDialog>(&pauseDialogs);
     // The canvas view's squeeze and auto-hide tool windows.
     static orvia::ui::CCanvasPanels canvasPanels;
-    orvia::InstallService<orvia::views::ICanvasPanels>(&canvasPanels);
+    orvia::InstallService<orvia::views::IEditorToolWindows>(&canvasPanels);
     // The lock automation clients and the playlist take turns on the playlist with.
     static orvia::automation::CPlaylistLock playlistLock;
     orvia::InstallService<orvia::automation::CPlaylistLock>(&playlistLock);

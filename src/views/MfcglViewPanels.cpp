@@ -5,17 +5,17 @@
 
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
-#include "views/ports/CanvasPanels.h"
+#include "views/ports/EditorToolWindows.h"
 
 void CMfcglView::OnSqueezeExpand()
 {
-    if (orvia::views::ICanvasPanels* panels = orvia::Service<orvia::views::ICanvasPanels>())
+    if (orvia::views::IEditorToolWindows* panels = orvia::Service<orvia::views::IEditorToolWindows>())
         panels->ShowSqueezePanel(this);
 }
 
 void CMfcglView::OnAutoHide()
 {
-    orvia::views::ICanvasPanels* panels = orvia::Service<orvia::views::ICanvasPanels>();
+    orvia::views::IEditorToolWindows* panels = orvia::Service<orvia::views::IEditorToolWindows>();
     CSceneGraph* scene = GetCurrentScene();
     CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
     if (panels)

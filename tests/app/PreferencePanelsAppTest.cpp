@@ -9,13 +9,14 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "templates3d/template/Template3D.h"
 #include "ui/dialogs/AutoHideDlg.h"
 #include "ui/dialogs/CanvasPanels.h"
 #include "ui/dialogs/SqueezeDialog.h"
 #include "ui/ports/KeyboardLayoutList.h"
 #include "ui/ports/PauseDialog.h"
 #include "views/MfcglView.h"
-#include "views/ports/CanvasPanels.h"
+#include "views/ports/EditorToolWindows.h"
 
 #include <QApplication>
 
@@ -45,7 +46,7 @@ TEST(PreferencePanelsApp, TheCanvasCommandsShowTheSqueezeAndAutoHidePanels)
     CMfcglView* view = app.GetCanvasView();
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(view, nullptr);
-    auto* panels = dynamic_cast<orvia::ui::CCanvasPanels*>(orvia::Service<orvia::views::ICanvasPanels>());
+    auto* panels = dynamic_cast<orvia::ui::CCanvasPanels*>(orvia::Service<orvia::views::IEditorToolWindows>());
     ASSERT_NE(panels, nullptr);
     EXPECT_TRUE(view->OnCommand(orvia::cmd::ID_SQUEEZE_EXPAND));
     ASSERT_NE(panels->SqueezePanel(), nullptr);
@@ -53,7 +54,7 @@ TEST(PreferencePanelsApp, TheCanvasCommandsShowTheSqueezeAndAutoHidePanels)
 
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
-    CNode* node = new CNode(nullptr, scene, true);
+    CNode* node = new CNode(new C3DTemplate, scene, true);
     ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
     document->SelectNode(node, true, false, false);
     EXPECT_TRUE(view->OnCommand(orvia::cmd::ID_AUTO_HIDE));

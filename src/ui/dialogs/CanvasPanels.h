@@ -1,18 +1,18 @@
 #pragma once
 
 // CCanvasPanels: the canvas view's squeeze and auto-hide tool windows
-// (views::ICanvasPanels), made on first use and kept; showing one again
+// (views::IEditorToolWindows), made on first use and kept; showing one again
 // brings it back with the node of the moment. User-interface thread only.
 
 #include "ui/dialogs/AutoHideDlg.h"
 #include "ui/dialogs/SqueezeDialog.h"
-#include "views/ports/CanvasPanels.h"
+#include "views/ports/EditorToolWindows.h"
 
 #include <QPointer>
 
 namespace orvia::ui {
 
-class CCanvasPanels : public views::ICanvasPanels
+class CCanvasPanels : public views::IEditorToolWindows
 {
 public:
     CCanvasPanels();

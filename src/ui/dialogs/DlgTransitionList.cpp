@@ -32,7 +32,9 @@ CDlgTransitionList::CDlgTransitionList(QWidget* owner, CNode* node)
         m_list->SetPreviewNode(m_node);
     }
     Fit(owner);
+    // A click chooses, also on the item the mouse has already selected.
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+    connect(m_list, &QListWidget::itemClicked, this, [this] { OnSelectionChanged(); });
 }
 
 void CDlgTransitionList::Fit(QWidget* owner)

@@ -15,12 +15,6 @@ namespace orvia::ui {
 
 namespace {
 
-static_assert(CSqueezeDialog::kSqueezeWord == orvia::msg::UWM_SQUEEZE_WORD_LEFT);
-static_assert(CSqueezeDialog::kExpandWord == orvia::msg::UWM_SQUEEZE_WORD_RIGHT);
-static_assert(CSqueezeDialog::kSqueezeRow == orvia::msg::UWM_SQUEEZE_ROW);
-static_assert(CSqueezeDialog::kExpandRow == orvia::msg::UWM_EXPAND_ROW);
-static_assert(CSqueezeDialog::kGestureEnd == orvia::msg::UWM_SORT_TEXT_ROWS);
-
 void SendSqueezeToMainFrame(uint32_t message)
 {
     if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())

@@ -3,10 +3,13 @@
 // CSqueezeDialog: "Squeeze/ Expand ": two spin arrows, the horizontal one
 // squeezing or expanding the edited text per word, the vertical one per
 // row (each -500 to 500, starting at 0). Every step sends the main window
-// one message: WM_USER+104 expand word / WM_USER+103 squeeze word,
-// WM_USER+120 expand row / WM_USER+119 squeeze row; the end of a gesture
-// (the arrow let go) sends WM_USER+142. Closing only hides the window; its
-// owner shows it again. User-interface thread only.
+// one message: expand or squeeze word (UWM_SQUEEZE_WORD_RIGHT,
+// UWM_SQUEEZE_WORD_LEFT), expand or squeeze row (UWM_EXPAND_ROW,
+// UWM_SQUEEZE_ROW); the end of a gesture (the arrow let go) sends
+// UWM_SORT_TEXT_ROWS. Closing only hides the window; its owner shows it
+// again. User-interface thread only.
+
+#include "platform/messaging/WindowMessages.h"
 
 #include <QWidget>
 
@@ -23,11 +26,11 @@ public:
     static constexpr int kLeastPosition = -500;
     static constexpr int kMostPosition = 500;
     // The messages, by the main window's numbers.
-    static constexpr uint32_t kSqueezeWord = 0x0400 + 103;
-    static constexpr uint32_t kExpandWord = 0x0400 + 104;
-    static constexpr uint32_t kSqueezeRow = 0x0400 + 119;
-    static constexpr uint32_t kExpandRow = 0x0400 + 120;
-    static constexpr uint32_t kGestureEnd = 0x0400 + 142;
+    static constexpr uint32_t kSqueezeWord = orvia::msg::UWM_SQUEEZE_WORD_LEFT;
+    static constexpr uint32_t kExpandWord = orvia::msg::UWM_SQUEEZE_WORD_RIGHT;
+    static constexpr uint32_t kSqueezeRow = orvia::msg::UWM_SQUEEZE_ROW;
+    static constexpr uint32_t kExpandRow = orvia::msg::UWM_EXPAND_ROW;
+    static constexpr uint32_t kGestureEnd = orvia::msg::UWM_SORT_TEXT_ROWS;
 
     // `send` delivers a message to the main window (the main frame's
     // receiver when none is given).

@@ -1,6 +1,6 @@
 #pragma once
 
-// ICanvasPanels: the canvas editor's two small tool windows that the
+// IEditorToolWindows: the canvas editor's two small tool windows that the
 // canvas view's commands show: "Squeeze/ Expand " (its spin arrows squeeze
 // or expand the edited text's words and rows) and "Auto Hide" (the node is
 // hidden while a chosen text template is empty).
@@ -13,10 +13,10 @@ class QWidget;
 
 namespace orvia::views {
 
-class ICanvasPanels
+class IEditorToolWindows
 {
 public:
-    virtual ~ICanvasPanels() = default;
+    virtual ~IEditorToolWindows() = default;
     // Shows the squeeze panel beside the canvas view `view`.
     virtual void ShowSqueezePanel(QWidget* view) = 0;
     // Shows the auto-hide panel for `node` (null: none chosen).
