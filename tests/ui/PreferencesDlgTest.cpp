@@ -4,6 +4,8 @@
 // paths' rows, folder choices and project hierarchy.
 
 #include "ui/PreferencesDlg.h"
+#include "ui/ports/KeyboardLayoutList.h"
+#include "text/richtext/KeyboardLayout.h"
 
 #include "core/preferences/Preferences.h"
 #include "platform/prompt/PromptPresenter.h"
@@ -293,6 +295,63 @@ TEST_F(PreferencesDlgTest, AlignmentAppliesAtOnceAndTheCanvasRedraws)
     const int before = view.draws;
     EXPECT_FALSE(pages.Run(QStringLiteral("Preferences"), preferences));
     EXPECT_EQ(view.draws, before + 1);
+}
+
+// Drive roots that are missing are refused before any folder is offered
+// for creation, by the page's check and its 8-bit twin; "Default Language"
+// lists each language text once and stores the choice.
+TEST_F(PreferencesDlgTest, DriveRootsAreCheckedWithoutAskingToCreateThem)
+{
+    const QString missing = QStringLiteral("/mnt/orvia-no-such-drive");
+    bool ok = true;
+    EXPECT_EQ(CPathPreferencesPage::ValidateDirectory(QStringLiteral("/old"), missing, &ok),
+              CPathPreferencesPage::kRefused);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompts->texts.size(), 1u);
+    EXPECT_EQ(prompts->texts[0], QStringLiteral("Invalid Drive: ") + missing);
+
+    ok = false;
+    EXPECT_EQ(CPathPreferencesPage::ValidateDirectory(QStringLiteral("/old"), QStringLiteral("/"), &ok),
+              CPathPreferencesPage::kGoOn);
+    EXPECT_TRUE(ok) << "the file system's root is there";
+    EXPECT_EQ(prompts->texts.size(), 1u);
+
+    EXPECT_EQ(CPathPreferencesPage::ValidateDirectoryA("/old", missing.toLocal8Bit(), &ok),
+              CPathPreferencesPage::kRefused);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompts->texts.size(), 2u);
+    EXPECT_EQ(prompts->texts[1], QStringLiteral("Invalid Drive: ") + missing);
+}
+
+class TwoLayoutsOfOneLanguage : public orvia::ui::IKeyboardLayoutList
+{
+public:
+    std::vector<orvia::ui::KeyboardLayoutEntry> KeyboardLayouts() const override
+    {
+        return {{0x04070407u, QStringLiteral("DEU"), QStringLiteral("German"), QStringLiteral("Germany")},
+                {0xF0010407u, QStringLiteral("DEU"), QStringLiteral("German"), QStringLiteral("Germany")},
+                {0x04090409u, QStringLiteral("ENU"), QStringLiteral("English"), QStringLiteral("United States")}};
+    }
+};
+
+TEST_F(PreferencesDlgTest, EachLanguageTextIsListedOnceAndTheChoiceIsStored)
+{
+    TwoLayoutsOfOneLanguage layouts;
+    orvia::ScopedService<orvia::ui::IKeyboardLayoutList> layoutService(&layouts);
+    preferences.Set(PrefInt::DefaultLanguage, 0x04090409);
+    orvia::CCgPreferencesPage page(preferences);
+    QComboBox* list = page.DefaultLanguage();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("DE German (Germany)"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("EN English (United States)"));
+    EXPECT_EQ(list->currentIndex(), 1) << "the stored default";
+
+    page.ChooseLanguage(0);
+    EXPECT_EQ(orvia::CurrentKeyboardLayout() & 0xFFFFu, 0x0407u) << "switched at once";
+    page.Save(preferences);
+    EXPECT_EQ(static_cast<uint32_t>(preferences.Get(PrefInt::DefaultLanguage)), 0x04070407u);
+    EXPECT_EQ(preferences.Get(PrefInt::ChangeDefaultLanguage), 1);
+    orvia::SwitchKeyboardLayout(0x04090409u, false);
 }
 
 } // namespace
