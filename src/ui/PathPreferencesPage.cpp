@@ -32,12 +32,12 @@ int32_t Ask(const QString& text, const QString& caption, uint32_t type)
 }
 
 // The longest system error text shown.
-constexpr int kMostErrorText = 80;
+constexpr int kPathMostErrorText = 80;
 
 // A drive root: the file system's root, or a folder where removable media
 // are mounted ("/media/<name>", "/media/<user>/<name>", "/mnt/<name>",
 // "/run/media/<user>/<name>").
-bool IsDriveRoot(const QString& folder)
+bool IsPathDriveRoot(const QString& folder)
 {
     const QString path = QDir::cleanPath(folder);
     if (path == QLatin1String("/"))
@@ -52,9 +52,9 @@ bool IsDriveRoot(const QString& folder)
     return parts.size() == 4 && parts[0] == QLatin1String("run") && parts[1] == QLatin1String("media");
 }
 
-enum class DriveState { Usable, Missing, Optical };
+enum class PathDriveState { Usable, Missing, Optical };
 
-DriveState DriveStateOf(const QString& folder)
+PathDriveState PathDriveStateOf(const QString& folder)
 {
     const QString path = QDir::cleanPath(folder);
     const QStorageInfo storage(path);
@@ -63,12 +63,12 @@ DriveState DriveStateOf(const QString& folder)
     const bool userFolder = parts.size() == 2 && parts.front() == QLatin1String("media") && QFileInfo(path).isDir() &&
                             storage.rootPath() != path;
     if (!QFileInfo(path).isDir() || !storage.isValid() || (storage.rootPath() != path && !userFolder))
-        return DriveState::Missing;
+        return PathDriveState::Missing;
     const QByteArray type = storage.fileSystemType().toLower();
     const QByteArray device = storage.device();
     if (type == "iso9660" || type == "udf" || device.startsWith("/dev/sr") || device.startsWith("/dev/cdrom"))
-        return DriveState::Optical;
-    return DriveState::Usable;
+        return PathDriveState::Optical;
+    return PathDriveState::Usable;
 }
 
 } // namespace
@@ -186,11 +186,11 @@ int CPathPreferencesPage::Validate(const QString& old, const QString& folder, bo
     *ok = true;
     if (old == folder)
         return kGoOn;
-    if (IsDriveRoot(folder)) {
-        const DriveState drive = DriveStateOf(folder);
-        if (drive == DriveState::Usable)
+    if (IsPathDriveRoot(folder)) {
+        const PathDriveState drive = PathDriveStateOf(folder);
+        if (drive == PathDriveState::Usable)
             return kGoOn;
-        const QString text = (drive == DriveState::Missing ? QStringLiteral("Invalid Drive: ")
+        const QString text = (drive == PathDriveState::Missing ? QStringLiteral("Invalid Drive: ")
                                                            : QStringLiteral("Cannot use CD-ROM drive ")) +
                              folder;
         if (plainDriveBoxes)
@@ -224,7 +224,7 @@ int CPathPreferencesPage::Validate(const QString& old, const QString& folder, bo
         QString reason = error ? QString::fromLocal8Bit(error.message()) : QString();
         if (reason.isEmpty())
             reason = QStringLiteral("Unknown Error");
-        Ask(reason.left(kMostErrorText), QStringLiteral("Cannot create directory"), MB_OK | MB_ICONWARNING);
+        Ask(reason.left(kPathMostErrorText), QStringLiteral("Cannot create directory"), MB_OK | MB_ICONWARNING);
     }
     return kGoOn;
 }

@@ -41,7 +41,7 @@ QString PauseTimeCode(int32_t frames, float frameRate)
     return CTimeCode::FramesToText(std::max(0, frames), rate);
 }
 
-int32_t CanvasFrame()
+int32_t PauseCanvasFrame()
 {
     const CCurrentTime* time = orvia::Service<CCurrentTime>();
     return time ? time->GetCurrentFrame() : 0;
@@ -318,7 +318,7 @@ QString CPauseDlg::BuildPauseText(int32_t place, int32_t release, int32_t frames
         break;
     }
     text += QStringLiteral("\r\n");
-    const QString canvasTime = PauseTimeCode(CanvasFrame(), frameRate);
+    const QString canvasTime = PauseTimeCode(PauseCanvasFrame(), frameRate);
     const bool wordAtBegin = isTemplate ? kind != kPauseKindTemplateTypeOn : kind == kPauseKindCrawl;
     switch (place) {
     case kAtFrame:
