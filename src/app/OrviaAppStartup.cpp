@@ -187,6 +187,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "mainframe/MixerEffectsLibrary.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
@@ -619,6 +620,10 @@ void COrviaApp::RegisterKinds()
     // The automation's board commands to the older SD boards (ExecuteLECommand).
     static orvia::CSdBoardCommandsAdapter sdBoardCommands;
     orvia::InstallService<orvia::automation::ISdBoardCommands>(&sdBoardCommands);
+    // The SD mix objects' mixer library, loaded at its first use.
+    static orvia::CMixerEffectsLibrary sdMixer(orvia::CMixerEffectsLibrary::FromSettings());
+    sdMixer.SetEnabled(orvia::CMixerEffectsLibrary::EnabledFromSettings());
+    orvia::InstallService<orvia::ISDMixerLibrary>(&sdMixer);
     m_movieLayers = std::make_unique<orvia::CMovieLayerSlots>();
     orvia::InstallService<orvia::IMovieLayers>(m_movieLayers.get());
     m_characterMovies = std::make_unique<orvia::CCharacterMovieSource>();
