@@ -1,6 +1,7 @@
 #include "ui/StylePropSheet.h"
 
 #include "ui/PropertyPage.h"
+#include "ui/controls/TabCtrlEx.h"
 
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -20,6 +21,8 @@ const char* const kStyleSheetGoToIndent = "   ";
 CStylePropSheet::CStylePropSheet(QWidget* parent) : QTabWidget(parent)
 {
     setWindowTitle(QStringLiteral("Properties"));
+    m_tabs = new CTabCtrlEx(this);
+    setTabBar(m_tabs);
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_onLeaving && m_lastIndex >= 0 && m_lastIndex != index)
             m_onLeaving(widget(m_lastIndex));
@@ -52,7 +55,7 @@ QWidget* CStylePropSheet::FindPage(const QString& title) const
 
 bool CStylePropSheet::SetActivePage(int index)
 {
-    if (index < 0 || index >= count() || !isTabEnabled(index))
+    if (!m_tabs->IsTabEnabled(index))
         return false;
     if (index == currentIndex())
         OnActivated(index);
@@ -69,33 +72,18 @@ void CStylePropSheet::OnActivated(int index)
     }
 }
 
-int CStylePropSheet::NextEnabledTab(int index) const
-{
-    for (int step = 1; step < count(); ++step) {
-        const int candidate = (index + step) % count();
-        if (isTabEnabled(candidate))
-            return candidate;
-    }
-    return -1;
-}
-
 void CStylePropSheet::EnablePage(QWidget* page, bool enable)
 {
     const int index = page ? indexOf(page) : -1;
-    if (index < 0 || isTabEnabled(index) == enable)
+    if (index < 0 || !m_tabs->EnableTab(index, enable))
         return;
-    if (!enable && index == currentIndex()) {
-        const int next = NextEnabledTab(index);
-        if (next >= 0)
-            setCurrentIndex(next);
-    }
-    setTabEnabled(index, enable);
+    page->setEnabled(enable);
 }
 
 bool CStylePropSheet::IsPageEnabled(QWidget* page) const
 {
     const int index = page ? indexOf(page) : -1;
-    return index >= 0 && isTabEnabled(index);
+    return m_tabs->IsTabEnabled(index);
 }
 
 QMenu* CStylePropSheet::BuildGoToMenu(QWidget* parent) const
@@ -107,7 +95,7 @@ QMenu* CStylePropSheet::BuildGoToMenu(QWidget* parent) const
             continue;
         QAction* item = menu->addAction(QString::fromLatin1(kStyleSheetGoToIndent) + tabText(index));
         item->setData(kGoToFirst + index);
-        item->setEnabled(isTabEnabled(index));
+        item->setEnabled(m_tabs->IsTabEnabled(index));
     }
     return menu;
 }

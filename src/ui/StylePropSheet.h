@@ -4,9 +4,10 @@
 // one tab per page, in the order they were added. A page that becomes the
 // active one is told so (IPropertyPage) and shows the current values.
 //
-// A tab can be greyed (EnablePage): a greyed tab cannot be chosen, and
-// greying the active one moves the selection to the next enabled tab
-// (wrapping to the first). The context menu ("Go to:") lists every page but
+// A tab can be greyed (EnablePage, through the sheet's CTabCtrlEx): a greyed
+// tab cannot be chosen by click, arrow key or program, and greying the
+// active one moves the selection to the next enabled tab (wrapping to the
+// first); the only enabled tab stays enabled. The context menu ("Go to:") lists every page but
 // the active one, greyed ones greyed, under the commands kGoToFirst on.
 // Ctrl+F6 and Ctrl+Shift+F6 step to the next and previous window of the
 // main window. Pages report their edits through Report, which passes them
@@ -20,6 +21,7 @@
 
 #include <functional>
 
+class CTabCtrlEx;
 class QMenu;
 
 class CStylePropSheet : public QTabWidget
@@ -47,10 +49,11 @@ public:
     // The number of times pages were told they became active.
     int GetActivationCount() const { return m_activations; }
 
-    // Greys (false) or restores a page's tab; a page not in the sheet is
-    // ignored.
+    // Greys (false) or restores a page's tab; a page not in the sheet, or
+    // the only enabled one, is left as it is.
     void EnablePage(QWidget* page, bool enable);
     bool IsPageEnabled(QWidget* page) const;
+    CTabCtrlEx* Tabs() const { return m_tabs; }
 
     // The "Go to:" menu as it is now (the caller owns it); each page item's
     // data is its command.
@@ -72,9 +75,8 @@ protected:
 private:
     void OnActivated(int index);
     void StepWindow(bool next);
-    // The next enabled tab after `index` (wrapping), or -1.
-    int NextEnabledTab(int index) const;
 
+    CTabCtrlEx* m_tabs = nullptr;
     int m_activations = 0;
     int m_lastIndex = -1;
     Reporter m_reporter;
