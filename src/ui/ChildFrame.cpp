@@ -2,6 +2,7 @@
 
 #include "ui/MainFrameWnd.h"
 #include "ui/TransportBar.h"
+#include "ui/dialogs/ReadEffectsDlg.h"
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
@@ -70,14 +71,15 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
         connect(action, &QAction::triggered, this, [this, command] { ForwardToView(command); });
     }
 
-    m_readEffects = MakeBar(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR, QStringLiteral("Show/Hide Read FX"));
-    QAction* play = m_readEffects->addAction(QStringLiteral("Play effect to air"));
-    play->setData(orvia::cmd::ID_PLAY_EFFECT_TO_AIR);
-    connect(play, &QAction::triggered, this, [this] { ForwardToView(orvia::cmd::ID_PLAY_EFFECT_TO_AIR); });
+    // The read-effects bar plays a stored effect to air (its own take thread).
+    m_readEffects = new CReadEffectsDlg(view, this);
+    m_readEffects->setObjectName(QStringLiteral("childBar%1").arg(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR));
+    m_readEffects->setProperty("barId", orvia::cmd::ID_VIEW_READ_EFFECTS_BAR);
 
     // The message number first on the row, then the transport, the view
     // angle and the read effects.
-    for (QToolBar* bar : {m_messageNumber, static_cast<QToolBar*>(m_transport), m_viewAngle, m_readEffects})
+    for (QToolBar* bar : {m_messageNumber, static_cast<QToolBar*>(m_transport), m_viewAngle,
+                          static_cast<QToolBar*>(m_readEffects)})
         addToolBar(Qt::BottomToolBarArea, bar);
     m_readEffects->hide();
     LoadBarState();
@@ -90,6 +92,8 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
 
 CChildFrame::~CChildFrame()
 {
+    // A take waits on the view's play: it ends before the view goes.
+    m_readEffects->CancelTake();
     if (m_view)
         m_view->SetCanvasFrame(nullptr);
     SaveBarState();
@@ -125,7 +129,8 @@ QToolBar* CChildFrame::MakeBar(uint32_t id, const QString& title)
 
 QToolBar* CChildFrame::GetBar(uint32_t id) const
 {
-    for (QToolBar* bar : {static_cast<QToolBar*>(m_transport), m_messageNumber, m_viewAngle, m_readEffects}) {
+    for (QToolBar* bar : {static_cast<QToolBar*>(m_transport), m_messageNumber, m_viewAngle,
+                          static_cast<QToolBar*>(m_readEffects)}) {
         if (bar && bar->property("barId").toUInt() == id)
             return bar;
     }
@@ -193,7 +198,7 @@ void CChildFrame::LayOutMessageNumberField()
     if (!m_numberField)
         return;
     int remaining = width();
-    for (QToolBar* bar : {static_cast<QToolBar*>(m_transport), m_viewAngle, m_readEffects}) {
+    for (QToolBar* bar : {static_cast<QToolBar*>(m_transport), m_viewAngle, static_cast<QToolBar*>(m_readEffects)}) {
         if (bar->isHidden() || bar->isFloating() || toolBarArea(bar) != toolBarArea(m_messageNumber))
             continue;
         if (isVisible() && bar->y() != m_messageNumber->y())

@@ -6,7 +6,8 @@
 // steps, Play, Stop and the frame counter), the message-number
 // bar (its number field left of the transport bar), the view-angle bar
 // ("Reset Scroll Position", with "Reset View") and the read-effects bar
-// ("Play effect to air"), which starts hidden. The command of each bar's id
+// ("Read FX", CReadEffectsDlg: a stored effect read and played to air),
+// which starts hidden. The command of each bar's id
 // (ID_VIEW_TRANSPORT_BAR, ID_VIEW_MESSAGE_NUMBER_BAR, ID_VIEW_VIEW_ANGLE_BAR,
 // ID_VIEW_READ_EFFECTS_BAR) shows or hides it; their shown state is saved
 // under "ChildToolBar" and restored when the frame is made.
@@ -31,6 +32,7 @@
 #include <optional>
 
 class CMfcglView;
+class CReadEffectsDlg;
 class CTransportBar;
 class QLineEdit;
 class QToolBar;
@@ -46,6 +48,7 @@ public:
     CMfcglView* View() const { return m_view; }
     QToolBar* GetBar(uint32_t id) const;
     QLineEdit* MessageNumberField() const { return m_numberField; }
+    CReadEffectsDlg* ReadEffectsBar() const { return m_readEffects; }
 
     // The show/hide commands of the four bars and the transport steps; false
     // for another command.
@@ -89,7 +92,7 @@ private:
     CTransportBar* m_transport = nullptr;
     QToolBar* m_messageNumber = nullptr;
     QToolBar* m_viewAngle = nullptr;
-    QToolBar* m_readEffects = nullptr;
+    CReadEffectsDlg* m_readEffects = nullptr;
     QLineEdit* m_numberField = nullptr;
     int32_t m_transportState = -1;
 };

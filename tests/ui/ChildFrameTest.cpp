@@ -70,7 +70,7 @@ TEST_F(ChildFrameTest, TheCanvasShowsInItsFrameWithTheFourBars)
     } bars[] = {{orvia::cmd::ID_VIEW_TRANSPORT_BAR, "Transport Control", true},
                 {orvia::cmd::ID_VIEW_MESSAGE_NUMBER_BAR, "Message Number", true},
                 {orvia::cmd::ID_VIEW_VIEW_ANGLE_BAR, "Reset Scroll Position", true},
-                {orvia::cmd::ID_VIEW_READ_EFFECTS_BAR, "Show/Hide Read FX", false}};
+                {orvia::cmd::ID_VIEW_READ_EFFECTS_BAR, "Read FX", false}};
     for (const auto& bar : bars) {
         QToolBar* made = frame->GetBar(bar.id);
         ASSERT_NE(made, nullptr) << bar.id;
