@@ -20,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "ui/fonts/TTFontPreviewDlg.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -222,12 +224,37 @@ void CFontDlgBar::BuildControls()
         addWidget(button);
         m_buttons[at] = button;
     }
+    // The character map of the face shown: a picked character is typed into
+    // the canvas text, a face chosen with OK goes to the text as the font box's would.
+    m_charMap = new QToolButton(this);
+    m_charMap->setObjectName(QStringLiteral("Character Map"));
+    m_charMap->setText(QStringLiteral("Chr"));
+    m_charMap->setToolTip(QStringLiteral("Character map"));
+    m_charMap->setStatusTip(QStringLiteral("Show every character of the font to type one into the text"));
+    addWidget(m_charMap);
+    connect(m_charMap, &QToolButton::clicked, this, [this] { OpenCharacterMap(); });
     // The keyboard filter sees every control and its edit field.
     for (QWidget* control : std::initializer_list<QWidget*>{m_face, m_edge, m_fontBox, m_sizeBox, m_fontBox->lineEdit(),
                                                             m_sizeBox->lineEdit()})
         control->installEventFilter(this);
     for (QAbstractButton* button : m_buttons)
         button->installEventFilter(this);
+}
+
+CTTFontPreviewDlg* CFontDlgBar::OpenCharacterMap()
+{
+    if (m_characterMap)
+        return m_characterMap;
+    auto* dialog = new CTTFontPreviewDlg(nullptr, m_format.faceName, kCharacterMapFirst, kCharacterMapLast, window(),
+                                         FontNames());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_characterMap = dialog;
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (!dialog->FaceName().isEmpty() && dialog->FaceName() != m_format.faceName)
+            OnFaceChosen(dialog->FaceName());
+    });
+    dialog->open();
+    return dialog;
 }
 
 QAbstractButton* CFontDlgBar::Button(int id) const

@@ -48,6 +48,7 @@ class CMainFrame;
 namespace orvia::ui {
 
 class CSwatchCbox;
+class CTTFontPreviewDlg;
 
 class CFontDlgBar : public QToolBar, public IFontTools
 {
@@ -111,6 +112,13 @@ public:
     QAbstractButton* Button(int id) const;
     // The texts of the font box's items, in list order.
     QStringList FontNames() const;
+    // "Chr": the character map of the face shown, from code 32 to 255, open
+    // beside the bar (one at a time); the face it ends on with OK becomes the
+    // text's. The dialog, which deletes itself when closed.
+    CTTFontPreviewDlg* OpenCharacterMap();
+    QAbstractButton* CharacterMapButton() const { return m_charMap; }
+    static constexpr int32_t kCharacterMapFirst = 32;
+    static constexpr int32_t kCharacterMapLast = 255;
     // Lists the font families again; the face shown stays when it is still there.
     void RefreshFonts();
 
@@ -198,6 +206,8 @@ private:
     CSwatchCbox* m_face = nullptr;
     CSwatchCbox* m_edge = nullptr;
     std::array<QAbstractButton*, 7> m_buttons{};
+    QAbstractButton* m_charMap = nullptr;
+    QPointer<CTTFontPreviewDlg> m_characterMap;
     QWidget* m_owner;
     CMainFrame* m_frame;
     CDispatchObject* m_automation = nullptr;
