@@ -1090,6 +1090,8 @@ private:
     // Object, mask and naming commands and the shared state of the object
     // menus' items (MfcglViewObjectCommands.cpp).
     void OnObjectCommand(uint32_t command);
+    // The 2D object dialog of this view shown on the image, or hidden.
+    void Toggle2DObjectDialog(CPrimitive* primitive);
     void OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandState& state);
     void OnRenameObject();
     void OnColorCodeObject();

@@ -94,6 +94,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_MASK_INSIDE, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_ALPHA_TRIM_OBJECT, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_TOGGLE_BOUNDING_BOX, Map::Run<&CMfcglView::OnObjectCommand>),
+        Map::Row(ID_SHOW_2D_OBJECT_PROPERTIES, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_DISPLAY_CENTER_OF_ROTATION, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_TOGGLE_MOTION_PATH_DISPLAY, Map::Run<&CMfcglView::OnObjectCommand>),
         Map::Row(ID_CONTINUOUS_UPDATE, Map::Run<&CMfcglView::OnObjectCommand>),

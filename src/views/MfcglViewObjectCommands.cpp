@@ -23,7 +23,11 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
+#include "views/ports/PropertyBar.h"
 #include "views/ports/SdBoardFamily.h"
+#include "core/preferences/PreferenceTable.h"
+#include "core/preferences/Preferences.h"
+#include "mainframe/MainFrame.h"
 
 #include <QColorDialog>
 #include <QInputDialog>
@@ -203,6 +207,9 @@ void CMfcglView::OnObjectCommand(uint32_t command)
         return;
     }
     switch (command) {
+    case ID_SHOW_2D_OBJECT_PROPERTIES:
+        Toggle2DObjectDialog(primitive);
+        return;
     case ID_MASK_OBJECT:
         if (primitive->HasFlags(kObjectCanMask)) {
             const bool made = MakeCurrent();
@@ -329,4 +336,24 @@ void CMfcglView::OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandStat
     default:
         break;
     }
+}
+
+// "&Show 2D Object Properties": the 2D object dialog of this view shows the
+// image (and the setting "SHOW 2DOBJECT DLG" keeps it shown at the next
+// click) or goes.
+void CMfcglView::Toggle2DObjectDialog(CPrimitive* primitive)
+{
+    using orvia::views::EditingBar;
+    orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
+    if (!bars)
+        return;
+    const bool shown = bars->IsBarShown(*this, EditingBar::Object2DDialog);
+    if (shown) {
+        bars->HideBar(*this, EditingBar::Object2DDialog);
+    } else {
+        bars->SetDialogTarget(*this, EditingBar::Object2DDialog, primitive);
+        bars->ShowBar(*this, EditingBar::Object2DDialog);
+    }
+    if (auto* frame = orvia::Service<orvia::CMainFrame>())
+        frame->Preferences().Set(orvia::PrefInt::Show2DObjectDialog, shown ? 0 : 1);
 }

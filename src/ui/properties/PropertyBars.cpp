@@ -6,6 +6,8 @@
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
 #include "templates3d/template/Template3D.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "ui/dialogs/2DObjectDialog.h"
 #include "ui/properties/Object3DDialog.h"
 #include "ui/properties/Template3DBarDialog.h"
 #include "ui/properties/TemplateBarDialog.h"
@@ -34,6 +36,7 @@ CPropertyBars::~CPropertyBars()
         delete entry.second.templateBar.data();
         delete entry.second.objectDialog.data();
         delete entry.second.template3DBar.data();
+        delete entry.second.object2DDialog.data();
     }
 }
 
@@ -51,6 +54,11 @@ void CPropertyBars::CreateBars(CMfcglView& view, CTimelineDoc* document)
         bars.objectDialog = new C3DObjectDialog(m_mainWindow);
         bars.objectDialog->SetView(&view);
         bars.objectDialog->hide();
+    }
+    if (!bars.object2DDialog) {
+        bars.object2DDialog = new C2DObjectDialog(m_mainWindow);
+        bars.object2DDialog->SetView(&view);
+        bars.object2DDialog->hide();
     }
     if (!bars.template3DBar) {
         bars.template3DBar = new C3DTemplateBarDialog(m_mainWindow);
@@ -71,6 +79,12 @@ C3DObjectDialog* CPropertyBars::ObjectDialog(const CMfcglView& view) const
     return at == m_bars.end() ? nullptr : at->second.objectDialog.data();
 }
 
+C2DObjectDialog* CPropertyBars::Object2DDialog(const CMfcglView& view) const
+{
+    const auto at = m_bars.find(&view);
+    return at == m_bars.end() ? nullptr : at->second.object2DDialog.data();
+}
+
 C3DTemplateBarDialog* CPropertyBars::Template3DBar(const CMfcglView& view) const
 {
     const auto at = m_bars.find(&view);
@@ -87,7 +101,7 @@ QWidget* CPropertyBars::Window(const CMfcglView& view, EditingBar bar) const
     case EditingBar::Template3DBar:
         return Template3DBar(view);
     case EditingBar::Object2DDialog:
-        return nullptr;
+        return Object2DDialog(view);
     }
     return nullptr;
 }
@@ -100,6 +114,11 @@ bool CPropertyBars::IsBarShown(const CMfcglView& view, EditingBar bar) const
 
 void CPropertyBars::HideBar(CMfcglView& view, EditingBar bar)
 {
+    if (bar == EditingBar::Object2DDialog) {
+        if (C2DObjectDialog* dialog = Object2DDialog(view))
+            dialog->HideDialog();
+        return;
+    }
     if (bar == EditingBar::Object3DDialog) {
         if (C3DObjectDialog* dialog = ObjectDialog(view))
             dialog->HideBar();
@@ -121,6 +140,11 @@ void CPropertyBars::HideBar(CMfcglView& view, EditingBar bar)
 void CPropertyBars::ShowBar(CMfcglView& view, EditingBar bar)
 {
     const bool hidden = m_interfaceHidden && m_interfaceHidden();
+    if (bar == EditingBar::Object2DDialog) {
+        if (C2DObjectDialog* dialog = Object2DDialog(view))
+            dialog->ShowDialog(hidden);
+        return;
+    }
     if (bar == EditingBar::Object3DDialog) {
         if (C3DObjectDialog* dialog = ObjectDialog(view))
             dialog->ShowBar(hidden);
@@ -179,8 +203,11 @@ void CPropertyBars::Set3DTemplateBarTarget(CMfcglView& view, CNode& node, C3DTem
 
 void CPropertyBars::SetDialogTarget(CMfcglView& view, EditingBar dialog, CPrimitive* primitive)
 {
-    // Of the dialogs that follow a clicked object the 2D object dialog has
-    // no window here.
+    if (dialog == EditingBar::Object2DDialog) {
+        if (C2DObjectDialog* objectDialog = Object2DDialog(view))
+            objectDialog->SetObject(dynamic_cast<C2DObjectPrimitive*>(primitive));
+        return;
+    }
     if (dialog == EditingBar::Template3DBar) {
         if (C3DTemplateBarDialog* bar = Template3DBar(view))
             bar->SetTemplate(dynamic_cast<C3DTemplate*>(primitive));
@@ -199,6 +226,8 @@ bool CPropertyBars::ShowsOnClick(EditingBar dialog) const
         return false;
     if (dialog == EditingBar::Template3DBar)
         return frame->Preferences().IsOn(orvia::PrefInt::Show3DTemplateDialog);
+    if (dialog == EditingBar::Object2DDialog)
+        return frame->Preferences().IsOn(orvia::PrefInt::Show2DObjectDialog);
     return dialog == EditingBar::Object3DDialog && frame->Preferences().IsOn(orvia::PrefInt::Show3DObjectDialog);
 }
 
@@ -247,6 +276,7 @@ void CPropertyBars::DetachView(const CMfcglView& view)
     delete at->second.templateBar.data();
     delete at->second.objectDialog.data();
     delete at->second.template3DBar.data();
+    delete at->second.object2DDialog.data();
     m_bars.erase(at);
 }
 

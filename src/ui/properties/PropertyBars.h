@@ -29,6 +29,7 @@ namespace orvia::ui {
 
 class CTemplateBarDialog;
 class C3DObjectDialog;
+class C2DObjectDialog;
 class C3DTemplateBarDialog;
 
 class CPropertyBars : public QObject, public orvia::views::IPropertyBar
@@ -62,6 +63,7 @@ public:
     CTemplateBarDialog* TemplateBar(const CMfcglView& view) const;
     // The view's 3D object dialog (the same lifetime).
     C3DObjectDialog* ObjectDialog(const CMfcglView& view) const;
+    C2DObjectDialog* Object2DDialog(const CMfcglView& view) const;
     // The view's 3D template bar (the same lifetime).
     C3DTemplateBarDialog* Template3DBar(const CMfcglView& view) const;
 
@@ -77,6 +79,7 @@ private:
         QPointer<CTemplateBarDialog> templateBar;
         QPointer<C3DObjectDialog> objectDialog;
         QPointer<C3DTemplateBarDialog> template3DBar;
+        QPointer<C2DObjectDialog> object2DDialog;
     };
     // The bar's window when it has one here.
     QWidget* Window(const CMfcglView& view, orvia::views::EditingBar bar) const;
