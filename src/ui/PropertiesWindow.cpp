@@ -11,6 +11,7 @@
 #include "ui/properties/ClockTimerDlg.h"
 #include "ui/properties/FontStylePage.h"
 #include "ui/properties/LightsPropPage.h"
+#include "ui/properties/MasksPropPage.h"
 #include "ui/properties/MessagePropPage.h"
 #include "ui/properties/PlayoutPropPg.h"
 #include "ui/properties/RenderPropPage.h"
@@ -56,6 +57,9 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_sheet->AddPage(m_message, QStringLiteral("Message"));
     m_render = new CRenderPropPage(document);
     m_sheet->AddPage(m_render, QStringLiteral("Rendering"));
+    // Which objects of the scene mask which others.
+    m_masks = new CMasksPropPage(document);
+    m_sheet->AddPage(m_masks, QStringLiteral("Masking"));
     if (orvia::ui::IPluginPropertyPages* pages = orvia::Service<orvia::ui::IPluginPropertyPages>()) {
         m_plugin = pages->MakePluginPage();
         m_sheet->AddPage(m_plugin->GetPageWidget(), QStringLiteral("3D Primitive"));
@@ -109,9 +113,10 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_render;
     case kPluginPageId:
         return m_plugin ? m_plugin->GetPageWidget() : nullptr;
+    case kMasksPageId:
+        return m_masks;
     default:
-        // Text edit and masks pages
-        // take their place here as they are built.
+        // The text edit page takes its place here as it is built.
         return nullptr;
     }
 }

@@ -42,6 +42,7 @@ class CEventsPageKeys;
 class CFontStylePage;
 class CLightsPropPage;
 class CLoopPropPage;
+class CMasksPropPage;
 class CMessagePropPage;
 class CRenderPropPage;
 class CPlayoutPropPg;
@@ -90,6 +91,7 @@ public:
     CXYZParamPage* XYZPage() const { return m_xyz; }
     CCameraPropPage* CameraPage() const { return m_camera; }
     CRenderPropPage* RenderPage() const { return m_render; }
+    CMasksPropPage* MasksPage() const { return m_masks; }
     CMessagePropPage* MessagePage() const { return m_message; }
     CPlayoutPropPg* PlayoutPage() const { return m_playout; }
     CSurfacePropPage* SurfacePage() const { return m_surface; }
@@ -116,6 +118,7 @@ private:
     orvia::ui::IPluginPropertyPage* m_plugin = nullptr; // the sheet owns its widget
     CCameraPropPage* m_camera = nullptr;
     CRenderPropPage* m_render = nullptr;
+    CMasksPropPage* m_masks = nullptr;
     CPlayoutPropPg* m_playout = nullptr; // the "Playout" page (built when the window is)
     CSurfacePropPage* m_surface = nullptr;
     CClockTimerDlg* m_clockTimer = nullptr; // the "Clock/Timer" page

@@ -9,6 +9,7 @@
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/LightsPropPage.h"
+#include "ui/properties/MasksPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/FontStylePage.h"
 #include "ui/properties/StyleDoc.h"
@@ -365,6 +366,8 @@ void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
     }
     if (CCameraPropPage* camera = m_pages->CameraPage())
         camera->Load();
+    if (CMasksPropPage* masks = m_pages->MasksPage())
+        masks->OnDocumentUpdate();
     // The bevel applies to 3D text templates only.
     Sheet()->EnablePage(m_pages->BevelPage(), StyleViewIsTemplate(selectedPrimitive) && !m_playoutMode);
 }

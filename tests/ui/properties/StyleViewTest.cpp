@@ -6,6 +6,7 @@
 
 #include "ui/properties/MessagePropPage.h"
 #include "ui/properties/LightsPropPage.h"
+#include "ui/properties/MasksPropPage.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 #include "ui/eventdialogs/LoopPropPage.h"
@@ -133,7 +134,7 @@ TEST_F(StyleViewTest, PagesAnswerTheirIdentifiers)
         {7, static_cast<QWidget*>(pages->EffectsPage())}, {9, static_cast<QWidget*>(pages->RenderPage())},
         {5, static_cast<QWidget*>(pages->CameraPage())}, {8, static_cast<QWidget*>(pages->MessagePage())},
         {3, static_cast<QWidget*>(pages->SurfacePage())}, {0, nullptr}, {10, nullptr}, {11, nullptr},
-        {12, nullptr}, {13, nullptr}, {14, nullptr},
+        {12, nullptr}, {13, static_cast<QWidget*>(pages->MasksPage())}, {14, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
