@@ -295,7 +295,9 @@ TEST_F(TemplateBar, ShownAboveTheStatusBarNeverWhileTheInterfaceIsHidden)
     EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::TemplateBar));
     EXPECT_FALSE(m_bars->AreTemplatePropertiesShown()) << "closing tells the main frame";
     m_bars->ShowBar(*m_view, views::EditingBar::Object2DDialog);
-    EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::Object2DDialog)) << "no window of that bar here";
+    EXPECT_TRUE(m_bars->IsBarShown(*m_view, views::EditingBar::Object2DDialog)) << "the view's 2D object dialog";
+    m_bars->HideBar(*m_view, views::EditingBar::Object2DDialog);
+    EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::Object2DDialog));
     // The 3D template bar follows the same placement and hiding rules.
     m_bars->ShowBar(*m_view, views::EditingBar::Template3DBar);
     EXPECT_TRUE(m_bars->IsBarShown(*m_view, views::EditingBar::Template3DBar));
