@@ -83,6 +83,7 @@ TEST(CanvasDialogsReachedApp, TheProgramsMixerLibraryBarsPagesAndDialogs)
     // The canvas frame's Read FX bar lists the stored effect and takes it.
     orvia::CMainFrame* frame = app.GetMainFrame();
     const QString effects = frame->GetAssetDirectory(QStringLiteral("EFFECTS"));
+    ASSERT_TRUE(QDir().mkpath(effects));
     QFile file(QDir(effects).filePath(QStringLiteral("News.efx")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -131,7 +132,8 @@ TEST(CanvasDialogsReachedApp, TheProgramsMixerLibraryBarsPagesAndDialogs)
     auto* node = new CNode(image, nullptr, true);
     node->SetName(QStringLiteral("Logo"));
     scene->AddLink(node, nullptr, -1, false);
-    ASSERT_TRUE(view->GetDocument()->SetSelectedNode(node, scene));
+    view->GetDocument()->SelectNode(node, true, false, false, scene);
+    ASSERT_EQ(view->GetDocument()->GetSelectedNode(scene), node);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
     view->OnCommand(orvia::cmd::ID_SHOW_2D_OBJECT_PROPERTIES);
