@@ -1,6 +1,7 @@
 #include "app/GpiServices.h"
 
 #include "app/GpiPauseWatch.h"
+#include "devices/zarn/GlobalGpiControl.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPIPin.h"
@@ -266,7 +267,11 @@ bool CGpiServices::SendGpiOutput(int32_t port, int32_t line, int32_t value, int3
 
 bool CGpiServices::IsAssignedToGlobalAction(int32_t gpiNumber) const
 {
-    return HasGlobalAssignment(gpiNumber);
+    if (HasGlobalAssignment(gpiNumber))
+        return true;
+    // The Zarn boards' own global GPIs, while they are switched on.
+    const auto* boards = Service<devices::CGlobalGpiControl>();
+    return boards && boards->AreOn() && boards->Map().IsEnabled(gpiNumber) != 0;
 }
 
 int32_t CGpiServices::GetBoardPinMode(int32_t, int32_t) const

@@ -91,6 +91,8 @@ TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesAndGlobalGpisUseTheBo
         EXPECT_FALSE(globals->ListText(1).isEmpty()) << "GPI 1 is a connected input of the board";
         globals->Map().Set(1, 1, QStringLiteral("15"));
         globals->EnableGlobalGPIs(true);
+        EXPECT_TRUE(pauses->IsAssignedToGlobalAction(1)) << "a pause sees the GPI's global assignment";
+        EXPECT_FALSE(pauses->IsAssignedToGlobalAction(2));
         EXPECT_TRUE(ZarnWaitFor([&log] {
             SimZarnBoards::RaiseGpi(0, 0);
             return log.Count("Main", "Global GPI 1 reads \"15\"") >= 1;
