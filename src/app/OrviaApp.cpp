@@ -1,6 +1,7 @@
 #include "app/DisplaySetup.h"
 #include "app/OrviaApp.h"
 #include "devices/ClipDeviceSet.h"
+#include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "devices/ports/SoundFileChooser.h"
 #include "ui/ports/RendererHardware.h"
 #include "macros/editor/MacroDocTemplate.h"
