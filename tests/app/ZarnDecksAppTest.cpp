@@ -41,8 +41,8 @@ TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesAndGlobalGpisUseTheBo
     static char headless[] = "--headless";
     static char* argv[] = {name, headless, nullptr};
     orvia::test::LogCapture log;
-    // Deck 1 allocated; GPI 1 an input, GPI 2 an output.
-    orvia::test::WriteZarnConfig({1}, {{1, 0}, {2, 1}});
+    // Deck 1 allocated; GPIs 1 and 3 inputs, GPI 2 an output.
+    orvia::test::WriteZarnConfig({1}, {{1, 0}, {2, 1}, {3, 0}});
     SimZarnBoards sim(1);
     {
         COrviaApp app(argc, argv);
@@ -83,19 +83,21 @@ TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesAndGlobalGpisUseTheBo
         EXPECT_TRUE(SimZarnBoards::RaiseGpi(0, 0));
         EXPECT_TRUE(ZarnWaitFor([&released] { return released.load() == 1; }));
 
-        // The same input assigned to message 15 reads it through the global
-        // GPIs: the worker arms it on the board, the raise fires it. The
-        // raise repeats until the worker's arming has reached the board.
+        // Input 3 assigned to message 15 reads it through the global GPIs:
+        // the worker arms it on the board, the raise fires it. The raise
+        // repeats until the worker's arming has reached the board.
         auto* globals = orvia::Service<orvia::devices::CGlobalGpiControl>();
         ASSERT_NE(globals, nullptr);
-        EXPECT_FALSE(globals->ListText(1).isEmpty()) << "GPI 1 is a connected input of the board";
-        globals->Map().Set(1, 1, QStringLiteral("15"));
+        EXPECT_FALSE(globals->ListText(3).isEmpty()) << "GPI 3 is a connected input of the board";
+        globals->Map().Set(3, 1, QStringLiteral("15"));
         globals->EnableGlobalGPIs(true);
-        EXPECT_TRUE(pauses->IsAssignedToGlobalAction(1)) << "a pause sees the GPI's global assignment";
-        EXPECT_FALSE(pauses->IsAssignedToGlobalAction(2));
+        EXPECT_TRUE(pauses->IsAssignedToGlobalAction(3)) << "a pause sees the GPI's global assignment";
+        EXPECT_FALSE(pauses->IsAssignedToGlobalAction(1));
+        // The log reaches the capture through the event loop.
         EXPECT_TRUE(ZarnWaitFor([&log] {
-            SimZarnBoards::RaiseGpi(0, 0);
-            return log.Count("Main", "Global GPI 1 reads \"15\"") >= 1;
+            SimZarnBoards::RaiseGpi(0, 2);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return log.Count("Main", "Global GPI 3 reads \"15\"") >= 1;
         }));
 
         orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>();
