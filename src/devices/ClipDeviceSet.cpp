@@ -8,6 +8,7 @@
 
 #include <utility>
 #include "devices/zarn/ZarnHardware.h"
+#include "devices/clipserver/ClipServerDdrHardware.h"
 
 namespace orvia::devices {
 
@@ -25,6 +26,9 @@ CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
 {
     m_registry->SetDevice(DeviceKind::Audio, m_audio.get());
     m_registry->SetDevice(DeviceKind::Zarn, m_zarn.get());
+      m_clipServerDdr(std::make_unique<CClipServerDdrHardware>())
+{
+    m_registry->SetDevice(DeviceKind::ClipServer, m_clipServerDdr.get());
 }
 
 CClipDeviceSet::~CClipDeviceSet() = default;

@@ -23,6 +23,7 @@ namespace orvia::devices {
 
 class CAudioHardware;
 class CClipDevicePlays;
+class CClipServerDdrHardware;
 class CDeviceRegistry;
 class CZarnHardware;
 
@@ -50,6 +51,8 @@ public:
     // The Zarn boards' GPI inputs as the global GPIs wait on them.
     GlobalGpiInputs ZarnGpiInputs();
     CGlobalGpiControl& StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs);
+    // The clip server's DDR ("Quelta DDR").
+    CClipServerDdrHardware& ClipServerDdr() { return *m_clipServerDdr; }
 
     // Stops the sound the audio device plays (port 0).
     void Stop() override;
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<CAudioHardware> m_audio;
     std::unique_ptr<CGlobalGpiControl> m_globalGpis;
     std::unique_ptr<CZarnHardware> m_zarn;
+    std::unique_ptr<CClipServerDdrHardware> m_clipServerDdr;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;
 };

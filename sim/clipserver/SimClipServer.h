@@ -1,0 +1,79 @@
+#pragma once
+
+// CSimClipServer: a simulated clip server on loopback that speaks the clip
+// server protocol (docs/formats/clip-server-protocol.md): stills by name
+// with their information, the server's still size, three air, three
+// preview and five virtual channels that take pictures, and a DDR that
+// keeps every command it was given. Tests start it on port 0 (the system
+// picks a free one) and give the program its Port().
+
+#include "devices/clipserver/ClipServerFrames.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvia::sim {
+
+struct SimStill
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string pixels;          // B, G, R, A bytes, rows top first
+    std::vector<std::string> info; // 24 texts; empty: none sent
+};
+
+class CSimClipServer
+{
+public:
+    CSimClipServer();
+    ~CSimClipServer();
+    CSimClipServer(const CSimClipServer&) = delete;
+    CSimClipServer& operator=(const CSimClipServer&) = delete;
+
+    // Listens on 127.0.0.1:`port` (0: any free port); false when it cannot.
+    bool Start(uint16_t port);
+    void Stop();
+    uint16_t Port() const { return m_port; }
+
+    // The size SIZE answers (720 x 486 at first).
+    void SetStillSize(int32_t width, int32_t height);
+    void PutStill(const std::string& name, SimStill still);
+    std::optional<SimStill> FindStill(const std::string& name) const;
+    // Every request but HELLO, oldest first; a picture's bytes are kept as
+    // their count ("<n bytes>").
+    std::vector<clipserver::Fields> Requests() const;
+    void ClearRequests();
+    // A reply of "ERR" with this text to every request from now on (empty: none).
+    void SetFailure(const std::string& text);
+
+private:
+    void AcceptLoop();
+    void Serve(int fd);
+    clipserver::Fields Answer(const clipserver::Fields& request);
+    clipserver::Fields AnswerStill(const clipserver::Fields& request);
+
+    int m_listenFd = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_acceptThread;
+    std::mutex m_connectionsLock; // guards m_connections, m_connectionFds
+    std::vector<std::thread> m_connections;
+    std::vector<int> m_connectionFds;
+
+    mutable std::mutex m_stateLock; // guards everything below
+    int32_t m_width = 720;
+    int32_t m_height = 486;
+    std::map<std::string, SimStill> m_stills;
+    std::vector<clipserver::Fields> m_requests;
+    std::string m_failure;
+    int32_t m_timeCode = 0;
+    bool m_playlistMode = false;
+};
+
+} // namespace orvia::sim
