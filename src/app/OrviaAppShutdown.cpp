@@ -12,6 +12,8 @@
 #include "devices/ports/SoundFileChooser.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/ports/RendererHardware.h"
+#include "devices/clipserver/ClipServerDdrHardware.h"
+#include "objects2d/ports/StillStore.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"
 #include "app/ShellOpenBus.h"
@@ -407,5 +409,7 @@ void COrviaApp::ShutdownClipDevices()
     orvia::InstallService<orvia::devices::CZarnHardware>(nullptr);
     if (orvia::Service<orvia::ui::IRendererHardware>() == m_rendererHardware.get())
         orvia::InstallService<orvia::ui::IRendererHardware>(nullptr);
+    orvia::InstallService<orvia::devices::CClipServerDdrHardware>(nullptr);
+    orvia::InstallService<orvia::IStillStoreOpener>(nullptr);
     m_clipDevices->Shutdown();
 }

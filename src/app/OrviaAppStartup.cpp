@@ -15,6 +15,8 @@
 #include "ui/clipdevices/AudioFileDialog.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/clipdevices/ZarnRendererHardware.h"
+#include "devices/clipserver/ClipServerDdrHardware.h"
+#include "devices/clipserver/ClipServerStillOpener.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"
@@ -999,6 +1001,9 @@ void COrviaApp::StartMacrosAndDevices()
         [device = audioOutput.toStdString()] { return orvia::MakeAlsaPcmSinkFor(device); });
     orvia::InstallService<orvia::IClipDevices>(&m_clipDevices->Service());
     orvia::InstallService<orvia::IAudioHardware>(m_clipDevices.get());
+    // The clip server: its DDR for the configuration dialog, its stills for the 2D images.
+    orvia::InstallService<orvia::devices::CClipServerDdrHardware>(&m_clipDevices->ClipServerDdr());
+    orvia::InstallService<orvia::IStillStoreOpener>(&m_clipDevices->StillOpener());
     CLogger::Instance().Log(7, "Main", "Clip devices started: %d", static_cast<int>(m_clipDevices->Initialize()));
     // The renderer boards' global GPIs read their messages through the GPI
     // manager's host. The boards give their inputs once their device is

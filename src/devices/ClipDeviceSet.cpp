@@ -9,6 +9,7 @@
 #include <utility>
 #include "devices/zarn/ZarnHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
+#include "devices/clipserver/ClipServerStillOpener.h"
 
 namespace orvia::devices {
 
@@ -23,6 +24,8 @@ CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
       m_service(std::make_unique<CClipDevicePlays>(*m_registry)),
       m_audio(std::make_unique<CAudioHardware>(std::move(makeSink))),
       m_zarn(std::make_unique<CZarnHardware>())
+      m_clipServerDdr(std::make_unique<CClipServerDdrHardware>()),
+      m_stillOpener(std::make_unique<clipserver::CClipServerStillOpener>())
 {
     m_registry->SetDevice(DeviceKind::Audio, m_audio.get());
     m_registry->SetDevice(DeviceKind::Zarn, m_zarn.get());

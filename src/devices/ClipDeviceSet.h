@@ -19,6 +19,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace orvia::clipserver {
+class CClipServerStillOpener;
+}
+
 namespace orvia::devices {
 
 class CAudioHardware;
@@ -53,6 +57,8 @@ public:
     CGlobalGpiControl& StartGlobalGpis(events::IGpiManagerHost* host, GlobalGpiInputs inputs);
     // The clip server's DDR ("Quelta DDR").
     CClipServerDdrHardware& ClipServerDdr() { return *m_clipServerDdr; }
+    // The clip server's stills as the 2D images open them.
+    clipserver::CClipServerStillOpener& StillOpener() { return *m_stillOpener; }
 
     // Stops the sound the audio device plays (port 0).
     void Stop() override;
@@ -69,6 +75,7 @@ private:
     std::unique_ptr<CGlobalGpiControl> m_globalGpis;
     std::unique_ptr<CZarnHardware> m_zarn;
     std::unique_ptr<CClipServerDdrHardware> m_clipServerDdr;
+    std::unique_ptr<clipserver::CClipServerStillOpener> m_stillOpener;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;
 };

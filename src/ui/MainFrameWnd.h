@@ -245,6 +245,11 @@ public:
     // ID_IMPORT_FROM_STILL_STORE: the still store's FTP import dialog, modal over the canvas
     // view (ui/ports/StillStoreImport.h).
     void OnImportFromStillStore();
+    // The clip server's configuration, export and import dialogs, modal over
+    // the canvas view (MainFrameWndClipServer.cpp).
+    void OnClipServerInterface();
+    void OnExportToClipServer();
+    void OnImportFromClipServer();
     // ID_SHOW_SELECTION_GUIDES: "SHOW SELECTION GUIDES" inverted, the canvas repainted.
     void ToggleSelectionGuides();
     // The window's update table: the state of a command's menu item and

@@ -41,6 +41,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_DOCUMENT_INFO, "Message Info..."},
                                                {0, nullptr},
                                                {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Quantel"},
+                                               {orvia::cmd::ID_EXPORT_TO_CLIP_SERVER, "&Export to Clip Server"},
+                                               {orvia::cmd::ID_IMPORT_FROM_CLIP_SERVER, "I&mport from Clip Server"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_APP_EXIT, "E&xit"}});
     m_exit = m_file->actions().constLast();
@@ -77,6 +79,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
     m_configuration = AddMenu(QStringLiteral("&Configuration"),
                               {{orvia::cmd::ID_CONFIGURE_HARDWARE, "Har&dware"},
                                {orvia::cmd::ID_GLOBAL_GPIS, "&Global GPIs"},
+                               {orvia::cmd::ID_CLIP_SERVER_INTERFACE, "&Clip Server Interface"},
                                {orvia::cmd::ID_NETWORK_SETTINGS, "&Network Settings"},
                                {orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"},
                                {orvia::cmd::ID_SAFE_TITLE_ADJUST, "&Safe Title Adjust"},

@@ -1,0 +1,30 @@
+// The main window's clip server commands: the configuration of its still
+// store and DDR, the canvas exported to it, a still imported from it. Each
+// runs its dialog modally over the main window with the canvas view (null
+// when no canvas is open) as its target.
+
+#include "ui/MainFrameWnd.h"
+
+#include "devices/clipserver/ClipServerDdrHardware.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/devices/ClipServerConfigDlg.h"
+#include "ui/devices/ClipServerExportDlg.h"
+#include "ui/devices/ClipServerImportDlg.h"
+
+void CMainFrameWnd::OnClipServerInterface()
+{
+    CClipServerConfigDlg dialog(orvia::Service<orvia::devices::CClipServerDdrHardware>(), this);
+    dialog.exec();
+}
+
+void CMainFrameWnd::OnExportToClipServer()
+{
+    CClipServerExportDlg dialog(m_canvasView, this);
+    dialog.exec();
+}
+
+void CMainFrameWnd::OnImportFromClipServer()
+{
+    CClipServerImportDlg dialog(m_canvasView, this);
+    dialog.exec();
+}
