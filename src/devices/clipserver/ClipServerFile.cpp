@@ -1,5 +1,6 @@
 #include "devices/clipserver/ClipServerFile.h"
 
+#include "devices/clipserver/StillPixels.h"
 #include "platform/log/Logger.h"
 
 #include <cstdio>
@@ -226,7 +227,7 @@ const uint8_t* CClipServerFile::GetImageData(int32_t format)
             if (reply.size() == 4 && ParseNumberField(reply[1], &w) && ParseNumberField(reply[2], &h) && w > 0 &&
                 h > 0 && w <= kLargestStillSide && h <= kLargestStillSide &&
                 reply[3].size() == static_cast<size_t>(w) * static_cast<size_t>(h) * kBytesPerPixel) {
-                m_pixels.assign(reply[3].begin(), reply[3].end());
+                m_pixels = ServerStillToRgba(reinterpret_cast<const uint8_t*>(reply[3].data()), w, h);
                 m_width = w;
                 m_height = h;
             } else {

@@ -84,7 +84,8 @@ public:
     // The information of the last still sent or read (the dialogs show it).
     static StillInfo& LatestInfo();
 
-    // IStillStoreFile: this still's pixels, fetched on the first call.
+    // IStillStoreFile: this still's pixels as R, G, B, A bytes, rows top
+    // first (the server's B, G, R, A turned), fetched on the first call.
     const uint8_t* GetImageData(int32_t format) override;
     void GetSize(int32_t* width, int32_t* height) const override;
     std::string Hostname() const override;

@@ -1,12 +1,14 @@
 #pragma once
 
 // IStillStoreFile: one still of a clip/still server, as the 2D image loads
-// it: its pixels (format 0: width x height 32-bit pixels, B, G, R, A bytes,
-// rows top first), its size and the host name of the server that holds it.
-// The clip-server subsystem implements it and installs an IStillStoreOpener
-// service; without an opener no still can be opened.
+// it: its pixels (format 0: width x height 32-bit pixels, R, G, B, A bytes,
+// rows top first, as C2DObjectPrimitive::LoadFromPixels takes them), its
+// size and the host name of the server that holds it. The clip-server
+// subsystem implements it and installs an IStillStoreOpener service;
+// without an opener no still can be opened.
 //
-// Implemented by: the clip-server subsystem, not built yet
+// Implemented by: devices/clipserver/ClipServerFile.h (the still) and
+// ClipServerStillOpener.h (the opener, installed at start-up)
 
 #include "platform/services/ServiceSlot.h"
 

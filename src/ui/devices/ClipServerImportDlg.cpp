@@ -70,8 +70,8 @@ bool CClipServerImportDlg::SetAsBackground(const std::string& name)
     still.GetSize(&width, &height);
     if (!pixels)
         return false;
-    return m_target->SetPixelBackground(orvia::clipserver::ServerStillToRgba(pixels, width, height), width, height,
-                                        4, false);
+    const std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return m_target->SetPixelBackground(rgba, width, height, 4, false);
 }
 
 CClipServerImportDlg::ImportResult CClipServerImportDlg::OnImport()
