@@ -143,6 +143,28 @@ TEST(OrviaAppClipServer, AStillComesInAsAnObjectAndTheCanvasGoesOutAsStillTwelve
     }
     EXPECT_GT(red, 0u) << "the imported stills reach the exported picture; covered: " << covered;
 
+    // Straight to a channel; the next dialog offers that channel again.
+    int offered = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CClipServerExportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->Destination()->setCurrentIndex(7);
+        exported = dialog->OnExport();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_EXPORT_TO_CLIP_SERVER));
+    EXPECT_TRUE(exported);
+    EXPECT_TRUE(server.FindStill("V1").has_value()) << "Virtual Channel 1";
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<CClipServerExportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->Destination()->currentIndex();
+        dialog->reject();
+    });
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_EXPORT_TO_CLIP_SERVER));
+    EXPECT_EQ(offered, 7);
+
     EXPECT_EQ(app.ExitInstance(), 0);
     store.DeleteKey(section);
 }

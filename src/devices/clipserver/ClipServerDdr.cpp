@@ -55,7 +55,7 @@ int32_t CClipServerDdr::NumberCommand(const char* word, int32_t* value)
     Fields reply;
     if (!Ask({word}, &reply))
         return 0;
-    if (reply.size() != 2 || !ParseNumberField(reply[1], value)) {
+    if (!ReadNumberReply(reply, value)) {
         SetError(std::string("The DDR's answer to ") + word + " is damaged");
         return 0;
     }

@@ -73,15 +73,15 @@ int32_t CClipServerFile::Connect(int32_t option)
     Fields reply;
     if (!Ask({"HELLO"}, &reply))
         return 0;
-    int32_t channels = 0;
-    if (reply.size() < 4 || !ParseNumberField(reply[3], &channels)) {
+    ServerGreeting greeting;
+    if (!ReadGreeting(reply, &greeting)) {
         m_error = "The clip server's greeting is damaged";
         Close();
         return 0;
     }
-    m_version = reply[1];
-    m_deviceType = reply[2];
-    m_channels = channels;
+    m_version = greeting.version;
+    m_deviceType = greeting.deviceType;
+    m_channels = greeting.channels;
     return 1;
 }
 
@@ -156,12 +156,10 @@ bool CClipServerFile::GetFileInfo(StillInfo* info)
     Fields reply;
     if (!Ask({"INFO", name}, &reply))
         return false;
-    if (reply.size() != 1 + StillInfo::kTexts) {
+    if (!ReadStillInfo(reply, info)) {
         m_error = "The clip server's still information is damaged";
         return false;
     }
-    for (size_t i = 0; i < StillInfo::kTexts; ++i)
-        info->texts[i] = reply[1 + i];
     LatestInfo() = *info;
     return true;
 }
@@ -175,8 +173,7 @@ void CClipServerFile::GetStillSize(int32_t* width, int32_t* height)
         return;
     int32_t w = 0;
     int32_t h = 0;
-    if (reply.size() != 3 || !ParseNumberField(reply[1], &w) || !ParseNumberField(reply[2], &h) || w < 1 || h < 1 ||
-        w > kLargestStillSide || h > kLargestStillSide) {
+    if (!ReadStillSize(reply, &w, &h)) {
         m_error = "The clip server gave a still size it cannot have";
         return;
     }
@@ -224,10 +221,9 @@ const uint8_t* CClipServerFile::GetImageData(int32_t format)
         if (name.empty()) {
             m_error = "Invalid still name";
         } else if (Ask({"GET", name}, &reply)) {
-            if (reply.size() == 4 && ParseNumberField(reply[1], &w) && ParseNumberField(reply[2], &h) && w > 0 &&
-                h > 0 && w <= kLargestStillSide && h <= kLargestStillSide &&
-                reply[3].size() == static_cast<size_t>(w) * static_cast<size_t>(h) * kBytesPerPixel) {
-                m_pixels = ServerStillToRgba(reinterpret_cast<const uint8_t*>(reply[3].data()), w, h);
+            const std::string* picture = nullptr;
+            if (ReadStillPicture(reply, &w, &h, &picture)) {
+                m_pixels = ServerStillToRgba(reinterpret_cast<const uint8_t*>(picture->data()), w, h);
                 m_width = w;
                 m_height = h;
             } else {

@@ -11,35 +11,20 @@
 // be reached; LastError() then holds the reason. Names that hold a control
 // character (a CR or LF among them) are refused before anything is sent.
 
+#include "devices/clipserver/ClipServerReplies.h"
 #include "devices/clipserver/ClipServerSettings.h"
 #include "devices/clipserver/ClipServerSocket.h"
 #include "objects2d/ports/StillStore.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvia::clipserver {
 
-// A still's information record: 24 texts. The still ID is the second, the
-// description the sixteenth, the eight fields the seventeenth on.
-struct StillInfo
-{
-    static constexpr size_t kTexts = 24;
-    static constexpr size_t kStillId = 1;
-    static constexpr size_t kDescription = 15;
-    static constexpr size_t kFirstField = 16;
-    static constexpr size_t kFieldCount = 8;
-    std::array<std::string, kTexts> texts;
-};
-
 class CClipServerFile : public IStillStoreFile
 {
 public:
-    // The size a server may give: larger counts as no connection.
-    static constexpr int32_t kLargestStillSide = 8192;
-
     // A connection for server-wide calls (version, size), on `port` unless
     // the setting "Port" names another.
     explicit CClipServerFile(uint16_t port = kDefaultPort);
@@ -73,7 +58,7 @@ public:
     // True when the still exists; *info receives its record.
     bool GetFileInfo(StillInfo* info);
     // The server's still size; a width of -1 when the server cannot be
-    // reached or names a size above kLargestStillSide.
+    // reached or names a size above kLargestStillSide (ClipServerReplies.h).
     void GetStillSize(int32_t* width, int32_t* height);
     // Sends width x height pixels (B, G, R, A bytes, rows top first) to the
     // still or channel `destination` (a still's number, or a channel code
