@@ -13,6 +13,7 @@
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/ports/RendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
+#include "devices/ports/ClipFileChooser.h"
 #include "objects2d/ports/StillStore.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/state/MacroHost.h"
@@ -411,5 +412,6 @@ void COrviaApp::ShutdownClipDevices()
         orvia::InstallService<orvia::ui::IRendererHardware>(nullptr);
     orvia::InstallService<orvia::devices::CClipServerDdrHardware>(nullptr);
     orvia::InstallService<orvia::IStillStoreOpener>(nullptr);
+    orvia::InstallService<orvia::devices::IClipFileChooser>(nullptr);
     m_clipDevices->Shutdown();
 }

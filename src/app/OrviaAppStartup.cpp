@@ -17,6 +17,7 @@
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/clipserver/ClipServerStillOpener.h"
+#include "ui/devices/ClipFileChooserDialog.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"
@@ -1004,6 +1005,9 @@ void COrviaApp::StartMacrosAndDevices()
     // The clip server: its DDR for the configuration dialog, its stills for the 2D images.
     orvia::InstallService<orvia::devices::CClipServerDdrHardware>(&m_clipDevices->ClipServerDdr());
     orvia::InstallService<orvia::IStillStoreOpener>(&m_clipDevices->StillOpener());
+    // The board clip player's file picker.
+    orvia::InstallService<orvia::devices::IClipFileChooser>(
+        m_clipDevices->KeepFileChooser(std::make_unique<CClipFileChooserDialog>()));
     CLogger::Instance().Log(7, "Main", "Clip devices started: %d", static_cast<int>(m_clipDevices->Initialize()));
     // The renderer boards' global GPIs read their messages through the GPI
     // manager's host. The boards give their inputs once their device is

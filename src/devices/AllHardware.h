@@ -109,6 +109,25 @@ public:
         (void)timeLimitMs;
         return true;
     }
+    // Clears what the port shows; true when it did.
+    virtual bool Clear(int32_t port)
+    {
+        (void)port;
+        return false;
+    }
+    // Lets the operator choose a clip for the device; false (and, for a
+    // device that browses, the name emptied) when none was chosen.
+    virtual bool Browse(std::string& clipName)
+    {
+        (void)clipName;
+        return false;
+    }
+    // Runs the device's own configuration; true when it ran to its end.
+    virtual bool Configure(int32_t& port)
+    {
+        (void)port;
+        return false;
+    }
     // The device keeps its loaded clip between plays.
     virtual bool KeepsLoadedClip() const { return false; }
     virtual bool IsAudioDevice() const { return false; }

@@ -8,8 +8,10 @@
 
 #include <utility>
 #include "devices/zarn/ZarnHardware.h"
+#include "devices/boardplayer/BoardPlayerHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/clipserver/ClipServerStillOpener.h"
+#include "devices/ports/ClipFileChooser.h"
 
 namespace orvia::devices {
 
@@ -25,16 +27,24 @@ CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
       m_audio(std::make_unique<CAudioHardware>(std::move(makeSink))),
       m_zarn(std::make_unique<CZarnHardware>())
       m_clipServerDdr(std::make_unique<CClipServerDdrHardware>()),
-      m_stillOpener(std::make_unique<clipserver::CClipServerStillOpener>())
+      m_stillOpener(std::make_unique<clipserver::CClipServerStillOpener>()),
+      m_boardPlayer(std::make_unique<CBoardPlayerHardware>())
 {
     m_registry->SetDevice(DeviceKind::Audio, m_audio.get());
     m_registry->SetDevice(DeviceKind::Zarn, m_zarn.get());
       m_clipServerDdr(std::make_unique<CClipServerDdrHardware>())
 {
     m_registry->SetDevice(DeviceKind::ClipServer, m_clipServerDdr.get());
+    m_registry->SetDevice(DeviceKind::BoardPlayer, m_boardPlayer.get());
 }
 
 CClipDeviceSet::~CClipDeviceSet() = default;
+
+IClipFileChooser* CClipDeviceSet::KeepFileChooser(std::unique_ptr<IClipFileChooser> chooser)
+{
+    m_fileChooser = std::move(chooser);
+    return m_fileChooser.get();
+}
 
 void CClipDeviceSet::Stop()
 {

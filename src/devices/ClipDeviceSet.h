@@ -26,10 +26,12 @@ class CClipServerStillOpener;
 namespace orvia::devices {
 
 class CAudioHardware;
+class CBoardPlayerHardware;
 class CClipDevicePlays;
 class CClipServerDdrHardware;
 class CDeviceRegistry;
 class CZarnHardware;
+class IClipFileChooser;
 
 class CClipDeviceSet final : public IAudioHardware
 {
@@ -59,6 +61,8 @@ public:
     CClipServerDdrHardware& ClipServerDdr() { return *m_clipServerDdr; }
     // The clip server's stills as the 2D images open them.
     clipserver::CClipServerStillOpener& StillOpener() { return *m_stillOpener; }
+    // Keeps the clip file dialog the devices use for as long as they live; answers it.
+    IClipFileChooser* KeepFileChooser(std::unique_ptr<IClipFileChooser> chooser);
 
     // Stops the sound the audio device plays (port 0).
     void Stop() override;
@@ -76,6 +80,8 @@ private:
     std::unique_ptr<CZarnHardware> m_zarn;
     std::unique_ptr<CClipServerDdrHardware> m_clipServerDdr;
     std::unique_ptr<clipserver::CClipServerStillOpener> m_stillOpener;
+    std::unique_ptr<CBoardPlayerHardware> m_boardPlayer;
+    std::unique_ptr<IClipFileChooser> m_fileChooser;
     bool m_shutDown = false;
     bool m_shutdownAnswer = true;
 };
