@@ -250,6 +250,8 @@ public:
     void OnClipServerInterface();
     void OnExportToClipServer();
     void OnImportFromClipServer();
+    // The still stores' host list (ui/devices/StillStoreHostsDlg.h).
+    void OnStillStoreInterface();
     // ID_SHOW_SELECTION_GUIDES: "SHOW SELECTION GUIDES" inverted, the canvas repainted.
     void ToggleSelectionGuides();
     // The window's update table: the state of a command's menu item and

@@ -1,5 +1,6 @@
 // The main window's clip server commands: the configuration of its still
-// store and DDR, the canvas exported to it, a still imported from it. Each
+// store and DDR, the canvas exported to it, a still imported from it; and
+// the still stores' host list. Each
 // runs its dialog modally over the main window with the canvas view (null
 // when no canvas is open) as its target.
 
@@ -10,6 +11,7 @@
 #include "ui/devices/ClipServerConfigDlg.h"
 #include "ui/devices/ClipServerExportDlg.h"
 #include "ui/devices/ClipServerImportDlg.h"
+#include "ui/devices/StillStoreHostsDlg.h"
 
 void CMainFrameWnd::OnClipServerInterface()
 {
@@ -26,5 +28,11 @@ void CMainFrameWnd::OnExportToClipServer()
 void CMainFrameWnd::OnImportFromClipServer()
 {
     CClipServerImportDlg dialog(m_canvasView, this);
+    dialog.exec();
+}
+
+void CMainFrameWnd::OnStillStoreInterface()
+{
+    CStillStoreHostsDlg dialog(this);
     dialog.exec();
 }

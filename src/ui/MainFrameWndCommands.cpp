@@ -72,6 +72,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_CLIP_SERVER_INTERFACE, Map::Run<&CMainFrameWnd::OnClipServerInterface>),
         Map::Row(ID_EXPORT_TO_CLIP_SERVER, Map::Run<&CMainFrameWnd::OnExportToClipServer>),
         Map::Row(ID_IMPORT_FROM_CLIP_SERVER, Map::Run<&CMainFrameWnd::OnImportFromClipServer>),
+        Map::Row(ID_STILL_STORE_INTERFACE, Map::Run<&CMainFrameWnd::OnStillStoreInterface>),
         Map::Row(ID_SHOW_SELECTION_GUIDES, Map::Run<&CMainFrameWnd::ToggleSelectionGuides>),
         // User profiles.
         Map::Row(ID_SAVE_USER_PROFILE, Map::Run<&CMainFrameWnd::OnStoreConfiguration>),
