@@ -17,7 +17,7 @@
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/clipserver/ClipServerStillOpener.h"
-#include "ui/devices/ClipFileChooserDialog.h"
+#include "ui/devicedialogs/ClipFileChooserDialog.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"

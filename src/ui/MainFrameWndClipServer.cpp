@@ -8,10 +8,10 @@
 
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/devices/ClipServerConfigDlg.h"
-#include "ui/devices/ClipServerExportDlg.h"
-#include "ui/devices/ClipServerImportDlg.h"
-#include "ui/devices/StillStoreHostsDlg.h"
+#include "ui/devicedialogs/ClipServerConfigDlg.h"
+#include "ui/devicedialogs/ClipServerExportDlg.h"
+#include "ui/devicedialogs/ClipServerImportDlg.h"
+#include "ui/devicedialogs/StillStoreHostsDlg.h"
 
 void CMainFrameWnd::OnClipServerInterface()
 {

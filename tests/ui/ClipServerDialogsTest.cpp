@@ -1,9 +1,9 @@
 // The clip server's dialogs without a canvas: the configuration's OK and
 // Test, and the export and import dialogs' lists and choices.
 
-#include "ui/devices/ClipServerConfigDlg.h"
-#include "ui/devices/ClipServerExportDlg.h"
-#include "ui/devices/ClipServerImportDlg.h"
+#include "ui/devicedialogs/ClipServerConfigDlg.h"
+#include "ui/devicedialogs/ClipServerExportDlg.h"
+#include "ui/devicedialogs/ClipServerImportDlg.h"
 
 #include "devices/clipserver/ClipServerSettings.h"
 #include "platform/prompt/PromptService.h"

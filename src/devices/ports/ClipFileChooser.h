@@ -4,7 +4,7 @@
 // clip file (the board clip player's Browse), run modally on the
 // user-interface thread. A service; without it no file can be chosen.
 //
-// Implemented by: ui/devices/ClipFileChooserDialog.h, installed at start-up
+// Implemented by: ui/devicedialogs/ClipFileChooserDialog.h, installed at start-up
 
 #include <QString>
 

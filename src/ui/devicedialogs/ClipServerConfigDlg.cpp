@@ -1,4 +1,4 @@
-#include "ui/devices/ClipServerConfigDlg.h"
+#include "ui/devicedialogs/ClipServerConfigDlg.h"
 
 #include "devices/clipserver/ClipServerDdr.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"

@@ -1,4 +1,4 @@
-#include "ui/devices/StillStoreHostsDlg.h"
+#include "ui/devicedialogs/StillStoreHostsDlg.h"
 
 #include "platform/registry/RegistryStore.h"
 

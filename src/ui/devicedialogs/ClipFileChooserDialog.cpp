@@ -1,4 +1,4 @@
-#include "ui/devices/ClipFileChooserDialog.h"
+#include "ui/devicedialogs/ClipFileChooserDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "ui/devices/ClipServerExportDlg.h"
+#include "ui/devicedialogs/ClipServerExportDlg.h"
 
 #include "devices/clipserver/ClipServerFile.h"
 #include "devices/clipserver/StillPixels.h"

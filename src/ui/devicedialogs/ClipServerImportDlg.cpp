@@ -1,4 +1,4 @@
-#include "ui/devices/ClipServerImportDlg.h"
+#include "ui/devicedialogs/ClipServerImportDlg.h"
 
 #include "devices/clipserver/ClipServerFile.h"
 #include "devices/clipserver/StillPixels.h"
