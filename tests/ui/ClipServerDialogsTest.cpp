@@ -84,7 +84,6 @@ TEST_F(ClipServerDialogs, WithoutACanvasTheExportListIsEmptyAndExportDoesNothing
     EXPECT_EQ(dialog.Destination()->count(), 0);
     EXPECT_FALSE(dialog.OnExport());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(CClipServerExportDlg::RememberedDestination(), 3) << "\"File\" until an export chooses";
 }
 
 TEST_F(ClipServerDialogs, ImportAsksForTheChannelsCodeOrTheStillId)

@@ -23,7 +23,7 @@ constexpr const char* kFileMissing = "The specified file does not exist";
 constexpr const char* kControlPanelSetting = "Clip Player Control Panel";
 constexpr int32_t kClearFlags = 7;
 constexpr int32_t kClearRangeEnd = 100;
-constexpr int32_t kNoFrame = -1;
+constexpr int32_t kNoPlayerFrame = -1;
 
 void PauseBetweenClearSteps()
 {
@@ -152,7 +152,7 @@ bool CBoardPlayerHardware::Clear(int32_t port)
         return false;
     Load(port, std::string(), kClearFlags, 0, kClearRangeEnd, kClearRangeEnd, 0, 0);
     PauseBetweenClearSteps();
-    Play(port, kNoFrame, kNoFrame, kNoFrame, false);
+    Play(port, kNoPlayerFrame, kNoPlayerFrame, kNoPlayerFrame, false);
     PauseBetweenClearSteps();
     Stop(port);
     return true;

@@ -9,9 +9,9 @@ namespace orvia::devices {
 
 namespace {
 
-constexpr int32_t kNoFrame = -1;
-constexpr int32_t kSecondsPerHour = 3600;
-constexpr int32_t kSecondsPerMinute = 60;
+constexpr int32_t kNoDdrFrame = -1;
+constexpr int32_t kDdrSecondsPerHour = 3600;
+constexpr int32_t kDdrSecondsPerMinute = 60;
 constexpr const char* kNotEnabledText = "The Clip Server DDR is not enabled";
 
 } // namespace
@@ -28,8 +28,8 @@ std::string CClipServerDdrHardware::TimeCodeText(int32_t frame, int32_t framesPe
     const int32_t rate = framesPerSecond > 0 ? framesPerSecond : 1;
     const long seconds = frame / rate;
     char text[48] = {};
-    std::snprintf(text, sizeof(text), "%02ld:%02ld:%02ld:%02ld", seconds / kSecondsPerHour,
-                  (seconds / kSecondsPerMinute) % kSecondsPerMinute, seconds % kSecondsPerMinute,
+    std::snprintf(text, sizeof(text), "%02ld:%02ld:%02ld:%02ld", seconds / kDdrSecondsPerHour,
+                  (seconds / kDdrSecondsPerMinute) % kDdrSecondsPerMinute, seconds % kDdrSecondsPerMinute,
                   static_cast<long>(frame % rate));
     return text;
 }
@@ -98,8 +98,8 @@ bool CClipServerDdrHardware::Play(int32_t port, int32_t fromFrame, int32_t toFra
     if (!EnsureConnection())
         return false;
     const int32_t rate = UpdateFrameRate();
-    const std::string in = fromFrame == kNoFrame ? std::string() : TimeCodeText(fromFrame, rate);
-    const std::string out = toFrame == kNoFrame ? std::string() : TimeCodeText(toFrame, rate);
+    const std::string in = fromFrame == kNoDdrFrame ? std::string() : TimeCodeText(fromFrame, rate);
+    const std::string out = toFrame == kNoDdrFrame ? std::string() : TimeCodeText(toFrame, rate);
     return m_connection->Play(in, out, loop ? 1 : 0, kNormalSpeed) == 1;
 }
 

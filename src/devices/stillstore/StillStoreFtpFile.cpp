@@ -23,7 +23,7 @@ constexpr const char* kSummaryWord = " file(s)";
 constexpr const char* kPictureEnding = ".vpb";
 constexpr const char* kThumbnailEnding = ".png";
 constexpr const char* kRemoteSuffix = "/vpb";
-constexpr size_t kLongestName = 128;
+constexpr size_t kLongestStillName = 128;
 constexpr size_t kVpbHeaderBytes = 16;
 constexpr int kFtpPort = 21;
 
@@ -266,7 +266,7 @@ int32_t CStillStoreFtpFile::GetPicture(const std::string& id, const std::string&
 
 bool CStillStoreFtpFile::IsSafeName(const std::string& name)
 {
-    if (name.empty() || name.size() > kLongestName || name == "." || name == "..")
+    if (name.empty() || name.size() > kLongestStillName || name == "." || name == "..")
         return false;
     for (char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || std::strchr("\\/:*?\"<>|", c))

@@ -1,10 +1,11 @@
 #include "ui/devicedialogs/ClipServerConfigDlg.h"
 
+#include "ui/devicedialogs/DeviceDialogWaitCursor.h"
+
 #include "devices/clipserver/ClipServerDdr.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "platform/prompt/PromptService.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,24 +16,15 @@
 
 namespace {
 
-constexpr const char* kNotEnabled = "Not Enabled";
-constexpr int32_t kLongNumbers = 8;
-constexpr int32_t kShortNumbers = 4;
-constexpr const char* kLongFormat = "%08d";
+constexpr const char* kConfigNotEnabled = "Not Enabled";
+constexpr int32_t kConfigLongNumbers = 8;
+constexpr int32_t kConfigShortNumbers = 4;
+constexpr const char* kConfigLongFormat = "%08d";
 
 QString ClipServerErrorText(const std::string& error)
 {
     return error.empty() ? QStringLiteral("Unknown Error") : QString::fromStdString(error);
 }
-
-class ClipServerWaitCursor
-{
-public:
-    ClipServerWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ClipServerWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ClipServerWaitCursor(const ClipServerWaitCursor&) = delete;
-    ClipServerWaitCursor& operator=(const ClipServerWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -83,14 +75,14 @@ void CClipServerConfigDlg::ReadSettings()
     const orvia::clipserver::CClipServerDdr ddr;
     m_stillHost->setText(stills.ConfiguredHost());
     m_browser->setChecked(stills.EnableBrowser());
-    m_still8Digits->setChecked(stills.GetFormat() == kLongFormat);
+    m_still8Digits->setChecked(stills.GetFormat() == kConfigLongFormat);
     m_ddrHost->setText(ddr.ConfiguredHost());
     m_ddrEnabled->setChecked(orvia::clipserver::CClipServerFile::EnableDDR());
     m_playlistMode->setChecked(ddr.EnablePlaylistMode());
     m_dualChannel->setChecked(ddr.EnableDualChannel());
     m_waitForTimecode->setChecked(ddr.EnableTimecodeWait());
     m_logging->setChecked(ddr.EnableLogging());
-    m_ddr8Digits->setChecked(ddr.GetFormat() == kLongFormat);
+    m_ddr8Digits->setChecked(ddr.GetFormat() == kConfigLongFormat);
 }
 
 void CClipServerConfigDlg::ApplySettings()
@@ -101,7 +93,7 @@ void CClipServerConfigDlg::ApplySettings()
     stills.SetConfiguredHost(stillHost);
     stills.SetEnableBrowser(m_browser->isChecked());
     orvia::clipserver::CClipServerFile::SetEnableDDR(m_ddrEnabled->isChecked());
-    stills.SetFormatLength(m_still8Digits->isChecked() ? kLongNumbers : kShortNumbers);
+    stills.SetFormatLength(m_still8Digits->isChecked() ? kConfigLongNumbers : kConfigShortNumbers);
     // An enabled DDR without a host of its own is on the still store's host.
     if (m_ddrEnabled->isChecked() && m_ddrHost->text().isEmpty())
         m_ddrHost->setText(stillHost);
@@ -111,7 +103,7 @@ void CClipServerConfigDlg::ApplySettings()
     ddr.SetEnableDualChannel(m_dualChannel->isChecked());
     ddr.SetEnableTimecodeWait(m_waitForTimecode->isChecked());
     ddr.SetEnableLogging(m_logging->isChecked());
-    ddr.SetFormatLength(m_ddr8Digits->isChecked() ? kLongNumbers : kShortNumbers);
+    ddr.SetFormatLength(m_ddr8Digits->isChecked() ? kConfigLongNumbers : kConfigShortNumbers);
     if (m_ddr)
         m_ddr->Disconnect();
 }
@@ -146,10 +138,10 @@ QString CClipServerConfigDlg::TestDdr() const
 
 QString CClipServerConfigDlg::OnTest()
 {
-    ClipServerWaitCursor waiting;
+    CDeviceDialogWaitCursor waiting;
     ApplySettings();
-    QString stillLine = QString::fromLatin1(kNotEnabled);
-    QString ddrLine = QString::fromLatin1(kNotEnabled);
+    QString stillLine = QString::fromLatin1(kConfigNotEnabled);
+    QString ddrLine = QString::fromLatin1(kConfigNotEnabled);
     if (m_browser->isChecked())
         stillLine = TestStills();
     if (m_ddrEnabled->isChecked())

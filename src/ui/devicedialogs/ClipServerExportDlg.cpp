@@ -1,12 +1,13 @@
 #include "ui/devicedialogs/ClipServerExportDlg.h"
 
+#include "ui/devicedialogs/DeviceDialogWaitCursor.h"
+
 #include "devices/clipserver/ClipServerFile.h"
 #include "devices/clipserver/StillPixels.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/prompt/PromptService.h"
 #include "views/MfcglView.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -23,14 +24,14 @@ int g_exportDestination = orvia::clipserver::kFileChannelIndex;
 
 constexpr const char* kExportFileCode = "File";
 
-class ExportWaitCursor
+orvia::PromptRequest ExportPrompt(const char* text, orvia::PromptButtons buttons, orvia::PromptIcon icon)
 {
-public:
-    ExportWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ExportWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ExportWaitCursor(const ExportWaitCursor&) = delete;
-    ExportWaitCursor& operator=(const ExportWaitCursor&) = delete;
-};
+    orvia::PromptRequest request;
+    request.text = QString::fromLatin1(text);
+    request.buttons = buttons;
+    request.icon = icon;
+    return request;
+}
 
 QString InfoText(const StillInfo& info, size_t index)
 {
@@ -38,11 +39,6 @@ QString InfoText(const StillInfo& info, size_t index)
 }
 
 } // namespace
-
-int CClipServerExportDlg::RememberedDestination()
-{
-    return g_exportDestination;
-}
 
 CClipServerExportDlg::CClipServerExportDlg(CMfcglView* target, QWidget* parent) : QDialog(parent), m_target(target)
 {
@@ -92,24 +88,22 @@ bool CClipServerExportDlg::OnExport()
     g_exportDestination = m_destination->currentIndex();
     const char* code = orvia::clipserver::StillChannelAt(g_exportDestination).code;
     const std::string destination = code ? std::string(code) : std::string(kExportFileCode);
-    ExportWaitCursor waiting;
+    CDeviceDialogWaitCursor waiting;
     const std::string stillId = m_stillId->text().toStdString();
     CClipServerFile still(stillId, 0);
     if (!code) {
         StillInfo existing;
         if (still.GetFileInfo(&existing) &&
-            orvia::PromptService::Instance().Prompt(orvia::PromptRequest{
-                QStringLiteral("File Exists, Overwrite?"), QString(), orvia::PromptButtons::YesNo,
-                orvia::PromptIcon::Question}) != orvia::IDYES)
+            orvia::PromptService::Instance().Prompt(ExportPrompt("File Exists, Overwrite?", orvia::PromptButtons::YesNo,
+                                                                 orvia::PromptIcon::Question)) != orvia::IDYES)
             return false;
     }
     int32_t width = 0;
     int32_t height = 0;
     still.GetStillSize(&width, &height);
     if (width == -1) {
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest{
-            QStringLiteral("Failure Connecting To Clip Server"), QString(), orvia::PromptButtons::OK,
-            orvia::PromptIcon::Warning});
+        orvia::PromptService::Instance().Prompt(
+            ExportPrompt("Failure Connecting To Clip Server", orvia::PromptButtons::OK, orvia::PromptIcon::Warning));
         return false;
     }
     still.Close();

@@ -31,8 +31,6 @@ public:
     QLineEdit* StillId() const { return m_stillId; }
     QLineEdit* Description() const { return m_description; }
     QLineEdit* Field(int index) const { return m_fields[static_cast<size_t>(index)]; }
-    // The destination the next dialog offers.
-    static int RememberedDestination();
 
 private:
     bool CaptureCanvas(int32_t width, int32_t height, std::vector<uint8_t>* rgba);

@@ -1,11 +1,12 @@
 #include "ui/devicedialogs/ClipServerImportDlg.h"
 
+#include "ui/devicedialogs/DeviceDialogWaitCursor.h"
+
 #include "devices/clipserver/ClipServerFile.h"
 #include "devices/clipserver/StillPixels.h"
 #include "views/CanvasViewMessages.h"
 #include "views/MfcglView.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,15 +21,6 @@ using orvia::clipserver::StillInfo;
 
 // The source a still of the server names in an asset drop.
 constexpr const char* kImportStillSource = "Quelta";
-
-class ImportWaitCursor
-{
-public:
-    ImportWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ImportWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ImportWaitCursor(const ImportWaitCursor&) = delete;
-    ImportWaitCursor& operator=(const ImportWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -76,7 +68,7 @@ bool CClipServerImportDlg::SetAsBackground(const std::string& name)
 
 CClipServerImportDlg::ImportResult CClipServerImportDlg::OnImport()
 {
-    ImportWaitCursor waiting;
+    CDeviceDialogWaitCursor waiting;
     if (!m_target)
         return ImportResult::Nothing;
     const std::string name = StillName();
