@@ -40,9 +40,9 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_RECORD_MESSAGE, "&Record Message"},
                                                {orvia::cmd::ID_DOCUMENT_INFO, "Message Info..."},
                                                {0, nullptr},
-                                               {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Quantel"},
                                                {orvia::cmd::ID_EXPORT_TO_CLIP_SERVER, "&Export to Clip Server"},
                                                {orvia::cmd::ID_IMPORT_FROM_CLIP_SERVER, "I&mport from Clip Server"},
+                                               {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Quantel"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_APP_EXIT, "E&xit"}});
     m_exit = m_file->actions().constLast();
