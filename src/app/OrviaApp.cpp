@@ -2,7 +2,6 @@
 #include "app/OrviaApp.h"
 #include "devices/ClipDeviceSet.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
-#include "devices/ports/SoundFileChooser.h"
 #include "ui/ports/RendererHardware.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"

@@ -192,7 +192,6 @@ class CMacroHotKeyFilter;
 class CTransitionHotKeyFilter;
 namespace devices {
 class CClipDeviceSet;
-class ISoundFileChooser;
 }
 class QtImageClipboard;
 class QtSceneClipboard;
@@ -917,8 +916,6 @@ private:
     std::unique_ptr<orvia::devices::CClipDeviceSet> m_clipDevices;
     // The Zarn device as the main window's renderer hardware.
     std::unique_ptr<orvia::ui::IRendererHardware> m_rendererHardware;
-    // The audio device's file dialog.
-    std::unique_ptr<orvia::devices::ISoundFileChooser> m_soundFileChooser;
     // How far the system's life has come.
     enum class LifeStage { Constructed, Started, ShutDown };
     LifeStage m_lifeStage = LifeStage::Constructed;

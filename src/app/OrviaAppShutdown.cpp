@@ -9,7 +9,6 @@
 #include "app/OrviaApp.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
-#include "devices/ports/SoundFileChooser.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/ports/RendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
@@ -403,7 +402,6 @@ void COrviaApp::ShutdownClipDevices()
     orvia::InstallService<orvia::IClipDevices>(nullptr);
     orvia::InstallService<orvia::IAudioHardware>(nullptr);
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(nullptr);
-    orvia::InstallService<orvia::devices::ISoundFileChooser>(nullptr);
     // The pauses' waits on the Zarn boards end before the boards close.
     if (m_gpi)
         m_gpi->SetZarnHardware(nullptr);

@@ -12,12 +12,11 @@
 #include "app/DataTargetUpdateQueue.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
-#include "ui/clipdevices/AudioFileDialog.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/clipserver/ClipServerStillOpener.h"
-#include "ui/devicedialogs/ClipFileChooserDialog.h"
+#include "ui/clipdevices/ClipFileChooserDialog.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"
@@ -1005,7 +1004,7 @@ void COrviaApp::StartMacrosAndDevices()
     // The clip server: its DDR for the configuration dialog, its stills for the 2D images.
     orvia::InstallService<orvia::devices::CClipServerDdrHardware>(&m_clipDevices->ClipServerDdr());
     orvia::InstallService<orvia::IStillStoreOpener>(&m_clipDevices->StillOpener());
-    // The board clip player's file picker.
+    // The board clip player's and the audio device's file picker.
     orvia::InstallService<orvia::devices::IClipFileChooser>(
         m_clipDevices->KeepFileChooser(std::make_unique<CClipFileChooserDialog>()));
     CLogger::Instance().Log(7, "Main", "Clip devices started: %d", static_cast<int>(m_clipDevices->Initialize()));
@@ -1014,9 +1013,6 @@ void COrviaApp::StartMacrosAndDevices()
     // here; until then no GPI is an input and nothing is armed.
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(
         &m_clipDevices->StartGlobalGpis(m_playbackEvents.get(), m_clipDevices->ZarnGpiInputs()));
-    // The audio device browses for its sounds with this dialog.
-    m_soundFileChooser = std::make_unique<orvia::ui::CAudioFileDialog>();
-    orvia::InstallService<orvia::devices::ISoundFileChooser>(m_soundFileChooser.get());
     // The Zarn boards: the main window hears their GPI notices (it was made
     // before them, so it is registered here), the pauses use their GPIs.
     m_rendererHardware = std::make_unique<orvia::ui::CZarnRendererHardware>(m_clipDevices->Zarn());

@@ -69,14 +69,15 @@ public:
         return false;
     }
     // Chooses a clip through the device's own dialog: the path it starts
-    // from in, the chosen one out; false when cancelled or not offered.
+    // from in, the chosen one out (emptied by a device that browses when
+    // none was chosen); false when cancelled or not offered.
     virtual bool Browse(QString& clipPath)
     {
         (void)clipPath;
         return false;
     }
-    // Opens the device's settings for the port (which it may change);
-    // false when it has none.
+    // Opens the device's settings for the port (which it may change); true
+    // when they ran to their end, false when it has none.
     virtual bool Configure(int32_t& port)
     {
         (void)port;
@@ -111,19 +112,6 @@ public:
     }
     // Clears what the port shows; true when it did.
     virtual bool Clear(int32_t port)
-    {
-        (void)port;
-        return false;
-    }
-    // Lets the operator choose a clip for the device; false (and, for a
-    // device that browses, the name emptied) when none was chosen.
-    virtual bool Browse(std::string& clipName)
-    {
-        (void)clipName;
-        return false;
-    }
-    // Runs the device's own configuration; true when it ran to its end.
-    virtual bool Configure(int32_t& port)
     {
         (void)port;
         return false;

@@ -250,7 +250,7 @@ public:
     void OnClipServerInterface();
     void OnExportToClipServer();
     void OnImportFromClipServer();
-    // The still stores' host list (ui/devicedialogs/StillStoreHostsDlg.h).
+    // The still stores' host list (ui/clipdevices/StillStoreHostsDlg.h).
     void OnStillStoreInterface();
     // ID_SHOW_SELECTION_GUIDES: "SHOW SELECTION GUIDES" inverted, the canvas repainted.
     void ToggleSelectionGuides();

@@ -8,10 +8,10 @@
 
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/devicedialogs/ClipServerConfigDlg.h"
-#include "ui/devicedialogs/ClipServerExportDlg.h"
-#include "ui/devicedialogs/ClipServerImportDlg.h"
-#include "ui/devicedialogs/StillStoreHostsDlg.h"
+#include "ui/clipdevices/ClipServerConfigDlg.h"
+#include "ui/clipdevices/ClipServerExportDlg.h"
+#include "ui/clipdevices/ClipServerImportDlg.h"
+#include "ui/clipdevices/StillStoreHostsDlg.h"
 
 void CMainFrameWnd::OnClipServerInterface()
 {

@@ -14,8 +14,8 @@
 #include "scene/primitive/ClipData.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
-#include "ui/devicedialogs/ClipServerExportDlg.h"
-#include "ui/devicedialogs/ClipServerImportDlg.h"
+#include "ui/clipdevices/ClipServerExportDlg.h"
+#include "ui/clipdevices/ClipServerImportDlg.h"
 #include "views/MfcglView.h"
 
 #include "SimClipServer.h"

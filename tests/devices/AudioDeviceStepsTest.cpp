@@ -8,7 +8,7 @@
 #include "devices/audio/AudioErrors.h"
 #include "devices/audio/AudioPlaybackDevice.h"
 #include "devices/audio/SoundControlPanel.h"
-#include "devices/ports/SoundFileChooser.h"
+#include "devices/ports/ClipFileChooser.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/ClipDevices.h"
@@ -136,30 +136,30 @@ TEST_F(AudioDeviceSteps, RewindCuesToTheStartJogAndTheStepsDoNothing)
     EXPECT_FALSE(device.Record(0, 0, 10, 0));
 }
 
-class AnsweringFileDialog : public devices::ISoundFileChooser
+class AnsweringFileDialog : public devices::IClipFileChooser
 {
 public:
-    QString ChooseSoundFile(const devices::SoundFileRequest& request) override
+    QString ChooseExistingFile(const devices::ClipFileChoice& request) override
     {
         asked = request;
         return answer;
     }
-    devices::SoundFileRequest asked;
+    devices::ClipFileChoice asked;
     QString answer;
 };
 
 TEST_F(AudioDeviceSteps, BrowseOpensInTheClipsFolderAndCancelEmptiesThePath)
 {
     AnsweringFileDialog dialog;
-    ScopedService<devices::ISoundFileChooser> installed(&dialog);
+    ScopedService<devices::IClipFileChooser> installed(&dialog);
     dialog.answer = QStringLiteral("/sounds/b.wav");
     QString path = QStringLiteral("/sounds/jingles/a.wav");
     EXPECT_TRUE(device.Browse(path));
     EXPECT_EQ(path, QStringLiteral("/sounds/b.wav"));
     EXPECT_EQ(dialog.asked.title, QStringLiteral("Select Audio File"));
-    EXPECT_EQ(dialog.asked.filter, QStringLiteral("Waveform Files (*.wav)"));
+    EXPECT_EQ(dialog.asked.filters, QStringLiteral("Waveform Files (*.wav)"));
     EXPECT_EQ(dialog.asked.defaultExtension, QStringLiteral("wav"));
-    EXPECT_EQ(dialog.asked.folder, QStringLiteral("/sounds/jingles"));
+    EXPECT_EQ(dialog.asked.start, QStringLiteral("/sounds/jingles"));
 
     dialog.answer.clear();
     EXPECT_FALSE(device.Browse(path));

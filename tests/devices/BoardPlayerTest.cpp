@@ -92,14 +92,14 @@ TEST(BoardPlayer, ACancelledBrowseEmptiesTheNameAChosenFileReplacesIt)
     AnsweringChooser chooser;
     orvia::ScopedService<orvia::devices::IClipFileChooser> installed(&chooser);
     CBoardPlayerHardware player;
-    std::string name = "/clips/old.avi";
+    QString name = QStringLiteral("/clips/old.avi");
     EXPECT_FALSE(player.Browse(name));
-    EXPECT_TRUE(name.empty());
+    EXPECT_TRUE(name.isEmpty());
     EXPECT_EQ(chooser.asked.start, QStringLiteral("/clips/old.avi")) << "the dialog opens at the clip";
     EXPECT_EQ(chooser.asked.title, QStringLiteral("Select AVI File"));
     chooser.answer = QStringLiteral("/clips/new.avi");
     EXPECT_TRUE(player.Browse(name));
-    EXPECT_EQ(name, "/clips/new.avi");
+    EXPECT_EQ(name, QStringLiteral("/clips/new.avi"));
 }
 
 TEST(BoardPlayer, TheControlPanelRunsFromItsSettingWithoutAShell)

@@ -1,9 +1,9 @@
 // The clip server's dialogs without a canvas: the configuration's OK and
 // Test, and the export and import dialogs' lists and choices.
 
-#include "ui/devicedialogs/ClipServerConfigDlg.h"
-#include "ui/devicedialogs/ClipServerExportDlg.h"
-#include "ui/devicedialogs/ClipServerImportDlg.h"
+#include "ui/clipdevices/ClipServerConfigDlg.h"
+#include "ui/clipdevices/ClipServerExportDlg.h"
+#include "ui/clipdevices/ClipServerImportDlg.h"
 
 #include "devices/clipserver/ClipServerSettings.h"
 #include "platform/prompt/PromptService.h"

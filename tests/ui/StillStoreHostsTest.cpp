@@ -1,7 +1,7 @@
 // The still stores' host list: rows read back from the settings, deleted
 // rows renumbered by OK, at most 100 rows kept, and Cancel writes nothing.
 
-#include "ui/devicedialogs/StillStoreHostsDlg.h"
+#include "ui/clipdevices/StillStoreHostsDlg.h"
 
 #include "platform/registry/RegistryStore.h"
 

@@ -2,7 +2,7 @@
 
 #include "devices/audio/AudioErrors.h"
 #include "devices/audio/SoundControlPanel.h"
-#include "devices/ports/SoundFileChooser.h"
+#include "devices/ports/ClipFileChooser.h"
 #include "mainframe/MainFrame.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -120,10 +120,10 @@ bool CAudioHardware::StepBack(int32_t)
 
 bool CAudioHardware::Browse(QString& clipPath)
 {
-    ISoundFileChooser* dialog = Service<ISoundFileChooser>();
-    const QString chosen = dialog ? dialog->ChooseSoundFile({QStringLiteral("Select Audio File"),
-                                                             QStringLiteral("Waveform Files (*.wav)"),
-                                                             QStringLiteral("wav"), AudioBrowseFolder(clipPath)})
+    IClipFileChooser* dialog = Service<IClipFileChooser>();
+    const QString chosen = dialog ? dialog->ChooseExistingFile({QStringLiteral("Select Audio File"),
+                                                                QStringLiteral("Waveform Files (*.wav)"),
+                                                                AudioBrowseFolder(clipPath), QStringLiteral("wav")})
                                   : QString();
     clipPath = chosen;
     return !chosen.isEmpty();

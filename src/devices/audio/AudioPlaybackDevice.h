@@ -42,7 +42,7 @@ public:
     bool Rewind(int32_t port) override;
     bool StepForward(int32_t port) override;
     bool StepBack(int32_t port) override;
-    // "Select Audio File" (ISoundFileChooser): in the clip's folder, or in
+    // "Select Audio File" (IClipFileChooser): in the clip's folder, or in
     // the clip files' asset folder when the clip path is empty or the
     // asset folders are custom. Cancel empties the path.
     bool Browse(QString& clipPath) override;

@@ -158,19 +158,19 @@ bool CBoardPlayerHardware::Clear(int32_t port)
     return true;
 }
 
-bool CBoardPlayerHardware::Browse(std::string& clipName)
+bool CBoardPlayerHardware::Browse(QString& clipPath)
 {
     ClipFileChoice choice;
     choice.title = QStringLiteral("Select AVI File");
     choice.filters = QStringLiteral("AVI Files (*.avi);;WAV Files (*.wav);;All Files (*.*)");
-    choice.start = QString::fromStdString(clipName);
+    choice.start = clipPath;
     if (choice.start.isEmpty()) {
         if (CMainFrame* frame = Service<CMainFrame>())
             choice.start = frame->Preferences().GetAssetPath(AssetKind::ClipFiles);
     }
     IClipFileChooser* chooser = Service<IClipFileChooser>();
     const QString chosen = chooser ? chooser->ChooseExistingFile(choice) : QString();
-    clipName = chosen.toStdString();
+    clipPath = chosen;
     return !chosen.isEmpty();
 }
 

@@ -51,7 +51,7 @@ public:
     // between the steps; true.
     bool Clear(int32_t port) override;
     // The open-file dialog for AVI and WAV files (devices/ports/ClipFileChooser.h).
-    bool Browse(std::string& clipName) override;
+    bool Browse(QString& clipPath) override;
     // Runs the player's control panel and waits for it to end.
     bool Configure(int32_t& port) override;
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // IClipFileChooser: the open-file dialog a clip device shows to choose a
-// clip file (the board clip player's Browse), run modally on the
-// user-interface thread. A service; without it no file can be chosen.
+// clip file (the board clip player's and the audio device's Browse), run
+// modally on the user-interface thread. A service; without it no file can
+// be chosen.
 //
-// Implemented by: ui/devicedialogs/ClipFileChooserDialog.h, installed at start-up
+// Implemented by: ui/clipdevices/ClipFileChooserDialog.h, installed at start-up
 
 #include <QString>
 
@@ -17,6 +18,8 @@ struct ClipFileChoice
     QString filters;
     // The folder or file the dialog opens at.
     QString start;
+    // Added to a typed name without one ("wav"); empty: none.
+    QString defaultExtension;
 };
 
 class IClipFileChooser

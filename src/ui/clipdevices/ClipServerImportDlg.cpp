@@ -1,6 +1,6 @@
-#include "ui/devicedialogs/ClipServerImportDlg.h"
+#include "ui/clipdevices/ClipServerImportDlg.h"
 
-#include "ui/devicedialogs/DeviceDialogWaitCursor.h"
+#include "ui/clipdevices/DeviceDialogWaitCursor.h"
 
 #include "devices/clipserver/ClipServerFile.h"
 #include "devices/clipserver/StillPixels.h"

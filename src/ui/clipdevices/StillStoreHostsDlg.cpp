@@ -1,4 +1,4 @@
-#include "ui/devicedialogs/StillStoreHostsDlg.h"
+#include "ui/clipdevices/StillStoreHostsDlg.h"
 
 #include "platform/registry/RegistryStore.h"
 

@@ -1,6 +1,6 @@
-#include "ui/devicedialogs/ClipServerConfigDlg.h"
+#include "ui/clipdevices/ClipServerConfigDlg.h"
 
-#include "ui/devicedialogs/DeviceDialogWaitCursor.h"
+#include "ui/clipdevices/DeviceDialogWaitCursor.h"
 
 #include "devices/clipserver/ClipServerDdr.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
