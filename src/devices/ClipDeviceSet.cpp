@@ -25,15 +25,13 @@ CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
     : m_registry(std::make_unique<CDeviceRegistry>()),
       m_service(std::make_unique<CClipDevicePlays>(*m_registry)),
       m_audio(std::make_unique<CAudioHardware>(std::move(makeSink))),
-      m_zarn(std::make_unique<CZarnHardware>())
+      m_zarn(std::make_unique<CZarnHardware>()),
       m_clipServerDdr(std::make_unique<CClipServerDdrHardware>()),
       m_stillOpener(std::make_unique<clipserver::CClipServerStillOpener>()),
       m_boardPlayer(std::make_unique<CBoardPlayerHardware>())
 {
     m_registry->SetDevice(DeviceKind::Audio, m_audio.get());
     m_registry->SetDevice(DeviceKind::Zarn, m_zarn.get());
-      m_clipServerDdr(std::make_unique<CClipServerDdrHardware>())
-{
     m_registry->SetDevice(DeviceKind::ClipServer, m_clipServerDdr.get());
     m_registry->SetDevice(DeviceKind::BoardPlayer, m_boardPlayer.get());
 }

@@ -76,8 +76,10 @@ private:
     std::unique_ptr<CDeviceRegistry> m_registry;
     std::unique_ptr<CClipDevicePlays> m_service;
     std::unique_ptr<CAudioHardware> m_audio;
-    std::unique_ptr<CGlobalGpiControl> m_globalGpis;
     std::unique_ptr<CZarnHardware> m_zarn;
+    // After the Zarn device: its worker waits on the device's events, so
+    // it goes first.
+    std::unique_ptr<CGlobalGpiControl> m_globalGpis;
     std::unique_ptr<CClipServerDdrHardware> m_clipServerDdr;
     std::unique_ptr<clipserver::CClipServerStillOpener> m_stillOpener;
     std::unique_ptr<CBoardPlayerHardware> m_boardPlayer;
