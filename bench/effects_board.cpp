@@ -9,11 +9,10 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
 
+#include "LoadedLibraryEntry.h"
 #include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <chrono>
 #include <filesystem>
@@ -35,13 +34,7 @@ constexpr int kEffectsBenchAirWaitSteps = 2000;
 template <typename Entry>
 Entry EffectsBenchSimEntry(const char* name)
 {
-    const std::string library = std::string(ORVIA_SIM_EFFECTSBOARD_FOLDER) + "/LtvDdr.so";
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return nullptr;
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, name));
-    ::dlclose(handle);
-    return entry;
+    return orvia::bench::LoadedLibraryEntry<Entry>(std::string(ORVIA_SIM_EFFECTSBOARD_FOLDER) + "/LtvDdr.so", name);
 }
 
 void BM_EffectsBoard1080i10000(benchmark::State& state)

@@ -9,11 +9,10 @@
 #include "output/hdboard/FrameBufferSolvaneHD.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "LoadedLibraryEntry.h"
 #include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <chrono>
 #include <string>
@@ -35,13 +34,7 @@ constexpr int kHdBenchAirWaitSteps = 1000;
 template <typename Entry>
 Entry HdBenchSimEntry(const char* name)
 {
-    const std::string library = std::string(ORVIA_SIM_HDBOARD_FOLDER) + "/SolvaneHDD.so";
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return nullptr;
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, name));
-    ::dlclose(handle);
-    return entry;
+    return orvia::bench::LoadedLibraryEntry<Entry>(std::string(ORVIA_SIM_HDBOARD_FOLDER) + "/SolvaneHDD.so", name);
 }
 
 void BM_HdBoard1080i3000(benchmark::State& state)

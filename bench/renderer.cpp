@@ -6,12 +6,11 @@
 // under 50 ns).
 
 #include "BenchPaths.h"
+#include "LoadedLibraryEntry.h"
 #include "gl/ZarnGL.h"
 #include "platform/egl/EglContext.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <string>
 
@@ -20,12 +19,8 @@ namespace {
 void SetBoardKnob(const char* knob, long long value)
 {
     const std::string path = std::string(orvia::bench::SimRendererFolder()) + "/pelgl.so";
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!library)
-        return;
-    if (auto set = reinterpret_cast<void (*)(const char*, long long)>(dlsym(library, "pelSimSet")))
+    if (auto set = orvia::bench::LoadedLibraryEntry<void (*)(const char*, long long)>(path, "pelSimSet"))
         set(knob, value);
-    dlclose(library);
 }
 
 void BM_RendererLockAndForward(benchmark::State& state)

@@ -11,13 +11,13 @@
 #include "output/sdboard/FrameBufferKor.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "LoadedLibraryEntry.h"
 #include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
 
-#include <dlfcn.h>
 #include <sched.h>
 
 #include <atomic>
@@ -41,13 +41,7 @@ constexpr uint32_t kSdBenchFreeWaitMs = 100;
 template <typename Entry>
 Entry SdBenchSimEntry(const char* name)
 {
-    const std::string library = std::string(ORVIA_SIM_SDBOARD_FOLDER) + "/BlixBoardDCAL.so";
-    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return nullptr;
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, name));
-    ::dlclose(handle);
-    return entry;
+    return orvia::bench::LoadedLibraryEntry<Entry>(std::string(ORVIA_SIM_SDBOARD_FOLDER) + "/BlixBoardDCAL.so", name);
 }
 
 void SdBenchTwoCores()
