@@ -116,4 +116,5 @@ set(ORVIA_UNITY_ALONE
   tests/automation/KeyFramesProxyTest.cpp
   # Xlib's headers define macros (None, Status, Bool) that Qt and our names share.
   src/app/XRandrMonitorPower.cpp
+  src/document/export/EscapeKey.cpp
 )

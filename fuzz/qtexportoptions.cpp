@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const FuzzFileSaveValue& value : kFuzzFileSaveValues) {
         if (at >= size)
             break;
-        const size_t length = std::min<size_t>(data[at++] % (kFuzzLongestValue + 1), size - at);
+        const size_t wanted = data[at] % (kFuzzLongestValue + 1);
+        ++at;
+        const size_t length = std::min<size_t>(wanted, size - at);
         const std::vector<uint8_t> bytes(data + at, data + at + length);
         at += length;
         store.SetBinary(kFuzzFileSaveKey, QString::fromLatin1(value.name), bytes);

@@ -18,7 +18,7 @@ struct RegisteredMessages
     uint32_t next = kFirstRegisteredMessage;
 };
 
-RegisteredMessages& Registry()
+RegisteredMessages& MessageRegistry()
 {
     static RegisteredMessages registry;
     return registry;
@@ -40,7 +40,7 @@ uint32_t RegisterMessage(std::string_view name)
 {
     if (name.empty())
         return 0;
-    RegisteredMessages& registry = Registry();
+    RegisteredMessages& registry = MessageRegistry();
     const std::string key = FoldCase(name);
     std::lock_guard<std::mutex> guard(registry.namesLock);
     if (auto found = registry.numbers.find(key); found != registry.numbers.end())
