@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 using orvia::fuzz::Fail;
@@ -69,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += length;
         store.SetBinary(kFuzzFileSaveKey, QString::fromLatin1(value.name), bytes);
         if (bytes.size() == 1 && bytes[0] == 1) {
-            if (value.option == orvia::AnimationSaveParams::kFollowActivation)
+            // The follow bit is a word of its own (its value equals the
+            // field-render option's), told apart by its value's name.
+            if (std::string_view(value.name) == "FollowActivation")
                 expectedFollow = value.option;
             else
                 expectedOptions |= value.option;

@@ -172,7 +172,7 @@ TEST(StillStoreList, LinesAreReadStrictly)
     EXPECT_EQ(stills[0].volume, 1);
     EXPECT_EQ(orvia::stillstore::WriteStillList(stills), Line("1.2.3", "T", 1));
     for (const std::string& bad : {Line("1.2", "T", 1), Line("1.2.3x", "T", 1), Line("1.2.3", "T", 3),
-                                   std::string("1.2.3\tT\n")}) {
+                                   std::string("1.2.3\tT\n"), Line("1.2.3", "T\r\r", 1)}) {
         EXPECT_FALSE(orvia::stillstore::ReadStillList(bad, &stills, &error)) << bad;
         EXPECT_TRUE(stills.empty());
     }

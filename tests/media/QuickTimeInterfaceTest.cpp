@@ -95,7 +95,7 @@ TEST_F(QuickTimeInterfaceTest, TheLastMovieClosedOverTheThresholdRestartsQuickTi
     quickTime.InitializeInterface(0); // waits for any restart
     EXPECT_EQ(InitsSettled(1), 1u) << "below the threshold QuickTime stays";
 
-    SetThreshold(1);
+    SetThreshold(0); // every heap is over it, also one the sanitizers' allocator reports as empty
     quickTime.RegisterMovie(&first);
     quickTime.UnregisterMovie(&first);
     // A new movie's initialisation waits for the restart on its own thread.

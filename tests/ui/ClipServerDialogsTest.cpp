@@ -33,9 +33,18 @@ protected:
     {
         orvia::test::WidgetApplication();
         CRegistryStore::Instance().DeleteKey(QString::fromLatin1(orvia::clipserver::kSettingsSection));
+        // The messages reach the presenter only while an operator could
+        // answer them (a program of several suites may have left headless on).
+        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
+        orvia::PromptService::Instance().SetHeadless(false);
         orvia::PromptService::Instance().SetPresenter(presenter);
     }
-    void TearDown() override { orvia::PromptService::Instance().SetPresenter(nullptr); }
+    void TearDown() override
+    {
+        orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
+    }
+    bool m_wasHeadless = false;
     std::shared_ptr<orvia::test::AnsweringPresenter> presenter =
         std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
 };

@@ -46,6 +46,12 @@ bool ReadStillLine(std::string_view line, StillHeader* still)
     const std::vector<std::string_view> fields = SplitTabs(line);
     if (fields.size() != kListFields || !IsStillId(fields[0]))
         return false;
+    // A field holds what a written one may hold: a carriage return or NUL
+    // inside a line is damage, never text.
+    for (std::string_view field : fields) {
+        if (!IsListField(field))
+            return false;
+    }
     int64_t kind = 0;
     int64_t updated = 0;
     int64_t width = 0;
