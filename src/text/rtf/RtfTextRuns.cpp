@@ -59,7 +59,11 @@ public:
         if (!text || !*text)
             return orvia::S_OK;
         const orvia::CharFormat2A format = CurrentFormat();
-        const QString piece = QString::fromUtf16(text);
+        // Taken unit for unit: a decoder would read a leading U+FEFF or
+        // U+FFFE (a Unicode control word may give either) as a byte-order mark, dropping
+        // it or swapping the bytes of all that follows.
+        const QString piece(reinterpret_cast<const QChar*>(text),
+                            static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
         if (!m_runs->empty() && m_runs->back().format == format && m_runs->back().alignment == orvia::kRtfAlignNone) {
             m_runs->back().text += piece;
         } else {
