@@ -1,30 +1,17 @@
 #include "support/SimHdBoards.h"
 
 #include "platform/registry/RegistryStore.h"
+#include "support/SimLibrary.h"
 #include "support/TempDir.h"
-
-#include <dlfcn.h>
 
 namespace orvia::test {
 
 namespace {
 
-// The loaded simulated driver's own entry `name`, or null.
-void* HdSimEntry(const char* name)
+// The simulation the program loaded.
+SimLibrary SimHdBoardsLibrary()
 {
-    void* handle = ::dlopen((SimHdBoards::Folder() + "/SolvaneHDD.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return nullptr;
-    void* entry = ::dlsym(handle, name);
-    // The program's own reference keeps it loaded.
-    ::dlclose(handle);
-    return entry;
-}
-
-template <typename Fn>
-Fn HdSim(const char* name)
-{
-    return reinterpret_cast<Fn>(HdSimEntry(name));
+    return SimLibrary(SimHdBoards::Folder() + "/SolvaneHDD.so", "hdSim");
 }
 
 } // namespace
@@ -51,89 +38,74 @@ std::string SimHdBoards::Folder()
 
 bool SimHdBoards::Loaded()
 {
-    return HdSimEntry("hdSimSet") != nullptr;
+    return SimHdBoardsLibrary().Loaded();
 }
 
 std::vector<std::string> SimHdBoards::Lines()
 {
-    auto count = HdSim<int32_t (*)()>("hdSimRecordCount");
-    auto line = HdSim<int32_t (*)(int32_t, char*, int32_t)>("hdSimRecordLine");
-    std::vector<std::string> lines;
-    if (!count || !line)
-        return lines;
-    char buffer[512];
-    for (int32_t i = 0, n = count(); i < n; ++i)
-        if (line(i, buffer, sizeof buffer) >= 0)
-            lines.emplace_back(buffer);
-    return lines;
+    return SimHdBoardsLibrary().Lines();
 }
 
 std::vector<std::string> SimHdBoards::LinesStartingWith(const std::string& prefix)
 {
-    std::vector<std::string> kept;
-    for (const std::string& line : Lines())
-        if (line.rfind(prefix, 0) == 0)
-            kept.push_back(line);
-    return kept;
+    return SimHdBoardsLibrary().LinesStartingWith(prefix);
 }
 
 void SimHdBoards::ClearRecord()
 {
-    if (auto clear = HdSim<void (*)()>("hdSimClearRecord"))
-        clear();
+    SimHdBoardsLibrary().ClearRecord();
 }
 
 void SimHdBoards::Set(const char* key, long long value)
 {
-    if (auto set = HdSim<void (*)(const char*, long long)>("hdSimSet"))
-        set(key, value);
+    SimHdBoardsLibrary().Set(key, value);
 }
 
 uint32_t SimHdBoards::Register(int board, int bar, uint32_t offset)
 {
-    auto read = HdSim<uint32_t (*)(int32_t, int32_t, uint32_t)>("hdSimRegister");
+    auto read = SimHdBoardsLibrary().Get<uint32_t (*)(int32_t, int32_t, uint32_t)>("hdSimRegister");
     return read ? read(board, bar, offset) : 0;
 }
 
 void SimHdBoards::Poke(int board, int bar, uint32_t offset, uint32_t value)
 {
-    if (auto poke = HdSim<void (*)(int32_t, int32_t, uint32_t, uint32_t)>("hdSimPokeRegister"))
+    if (auto poke = SimHdBoardsLibrary().Get<void (*)(int32_t, int32_t, uint32_t, uint32_t)>("hdSimPokeRegister"))
         poke(board, bar, offset, value);
 }
 
 long long SimHdBoards::FramesWritten(int board)
 {
-    auto count = HdSim<long long (*)(int32_t)>("hdSimFramesWritten");
+    auto count = SimHdBoardsLibrary().Get<long long (*)(int32_t)>("hdSimFramesWritten");
     return count ? count(board) : -1;
 }
 
 long long SimHdBoards::FramesAired(int board)
 {
-    auto count = HdSim<long long (*)(int32_t)>("hdSimFramesAired");
+    auto count = SimHdBoardsLibrary().Get<long long (*)(int32_t)>("hdSimFramesAired");
     return count ? count(board) : -1;
 }
 
 long long SimHdBoards::LateFrames(int board)
 {
-    auto count = HdSim<long long (*)(int32_t)>("hdSimLateFrames");
+    auto count = SimHdBoardsLibrary().Get<long long (*)(int32_t)>("hdSimLateFrames");
     return count ? count(board) : -1;
 }
 
 void SimHdBoards::SetInputs(int board, uint32_t inputs)
 {
-    if (auto set = HdSim<void (*)(int32_t, uint32_t)>("hdSimSetInputs"))
+    if (auto set = SimHdBoardsLibrary().Get<void (*)(int32_t, uint32_t)>("hdSimSetInputs"))
         set(board, inputs);
 }
 
 uint32_t SimHdBoards::GpioState(int board)
 {
-    auto state = HdSim<uint32_t (*)(int32_t)>("hdSimGpioState");
+    auto state = SimHdBoardsLibrary().Get<uint32_t (*)(int32_t)>("hdSimGpioState");
     return state ? state(board) : 0;
 }
 
 uint32_t SimHdBoards::GpoLevels(int board)
 {
-    auto levels = HdSim<uint32_t (*)(int32_t)>("hdSimGpoLevels");
+    auto levels = SimHdBoardsLibrary().Get<uint32_t (*)(int32_t)>("hdSimGpoLevels");
     return levels ? levels(board) : 0;
 }
 

@@ -1,24 +1,17 @@
 #include "support/SimSdBoards.h"
 
 #include "platform/registry/RegistryStore.h"
+#include "support/SimLibrary.h"
 #include "support/TempDir.h"
-
-#include <dlfcn.h>
 
 namespace orvia::test {
 
 namespace {
 
-// The loaded simulated library's own entry `name`, or null.
-void* SimEntry(const char* name)
+// The simulation the program loaded.
+SimLibrary SimSdBoardsLibrary()
 {
-    void* handle = ::dlopen((SimSdBoards::Folder() + "/BlixBoardDCAL.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return nullptr;
-    void* entry = ::dlsym(handle, name);
-    // The program's own reference keeps it loaded.
-    ::dlclose(handle);
-    return entry;
+    return SimLibrary(SimSdBoards::Folder() + "/BlixBoardDCAL.so", "blixSim");
 }
 
 } // namespace
@@ -46,42 +39,27 @@ std::string SimSdBoards::Folder()
 
 bool SimSdBoards::Loaded()
 {
-    return SimEntry("blixSimSet") != nullptr;
+    return SimSdBoardsLibrary().Loaded();
 }
 
 std::vector<std::string> SimSdBoards::Lines()
 {
-    auto count = reinterpret_cast<int32_t (*)()>(SimEntry("blixSimRecordCount"));
-    auto line = reinterpret_cast<int32_t (*)(int32_t, char*, int32_t)>(SimEntry("blixSimRecordLine"));
-    std::vector<std::string> lines;
-    if (!count || !line)
-        return lines;
-    char buffer[4096];
-    for (int32_t i = 0, n = count(); i < n; ++i)
-        if (line(i, buffer, sizeof buffer) >= 0)
-            lines.emplace_back(buffer);
-    return lines;
+    return SimSdBoardsLibrary().Lines();
 }
 
 std::vector<std::string> SimSdBoards::LinesStartingWith(const std::string& prefix)
 {
-    std::vector<std::string> kept;
-    for (const std::string& line : Lines())
-        if (line.rfind(prefix, 0) == 0)
-            kept.push_back(line);
-    return kept;
+    return SimSdBoardsLibrary().LinesStartingWith(prefix);
 }
 
 void SimSdBoards::ClearRecord()
 {
-    if (auto clear = reinterpret_cast<void (*)()>(SimEntry("blixSimClearRecord")))
-        clear();
+    SimSdBoardsLibrary().ClearRecord();
 }
 
 void SimSdBoards::Set(const char* key, long long value)
 {
-    if (auto set = reinterpret_cast<void (*)(const char*, long long)>(SimEntry("blixSimSet")))
-        set(key, value);
+    SimSdBoardsLibrary().Set(key, value);
 }
 
 std::vector<int> SimSdBoards::ShownFrames(const std::vector<std::string>& lines, int board)
@@ -100,7 +78,7 @@ std::vector<int> SimSdBoards::ShownFrames(const std::vector<std::string>& lines,
 
 const uint32_t* SimSdBoards::Picture(int board)
 {
-    auto picture = reinterpret_cast<const uint32_t* (*)(int32_t)>(SimEntry("blixSimPicture"));
+    auto picture = SimSdBoardsLibrary().Get<const uint32_t* (*)(int32_t)>("blixSimPicture");
     return picture ? picture(board) : nullptr;
 }
 
