@@ -67,7 +67,7 @@
 #include "ui/boards/EffectsBoardDialogs.h"
 #include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 #include "ui/dialogs/FlipbookRegionDialogs.h"
-#include "ui/dialogs/PauseDialogService.h"
+#include "ui/dialogs/PauseDialogRunner.h"
 #include "ui/dialogs/CanvasPanels.h"
 #include "app/KeyboardLayoutListAdapter.h"
 #include "ui/properties/CurrentOutputAlignment.h"
@@ -672,7 +672,7 @@ void COrviaApp::RegisterClassObjects()
     // pause options dialog the "Events" page's "Modify Pause" opens.
     static orvia::CKeyboardLayoutListAdapter keyboardLayoutList(keyboardLayouts);
     orvia::InstallService<orvia::ui::IKeyboardLayoutList>(&keyboardLayoutList);
-    static orvia::ui::CPauseDialogService pauseDialogs;
+    static orvia::ui::CPauseDialogRunner pauseDialogs;
     orvia::InstallService<orvia::ui::IPauseDialog>(&pauseDialogs);
     // The canvas view's squeeze and auto-hide tool windows.
     static orvia::ui::CCanvasPanels canvasPanels;

@@ -17,7 +17,7 @@
 
 #include "output/ports/OverlayLayer.h"
 #include "touch/hid/HidSensors.h"
-#include "touch/hotspots/HotSpotService.h"
+#include "touch/hotspots/HotSpotRegistry.h"
 #include "touch/layers/TouchOverlayLayer.h"
 
 #include <memory>
@@ -46,7 +46,7 @@ public:
     // The sensor families end; layers still held by outputs go with them.
     void Shutdown();
 
-    CHotSpotService& HotSpots() { return m_hotSpots; }
+    CHotSpotRegistry& HotSpots() { return m_hotSpots; }
     CHidSensors& HidSensors() { return *m_hid; }
 
     // Every sensor of the families found, with the output it is bound to
@@ -67,7 +67,7 @@ public:
     std::vector<TouchScreen> GetTouchScreens() const override;
 
 private:
-    CHotSpotService m_hotSpots;
+    CHotSpotRegistry m_hotSpots;
     std::unique_ptr<CHidSensors> m_hid;
     COverlayLayer::OutputSource m_outputs;
 };

@@ -26,7 +26,7 @@
 #include "touch/dialogs/HotSpotDlg.h"
 #include "touch/hotspots/HotSpot.h"
 #include "touch/hotspots/HotSpotMgr.h"
-#include "touch/hotspots/HotSpotService.h"
+#include "touch/hotspots/HotSpotRegistry.h"
 #include "ui/properties/MessagePropPage.h"
 
 #include <QApplication>
@@ -140,7 +140,7 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
         ASSERT_TRUE(north->isEnabled());
         north->click();
 
-        orvia::touch::CHotSpotMgr* manager = orvia::touch::CHotSpotService::ManagerOf(*logo->GetTransformation());
+        orvia::touch::CHotSpotMgr* manager = orvia::touch::CHotSpotRegistry::ManagerOf(*logo->GetTransformation());
         ASSERT_NE(manager, nullptr);
         ASSERT_EQ(manager->Count(), 1);
         EXPECT_TRUE(manager->GetHotSpotObject(0)->GetGesture(1));

@@ -85,7 +85,7 @@ TEST_F(HotSpotMgrTest, OnlyNodesThatCanCarryHotSpotsGetNewOnes)
     CNode* character = orvia::test::MakeNode(orvia::ptype::Character3D, QStringLiteral("C"), m_scene.get());
     ASSERT_GE(m_scene->AddLink(character, nullptr, -1, true), 0);
     ASSERT_TRUE(character->AddTransformation(QStringLiteral("Default"), false, nullptr, 0));
-    CHotSpotMgr* manager = orvia::touch::CHotSpotService::ManagerOf(*character->FindTransformation(QStringLiteral("Default")));
+    CHotSpotMgr* manager = orvia::touch::CHotSpotRegistry::ManagerOf(*character->FindTransformation(QStringLiteral("Default")));
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->AddNewHotSpot(), -1);
     EXPECT_EQ(manager->Count(), 0);
@@ -152,8 +152,8 @@ TEST_F(HotSpotMgrTest, DamagedHotSpotsLeaveTheTransformationAsItWas)
     CTransformation* source = m_logo->FindTransformation(QStringLiteral("Default"));
     std::vector<uint8_t> bytes = StoredTransformation(*source);
     CTransformation read(QStringLiteral("kept"), m_logo);
-    ASSERT_NE(orvia::touch::CHotSpotService::ManagerOf(read), nullptr);
-    orvia::touch::CHotSpotService::ManagerOf(read)->AddNewHotSpot();
+    ASSERT_NE(orvia::touch::CHotSpotRegistry::ManagerOf(read), nullptr);
+    orvia::touch::CHotSpotRegistry::ManagerOf(read)->AddNewHotSpot();
     for (size_t size = bytes.size() - 1; size > bytes.size() - 60; --size) {
         SCOPED_TRACE(size);
         EXPECT_THROW(LoadTransformation(read, std::vector<uint8_t>(bytes.begin(), bytes.begin() + size)),

@@ -34,7 +34,7 @@ touch::CHotSpotMgr& TouchSceneTest::Manager(const QString& transformation)
 {
     CTransformation* t = m_logo->FindTransformation(transformation);
     EXPECT_NE(t, nullptr);
-    touch::CHotSpotMgr* manager = touch::CHotSpotService::ManagerOf(*t);
+    touch::CHotSpotMgr* manager = touch::CHotSpotRegistry::ManagerOf(*t);
     EXPECT_NE(manager, nullptr);
     return *manager;
 }

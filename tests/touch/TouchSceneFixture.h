@@ -10,7 +10,7 @@
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 #include "touch/TouchMode.h"
-#include "touch/hotspots/HotSpotService.h"
+#include "touch/hotspots/HotSpotRegistry.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ protected:
     // The manager of the node's transformation (made on first use).
     touch::CHotSpotMgr& Manager(const QString& transformation = QStringLiteral("Default"));
 
-    touch::CHotSpotService m_hotSpots;
+    touch::CHotSpotRegistry m_hotSpots;
     ScopedService<ITransformationHotSpotCodec> m_codecService{&m_hotSpots};
     FakeSceneOutput m_output;
     ListTransformEventsScope m_transitions;

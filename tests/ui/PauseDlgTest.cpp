@@ -2,7 +2,7 @@
 // release without devices, nodes going back to their frames when it
 // closes, and "Modify Pause" of the "Events" page running it.
 
-#include "ui/dialogs/PauseDialogService.h"
+#include "ui/dialogs/PauseDialogRunner.h"
 #include "ui/dialogs/PauseDlg.h"
 #include "ui/controls/TimeCode.h"
 
@@ -182,7 +182,7 @@ protected:
 
     CCurrentTime m_time;
     orvia::ScopedService<CCurrentTime> m_timeService{&m_time};
-    orvia::ui::CPauseDialogService m_pauseDialogs;
+    orvia::ui::CPauseDialogRunner m_pauseDialogs;
     orvia::ScopedService<orvia::ui::IPauseDialog> m_pauseService{&m_pauseDialogs};
     orvia::test::ListTransformEventsScope m_transitions;
     std::unique_ptr<orvia::test::EditorCanvas> m_editor;

@@ -134,7 +134,7 @@ public:
 
 // ITransformationHotSpots: the hot-spot managers of the nodes'
 // transformations (a transform proxy's GetHotSpotMgr asks it).
-// Implemented by: the touch subsystem (touch/hotspots/HotSpotService.h).
+// Implemented by: the touch subsystem (touch/hotspots/HotSpotRegistry.h).
 class ITransformationHotSpots
 {
 public:

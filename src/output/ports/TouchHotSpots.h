@@ -4,7 +4,7 @@
 // output meets them (the touch subsystem owns hot spots and their
 // reactions). Installed as a service; without one a touch hits nothing.
 //
-// Implemented by: the touch subsystem (touch/hotspots/HotSpotService.h)
+// Implemented by: the touch subsystem (touch/hotspots/HotSpotRegistry.h)
 
 #include "platform/services/ServiceSlot.h"
 

@@ -9,7 +9,7 @@
 #include "touch/TouchMode.h"
 #include "touch/hotspots/HotSpot.h"
 #include "touch/hotspots/HotSpotMgr.h"
-#include "touch/hotspots/HotSpotService.h"
+#include "touch/hotspots/HotSpotRegistry.h"
 #include "ui/controls/BalloonMessages.h"
 
 #include <QCheckBox>
@@ -382,7 +382,7 @@ CHotSpotMgr* CHotSpotDlg::SelectedManager() const
 {
     CNode* node = m_scene ? SelectedNode() : nullptr;
     CTransformation* transformation = node ? node->GetTransformation() : nullptr;
-    return transformation ? CHotSpotService::ManagerOf(*transformation) : nullptr;
+    return transformation ? CHotSpotRegistry::ManagerOf(*transformation) : nullptr;
 }
 
 CHotSpot* CHotSpotDlg::SelectedHotSpot() const

@@ -13,7 +13,7 @@
 // A service of the general dialogs; without it "Modify Pause" opens
 // nothing and the page describes no pause.
 //
-// Implemented by: src/ui/dialogs/PauseDialogService.h
+// Implemented by: src/ui/dialogs/PauseDialogRunner.h
 
 #include <QString>
 

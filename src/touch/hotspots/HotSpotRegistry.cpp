@@ -1,4 +1,4 @@
-#include "touch/hotspots/HotSpotService.h"
+#include "touch/hotspots/HotSpotRegistry.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/registry/RegistryStore.h"
@@ -26,17 +26,17 @@ std::shared_ptr<CHotSpot> HotSpotAt(const CHotSpotMgr& manager, int32_t index)
 
 } // namespace
 
-CHotSpotMgr* CHotSpotService::ManagerOf(CTransformation& transformation)
+CHotSpotMgr* CHotSpotRegistry::ManagerOf(CTransformation& transformation)
 {
     return dynamic_cast<CHotSpotMgr*>(transformation.GetHotSpotSet());
 }
 
-std::unique_ptr<ITransformationHotSpotSet> CHotSpotService::Make(CTransformation& owner) const
+std::unique_ptr<ITransformationHotSpotSet> CHotSpotRegistry::Make(CTransformation& owner) const
 {
     return std::make_unique<CHotSpotMgr>(&owner);
 }
 
-std::unique_ptr<ITransformationHotSpotSet> CHotSpotService::Copy(const ITransformationHotSpotSet& set,
+std::unique_ptr<ITransformationHotSpotSet> CHotSpotRegistry::Copy(const ITransformationHotSpotSet& set,
                                                                  CTransformation& owner) const
 {
     if (const auto* manager = dynamic_cast<const CHotSpotMgr*>(&set))
@@ -44,7 +44,7 @@ std::unique_ptr<ITransformationHotSpotSet> CHotSpotService::Copy(const ITransfor
     return nullptr;
 }
 
-void CHotSpotService::Store(CArchive& ar, const ITransformationHotSpotSet* set) const
+void CHotSpotRegistry::Store(CArchive& ar, const ITransformationHotSpotSet* set) const
 {
     if (const auto* manager = dynamic_cast<const CHotSpotMgr*>(set)) {
         manager->Store(ar);
@@ -53,14 +53,14 @@ void CHotSpotService::Store(CArchive& ar, const ITransformationHotSpotSet* set) 
     ar << CHotSpotMgr::kVersion << int32_t{0};
 }
 
-std::unique_ptr<ITransformationHotSpotSet> CHotSpotService::Load(CArchive& ar, CTransformation& owner) const
+std::unique_ptr<ITransformationHotSpotSet> CHotSpotRegistry::Load(CArchive& ar, CTransformation& owner) const
 {
     auto manager = std::make_unique<CHotSpotMgr>(&owner);
     manager->Load(ar, &owner);
     return manager;
 }
 
-automation::IHotSpotMgr* CHotSpotService::GetHotSpotMgr(CNode& node, const QString& transformName)
+automation::IHotSpotMgr* CHotSpotRegistry::GetHotSpotMgr(CNode& node, const QString& transformName)
 {
     CTransformation* transformation = node.FindTransformation(transformName);
     CHotSpotMgr* manager = transformation ? ManagerOf(*transformation) : nullptr;
@@ -69,7 +69,7 @@ automation::IHotSpotMgr* CHotSpotService::GetHotSpotMgr(CNode& node, const QStri
     return manager;
 }
 
-int32_t CHotSpotService::CountHotSpots(const CNode& node, const CTransformation& transformation) const
+int32_t CHotSpotRegistry::CountHotSpots(const CNode& node, const CTransformation& transformation) const
 {
     (void)node;
     CHotSpotMgr* manager = ExistingManager(transformation);
@@ -80,7 +80,7 @@ int32_t CHotSpotService::CountHotSpots(const CNode& node, const CTransformation&
     return manager->Count();
 }
 
-bool CHotSpotService::IsHit(const CNode& node, const CTransformation& transformation, int32_t index,
+bool CHotSpotRegistry::IsHit(const CNode& node, const CTransformation& transformation, int32_t index,
                             const std::vector<QPointF>& points, int32_t frame, const QString& name) const
 {
     (void)node;
@@ -89,7 +89,7 @@ bool CHotSpotService::IsHit(const CNode& node, const CTransformation& transforma
     return hotSpot && hotSpot->Colliding(points, frame, name);
 }
 
-void CHotSpotService::Trigger(CNode& node, CTransformation& transformation, int32_t index)
+void CHotSpotRegistry::Trigger(CNode& node, CTransformation& transformation, int32_t index)
 {
     (void)node;
     CHotSpotMgr* manager = ExistingManager(transformation);
@@ -100,7 +100,7 @@ void CHotSpotService::Trigger(CNode& node, CTransformation& transformation, int3
         hotSpot->Execute();
 }
 
-bool CHotSpotService::TakesMouseClicks() const
+bool CHotSpotRegistry::TakesMouseClicks() const
 {
     return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("EnableMouseGPU"), 0)
         == 1;

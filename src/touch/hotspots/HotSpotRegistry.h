@@ -1,6 +1,6 @@
 #pragma once
 
-// CHotSpotService: the hot-spot managers of the transformations as the rest
+// CHotSpotRegistry: the hot-spot managers of the transformations as the rest
 // of the program reaches them, installed as one service at start-up:
 //   - the transformation's maker, copier and record of its manager
 //     (ITransformationHotSpotCodec);
@@ -21,7 +21,7 @@ namespace orvia::touch {
 
 class CHotSpotMgr;
 
-class CHotSpotService final : public ITransformationHotSpotCodec,
+class CHotSpotRegistry final : public ITransformationHotSpotCodec,
                               public automation::ITransformationHotSpots,
                               public ITouchHotSpots
 {

@@ -1,10 +1,10 @@
-#include "ui/dialogs/PauseDialogService.h"
+#include "ui/dialogs/PauseDialogRunner.h"
 
 #include "ui/dialogs/PauseDlg.h"
 
 namespace orvia::ui {
 
-bool CPauseDialogService::Edit(QWidget* owner, PauseOptions& options)
+bool CPauseDialogRunner::Edit(QWidget* owner, PauseOptions& options)
 {
     CPauseDlg::Record record;
     record.frameRate = options.frameRate;
@@ -27,7 +27,7 @@ bool CPauseDialogService::Edit(QWidget* owner, PauseOptions& options)
     return true;
 }
 
-QString CPauseDialogService::PauseText(int32_t place, int32_t release, int32_t parameter, float frameRate) const
+QString CPauseDialogRunner::PauseText(int32_t place, int32_t release, int32_t parameter, float frameRate) const
 {
     return CPauseDlg::BuildPauseText(place, release, parameter, frameRate, 0, false);
 }

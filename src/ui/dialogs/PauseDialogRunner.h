@@ -1,6 +1,6 @@
 #pragma once
 
-// CPauseDialogService: the pause options dialog (CPauseDlg) as the "Events"
+// CPauseDialogRunner: the pause options dialog (CPauseDlg) as the "Events"
 // page's "Modify Pause" runs it (ui::IPauseDialog): the events node's pause
 // at a key frame, released by a key, a time-out, a GPI pin or a replay.
 // Installed at start-up. User-interface thread only.
@@ -9,7 +9,7 @@
 
 namespace orvia::ui {
 
-class CPauseDialogService : public IPauseDialog
+class CPauseDialogRunner : public IPauseDialog
 {
 public:
     bool Edit(QWidget* owner, PauseOptions& options) override;
