@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace orvia::devices {
 
@@ -29,6 +30,47 @@ void ZarnLibrarySetsEvent(void* context, const uint16_t* name)
 void ClearZarnRecord(ZarnBoardRecord& record)
 {
     std::memset(&record, 0, sizeof record);
+}
+
+// A port's or GPI's state and the fields of its record a configuration sets.
+struct ZarnChannel
+{
+    int32_t* state;
+    int32_t* deviceId;
+    int32_t* handle;
+};
+
+// The three steps of a channel's configuration: its device id from the
+// board, its connection (once: a connected channel keeps its handle), its
+// initialisation. Each failure is reported with `failure` and answered.
+int32_t ConfigureZarnChannel(CZarnBoardLibrary& library, const QString& failure, ZarnChannel channel,
+                             const std::function<int32_t(int32_t* id)>& getId,
+                             const std::function<int32_t(int32_t id)>& init)
+{
+    int32_t id = -1;
+    int32_t status = getId(&id);
+    if (status != ZARN_STATUS_OK) {
+        *channel.deviceId = -1;
+        *channel.state = CZarnHardware::kFree;
+        ReportZarnError(status, failure);
+        return status;
+    }
+    *channel.deviceId = id;
+    if (*channel.state != CZarnHardware::kConnected) {
+        int32_t handle = 0;
+        status = library.DevConnect(id, &handle);
+        if (status != ZARN_STATUS_OK) {
+            *channel.handle = 0;
+            ReportZarnError(status, failure);
+            return status;
+        }
+        *channel.handle = handle;
+        *channel.state = CZarnHardware::kConnected;
+    }
+    status = init(id);
+    if (status != ZARN_STATUS_OK)
+        ReportZarnError(status, failure);
+    return status;
 }
 
 } // namespace
@@ -233,30 +275,10 @@ int32_t CZarnHardware::ConfigureDevice(int32_t board, int32_t port)
     const QString failure = QStringLiteral("Configuration failed for device %1 : \n (%2)")
                                 .arg(ZarnDeviceIndex(board, port) + 1)
                                 .arg(ZarnDescriptionText(s.deviceDescriptions[device]));
-    int32_t id = -1;
-    int32_t status = s.library.GetUartDev(board, port, &id);
-    if (status != ZARN_STATUS_OK) {
-        record.deviceId = -1;
-        s.deviceState[device] = kFree;
-        ReportZarnError(status, failure);
-        return status;
-    }
-    record.deviceId = id;
-    if (s.deviceState[device] != kConnected) {
-        int32_t handle = 0;
-        status = s.library.DevConnect(id, &handle);
-        if (status != ZARN_STATUS_OK) {
-            record.handle = 0;
-            ReportZarnError(status, failure);
-            return status;
-        }
-        record.handle = handle;
-        s.deviceState[device] = kConnected;
-    }
-    status = s.library.InitDev(record.handle, id, record);
-    if (status != ZARN_STATUS_OK)
-        ReportZarnError(status, failure);
-    return status;
+    return ConfigureZarnChannel(
+        s.library, failure, ZarnChannel{&s.deviceState[device], &record.deviceId, &record.handle},
+        [&](int32_t* id) { return s.library.GetUartDev(board, port, id); },
+        [&](int32_t id) { return s.library.InitDev(record.handle, id, record); });
 }
 
 int32_t CZarnHardware::ConfigureGPI(int32_t board, int32_t index)
@@ -267,30 +289,10 @@ int32_t CZarnHardware::ConfigureGPI(int32_t board, int32_t index)
     const QString failure = QStringLiteral("Configuration failed for GPI %1 : \n (%2)")
                                 .arg(ZarnGpiIndex(board, index) + 1)
                                 .arg(ZarnDescriptionText(s.gpiDescriptions[gpi]));
-    int32_t id = -1;
-    int32_t status = s.library.GetGpiDev(board, index + kFirstGpiChannel, &id);
-    if (status != ZARN_STATUS_OK) {
-        record.gpiId = -1;
-        s.gpiState[gpi] = kFree;
-        ReportZarnError(status, failure);
-        return status;
-    }
-    record.gpiId = id;
-    if (s.gpiState[gpi] != kConnected) {
-        int32_t handle = 0;
-        status = s.library.DevConnect(id, &handle);
-        if (status != ZARN_STATUS_OK) {
-            record.handle = 0;
-            ReportZarnError(status, failure);
-            return status;
-        }
-        record.handle = handle;
-        s.gpiState[gpi] = kConnected;
-    }
-    status = s.library.GpiInit(record.handle, id, record);
-    if (status != ZARN_STATUS_OK)
-        ReportZarnError(status, failure);
-    return status;
+    return ConfigureZarnChannel(
+        s.library, failure, ZarnChannel{&s.gpiState[gpi], &record.gpiId, &record.handle},
+        [&](int32_t* id) { return s.library.GetGpiDev(board, index + kFirstGpiChannel, id); },
+        [&](int32_t id) { return s.library.GpiInit(record.handle, id, record); });
 }
 
 bool CZarnHardware::DisconnectChannel(bool inRange, int32_t* state, int32_t* handle, int32_t id,
