@@ -5,19 +5,17 @@
 // (16.7 ms fields, 334 s) and at twice that rate. Reported: the frames on
 // air (all of them), the stream errors (aim: none) and the dropped frames.
 
-#include "output/OutputConsumer.h"
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
 
+#include "BoardPlayLoop.h"
 #include "LoadedLibraryEntry.h"
 #include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -54,28 +52,12 @@ void BM_EffectsBoard1080i10000(benchmark::State& state)
     set("field_us", state.range(0));
     const std::vector<uint8_t> pixels(static_cast<size_t>(buffer.GetWidth()) * buffer.GetHeight() * 4u, 0x20);
     for (auto _ : state) {
-        buffer.PrepareOutputBuffers(buffer.GetMinimumPreroll());
-        if (!buffer.StartOutput(frames)) {
+        if (!orvia::bench::PlayBoardFrames(buffer, buffer.GetMinimumPreroll(), frames, pixels, kEffectsBenchAirWaitSteps)) {
             state.SkipWithError("the board's pipeline did not start");
             return;
         }
-        for (int32_t frame = 0; frame < frames; ++frame) {
-            orvia::OutputFrame out;
-            out.pixels = pixels.data();
-            out.width = buffer.GetWidth();
-            out.height = buffer.GetHeight();
-            out.stride = out.width * 4;
-            out.format = orvia::kFrameFormatBgra;
-            out.frame = frame;
-            buffer.DeliverFrame(out);
-        }
-        buffer.FinishOutput(frames, 0);
-        for (int step = 0; step < kEffectsBenchAirWaitSteps && buffer.FramesOnAir() < frames; ++step)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    state.counters["frames_on_air"] = static_cast<double>(buffer.FramesOnAir());
-    state.counters["stream_errors"] = static_cast<double>(buffer.StreamErrors());
-    state.counters["dropped_frames"] = static_cast<double>(buffer.DroppedFrames());
+    orvia::bench::CountBoardFrames(state, buffer);
     set("field_us", 0);
     buffer.Close();
     orvia::CLtvDdrLibrary::Process().UnloadLeitchLibraries();

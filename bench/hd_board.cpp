@@ -5,18 +5,16 @@
 // (all 3,000), the stream errors and dropped frames (aim: none) and the
 // periods the board found no frame waiting (late frames).
 
-#include "output/OutputConsumer.h"
 #include "output/hdboard/FrameBufferSolvaneHD.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "BoardPlayLoop.h"
 #include "LoadedLibraryEntry.h"
 #include "SmokeSize.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -55,28 +53,12 @@ void BM_HdBoard1080i3000(benchmark::State& state)
     set("frame_us", state.range(0) > 0 ? state.range(0) : -1);
     const std::vector<uint8_t> pixels(static_cast<size_t>(buffer.GetWidth()) * buffer.GetHeight() * 4u, 0x20);
     for (auto _ : state) {
-        buffer.PrepareOutputBuffers(kHdBenchDepth);
-        if (!buffer.StartOutput(frames)) {
+        if (!orvia::bench::PlayBoardFrames(buffer, kHdBenchDepth, frames, pixels, kHdBenchAirWaitSteps)) {
             state.SkipWithError("the board did not start");
             return;
         }
-        for (int32_t frame = 0; frame < frames; ++frame) {
-            orvia::OutputFrame out;
-            out.pixels = pixels.data();
-            out.width = buffer.GetWidth();
-            out.height = buffer.GetHeight();
-            out.stride = out.width * 4;
-            out.format = orvia::kFrameFormatBgra;
-            out.frame = frame;
-            buffer.DeliverFrame(out);
-        }
-        buffer.FinishOutput(frames, 0);
-        for (int step = 0; step < kHdBenchAirWaitSteps && buffer.FramesOnAir() < frames; ++step)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    state.counters["frames_on_air"] = static_cast<double>(buffer.FramesOnAir());
-    state.counters["stream_errors"] = static_cast<double>(buffer.StreamErrors());
-    state.counters["dropped_frames"] = static_cast<double>(buffer.DroppedFrames());
+    orvia::bench::CountBoardFrames(state, buffer);
     state.counters["late_frames"] = static_cast<double>(late(0));
     set("frame_us", -1);
     set("record", 1);
