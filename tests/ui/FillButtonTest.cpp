@@ -60,6 +60,10 @@ void WriteBytes(const std::string& path, qint64 count)
     file.write(bytes);
 }
 
+constexpr uint8_t kStillRed = 0xC0;
+constexpr uint8_t kStillGreen = 0x40;
+constexpr uint8_t kStillBlue = 0x10;
+
 class CountingStills : public IStillStoreOpener
 {
 public:
@@ -74,7 +78,12 @@ private:
     class Still : public IStillStoreFile
     {
     public:
-        Still() : m_pixels(4 * 2 * 4, 0x7F) {}
+        // A still of one colour, its bytes in the store's R, G, B, A order.
+        Still()
+        {
+            for (int i = 0; i < 4 * 2; ++i)
+                m_pixels.insert(m_pixels.end(), {kStillRed, kStillGreen, kStillBlue, 0xFF});
+        }
         const uint8_t* GetImageData(int32_t) override { return m_pixels.data(); }
         void GetSize(int32_t* width, int32_t* height) const override
         {
@@ -197,6 +206,21 @@ TEST(FillButton, AStillInAnyCaseIsOpenedOnceForTheSamePath)
     EXPECT_TRUE(button.SetTexture(QStringLiteral("Opening.QUELTA"), 3, true));
     EXPECT_EQ(stills.names.size(), 2u) << "another fit loads again";
     EXPECT_EQ(button.OwnerValue(), 3);
+}
+
+TEST(FillButton, AStillIsShownInItsOwnColours)
+{
+    WidgetApplication();
+    CountingStills stills;
+    ScopedService<IStillStoreOpener> service(&stills);
+    CFillButton button;
+    button.resize(40, 40);
+    ASSERT_TRUE(button.SetTexture(QStringLiteral("Opening.QUELTA"), 3, true));
+    const QImage shown = button.grab().toImage();
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(centre.red(), int{kStillRed}) << "red stays red, not taken for blue";
+    EXPECT_EQ(centre.green(), int{kStillGreen});
+    EXPECT_EQ(centre.blue(), int{kStillBlue});
 }
 
 TEST(FillButton, AMovieWithPaddedRowsPreviewsWithoutSkew)

@@ -219,11 +219,11 @@ bool CFillButton::LoadStillThumbnail(const QString& name)
     still->GetSize(&width, &height);
     if (!pixels || width < 1 || height < 1)
         return false;
-    // The still's rows come top first; the bitmap keeps them in its own order.
-    CDib dib;
-    if (!dib.CreateDibFromPixels(width, height, pixels, kPreviewBitsWithAlpha, nullptr, true))
+    // The still's pixels are R, G, B, A bytes, rows top first: the order of
+    // QImage's RGBA8888, so the preview takes them as they come.
+    const QImage picture = QImage(pixels, width, height, width * 4, QImage::Format_RGBA8888).copy();
+    if (picture.isNull())
         return false;
-    const QImage picture = PictureOfDib(dib);
     m_still = picture.scaled(kPreviewSide, kPreviewSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_width = width;
     m_height = height;
