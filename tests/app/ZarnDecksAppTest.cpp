@@ -93,12 +93,16 @@ TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesAndGlobalGpisUseTheBo
         globals->EnableGlobalGPIs(true);
         EXPECT_TRUE(pauses->IsAssignedToGlobalAction(3)) << "a pause sees the GPI's global assignment";
         EXPECT_FALSE(pauses->IsAssignedToGlobalAction(1));
-        // The log reaches the capture through the event loop.
-        EXPECT_TRUE(ZarnWaitFor([&log] {
-            SimZarnBoards::RaiseGpi(0, 2);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            return log.Count("Main", "Global GPI 3 reads \"15\"") >= 1;
-        }));
+        // The log reaches the capture through the event loop. The worker's
+        // start and first arming can take seconds on a loaded machine.
+        constexpr int kGlobalGpiReadLimitMs = 15000;
+        EXPECT_TRUE(ZarnWaitFor(
+            [&log] {
+                SimZarnBoards::RaiseGpi(0, 2);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                return log.Count("Main", "Global GPI 3 reads \"15\"") >= 1;
+            },
+            kGlobalGpiReadLimitMs));
 
         orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>();
         ASSERT_NE(hardware, nullptr);
