@@ -5,7 +5,7 @@
 
 #include "output/effectsboard/EffectsBoardVocabulary.h"
 #include "output/effectsboard/LtvDdrLibrary.h"
-#include "output/sdboard/BoardStandardCodes.h"
+#include "core/types/VideoFormatCodes.h"
 #include "platform/prompt/PromptCollector.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -285,15 +285,15 @@ TEST(EffectsBoardVocabulary, StandardPropertiesAndLookups)
     EXPECT_EQ(info.samplesPerLine, 0) << "no value given for this code";
     EXPECT_FALSE(orvia::GetVexoStandardInfo(999, &info));
 
-    EXPECT_TRUE(orvia::IsSdBoardStandard(626));
-    EXPECT_FALSE(orvia::IsSdBoardStandard(159));
-    EXPECT_DOUBLE_EQ(orvia::GetBoardStandardFrameRate(359), 60000.0 / 1001.0);
-    EXPECT_DOUBLE_EQ(orvia::GetBoardStandardFrameRate(626), 25.0);
-    EXPECT_DOUBLE_EQ(orvia::GetBoardStandardFrameRate(1), 0.0);
-    EXPECT_EQ(orvia::GetBoardStandardWidth(330), 1280);
-    EXPECT_EQ(orvia::GetBoardStandardWidth(229), 1920);
-    EXPECT_EQ(orvia::GetBoardStandardWidth(529), 720);
-    EXPECT_EQ(orvia::GetBoardStandardWidth(7), 0);
+    EXPECT_TRUE(orvia::IsSDFormatCode(626));
+    EXPECT_FALSE(orvia::IsSDFormatCode(159));
+    EXPECT_DOUBLE_EQ(orvia::FormatCodeFrameRate(359), 60000.0 / 1001.0);
+    EXPECT_DOUBLE_EQ(orvia::FormatCodeFrameRate(626), 25.0);
+    EXPECT_DOUBLE_EQ(orvia::FormatCodeFrameRate(1), 0.0);
+    EXPECT_EQ(orvia::FormatCodeLineWidth(330), 1280);
+    EXPECT_EQ(orvia::FormatCodeLineWidth(229), 1920);
+    EXPECT_EQ(orvia::FormatCodeLineWidth(529), 720);
+    EXPECT_EQ(orvia::FormatCodeLineWidth(7), 0);
 }
 
 } // namespace

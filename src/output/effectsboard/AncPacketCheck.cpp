@@ -1,7 +1,7 @@
 #include "output/effectsboard/AncPacketCheck.h"
 
 #include "output/effectsboard/EffectsBoardVocabulary.h"
-#include "output/sdboard/BoardStandardCodes.h"
+#include "core/types/VideoFormatCodes.h"
 
 namespace orvia {
 
@@ -56,8 +56,8 @@ int32_t ValidateAncPacket(int32_t code, const AncPacket& packet)
         if (word < kAncMinUserWord || word > kAncMaxUserWord)
             return kAncBadUserWord;
     }
-    const int32_t width = GetBoardStandardWidth(code);
-    const int32_t room = IsSdBoardStandard(code) ? width - (packet.count + 7) / 2 : width - 7 - packet.count;
+    const int32_t width = FormatCodeLineWidth(code);
+    const int32_t room = IsSDFormatCode(code) ? width - (packet.count + 7) / 2 : width - 7 - packet.count;
     if (packet.position < 0 || packet.position >= room)
         return kAncDoesNotFit;
     return kAncPacketValid;

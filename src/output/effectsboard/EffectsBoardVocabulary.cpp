@@ -1,6 +1,6 @@
 #include "output/effectsboard/EffectsBoardVocabulary.h"
 
-#include "output/sdboard/BoardStandardCodes.h"
+#include "core/types/VideoFormatCodes.h"
 
 #include <array>
 
@@ -49,14 +49,14 @@ bool GetVexoStandardInfo(int32_t code, VexoStandardInfo* info)
         if (entry.code != code)
             continue;
         if (info) {
-            const bool sd = IsSdBoardStandard(code);
-            info->width = GetBoardStandardWidth(code);
-            info->height = sd ? (code / 100 == 5 ? 486 : 576) : (info->width == 1920 ? 1080 : 720);
+            const bool sd = IsSDFormatCode(code);
+            info->width = FormatCodeLineWidth(code);
+            info->height = sd ? (code / 100 == 5 ? 486 : 576) : (Is1080Format(code) ? 1080 : 720);
             info->totalLines = entry.totalLines;
             info->samplesPerLine = entry.samplesPerLine;
-            info->frameRate = GetBoardStandardFrameRate(code);
+            info->frameRate = FormatCodeFrameRate(code);
             info->interlaced = entry.interlaced;
-            info->hd = !sd;
+            info->hd = IsHDFormatCode(code);
             info->linesPerField = sd ? 2 : 1;
         }
         return true;
