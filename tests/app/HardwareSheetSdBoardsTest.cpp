@@ -17,6 +17,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/SimSdBoards.h"
+#include "ui/controls/TabCtrlEx.h"
 #include "ui/eventdialogs/HardwareConfigurationSheet.h"
 #include "ui/eventdialogs/ZarnLEBoardsPage.h"
 #include "ui/eventdialogs/ZarnLESettingPage.h"
@@ -87,6 +88,10 @@ TEST(HardwareSheetSdBoards, DisablingOutputTwoDeletesItsFrameBufferAndStoresTheR
             CZarnLESettingPage* settings = sheet->SettingsPage();
             ASSERT_NE(outputs, nullptr);
             ASSERT_NE(settings, nullptr);
+            // The sheet's tabs are the tab control that disables pages one by one.
+            auto* tabs = dynamic_cast<CTabCtrlEx*>(sheet->Pages()->tabBar());
+            ASSERT_NE(tabs, nullptr);
+            EXPECT_EQ(tabs->count(), 3);
             // The settings page of output 0: a refused standard comes back.
             sheet->Pages()->setCurrentWidget(settings);
             settings->SelectOutput(0);

@@ -6,6 +6,7 @@
 #include "output/manager/SdBoardSettings.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/controls/TabWidgetEx.h"
 #include "ui/eventdialogs/ZarnLEBoardsPage.h"
 #include "ui/eventdialogs/ZarnLEGPIPage.h"
 #include "ui/eventdialogs/ZarnLESettingPage.h"
@@ -44,7 +45,8 @@ CHardwareConfigurationSheet::CHardwareConfigurationSheet(QWidget* parent) : QDia
 {
     setWindowTitle(QStringLiteral("Hardware Configuration"));
     auto* layout = new QVBoxLayout(this);
-    m_pages = new QTabWidget(this);
+    // The pages' tabs can be disabled one by one (CTabCtrlEx).
+    m_pages = new CTabWidgetEx(this);
     layout->addWidget(m_pages);
     auto* buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);

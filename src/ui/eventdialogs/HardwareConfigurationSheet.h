@@ -75,6 +75,7 @@ public:
     CZarnLEGPIPage* GpiPage() const { return m_gpiPage; }
     CZarnLEBoardsPage* OutputsPage() const { return m_outputsPage; }
     CZarnLESettingPage* SettingsPage() const { return m_settingsPage; }
+    // The page stack; its tab bar is a CTabCtrlEx.
     QTabWidget* Pages() const { return m_pages; }
     // The working copies of the run under way.
     const orvia::BoardRoleTable& Roles() const { return m_roles; }
