@@ -76,6 +76,7 @@ class C3DTemplate;
 class CCharacterPrimitive;
 class CPelmar2dCGWnd;
 struct DBLinkInfo;
+class CGPIPin;
 
 namespace orvia {
 class IProfileWindow;
@@ -571,10 +572,12 @@ public:
     // A playlist line's transitions set up on `buffer` as its cut effects,
     // with the line's own parameters; 1 when either side was made.
     int32_t ApplyLineTransitions(CFrameBuffer& buffer, const PlaylistLineTransitions& line);
-    // A board-panel playlist's GPI wait (UWM_GPI_WAIT_ON_UI, wParam the GPI
-    // number): the pin's wait, or the operator's release without one; 2
-    // when cancelled.
-    int32_t OnPlaylistGpiWait(int32_t number);
+    // A wait for the operator (UWM_WAIT_ON_UI to UWM_WAIT_ON_UI_4): lParam 0
+    // shows the key-pause dialog and answers its result (1 go on, 2 abort);
+    // else lParam is the CGPIPin, whose wait the GPI manager runs here, and
+    // the answer is 0.
+    intptr_t ServeWaitForInput(MessageCall& call);
+    int32_t OnWaitForInput(const CGPIPin* pin);
     int32_t OnPlayDone(int32_t frameBuffer, int32_t frame);
     // ---- messages the outputs give back (MainFrameSceneReturn.cpp) ----
     // Frame buffer `number` put the message of play item `itemId` back on

@@ -48,7 +48,11 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
         // Takes, plays and stops.
         {msg::UWM_TRANSFER, Map::Argument<&CMainFrame::OnTransfer>},
         {msg::UWM_PLAY, Map::Payload<&CMainFrame::OnPlay>},
-        {msg::UWM_GPI_WAIT_ON_UI, Map::Number<&CMainFrame::OnPlaylistGpiWait>},
+        // Waits for a key or a GPI, sent by the playlist executor and the GPI manager.
+        {msg::UWM_WAIT_ON_UI, Map::Whole<&CMainFrame::ServeWaitForInput>},
+        {msg::UWM_WAIT_ON_UI_2, Map::Whole<&CMainFrame::ServeWaitForInput>},
+        {msg::UWM_WAIT_ON_UI_3, Map::Whole<&CMainFrame::ServeWaitForInput>},
+        {msg::UWM_WAIT_ON_UI_4, Map::Whole<&CMainFrame::ServeWaitForInput>},
         {msg::UWM_PLAY_REQUEST, Map::Payload<&CMainFrame::ServePlayRequest>},
         {msg::UWM_PLAY_ENDED, Map::Numbers<&CMainFrame::OnPlayDone>},
         {msg::UWM_ITEM_BACK_TO_CANVAS, Map::Numbers<&CMainFrame::OnSceneReturned>},

@@ -1,7 +1,7 @@
 // The main frame's side of a playlist run beyond its reads and takes: a
 // line's cut transitions set up on the current output before its take
-// (UWM_SCENE_CUT_EFFECTS, wParam 3), and the GPI wait of a board-panel run
-// (UWM_GPI_WAIT_ON_UI).
+// (UWM_SCENE_CUT_EFFECTS, wParam 3), and the waits for a key or a GPI input
+// that a run's thread asks for (UWM_WAIT_ON_UI).
 
 #include "mainframe/MainFrame.h"
 
@@ -9,17 +9,18 @@
 #include "effects/cuts/CutEffectParams.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "mainframe/PlaylistLineTransitions.h"
+#include "mainframe/ports/KeyPauseDialog.h"
+#include "events/gpi/GPIPin.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
-#include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace orvia {
 
 namespace {
 
-constexpr int32_t kGpiWaitDone = 1;
-constexpr int32_t kGpiWaitCancelled = 2;
+// A GPI wait answers 0 however it ended.
+constexpr int32_t kGpiWaitAnswer = 0;
 
 } // namespace
 
@@ -59,18 +60,24 @@ int32_t CMainFrame::ApplyLineTransitions(CFrameBuffer& buffer, const PlaylistLin
     return applied ? 1 : 0;
 }
 
-int32_t CMainFrame::OnPlaylistGpiWait(int32_t number)
+intptr_t CMainFrame::ServeWaitForInput(MessageCall& call)
 {
-    CDialogLEGpioMgr* gpis = Service<CDialogLEGpioMgr>();
-    if (const CGPIPin* pin = gpis ? gpis->FindPin(number) : nullptr)
-        return gpis->WaitForGPI(pin);
-    // Without the pin the operator releases the line by hand.
-    PromptRequest request;
-    request.text = QStringLiteral("Animation Paused");
-    request.buttons = PromptButtons::OKCancel;
-    request.defaultAnswer = kGpiWaitDone;
-    const int32_t answer = PromptService::Instance().Prompt(request);
-    return answer == kGpiWaitCancelled ? kGpiWaitCancelled : kGpiWaitDone;
+    // The sender is blocked in its send until the wait ends: the pin lives.
+    return OnWaitForInput(reinterpret_cast<const CGPIPin*>(call.lParam));
+}
+
+int32_t CMainFrame::OnWaitForInput(const CGPIPin* pin)
+{
+    if (!pin) {
+        // Without a window to show (headless) the sequence goes on.
+        IKeyPauseDialog* dialog = Service<IKeyPauseDialog>();
+        return dialog ? dialog->WaitForKey() : IKeyPauseDialog::kResume;
+    }
+    if (CDialogLEGpioMgr* gpis = Service<CDialogLEGpioMgr>()) {
+        const int32_t result = gpis->WaitForGPI(pin);
+        CLogger::Instance().Log(1, "Playlist", "GPI %d wait ended: %d", static_cast<int>(pin->number), result);
+    }
+    return kGpiWaitAnswer;
 }
 
 } // namespace orvia

@@ -4,10 +4,12 @@
 // completed, the board panel's waits, and the cue-clip pass.
 
 #include "document/commands/CommandIds.h"
+#include "events/gpi/DialogLEGpioMgr.h"
 #include "mainframe/PlaylistLineTransitions.h"
 #include "mainframe/ReadRequest.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "playlist/executor/PlayListExecutorPrivate.h"
 #include "playlist/lines/PlayListLine.h"
@@ -212,9 +214,13 @@ bool CPlayListExecutorRun::BoardPanelWait(const RowTexts& texts)
     if (texts.control == "GPI") {
         std::string direction;
         const int32_t number = PlayListGpiNumber(texts.parameter, &direction);
+        // The main frame waits for the pin (or, without one, for a key)
+        // while this thread is blocked in the send.
+        CDialogLEGpioMgr* gpis = Service<CDialogLEGpioMgr>();
+        const CGPIPin* pin = gpis ? gpis->FindPin(number) : nullptr;
         intptr_t result = 0;
-        SendMessage(m_block.mainFrame, msg::UWM_GPI_WAIT_ON_UI, static_cast<uintptr_t>(static_cast<uint32_t>(number)), 0,
-                    nullptr, kInfinite, &result);
+        SendMessage(m_block.mainFrame, msg::UWM_WAIT_ON_UI, 0, reinterpret_cast<intptr_t>(pin), nullptr, kInfinite,
+                    &result);
         if (result == kGpiWaitCancelled) {
             m_block.state->stop->Set();
             return false;

@@ -44,7 +44,9 @@ public:
         m_body.RefreshGroupMarks();
         m_worker.Start();
         m_mainFrame = std::make_unique<MessageReceiver>(
-            [this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload> payload) {
+            [this](uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload) {
+                if (message == msg::UWM_WAIT_ON_UI)
+                    return Wait(wParam, lParam);
                 return MainFrame(message, wParam, std::move(payload));
             },
             m_worker.Queue());
@@ -167,6 +169,10 @@ public:
     std::vector<std::string> panelLog;
     std::vector<int32_t> endRows;
     bool readsFail = false;
+    // The main frame's answer to a wait (UWM_WAIT_ON_UI), and the pins the
+    // waits named (0 for a key wait), each logged "wait <wParam>".
+    intptr_t waitAnswer = 1;
+    std::vector<intptr_t> waitPins;
 
 private:
     intptr_t MainFrame(uint32_t message, uintptr_t wParam, std::unique_ptr<MessagePayload> payload)
@@ -200,6 +206,14 @@ private:
         return 0;
     }
 
+    intptr_t Wait(uintptr_t wParam, intptr_t pin)
+    {
+        std::lock_guard lock(m_logLock);
+        m_mainFrameLog.push_back("wait " + std::to_string(wParam));
+        waitPins.push_back(pin);
+        return waitAnswer;
+    }
+
     intptr_t Panel(uint32_t message, uintptr_t wParam)
     {
         if (message == msg::UWM_PLAYLIST_STOPPED) {
@@ -221,7 +235,7 @@ private:
     WorkerThread m_worker;
     std::unique_ptr<MessageReceiver> m_mainFrame;
     std::unique_ptr<playlist::CPlayListExecutor> m_executor;
-    mutable std::mutex m_logLock; // guards m_mainFrameLog and messages
+    mutable std::mutex m_logLock; // guards m_mainFrameLog, messages and waitPins
     std::vector<std::string> m_mainFrameLog;
     bool m_stopped = false;
     MessageReceiver m_panel{[this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload>) {
