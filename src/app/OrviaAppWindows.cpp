@@ -6,6 +6,7 @@
 // the same steps pending and its main frame runs without a window.
 
 #include "app/ExportDialogsSetup.h"
+#include "app/OperatorDialogsSetup.h"
 #include "app/MainFrameImageHost.h"
 #include "app/AutomationRootHost.h"
 #include "app/CanvasTimelineControl.h"
@@ -168,6 +169,10 @@ void COrviaApp::CreateMainWindow()
     m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     orvia::app::InstallExportDialogs(m_mainFrame.get());
+    orvia::app::InstallOperatorDialogs(m_mainFrame.get(), [this]() -> orvia::IFrameBufferManager* {
+        CTimelineDoc* document = GetTimelineDoc();
+        return document ? document->GetFrameBufferMgr() : nullptr;
+    });
     m_rowTabDialogs = std::make_unique<orvia::CRowTabDialogs>(m_mainFrame.get());
     orvia::InstallService<orvia::views::IRowTabDialogs>(m_rowTabDialogs.get());
     InstallTemplateUpdates();
@@ -687,6 +692,7 @@ void COrviaApp::ReleaseMainFrame()
         m_keyboardLocks.reset();
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         orvia::app::RemoveExportDialogs();
+        orvia::app::RemoveOperatorDialogs();
         m_documentDialogs.reset();
         orvia::InstallService<orvia::views::IRowTabDialogs>(nullptr);
         m_rowTabDialogs.reset();

@@ -9,6 +9,7 @@
 #include "mainframe/ports/FrameBufferStatusView.h"
 #include "mainframe/ports/HardwareConfiguration.h"
 #include "mainframe/ports/RemoteControl.h"
+#include "output/ports/VideoCaptureDialog.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/dispatch/HResult.h"
@@ -87,6 +88,9 @@ int32_t CMainFrame::ConfigureHardware(int32_t options)
     // message status rows follow the buffers as they are now.
     if (IFrameBufferStatusView* view = Service<IFrameBufferStatusView>())
         view->Fill(document->GetFrameBufferMgr());
+    // The video capture tool reads its output's capture settings again.
+    if (IVideoCaptureDialog* capture = Service<IVideoCaptureDialog>())
+        capture->Refresh();
     return result;
 }
 

@@ -720,6 +720,9 @@ public:
     void OnPlayFromCurrentFrame();
     void OnSetPreloadFrame();
     void OnSqueezeBackDesigner();
+    // Tools | Video Capture: the outputs' capture tool for a current output
+    // with a video input (MfcglViewVideoCapture.cpp).
+    void OnVideoCapture();
     // The next Play counts as played with Ctrl held.
     void SetForcedOutputPlay(bool on);
     bool PlayOutput(int32_t useConfirm, int32_t argument, bool all);

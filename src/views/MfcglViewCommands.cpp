@@ -31,6 +31,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The renderer hardware's dialogs.
         Map::Row(ID_STREAMING_PRELOAD_FRAME, Map::Run<&CMfcglView::OnSetPreloadFrame>),
         Map::Row(ID_SQUEEZE_BACK_DESIGNER, Map::Run<&CMfcglView::OnSqueezeBackDesigner>),
+        Map::Row(ID_VIDEO_CAPTURE, Map::Run<&CMfcglView::OnVideoCapture>),
         // The editor's tool windows.
         Map::Row(ID_SQUEEZE_EXPAND, Map::Run<&CMfcglView::OnSqueezeExpand>),
         Map::Row(ID_AUTO_HIDE, Map::Run<&CMfcglView::OnAutoHide>),

@@ -1,73 +1,22 @@
 #include "core/capture/VideoCapture.h"
 
+#include "core/capture/CapturedFrameFile.h"
 #include "core/ports/CaptureCanvas.h"
 #include "core/ports/SdBoardController.h"
 
-#include <Magick++.h>
-
-#include <QFile>
 #include <QFileInfo>
 
-#include <array>
-#include <cerrno>
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orvia {
 
 namespace {
 
-// The image kinds SaveFrame writes: the extension and the coder it selects.
-struct FileKind
-{
-    const char* extension;
-    const char* coder;
-};
-constexpr std::array<FileKind, 4> kFileKinds{{{"bmp", "BMP"}, {"jpg", "JPEG"}, {"tif", "TIFF"}, {"tga", "TGA"}}};
-
-const char* CoderFor(const QString& extension)
-{
-    for (const FileKind& kind : kFileKinds) {
-        if (extension == QLatin1String(kind.extension))
-            return kind.coder;
-    }
-    return nullptr;
-}
-
 QByteArray Command(const char* format, int32_t a)
 {
     return QString::asprintf(format, a).toLatin1();
-}
-
-void StartImageLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
-
-bool WriteFile(const QString& path, const Magick::Blob& blob)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const auto* bytes = static_cast<const char*>(blob.data());
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < blob.length()) {
-        const ssize_t n = ::write(fd, bytes + done, blob.length() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && ok;
 }
 
 } // namespace
@@ -197,30 +146,23 @@ int32_t CVideoCapture::SaveFrame(int32_t captureChannel, const QString& path)
 {
     if (!m_board)
         return kNoBoard;
-    const char* coder = CoderFor(QFileInfo(path).suffix().toLower());
-    if (!coder)
+    if (!IsCapturedFrameExtension(QFileInfo(path).suffix().toLower()))
         return kBadExtension;
     std::vector<uint8_t> pixels;
     int32_t lines = 0;
     if (!ReadPicture(captureChannel, &pixels, &lines))
         return kPixelsRefused;
-    StartImageLibrary();
-    Magick::Image image;
-    try {
-        image.read(ISdBoardController::kReducedLineWidth, static_cast<size_t>(lines), "RGBA", Magick::CharPixel,
-                   pixels.data());
-    } catch (const std::exception&) {
-        return kPixelsRefused;
+    CapturedFrameImage frame;
+    frame.pixels = pixels.data();
+    frame.width = ISdBoardController::kReducedLineWidth;
+    frame.height = lines;
+    switch (WriteCapturedFrame(path, frame)) {
+    case CapturedFrameWrite::Done: return kDone;
+    case CapturedFrameWrite::BadExtension: return kBadExtension;
+    case CapturedFrameWrite::PixelsRefused: return kPixelsRefused;
+    case CapturedFrameWrite::FileNotWritten: break;
     }
-    try {
-        image.magick(coder);
-        image.matte(false);
-        Magick::Blob encoded;
-        image.write(&encoded);
-        return WriteFile(path, encoded) ? kDone : kFileNotWritten;
-    } catch (const std::exception&) {
-        return kFileNotWritten;
-    }
+    return kFileNotWritten;
 }
 
 int32_t CVideoCapture::TransferToCanvas(int32_t captureChannel, ICaptureCanvas* canvas)

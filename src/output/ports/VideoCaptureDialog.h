@@ -6,7 +6,7 @@
 // shown. The capture subsystem implements it and installs it as a service;
 // without it there is no dialog to show. User-interface thread only.
 //
-// Implemented by: the capture subsystem, not built yet
+// Implemented by: CVideoCaptureDialogService (ui/sdboard/).
 
 namespace orvia {
 
@@ -20,6 +20,9 @@ public:
     virtual void Show() = 0;
     // The manager that opened it goes: the dialog's window is destroyed.
     virtual void Destroy() = 0;
+    // The outputs changed (the hardware configuration closed): the dialog
+    // reads its output's capture settings again.
+    virtual void Refresh() {}
 };
 
 } // namespace orvia

@@ -21,6 +21,8 @@ constexpr int32_t kKorFeatureThumbnails = 2, kKorFeatureRgba = 6, kKorFeatureBot
 constexpr int32_t kKorFeatureLiveView = 0, kKorFeatureDeinterlace = 1;
 constexpr int32_t kKorGenlockMaskDefault = 3, kKorGenlockMask2384 = 11;
 constexpr int32_t kKorStillSpareLines = 7;
+constexpr int32_t kKorReadWidth = 720;
+constexpr int32_t kKorReadLines = CBlixInterface::kLines625;
 
 float KorFrameRate(int32_t standard)
 {
@@ -276,6 +278,34 @@ bool CFrameBufferKor::DisplaySample(int32_t sample)
         return false;
     const bool deinterlace = GetFeature(kKorFeatureDeinterlace) != 0;
     return m_interface->SendCommand("\\VZ\\F\\" + std::to_string(sample) + (deinterlace ? "\\1\\\\" : "\\\\"));
+}
+
+bool CFrameBufferKor::ClearSample(int32_t sample)
+{
+    if (sample < 0 || sample > kSampleCount)
+        return false;
+    return Stop(false);
+}
+
+bool CFrameBufferKor::GetCapturedPixels(std::vector<uint32_t>* pixels)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!pixels || !m_interface || !GetVideoSize(&width, &height) || width < 1 || height < 1)
+        return false;
+    // The board's read covers its raster: 720 pixels by the lines of its
+    // scan, at most those of 625 lines.
+    std::vector<uint32_t> read(static_cast<size_t>(kKorReadWidth) * kKorReadLines);
+    if (!m_interface->ReadFrame(read.data()))
+        return false;
+    pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    const int32_t columns = std::min(width, kKorReadWidth);
+    const int32_t rows = std::min(height, kKorReadLines);
+    for (int32_t y = 0; y < rows; ++y) {
+        std::copy_n(read.begin() + static_cast<ptrdiff_t>(y) * kKorReadWidth, columns,
+                    pixels->begin() + static_cast<ptrdiff_t>(y) * width);
+    }
+    return true;
 }
 
 bool CFrameBufferKor::GetSerialNumber(QString* text) const

@@ -18,6 +18,7 @@
 // is asked to close and boot the board again) or "newfbo" (the render
 // context is made again).
 
+#include "output/framebuffer/VideoInputCapture.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 
 #include <QStringList>
@@ -31,7 +32,7 @@ namespace orvia {
 class CBlixInterface;
 class CMemorySrc;
 
-class CFrameBufferKor : public CSimulatedFrameBuffer
+class CFrameBufferKor : public CSimulatedFrameBuffer, public IVideoInputCapture
 {
 public:
     static constexpr int32_t kKind = 8;
@@ -87,8 +88,16 @@ public:
     bool GetProductCode(int32_t* code) const;
     bool IsSqueezeBoard() const;
     bool GetAdjustRange(int32_t* minimum, int32_t* byDefault, int32_t* maximum, bool horizontal) const;
-    bool CaptureSample(int32_t sample);
-    bool DisplaySample(int32_t sample);
+    // ---- the video input (IVideoInputCapture) ----
+    int32_t GetSampleCount() const override { return kSampleCount; }
+    bool CanConfigureVideoInput() const override { return true; }
+    bool HasKeyInput() const override { return false; }
+    bool CaptureSample(int32_t sample) override;
+    bool DisplaySample(int32_t sample) override;
+    // Samples 0 to 8: the output stops showing them.
+    bool ClearSample(int32_t sample) override;
+    // The board's picture, read back (none while it plays from field memory).
+    bool GetCapturedPixels(std::vector<uint32_t>* pixels) override;
     bool SetPreloadFrames(int32_t frames);
     // The squeezeback dialog's OK: the squeeze board's stored switches,
     // sent to each squeeze board when the outputs are set up.

@@ -14,6 +14,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/sdboard/DialogLESQZKwikTool.h"
+#include "ui/sdboard/VideoCaptureDialogService.h"
 
 #include <QApplication>
 #include <QTimerEvent>
@@ -177,6 +178,12 @@ bool CBlixPanel::RunSqueezebackEffect(int32_t number)
 CDialogLESQZKwikTool* CBlixPanel::QuickTool() const
 {
     return m_quickTool.data();
+}
+
+QWidget* CBlixPanel::VideoCaptureDialog()
+{
+    auto* capture = dynamic_cast<CVideoCaptureDialogService*>(orvia::Service<orvia::IVideoCaptureDialog>());
+    return capture ? capture->Dialog() : nullptr;
 }
 
 QWidget* CBlixPanel::SqueezeQuickKeysDialog()

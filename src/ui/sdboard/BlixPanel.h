@@ -66,7 +66,8 @@ public:
     void SetModeFlag(bool on) override { m_modeFlag = on; }
 
     // ---- IControlPanelDialogs ----
-    QWidget* VideoCaptureDialog() override { return nullptr; }
+    // The video capture tool window, once the outputs made it.
+    QWidget* VideoCaptureDialog() override;
     QWidget* SqueezeQuickKeysDialog() override;
 
     // ---- services to the board tools ----

@@ -1,0 +1,45 @@
+#include "app/OperatorDialogsSetup.h"
+
+#include "mainframe/ports/KeyPauseDialog.h"
+#include "platform/services/ServiceSlot.h"
+#include "output/ports/VideoCaptureDialog.h"
+#include "ui/eventdialogs/KeyPauseDialogService.h"
+#include "ui/sdboard/VideoCaptureDialogService.h"
+
+#include <memory>
+
+namespace orvia::app {
+
+namespace {
+
+struct OperatorDialogs
+{
+    std::unique_ptr<CKeyPauseDialogService> keyPause;
+    std::unique_ptr<CVideoCaptureDialogService> videoCapture;
+};
+
+OperatorDialogs& OperatorDialogsOfProcess()
+{
+    static OperatorDialogs dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+void InstallOperatorDialogs(QWidget* parent, std::function<IFrameBufferManager*()> managers)
+{
+    OperatorDialogs& dialogs = OperatorDialogsOfProcess();
+    dialogs.keyPause = std::make_unique<CKeyPauseDialogService>(parent);
+    InstallService<IKeyPauseDialog>(dialogs.keyPause.get());
+    dialogs.videoCapture = std::make_unique<CVideoCaptureDialogService>(parent, std::move(managers));
+    InstallService<IVideoCaptureDialog>(dialogs.videoCapture.get());
+}
+
+void RemoveOperatorDialogs()
+{
+    InstallService<IKeyPauseDialog>(nullptr);
+    InstallService<IVideoCaptureDialog>(nullptr);
+    OperatorDialogsOfProcess() = OperatorDialogs();
+}
+
+} // namespace orvia::app
