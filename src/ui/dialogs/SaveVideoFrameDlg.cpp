@@ -64,12 +64,6 @@ QLineEdit* CSaveVideoFrameDlg::FileNameEdit() const
     return findChild<QLineEdit*>(QString::fromLatin1(kVideoFrameNameEditName));
 }
 
-QString CSaveVideoFrameDlg::TypedName() const
-{
-    const QLineEdit* edit = FileNameEdit();
-    return edit ? edit->text() : QString();
-}
-
 QString CSaveVideoFrameDlg::GetPathName() const
 {
     const QStringList files = selectedFiles();

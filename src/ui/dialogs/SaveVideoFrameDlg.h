@@ -27,8 +27,6 @@ public:
     // The extension of a filter index ("bmp", "jpg", "tif", "tga"); empty
     // outside 1 to 4.
     static QString ExtensionOf(int32_t filterIndex);
-    // The name typed in the dialog's file-name field.
-    QString TypedName() const;
     // The chosen file's path, after OK.
     QString GetPathName() const;
 
