@@ -172,14 +172,53 @@ clipserver::Fields CSimClipServer::Answer(const clipserver::Fields& request)
         return Ok({m_playlistMode ? "4" : "1"});
     if (word == "CHANNELS")
         return Ok({"2"});
-    if (word == "TIMECODE" || word == "DURATION")
+    if (word == "TIMECODE")
         return Ok({std::to_string(m_timeCode)});
+    if (word == "DURATION")
+        return Ok({std::to_string(m_duration)});
     if (word == "CHANNEL" && request.size() == 2 && (request[1] == "A" || request[1] == "B"))
         return Ok();
-    if (word == "LOAD" || word == "PLAY" || word == "GOTO" || word == "STOP" || word == "JOG" || word == "FFWD" ||
-        word == "REWIND" || word == "WAITTC")
+    if (word == "LOAD" || word == "JOG" || word == "FFWD" || word == "REWIND")
+        return AnswerTransport(request);
+    if (word == "PLAY" || word == "GOTO" || word == "STOP" || word == "WAITTC")
         return Ok();
     return Error("Unknown command " + word);
+}
+
+clipserver::Fields CSimClipServer::AnswerTransport(const clipserver::Fields& request)
+{
+    const std::string& word = request[0];
+    if (word == "LOAD")
+        m_timeCode = 0;
+    else if (word == "FFWD")
+        m_timeCode = m_duration;
+    else if (word == "REWIND")
+        m_timeCode = 0;
+    else {
+        if (request.size() != 2)
+            return Error("JOG needs its speed");
+        int32_t speed = 0;
+        try {
+            speed = std::stoi(request[1]);
+        } catch (...) {
+            return Error("A jog's speed is not a number");
+        }
+        m_timeCode = std::clamp(m_timeCode + speed, 0, m_duration);
+    }
+    return Ok();
+}
+
+void CSimClipServer::SetEventDuration(int32_t frames)
+{
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    m_duration = frames;
+    m_timeCode = std::min(m_timeCode, m_duration);
+}
+
+int32_t CSimClipServer::DdrFrame() const
+{
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    return m_timeCode;
 }
 
 clipserver::Fields CSimClipServer::AnswerStill(const clipserver::Fields& request)

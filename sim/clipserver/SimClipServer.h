@@ -51,12 +51,18 @@ public:
     void ClearRequests();
     // A reply of "ERR" with this text to every request from now on (empty: none).
     void SetFailure(const std::string& text);
+    // The DDR's cued event: its length in frames (300 at first) and the
+    // frame it stands at. A load goes to frame 0; a jog moves by its speed,
+    // winding to the end or the start, never outside the event.
+    void SetEventDuration(int32_t frames);
+    int32_t DdrFrame() const;
 
 private:
     void AcceptLoop();
     void Serve(int fd);
     clipserver::Fields Answer(const clipserver::Fields& request);
     clipserver::Fields AnswerStill(const clipserver::Fields& request);
+    clipserver::Fields AnswerTransport(const clipserver::Fields& request);
 
     int m_listenFd = -1;
     uint16_t m_port = 0;
@@ -73,6 +79,7 @@ private:
     std::vector<clipserver::Fields> m_requests;
     std::string m_failure;
     int32_t m_timeCode = 0;
+    int32_t m_duration = 300;
     bool m_playlistMode = false;
 };
 

@@ -116,6 +116,20 @@ public:
         (void)port;
         return false;
     }
+    // The loaded clip's length in frames; 0 when the device cannot tell.
+    virtual int32_t GetDuration(int32_t port)
+    {
+        (void)port;
+        return 0;
+    }
+    // A disk recorder's channel and mode (its play list or single events),
+    // set again from its settings: the mode switch's answer, 0 without one.
+    virtual int32_t SelectChannelAndMode() { return 0; }
+    // True while a disk recorder runs its play list (its mode 4).
+    virtual bool IsMode4() { return false; }
+    // Drops the device's connection so that its next call makes a new one;
+    // false when there was none.
+    virtual bool Disconnect() { return false; }
     // The device keeps its loaded clip between plays.
     virtual bool KeepsLoadedClip() const { return false; }
     virtual bool IsAudioDevice() const { return false; }

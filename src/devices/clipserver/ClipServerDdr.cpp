@@ -112,4 +112,30 @@ int32_t CClipServerDdr::ChannelSetQuery()
     return NumberCommand("CHANNELS", &channels) ? channels : 0;
 }
 
+int32_t CClipServerDdr::Jog(int32_t speed)
+{
+    return Command({"JOG", std::to_string(speed)});
+}
+
+int32_t CClipServerDdr::FastForward()
+{
+    return Command({"FFWD"});
+}
+
+int32_t CClipServerDdr::Rewind()
+{
+    return Command({"REWIND"});
+}
+
+int32_t CClipServerDdr::Duration(int32_t* frames)
+{
+    return NumberCommand("DURATION", frames);
+}
+
+int32_t CClipServerDdr::ModeQuery()
+{
+    int32_t mode = 0;
+    return NumberCommand("MODE", &mode) ? mode : 0;
+}
+
 } // namespace orvia::clipserver

@@ -40,6 +40,16 @@ public:
     int32_t CurrentTimeCode(int32_t* frames);
     // The number of channels; 0 when it cannot be asked.
     int32_t ChannelSetQuery();
+    // Plays at a signed speed in frames a field step (1 and -1 step one
+    // frame); winds to the end or the start of the cued event.
+    int32_t Jog(int32_t speed);
+    int32_t FastForward();
+    int32_t Rewind();
+    // Fills *frames with the cued event's length; non-zero when it is valid.
+    int32_t Duration(int32_t* frames);
+    // The DDR's mode: 4 while it runs its play list, 1 for single events;
+    // 0 when it cannot be asked.
+    int32_t ModeQuery();
 
     // Set to hand a stop to the DDR with the next load or go-to.
     bool stopPending = false;

@@ -12,6 +12,10 @@ namespace {
 constexpr int32_t kNoDdrFrame = -1;
 constexpr int32_t kDdrSecondsPerHour = 3600;
 constexpr int32_t kDdrSecondsPerMinute = 60;
+constexpr int32_t kDdrStepSpeed = 1;
+constexpr int32_t kDdrPlaylistMode = 4;
+constexpr int32_t kDdrClearFlags = 7;
+constexpr int32_t kDdrClearRange = 100;
 constexpr const char* kNotEnabledText = "The Clip Server DDR is not enabled";
 
 } // namespace
@@ -170,6 +174,56 @@ QString CClipServerDdrHardware::GetErrorText() const
     if (m_connection && clipserver::CClipServerFile::EnableDDR())
         return QString::fromStdString(m_connection->GetLastHWError());
     return QString::fromLatin1(kNotEnabledText);
+}
+
+bool CClipServerDdrHardware::Jog(int32_t port, int32_t speed)
+{
+    (void)port;
+    return EnsureConnection() && m_connection->Jog(speed) == 1;
+}
+
+bool CClipServerDdrHardware::FastFwd(int32_t port)
+{
+    (void)port;
+    return EnsureConnection() && m_connection->FastForward() == 1;
+}
+
+bool CClipServerDdrHardware::Rewind(int32_t port)
+{
+    (void)port;
+    return EnsureConnection() && m_connection->Rewind() == 1;
+}
+
+bool CClipServerDdrHardware::StepForward(int32_t port)
+{
+    return Jog(port, kDdrStepSpeed);
+}
+
+bool CClipServerDdrHardware::StepBack(int32_t port)
+{
+    return Jog(port, -kDdrStepSpeed);
+}
+
+bool CClipServerDdrHardware::Clear(int32_t port)
+{
+    Load(port, std::string(), kDdrClearFlags, 0, kDdrClearRange, kDdrClearRange, 0, 0);
+    Play(port, kNoDdrFrame, kNoDdrFrame, kNoDdrFrame, false);
+    Stop(port);
+    return true;
+}
+
+int32_t CClipServerDdrHardware::GetDuration(int32_t port)
+{
+    (void)port;
+    if (!EnsureConnection())
+        return 0;
+    int32_t frames = 0;
+    return m_connection->Duration(&frames) ? frames : 0;
+}
+
+bool CClipServerDdrHardware::IsMode4()
+{
+    return EnsureConnection() && m_connection->ModeQuery() == kDdrPlaylistMode;
 }
 
 } // namespace orvia::devices

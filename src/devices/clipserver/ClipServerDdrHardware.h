@@ -46,14 +46,24 @@ public:
     bool Connected(int32_t port) override;
     QString ClipTitle() const override;
     QString GetErrorText() const override;
+    // Jog at a signed speed; the steps are jogs of 1 and -1.
+    bool Jog(int32_t port, int32_t speed) override;
+    bool FastFwd(int32_t port) override;
+    bool Rewind(int32_t port) override;
+    bool StepForward(int32_t port) override;
+    bool StepBack(int32_t port) override;
+    // Cues event 0, plays and stops it: the channel shows nothing; true.
+    bool Clear(int32_t port) override;
+    int32_t GetDuration(int32_t port) override;
 
     // Closes any connection and, with the DDR enabled, makes a new one and
     // sets its channel and mode; true when a connection object exists.
     bool Reconnect();
     // Closes the connection; false when there was none.
-    bool Disconnect();
+    bool Disconnect() override;
     // Sets the channel, then playlist or event mode as the settings say.
-    int32_t SelectChannelAndMode();
+    int32_t SelectChannelAndMode() override;
+    bool IsMode4() override;
 
     // "HH:MM:SS:FF" of a frame at `framesPerSecond` whole frames (non-drop,
     // hours not wrapped).
