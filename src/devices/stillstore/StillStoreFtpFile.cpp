@@ -1,5 +1,6 @@
 #include "devices/stillstore/StillStoreFtpFile.h"
 
+#include "devices/stillstore/StillPicture.h"
 #include "platform/ftp/FtpConnection.h"
 #include "platform/ftp/InternetSession.h"
 
@@ -24,7 +25,6 @@ constexpr const char* kPictureEnding = ".vpb";
 constexpr const char* kThumbnailEnding = ".png";
 constexpr const char* kRemoteSuffix = "/vpb";
 constexpr size_t kLongestStillName = 128;
-constexpr size_t kVpbHeaderBytes = 16;
 constexpr int kFtpPort = 21;
 
 // A local temporary file's name, the file made and left for the caller.
@@ -45,14 +45,6 @@ bool ReadWholeFile(const std::string& path, std::string* text)
     const QByteArray bytes = file.readAll();
     text->assign(bytes.constData(), static_cast<size_t>(bytes.size()));
     return true;
-}
-
-uint32_t LittleWord(const std::string& bytes, size_t at)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
-    return value;
 }
 
 } // namespace
@@ -285,8 +277,9 @@ int32_t CStillStoreFtpFile::ExportFile(const std::string& remoteName, const std:
         return FailCall("Invalid still name");
     if (!IsListField(header->description))
         return FailCall("Invalid still description");
-    std::string picture;
-    if (!ReadWholeFile(localPath, &picture) || picture.size() < kVpbHeaderBytes || picture.compare(0, 4, "OVPB") != 0)
+    std::string pictureBytes;
+    StillPicture picture;
+    if (!ReadWholeFile(localPath, &pictureBytes) || !ReadStillPicture(pictureBytes, &picture, nullptr))
         return FailCall("The local still is not a still picture");
     // A volume that has no folder yet gets one: its list starts empty.
     if (!Connect())
@@ -317,12 +310,20 @@ int32_t CStillStoreFtpFile::ExportFile(const std::string& remoteName, const std:
     still.updated = std::chrono::duration_cast<std::chrono::seconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    still.width = static_cast<int32_t>(std::min<uint32_t>(LittleWord(picture, 8), kMaxStillSide));
-    still.height = static_cast<int32_t>(std::min<uint32_t>(LittleWord(picture, 12), kMaxStillSide));
+    still.width = picture.width;
+    still.height = picture.height;
     still.description = header->description;
     still.volume = m_volume;
     if (!m_connection->PutFile(localPath, folder + "/" + still.id + kPictureEnding))
         return FailCall(m_connection->LastError());
+    // The thumbnail the import's preview shows, beside the picture.
+    const std::string thumbnail = MakeTempFile(kThumbnailEnding);
+    const bool thumbnailStored = !thumbnail.empty() && WriteStillThumbnail(picture, thumbnail) &&
+                                 m_connection->PutFile(thumbnail, folder + "/" + still.id + kThumbnailEnding);
+    QFile::remove(QString::fromStdString(thumbnail));
+    if (!thumbnailStored)
+        return FailCall(m_connection->LastError().empty() ? "The still's thumbnail cannot be written"
+                                                          : m_connection->LastError());
     stills.push_back(still);
     const std::string listFile = MakeTempFile(".lst");
     QFile out(QString::fromStdString(listFile));
