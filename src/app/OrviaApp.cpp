@@ -3,6 +3,7 @@
 #include "devices/ClipDeviceSet.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "ui/ports/RendererHardware.h"
+#include "ui/ports/StillStoreImport.h"
 #include "macros/editor/MacroDocTemplate.h"
 #include "macros/selection/SelectionFactory.h"
 #include "macros/controls/ShotBoxMacroChoices.h"

@@ -126,6 +126,7 @@ class CRowTabDialogs;
 namespace ui {
 class CKeyframeDialogService;
 class IRendererHardware;
+class IStillStoreImport;
 }
 namespace xmltemplates {
 class CTemplateUpdateWindows;
@@ -916,6 +917,8 @@ private:
     std::unique_ptr<orvia::devices::CClipDeviceSet> m_clipDevices;
     // The Zarn device as the main window's renderer hardware.
     std::unique_ptr<orvia::ui::IRendererHardware> m_rendererHardware;
+    // The still store's import dialog service.
+    std::unique_ptr<orvia::ui::IStillStoreImport> m_stillStoreImport;
     // How far the system's life has come.
     enum class LifeStage { Constructed, Started, ShutDown };
     LifeStage m_lifeStage = LifeStage::Constructed;

@@ -11,6 +11,7 @@
 #include "devices/ClipDeviceSet.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/ports/RendererHardware.h"
+#include "ui/ports/StillStoreImport.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/ports/ClipFileChooser.h"
 #include "objects2d/ports/StillStore.h"
@@ -410,6 +411,7 @@ void COrviaApp::ShutdownClipDevices()
         orvia::InstallService<orvia::ui::IRendererHardware>(nullptr);
     orvia::InstallService<orvia::devices::CClipServerDdrHardware>(nullptr);
     orvia::InstallService<orvia::IStillStoreOpener>(nullptr);
+    orvia::InstallService<orvia::ui::IStillStoreImport>(nullptr);
     orvia::InstallService<orvia::devices::IClipFileChooser>(nullptr);
     m_clipDevices->Shutdown();
 }

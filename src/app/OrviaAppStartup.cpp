@@ -17,6 +17,7 @@
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/clipserver/ClipServerStillOpener.h"
 #include "ui/clipdevices/ClipFileChooserDialog.h"
+#include "ui/clipdevices/StillStoreImportRunner.h"
 #include "app/OrviaApp.h"
 
 #include "app/CharacterMovies.h"
@@ -851,7 +852,11 @@ void COrviaApp::StartPlugins()
         orvia::RegisterFileTypes(ProgramFolder() + "orvia");
     orvia::PendingSubsystem("Asset browser", "RegisterDataSource");
     SetLandscapeDefault();
-    orvia::PendingSubsystem("Still store", "QueltaReady");
+    // The still store's import, which the main window's "Import from &Still
+    // Store" runs; each dialog makes its own connections on this thread, so
+    // nothing waits for a ready signal of the store.
+    m_stillStoreImport = std::make_unique<CStillStoreImportRunner>();
+    orvia::InstallService<orvia::ui::IStillStoreImport>(m_stillStoreImport.get());
 }
 
 // Every plug-in library of the "Plugins" folder beside the program, loaded

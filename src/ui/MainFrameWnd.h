@@ -245,6 +245,9 @@ public:
     // ID_IMPORT_FROM_STILL_STORE: the still store's FTP import dialog, modal over the canvas
     // view (ui/ports/StillStoreImport.h).
     void OnImportFromStillStore();
+    // ID_EXPORT_TO_STILL_STORE: the canvas as a still on a still store
+    // (ui/clipdevices/StillStoreExportDlg.h).
+    void OnExportToStillStore();
     // The clip server's configuration, export and import dialogs, modal over
     // the canvas view (MainFrameWndClipServer.cpp).
     void OnClipServerInterface();

@@ -1,6 +1,6 @@
 // The main window's clip server commands: the configuration of its still
 // store and DDR, the canvas exported to it, a still imported from it; and
-// the still stores' host list. Each
+// the still stores' host list, and the canvas exported to a still store. Each
 // runs its dialog modally over the main window with the canvas view (null
 // when no canvas is open) as its target.
 
@@ -11,6 +11,7 @@
 #include "ui/clipdevices/ClipServerConfigDlg.h"
 #include "ui/clipdevices/ClipServerExportDlg.h"
 #include "ui/clipdevices/ClipServerImportDlg.h"
+#include "ui/clipdevices/StillStoreExportDlg.h"
 #include "ui/clipdevices/StillStoreHostsDlg.h"
 
 void CMainFrameWnd::OnClipServerInterface()
@@ -35,4 +36,9 @@ void CMainFrameWnd::OnStillStoreInterface()
 {
     CStillStoreHostsDlg dialog(this);
     dialog.exec();
+}
+
+void CMainFrameWnd::OnExportToStillStore()
+{
+    CStillStoreExportDlg::RunExport(m_canvasView, this);
 }

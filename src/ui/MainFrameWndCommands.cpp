@@ -69,6 +69,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_HTML_BROWSER_WINDOW, Map::Run<&CMainFrameWnd::OnHtmlBrowserWindow>),
         Map::Row(ID_RESET_WINDOW_LAYOUT, Map::Run<&CMainFrameWnd::OnResetWindowLayout>),
         Map::Row(ID_IMPORT_FROM_STILL_STORE, Map::Run<&CMainFrameWnd::OnImportFromStillStore>),
+        Map::Row(ID_EXPORT_TO_STILL_STORE, Map::Run<&CMainFrameWnd::OnExportToStillStore>),
         Map::Row(ID_CLIP_SERVER_INTERFACE, Map::Run<&CMainFrameWnd::OnClipServerInterface>),
         Map::Row(ID_EXPORT_TO_CLIP_SERVER, Map::Run<&CMainFrameWnd::OnExportToClipServer>),
         Map::Row(ID_IMPORT_FROM_CLIP_SERVER, Map::Run<&CMainFrameWnd::OnImportFromClipServer>),

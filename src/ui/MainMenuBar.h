@@ -4,7 +4,7 @@
 // window, the canvas document and the application answer:
 //
 //   File:   Open (ID_FILE_OPEN), Save (ID_FILE_SAVE), Save As (ID_FILE_SAVE_AS), Record Message
-//           (ID_RECORD_MESSAGE), the still store's import (ID_IMPORT_FROM_STILL_STORE), the recent files (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first), Exit
+//           (ID_RECORD_MESSAGE), the still store's import and export (ID_IMPORT_FROM_STILL_STORE, ID_EXPORT_TO_STILL_STORE), the recent files (ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST, newest first), Exit
 //           (ID_APP_EXIT);
 //   Edit:   Undo (ID_EDIT_UNDO), Redo (ID_EDIT_REDO), the undo and redo lists (ID_UNDO_LIST,
 //           ID_REDO_LIST), Copy (ID_EDIT_COPY), Paste (ID_EDIT_PASTE), Paste Special (ID_EDIT_PASTE_SPECIAL),

@@ -86,6 +86,9 @@ class UpdateEntry;
 class CUndoEvent;
 class CWindow2D;
 class QMenu;
+namespace orvia::stillstore {
+class CStillStoreFtpFile;
+}
 class QPaintDevice;
 class QScrollBar;
 
@@ -264,6 +267,15 @@ public:
     // `recordImport` false: no "ImportFile otImage" line (a layer of an
     // import that recorded its own).
     C2DObjectPrimitive* ImportImage(const QString& path, const QString& name, bool recordImport = true);
+    // ---- a still of a still store (MfcglViewStillStoreImport.cpp) ----
+    // Kind 0: the file at `path` as ImportImage. Kind kImportStillStoreItem:
+    // `path` is a still's identifier on the still store `store` (its current
+    // volume); the picture is fetched, kept as "<id>.png" in the images
+    // folder and inserted as an image object. A still that cannot be fetched
+    // or read says "Could not create object!" with the reason; null then.
+    static constexpr int32_t kImportStillStoreItem = 0x8182;
+    C2DObjectPrimitive* ImportImageFile(const QString& path, const QString& name, int32_t kind,
+                                        orvia::stillstore::CStillStoreFtpFile* store);
     // ---- layered pictures (MfcglViewLayers.cpp) ----
     // Each layer of the file as an image node "<name> - <layer>" where the
     // layer lies, relative to the first one placed, its transparency keyed;

@@ -341,7 +341,7 @@ int32_t CStillStoreFtpFile::ExportFile(const std::string& remoteName, const std:
 
 std::string CStillStoreFtpFile::ServerName() const
 {
-    return m_host;
+    return m_port == kFtpPort ? m_host : m_host + ":" + std::to_string(m_port);
 }
 
 std::string CStillStoreFtpFile::ServerIP() const
@@ -350,12 +350,12 @@ std::string CStillStoreFtpFile::ServerIP() const
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
     if (::getaddrinfo(m_host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return m_host;
+        return ServerName();
     char text[INET_ADDRSTRLEN] = {};
     const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     ::inet_ntop(AF_INET, &address->sin_addr, text, sizeof(text));
     ::freeaddrinfo(found);
-    return text;
+    return m_port == kFtpPort ? std::string(text) : std::string(text) + ":" + std::to_string(m_port);
 }
 
 } // namespace orvia::stillstore

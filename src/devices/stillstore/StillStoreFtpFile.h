@@ -74,6 +74,8 @@ public:
     // result text) is the new still's identifier.
     int32_t ExportFile(const std::string& remoteName, const std::string& localPath, StillHeader* header);
 
+    // The host name and its IPv4 address, each with ":port" when the store
+    // is not on port 21, so that a saved address reaches it again.
     std::string ServerName() const;
     std::string ServerIP() const;
 

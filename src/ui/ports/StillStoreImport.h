@@ -1,14 +1,14 @@
 #pragma once
 
 // IStillStoreImport: the still store's FTP import dialog, run modally over
-// the canvas view by the main window's "Import from &Quantel" (command
+// the canvas view by the main window's "Import from "Import from &Quantel" (commandStill Store" (command
 // ID_IMPORT_FROM_STILL_STORE): the operator picks a still on the store's
 // server and it comes into the canvas.
 //
-// A service of the still-store subsystem; without it (not built yet) the
+// A service of the still-store subsystem; without it the
 // command does nothing but log that the import is not there.
 //
-// Implemented by: the still-store subsystem, not built yet
+// Implemented by: ui/clipdevices/StillStoreImportRunner.h, installed at start-up
 
 class CMfcglView;
 
