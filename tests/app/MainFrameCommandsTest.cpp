@@ -3,7 +3,7 @@
 // window's other handlers; the Window menu's macro items follow the macro
 // engine (checked by its state, gone without it); the HTML browser item
 // opens the browser's window and is checked while it shows; "Import from
-// &Quantel" runs the still store's import over the canvas; under "FORCE
+// &Still Store" runs the still store's import over the canvas; under "FORCE
 // ENGLISH IN UI" an Alt key is the US layout's key (Qt's own shortcut
 // match refused first), to the canvas view and to the menu's mnemonics; and
 // an input-language change reaches the text edit page and the shown
@@ -190,14 +190,17 @@ TEST(MainFrameCommands, CanvasViewFirstTheUpdateTableAndTheUsLayoutsAltKeys)
     QApplication::processEvents();
     EXPECT_TRUE(CommandsMenuItem(windowMenu, orvia::cmd::ID_HTML_BROWSER_WINDOW)->isChecked());
 
-    // "Import from &Quantel" over the canvas view.
+    // "Import from &Still Store" over the canvas view.
     CommandsStillStore stills;
     {
         orvia::ScopedService<orvia::ui::IStillStoreImport> installed(&stills);
         EXPECT_TRUE(window->GetMenuBar()->Choose(window->GetMenuBar()->FileMenu(), orvia::cmd::ID_IMPORT_FROM_STILL_STORE));
     }
     EXPECT_EQ(stills.canvases, std::vector<CMfcglView*>{view});
-    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_IMPORT_FROM_STILL_STORE)) << "answered without the still store";
+    {
+        orvia::ScopedService<orvia::ui::IStillStoreImport> none(nullptr);
+        EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_IMPORT_FROM_STILL_STORE)) << "answered without the still store";
+    }
 
     // Alt keys under "FORCE ENGLISH IN UI" on the French layout. In a box:
     // the key that types z there is the US layout's W (X key code 25), and

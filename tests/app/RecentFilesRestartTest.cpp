@@ -123,10 +123,10 @@ std::vector<std::string> StartRecentCopy(const std::string& shared, const std::s
 }
 
 // The recent-file items of a File menu: those between the separators
-// after "Import from &Quantel".
+// after "Export to S&till Store".
 std::vector<std::string> RecentItems(const std::vector<std::string>& menu)
 {
-    auto item = std::find(menu.begin(), menu.end(), std::string("Import from &Quantel"));
+    auto item = std::find(menu.begin(), menu.end(), std::string("Export to S&till Store"));
     if (item == menu.end() || ++item == menu.end() || *item != "-")
         return {};
     std::vector<std::string> items;

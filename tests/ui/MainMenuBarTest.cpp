@@ -147,10 +147,11 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     QMenu* file = m_menus->FileMenu();
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
-                                        "-", "&Export to Clip Server", "I&mport from Clip Server", "Import from &Quantel",
-                                        "-", "Recent File", "-", "E&xit"}))
+                                        "-", "&Export to Clip Server", "I&mport from Clip Server",
+                                        "Import from &Still Store", "Export to S&till Store", "-", "Recent File", "-",
+                                        "E&xit"}))
         << "without a canvas document a greyed item stands in the list's place";
-    EXPECT_FALSE(file->actions().at(11)->isEnabled());
+    EXPECT_FALSE(file->actions().at(12)->isEnabled());
 
     OpenCanvas();
     const QString folder = QDir::currentPath();
@@ -159,8 +160,8 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
                                         "-", "&Export to Clip Server", "I&mport from Clip Server",
-                                        "Import from &Quantel", "-", "&1 00000002.orv", "&2 00000001.orv", "-",
-                                        "E&xit"}));
+                                        "Import from &Still Store", "Export to S&till Store", "-", "&1 00000002.orv",
+                                        "&2 00000001.orv", "-", "E&xit"}));
     // The second file is the second recent-file command, which the
     // application opens by name.
     EXPECT_TRUE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1));
@@ -170,7 +171,7 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     // A file that drops out of the list drops out of the menu.
     m_document.RecentFiles().Remove(0);
     m_menus->UpdateMenu(file);
-    EXPECT_EQ(Texts(file).mid(11, 2), (QStringList{"&1 00000001.orv", "-"}));
+    EXPECT_EQ(Texts(file).mid(12, 2), (QStringList{"&1 00000001.orv", "-"}));
     EXPECT_FALSE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1)) << "no second item now";
 }
 

@@ -223,9 +223,8 @@ QString CStillStoreImportDlg::ErrorText() const
     return QStringLiteral("Unknown Error");
 }
 
-void CStillStoreImportDlg::ShowFailure(const QString& caption, bool topmost)
+void CStillStoreImportDlg::ShowFailure(const QString& caption)
 {
-    (void)topmost; // the prompt service shows every message above its owner
     orvia::PromptRequest request;
     request.text = ErrorText();
     request.caption = caption;
@@ -255,7 +254,7 @@ bool CStillStoreImportDlg::OpenConnection()
     m_connection = std::make_unique<orvia::stillstore::CStillStoreFtpFile>(
         address.toStdString(), m_userName->text().toStdString(), m_password->text().toStdString());
     if (!m_connection->Connect()) {
-        ShowFailure(QStringLiteral("Connect Failed!"), true);
+        ShowFailure(QStringLiteral("Connect Failed!"));
         m_status->setText(QStringLiteral("Cannot connect to ") + host);
         DropConnection();
         return false;

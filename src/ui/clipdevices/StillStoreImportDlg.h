@@ -91,7 +91,8 @@ private:
     void StoreSettings();
     // The connection's reason, or "Unknown Error".
     QString ErrorText() const;
-    void ShowFailure(const QString& caption, bool topmost);
+    // The connection's reason (or "Unknown Error") under `caption`.
+    void ShowFailure(const QString& caption);
     // An empty location selects nothing; one starting with a digit makes it the volume.
     void SelectLocation();
     void SetStillKind();

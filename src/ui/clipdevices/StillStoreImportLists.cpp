@@ -72,7 +72,7 @@ void CStillStoreImportDlg::GenerateVolumeList()
     SelectLocation();
     SetStillKind();
     if (!m_connection->DirList(m_filter))
-        ShowFailure(QStringLiteral("Volume List Failed!"), false);
+        ShowFailure(QStringLiteral("Volume List Failed!"));
     const int32_t count = m_connection->FileListSize();
     if (count == 0) {
         m_summary = QString::fromLatin1(kListUnknownSummary);
@@ -152,7 +152,7 @@ void CStillStoreImportDlg::ListStills()
     if (count == 0 && !requested) {
         m_listStart = -1;
         m_status->setText(QString::fromLatin1(kListNoFiles));
-        ShowFailure(QStringLiteral("List Failed!"), false);
+        ShowFailure(QStringLiteral("List Failed!"));
         return;
     }
     m_stills->setSortingEnabled(true);

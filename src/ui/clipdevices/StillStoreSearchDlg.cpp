@@ -18,7 +18,7 @@ QDate FirstSearchDay()
     return QDate(1970, 1, 1);
 }
 
-std::optional<std::string> SearchText(const QLineEdit* box)
+std::optional<std::string> StillSearchText(const QLineEdit* box)
 {
     const QString text = box->text();
     if (text.isEmpty())
@@ -73,9 +73,9 @@ orvia::stillstore::StillFilter CStillStoreSearchDlg::MakeFilter() const
 {
     orvia::stillstore::StillFilter filter;
     filter.kind = 2;
-    filter.title = SearchText(m_title);
-    filter.owner = SearchText(m_author);
-    filter.category = SearchText(m_category);
+    filter.title = StillSearchText(m_title);
+    filter.owner = StillSearchText(m_author);
+    filter.category = StillSearchText(m_category);
     filter.date = m_dateBox->isChecked() ? QDateTime(m_date->date(), QTime(0, 0)).toSecsSinceEpoch() : 0;
     return filter;
 }
