@@ -1,7 +1,7 @@
 #include "app/ExportDialogsSetup.h"
 
 #include "platform/services/ServiceSlot.h"
-#include "ui/export/AviCompressorDialog.h"
+#include "ui/export/ExportCompressionDialogs.h"
 
 #include <memory>
 
@@ -9,9 +9,9 @@ namespace orvia::app {
 
 namespace {
 
-std::unique_ptr<ui::CAviCompressorDialog>& ExportDialogsOfProcess()
+std::unique_ptr<ui::CExportCompressionDialogs>& ExportDialogsOfProcess()
 {
-    static std::unique_ptr<ui::CAviCompressorDialog> dialogs;
+    static std::unique_ptr<ui::CExportCompressionDialogs> dialogs;
     return dialogs;
 }
 
@@ -20,7 +20,7 @@ std::unique_ptr<ui::CAviCompressorDialog>& ExportDialogsOfProcess()
 void InstallExportDialogs(QWidget* parent)
 {
     auto& dialogs = ExportDialogsOfProcess();
-    dialogs = std::make_unique<ui::CAviCompressorDialog>(parent);
+    dialogs = std::make_unique<ui::CExportCompressionDialogs>(parent);
     InstallService<ICompressionDialogs>(dialogs.get());
 }
 

@@ -1,6 +1,7 @@
 #include "app/QuickTimeStartup.h"
 
 #include "media/quicktime/FfQuickTimeLayer.h"
+#include "media/quicktime/QuickTimeCodecList.h"
 #include "media/quicktime/QuickTimeInterface.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -42,6 +43,7 @@ void StopQuickTime()
     if (!parts)
         return;
     InstallService<qt::CQuickTimeInterface>(nullptr);
+    qt::CQuickTimeCodecList::Instance().Clear();
     parts.reset();
 }
 

@@ -247,6 +247,15 @@ public:
         first = current;
         return answer;
     }
+    QuickTimeCodecChoice ChooseQuickTimeCodec(const std::vector<QuickTimeCodecName>&, const std::vector<std::string>&,
+                                              int32_t, int32_t) override
+    {
+        return {};
+    }
+    bool RequestCompressionSettings(const std::vector<QuickTimeCodecName>&, StandardCompressionSettings&) override
+    {
+        return false;
+    }
     CompressorChoice answer;
     std::vector<std::string> shown;
     int32_t first = -1;

@@ -7,7 +7,9 @@
 #include "automation/AutomationMember.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/InstalledFonts.h"
+#include "media/quicktime/QuickTimeInterface.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
 
 namespace orvia::automation {
@@ -131,10 +133,18 @@ bool COrviaObject::MemoryDiagnostic(const Variant& diagnostic, const Variant& ar
             return false;
         }
         case kDiagnosticHandleCount: return host && host->WriteHandleReport();
-        case kDiagnosticReinitialiseMovies:
-        case kDiagnosticMovieThreshold:
-            // No movie library with a memory of its own to reset or bound.
-            return false;
+        case kDiagnosticReinitialiseMovies: {
+            // Every open movie closed, QuickTime restarted, the movies reopened.
+            qt::CQuickTimeInterface* quickTime = Service<qt::CQuickTimeInterface>();
+            return quickTime && quickTime->ReloadMovies();
+        }
+        case kDiagnosticMovieThreshold: {
+            int32_t bytes = 0;
+            if (FontsVariantIsAbsent(value) || Failed(value.ChangeTypeToI4(&bytes)))
+                return false;
+            qt::CQuickTimeInterface* quickTime = Service<qt::CQuickTimeInterface>();
+            return quickTime && quickTime->SetHeapThreshold(static_cast<uint32_t>(bytes));
+        }
         case kDiagnosticTexturePool: return CTextureManager::Instance().WriteReport();
         default: return false;
         }

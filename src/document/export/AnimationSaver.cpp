@@ -1,6 +1,7 @@
 #include "document/export/AnimationSaver.h"
 
 #include "document/export/EscapeKey.h"
+#include "document/export/ExportFieldOrder.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/export/ExportFrameLoop.h"
 #include "document/export/ExportNames.h"
@@ -8,7 +9,6 @@
 #include "document/export/StillFiles.h"
 #include "media/export/AviWriter.h"
 #include "media/ports/CompressionDialogs.h"
-#include "objects2d/XmpWriter.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/MovieWriter.h"
 #include "platform/egl/GLHeaders.h"
@@ -44,31 +44,6 @@ public:
     ExportRunningFlag(const ExportRunningFlag&) = delete;
     ExportRunningFlag& operator=(const ExportRunningFlag&) = delete;
 };
-
-const char* ExportFieldOrder(const AnimationSaveParams& request)
-{
-    if (!request.Has(AnimationSaveParams::kFieldRender))
-        return "Progressive";
-    return request.Has(AnimationSaveParams::kInvertFields) ? "Upper" : "Lower";
-}
-
-// The movie's field order into its XMP; a container that cannot hold it is
-// logged, not refused.
-void WriteExportFieldOrder(const QString& path, const char* order)
-{
-    const QByteArray name = path.toUtf8();
-    try {
-        XmpWriter xmp;
-        if (!xmp.OpenFile(name.toStdString()))
-            return;
-        xmp.SetFieldOrder(order);
-        if (!xmp.Save())
-            CLogger::Instance().Log(7, "Movies", "%s cannot hold its field order", name.constData());
-    } catch (const std::exception& error) {
-        CLogger::Instance().Log(7, "Movies", "The field order of %s could not be written: %s", name.constData(),
-                                error.what());
-    }
-}
 
 // RGBA pixels to the rows of a Windows bitmap: B, G, R (and A), each row at
 // `stride`; with alpha and colour still premultiplied, colour is divided by
@@ -175,7 +150,7 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
     bool ok = false;
     bool announce = true;
     if (row.kind == CExportFileTypes::kQuickTimeKind) {
-        ok = SaveMovie(request, true);
+        ok = SaveQuickTimeMovie(request);
     } else if (row.kind == CExportFileTypes::kAviKind) {
         ok = SaveAviMovie(request);
     } else if (row.kind == CExportFileTypes::kPluginKind) {

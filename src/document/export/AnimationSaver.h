@@ -69,6 +69,8 @@ public:
 private:
     bool SaveStillSequence(const AnimationSaveParams& request);
     bool SaveAviMovie(const AnimationSaveParams& request);
+    // Through the QuickTime movie exporter (AnimationSaverQuickTime.cpp).
+    bool SaveQuickTimeMovie(const AnimationSaveParams& request);
     bool SaveMovie(const AnimationSaveParams& request, bool quickTime);
     bool ReportExportError(const AnimationSaveParams& request, const QString& text);
 

@@ -1,5 +1,6 @@
 #include "media/quicktime/FfQuickTimeLayer.h"
 #include "media/quicktime/FfQuickTimeLayerPrivate.h"
+#include "media/quicktime/MovieFileWriter.h"
 
 
 #include <QByteArray>
@@ -13,38 +14,9 @@
 
 namespace orvia::qt {
 
-struct GWorldRecord
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t depth = 0;
-    uint32_t stride = 0;
-    std::vector<uint8_t> pixels;
-    bool locked = false;
-};
-
 namespace {
 
 constexpr uint32_t kRowAlignment = 4;
-constexpr int32_t kMaxHandleSize = 64 * 1024 * 1024;
-constexpr int32_t kMaxWorldSide = 16384;
-
-struct OwnedHandle : HandleRecord
-{
-    std::vector<uint8_t> storage;
-
-    void Resize(int32_t newSize)
-    {
-        storage.resize(static_cast<size_t>(newSize), 0);
-        bytes = storage.empty() ? nullptr : storage.data();
-        size = newSize;
-    }
-};
-
-OwnedHandle* Owned(Handle handle)
-{
-    return static_cast<OwnedHandle*>(handle);
-}
 
 void PutNative32(uint8_t* at, uint32_t value)
 {
@@ -349,6 +321,8 @@ TimeScale CFfQuickTimeLayer::GetMediaTimeScale(Media media)
 TimeValue CFfQuickTimeLayer::GetMediaDuration(Media media)
 {
     Answer(media ? noErr : invalidMedia);
+    if (media && media->movie->writer)
+        return media->movie->writer->Duration();
     return media ? static_cast<TimeValue>(media->movie->frames * media->movie->ticksPerFrame) : 0;
 }
 

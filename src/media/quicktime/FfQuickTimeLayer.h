@@ -8,11 +8,15 @@
 // plain memory. Whole-movie audio extraction runs over FFmpeg too
 // (FfQuickTimeLayerAudio.cpp): the movie's sound decoded whole and resampled
 // by libswresample to 48000 Hz signed 16-bit, handed out in the format the
-// caller set, which must be that one. Export, compression, metadata, the
-// compression dialog, movie creation and editing, components and atom
-// containers are not served (FfQuickTimeLayerUnserved.cpp): they answer
-// unimpErr (-4), or null or 0 where the call has no code, and set it as the
-// movies error.
+// caller set, which must be that one. Writing a movie runs over FFmpeg's
+// QuickTime muxer (FfQuickTimeLayerExport.cpp, CMovieFileWriter), and image
+// compression over its encoders (FfQuickTimeLayerCompress.cpp, the codecs
+// of FfCodecTable.h); the standard compression component keeps its settings
+// in this system's own bytes (CompressionSettingsBytes.h) and shows its
+// dialog through the compression dialogs' service. Export to other files,
+// metadata and atom containers are not served (FfQuickTimeLayerUnserved.cpp):
+// they answer unimpErr (-4), or null or 0 where the call has no code, and
+// set it as the movies error.
 //
 // GetMoviesError answers the code of the last call that sets one, as the
 // callers expect of calls without a code of their own; GetMoviesStickyError
@@ -46,6 +50,7 @@ public:
 private:
     OSErr Answer(OSErr code);
     OSErr MakeMovie(Movie* movie, const std::string& path, int16_t* resId);
+    Movie FlattenInto(Movie movie, const std::string& destination);
 
     static constexpr Fixed kFixedMax = 0x7FFFFFFF;
     static constexpr Fixed kFixedMin = static_cast<Fixed>(0x80000000u);

@@ -14,6 +14,8 @@ namespace {
 
 const QString kQuickTimeKeyName = QStringLiteral("QuickTime");
 const QString kThresholdValueName = QStringLiteral("Threshold");
+constexpr uint32_t kMovieAccessTimeoutMs = 5000;
+constexpr uint32_t kMovieAccessWaitForeverMs = kRwLockInfinite;
 constexpr OSType kQuickTimeVersionSelector = 0x7174696D; // 'qtim'
 constexpr OSErr kQuickTimeExceptionError = -2418;
 
@@ -210,11 +212,51 @@ void CQuickTimeInterface::UnregisterMovie(IQuickTimeMovie* movie)
         Reinitialize(kQuiet | kOnlyOverThreshold);
 }
 
+bool CQuickTimeInterface::SetHeapThreshold(uint32_t bytes)
+{
+    CRegistryStore& registry = CRegistryStore::Instance();
+    if (!registry.KeyExists(kQuickTimeKeyName) && !registry.CreateKey(kQuickTimeKeyName))
+        return false;
+    if (!registry.SetDword(kQuickTimeKeyName, kThresholdValueName, bytes))
+        return false;
+    std::lock_guard lock(m_stateLock);
+    m_threshold = bytes;
+    return true;
+}
+
+bool CQuickTimeInterface::BeginFrameRead()
+{
+    if (!m_movieAccess.ReadLock(kMovieAccessTimeoutMs))
+        return false;
+    if (m_reloading) {
+        m_movieAccess.ReadUnlock(kMovieAccessTimeoutMs);
+        return false;
+    }
+    return true;
+}
+
+void CQuickTimeInterface::EndFrameRead()
+{
+    m_movieAccess.ReadUnlock(kMovieAccessTimeoutMs);
+}
+
+bool CQuickTimeInterface::IsReloading() const
+{
+    return m_reloading;
+}
+
 bool CQuickTimeInterface::ReloadMovies()
 {
     if (!IsReinitializationEnabled())
         return false;
     std::lock_guard registry(m_registryLock);
+    // Frame readers from now on see the flag instead of waiting.
+    if (m_movieAccess.WriteLock(kMovieAccessTimeoutMs)) {
+        m_reloading = true;
+        m_movieAccess.WriteUnlock(kMovieAccessTimeoutMs);
+    } else {
+        m_reloading = true;
+    }
     if (!m_movies.empty())
         CLogger::Instance().Log(3, "QuickTime", "%d movies need to be reloaded after re-initialization",
                                 static_cast<int>(m_movies.size()));
@@ -227,6 +269,9 @@ bool CQuickTimeInterface::ReloadMovies()
     bool ok = true;
     for (IQuickTimeMovie* movie : movies)
         ok = movie->Reopen() && ok;
+    m_movieAccess.WriteLock(kMovieAccessWaitForeverMs);
+    m_reloading = false;
+    m_movieAccess.WriteUnlock(kMovieAccessWaitForeverMs);
     return ok;
 }
 

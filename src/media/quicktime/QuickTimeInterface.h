@@ -12,10 +12,12 @@
 // waits for it. A movie whose codec forbids restarts (Apple ProRes) turns
 // re-initialisation off for the run.
 
+#include "core/lock/ReadWriteLockEx.h"
 #include "media/quicktime/QuickTimeAtomic.h"
 
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -54,6 +56,9 @@ public:
     // Reads "Threshold" (a missing key is made with the current threshold).
     void LoadHeapThreshold();
     uint32_t GetHeapThreshold() const;
+    // Writes "Threshold" and takes it; false (nothing changed) when the
+    // setting cannot be written.
+    bool SetHeapThreshold(uint32_t bytes);
     // Committed (in use) and uncommitted (free but held) heap bytes.
     bool GetFragmentationInfo(uint64_t* committed, uint64_t* uncommitted);
     bool IsHeapOverThreshold();
@@ -64,6 +69,12 @@ public:
     bool ReloadMovies();
     void EnableReinitialization(bool enable);
     bool IsReinitializationEnabled() const;
+    // A movie handing out frame data: true when it may now (the movie
+    // access lock is then held for reading until EndFrameRead); false while
+    // all movies are reloaded, or when the lock is not had in 5000 ms.
+    bool BeginFrameRead();
+    void EndFrameRead();
+    bool IsReloading() const;
 
 private:
     void Status(const QString& text, uint32_t flags) const;
@@ -82,6 +93,8 @@ private:
     std::mutex m_registryLock; // the open movies
     std::map<IQuickTimeMovie*, int32_t> m_movies;
     int32_t m_openMovies = 0;
+    CReadWriteLockEx m_movieAccess; // the frame readers against a reload
+    std::atomic<bool> m_reloading{false};
     std::mutex m_threadLock; // the re-initialisation thread
     std::thread m_reinitThread;
 };

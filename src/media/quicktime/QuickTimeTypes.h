@@ -7,6 +7,7 @@
 // operation that disposes of them.
 
 #include <cstdint>
+#include <vector>
 
 namespace orvia::qt {
 
@@ -125,6 +126,10 @@ struct AudioBufferList
     AudioBuffer mBuffers[1];
 };
 
+// The largest handle and the largest side of an offscreen world.
+constexpr int32_t kMaxHandleSize = 64 * 1024 * 1024;
+constexpr int32_t kMaxWorldSide = 16384;
+
 // Records of the layer behind the interface.
 struct MovieRecord;
 struct TrackRecord;
@@ -153,6 +158,12 @@ using QTAtomContainer = Handle;
 using QTAtom = int32_t;
 using QTAtomID = int32_t;
 
+// A codec name list: a 16-bit count (native byte order), then the entries.
+struct CodecNameListRecord
+{
+    std::vector<uint8_t> bytes;
+};
+
 // The bytes behind a Handle.
 struct HandleRecord
 {
@@ -162,7 +173,65 @@ struct HandleRecord
 
 // Offsets in an image description (a sample description of a video media).
 constexpr int32_t kImageDescriptionSize = 86;
-constexpr int32_t kImageDescriptionCodecType = 4; // OSType, native byte order
-constexpr int32_t kImageDescriptionDepth = 82;    // int16, native byte order
+constexpr int32_t kImageDescriptionCodecType = 4;  // OSType, native byte order
+constexpr int32_t kImageDescriptionSpatialQuality = 28; // int32, native byte order
+constexpr int32_t kImageDescriptionWidth = 32;     // int16, native byte order
+constexpr int32_t kImageDescriptionHeight = 34;    // int16, native byte order
+constexpr int32_t kImageDescriptionDataSize = 44;  // int32, native byte order
+constexpr int32_t kImageDescriptionDepth = 82;     // int16, native byte order
+
+// Movie creation and editing.
+constexpr OSErr userCanceledErr = -128;
+constexpr OSErr movieToolboxUninitialized = -2020;
+constexpr OSErr codecErr = -8960;
+constexpr OSErr noCodecErr = -8961;
+constexpr OSErr codecSpatialQualityErr = -8971;
+constexpr OSErr cantCreateSingleForkFile = -2022;
+constexpr int32_t createMovieFileDeleteCurFile = static_cast<int32_t>(0x80000000u);
+constexpr int32_t flattenAddMovieToDataFork = 1;
+constexpr int16_t mediaSampleNotSync = 1;
+constexpr int16_t smCurrentScript = -2;
+constexpr OSType VideoMediaType = FourCharCode("vide");
+constexpr OSType SoundMediaType = FourCharCode("soun");
+
+// Codec qualities.
+constexpr int32_t codecMinQuality = 0;
+constexpr int32_t codecLowQuality = 256;
+constexpr int32_t codecNormalQuality = 512;
+constexpr int32_t codecHighQuality = 768;
+constexpr int32_t codecMaxQuality = 1023;
+constexpr int32_t codecLosslessQuality = 1024;
+
+// The standard image compression component and its settings.
+constexpr OSType StandardCompressionType = FourCharCode("scdi");
+constexpr OSType StandardCompressionSubType = FourCharCode("imag");
+constexpr OSType scSpatialSettingsType = FourCharCode("sptl");
+constexpr OSType scTemporalSettingsType = FourCharCode("tprl");
+constexpr OSType scCompressionListType = FourCharCode("ctyl");
+// The selector of SCCompressImage (what ComponentFunctionImplemented asks).
+constexpr int16_t kSCCompressImageSelect = 11;
+// SCRequestSequenceSettings: the user cancelled (confirmed is noErr).
+constexpr ComponentResult scUserCancelled = 1;
+
+struct SCSpatialSettings
+{
+    OSType codecType = 0;
+    void* codec = nullptr;
+    int16_t depth = 0;
+    int32_t spatialQuality = 0;
+};
+
+struct SCTemporalSettings
+{
+    int32_t temporalQuality = 0;
+    Fixed frameRate = 0;
+    int32_t keyFrameRate = 0;
+};
+
+// A codec name list: its count, then one entry per codec (GetCodecNameList).
+constexpr int32_t kCodecNameListEntryBytes = 44;
+constexpr int32_t kCodecNameEntryType = 4; // OSType, native byte order
+constexpr int32_t kCodecNameEntryName = 8; // a length byte, then the name
+constexpr int32_t kCodecNameMaxLength = 31;
 
 } // namespace orvia::qt

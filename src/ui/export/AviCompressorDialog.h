@@ -1,10 +1,10 @@
 #pragma once
 
 // CAviCompressorDialog: the "Video Compression" chooser of an interactive AVI
-// export: the compressors in a drop-down list, OK and Cancel. It is the
-// export's ICompressionDialogs (the application installs it); while prompts
-// are suppressed or nobody sees the program (headless) it is cancelled, as
-// the program's other unattended dialogs are.
+// export: the compressors in a drop-down list, OK and Cancel. The export
+// reaches it through its compression dialogs (CExportCompressionDialogs);
+// while prompts are suppressed or nobody sees the program (headless) it is
+// cancelled, as the program's other unattended dialogs are.
 
 #include "media/ports/CompressionDialogs.h"
 
@@ -16,12 +16,12 @@ class QWidget;
 
 namespace orvia::ui {
 
-class CAviCompressorDialog : public ICompressionDialogs
+class CAviCompressorDialog
 {
 public:
     explicit CAviCompressorDialog(QWidget* parent);
 
-    CompressorChoice ChooseAviCompressor(const std::vector<std::string>& compressors, int32_t current) override;
+    CompressorChoice ChooseAviCompressor(const std::vector<std::string>& compressors, int32_t current);
     // Runs instead of the dialog's own loop (tests: answers for the operator).
     void SetAnswer(std::function<bool(QDialog&, QComboBox&)> answer) { m_answer = std::move(answer); }
 

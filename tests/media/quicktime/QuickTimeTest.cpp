@@ -90,19 +90,17 @@ TEST(QuickTimeGuard, AFailingLayerGivesEachCallItsFixedResult)
     EXPECT_TRUE(reached.load());
 }
 
-TEST(QuickTimeGuard, CallsNotServedYetSayUnimplemented)
+TEST(QuickTimeGuard, CallsNotServedSayUnimplemented)
 {
     CFfQuickTimeLayer layer;
     IQuickTimeAtomic quickTime(layer);
     EXPECT_EQ(quickTime.MovieExportToFile(nullptr, nullptr), unimpErr);
-    EXPECT_EQ(quickTime.SCRequestSequenceSettings(nullptr), unimpErr);
-    EXPECT_EQ(quickTime.CompressImage(nullptr, nullptr, 0, 0, nullptr, nullptr), unimpErr);
     Handle metaData = nullptr;
     EXPECT_EQ(quickTime.QTCopyMovieMetaData(nullptr, &metaData), unimpErr);
     EXPECT_EQ(quickTime.GetMoviesError(), unimpErr);
 }
 
-TEST(QuickTimeGuard, EveryExportCompressionAndMetadataCallAnswersUnimplemented)
+TEST(QuickTimeGuard, EveryExportCompressionAndMetadataCallAnswersWithoutItsObjects)
 {
     CFfQuickTimeLayer layer;
     IQuickTimeAtomic quickTime(layer);
@@ -114,75 +112,85 @@ TEST(QuickTimeGuard, EveryExportCompressionAndMetadataCallAnswersUnimplemented)
     Movie movie = nullptr;
     Handle handle = nullptr;
     ComponentInstance component = nullptr;
-    CodecNameSpecListPtr codecs = nullptr;
     QTMetaDataItem item = 0;
     QTAtom atom = 0;
     QTAtomID id = 0;
-    // Calls with a code of their own answer unimpErr; the others answer
-    // null, 0 or nothing. Every one leaves unimpErr as the movies error.
+    // Without the movie, track, media, world or component a call works on,
+    // or with an empty file record, each answers its code (or null, 0,
+    // nothing) and leaves that code as the movies error; the calls not
+    // served answer unimpErr.
     struct Case
     {
         const char* name;
         std::function<int64_t()> call;
         int64_t result;
+        OSErr moviesError;
     };
     const Case cases[] = {
-        {"FSpCreate", [&] { return quickTime.FSpCreate(&spec, 0, 0, 0); }, unimpErr},
-        {"CreateMovieFile", [&] { return quickTime.CreateMovieFile(&spec, 0, 0, 0, &number, &movie); }, unimpErr},
-        {"AddMovieResource", [&] { return quickTime.AddMovieResource(nullptr, 1, &number, ""); }, unimpErr},
+        {"FSpCreate", [&] { return quickTime.FSpCreate(&spec, 0, 0, 0); }, unimpErr, unimpErr},
+        {"CreateMovieFile", [&] { return quickTime.CreateMovieFile(&spec, 0, 0, 0, &number, &movie); }, paramErr,
+         paramErr},
+        {"AddMovieResource", [&] { return quickTime.AddMovieResource(nullptr, 1, &number, ""); }, invalidMovie,
+         invalidMovie},
         {"FlattenMovieData",
-         [&] { return int64_t(quickTime.FlattenMovieData(nullptr, 0, &spec, 0, 0, 0) != nullptr); }, 0},
+         [&] { return int64_t(quickTime.FlattenMovieData(nullptr, 0, &spec, 0, 0, 0) != nullptr); }, 0, invalidMovie},
         {"FlattenMovieDataToDataRef",
-         [&] { return int64_t(quickTime.FlattenMovieDataToDataRef(nullptr, 0, nullptr, 0, 0, 0, 0) != nullptr); },
-         0},
-        {"SetMovieTimeScale", [&] { quickTime.SetMovieTimeScale(nullptr, 600); return int64_t(0); }, 0},
-        {"NewMovieTrack", [&] { return int64_t(quickTime.NewMovieTrack(nullptr, 0, 0, 0) != nullptr); }, 0},
+         [&] { return int64_t(quickTime.FlattenMovieDataToDataRef(nullptr, 0, nullptr, 0, 0, 0, 0) != nullptr); }, 0,
+         couldNotResolveDataRef},
+        {"SetMovieTimeScale", [&] { quickTime.SetMovieTimeScale(nullptr, 600); return int64_t(0); }, 0, unimpErr},
+        {"NewMovieTrack", [&] { return int64_t(quickTime.NewMovieTrack(nullptr, 0, 0, 0) != nullptr); }, 0,
+         invalidMovie},
         {"NewTrackMedia", [&] { return int64_t(quickTime.NewTrackMedia(nullptr, 0, 600, nullptr, 0) != nullptr); },
-         0},
-        {"BeginMediaEdits", [&] { return quickTime.BeginMediaEdits(nullptr); }, unimpErr},
-        {"EndMediaEdits", [&] { return quickTime.EndMediaEdits(nullptr); }, unimpErr},
+         0, invalidTrack},
+        {"BeginMediaEdits", [&] { return quickTime.BeginMediaEdits(nullptr); }, invalidMedia, invalidMedia},
+        {"EndMediaEdits", [&] { return quickTime.EndMediaEdits(nullptr); }, invalidMedia, invalidMedia},
         {"AddMediaSample",
-         [&] { return quickTime.AddMediaSample(nullptr, nullptr, 0, 0, 1, nullptr, 1, 0, nullptr); }, unimpErr},
+         [&] { return quickTime.AddMediaSample(nullptr, nullptr, 0, 0, 1, nullptr, 1, 0, nullptr); }, invalidMedia,
+         invalidMedia},
         {"InsertMediaIntoTrack", [&] { return quickTime.InsertMediaIntoTrack(nullptr, 0, 0, 1, kFixedOne); },
-         unimpErr},
-        {"GetCodecNameList", [&] { return quickTime.GetCodecNameList(&codecs, 1); }, unimpErr},
-        {"DisposeCodecNameList", [&] { return quickTime.DisposeCodecNameList(codecs); }, unimpErr},
+         invalidTrack, invalidTrack},
         {"GetMaxCompressionSize",
-         [&] { return quickTime.GetMaxCompressionSize(nullptr, &bounds, 32, 0, 0, nullptr, &size); }, unimpErr},
+         [&] { return quickTime.GetMaxCompressionSize(nullptr, &bounds, 32, 0, 0, nullptr, &size); }, paramErr,
+         paramErr},
+        {"CompressImage", [&] { return quickTime.CompressImage(nullptr, &bounds, 0, 0, nullptr, nullptr); }, paramErr,
+         paramErr},
         {"SCCompressImage", [&] { return quickTime.SCCompressImage(nullptr, nullptr, &bounds, &handle, &handle); },
+         paramErr, paramErr},
+        {"SCGetInfo", [&] { return quickTime.SCGetInfo(nullptr, 0, nullptr); }, paramErr, paramErr},
+        {"SCSetInfo", [&] { return quickTime.SCSetInfo(nullptr, 0, nullptr); }, paramErr, paramErr},
+        {"SCRequestSequenceSettings", [&] { return quickTime.SCRequestSequenceSettings(nullptr); }, paramErr,
+         paramErr},
+        {"OpenADefaultComponent", [&] { return quickTime.OpenADefaultComponent(0, 0, &component); }, unimpErr,
          unimpErr},
-        {"SCGetInfo", [&] { return quickTime.SCGetInfo(nullptr, 0, nullptr); }, unimpErr},
-        {"SCSetInfo", [&] { return quickTime.SCSetInfo(nullptr, 0, nullptr); }, unimpErr},
-        {"OpenADefaultComponent", [&] { return quickTime.OpenADefaultComponent(0, 0, &component); }, unimpErr},
-        {"CloseComponent", [&] { return quickTime.CloseComponent(component); }, unimpErr},
-        {"ComponentFunctionImplemented", [&] { return quickTime.ComponentFunctionImplemented(nullptr, 1); }, 0},
+        {"CloseComponent", [&] { return quickTime.CloseComponent(component); }, paramErr, paramErr},
+        {"ComponentFunctionImplemented", [&] { return quickTime.ComponentFunctionImplemented(nullptr, 1); }, 0,
+         paramErr},
         {"MovieExportGetSettingsAsAtomContainer",
-         [&] { return quickTime.MovieExportGetSettingsAsAtomContainer(nullptr, &handle); }, unimpErr},
+         [&] { return quickTime.MovieExportGetSettingsAsAtomContainer(nullptr, &handle); }, unimpErr, unimpErr},
         {"MovieExportSetSettingsFromAtomContainer",
-         [&] { return quickTime.MovieExportSetSettingsFromAtomContainer(nullptr, handle); }, unimpErr},
-        {"QTDisposeAtomContainer", [&] { return quickTime.QTDisposeAtomContainer(nullptr); }, unimpErr},
-        {"QTFindChildByIndex", [&] { return quickTime.QTFindChildByIndex(nullptr, 0, 0, 1, &id); }, 0},
+         [&] { return quickTime.MovieExportSetSettingsFromAtomContainer(nullptr, handle); }, unimpErr, unimpErr},
+        {"QTDisposeAtomContainer", [&] { return quickTime.QTDisposeAtomContainer(nullptr); }, unimpErr, unimpErr},
+        {"QTFindChildByIndex", [&] { return quickTime.QTFindChildByIndex(nullptr, 0, 0, 1, &id); }, 0, unimpErr},
         {"QTInsertChild", [&] { return quickTime.QTInsertChild(nullptr, 0, 0, 1, 0, 0, nullptr, &atom); },
-         unimpErr},
-        {"QTSetAtomData", [&] { return quickTime.QTSetAtomData(nullptr, 1, 0, nullptr); }, unimpErr},
+         unimpErr, unimpErr},
+        {"QTSetAtomData", [&] { return quickTime.QTSetAtomData(nullptr, 1, 0, nullptr); }, unimpErr, unimpErr},
         {"QTMetaDataGetNextItem",
-         [&] { return quickTime.QTMetaDataGetNextItem(nullptr, 0, 0, 0, nullptr, 0, &item); }, unimpErr},
+         [&] { return quickTime.QTMetaDataGetNextItem(nullptr, 0, 0, 0, nullptr, 0, &item); }, unimpErr, unimpErr},
         {"QTMetaDataGetItemValue", [&] { return quickTime.QTMetaDataGetItemValue(nullptr, 0, nullptr, 0, &count); },
-         unimpErr},
-        {"QTMetaDataRelease", [&] { quickTime.QTMetaDataRelease(nullptr); return int64_t(0); }, 0},
+         unimpErr, unimpErr},
+        {"QTMetaDataRelease", [&] { quickTime.QTMetaDataRelease(nullptr); return int64_t(0); }, 0, unimpErr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         quickTime.EnterMovies();
         ASSERT_EQ(quickTime.GetMoviesError(), noErr);
         EXPECT_EQ(c.call(), c.result);
-        EXPECT_EQ(quickTime.GetMoviesError(), unimpErr);
+        EXPECT_EQ(quickTime.GetMoviesError(), c.moviesError);
     }
     // Nothing came back to dispose of.
     EXPECT_EQ(movie, nullptr);
     EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(component, nullptr);
-    EXPECT_EQ(codecs, nullptr);
 }
 
 TEST(QuickTimeLayer, VersionRatiosStickyErrorsAndFileRecords)

@@ -1,10 +1,14 @@
 #pragma once
 
-// CQTGrabber: ".mov" movies through our QuickTime interface and its decoder
-// (CQtInProc over the FFmpeg-backed layer), each grabber with a movie of its
-// own. The sound is extracted through the decoder's QuickTime extraction
-// (signed 16-bit at 48000 Hz in the movie's channels). Frames come top row first; a movie that does not open says so in a
-// message unless movie messages are suppressed. 32-bit frames are ARGB bytes,
+// CQTGrabber: ".mov" movies through the process's QuickTime interface (the
+// application's service; without one, as in tools, an interface of the
+// grabber's own over the FFmpeg-backed layer), each grabber with a movie
+// object of its own (CQuickTime over the decoder CQtInProc). Frames are
+// fetched through the movie object, which hands none out while QuickTime
+// reloads its movies; a release has nothing to give back. The sound is
+// extracted through the movie object (signed 16-bit at 48000 Hz in the
+// movie's channels). Frames come top row first; a movie that does not open
+// says so in a message unless movie messages are suppressed. 32-bit frames are ARGB bytes,
 // uploaded as they are (GL_RGBA): the movie's shared swizzle program puts
 // the channels in order as it draws (MovieShaderPrograms.h).
 
@@ -16,8 +20,8 @@ class CAudioBlock;
 
 namespace qt {
 class CFfQuickTimeLayer;
-class CQtInProc;
-class IQuickTimeAtomic;
+class CQuickTime;
+class CQuickTimeInterface;
 } // namespace qt
 
 class CQTGrabber : public CServiceGrabber
@@ -27,19 +31,19 @@ public:
     ~CQTGrabber() override;
 
     bool Open() override;
+    const uint8_t* Fetch(int32_t frame) override;
+    bool Release(const uint8_t* pixels) override;
     HRESULT ExtractAudio() override;
     bool SetMaxSize(int32_t width, int32_t height) override;
     bool IsQuickTime() const override { return true; }
 
 private:
     bool OpenMovie();
-    // The whole sound through the decoder's QuickTime extraction, in the
-    // format it prepared.
-    HRESULT ExtractThroughQuickTime(CAudioBlock& block);
+    qt::CQuickTimeInterface& QuickTime();
 
     std::unique_ptr<qt::CFfQuickTimeLayer> m_layer;
-    std::unique_ptr<qt::IQuickTimeAtomic> m_quickTime;
-    qt::CQtInProc* m_decoder = nullptr; // the service's decoder, while it is set
+    std::unique_ptr<qt::CQuickTimeInterface> m_ownQuickTime;
+    std::unique_ptr<qt::CQuickTime> m_movie;
 };
 
 } // namespace orvia

@@ -28,11 +28,13 @@ public:
     bool Wait(int32_t timeoutMs) override;
     bool IsTopDown() const override { return true; }
 
-    IAvService* GetService() const { return m_service.get(); }
+    IAvService* GetService() const { return Active(); }
 
 protected:
     // Takes the service over (replacing any held one, which is shut down).
     void SetService(std::unique_ptr<IAvService> service);
+    // Uses a service another object owns (and shuts down) from now on.
+    void SetBorrowedService(IAvService* service);
     void DropService();
     // The shape of the opened movie from the service.
     void ReadShape();
@@ -40,7 +42,10 @@ protected:
     void OnPlayRangeSet() override;
 
 private:
+    IAvService* Active() const { return m_borrowed ? m_borrowed : m_service.get(); }
+
     std::unique_ptr<IAvService> m_service;
+    IAvService* m_borrowed = nullptr;
     const char* m_channel;
 };
 
