@@ -36,6 +36,8 @@
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/LoadProgress.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/registry/RegistryStore.h"
+#include "media/quicktime/QuickTimeMovie.h"
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/StatusBarPreload.h"
 #include "ui/TouchRouter.h"
@@ -579,6 +581,29 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             for (const char* name : {"range0000.png", "range0001.png", "range0002.png"})
                 EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(exports.file(name)))) << name;
             EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(exports.file("range0003.png"))));
+            // Frames 0 to 2 as a QuickTime movie: three samples of the
+            // Animation codec, written through the process's QuickTime.
+            const QString movie = QString::fromStdString(exports.file("range.mov"));
+            EXPECT_EQ(param(save, "Filename", Variant::FromString(movie)), Variant::FromBool(true));
+            EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
+            {
+                orvia::qt::CQuickTimeInterface* quickTime = orvia::Service<orvia::qt::CQuickTimeInterface>();
+                ASSERT_NE(quickTime, nullptr);
+                orvia::qt::CQuickTime read(*quickTime, movie.toStdU16String());
+                EXPECT_EQ(read.GetOpenResult(), 1);
+                EXPECT_EQ(read.GetSampleCount(), 3u);
+                uint32_t codec = 0;
+                read.Decoder().GetCodecTag(&codec);
+                EXPECT_TRUE(codec == orvia::qt::FourCharCode("rle ") || codec == 0x20656C72u) << codec;
+            }
+            // The memory diagnostics: every QuickTime movie reloaded, the threshold stored.
+            EXPECT_EQ(call(root, "MemoryDiagnostic", orvia::DISPATCH_METHOD, {Variant::FromI4(2), Variant()}),
+                      Variant::FromBool(true));
+            EXPECT_EQ(call(root, "MemoryDiagnostic", orvia::DISPATCH_METHOD,
+                           {Variant::FromI4(3), Variant::FromI4(268435456)}),
+                      Variant::FromBool(true));
+            EXPECT_EQ(CRegistryStore::Instance().GetValue(QStringLiteral("QuickTime"), QStringLiteral("Threshold"))->number,
+                      268435456u);
             EXPECT_EQ(param(save, "Filename", Variant::FromString(still)), Variant::FromBool(true));
             EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(0)), Variant::FromBool(true));
             EXPECT_EQ(call(save, "Save", orvia::DISPATCH_METHOD), Variant::FromBool(true));
