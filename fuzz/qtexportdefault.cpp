@@ -20,37 +20,32 @@
 #include <cstring>
 
 using orvia::fuzz::Fail;
-
-namespace {
-
-using namespace orvia::qt;
-
-} // namespace
+namespace qt = orvia::qt;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CFfQuickTimeLayer layer;
-    if (size > static_cast<size_t>(kMaxHandleSize))
+    static qt::CFfQuickTimeLayer layer;
+    if (size > static_cast<size_t>(qt::kMaxHandleSize))
         return 0;
-    ComponentInstance component = nullptr;
-    if (layer.OpenADefaultComponent(StandardCompressionType, StandardCompressionSubType, &component) != noErr)
+    qt::ComponentInstance component = nullptr;
+    if (layer.OpenADefaultComponent(qt::StandardCompressionType, qt::StandardCompressionSubType, &component) != qt::noErr)
         Fail("the standard compression component did not open");
-    Handle settings = layer.NewHandle(static_cast<int32_t>(size));
+    qt::Handle settings = layer.NewHandle(static_cast<int32_t>(size));
     if (size > 0)
         std::memcpy(settings->bytes, data, size);
-    const ComponentResult taken = layer.SCSetSettingsFromAtomContainer(component, settings);
-    SCSpatialSettings spatial;
-    layer.SCGetInfo(component, scSpatialSettingsType, &spatial);
-    if (taken != noErr) {
-        if (spatial.codecType != FourCharCode("rle ") || spatial.spatialQuality != codecNormalQuality)
+    const qt::ComponentResult taken = layer.SCSetSettingsFromAtomContainer(component, settings);
+    qt::SCSpatialSettings spatial;
+    layer.SCGetInfo(component, qt::scSpatialSettingsType, &spatial);
+    if (taken != qt::noErr) {
+        if (spatial.codecType != qt::FourCharCode("rle ") || spatial.spatialQuality != qt::codecNormalQuality)
             Fail("refused settings changed the component");
     } else {
-        if (!FindFfCodec(spatial.codecType))
+        if (!qt::FindFfCodec(spatial.codecType))
             Fail("taken settings name a codec the layer does not have");
-        if (spatial.spatialQuality < codecMinQuality || spatial.spatialQuality > codecLosslessQuality)
+        if (spatial.spatialQuality < qt::codecMinQuality || spatial.spatialQuality > qt::codecLosslessQuality)
             Fail("taken settings have a quality out of range");
-        QTAtomContainer written = nullptr;
-        if (layer.SCGetSettingsAsAtomContainer(component, &written) != noErr || !written ||
+        qt::QTAtomContainer written = nullptr;
+        if (layer.SCGetSettingsAsAtomContainer(component, &written) != qt::noErr || !written ||
             static_cast<size_t>(written->size) != size || std::memcmp(written->bytes, data, size) != 0)
             Fail("taken settings do not write back as they were read");
         layer.DisposeHandle(written);

@@ -25,9 +25,7 @@
 #include "scene/primitive/Primitive.h"
 #include "support/TempDir.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "support/media/WrittenMovie.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +37,8 @@ extern "C" {
 
 namespace orvia::test {
 namespace {
+
+using QtMovieStream = WrittenMovieStream;
 
 constexpr int32_t kQtExportWidth = 96;
 constexpr int32_t kQtExportHeight = 64;
@@ -63,32 +63,9 @@ public:
     }
 };
 
-struct QtWrittenMovie
+QtMovieStream ReadQtMovie(const QString& path)
 {
-    uint32_t tag = 0;
-    int depth = 0;
-    int timeScale = 0;
-    std::vector<int64_t> durations;
-};
-
-QtWrittenMovie ReadQtMovie(const QString& path)
-{
-    QtWrittenMovie movie;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.toStdString().c_str(), nullptr, nullptr) != 0)
-        return movie;
-    avformat_find_stream_info(format, nullptr);
-    movie.tag = format->streams[0]->codecpar->codec_tag;
-    movie.depth = format->streams[0]->codecpar->bits_per_coded_sample;
-    movie.timeScale = format->streams[0]->time_base.den;
-    AVPacket* packet = av_packet_alloc();
-    while (av_read_frame(format, packet) >= 0) {
-        movie.durations.push_back(packet->duration);
-        av_packet_unref(packet);
-    }
-    av_packet_free(&packet);
-    avformat_close_input(&format);
-    return movie;
+    return ReadWrittenMovieStream(path.toStdString());
 }
 
 // The file's four characters of a codec type.
@@ -235,7 +212,7 @@ TEST_F(QuickTimeExportTest, WithoutADialogTheRequestsCodecWritesOneSamplePerFram
 {
     ORVIA_START_GL_OR_SKIP(64, 64);
     ASSERT_TRUE(Save(Request("clip", 0, 2)));
-    const QtWrittenMovie animation = ReadQtMovie(File("clip.mov"));
+    const QtMovieStream animation = ReadQtMovie(File("clip.mov"));
     EXPECT_EQ(animation.tag, QtFileTag("rle "));
     EXPECT_EQ(animation.depth, 24);
     EXPECT_EQ(animation.timeScale, 1000000);
@@ -246,7 +223,7 @@ TEST_F(QuickTimeExportTest, WithoutADialogTheRequestsCodecWritesOneSamplePerFram
     png.codec = CodecIndex("png ");
     png.options = AnimationSaveParams::kSaveAlpha;
     ASSERT_TRUE(Save(png));
-    const QtWrittenMovie keyed = ReadQtMovie(File("keyed.mov"));
+    const QtMovieStream keyed = ReadQtMovie(File("keyed.mov"));
     EXPECT_EQ(keyed.tag, QtFileTag("png "));
     EXPECT_EQ(keyed.durations.size(), 1u);
     EXPECT_TRUE(NoTemporaryFiles());

@@ -14,9 +14,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "support/TempDir.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "support/media/WrittenMovie.h"
 
 #include <gtest/gtest.h>
 
@@ -33,33 +31,6 @@ using namespace orvia::qt;
 constexpr int16_t kMovieTestWidth = 64;
 constexpr int16_t kMovieTestHeight = 48;
 constexpr TimeValue kNtscSample = 33367;
-
-struct WrittenMovie
-{
-    uint32_t tag = 0;
-    int timeScale = 0;
-    std::vector<int64_t> durations;
-};
-
-// What FFmpeg reads of the movie's first stream.
-WrittenMovie ReadWrittenMovie(const std::string& path)
-{
-    WrittenMovie movie;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0)
-        return movie;
-    avformat_find_stream_info(format, nullptr);
-    movie.tag = format->streams[0]->codecpar->codec_tag;
-    movie.timeScale = format->streams[0]->time_base.den;
-    AVPacket* packet = av_packet_alloc();
-    while (av_read_frame(format, packet) >= 0) {
-        movie.durations.push_back(packet->duration);
-        av_packet_unref(packet);
-    }
-    av_packet_free(&packet);
-    avformat_close_input(&format);
-    return movie;
-}
 
 // A movie of `frames` grey frames written as the exporter writes one.
 OSErr WriteTestMovie(IQuickTime& quickTime, const std::string& temporary, const std::string& destination,
@@ -151,7 +122,7 @@ TEST_F(QuickTimeMovieTest, EveryCodecWritesOneSamplePerFrameAtTheMediaTimeScale)
             SCOPED_TRACE(std::string(codec.name) + " at " + std::to_string(depth));
             const std::string path = m_dir.file(std::string(codec.encoder) + std::to_string(depth) + ".mov");
             ASSERT_EQ(WriteTestMovie(m_quickTime, m_dir.file("temporary"), path, codec.type, depth, 3), noErr);
-            const WrittenMovie written = ReadWrittenMovie(path);
+            const WrittenMovieStream written = ReadWrittenMovieStream(path);
             EXPECT_EQ(written.tag, FileTagOf(codec.type));
             EXPECT_EQ(written.timeScale, 1000000);
             EXPECT_EQ(written.durations, (std::vector<int64_t>{kNtscSample, kNtscSample, kNtscSample}));
@@ -170,7 +141,7 @@ TEST_F(QuickTimeMovieTest, ARangeOfOneFrameWritesOneSample)
 {
     const std::string path = m_dir.file("one.mov");
     ASSERT_EQ(WriteTestMovie(m_quickTime, m_dir.file("temporary"), path, FourCharCode("rle "), 24, 1), noErr);
-    EXPECT_EQ(ReadWrittenMovie(path).durations.size(), 1u);
+    EXPECT_EQ(ReadWrittenMovieStream(path).durations.size(), 1u);
 }
 
 TEST_F(QuickTimeMovieTest, AnUnknownCodecWritesNothing)
@@ -253,7 +224,9 @@ TEST_F(QuickTimeMovieTest, AReloadClosesAndReopensEveryMovieAndItsFramesComeBack
     CQuickTime movie(m_quickTime, std::u16string(path.begin(), path.end()));
     ASSERT_NE(movie.FrameData(1), nullptr);
     EXPECT_TRUE(m_quickTime.ReloadMovies());
-    EXPECT_FALSE(m_quickTime.IsReloading());
+    // Frame readers are let in again.
+    ASSERT_TRUE(m_quickTime.BeginFrameRead());
+    m_quickTime.EndFrameRead();
     EXPECT_NE(movie.GetMovie(), nullptr);
     EXPECT_NE(movie.FrameData(1), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -75,10 +76,10 @@ TEST(QtCompressDlg, TheExportsDialogsAnswerWithTheBoxesAndAreCancelledUnseen)
 
     dialogs.SetStandardAnswer([](CStandardCompressionDlg& dialog) {
         EXPECT_EQ(dialog.TypeBox()->currentText(), QStringLiteral("Animation"));
-        EXPECT_EQ(dialog.QualityText(), QStringLiteral("Medium"));
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("qualityName"))->text(), QStringLiteral("Medium"));
         dialog.TypeBox()->setCurrentIndex(2);
         dialog.QualitySlider()->setValue(1024);
-        EXPECT_EQ(dialog.QualityText(), QStringLiteral("Lossless"));
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("qualityName"))->text(), QStringLiteral("Lossless"));
         return true;
     });
     StandardCompressionSettings settings{0x726C6520u, 512, 29.97};

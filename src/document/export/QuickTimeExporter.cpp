@@ -27,7 +27,7 @@ namespace {
 constexpr qt::OSType kMovieCreator = qt::FourCharCode("TVOD");
 constexpr int32_t kDescriptionStartBytes = 4;
 constexpr int32_t kRowQuad = 4;
-const char* const kSettingsFileName = "QTExportDefault.dat";
+const char* const kQtExportSettingsFileName = "QTExportDefault.dat";
 const QString kQuickTimeSavingFrame = QStringLiteral("Saving Frame %1");
 
 void LogExport(int level, const char* format, const char* text, int value = 0)
@@ -114,7 +114,7 @@ void CQuickTimeExporter::SetCompression(int32_t codecIndex, int32_t qualityIndex
 QString CQuickTimeExporter::SettingsFilePath()
 {
     return QString::fromStdString(PathService::Instance().DataFolder()) + QLatin1Char('/') +
-           QLatin1String(kSettingsFileName);
+           QLatin1String(kQtExportSettingsFileName);
 }
 
 qt::TimeValue CQuickTimeExporter::SampleDuration(double framesPerSecond)

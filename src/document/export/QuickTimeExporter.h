@@ -41,13 +41,25 @@ public:
                         const AnimationSaveParams* request);
     // The export's range, size and flags, as the export engine fills them.
     void SetMovieSize(int32_t width, int32_t height, int32_t depth);
-    void SetCaptureOrigin(int32_t x, int32_t y) { m_captureX = x, m_captureY = y; }
+    void SetCaptureOrigin(int32_t x, int32_t y)
+    {
+        m_captureX = x;
+        m_captureY = y;
+    }
     void SetFrameSize(int32_t width, int32_t height);
-    void SetRange(int32_t first, int32_t last) { m_firstFrame = first, m_lastFrame = last; }
+    void SetRange(int32_t first, int32_t last)
+    {
+        m_firstFrame = first;
+        m_lastFrame = last;
+    }
     void SetAlpha(bool alpha);
     void SetInvertAlpha(bool invert) { m_invertAlpha = invert; }
     void SetShape(bool shape) { m_shape = shape; }
-    void SetFields(bool fields, bool fieldOrder) { m_fields = fields, m_fieldOrder = fieldOrder; }
+    void SetFields(bool fields, bool fieldOrder)
+    {
+        m_fields = fields;
+        m_fieldOrder = fieldOrder;
+    }
     void SetForceCapture(bool force) { m_forceCapture = force; }
     void SetFollowActivation(bool follow) { m_followActivation = follow; }
 

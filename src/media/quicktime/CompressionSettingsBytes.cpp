@@ -5,7 +5,7 @@ namespace orvia::qt {
 namespace {
 
 constexpr uint8_t kSettingsMagic[4] = {'O', 'Q', 'T', 'S'};
-constexpr uint16_t kSettingsVersion = 1;
+constexpr uint16_t kCompressionSettingsVersion = 1;
 constexpr uint16_t kSettingsHeaderBytes = 8;
 constexpr uint16_t kSettingsBodyBytes = kCompressionSettingsBytes - kSettingsHeaderBytes;
 
@@ -28,7 +28,7 @@ uint32_t TakeSettingsBig(const uint8_t*& at, int bytes)
 std::vector<uint8_t> EncodeCompressionSettings(const CompressionSettings& settings)
 {
     std::vector<uint8_t> out(kSettingsMagic, kSettingsMagic + sizeof kSettingsMagic);
-    PutSettingsBig(out, kSettingsVersion, 2);
+    PutSettingsBig(out, kCompressionSettingsVersion, 2);
     PutSettingsBig(out, kSettingsBodyBytes, 2);
     PutSettingsBig(out, settings.codecType, 4);
     PutSettingsBig(out, static_cast<uint16_t>(settings.depth), 2);
@@ -53,7 +53,7 @@ bool DecodeCompressionSettings(const uint8_t* bytes, size_t size, CompressionSet
             return refuse("the settings do not start with OQTS");
     }
     const uint8_t* at = bytes + sizeof kSettingsMagic;
-    if (TakeSettingsBig(at, 2) != kSettingsVersion)
+    if (TakeSettingsBig(at, 2) != kCompressionSettingsVersion)
         return refuse("the settings are of another version");
     if (TakeSettingsBig(at, 2) != kSettingsBodyBytes)
         return refuse("the settings' length is wrong");

@@ -240,11 +240,6 @@ void CQuickTimeInterface::EndFrameRead()
     m_movieAccess.ReadUnlock(kMovieAccessTimeoutMs);
 }
 
-bool CQuickTimeInterface::IsReloading() const
-{
-    return m_reloading;
-}
-
 bool CQuickTimeInterface::ReloadMovies()
 {
     if (!IsReinitializationEnabled())

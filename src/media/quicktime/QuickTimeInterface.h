@@ -74,7 +74,6 @@ public:
     // all movies are reloaded, or when the lock is not had in 5000 ms.
     bool BeginFrameRead();
     void EndFrameRead();
-    bool IsReloading() const;
 
 private:
     void Status(const QString& text, uint32_t flags) const;

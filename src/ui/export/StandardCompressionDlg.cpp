@@ -53,6 +53,7 @@ CStandardCompressionDlg::CStandardCompressionDlg(std::vector<QuickTimeCodecName>
     m_quality->setTickInterval(kQualityStep);
     m_quality->setTickPosition(QSlider::TicksBelow);
     m_qualityName = new QLabel(this);
+    m_qualityName->setObjectName(QStringLiteral("qualityName"));
     qualityRow->addWidget(m_quality);
     qualityRow->addWidget(m_qualityName);
     form->addRow(QStringLiteral("&Quality:"), qualityRow);
@@ -76,11 +77,6 @@ void CStandardCompressionDlg::ShowQualityName(int value)
             nearest = &entry;
     }
     m_qualityName->setText(QString::fromLatin1(nearest->name));
-}
-
-QString CStandardCompressionDlg::QualityText() const
-{
-    return m_qualityName->text();
 }
 
 StandardCompressionSettings CStandardCompressionDlg::Settings() const

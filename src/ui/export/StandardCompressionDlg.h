@@ -28,7 +28,7 @@ public:
     StandardCompressionSettings Settings() const;
     QComboBox* TypeBox() const { return m_typeBox; }
     QSlider* QualitySlider() const { return m_quality; }
-    QString QualityText() const;
+    // The label beside the slider, named "qualityName".
 
 private:
     void ShowQualityName(int value);
