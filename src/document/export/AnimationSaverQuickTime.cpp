@@ -11,6 +11,7 @@
 #include "document/export/ExportNames.h"
 #include "document/export/QuickTimeExporter.h"
 #include "media/ports/CompressionDialogs.h"
+#include "media/quicktime/FfQuickTimeLayer.h"
 #include "media/quicktime/QuickTimeCodecList.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <memory>
 
 namespace orvia {
 
@@ -67,10 +69,16 @@ bool AskQuickTimeCodec(const AnimationSaveParams& request, int32_t* codec, int32
 
 bool CAnimationSaver::SaveQuickTimeMovie(const AnimationSaveParams& request)
 {
+    // The process's QuickTime; without one (a tool) an interface of the
+    // export's own over this system's layer.
+    std::unique_ptr<qt::CFfQuickTimeLayer> ownLayer;
+    std::unique_ptr<qt::CQuickTimeInterface> ownQuickTime;
     qt::CQuickTimeInterface* quickTime = Service<qt::CQuickTimeInterface>();
-    if (!quickTime)
-        return ReportExportError(request, QStringLiteral("Could not save %1\nQuickTime is not running")
-                                              .arg(request.Target()));
+    if (!quickTime) {
+        ownLayer = std::make_unique<qt::CFfQuickTimeLayer>();
+        ownQuickTime = std::make_unique<qt::CQuickTimeInterface>(*ownLayer);
+        quickTime = ownQuickTime.get();
+    }
     const bool alpha = request.Has(AnimationSaveParams::kSaveAlpha);
     CQuickTimeExporter exporter(*quickTime);
     exporter.SetFrameSource(&m_scene, &m_buffer, &m_host, &request);
