@@ -1,12 +1,12 @@
 // Fuzz target: the stored FTP password of the still-store settings
-// (UnprotectPassword, src/platform/ftp/ProtectedPassword.h): any text under
+// (UnprotectPassword, src/core/security/ProtectedPassword.h): any text under
 // "Password", damaged Base64, cut or changed cipher text. A text this user's
 // key did not protect gives an empty password and false; a text protected
 // here reads back as the password it was made from.
 
 #include "FuzzSupport.h"
 
-#include "platform/ftp/ProtectedPassword.h"
+#include "core/security/ProtectedPassword.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -92,6 +92,9 @@ class CMovieLayerSlots;
 class CCharacterMovieSource;
 class CAutomationRootHost;
 class CCanvasTimelineControl;
+namespace browser {
+class CBrowserDatabaseService;
+}
 namespace automation {
 class CAutomationServer;
 }
@@ -473,6 +476,7 @@ private:
     void RegisterKinds();
     void StartMainFrame();
     void StartPlugins();
+    void RegisterBrowserDataSource();
     void LoadPlugins();
     void SearchPlugins();
     void StartObjectLibraries();
@@ -809,6 +813,8 @@ private:
     std::unique_ptr<orvia::CPlaybackEventServices> m_playbackEvents;
     std::unique_ptr<orvia::CDataTargetUpdateQueue> m_dataTargetUpdates;
     std::unique_ptr<orvia::CDataObjectAutomation> m_dataObjects;
+    // The asset browser's databases as automation reaches them.
+    std::unique_ptr<orvia::browser::CBrowserDatabaseService> m_browserDatabase;
     // The GPI manager as the outputs, pauses and clocks reach it.
     std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.

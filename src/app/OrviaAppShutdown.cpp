@@ -7,6 +7,9 @@
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
+
+#include "automation/ports/BrowserDatabase.h"
+#include "browser/BrowserDatabaseService.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/zarn/ZarnHardware.h"
@@ -307,6 +310,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::ui::IGlobalGpis>(nullptr);
     m_gpi.reset();
     orvia::InstallService<orvia::automation::IDataObjects>(nullptr);
+    orvia::InstallService<orvia::automation::IBrowserDatabase>(nullptr);
     m_dataObjects.reset();
     orvia::InstallService<orvia::IDataTargetUpdates>(nullptr);
     orvia::InstallService<orvia::views::IForwardedViewMessages>(nullptr);

@@ -187,6 +187,8 @@
 #include "platform/ipc/NamedEvent.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
+#include "assetdb/BrowserDataSources.h"
+#include "browser/BrowserDatabaseService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -837,6 +839,19 @@ void COrviaApp::InstallKeyRouter()
         Qt::QueuedConnection);
 }
 
+// The default browser data source "Browser": the desktop database in the
+// data folder, made at the first run, registered unless the user pointed
+// "Browser" at another database; then the databases for automation.
+void COrviaApp::RegisterBrowserDataSource()
+{
+    const QString folder = QString::fromStdString(orvia::PathService::Instance().DataFolder());
+    QString error;
+    if (!orvia::assetdb::RegisterDefaultDataSource(folder, &error))
+        CLogger::Instance().Log(7, "SplashScreen", "Browser data source not registered: %s", qPrintable(error));
+    m_browserDatabase = std::make_unique<orvia::browser::CBrowserDatabaseService>();
+    orvia::InstallService<orvia::automation::IBrowserDatabase>(m_browserDatabase.get());
+}
+
 void COrviaApp::StartPlugins()
 {
     orvia::PendingSubsystem("Plug-ins", "CustomProperties");
@@ -850,7 +865,7 @@ void COrviaApp::StartPlugins()
     // The desktop opens message, playlist and macro files with this program.
     if (!ProgramFolder().empty())
         orvia::RegisterFileTypes(ProgramFolder() + "orvia");
-    orvia::PendingSubsystem("Asset browser", "RegisterDataSource");
+    RegisterBrowserDataSource();
     SetLandscapeDefault();
     // The still store's import, which the main window's "Import from &Still
     // Store" runs; each dialog makes its own connections on this thread, so

@@ -1,5 +1,6 @@
 #include "automation/elements/AssetReference.h"
 
+#include "automation/ports/BrowserDatabase.h"
 #include "platform/dispatch/Variant.h"
 
 namespace orvia::automation {
@@ -14,8 +15,10 @@ bool ResolveAssetReference(const Variant& reference, QString* path)
     if (Failed(reference.CopyDeref(&value)) || value.BaseType() != VT_BSTR)
         return false;
     const QString text = value.String();
-    if (text.size() > kAssetReferencePrefix.size() && text.startsWith(kAssetReferencePrefix, Qt::CaseInsensitive))
-        return false; // the asset database resolves these; none is built
+    if (text.size() > kAssetReferencePrefix.size() && text.startsWith(kAssetReferencePrefix, Qt::CaseInsensitive)) {
+        IBrowserDatabase* database = BrowserDatabase();
+        return database && database->ResolveAssetLink(text, path);
+    }
     if (text.isEmpty())
         return false;
     *path = text;

@@ -3,8 +3,8 @@
 // The file a client's reference names, as the LoadFromURL members take it:
 // a reference to a value is followed, only text is taken, text that does
 // not begin with "GUID://" (in any case) is the path itself, and a
-// "GUID://" reference names an asset of the asset browser's database. The
-// database is not built yet, so no asset reference resolves (false).
+// "GUID://" reference names an asset of the asset browser's database,
+// resolved through it (false when it does not resolve).
 
 #include <QString>
 

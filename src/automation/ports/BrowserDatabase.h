@@ -7,8 +7,9 @@
 // objects check it) and carries the client's text as a value, which the
 // database binds as a query parameter and never puts into the query's text.
 //
-// Implemented by: the browser database (not built yet). Without it there
-// are no data sources and every list is empty.
+// Implemented by: the browser database (src/browser/BrowserDatabaseService.h),
+// installed at start-up. Without it there are no data sources and every
+// list is empty.
 
 #include "core/types/FontRecords.h"
 #include "platform/services/ServiceSlot.h"
@@ -124,6 +125,9 @@ public:
     }
     // Stores the image file of character `code` of a bitmap font.
     virtual bool SetBitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code, const QString& file) = 0;
+    // The file an asset link ("GUID://" source/table/GUID) names; false
+    // when it does not resolve.
+    virtual bool ResolveAssetLink(const QString& /*link*/, QString* /*path*/) { return false; }
     // Asks the open browser window to read its database again.
     virtual void RefreshBrowser() {}
     // Whether the open browser window shows `dataSource` on a connected

@@ -7,6 +7,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/dispparams/VariantLists.h"
+#include "automation/ports/BrowserDatabase.h"
 #include "automation/ports/RootObjectHost.h"
 #include "platform/dispatch/DispatchException.h"
 
@@ -100,8 +101,14 @@ void COrviaObject::Open(const QString& path, const Variant& openAs)
                       host->PromptAndOpenFile();
                       return;
                   }
-                  // Without the asset browser's database no asset link resolves.
-                  if (path.startsWith(kAssetLinkPrefix, Qt::CaseInsensitive) || !host->OpenFile(path, as))
+                  // An asset link opens the file its browser record names.
+                  QString file = path;
+                  if (path.startsWith(kAssetLinkPrefix, Qt::CaseInsensitive)) {
+                      IBrowserDatabase* database = BrowserDatabase();
+                      if (!database || !database->ResolveAssetLink(path, &file))
+                          ThrowMacroError(kErrFileNotFound, kNotFound);
+                  }
+                  if (!host->OpenFile(file, as))
                       ThrowMacroError(kErrFileNotFound, kNotFound);
               });
 }

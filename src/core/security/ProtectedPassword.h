@@ -1,8 +1,9 @@
 #pragma once
 
-// The stored form of the still stores' FTP passwords: AES-256-GCM under a
-// key of this user's own, written as Base64 under the settings' "Password"
-// value, so that the password is never in the clear on disk.
+// The stored form of passwords the program keeps (the still stores' FTP
+// passwords under the settings' "Password" value, a browser server data
+// source's "PWD" in odbc.ini): AES-256-GCM under a key of this user's own,
+// written as Base64, so that a password is never in the clear on disk.
 //
 // The key is 32 random bytes in a file of the user's configuration folder
 // (kPasswordKeyFileName), made on first use with mode 0600 and refused when
@@ -16,6 +17,8 @@
 
 namespace orvia {
 
+// (The key file keeps the name it had when only FTP passwords were kept,
+// so that passwords stored earlier still read.)
 constexpr const char* kPasswordKeyFileName = "ftp-password.key";
 
 // The key file of this user (in PathService's configuration folder).

@@ -1,4 +1,4 @@
-#include "platform/ftp/ProtectedPassword.h"
+#include "core/security/ProtectedPassword.h"
 
 #include "platform/paths/PathService.h"
 
