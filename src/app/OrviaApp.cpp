@@ -19,6 +19,7 @@
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "plugins/objects3d/dialogs/PluginObjectPicker.h"
 #include "plugins/objects3d/dialogs/PluginPropPageMaker.h"
+#include "browser/BrowserDataSourceList.h"
 #include "browser/BrowserDatabaseService.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"

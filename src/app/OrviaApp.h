@@ -94,6 +94,7 @@ class CAutomationRootHost;
 class CCanvasTimelineControl;
 namespace browser {
 class CBrowserDatabaseService;
+class CBrowserDataSourceList;
 }
 namespace automation {
 class CAutomationServer;
@@ -815,6 +816,8 @@ private:
     std::unique_ptr<orvia::CDataObjectAutomation> m_dataObjects;
     // The asset browser's databases as automation reaches them.
     std::unique_ptr<orvia::browser::CBrowserDatabaseService> m_browserDatabase;
+    // The browser's data sources as the "Browser" preference page edits them.
+    std::unique_ptr<orvia::browser::CBrowserDataSourceList> m_browserDataSources;
     // The GPI manager as the outputs, pauses and clocks reach it.
     std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.

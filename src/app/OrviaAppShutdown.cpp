@@ -9,6 +9,7 @@
 #include "app/OrviaApp.h"
 
 #include "automation/ports/BrowserDatabase.h"
+#include "browser/BrowserDataSourceList.h"
 #include "browser/BrowserDatabaseService.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
@@ -311,6 +312,7 @@ void COrviaApp::ReleaseCanvas()
     m_gpi.reset();
     orvia::InstallService<orvia::automation::IDataObjects>(nullptr);
     orvia::InstallService<orvia::automation::IBrowserDatabase>(nullptr);
+    orvia::InstallService<orvia::ui::IBrowserDataSources>(nullptr);
     m_dataObjects.reset();
     orvia::InstallService<orvia::IDataTargetUpdates>(nullptr);
     orvia::InstallService<orvia::views::IForwardedViewMessages>(nullptr);

@@ -188,6 +188,7 @@
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "assetdb/BrowserDataSources.h"
+#include "browser/BrowserDataSourceList.h"
 #include "browser/BrowserDatabaseService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
@@ -841,7 +842,8 @@ void COrviaApp::InstallKeyRouter()
 
 // The default browser data source "Browser": the desktop database in the
 // data folder, made at the first run, registered unless the user pointed
-// "Browser" at another database; then the databases for automation.
+// "Browser" at another database; then the databases for automation and the
+// data sources for the "Browser" preference page.
 void COrviaApp::RegisterBrowserDataSource()
 {
     const QString folder = QString::fromStdString(orvia::PathService::Instance().DataFolder());
@@ -850,6 +852,8 @@ void COrviaApp::RegisterBrowserDataSource()
         CLogger::Instance().Log(7, "SplashScreen", "Browser data source not registered: %s", qPrintable(error));
     m_browserDatabase = std::make_unique<orvia::browser::CBrowserDatabaseService>();
     orvia::InstallService<orvia::automation::IBrowserDatabase>(m_browserDatabase.get());
+    m_browserDataSources = std::make_unique<orvia::browser::CBrowserDataSourceList>();
+    orvia::InstallService<orvia::ui::IBrowserDataSources>(m_browserDataSources.get());
 }
 
 void COrviaApp::StartPlugins()

@@ -170,6 +170,13 @@ bool CFileWatch::AddFile(const QString& upperName, const ReceiverRef& receiver, 
     return added;
 }
 
+int CFileWatch::RemoveFile(const QString& upperName)
+{
+    std::lock_guard lock(m_shared->tableLock);
+    m_shared->table.erase(upperName);
+    return static_cast<int>(m_shared->table.size());
+}
+
 bool CFileWatch::IsWatching() const
 {
     return m_shared->inotifyFd >= 0;

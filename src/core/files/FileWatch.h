@@ -37,6 +37,8 @@ public:
 
     // Registers a receiver for `upperName`; true when the name was new.
     bool AddFile(const QString& upperName, const ReceiverRef& receiver, uint32_t message, int32_t id);
+    // Forgets `upperName` and its receivers; the number of names left.
+    int RemoveFile(const QString& upperName);
     // Reports the missing files and starts watching (once).
     void Start();
     // Ends the watch thread; false when it did not end in time.

@@ -2,21 +2,34 @@
 
 namespace orvia {
 
-CPathAndFileWatch::~CPathAndFileWatch()
-{
-    RemoveAll();
-}
+namespace {
 
-bool CPathAndFileWatch::AddFile(const QString& path, const ReceiverRef& receiver, uint32_t message)
+// A path's folder and upper-cased file name; false without a separator.
+bool SplitWatchedPath(const QString& path, QString* folder, QString* upperName)
 {
     qsizetype split = path.lastIndexOf(QLatin1Char('\\'));
     if (split < 0)
         split = path.lastIndexOf(QLatin1Char('/'));
     if (split < 0)
         return false;
-    const QString folder = path.left(split);
+    *folder = path.left(split);
+    *upperName = path.mid(split + 1).toUpper();
+    return true;
+}
+
+} // namespace
+
+CPathAndFileWatch::~CPathAndFileWatch()
+{
+    ClearAll();
+}
+
+bool CPathAndFileWatch::Watch(const QString& path, const ReceiverRef& receiver, uint32_t message)
+{
+    QString folder, upperName;
+    if (!SplitWatchedPath(path, &folder, &upperName))
+        return false;
     const QString upperFolder = folder.toUpper();
-    const QString upperName = path.mid(split + 1).toUpper();
     auto found = m_folders.find(upperFolder);
     if (found == m_folders.end()) {
         found = m_folders.emplace(upperFolder, std::make_unique<CFileWatch>(folder)).first;
@@ -41,7 +54,26 @@ int32_t CPathAndFileWatch::FileId(const QString& path) const
     return found == m_ids.end() ? -1 : found->second;
 }
 
-void CPathAndFileWatch::Start()
+bool CPathAndFileWatch::Unwatch(const QString& path)
+{
+    QString folder, upperName;
+    if (!SplitWatchedPath(path, &folder, &upperName))
+        return false;
+    const auto found = m_folders.find(folder.toUpper());
+    if (found != m_folders.end() && found->second->RemoveFile(upperName) == 0) {
+        found->second->Stop();
+        m_folders.erase(found);
+    }
+    return true;
+}
+
+QString CPathAndFileWatch::GetWatchedPath(int32_t id) const
+{
+    const auto found = m_paths.find(id);
+    return found == m_paths.end() ? QString() : found->second;
+}
+
+void CPathAndFileWatch::ResumeAll()
 {
     if (m_started)
         return;
@@ -50,7 +82,7 @@ void CPathAndFileWatch::Start()
         watch->Start();
 }
 
-void CPathAndFileWatch::RemoveAll()
+void CPathAndFileWatch::ClearAll()
 {
     for (auto& [folder, watch] : m_folders)
         watch->Stop();

@@ -4,7 +4,9 @@
 // message and picture lists): one folder watch (CFileWatch) per folder,
 // and a file id per path as it was passed (the same file named once in
 // upper and once in lower case shares the folder's watch and name entry
-// but has two ids). Ids start at 0 and are never reused.
+// but has two ids). Ids start at 0 and are never reused before ClearAll.
+// A folder watched after ResumeAll starts at once, so a record added to a
+// list that is already watched is watched too.
 
 #include "core/files/FileWatch.h"
 
@@ -23,14 +25,20 @@ public:
 
     // Registers `path` (split at its last "\" or else "/"; false without
     // either) for `receiver` and `message`.
-    bool AddFile(const QString& path, const ReceiverRef& receiver, uint32_t message);
+    bool Watch(const QString& path, const ReceiverRef& receiver, uint32_t message);
+    // Forgets the path's file name in its folder's watch, and the watch
+    // (its thread stopped) with the folder's last name; false without a
+    // separator. Ids and paths stay until ClearAll.
+    bool Unwatch(const QString& path);
     // The id of a registered path; -1 for another.
     int32_t FileId(const QString& path) const;
-    // Starts every folder watch (once).
-    void Start();
+    // The path registered under `id`; null for an unknown id.
+    QString GetWatchedPath(int32_t id) const;
+    // Starts every folder watch (once: later calls do nothing until ClearAll).
+    void ResumeAll();
     bool IsStarted() const { return m_started; }
-    // Stops and forgets every folder watch and path.
-    void RemoveAll();
+    // Stops and forgets every folder watch, path and id.
+    void ClearAll();
     std::size_t FolderCount() const { return m_folders.size(); }
 
 private:

@@ -10,11 +10,10 @@
 // registered sources at once, whether the preferences are then confirmed or
 // cancelled.
 //
-// A service; without it (the browser database is not built yet) the list is
-// empty, its four buttons are disabled and the page keeps the stored source
-// names. User-interface thread only.
+// A service; without it the list is empty, its four buttons are disabled
+// and the page keeps the stored source names. User-interface thread only.
 //
-// Implemented by: the browser database, not built yet
+// Implemented by: src/browser/BrowserDataSourceList.h, installed at start-up.
 
 #include <QString>
 

@@ -52,9 +52,9 @@ TEST_F(FileWatchTest, ARenamePostsOldThenNewAndARewriteNothing)
 {
     orvia::test::writeFile(folder.file("a.orv"), "one");
     CPathAndFileWatch watch;
-    ASSERT_TRUE(watch.AddFile(Path("a.orv"), receiver.Ref(), kWatchMessage));
-    ASSERT_TRUE(watch.AddFile(Path("b.orv"), receiver.Ref(), kWatchMessage));
-    watch.Start();
+    ASSERT_TRUE(watch.Watch(Path("a.orv"), receiver.Ref(), kWatchMessage));
+    ASSERT_TRUE(watch.Watch(Path("b.orv"), receiver.Ref(), kWatchMessage));
+    watch.ResumeAll();
     ASSERT_TRUE(WaitFor(1)) << "b.orv is missing at the start";
     EXPECT_EQ(posted, (std::vector<Posted>{{1, CFileWatch::kRemoved}}));
     posted.clear();
@@ -68,31 +68,56 @@ TEST_F(FileWatchTest, ARenamePostsOldThenNewAndARewriteNothing)
     std::filesystem::remove(folder.file("b.orv"));
     ASSERT_TRUE(WaitFor(1));
     EXPECT_EQ(posted, (std::vector<Posted>{{1, CFileWatch::kRemoved}}));
-    watch.RemoveAll();
+    watch.ClearAll();
     EXPECT_EQ(watch.FolderCount(), 0u);
 }
 
 TEST_F(FileWatchTest, OnePathInTwoCasesSharesTheWatchWithTwoIds)
 {
     CPathAndFileWatch watch;
-    ASSERT_TRUE(watch.AddFile(Path("Clip.orv"), receiver.Ref(), kWatchMessage));
-    ASSERT_TRUE(watch.AddFile(Path("Clip.orv").toLower(), receiver.Ref(), kWatchMessage));
+    ASSERT_TRUE(watch.Watch(Path("Clip.orv"), receiver.Ref(), kWatchMessage));
+    ASSERT_TRUE(watch.Watch(Path("Clip.orv").toLower(), receiver.Ref(), kWatchMessage));
     EXPECT_EQ(watch.FolderCount(), 1u);
     EXPECT_EQ(watch.FileId(Path("Clip.orv")), 0);
     EXPECT_EQ(watch.FileId(Path("Clip.orv").toLower()), 1);
-    ASSERT_TRUE(watch.AddFile(Path("Clip.orv"), receiver.Ref(), kWatchMessage));
+    ASSERT_TRUE(watch.Watch(Path("Clip.orv"), receiver.Ref(), kWatchMessage));
     EXPECT_EQ(watch.FileId(Path("Clip.orv")), 0) << "a known path keeps its id";
-    EXPECT_FALSE(watch.AddFile(QStringLiteral("no-folder.orv"), receiver.Ref(), kWatchMessage));
-    EXPECT_TRUE(watch.AddFile(QStringLiteral("C:\\Media\\x.orv"), receiver.Ref(), kWatchMessage))
+    EXPECT_FALSE(watch.Watch(QStringLiteral("no-folder.orv"), receiver.Ref(), kWatchMessage));
+    EXPECT_TRUE(watch.Watch(QStringLiteral("C:\\Media\\x.orv"), receiver.Ref(), kWatchMessage))
         << "a stored path is split at its backslash";
     EXPECT_EQ(watch.FolderCount(), 2u);
-    watch.Start();
+    watch.ResumeAll();
     ASSERT_TRUE(WaitFor(4)) << "every registration's file is missing at the start";
     orvia::WaitPumping([] { return false; }, 100);
     posted.clear();
     orvia::test::writeFile(folder.file("CLIP.ORV"), "made");
     ASSERT_TRUE(WaitFor(3)) << "one name, three registrations (the first path was added twice)";
     EXPECT_EQ(posted, (std::vector<Posted>{{0, CFileWatch::kAdded}, {1, CFileWatch::kAdded}, {0, CFileWatch::kAdded}}));
+}
+
+TEST_F(FileWatchTest, UnwatchingTheLastNameOfAFolderEndsItsWatch)
+{
+    CPathAndFileWatch watch;
+    ASSERT_TRUE(watch.Watch(Path("a.orv"), receiver.Ref(), kWatchMessage));
+    ASSERT_TRUE(watch.Watch(Path("b.orv"), receiver.Ref(), kWatchMessage));
+    EXPECT_EQ(watch.GetWatchedPath(1), Path("b.orv"));
+    EXPECT_TRUE(watch.GetWatchedPath(9).isNull());
+    watch.ResumeAll();
+    ASSERT_TRUE(WaitFor(2));
+    posted.clear();
+    ASSERT_TRUE(watch.Unwatch(Path("A.ORV")));
+    EXPECT_EQ(watch.FolderCount(), 1u);
+    orvia::test::writeFile(folder.file("a.orv"), "made");
+    orvia::test::writeFile(folder.file("b.orv"), "made");
+    ASSERT_TRUE(WaitFor(1));
+    orvia::WaitPumping([] { return false; }, 100);
+    EXPECT_EQ(posted, (std::vector<Posted>{{1, CFileWatch::kAdded}})) << "a.orv is no longer reported";
+    ASSERT_TRUE(watch.Unwatch(Path("b.orv")));
+    EXPECT_EQ(watch.FolderCount(), 0u);
+    EXPECT_EQ(watch.GetWatchedPath(1), Path("b.orv")) << "paths stay until ClearAll";
+    EXPECT_FALSE(watch.Unwatch(QStringLiteral("no-folder.orv")));
+    watch.ClearAll();
+    EXPECT_TRUE(watch.GetWatchedPath(1).isNull());
 }
 
 TEST_F(FileWatchTest, AStoppedWatchEndsAtOnce)
