@@ -5,7 +5,7 @@
 
 #include "SmokeSize.h"
 
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/MessageDatabase.h"
 #include "assetdb/SearchCriteria.h"
 

@@ -23,8 +23,13 @@
 
 namespace {
 
-const char* const kCriteriaFuzzColumns[] = {"Title", "Author", "Keywords", "Comments", "Height", "LastModified",
-                                            "StyleName", "Typeface"};
+// The search fields of the Messages rows and of the FontStyles rows, by the
+// same row byte.
+const char* const kCriteriaFuzzMessageColumns[] = {"Title", "Author", "Keywords", "Comments", "Subject",
+                                                   "LastModified", "MessageNumber", "PathAndFile"};
+const char* const kCriteriaFuzzStyleColumns[] = {"StyleName", "Typeface", "Keywords", "Comments", "Height",
+                                                 "LastModified", "Edge", "HotKey"};
+static_assert(std::size(kCriteriaFuzzMessageColumns) == std::size(kCriteriaFuzzStyleColumns));
 constexpr std::size_t kCriteriaFuzzRows = 4;
 constexpr std::size_t kCriteriaFuzzValueBytes = 48;
 
@@ -75,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     criteria.SetPageSize(1 + reader.Byte());
     criteria.SetSkip(reader.Byte() % 3 == 0 ? 0 : reader.Byte() * 7);
     const uint8_t flags = reader.Byte();
+    orvia::assetdb::CBrowserSearchCriteria styles = criteria;
     for (std::size_t row = 0; row < kCriteriaFuzzRows && reader.Left() > 0; ++row) {
         orvia::assetdb::CriteriaItem item;
-        item.column = QLatin1String(kCriteriaFuzzColumns[reader.Byte() % std::size(kCriteriaFuzzColumns)]);
+        const std::size_t column = reader.Byte() % std::size(kCriteriaFuzzMessageColumns);
+        item.column = QLatin1String(kCriteriaFuzzMessageColumns[column]);
         item.fieldType = static_cast<orvia::assetdb::CriteriaFieldType>(reader.Byte() % 6);
         const uint8_t answer = reader.Byte() % 3;
         item.can = answer == 0;
@@ -86,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::span<const uint8_t> value = reader.Take(kCriteriaFuzzValueBytes);
         item.value = QString::fromUtf8(reinterpret_cast<const char*>(value.data()), static_cast<qsizetype>(value.size()));
         criteria.items.push_back(item);
+        item.column = QLatin1String(kCriteriaFuzzStyleColumns[column]);
+        styles.items.push_back(item);
     }
     const bool ascending = flags & 1;
     const bool rankFirst = flags & 2;
@@ -97,12 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const orvia::assetdb::PagedStatements images = orvia::assetdb::ImagePageStatements(criteria, ascending);
     CheckPrepares(images.page);
     CheckPrepares(images.count);
-    CheckPrepares(orvia::assetdb::FontStyleStatement(criteria, rankFirst, ascending));
+    CheckPrepares(orvia::assetdb::FontStyleStatement(styles, rankFirst, ascending));
     // The ranking statements of the Can rows.
     for (const orvia::assetdb::CriteriaItem& item : criteria.items) {
         orvia::assetdb::BoundStatement rank{QStringLiteral("Update Messages Set SortOrder = 0 Where SortOrder = 100"),
                                             {}};
         if (criteria.AppendCondition(&rank, item, true))
+            CheckPrepares(rank);
+    }
+    for (const orvia::assetdb::CriteriaItem& item : styles.items) {
+        orvia::assetdb::BoundStatement rank{QStringLiteral("Update FontStyles Set SortOrder = 0 Where SortOrder = 100"),
+                                            {}};
+        if (styles.AppendCondition(&rank, item, true))
             CheckPrepares(rank);
     }
     return 0;

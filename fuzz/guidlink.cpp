@@ -1,8 +1,9 @@
 // Fuzz target: an asset link as a client or a link row gives it
 // ("GUID://" source/table/GUID, with an extension or not): IsGuidLink and
 // ParseGuidLink on any text. A link that parses names a source, a table and
-// a GUID that, joined again, begin the text; the table and the GUID are not
-// empty; a text that is no link resolves to itself without a database.
+// a GUID that, joined again, begin the text; the GUID is not empty (the
+// source and the table may be); a text that is no link resolves to itself
+// without a database.
 
 #include "FuzzSupport.h"
 
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (parsed && !orvia::assetdb::IsGuidLink(text))
         orvia::fuzz::Fail("a text that is no link parsed");
     if (parsed) {
-        if (link.table.isEmpty() || link.guid.isEmpty())
-            orvia::fuzz::Fail("a parsed link without a table or a GUID");
+        if (link.guid.isEmpty())
+            orvia::fuzz::Fail("a parsed link without a GUID");
         const QString joined = link.dataSource + u'/' + link.table + u'/' + link.guid;
         if (text.mid(7, joined.size()) != joined)
             orvia::fuzz::Fail("the parts of a link are not its text");

@@ -73,6 +73,7 @@ class CTimelineDoc;
 class CTransformEventsFactory;
 class CDdeDocumentCommands;
 class CTimedEventMapFactory;
+class COffscreenFontSample;
 
 namespace orvia {
 class CDisplaySetup;
@@ -92,7 +93,7 @@ class CMovieLayerSlots;
 class CCharacterMovieSource;
 class CAutomationRootHost;
 class CCanvasTimelineControl;
-namespace browser {
+namespace assetbrowser {
 class CBrowserDatabaseService;
 class CBrowserDataSourceList;
 }
@@ -815,9 +816,11 @@ private:
     std::unique_ptr<orvia::CDataTargetUpdateQueue> m_dataTargetUpdates;
     std::unique_ptr<orvia::CDataObjectAutomation> m_dataObjects;
     // The asset browser's databases as automation reaches them.
-    std::unique_ptr<orvia::browser::CBrowserDatabaseService> m_browserDatabase;
+    std::unique_ptr<orvia::assetbrowser::CBrowserDatabaseService> m_browserDatabase;
     // The browser's data sources as the "Browser" preference page edits them.
-    std::unique_ptr<orvia::browser::CBrowserDataSourceList> m_browserDataSources;
+    std::unique_ptr<orvia::assetbrowser::CBrowserDataSourceList> m_browserDataSources;
+    // The font tools' sample for the browser's font-style pictures.
+    std::unique_ptr<COffscreenFontSample> m_fontSampleDrawer;
     // The GPI manager as the outputs, pauses and clocks reach it.
     std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.

@@ -9,8 +9,9 @@
 #include "app/OrviaApp.h"
 
 #include "automation/ports/BrowserDatabase.h"
-#include "browser/BrowserDataSourceList.h"
-#include "browser/BrowserDatabaseService.h"
+#include "assetbrowser/BrowserDataSourceList.h"
+#include "ui/effectdialogs/OffscreenFontSample.h"
+#include "assetbrowser/BrowserDatabaseService.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/zarn/ZarnHardware.h"
@@ -313,6 +314,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::automation::IDataObjects>(nullptr);
     orvia::InstallService<orvia::automation::IBrowserDatabase>(nullptr);
     orvia::InstallService<orvia::ui::IBrowserDataSources>(nullptr);
+    orvia::InstallService<orvia::assetdb::IFontSampleDrawer>(nullptr);
     m_dataObjects.reset();
     orvia::InstallService<orvia::IDataTargetUpdates>(nullptr);
     orvia::InstallService<orvia::views::IForwardedViewMessages>(nullptr);

@@ -187,9 +187,10 @@
 #include "platform/ipc/NamedEvent.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
-#include "assetdb/BrowserDataSources.h"
-#include "browser/BrowserDataSourceList.h"
-#include "browser/BrowserDatabaseService.h"
+#include "assetdb/OdbcDataSources.h"
+#include "assetbrowser/BrowserDataSourceList.h"
+#include "ui/effectdialogs/OffscreenFontSample.h"
+#include "assetbrowser/BrowserDatabaseService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -850,10 +851,12 @@ void COrviaApp::RegisterBrowserDataSource()
     QString error;
     if (!orvia::assetdb::RegisterDefaultDataSource(folder, &error))
         CLogger::Instance().Log(7, "SplashScreen", "Browser data source not registered: %s", qPrintable(error));
-    m_browserDatabase = std::make_unique<orvia::browser::CBrowserDatabaseService>();
+    m_browserDatabase = std::make_unique<orvia::assetbrowser::CBrowserDatabaseService>();
     orvia::InstallService<orvia::automation::IBrowserDatabase>(m_browserDatabase.get());
-    m_browserDataSources = std::make_unique<orvia::browser::CBrowserDataSourceList>();
+    m_browserDataSources = std::make_unique<orvia::assetbrowser::CBrowserDataSourceList>();
     orvia::InstallService<orvia::ui::IBrowserDataSources>(m_browserDataSources.get());
+    m_fontSampleDrawer = std::make_unique<COffscreenFontSample>();
+    orvia::InstallService<orvia::assetdb::IFontSampleDrawer>(m_fontSampleDrawer.get());
 }
 
 void COrviaApp::StartPlugins()

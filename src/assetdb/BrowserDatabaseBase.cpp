@@ -3,7 +3,7 @@
 
 #include "assetdb/BrowserDatabaseBase.h"
 
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/DatabaseTemplate.h"
 #include "assetdb/SearchCriteria.h"
 #include "core/errors/ErrorBoxes.h"

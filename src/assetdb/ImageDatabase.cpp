@@ -2,10 +2,9 @@
 
 #include "assetdb/ImageDatabase.h"
 
-#include "assetdb/MessageRows.h"
+#include "assetdb/MessageRowStore.h"
 #include "assetdb/PagedStatements.h"
 #include "assetdb/SearchCriteria.h"
-#include "core/errors/ErrorBoxes.h"
 #include "platform/log/Logger.h"
 
 namespace orvia::assetdb {
@@ -17,13 +16,7 @@ bool CBrowserBitmapDatabase::AddImage(BitmapRecord* record)
     if (!Connect())
         return false;
     CLogger::Instance().Log(1, "Browser", "Adding bitmap record \"%s\"", qPrintable(record->title));
-    QString error;
-    if (!Execute(InsertMessageRow(record, MessageAssetType::Image), &error)) {
-        ErrorBox("Exception adding Messages record: %s", qPrintable(error));
-        return false;
-    }
-    record->id = LastInsertId(QStringLiteral("Messages"));
-    return true;
+    return AddMessageRecord(*this, record, MessageAssetType::Image);
 }
 
 bool CBrowserBitmapDatabase::UpdateImage(BitmapRecord* record)
@@ -31,12 +24,7 @@ bool CBrowserBitmapDatabase::UpdateImage(BitmapRecord* record)
     if (!Connect())
         return false;
     CLogger::Instance().Log(1, "Browser", "Updating bitmap record \"%s\"", qPrintable(record->title));
-    QString error;
-    if (!Execute(UpdateMessageRow(record, MessageAssetType::Image), &error)) {
-        ErrorBox("Exception updating Messages record: %s", qPrintable(error));
-        return false;
-    }
-    return true;
+    return UpdateMessageRecord(*this, record, MessageAssetType::Image);
 }
 
 bool CBrowserBitmapDatabase::DeleteImage(const BitmapRecord& record)
@@ -44,7 +32,7 @@ bool CBrowserBitmapDatabase::DeleteImage(const BitmapRecord& record)
     if (!Connect())
         return false;
     CLogger::Instance().Log(1, "Browser", "Deleting bitmap record \"%s\"", qPrintable(record.title));
-    return Execute({QStringLiteral("Delete From Messages Where AssetType=1 And ID = ?"), {record.id}});
+    return DeleteMessageRecord(*this, record.id, MessageAssetType::Image);
 }
 
 bool CBrowserBitmapDatabase::LoadImagePage(std::vector<BitmapRecord>* list, CBrowserSearchCriteria& criteria,
@@ -54,21 +42,8 @@ bool CBrowserBitmapDatabase::LoadImagePage(std::vector<BitmapRecord>* list, CBro
     if (!Connect())
         return false;
     const PagedStatements statements = ImagePageStatements(criteria, ascending);
-    SetRecordCount(-1);
-    if (auto count = Select(statements.count, true); count && count->next())
-        SetRecordCount(count->value(0).toInt());
-    QString error;
-    auto page = Select(statements.page, true, &error);
-    if (!page) {
-        ErrorBox("Exception opening Messages recordset: %s", qPrintable(error));
-        return true;
-    }
-    while (page->next()) {
-        BitmapRecord record;
-        record.fileState = BrowserFileState::Present;
-        ReadMessageRow(*page, &record, MessageAssetType::Image);
-        list->push_back(std::move(record));
-    }
+    ReadRecordCount(*this, statements.count);
+    ReadMessagePage(*this, statements.page, MessageAssetType::Image, list);
     return true;
 }
 

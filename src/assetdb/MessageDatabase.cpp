@@ -3,10 +3,9 @@
 
 #include "assetdb/MessageDatabase.h"
 
-#include "assetdb/MessageRows.h"
+#include "assetdb/MessageRowStore.h"
 #include "assetdb/PagedStatements.h"
 #include "assetdb/SearchCriteria.h"
-#include "core/errors/ErrorBoxes.h"
 #include "platform/log/Logger.h"
 
 #include <QElapsedTimer>
@@ -94,13 +93,7 @@ bool CBrowserMessageDatabase::AddMessage(MessageRecord* record)
     if (!Connect())
         return false;
     CLogger::Instance().Log(1, "Browser", "Adding message record \"%s\"", qPrintable(record->title));
-    QString error;
-    if (!Execute(InsertMessageRow(record, MessageAssetType::Message), &error)) {
-        ErrorBox("Exception adding Messages record: %s", qPrintable(error));
-        return false;
-    }
-    record->id = LastInsertId(QStringLiteral("Messages"));
-    return true;
+    return AddMessageRecord(*this, record, MessageAssetType::Message);
 }
 
 bool CBrowserMessageDatabase::UpdateMessage(MessageRecord* record)
@@ -108,12 +101,7 @@ bool CBrowserMessageDatabase::UpdateMessage(MessageRecord* record)
     if (!Connect())
         return false;
     CLogger::Instance().Log(1, "Browser", "Updating message record \"%s\"", qPrintable(record->title));
-    QString error;
-    if (!Execute(UpdateMessageRow(record, MessageAssetType::Message), &error)) {
-        ErrorBox("Exception updating Messages record: %s", qPrintable(error));
-        return false;
-    }
-    return true;
+    return UpdateMessageRecord(*this, record, MessageAssetType::Message);
 }
 
 bool CBrowserMessageDatabase::DeleteMessage(const MessageRecord& record)
@@ -121,7 +109,7 @@ bool CBrowserMessageDatabase::DeleteMessage(const MessageRecord& record)
     if (!Connect())
         return false;
     CLogger::Instance().Log(1, "Browser", "Deleting message record \"%s\"", qPrintable(record.title));
-    return Execute({QStringLiteral("Delete From Messages Where AssetType=0 And ID = ?"), {record.id}});
+    return DeleteMessageRecord(*this, record.id, MessageAssetType::Message);
 }
 
 bool CBrowserMessageDatabase::LoadMessagePage(std::vector<MessageRecord>* list, CBrowserSearchCriteria& criteria,
@@ -131,11 +119,9 @@ bool CBrowserMessageDatabase::LoadMessagePage(std::vector<MessageRecord>* list, 
     if (!Connect())
         return false;
     const PagedStatements statements = MessagePageStatements(criteria, ascending, rankFirst, startNumber);
-    SetRecordCount(-1);
     QElapsedTimer timer;
     timer.start();
-    if (auto count = Select(statements.count, true); count && count->next())
-        SetRecordCount(count->value(0).toInt());
+    ReadRecordCount(*this, statements.count);
     CLogger::Instance().Log(1, "Browser", "Obtaining record count of %d (%lld ms)", RecordCount(),
                             static_cast<long long>(timer.elapsed()));
     if (!statements.skipCount.IsEmpty()) {
@@ -145,20 +131,9 @@ bool CBrowserMessageDatabase::LoadMessagePage(std::vector<MessageRecord>* list, 
     }
     if (rankFirst)
         RankRows(criteria, QStringLiteral("Messages"));
-    QString error;
-    auto page = Select(statements.page, true, &error);
-    if (!page) {
-        ErrorBox("Exception opening Messages recordset: %s", qPrintable(error));
-        return true;
-    }
-    CLogger::Instance().Log(1, "Browser", "Opening message recordset (%lld ms)", static_cast<long long>(timer.elapsed()));
-    while (page->next()) {
-        MessageRecord record;
-        record.fileState = BrowserFileState::Present;
-        ReadMessageRow(*page, &record, MessageAssetType::Message);
-        list->push_back(std::move(record));
-    }
-    CLogger::Instance().Log(1, "Browser", "Created message records (%lld ms)", static_cast<long long>(timer.elapsed()));
+    if (ReadMessagePage(*this, statements.page, MessageAssetType::Message, list))
+        CLogger::Instance().Log(1, "Browser", "Created message records (%lld ms)",
+                                static_cast<long long>(timer.elapsed()));
     return true;
 }
 

@@ -170,13 +170,18 @@ bool CBrowserSearchCriteria::AppendText(BoundStatement* body, const CriteriaItem
         pattern = wildcard + item.value + wildcard;
     }
     body->text += item.column + op;
+    AppendValue(body, pattern);
+    return true;
+}
+
+void CBrowserSearchCriteria::AppendValue(BoundStatement* body, const QString& value) const
+{
     if (raw) {
-        body->text += Literal(pattern);
+        body->text += Literal(value);
     } else {
         body->text += kPlaceholder;
-        body->values.append(pattern);
+        body->values.append(value);
     }
-    return true;
 }
 
 std::vector<QString> CBrowserSearchCriteria::WordTokens(const QString& value)
@@ -213,14 +218,8 @@ bool CBrowserSearchCriteria::AppendWords(BoundStatement* body, const CriteriaIte
         else
             body->text += item.column;
         first = false;
-        const QString pattern = u'%' + token + u'%';
         body->text += op;
-        if (raw) {
-            body->text += Literal(pattern);
-        } else {
-            body->text += kPlaceholder;
-            body->values.append(pattern);
-        }
+        AppendValue(body, u'%' + token + u'%');
     }
     return true;
 }

@@ -79,6 +79,8 @@ private:
     bool AppendWords(BoundStatement* text, const CriteriaItem& item) const;
     bool AppendDate(BoundStatement* text, const CriteriaItem& item) const;
     bool AppendNumber(BoundStatement* text, const CriteriaItem& item) const;
+    // A text value: bound, or in raw form written as a quoted literal.
+    void AppendValue(BoundStatement* body, const QString& value) const;
     QString Literal(const QString& value) const;
 
     BoundStatement m_conditions;

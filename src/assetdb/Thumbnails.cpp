@@ -2,7 +2,13 @@
 
 #include "assetdb/Thumbnails.h"
 
+#include "assetdb/ports/FontSampleDrawer.h"
+
 #include <QBuffer>
+#include <QColor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -14,6 +20,7 @@ namespace {
 
 constexpr int kBmpHeaderSize = 54;
 constexpr int kBmpSizeOffset = 2;
+const QColor kFontSampleFaceColour(0xF0, 0xF0, 0xF0);
 
 } // namespace
 
@@ -49,6 +56,22 @@ bool ThumbnailBytesFromImage(const QImage& image, QByteArray* bytes)
         return false;
     *bytes = encoded;
     return true;
+}
+
+QImage MakeFontSampleBitmap(const FontStyleRecord& style, int side)
+{
+    IFontSampleDrawer* drawer = FontSampleDrawer();
+    if (!drawer || side <= 0)
+        return QImage();
+    const QImage sample = drawer->DrawFontSample(style.font, style.effects, QSize(kFontSampleWidth, kFontSampleHeight));
+    if (sample.isNull())
+        return QImage();
+    QImage picture(side, side, QImage::Format_RGB32);
+    // The button face of the program's palette; the usual light grey without one.
+    picture.fill(qGuiApp ? QGuiApplication::palette().color(QPalette::Button) : kFontSampleFaceColour);
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(0, 0), sample);
+    return picture;
 }
 
 bool ThumbnailBytesToImage(const QByteArray& bytes, QImage* image)

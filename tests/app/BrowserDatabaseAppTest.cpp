@@ -7,7 +7,7 @@
 
 #include "app/OrviaApp.h"
 #include "app/ports/FileOpeners.h"
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/ImageDatabase.h"
 #include "platform/paths/PathService.h"
 #include "platform/services/ServiceSlot.h"

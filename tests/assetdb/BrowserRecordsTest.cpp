@@ -3,7 +3,7 @@
 
 #include "assetdb/AssetLinks.h"
 #include "assetdb/BitmapFontDatabase.h"
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/DatabaseTemplate.h"
 #include "assetdb/FontDatabase.h"
 #include "assetdb/FontStyleRows.h"

@@ -13,7 +13,7 @@
 // A service; without it the list is empty, its four buttons are disabled
 // and the page keeps the stored source names. User-interface thread only.
 //
-// Implemented by: src/browser/BrowserDataSourceList.h, installed at start-up.
+// Implemented by: src/assetbrowser/BrowserDataSourceList.h, installed at start-up.
 
 #include <QString>
 

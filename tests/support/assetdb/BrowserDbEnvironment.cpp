@@ -1,6 +1,6 @@
 #include "support/assetdb/BrowserDbEnvironment.h"
 
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/BrowserDatabaseBase.h"
 #include "assetdb/DatabaseTemplate.h"
 

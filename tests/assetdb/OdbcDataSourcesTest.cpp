@@ -1,4 +1,4 @@
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/BrowserDatabaseBase.h"
 #include "assetdb/OdbcConnection.h"
 #include "support/LogCapture.h"

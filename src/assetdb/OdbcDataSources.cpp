@@ -2,7 +2,7 @@
 // the user's and the system's odbc.ini, read and written in one
 // configuration mode at a time (the mode is put back after each call).
 
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 
 #include "assetdb/DatabaseTemplate.h"
 #include "assetdb/OdbcConnection.h"

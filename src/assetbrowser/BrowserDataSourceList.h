@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace orvia::browser {
+namespace orvia::assetbrowser {
 
 class CBrowserDataSourceList : public ui::IBrowserDataSources
 {
@@ -42,4 +42,4 @@ private:
     Ask m_ask;
 };
 
-} // namespace orvia::browser
+} // namespace orvia::assetbrowser

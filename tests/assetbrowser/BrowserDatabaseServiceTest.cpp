@@ -1,9 +1,11 @@
 // The browser database as automation reaches it: the service over the
 // desktop database "Browser" of the test's own odbc.ini.
 
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/MessageDatabase.h"
-#include "browser/BrowserDatabaseService.h"
+#include "assetdb/ports/FontSampleDrawer.h"
+#include "platform/services/ServiceSlot.h"
+#include "assetbrowser/BrowserDatabaseService.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ protected:
     }
 
     orvia::test::CBrowserDbEnvironment m_env;
-    orvia::browser::CBrowserDatabaseService m_service;
+    orvia::assetbrowser::CBrowserDatabaseService m_service;
     const QString m_source = QStringLiteral("Browser");
 };
 

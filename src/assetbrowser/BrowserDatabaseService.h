@@ -9,7 +9,7 @@
 
 #include <QRecursiveMutex>
 
-namespace orvia::browser {
+namespace orvia::assetbrowser {
 
 class CBrowserDatabaseService : public automation::IBrowserDatabase
 {
@@ -33,4 +33,4 @@ private:
     QRecursiveMutex m_browserLock;
 };
 
-} // namespace orvia::browser
+} // namespace orvia::assetbrowser

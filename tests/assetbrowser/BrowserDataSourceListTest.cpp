@@ -1,8 +1,8 @@
 // The "Browser" preference page's data sources over the test's own
 // odbc.ini: new and imported desktop databases, and deletions that ask.
 
-#include "assetdb/BrowserDataSources.h"
-#include "browser/BrowserDataSourceList.h"
+#include "assetdb/OdbcDataSources.h"
+#include "assetbrowser/BrowserDataSourceList.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <deque>
 #include <vector>
 
-using orvia::browser::CBrowserDataSourceList;
+using orvia::assetbrowser::CBrowserDataSourceList;
 
 namespace {
 

@@ -1,14 +1,15 @@
 // CBrowserDatabaseService over the browser database classes of assetdb.
 
-#include "browser/BrowserDatabaseService.h"
+#include "assetbrowser/BrowserDatabaseService.h"
 
 #include "assetdb/AssetLinks.h"
 #include "assetdb/BitmapFontDatabase.h"
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "assetdb/FontDatabase.h"
 #include "assetdb/ImageDatabase.h"
 #include "assetdb/MessageDatabase.h"
 #include "assetdb/SearchCriteria.h"
+#include "assetdb/Thumbnails.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -16,7 +17,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace orvia::browser {
+namespace orvia::assetbrowser {
 
 namespace {
 
@@ -156,6 +157,9 @@ bool CBrowserDatabaseService::AddFontStyle(const QString& dataSource, const Brow
     QMutexLocker lock(&m_browserLock);
     assetdb::CBrowserFontDatabase database;
     assetdb::FontStyleRecord record = FontStyleOfAsset(style);
+    // A new style's sample picture is made as it is stored.
+    if (record.thumbnail.isEmpty())
+        assetdb::ThumbnailBytesFromImage(assetdb::MakeFontSampleBitmap(record), &record.thumbnail);
     return database.Reconnect(dataSource) && database.AddFontStyle(&record);
 }
 
@@ -224,4 +228,4 @@ bool CBrowserDatabaseService::ResolveAssetLink(const QString& link, QString* pat
     return assetdb::IsGuidLink(link) && assetdb::ResolveGuidLink(link, path);
 }
 
-} // namespace orvia::browser
+} // namespace orvia::assetbrowser

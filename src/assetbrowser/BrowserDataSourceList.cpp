@@ -1,8 +1,8 @@
 // CBrowserDataSourceList over the browser's data-source operations.
 
-#include "browser/BrowserDataSourceList.h"
+#include "assetbrowser/BrowserDataSourceList.h"
 
-#include "assetdb/BrowserDataSources.h"
+#include "assetdb/OdbcDataSources.h"
 #include "platform/prompt/PromptService.h"
 
 #include <QFile>
@@ -11,7 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace orvia::browser {
+namespace orvia::assetbrowser {
 
 namespace {
 
@@ -147,4 +147,4 @@ bool CBrowserDataSourceList::OpenAdministrator()
     return false;
 }
 
-} // namespace orvia::browser
+} // namespace orvia::assetbrowser
