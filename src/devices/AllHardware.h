@@ -10,10 +10,14 @@
 // Ports are the device's numbering (deck port number, 0 for single-port
 // devices); frames are counts at the current video standard's rate.
 
+#include "platform/dispatch/HResult.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <string>
+
+class CClipData;
 
 namespace orvia::devices {
 
@@ -143,6 +147,71 @@ public:
         (void)owner;
         return false;
     }
+    // ---- what the clip control panel asks of a device ----
+    // The loaded clip's length in frames, its trimmed in and out points and
+    // whether it loops (a plug-in device's answers after its load).
+    virtual int32_t Duration() { return 0; }
+    virtual int32_t TrimIn() { return 0; }
+    virtual int32_t TrimOut() { return Duration() - 1; }
+    virtual bool LoopsClip() { return false; }
+    // The frame a looping clip returns to; false when the device has none.
+    virtual bool SetLoopFrame(int32_t port, int32_t frame)
+    {
+        (void)port, (void)frame;
+        return false;
+    }
+    // The boards (channels) behind the port, and choosing the active one.
+    virtual int32_t BoardCount(int32_t port)
+    {
+        (void)port;
+        return 1;
+    }
+    virtual bool SetActiveBoard(int32_t port, int32_t board)
+    {
+        (void)port, (void)board;
+        return false;
+    }
+    // The capabilities the panel enables its controls by.
+    virtual bool CanBrowse() const { return false; }
+    virtual bool CanEnterTimeCodes() const { return true; }
+    virtual bool HasDuration() const { return true; }
+    virtual bool CanLoop() const { return false; }
+    virtual bool CanClear() const { return false; }
+    virtual bool CanConfigure() const { return false; }
+    // The device's own timeline: E_NOTIMPL when it has none (the canvas's
+    // timeline takes the clip then).
+    virtual HRESULT TimelineAdd() { return E_NOTIMPL; }
+    virtual HRESULT SetClipData(const CClipData& clip)
+    {
+        (void)clip;
+        return E_NOTIMPL;
+    }
+    // The clip server's DDR, whose position the panel leaves alone while
+    // another window has the focus.
+    virtual bool IsClipServerDdr() const { return false; }
+    virtual bool IsPluginDevice() const { return false; }
+    // The port a device-list line names; -1 when it names none.
+    virtual int32_t PortOfLabel(const QString& label) const
+    {
+        (void)label;
+        return 0;
+    }
+    // The port's state (2: a connected deck port the panel lists).
+    virtual int32_t PortState(int32_t port) const
+    {
+        (void)port;
+        return 0;
+    }
+    // The line the panel lists for a port; empty when the device has none.
+    virtual QString PortListText(int32_t port) const
+    {
+        (void)port;
+        return {};
+    }
+    // The board clip player's playback graph and scrubbing.
+    virtual void RebuildPlaybackGraph() {}
+    virtual bool EnableScrubbing() { return false; }
+
     // Splits a port text into board and port; without such names both are
     // 99 and the answer 0.
     virtual int32_t SplitName(const QString& name, int32_t& board, int32_t& port) const;

@@ -67,6 +67,7 @@
 #include <utility>
 
 class C3DTemplate;
+class CClipData;
 class CCharacterPrimitive;
 class CFontData;
 class CPBufferContext;
@@ -504,6 +505,10 @@ public:
     void CloseTemplateBars();
     int32_t ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font);
     bool Import3DObject(const QString& file, bool triangleStrips = false);
+    // A clip object made from the clip, on the current scene's timeline from
+    // the current frame for the clip's length (MfcglViewClips.cpp); whether
+    // it was added.
+    bool AddClip(const CClipData& clip);
     // A new object of the object library named `objectName` (MfcglViewPluginObjects.cpp).
     bool ImportPluginObject(const QString& objectName);
     // Add a 3D Primitive: the kind chosen in the object picker, inserted as above.

@@ -23,6 +23,8 @@ class CBoardPlayerHardware final : public CAllHardware
 public:
     // The pause between the steps of a clear of every port.
     static constexpr int32_t kClearStepMs = 500;
+    // The shortest clip the player's cut list plays: a clip must be longer.
+    static constexpr int32_t kMinimumCutListFrames = 15;
     // The buffer an error text is read into.
     static constexpr size_t kErrorTextBytes = 260;
 

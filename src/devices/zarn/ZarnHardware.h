@@ -31,6 +31,8 @@
 #include <functional>
 #include <memory>
 
+struct ZarnPortRecord;
+
 namespace orvia {
 class ThreadEvent;
 }
@@ -88,6 +90,62 @@ public:
     int32_t DeviceState(int32_t device) const;
     // Asks the deck for its status: true when it is connected.
     bool PollStatus(int32_t board, int32_t port);
+
+    // ---- the clip control panel's device list ----
+    // A port text's device number, its state, and its list line
+    // "%c Port %2d : %s (%s)" (marker, number, the deck's status text in
+    // board memory, description); empty for a port without a device id.
+    int32_t PortOfLabel(const QString& label) const override { return DeviceNumberOf(label); }
+    int32_t PortState(int32_t port) const override { return DeviceState(port); }
+    QString PortListText(int32_t port) const override;
+    // The decks' settings are the hardware sheet's "Device Control" page.
+    bool CanConfigure() const override { return true; }
+    bool Configure(int32_t& port) override;
+
+    // ---- the deck-port page (ZarnDevice.h) ----
+    // The settings a protocol brings (0 none, 1 the deck protocol).
+    struct ProtocolDefaults
+    {
+        int32_t baud = 0;
+        int32_t dataBits = 0;
+        int32_t parity = 0;
+        int32_t stopBits = 0;
+        int32_t interfaceKind = 0;
+        int32_t preRollFrames = 0;
+    };
+    static ProtocolDefaults DefaultsOf(int32_t protocol);
+    // The page's device: board and port (-1 when none), its number as text
+    // (empty when invalid), chosen by a number text.
+    void GetCurrentDevice(int32_t& board, int32_t& port) const;
+    QString CurrentDeviceText() const;
+    bool SelectDevice(const QString& numberText);
+    // The port record of the board's port; false when either is out of range.
+    bool GetPortRecord(int32_t board, int32_t port, ZarnPortRecord& record) const;
+    // The current device's settings; each marks its port changed.
+    void SetProtocol(int32_t protocol);
+    void SetBaud(int32_t baud);
+    void SetDataBits(int32_t bits);
+    void SetParity(int32_t parity);
+    // 1 "1", 2 "2", 3 "1.5".
+    void SetStopBits(int32_t stopBits);
+    void SetPreRollFrames(int32_t frames);
+    void SetAllocated(bool allocated);
+    bool IsAllocated(int32_t device) const;
+    // At most 31 characters, in a cleared 32-character slot.
+    void SetDescription(const QString& description);
+    QString Description(int32_t device) const;
+    // A packed time code as frames at the current rate (the page's pre-roll).
+    int32_t TimeCodeWordToFrames(int32_t word);
+
+    // ---- the hardware sheet's snapshot for Cancel ----
+    // Keeps the time-code mode and the board records, clears the changed
+    // marks and sets the allocated flags from the states.
+    void SaveBackup();
+    void RestorePorts();
+    void RestoreGPIs();
+    void RestoreTimeCodeMode();
+    // Saves the settings and forgets the snapshot.
+    void SaveAndFreeBackup();
 
     // ---- lifecycle and settings ----
     // Opens the boards while closed; true when a board answered.

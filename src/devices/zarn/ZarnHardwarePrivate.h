@@ -47,6 +47,9 @@ struct ZarnHardwareState
     std::array<CZarnBoardMemory, CZarnHardware::kBoards> memory;
     CZarnBoardLibrary library;
     CZarnGpiEvents events;
+    // The hardware sheet's snapshot while it is open.
+    std::unique_ptr<std::array<ZarnBoardRecord, CZarnHardware::kBoards>> backupBoards;
+    int32_t backupTimeCodeMode = 0;
     mutable std::mutex windowLock; // guards gpiMainWindow
     ReceiverRef gpiMainWindow;
 };

@@ -1,0 +1,114 @@
+#pragma once
+
+// The clip control panel's state (ClipFileView.h), included only by its own
+// files.
+
+#include "ui/clipdevices/clippanel/ClipFileView.h"
+
+#include "devices/ClipDevicePlays.h"
+#include "scene/primitive/ClipData.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <map>
+
+class CAVIKeyDelay;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace orvia::ui {
+class CSpinEdit;
+class CTimeCode;
+} // namespace orvia::ui
+
+// Values every panel of the program shares.
+struct ClipPanelShared
+{
+    // Callers set the blink counter to this so that the next blink flips at once.
+    static constexpr int32_t kBlinkAtOnce = 999;
+    bool scrubMode = false;
+    int32_t blinkCounter = 0;
+    bool blinkPhase = false;
+    QString lastSaveFolder;
+    QString lastRecallFolder;
+    QString lastBrowseFolder;
+    // The last closed panel's port and points: a new panel starts there.
+    int32_t lastPort = -1;
+    int32_t lastInPoint = 0;
+    int32_t lastOutPoint = 0;
+};
+ClipPanelShared& ClipPanelValues();
+
+struct ClipFileViewState
+{
+    orvia::devices::CDeviceRegistry* devices = nullptr;
+    orvia::devices::CClipDevicePlays* plays = nullptr;
+    CClipFileView::Host host;
+
+    std::map<int32_t, QWidget*> controls;
+    QComboBox* deviceList = nullptr;
+    QPushButton* configure = nullptr;
+    QLabel* channelLabel = nullptr;
+    orvia::ui::CSpinEdit* channel = nullptr;
+    orvia::ui::CTimeCode* position = nullptr;
+    orvia::ui::CTimeCode* inField = nullptr;
+    orvia::ui::CTimeCode* outField = nullptr;
+    QPushButton* record = nullptr;
+    QSlider* shuttle = nullptr;
+    QPushButton* scrub = nullptr;
+    QLabel* clipLabel = nullptr;
+    QLineEdit* clipIdEdit = nullptr;
+    QPushButton* load = nullptr;
+    QCheckBox* playToEndBox = nullptr;
+    QCheckBox* loopBox = nullptr;
+    QLineEdit* fileStemEdit = nullptr;
+    QTimer positionTimer;
+
+    int32_t selectedPort = -1;
+    bool timerRunning = false;
+    bool recording = false;
+    bool recordArmed = false;
+    bool playing = false;
+    bool stopAtOut = false;
+    int32_t inPoint = 0;
+    int32_t outPoint = 0;
+    bool playToEnd = false;
+    bool loop = false;
+    bool audio = true;
+    bool video = true;
+    QString clipId;
+    bool clipServerState = false;
+    int32_t shuttlePosition = 0;
+    CClipData clip;
+    QString selectedName;
+    orvia::devices::CAllHardware* device = nullptr;
+    int32_t keyDelay = 0;
+    int32_t audioDelay = 0;
+    int32_t loopFrame = 0;
+    int32_t channelValue = 1;
+    int32_t boardCount = 1;
+    QString deviceLabel;
+    QString fileStem;
+    QPointer<CAVIKeyDelay> properties;
+    int32_t recordIcon = CClipFileView::kIconRecordOff;
+    // Playing on the audio device: its end is the end of the clip.
+    bool watchingAudio = false;
+    bool destroyed = false;
+
+    void SetLoadStatus(orvia::devices::ClipLoadStatus status)
+    {
+        if (plays)
+            plays->SetLoadStatus(status);
+    }
+    orvia::devices::ClipLoadStatus LoadStatus() const
+    {
+        return plays ? plays->GetLoadStatus() : orvia::devices::ClipLoadStatus::Stale;
+    }
+};
