@@ -1,5 +1,6 @@
 #include "app/DisplaySetup.h"
 #include "app/OrviaApp.h"
+#include "app/ClipPanelServices.h"
 #include "devices/ClipDeviceSet.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "ui/ports/RendererHardware.h"

@@ -175,6 +175,7 @@ class CClockTimerControl;
 class CClockTimerPageLink;
 class CMessageKindReaders;
 class CSdBoardTools;
+class CClipPanelServices;
 namespace ui {
 struct AboutSources;
 class CPelmarInitRichEdit;
@@ -927,6 +928,7 @@ private:
     bool m_mainFrameStarted = false;
     // The clip devices, made at the device search of start-up.
     std::unique_ptr<orvia::devices::CClipDeviceSet> m_clipDevices;
+    std::unique_ptr<orvia::CClipPanelServices> m_clipPanels;
     // The Zarn device as the main window's renderer hardware.
     std::unique_ptr<orvia::ui::IRendererHardware> m_rendererHardware;
     // The still store's import dialog service.

@@ -5,6 +5,7 @@
 
 #include "app/DisplaySetup.h"
 #include "app/DataObjectAutomation.h"
+#include "app/ClipPanelServices.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
 
@@ -406,6 +407,8 @@ void COrviaApp::ReleasePlugins()
 
 void COrviaApp::ShutdownClipDevices()
 {
+    // The panels go before the devices they drive.
+    m_clipPanels.reset();
     if (!m_clipDevices)
         return;
     orvia::InstallService<orvia::IClipDevices>(nullptr);

@@ -12,6 +12,7 @@
 #include "app/DataTargetUpdateQueue.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
+#include "app/ClipPanelServices.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
@@ -1050,6 +1051,8 @@ void COrviaApp::StartMacrosAndDevices()
         m_gpi->SetZarnHardware(&m_clipDevices->Zarn());
     // The playlists' GPI waits of the ordinary mode.
     orvia::InstallService<orvia::devices::CZarnHardware>(&m_clipDevices->Zarn());
+    // The clip control panels' document type over the devices.
+    m_clipPanels = std::make_unique<orvia::CClipPanelServices>(*m_clipDevices, m_mainFrame.get());
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }
@@ -1155,6 +1158,8 @@ void COrviaApp::StartFrameBuffers()
     frameBuffers->StartFrameBuffers();
     StartSdBoardController();
     StartBoardTools();
+    if (m_clipPanels)
+        m_clipPanels->InstallRecordTarget();
     // Each output with a board record takes its video format.
     m_frameCore->LoadVideoFormats(false, -1, frameBuffers);
     StartOpenGL();

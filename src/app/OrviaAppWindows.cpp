@@ -11,6 +11,8 @@
 #include "app/AutomationRootHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "app/OrviaApp.h"
+#include "app/ClipPanelServices.h"
+#include "ui/clipdevices/ClipPanelTemplate.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "app/MessageKindReaders.h"
 #include "app/SdBoardTools.h"
@@ -381,7 +383,7 @@ void COrviaApp::CreateWindowCommands()
         return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline ||
                kind == orvia::WindowKind::SceneGraph || kind == orvia::WindowKind::SceneTree ||
                kind == orvia::WindowKind::KeyframeGraph || kind == orvia::WindowKind::TemplateUpdate ||
-               kind == orvia::WindowKind::Playlist;
+               kind == orvia::WindowKind::Playlist || kind == orvia::WindowKind::ClipControl;
     };
     windows.create = [this](orvia::WindowKind kind) {
         if (kind == orvia::WindowKind::Properties)
@@ -399,6 +401,8 @@ void COrviaApp::CreateWindowCommands()
             return m_templateUpdates && m_templateUpdates->Open();
         if (kind == orvia::WindowKind::Playlist)
             return m_playlists && m_playlists->NewPlayList() != nullptr;
+        if (kind == orvia::WindowKind::ClipControl)
+            return m_clipPanels && m_clipPanels->Template().OpenPanel() != nullptr;
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
@@ -461,6 +465,8 @@ int COrviaApp::CountWindows(orvia::WindowKind kind) const
         return m_keyframeGraphFrame ? 1 : 0;
     if (kind == orvia::WindowKind::Playlist)
         return m_playlists && m_playlists->Frame() ? 1 : 0;
+    if (kind == orvia::WindowKind::ClipControl)
+        return m_clipPanels ? static_cast<int>(m_clipPanels->Template().Panels().size()) : 0;
     return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
 }
 

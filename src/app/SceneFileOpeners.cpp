@@ -14,6 +14,7 @@
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/SafeTitleAdjustDlg.h"
+#include "ui/clipdevices/ClipPanelTemplate.h"
 
 namespace orvia {
 
@@ -74,6 +75,14 @@ IFileOpeners::Opened CSceneFileOpeners::Open(FileKind kind, const QString& path)
         if (document)
             document->ShowEditor();
         opened.done = opened.document = document != nullptr;
+        return opened;
+    }
+    if (kind == FileKind::ClipControl) {
+        // A clip control file in a new clip control panel.
+        auto* panels = Service<CClipPanelTemplate>();
+        opened.done = opened.document = panels && panels->OpenFile(path) != nullptr;
+        if (!panels)
+            PendingSubsystem("Clip control panel", "OpenFileByType");
         return opened;
     }
     if (kind == FileKind::Squeezeback) {

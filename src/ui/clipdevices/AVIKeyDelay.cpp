@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -162,8 +163,11 @@ void CAVIKeyDelay::accept()
         if (changed) {
             store.SetDword(kAviFormatKey, kAviFormatValue, dv ? kCodecDv : kCodecMpeg2);
             // The player opens the clip again with the other codec.
+            QPointer<CAVIKeyDelay> alive(this);
             if (m_view)
                 m_view->RestartDevice();
+            if (!alive)
+                return;
         }
     }
     if (store.KeyExists(kAviLatencyKey))

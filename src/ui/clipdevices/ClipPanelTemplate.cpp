@@ -125,7 +125,7 @@ CClipFileView* CClipPanelTemplate::MakePanel(const QString& path)
         if (m_mainWindowAlive && ClipFileFrame() == closing)
             m_mainWindow->SaveClipFileLayout();
     });
-    auto* view = new CClipFileView(kept->document, m_devices, m_plays, std::move(host));
+    auto* view = new CClipFileView(kept->document, m_shared, m_devices, m_plays, std::move(host));
     frame->setWidget(view);
     frame->setWindowTitle(kept->document.GetTitle());
     area->addSubWindow(frame);

@@ -13,6 +13,7 @@
 // current. User-interface thread only.
 
 #include "output/ports/OutputClipDevices.h"
+#include "ui/clipdevices/clippanel/ClipPanelShared.h"
 #include "ui/ports/ClipFileWindows.h"
 
 #include <QObject>
@@ -72,5 +73,6 @@ private:
     CMainFrameWnd* m_mainWindow = nullptr;
     QPointer<QObject> m_mainWindowAlive;
     std::vector<std::unique_ptr<Panel>> m_panels;
+    ClipPanelShared m_shared;
     QObject m_frameWatch;
 };

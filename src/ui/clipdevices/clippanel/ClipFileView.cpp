@@ -46,26 +46,16 @@ constexpr int32_t kUntouchedId = 2;
 
 } // namespace
 
-ClipPanelShared& ClipPanelValues()
-{
-    static ClipPanelShared values;
-    return values;
-}
-
-bool CClipFileView::IsScrubMode()
-{
-    return ClipPanelValues().scrubMode;
-}
-
-CClipFileView::CClipFileView(CClipFileDoc& document, orvia::devices::CDeviceRegistry* devices,
-                             orvia::devices::CClipDevicePlays* plays, Host host, QWidget* parent)
+CClipFileView::CClipFileView(CClipFileDoc& document, ClipPanelShared& shared,
+                             orvia::devices::CDeviceRegistry* devices, orvia::devices::CClipDevicePlays* plays,
+                             Host host, QWidget* parent)
     : QWidget(parent), m_document(document), m_state(std::make_unique<ClipFileViewState>())
 {
     ClipFileViewState& s = *m_state;
+    s.shared = &shared;
     s.devices = devices;
     s.plays = plays;
     s.host = std::move(host);
-    const ClipPanelShared& shared = ClipPanelValues();
     s.selectedPort = shared.lastPort;
     s.inPoint = shared.lastInPoint;
     s.outPoint = shared.lastOutPoint;
@@ -317,7 +307,9 @@ void CClipFileView::SelectDevice(const QString& name)
     if (s.device && s.device->IsClipServerDdr() && previous != name)
         s.clipIdEdit->setFocus();
     s.clipLabel->setText(s.device ? s.device->ClipTitle() + QLatin1Char(':') : QStringLiteral("A&VI File:"));
-    s.clip.SetDeviceName(lookup);
+    // A deck line's clip names the decks' device.
+    const bool deck = s.device && s.devices && s.device == s.devices->GetDevice(orvia::devices::DeviceKind::Zarn);
+    s.clip.SetDeviceName(deck ? std::string(orvia::devices::kZarnDeviceName) : lookup);
 }
 
 void CClipFileView::SelectDeviceByLabel(const QString& label)
@@ -427,6 +419,12 @@ void CClipFileView::FillDeviceList()
         SelectDeviceByLabel(s.deviceList->currentText());
     }
     EnableControls(hasDevices);
+}
+
+void CClipFileView::SetClipId(const QString& clipId)
+{
+    m_state->clipIdEdit->setText(clipId);
+    m_state->clipId = clipId;
 }
 
 bool CClipFileView::SelectListLine(const QString& text)
@@ -579,7 +577,7 @@ void CClipFileView::UpdateScrubControls()
     if (IsBoardPlayer()) {
         s.channelLabel->setEnabled(true);
         s.channel->setEnabled(true);
-        transport = ClipPanelValues().scrubMode;
+        transport = (*m_state->shared).scrubMode;
         palette.setColor(QPalette::ButtonText, transport ? QColor(Qt::blue) : QApplication::palette().buttonText().color());
         s.scrub->setEnabled(true);
     } else {
@@ -602,7 +600,7 @@ void CClipFileView::SetRecordIcon(int32_t icon)
 
 void CClipFileView::UpdateRecordIcon(bool recording)
 {
-    ClipPanelShared& shared = ClipPanelValues();
+    ClipPanelShared& shared = *m_state->shared;
     if (!recording) {
         SetRecordIcon(kIconRecordOff);
         return;
@@ -716,7 +714,7 @@ void CClipFileView::OnDestroy()
     StopPositionTimer();
     if (s.properties)
         delete s.properties.data();
-    ClipPanelShared& shared = ClipPanelValues();
+    ClipPanelShared& shared = *m_state->shared;
     shared.lastPort = s.selectedPort;
     shared.lastInPoint = s.inPoint;
     shared.lastOutPoint = s.outPoint;

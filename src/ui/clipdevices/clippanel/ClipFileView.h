@@ -40,6 +40,7 @@ class CDeviceRegistry;
 } // namespace orvia::devices
 
 struct ClipFileViewState;
+struct ClipPanelShared;
 
 class CClipFileView : public QWidget
 {
@@ -122,7 +123,7 @@ public:
     };
 
     // The devices and the clip-load status they share with the clip objects.
-    CClipFileView(CClipFileDoc& document, orvia::devices::CDeviceRegistry* devices,
+    CClipFileView(CClipFileDoc& document, ClipPanelShared& shared, orvia::devices::CDeviceRegistry* devices,
                   orvia::devices::CClipDevicePlays* plays, Host host, QWidget* parent = nullptr);
     ~CClipFileView() override;
     CClipFileView(const CClipFileView&) = delete;
@@ -135,6 +136,8 @@ public:
     // ---- the form (ClipFileView.cpp) ----
     void OnInitialUpdate();
     void FillDeviceList();
+    // Types the clip identifier into its field, as the operator does.
+    void SetClipId(const QString& clipId);
     // Selects the list line of exactly that text; false when none has it.
     bool SelectListLine(const QString& text);
     void OnDeviceSelChange();
@@ -209,9 +212,6 @@ public:
     int32_t KeyDelay() const;
     int32_t AudioDelay() const;
     int32_t LoopFrame() const;
-
-    // The process-wide scrub mode of the board's clip player.
-    static bool IsScrubMode();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -76,7 +76,7 @@ bool CClipFileView::SavePanelToClip()
     s.clip.SetClip(port, s.deviceLabel.toStdString(), s.inPoint, s.outPoint, s.outPoint - s.inPoint);
     s.clip.SetClipName(s.clipId.toStdString());
     // A deck port has no loop.
-    s.clip.SetLoop(s.loop && !orvia::devices::IsZarnDevice(s.selectedName.toStdString()));
+    s.clip.SetLoop(s.loop && !orvia::devices::IsZarnDevice(s.clip.GetDeviceName()));
     s.clip.SetFlags(CClipData::kAudio, s.audio);
     s.clip.SetFlags(CClipData::kVideo, s.video);
     s.clip.SetKeyDelay(s.keyDelay);
@@ -271,7 +271,7 @@ bool CClipFileView::RecallFromFile(const QString& path)
 
 void CClipFileView::OnSave()
 {
-    ClipPanelShared& shared = ClipPanelValues();
+    ClipPanelShared& shared = (*m_state->shared);
     const QString start = shared.lastSaveFolder.isEmpty() ? QStringLiteral("Clip.ccf")
                                                           : shared.lastSaveFolder + QStringLiteral("/Clip.ccf");
     const QString path = QFileDialog::getSaveFileName(this, QString(), start, QString::fromLatin1(kClipFileFilter));
@@ -286,7 +286,7 @@ void CClipFileView::OnSave()
 
 void CClipFileView::OnRecall()
 {
-    ClipPanelShared& shared = ClipPanelValues();
+    ClipPanelShared& shared = (*m_state->shared);
     const QString path = QFileDialog::getOpenFileName(this, QString(), shared.lastRecallFolder,
                                                       QString::fromLatin1(kClipFileFilter));
     if (path.isEmpty())

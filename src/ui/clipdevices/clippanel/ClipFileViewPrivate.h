@@ -4,6 +4,7 @@
 // files.
 
 #include "ui/clipdevices/clippanel/ClipFileView.h"
+#include "ui/clipdevices/clippanel/ClipPanelShared.h"
 
 #include "devices/ClipDevicePlays.h"
 #include "scene/primitive/ClipData.h"
@@ -28,29 +29,13 @@ class CSpinEdit;
 class CTimeCode;
 } // namespace orvia::ui
 
-// Values every panel of the program shares.
-struct ClipPanelShared
-{
-    // Callers set the blink counter to this so that the next blink flips at once.
-    static constexpr int32_t kBlinkAtOnce = 999;
-    bool scrubMode = false;
-    int32_t blinkCounter = 0;
-    bool blinkPhase = false;
-    QString lastSaveFolder;
-    QString lastRecallFolder;
-    QString lastBrowseFolder;
-    // The last closed panel's port and points: a new panel starts there.
-    int32_t lastPort = -1;
-    int32_t lastInPoint = 0;
-    int32_t lastOutPoint = 0;
-};
-ClipPanelShared& ClipPanelValues();
 
 struct ClipFileViewState
 {
     orvia::devices::CDeviceRegistry* devices = nullptr;
     orvia::devices::CClipDevicePlays* plays = nullptr;
     CClipFileView::Host host;
+    ClipPanelShared* shared = nullptr;
 
     std::map<int32_t, QWidget*> controls;
     QComboBox* deviceList = nullptr;

@@ -89,7 +89,7 @@ bool CClipFileView::LoadOnClipPlayer(const QString& clipId, bool audio, bool vid
     if (!s.device)
         return false;
     s.device->RebuildPlaybackGraph();
-    ClipPanelValues().scrubMode = false;
+    (*m_state->shared).scrubMode = false;
     UpdateScrubControls();
     const bool loaded = s.device->Load(s.selectedPort, clipId.toStdString(),
                                        orvia::devices::MakeClipFlags(audio, video, false), inPoint, outPoint, offset,
@@ -216,7 +216,7 @@ void CClipFileView::OnBrowse()
     ClipFileViewState& s = *m_state;
     if (!s.device || !s.device->CanBrowse())
         return;
-    ClipPanelShared& shared = ClipPanelValues();
+    ClipPanelShared& shared = (*m_state->shared);
     QString path = shared.lastBrowseFolder;
     if (!s.device->Browse(path) || path.isEmpty())
         return;
@@ -352,8 +352,8 @@ void CClipFileView::OnPlay()
         return;
     if (s.recordArmed) {
         s.device->Record(s.selectedPort, kNoRange, kNoRange, kNoRange);
-        ClipPanelValues().blinkCounter = ClipPanelShared::kBlinkAtOnce;
-        ClipPanelValues().blinkPhase = true;
+        (*m_state->shared).blinkCounter = ClipPanelShared::kBlinkAtOnce;
+        (*m_state->shared).blinkPhase = true;
         s.recording = true;
         s.recordArmed = false;
         s.playing = true;
@@ -375,7 +375,7 @@ void CClipFileView::OnRecord()
     ClipFileViewState& s = *m_state;
     if (!s.device)
         return;
-    ClipPanelShared& shared = ClipPanelValues();
+    ClipPanelShared& shared = (*m_state->shared);
     if (s.deviceLabel == QLatin1String(kInternalClipPlayer)) {
         CClipPanelWaitCursor wait;
         OnStop();
@@ -466,7 +466,7 @@ void CClipFileView::OnScrub()
     if (!s.device || !IsBoardPlayer())
         return;
     CClipPanelWaitCursor wait;
-    ClipPanelShared& shared = ClipPanelValues();
+    ClipPanelShared& shared = (*m_state->shared);
     s.SetLoadStatus(ClipLoadStatus::Stale);
     EnsureClipLoaded();
     if (shared.scrubMode) {
@@ -588,7 +588,8 @@ void CClipFileView::OnPlayClip()
 void CClipFileView::OnAVIProperties()
 {
     ClipFileViewState& s = *m_state;
-    if (s.properties)
+    // A closed dialog may still wait for its deletion.
+    if (s.properties && s.properties->isVisible())
         return;
     auto* dialog = new CAVIKeyDelay(s.keyDelay, s.audioDelay, s.loopFrame, this);
     s.properties = dialog;
