@@ -37,8 +37,11 @@ bool CMfcglView::AddClip(const CClipData& clip)
     object.release(); // the node's now
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
-    if (added)
+    if (added) {
+        // A top-level clip is a timeline node of its own.
+        scene->AddTimelineNode(node);
         m_state->InvalidateWhole();
+    }
     node->Release();
     return added;
 }

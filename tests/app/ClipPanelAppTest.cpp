@@ -1,0 +1,138 @@
+// The clip control panel in the running program over one simulated Zarn
+// board: Window > "&Clip Control Panel" opens it, the operator picks deck
+// port 1 and plays the deck; the panel's clip goes to a clip control file
+// and comes back; "TLine &Add" puts a clip object on the canvas; File > Open
+// of the file opens a second panel; the record dialog's clip file and the
+// scene proxies' AddClip reach a panel; "OK" closes them all.
+
+#include "app/OrviaApp.h"
+
+#include "devices/ZarnTestBoards.h"
+#include "document/commands/CommandIds.h"
+#include "document/ports/RecordTargets.h"
+#include "automation/ports/ClipControlPanel.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/primitive/ClipData.h"
+#include "scene/primitive/ClipPrimitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/clipdevices/ClipPanelTemplate.h"
+#include "ui/clipdevices/clippanel/ClipFileView.h"
+#include "views/MfcglView.h"
+
+#include "support/TempDir.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using orvia::test::SimZarnBoards;
+using orvia::test::ZarnWaitFor;
+
+constexpr int32_t kClipPanelDeckPlaying = 1;
+
+QString DeckLine(CClipFileView& panel, int32_t port)
+{
+    auto* list = static_cast<QComboBox*>(panel.Control(CClipFileView::kDeviceList));
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemText(i).contains(QStringLiteral("Port %1 :").arg(port, 2)))
+            return list->itemText(i);
+    return {};
+}
+
+TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::WriteZarnConfig({1}, {});
+    SimZarnBoards sim(1);
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    if (!window || !view)
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    auto* panels = orvia::Service<CClipPanelTemplate>();
+    ASSERT_NE(panels, nullptr);
+
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_CLIP_CONTROL_PANEL));
+    CClipFileView* panel = panels->FirstPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panels->ClipFileFrame()->size(), QSize(CClipFileView::kWidth, CClipFileView::kHeight));
+    const QString line = DeckLine(*panel, 1);
+    ASSERT_FALSE(line.isEmpty());
+    ASSERT_TRUE(panel->SelectListLine(line));
+    EXPECT_EQ(panel->SelectedPort(), 1);
+    panel->SetClipId(QStringLiteral("tape"));
+    panel->OnPlay();
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_EQ(SimZarnBoards::DeckMode(0, 0), kClipPanelDeckPlaying);
+    EXPECT_TRUE(ZarnWaitFor([] {
+        QCoreApplication::processEvents();
+        return SimZarnBoards::DeckFrame(0, 0) > 3;
+    }));
+    panel->OnStop();
+    EXPECT_NE(SimZarnBoards::DeckMode(0, 0), kClipPanelDeckPlaying);
+
+    // Save and recall.
+    orvia::test::TempDir temp;
+    const QString folder = QString::fromStdString(temp.path());
+    const QString path = folder + QStringLiteral("/deck.ccf");
+    ASSERT_TRUE(panel->SaveToFile(path, false));
+    const CClipData saved = panel->Clip();
+    EXPECT_EQ(saved.GetClipName(), "tape");
+    EXPECT_EQ(saved.GetPort(), 1);
+    panel->SetClipId(QStringLiteral("other"));
+    ASSERT_TRUE(panel->RecallFromFile(path));
+    EXPECT_EQ(panel->Clip(), saved);
+
+    // "TLine &Add": the decks have no timeline of their own.
+    CSceneGraph* scene = view->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->FindLastTimelinePrimitiveOfType(orvia::ptype::Clip), nullptr);
+    panel->OnTimelineAdd();
+    auto* clip = dynamic_cast<CClipPrimitive*>(scene->FindLastTimelinePrimitiveOfType(orvia::ptype::Clip));
+    for (const orvia::PromptRecord& record : prompts.Records())
+        ADD_FAILURE() << record.text.toStdString();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetClip().GetClipName(), "tape");
+
+    // The record dialog's clip control file, File > Open of one, AddClip.
+    orvia::IRecordTargets* targets = orvia::Service<orvia::IRecordTargets>();
+    ASSERT_NE(targets, nullptr);
+    EXPECT_TRUE(targets->CanRecord(5));
+    const QString recorded = folder + QStringLiteral("/recorded.ccf");
+    EXPECT_TRUE(targets->Record(5, recorded));
+    EXPECT_TRUE(QFileInfo::exists(recorded));
+    EXPECT_EQ(app.OpenFileByType(recorded, true), COrviaApp::OpenResult::Document);
+    ASSERT_EQ(panels->Panels().size(), 2u);
+    EXPECT_EQ(panels->Panels()[1]->Clip().GetClipName(), "tape");
+    orvia::automation::IClipControlPanel* adder = orvia::automation::ClipControlPanel();
+    ASSERT_NE(adder, nullptr);
+    EXPECT_TRUE(adder->LoadAndAddClip(QStringLiteral("tape2"), line));
+
+    panel->OnOK();
+    EXPECT_TRUE(ZarnWaitFor([panels] {
+        QCoreApplication::processEvents();
+        return panels->Panels().empty();
+    }));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
