@@ -10,6 +10,10 @@
 #include "ui/eventdialogs/ZarnLEBoardsPage.h"
 #include "ui/eventdialogs/ZarnLEGPIPage.h"
 #include "ui/eventdialogs/ZarnLESettingPage.h"
+#include "ui/eventdialogs/ZarnDevicePage.h"
+#include "ui/eventdialogs/ZarnTimeCodePage.h"
+#include "devices/zarn/ZarnHardware.h"
+#include "gl/DualGL.h"
 
 #include <QDialogButtonBox>
 #include <QPainter>
@@ -80,7 +84,7 @@ void CHardwareConfigurationSheet::LoadWorkingCopies(orvia::CFrameBufferMgr* mana
     }
 }
 
-int32_t CHardwareConfigurationSheet::Run(int32_t /*options*/)
+int32_t CHardwareConfigurationSheet::Run(int32_t options)
 {
     if (m_gpiPage)
         return kAlreadyOpen;
@@ -95,11 +99,14 @@ int32_t CHardwareConfigurationSheet::Run(int32_t /*options*/)
     m_pages->addTab(m_outputsPage, QStringLiteral("Configure Outputs"));
     m_pages->addTab(m_settingsPage, QStringLiteral("Setup Output Configuration"));
     m_pages->addTab(m_gpiPage, QStringLiteral("Setup GPI"));
-    m_pages->setCurrentWidget(m_outputsPage);
+    AddZarnPages();
+    m_pages->setCurrentWidget(options == kStartOnDevices && m_devicePage ? static_cast<QWidget*>(m_devicePage)
+                                                                         : m_outputsPage);
     OnPageChanged(m_pages->currentIndex());
-    exec();
+    const int answer = exec();
     m_shownPage = nullptr;
     m_pages->clear();
+    CloseZarnPages(answer == QDialog::Accepted);
     delete m_gpiPage;
     m_gpiPage = nullptr;
     delete m_settingsPage;
@@ -116,9 +123,69 @@ void CHardwareConfigurationSheet::OnPageChanged(int index)
         return;
     if (m_shownPage && m_shownPage == m_settingsPage)
         m_settingsPage->OnKillActive();
+    if (m_shownPage && m_shownPage == m_devicePage)
+        m_devicePage->OnKillActive();
     m_shownPage = page;
     if (page && page == m_settingsPage)
         m_settingsPage->OnSetActive();
+    if (page && page == m_devicePage)
+        m_devicePage->OnSetActive();
+}
+
+void CHardwareConfigurationSheet::ShowTimeCode(const QString& text)
+{
+    m_timeCode = text;
+    if (m_timeCodePage)
+        m_timeCodePage->SetSystemText(text);
+}
+
+// The Zarn boards' deck-port page after the settings page and the
+// time-code page after the GPI page, over a snapshot of the ports that
+// Cancel puts back.
+void CHardwareConfigurationSheet::AddZarnPages()
+{
+    auto* zarn = orvia::Service<orvia::devices::CZarnHardware>();
+    if (!zarn)
+        return;
+    zarn->SaveBackup();
+    m_devicePage = new CZarnDevicePage(*zarn);
+    m_pages->insertTab(m_pages->indexOf(m_settingsPage) + 1, m_devicePage, QStringLiteral("Device Control"));
+    orvia::devices::CZarnTimeCode::Owner owner;
+    owner.source = [] {
+        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Source"), 0);
+    };
+    owner.setSource = [](int32_t source) {
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Source"), source);
+    };
+    owner.dropFrame = [] {
+        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Drop Frame"),
+                                                        0)
+            != 0;
+    };
+    owner.setDropFrame = [](bool on) {
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Drop Frame"),
+                                                   on ? 1 : 0);
+    };
+    // The boards read the time code: they are the time-code board.
+    owner.boardReady = [zarn] { return !zarn->IsClosed(); };
+    owner.sync = [] { return CDualGL::Instance().ZarnGL()->VideoIOTimecodeSync(); };
+    m_timeCodePage = new CZarnTimeCodePage(std::move(owner));
+    m_timeCodePage->SetSystemText(m_timeCode);
+    m_pages->insertTab(m_pages->indexOf(m_gpiPage) + 1, m_timeCodePage, QStringLiteral("Timecode"));
+}
+
+void CHardwareConfigurationSheet::CloseZarnPages(bool accepted)
+{
+    if (!m_devicePage)
+        return;
+    if (!accepted)
+        m_devicePage->OnCancel();
+    delete m_devicePage;
+    m_devicePage = nullptr;
+    delete m_timeCodePage;
+    m_timeCodePage = nullptr;
+    if (auto* zarn = orvia::Service<orvia::devices::CZarnHardware>())
+        zarn->SaveAndFreeBackup();
 }
 
 void CHardwareConfigurationSheet::Apply()
@@ -136,6 +203,10 @@ void CHardwareConfigurationSheet::accept()
         m_outputsPage->OnOK();
     if (m_gpiPage)
         m_gpiPage->OnOK();
+    if (m_devicePage) {
+        m_devicePage->OnKillActive();
+        m_devicePage->OnOK();
+    }
     if (CDialogLEGpioMgr* manager = orvia::Service<CDialogLEGpioMgr>())
         manager->PersistBankSettings(kStore);
     QDialog::accept();

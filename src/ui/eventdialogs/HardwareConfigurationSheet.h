@@ -34,6 +34,8 @@
 class CZarnLEBoardsPage;
 class CZarnLEGPIPage;
 class CZarnLESettingPage;
+class CZarnDevicePage;
+class CZarnTimeCodePage;
 class QTabWidget;
 class QWidget;
 
@@ -52,6 +54,8 @@ public:
     // Run's option: the page to start on (the outputs page; the device
     // page's 2 starts there too until that page exists).
     static constexpr int32_t kStartOnOutputs = 0;
+    // Run's option: start on the Zarn boards' deck-port page.
+    static constexpr int32_t kStartOnDevices = 2;
     static constexpr int32_t kBadges = 8;
 
     explicit CHardwareConfigurationSheet(QWidget* parent = nullptr);
@@ -64,7 +68,7 @@ public:
     // ---- orvia::ui::IHardwareConfigurationSheet ----
     bool IsOpen() override { return m_gpiPage != nullptr; }
     // The time of day while the sheet is open; kept for the time-code page.
-    void ShowTimeCode(const QString& text) override { m_timeCode = text; }
+    void ShowTimeCode(const QString& text) override;
     const QString& LastTimeCode() const { return m_timeCode; }
 
     // The badge of frame-buffer number n (1 to 8): "FB 1" to "FB 4", 39 x 16;
@@ -76,6 +80,9 @@ public:
     CZarnLEBoardsPage* OutputsPage() const { return m_outputsPage; }
     CZarnLESettingPage* SettingsPage() const { return m_settingsPage; }
     // The page stack; its tab bar is a CTabCtrlEx.
+    // The Zarn boards' pages of the run under way (null without the boards' device).
+    CZarnDevicePage* DevicePage() const { return m_devicePage; }
+    CZarnTimeCodePage* TimeCodePage() const { return m_timeCodePage; }
     QTabWidget* Pages() const { return m_pages; }
     // The working copies of the run under way.
     const orvia::BoardRoleTable& Roles() const { return m_roles; }
@@ -88,6 +95,8 @@ public:
 private:
     void LoadWorkingCopies(orvia::CFrameBufferMgr* manager);
     void OnPageChanged(int index);
+    void AddZarnPages();
+    void CloseZarnPages(bool accepted);
 
     OutputsSource m_outputs;
     orvia::BoardRoleTable m_roles{};
@@ -99,4 +108,6 @@ private:
     CZarnLEBoardsPage* m_outputsPage = nullptr;
     CZarnLESettingPage* m_settingsPage = nullptr;
     CZarnLEGPIPage* m_gpiPage = nullptr;
+    CZarnDevicePage* m_devicePage = nullptr;
+    CZarnTimeCodePage* m_timeCodePage = nullptr;
 };
