@@ -25,7 +25,11 @@
 
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +93,19 @@ TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
     }));
     panel->OnStop();
     EXPECT_NE(SimZarnBoards::DeckMode(0, 0), kClipPanelDeckPlaying);
+
+    // "Con&figure" on a deck opens the hardware sheet on its deck-port page.
+    QString shownPage;
+    QTimer::singleShot(0, [&shownPage] {
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* tabs = sheet ? sheet->findChild<QTabWidget*>() : nullptr;
+        if (tabs)
+            shownPage = tabs->tabText(tabs->currentIndex());
+        if (sheet)
+            sheet->reject();
+    });
+    panel->OnConfigure();
+    EXPECT_EQ(shownPage, QStringLiteral("Device Control"));
 
     // Save and recall.
     orvia::test::TempDir temp;
