@@ -220,6 +220,7 @@ void CZarnDevice::OnOK()
 void CZarnDevice::OnCancel()
 {
     m_hardware.RestorePorts();
+    m_hardware.RestoreTimeCodeMode();
 }
 
 } // namespace orvia::devices

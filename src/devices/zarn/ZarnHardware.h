@@ -142,7 +142,6 @@ public:
     // marks and sets the allocated flags from the states.
     void SaveBackup();
     void RestorePorts();
-    void RestoreGPIs();
     void RestoreTimeCodeMode();
     // Saves the settings and forgets the snapshot.
     void SaveAndFreeBackup();

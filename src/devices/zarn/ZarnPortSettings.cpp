@@ -213,16 +213,6 @@ void CZarnHardware::RestorePorts()
                   std::begin(s.boards[board].ports));
 }
 
-void CZarnHardware::RestoreGPIs()
-{
-    ZarnHardwareState& s = *m_state;
-    if (!s.backupBoards)
-        return;
-    for (size_t board = 0; board < s.boards.size(); ++board)
-        std::copy(std::begin((*s.backupBoards)[board].gpis), std::end((*s.backupBoards)[board].gpis),
-                  std::begin(s.boards[board].gpis));
-}
-
 void CZarnHardware::RestoreTimeCodeMode()
 {
     if (m_state->backupBoards)

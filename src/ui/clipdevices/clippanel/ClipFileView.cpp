@@ -14,6 +14,7 @@
 #include "scene/primitive/ClipPrimitive.h"
 #include "ui/clipdevices/AVIKeyDelay.h"
 #include "ui/clipdevices/ClipFileDoc.h"
+#include "ui/controls/ColorButton.h"
 #include "ui/controls/SpinEditBase.h"
 #include "ui/controls/TimeCode.h"
 
@@ -39,10 +40,19 @@ constexpr float kNoMainFrameRate = 30.0f;
 constexpr float kHighRateLimit = 59.0f;
 constexpr float kHighRateFieldRate = 29.97f;
 constexpr int32_t kBlinkFlips = 11;
+// The scrub button's text while scrubbing (0x00BBGGRR: blue).
+constexpr uint32_t kScrubOnTextColour = 0xFF0000;
 constexpr int32_t kClipIdLimit = 256;
 constexpr int32_t kDeckPortStateConnected = 2;
 // The id the enabling leaves alone besides the list and "OK".
 constexpr int32_t kUntouchedId = 2;
+
+// A colour as the colour controls take it (0x00BBGGRR).
+uint32_t ClipPanelBgr(const QColor& colour)
+{
+    return static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8
+        | static_cast<uint32_t>(colour.blue()) << 16;
+}
 
 } // namespace
 
@@ -137,9 +147,8 @@ void CClipFileView::BuildForm()
     s.shuttle = new QSlider(Qt::Horizontal, control);
     keep(kShuttle, s.shuttle);
     controlGrid->addWidget(s.shuttle, 4, 0, 1, 4);
-    // A colour button once the controls have one; its text colour shows
-    // the scrub mode.
-    s.scrub = ClipPanelButton("Scrub", control);
+    // Its text colour shows the scrub mode.
+    s.scrub = new CColorButton(QStringLiteral("Scrub"), control);
     keep(kScrub, s.scrub);
     controlGrid->addWidget(s.scrub, 5, 0, 1, 4);
     column->addWidget(control);
@@ -573,21 +582,24 @@ void CClipFileView::UpdateScrubControls()
     const int32_t transportIds[] = {kRewind, kStepBack, kStepForward, kFastForward, kShuttle,
                                     kGoToPosition, kGoToIn, kGoToOut};
     bool transport = true;
-    QPalette palette = s.scrub->palette();
+    const uint32_t face = ClipPanelBgr(QApplication::palette().button().color());
     if (IsBoardPlayer()) {
         s.channelLabel->setEnabled(true);
         s.channel->setEnabled(true);
-        transport = (*m_state->shared).scrubMode;
-        palette.setColor(QPalette::ButtonText, transport ? QColor(Qt::blue) : QApplication::palette().buttonText().color());
+        transport = s.shared->scrubMode;
+        const uint32_t text = transport ? kScrubOnTextColour
+                                        : ClipPanelBgr(QApplication::palette().buttonText().color());
+        s.scrub->SetColors(text, face, text, face);
         s.scrub->setEnabled(true);
     } else {
         s.channelLabel->setEnabled(false);
         s.channel->setEnabled(false);
-        palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+        const uint32_t grey =
+            ClipPanelBgr(QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+        s.scrub->SetDisabledColors(grey, face);
         s.scrub->setEnabled(false);
         transport = !IsEmbeddedAudio();
     }
-    s.scrub->setPalette(palette);
     for (int32_t id : transportIds)
         Control(id)->setEnabled(transport);
 }

@@ -17,6 +17,7 @@
 #include <map>
 
 class CAVIKeyDelay;
+class CColorButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -47,7 +48,7 @@ struct ClipFileViewState
     orvia::ui::CTimeCode* outField = nullptr;
     QPushButton* record = nullptr;
     QSlider* shuttle = nullptr;
-    QPushButton* scrub = nullptr;
+    CColorButton* scrub = nullptr;
     QLabel* clipLabel = nullptr;
     QLineEdit* clipIdEdit = nullptr;
     QPushButton* load = nullptr;
