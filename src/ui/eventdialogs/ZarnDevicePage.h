@@ -67,5 +67,4 @@ private:
     QRadioButton* m_slave = nullptr;
     QLineEdit* m_preRoll = nullptr;
     int32_t m_masterSlave = 0;
-    bool m_filling = false;
 };

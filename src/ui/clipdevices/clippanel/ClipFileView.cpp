@@ -14,6 +14,7 @@
 #include "scene/primitive/ClipPrimitive.h"
 #include "ui/clipdevices/AVIKeyDelay.h"
 #include "ui/clipdevices/ClipFileDoc.h"
+#include "ui/clipdevices/DeviceDialogWaitCursor.h"
 #include "ui/controls/ColorButton.h"
 #include "ui/controls/SpinEditBase.h"
 #include "ui/controls/TimeCode.h"
@@ -472,7 +473,7 @@ void CClipFileView::OnDeviceSelChange()
         s.selectedPort = port;
         StartPositionTimer();
     } else {
-        ShowPanelMessage(QStringLiteral("Invalid device : %1").arg(text), static_cast<int32_t>(orvia::PromptIcon::Error));
+        ClipPanelMessage(QStringLiteral("Invalid device : %1").arg(text), orvia::PromptIcon::Error);
     }
 }
 
@@ -488,10 +489,11 @@ void CClipFileView::OnChannelChange(int32_t board)
     ClipFileViewState& s = *m_state;
     if (!s.device)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!s.device->SetActiveBoard(s.selectedPort, board))
-        board = s.device->ActiveBoard(s.selectedPort);
-    QApplication::restoreOverrideCursor();
+    {
+        CDeviceDialogWaitCursor wait;
+        if (!s.device->SetActiveBoard(s.selectedPort, board))
+            board = s.device->ActiveBoard(s.selectedPort);
+    }
     s.channelValue = board;
     s.channel->SetValue(board);
 }
@@ -524,11 +526,6 @@ bool CClipFileView::IsAudio() const
 bool CClipFileView::IsEmbeddedAudio() const
 {
     return orvia::devices::IsEmbeddedAudioDevice(m_state->selectedName.toStdString());
-}
-
-bool CClipFileView::IsClipServer() const
-{
-    return m_state->selectedName == QLatin1String(orvia::devices::kClipServerDeviceName);
 }
 
 void CClipFileView::EnableControls(bool on)
@@ -701,11 +698,11 @@ void CClipFileView::ShowValues()
     s.shuttle->setValue(s.shuttlePosition);
 }
 
-void CClipFileView::ShowPanelMessage(const QString& text, int32_t icon) const
+void ClipPanelMessage(const QString& text, orvia::PromptIcon icon)
 {
     orvia::PromptRequest request;
     request.text = text;
-    request.icon = static_cast<orvia::PromptIcon>(icon);
+    request.icon = icon;
     orvia::PromptService::Instance().Prompt(request);
 }
 

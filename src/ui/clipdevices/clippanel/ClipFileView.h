@@ -239,12 +239,10 @@ private:
     void ShowValues();
     void AddEmbeddedAudioLines();
     void AddDeckLines();
-    void ShowPanelMessage(const QString& text, int32_t icon) const;
     int32_t PortOfLabel(const QString& label) const;
     bool IsBoardPlayer() const;
     bool IsAudio() const;
     bool IsEmbeddedAudio() const;
-    bool IsClipServer() const;
     void OnDestroy();
 
     // ---- ClipFileViewTransport.cpp ----

@@ -43,14 +43,6 @@ constexpr uint32_t kPlayToEndFlag = 0x40;
 constexpr uint32_t kTimelineClipHint = 3;
 const char* const kClipFileFilter = "Clip Files (*.ccf);;All Files (*)";
 
-void ClipFilePrompt(const QString& text, orvia::PromptIcon icon)
-{
-    orvia::PromptRequest request;
-    request.text = text;
-    request.icon = icon;
-    orvia::PromptService::Instance().Prompt(request);
-}
-
 QString ClipFileFolderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -66,7 +58,7 @@ bool CClipFileView::SavePanelToClip()
     ClipFileViewState& s = *m_state;
     const int32_t port = PortOfLabel(s.deviceLabel);
     if (port == -1) {
-        ClipFilePrompt(QStringLiteral("Cannot save Clip Data : Invalid device : %1\n").arg(s.deviceLabel),
+        ClipPanelMessage(QStringLiteral("Cannot save Clip Data : Invalid device : %1\n").arg(s.deviceLabel),
                        orvia::PromptIcon::Error);
         return false;
     }
@@ -89,7 +81,10 @@ bool CClipFileView::SavePanelToClip()
 QString CClipFileView::BuildClipFilePath() const
 {
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
-    const QString name = m_state->fileStemEdit->text().section(QLatin1Char('\n'), 0, 0).left(kClipFileNameLimit);
+    // The field's first line, at most 80 characters; a stem that holds its
+    // folder gives its name.
+    const QString line = m_state->fileStemEdit->text().section(QLatin1Char('\n'), 0, 0).left(kClipFileNameLimit);
+    const QString name = QFileInfo(line).fileName();
     if (!frame || name.isEmpty())
         return {};
     return frame->GetAssetDirectory(QStringLiteral("Clip Files")) + QLatin1Char('/') + name
@@ -104,7 +99,7 @@ void CClipFileView::RestoreDeviceFromClip()
     const bool plugin = s.device && s.device->IsPluginDevice();
     const bool portMatches = s.device && s.device->PortOfLabel(label) == s.clip.GetPort();
     if (!portMatches && !(plugin && s.device->Connected(s.clip.GetPort()))) {
-        ClipFilePrompt(QStringLiteral("Cannot restore Clip Data : Invalid device : %1\n").arg(label),
+        ClipPanelMessage(QStringLiteral("Cannot restore Clip Data : Invalid device : %1\n").arg(label),
                        orvia::PromptIcon::Error);
         return;
     }
@@ -124,7 +119,7 @@ void CClipFileView::RestoreDeviceFromClip()
                 line = i;
     }
     if (line < 0) {
-        ClipFilePrompt(QStringLiteral("Device not configured : %1.\n").arg(label), orvia::PromptIcon::Error);
+        ClipPanelMessage(QStringLiteral("Device not configured : %1.\n").arg(label), orvia::PromptIcon::Error);
         return;
     }
     s.deviceList->setCurrentIndex(line);
@@ -221,7 +216,7 @@ bool CClipFileView::SaveToFile(const QString& path, bool prompt)
     if (!orvia::AtomicFile::Write(path.toStdString(),
                                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                   &error)) {
-        ClipFilePrompt(QStringLiteral("Cannot save %1: %2").arg(path, QString::fromStdString(error)),
+        ClipPanelMessage(QStringLiteral("Cannot save %1: %2").arg(path, QString::fromStdString(error)),
                        orvia::PromptIcon::Error);
         return false;
     }
@@ -238,7 +233,7 @@ bool CClipFileView::ReadClipFile(const QString& path)
         Serialize(ar);
         ar.Close();
     } catch (const CException&) {
-        ClipFilePrompt(QStringLiteral("%1 is not a clip control file.").arg(path), orvia::PromptIcon::Error);
+        ClipPanelMessage(QStringLiteral("%1 is not a clip control file.").arg(path), orvia::PromptIcon::Error);
         return false;
     }
     TakeFileStem(path);
@@ -249,7 +244,7 @@ bool CClipFileView::RecallFromFile(const QString& path)
 {
     ClipFileViewState& s = *m_state;
     if (!QFileInfo::exists(path)) {
-        ClipFilePrompt(QStringLiteral("%1 does not exist.").arg(path), orvia::PromptIcon::Warning);
+        ClipPanelMessage(QStringLiteral("%1 does not exist.").arg(path), orvia::PromptIcon::Warning);
         return false;
     }
     if (!ReadClipFile(path))
@@ -272,8 +267,12 @@ bool CClipFileView::RecallFromFile(const QString& path)
 void CClipFileView::OnSave()
 {
     ClipPanelShared& shared = (*m_state->shared);
-    const QString start = shared.lastSaveFolder.isEmpty() ? QStringLiteral("Clip.ccf")
-                                                          : shared.lastSaveFolder + QStringLiteral("/Clip.ccf");
+    // A panel with a file of its own proposes it, else "Clip.ccf" in the
+    // folder saved to last.
+    QString start = BuildClipFilePath();
+    if (start.isEmpty())
+        start = shared.lastSaveFolder.isEmpty() ? QStringLiteral("Clip.ccf")
+                                                : shared.lastSaveFolder + QStringLiteral("/Clip.ccf");
     const QString path = QFileDialog::getSaveFileName(this, QString(), start, QString::fromLatin1(kClipFileFilter));
     if (path.isEmpty())
         return;
@@ -315,14 +314,14 @@ void CClipFileView::OnTimelineAdd()
         // The canvas's timeline takes the clip.
         CMfcglView* view = s.host.canvasView ? s.host.canvasView() : nullptr;
         if (!view || !view->AddClip(s.clip)) {
-            ClipFilePrompt(QStringLiteral("Cannot add clip to timeline"), orvia::PromptIcon::Error);
+            ClipPanelMessage(QStringLiteral("Cannot add clip to timeline"), orvia::PromptIcon::Error);
             return;
         }
         s.SetLoadStatus(ClipLoadStatus::Stale);
         return;
     }
     if (result < 0)
-        ClipFilePrompt(QStringLiteral("Cannot add clip to timeline"), orvia::PromptIcon::Error);
+        ClipPanelMessage(QStringLiteral("Cannot add clip to timeline"), orvia::PromptIcon::Error);
 }
 
 void CClipFileView::OnTimelineUpdate()
@@ -337,7 +336,7 @@ void CClipFileView::OnTimelineUpdate()
     if (result >= 0)
         return;
     if (result != orvia::E_NOTIMPL) {
-        ClipFilePrompt(QStringLiteral("Cannot update clip on timeline"), orvia::PromptIcon::Error);
+        ClipPanelMessage(QStringLiteral("Cannot update clip on timeline"), orvia::PromptIcon::Error);
         return;
     }
     CMfcglView* view = s.host.canvasView ? s.host.canvasView() : nullptr;

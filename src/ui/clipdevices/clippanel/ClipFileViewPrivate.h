@@ -7,6 +7,7 @@
 #include "ui/clipdevices/clippanel/ClipPanelShared.h"
 
 #include "devices/ClipDevicePlays.h"
+#include "platform/prompt/PromptRequest.h"
 #include "scene/primitive/ClipData.h"
 
 #include <QPointer>
@@ -98,3 +99,6 @@ struct ClipFileViewState
         return plays ? plays->GetLoadStatus() : orvia::devices::ClipLoadStatus::Stale;
     }
 };
+
+// A message box of the panel.
+void ClipPanelMessage(const QString& text, orvia::PromptIcon icon);

@@ -11,6 +11,7 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/clipdevices/AVIKeyDelay.h"
+#include "ui/clipdevices/DeviceDialogWaitCursor.h"
 #include "ui/controls/TimeCode.h"
 
 #include <QApplication>
@@ -35,24 +36,6 @@ constexpr uint32_t kScrubOnColour = 0x0000C0;
 constexpr float kTenthOfASecond = 0.1f;
 constexpr float kMissingFieldRate = 29.97f;
 
-// The wait cursor while a device works.
-class CClipPanelWaitCursor
-{
-public:
-    CClipPanelWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CClipPanelWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CClipPanelWaitCursor(const CClipPanelWaitCursor&) = delete;
-    CClipPanelWaitCursor& operator=(const CClipPanelWaitCursor&) = delete;
-};
-
-void ClipPanelPrompt(const QString& text, orvia::PromptIcon icon)
-{
-    orvia::PromptRequest request;
-    request.text = text;
-    request.icon = icon;
-    orvia::PromptService::Instance().Prompt(request);
-}
-
 } // namespace
 
 void CClipFileView::WaitPumping(int32_t milliseconds)
@@ -73,7 +56,7 @@ void CClipFileView::EnsureClipLoaded()
     ClipFileViewState& s = *m_state;
     if (s.LoadStatus() == ClipLoadStatus::PanelLoaded || !s.device)
         return;
-    CClipPanelWaitCursor wait;
+    CDeviceDialogWaitCursor wait;
     if (IsBoardPlayer())
         LoadOnClipPlayer(s.clipId, s.audio, s.video, 0, 0, 0, s.keyDelay, s.audioDelay);
     else
@@ -110,7 +93,7 @@ void CClipFileView::LoadOnClipServer(int32_t flags)
     if (s.clipServerState)
         s.device->Stop(0);
     if (!s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, 0, 0, 0, s.keyDelay, s.audioDelay)) {
-        ClipPanelPrompt(DeviceError(QStringLiteral("Quelta Event ") + s.clipId + QStringLiteral(" could not be loaded")),
+        ClipPanelMessage(DeviceError(QStringLiteral("Quelta Event ") + s.clipId + QStringLiteral(" could not be loaded")),
                         orvia::PromptIcon::Error);
         return;
     }
@@ -129,7 +112,7 @@ void CClipFileView::LoadOnAudio()
         return;
     s.keyDelay = s.audioDelay = s.loopFrame = 0;
     if (!s.device->Load(s.selectedPort, s.clipId.toStdString(), kAudioLoadFlags, 0, 0, 0, 0, 0)) {
-        ClipPanelPrompt(DeviceError(s.clipId + QStringLiteral(" could not be loaded")), orvia::PromptIcon::Error);
+        ClipPanelMessage(DeviceError(s.clipId + QStringLiteral(" could not be loaded")), orvia::PromptIcon::Error);
         return;
     }
     s.outPoint = CClipData::kToEnd;
@@ -144,7 +127,7 @@ void CClipFileView::LoadOnPlugin(int32_t flags)
     ClipFileViewState& s = *m_state;
     flags |= s.playToEnd ? kPluginPlayToEndFlags : kPluginLoadFlags;
     if (!s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, 0, 0, 0, s.keyDelay, s.audioDelay)) {
-        ClipPanelPrompt(s.device->ClipTitle() + s.clipId + QStringLiteral(" could not be loaded"),
+        ClipPanelMessage(s.device->ClipTitle() + s.clipId + QStringLiteral(" could not be loaded"),
                         orvia::PromptIcon::Error);
         return;
     }
@@ -160,21 +143,21 @@ void CClipFileView::LoadOnPlayer()
     CAllHardware& device = *s.device;
     if (!device.Connected(0)) {
         const QString error = device.GetErrorText();
-        ClipPanelPrompt(error.isEmpty() ? QString::fromLatin1(kInternalClipPlayer) + QStringLiteral(" is not available")
+        ClipPanelMessage(error.isEmpty() ? QString::fromLatin1(kInternalClipPlayer) + QStringLiteral(" is not available")
                                         : error,
                         orvia::PromptIcon::Error);
         return;
     }
     if (s.clipId.isEmpty() || device.ClipExists(s.clipId.toStdString()) != 1) {
         const QString error = device.GetErrorText();
-        ClipPanelPrompt(error.isEmpty() || s.clipId.isEmpty()
+        ClipPanelMessage(error.isEmpty() || s.clipId.isEmpty()
                             ? QStringLiteral("AVI File %1 Does Not Exist").arg(s.clipId)
                             : error,
                         orvia::PromptIcon::Error);
         return;
     }
     if (!LoadOnClipPlayer(s.clipId, s.audio, s.video, 0, 0, 0, s.keyDelay, s.audioDelay)) {
-        ClipPanelPrompt(s.clipId + QStringLiteral(" could not be loaded\n"), orvia::PromptIcon::Error);
+        ClipPanelMessage(s.clipId + QStringLiteral(" could not be loaded\n"), orvia::PromptIcon::Error);
         return;
     }
     const int32_t minimum = orvia::devices::CBoardPlayerHardware::kMinimumCutListFrames;
@@ -183,7 +166,7 @@ void CClipFileView::LoadOnPlayer()
         s.outPoint = device.Duration() - 1;
         s.inPoint = 0;
     } else {
-        ClipPanelPrompt(QStringLiteral("File cannot be loaded.  Length must be greater than %1 frames").arg(minimum),
+        ClipPanelMessage(QStringLiteral("File cannot be loaded.  Length must be greater than %1 frames").arg(minimum),
                         orvia::PromptIcon::Error);
     }
 }
@@ -193,7 +176,7 @@ void CClipFileView::OnLoad()
     ClipFileViewState& s = *m_state;
     if (!s.device)
         return;
-    CClipPanelWaitCursor wait;
+    CDeviceDialogWaitCursor wait;
     ReadControls();
     const int32_t flags = orvia::devices::MakeClipFlags(s.audio, s.video, false);
     if (s.device->IsClipServerDdr())
@@ -377,7 +360,7 @@ void CClipFileView::OnRecord()
         return;
     ClipPanelShared& shared = (*m_state->shared);
     if (s.deviceLabel == QLatin1String(kInternalClipPlayer)) {
-        CClipPanelWaitCursor wait;
+        CDeviceDialogWaitCursor wait;
         OnStop();
         s.device->Shutdown(-1);
         orvia::devices::CBoardPlayerRecorder().RunRecorder();
@@ -465,7 +448,7 @@ void CClipFileView::OnScrub()
     ClipFileViewState& s = *m_state;
     if (!s.device || !IsBoardPlayer())
         return;
-    CClipPanelWaitCursor wait;
+    CDeviceDialogWaitCursor wait;
     ClipPanelShared& shared = (*m_state->shared);
     s.SetLoadStatus(ClipLoadStatus::Stale);
     EnsureClipLoaded();
@@ -548,7 +531,7 @@ void CClipFileView::PlayClipLooped(int32_t flags, int32_t end)
                            s.audioDelay);
             s.device->SetLoopFrame(s.selectedPort, s.loopFrame);
         } else {
-            ClipPanelPrompt(QStringLiteral("Loop frame must be within start and end points of clip"),
+            ClipPanelMessage(QStringLiteral("Loop frame must be within start and end points of clip"),
                             orvia::PromptIcon::Warning);
         }
     }
@@ -564,14 +547,14 @@ void CClipFileView::OnPlayClip()
     ClipFileViewState& s = *m_state;
     if (!s.device)
         return;
-    CClipPanelWaitCursor wait;
+    CDeviceDialogWaitCursor wait;
     ReadControls();
     s.inPoint = GetTimeCodeControl(kInPoint);
     if (!s.playToEnd)
         s.outPoint = GetTimeCodeControl(kOutPoint);
     const int32_t minimum = orvia::devices::CBoardPlayerHardware::kMinimumCutListFrames;
     if (IsBoardPlayer() && !s.playToEnd && s.outPoint - s.inPoint <= minimum) {
-        ClipPanelPrompt(QStringLiteral("Clip length must be greater than %1 frames").arg(minimum),
+        ClipPanelMessage(QStringLiteral("Clip length must be greater than %1 frames").arg(minimum),
                         orvia::PromptIcon::Warning);
         return;
     }
@@ -614,7 +597,7 @@ void CClipFileView::RestartDevice()
     ClipFileViewState& s = *m_state;
     if (!s.device)
         return;
-    CClipPanelWaitCursor wait;
+    CDeviceDialogWaitCursor wait;
     OnStop();
     if (!m_state->device)
         return;
