@@ -34,8 +34,6 @@
 
 namespace {
 
-using orvia::devices::CAllHardware;
-
 constexpr int32_t kShuttleRange = 100;
 constexpr float kNoMainFrameRate = 30.0f;
 constexpr float kHighRateLimit = 59.0f;
@@ -546,7 +544,7 @@ void CClipFileView::EnableControls(bool on)
 void CClipFileView::UpdateCapabilities(bool video)
 {
     ClipFileViewState& s = *m_state;
-    CAllHardware* device = s.device;
+    orvia::devices::CAllHardware* device = s.device;
     if (!device)
         return;
     const bool fileLoad = video || device->IsAudioDevice() || device->IsPluginDevice();
@@ -735,7 +733,7 @@ const CClipData& CClipFileView::Clip() const { return m_state->clip; }
 QString CClipFileView::DeviceLabel() const { return m_state->deviceLabel; }
 QString CClipFileView::FileStem() const { return m_state->fileStem; }
 int32_t CClipFileView::SelectedPort() const { return m_state->selectedPort; }
-CAllHardware* CClipFileView::SelectedDevice() const { return m_state->device; }
+orvia::devices::CAllHardware* CClipFileView::SelectedDevice() const { return m_state->device; }
 int32_t CClipFileView::InPoint() const { return m_state->inPoint; }
 int32_t CClipFileView::OutPoint() const { return m_state->outPoint; }
 bool CClipFileView::IsPlaying() const { return m_state->playing; }

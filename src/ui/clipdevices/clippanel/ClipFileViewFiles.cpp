@@ -36,8 +36,6 @@
 
 namespace {
 
-using orvia::devices::ClipLoadStatus;
-
 constexpr int32_t kClipFileNameLimit = 80;
 constexpr uint32_t kPlayToEndFlag = 0x40;
 constexpr uint32_t kTimelineClipHint = 3;
@@ -74,7 +72,7 @@ bool CClipFileView::SavePanelToClip()
     s.clip.SetKeyDelay(s.keyDelay);
     s.clip.SetAudioDelay(s.audioDelay);
     s.clip.SetLoopFrame(s.loopFrame);
-    s.SetLoadStatus(ClipLoadStatus::PanelLoaded);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
     return true;
 }
 
@@ -256,7 +254,7 @@ bool CClipFileView::RecallFromFile(const QString& path)
         s.device->Load(s.selectedPort, s.clipId.toStdString(), orvia::devices::MakeClipFlags(s.audio, s.video, false),
                        0, 0, 0, s.keyDelay, s.audioDelay);
     }
-    s.SetLoadStatus(ClipLoadStatus::PanelLoaded);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
     if (s.device)
         s.device->GoTo(0, 0);
     s.loopBox->setChecked(s.loop);
@@ -317,7 +315,7 @@ void CClipFileView::OnTimelineAdd()
             ClipPanelMessage(QStringLiteral("Cannot add clip to timeline"), orvia::PromptIcon::Error);
             return;
         }
-        s.SetLoadStatus(ClipLoadStatus::Stale);
+        s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
         return;
     }
     if (result < 0)
@@ -369,7 +367,7 @@ void CClipFileView::OnTimelineUpdate()
     }
     clip.SetLoop(s.loop);
     clip.SetClipName(s.clipId.toStdString());
-    s.SetLoadStatus(ClipLoadStatus::Stale);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
     clip.SetKeyDelay(s.keyDelay);
     clip.SetAudioDelay(s.audioDelay);
     clip.SetLoopFrame(s.loopFrame);

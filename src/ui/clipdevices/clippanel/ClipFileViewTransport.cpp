@@ -23,10 +23,7 @@
 
 namespace {
 
-using orvia::devices::CAllHardware;
-using orvia::devices::ClipLoadStatus;
-
-constexpr int32_t kNoRange = -1;
+constexpr int32_t kClipPanelNoRange = -1;
 constexpr int32_t kPluginLoadFlags = 0x23;
 constexpr int32_t kPluginPlayToEndFlags = 0x63;
 constexpr int32_t kAudioLoadFlags = 0x2;
@@ -54,7 +51,7 @@ QString CClipFileView::DeviceError(const QString& prefix) const
 void CClipFileView::EnsureClipLoaded()
 {
     ClipFileViewState& s = *m_state;
-    if (s.LoadStatus() == ClipLoadStatus::PanelLoaded || !s.device)
+    if (s.LoadStatus() == orvia::devices::ClipLoadStatus::PanelLoaded || !s.device)
         return;
     CDeviceDialogWaitCursor wait;
     if (IsBoardPlayer())
@@ -62,7 +59,7 @@ void CClipFileView::EnsureClipLoaded()
     else
         s.device->Load(s.selectedPort, s.clipId.toStdString(), orvia::devices::MakeClipFlags(s.audio, s.video, false),
                        0, 0, 0, s.keyDelay, s.audioDelay);
-    s.SetLoadStatus(ClipLoadStatus::PanelLoaded);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
 }
 
 bool CClipFileView::LoadOnClipPlayer(const QString& clipId, bool audio, bool video, int32_t inPoint, int32_t outPoint,
@@ -140,7 +137,7 @@ void CClipFileView::LoadOnPlugin(int32_t flags)
 void CClipFileView::LoadOnPlayer()
 {
     ClipFileViewState& s = *m_state;
-    CAllHardware& device = *s.device;
+    orvia::devices::CAllHardware& device = *s.device;
     if (!device.Connected(0)) {
         const QString error = device.GetErrorText();
         ClipPanelMessage(error.isEmpty() ? QString::fromLatin1(kInternalClipPlayer) + QStringLiteral(" is not available")
@@ -162,7 +159,7 @@ void CClipFileView::LoadOnPlayer()
     }
     const int32_t minimum = orvia::devices::CBoardPlayerHardware::kMinimumCutListFrames;
     if (device.Duration() > minimum) {
-        s.SetLoadStatus(ClipLoadStatus::PanelLoaded);
+        s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
         s.outPoint = device.Duration() - 1;
         s.inPoint = 0;
     } else {
@@ -217,14 +214,14 @@ void CClipFileView::OnClear()
     if (!s.device)
         return;
     s.device->Clear(s.device->IsPluginDevice() ? -1 : s.channelValue);
-    s.SetLoadStatus(ClipLoadStatus::Stale);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
     s.clipId.clear();
     s.clipIdEdit->clear();
 }
 
 // ---- transport ----
 
-void CClipFileView::RunMove(const std::function<bool(CAllHardware&, int32_t)>& move)
+void CClipFileView::RunMove(const std::function<bool(orvia::devices::CAllHardware&, int32_t)>& move)
 {
     ClipFileViewState& s = *m_state;
     if (!s.device)
@@ -239,22 +236,22 @@ void CClipFileView::RunMove(const std::function<bool(CAllHardware&, int32_t)>& m
 
 void CClipFileView::OnRewind()
 {
-    RunMove([](CAllHardware& device, int32_t port) { return device.Rewind(port); });
+    RunMove([](orvia::devices::CAllHardware& device, int32_t port) { return device.Rewind(port); });
 }
 
 void CClipFileView::OnStepBack()
 {
-    RunMove([](CAllHardware& device, int32_t port) { return device.StepBack(port); });
+    RunMove([](orvia::devices::CAllHardware& device, int32_t port) { return device.StepBack(port); });
 }
 
 void CClipFileView::OnStepForward()
 {
-    RunMove([](CAllHardware& device, int32_t port) { return device.StepForward(port); });
+    RunMove([](orvia::devices::CAllHardware& device, int32_t port) { return device.StepForward(port); });
 }
 
 void CClipFileView::OnFastForward()
 {
-    RunMove([](CAllHardware& device, int32_t port) { return device.FastFwd(port); });
+    RunMove([](orvia::devices::CAllHardware& device, int32_t port) { return device.FastFwd(port); });
 }
 
 void CClipFileView::GoToField(int32_t id)
@@ -334,7 +331,7 @@ void CClipFileView::OnPlay()
     if (!s.device)
         return;
     if (s.recordArmed) {
-        s.device->Record(s.selectedPort, kNoRange, kNoRange, kNoRange);
+        s.device->Record(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange);
         (*m_state->shared).blinkCounter = ClipPanelShared::kBlinkAtOnce;
         (*m_state->shared).blinkPhase = true;
         s.recording = true;
@@ -348,7 +345,7 @@ void CClipFileView::OnPlay()
     OnStop();
     if (!alive || !m_state->device)
         return;
-    const bool played = m_state->device->Play(m_state->selectedPort, kNoRange, kNoRange, kNoRange, false);
+    const bool played = m_state->device->Play(m_state->selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange, false);
     AfterPlay(played);
     m_state->watchingAudio = played && IsAudio();
 }
@@ -365,11 +362,11 @@ void CClipFileView::OnRecord()
         s.device->Shutdown(-1);
         orvia::devices::CBoardPlayerRecorder().RunRecorder();
         s.device->Initialize(-1);
-        s.SetLoadStatus(ClipLoadStatus::Stale);
+        s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
         return;
     }
     if (s.device->IsPluginDevice()) {
-        s.device->Record(s.selectedPort, kNoRange, kNoRange, kNoRange);
+        s.device->Record(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange);
         return;
     }
     if (s.recording && s.playing) {
@@ -378,7 +375,7 @@ void CClipFileView::OnRecord()
     }
     const bool on = !(s.recording || s.recordArmed);
     if (on && s.playing) {
-        s.device->Record(s.selectedPort, kNoRange, kNoRange, kNoRange);
+        s.device->Record(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange);
         shared.blinkPhase = true;
         s.recording = true;
         s.recordArmed = false;
@@ -450,7 +447,7 @@ void CClipFileView::OnScrub()
         return;
     CDeviceDialogWaitCursor wait;
     ClipPanelShared& shared = (*m_state->shared);
-    s.SetLoadStatus(ClipLoadStatus::Stale);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
     EnsureClipLoaded();
     if (shared.scrubMode) {
         shared.scrubMode = false;
@@ -485,15 +482,15 @@ void CClipFileView::PlayClipOnce(int32_t end)
     bool played = false;
     if (IsBoardPlayer()) {
         LoadOnClipPlayer(s.clipId, s.audio, s.video, s.inPoint, s.outPoint, 0, s.keyDelay, s.audioDelay);
-        played = s.device->Play(s.selectedPort, kNoRange, kNoRange, kNoRange, false);
-        s.SetLoadStatus(ClipLoadStatus::Stale);
+        played = s.device->Play(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange, false);
+        s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
     } else if (s.device->IsClipServerDdr()) {
         EnsureClipLoaded();
-        played = s.device->Play(s.selectedPort, s.inPoint, end, kNoRange, s.loop);
+        played = s.device->Play(s.selectedPort, s.inPoint, end, kClipPanelNoRange, s.loop);
     } else if (IsAudio()) {
         EnsureClipLoaded();
         s.device->GoTo(s.selectedPort, s.inPoint);
-        played = s.device->Play(s.selectedPort, kNoRange, kNoRange, kNoRange, false);
+        played = s.device->Play(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange, false);
     } else {
         QPointer<CClipFileView> alive(this);
         OnStop();
@@ -503,7 +500,7 @@ void CClipFileView::PlayClipOnce(int32_t end)
         WaitPumping(kDeckSettleMs);
         if (!alive || !m_state->device)
             return;
-        played = s.device->Play(s.selectedPort, kNoRange, kNoRange, kNoRange, false);
+        played = s.device->Play(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange, false);
         AfterPlay(played);
         // Stopped by the position timer at the out point.
         m_state->stopAtOut = played;
@@ -521,7 +518,7 @@ void CClipFileView::PlayClipLooped(int32_t flags, int32_t end)
         s.device->SetLoopFrame(s.selectedPort, s.loopFrame);
     } else {
         LoadOnClipPlayer(s.clipId, s.audio, s.video, s.inPoint, end, 0, s.keyDelay, s.audioDelay);
-        const int32_t last = end == kNoRange ? s.device->Duration() : end;
+        const int32_t last = end == kClipPanelNoRange ? s.device->Duration() : end;
         if (s.loopFrame == 0) {
             s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, s.inPoint, end, 0, s.keyDelay,
                            s.audioDelay);
@@ -535,10 +532,10 @@ void CClipFileView::PlayClipLooped(int32_t flags, int32_t end)
                             orvia::PromptIcon::Warning);
         }
     }
-    s.SetLoadStatus(ClipLoadStatus::Stale);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
     const bool played = s.device->IsClipServerDdr() && s.loop
         ? s.device->Play(s.selectedPort, s.inPoint, s.outPoint, s.inPoint, s.loop)
-        : s.device->Play(s.selectedPort, kNoRange, kNoRange, kNoRange, s.loop);
+        : s.device->Play(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange, s.loop);
     AfterPlay(played);
 }
 
@@ -558,7 +555,7 @@ void CClipFileView::OnPlayClip()
                         orvia::PromptIcon::Warning);
         return;
     }
-    const int32_t end = s.playToEnd ? kNoRange : s.outPoint;
+    const int32_t end = s.playToEnd ? kClipPanelNoRange : s.outPoint;
     const int32_t flags = orvia::devices::MakeClipFlags(s.audio, s.video, s.loop);
     if (!s.loop && !s.device->IsPluginDevice())
         PlayClipOnce(end);
@@ -589,7 +586,7 @@ void CClipFileView::SetDelays(int32_t keyDelay, int32_t audioDelay, int32_t loop
     s.clip.SetKeyDelay(keyDelay);
     s.clip.SetAudioDelay(audioDelay);
     s.clip.SetLoopFrame(loopFrame);
-    s.SetLoadStatus(ClipLoadStatus::Stale);
+    s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
 }
 
 void CClipFileView::RestartDevice()
@@ -603,7 +600,7 @@ void CClipFileView::RestartDevice()
         return;
     m_state->device->Shutdown(-1);
     m_state->device->Initialize(-1);
-    m_state->SetLoadStatus(ClipLoadStatus::Stale);
+    m_state->SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
 }
 
 bool CClipFileView::IsServerDevice() const
