@@ -91,7 +91,8 @@ TEST(HardwareSheetSdBoards, DisablingOutputTwoDeletesItsFrameBufferAndStoresTheR
             // The sheet's tabs are the tab control that disables pages one by one.
             auto* tabs = dynamic_cast<CTabCtrlEx*>(sheet->Pages()->tabBar());
             ASSERT_NE(tabs, nullptr);
-            EXPECT_EQ(tabs->count(), 3);
+            // Outputs, settings, the Zarn boards' deck ports, GPI and time code.
+            EXPECT_EQ(tabs->count(), 5);
             // The settings page of output 0: a refused standard comes back.
             sheet->Pages()->setCurrentWidget(settings);
             settings->SelectOutput(0);

@@ -173,7 +173,7 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         const char* file;
         const char* line;
     } rows[] = {
-        {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
+        {"clips.ccf", "No main window to open a clip control panel in"},
         {"areas.saf", "The safe title could not be recalled from"},
         {"squeezeback.ini", "No squeezeback quick tool to read"},
         {"page.htm", "No main window to open an HTML document in"},

@@ -8,6 +8,7 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/ClipPrimitive.h"
@@ -78,8 +79,10 @@ QMdiArea* CClipPanelTemplate::FrameArea() const
 CClipFileView* CClipPanelTemplate::MakePanel(const QString& path)
 {
     QMdiArea* area = FrameArea();
-    if (!area)
+    if (!area) {
+        CLogger::Instance().Log(7, "Main", "No main window to open a clip control panel in");
         return nullptr;
+    }
     auto panel = std::make_unique<Panel>();
     Panel* kept = panel.get();
     CClipFileView::Host host;
