@@ -9,7 +9,7 @@
 // Every call comes on the user-interface thread. Without an installed
 // panel AddClip answers FALSE.
 //
-// Implemented by: the clip control panel (not built yet)
+// Implemented by: the clip control panel's services (src/app/ClipPanelServices.h)
 
 #include "platform/services/ServiceSlot.h"
 

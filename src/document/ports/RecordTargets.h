@@ -11,8 +11,9 @@
 // targets can be chosen and a record to one of them fails.
 //
 // Implemented by: the plug-in host for the plug-in slots (src/plugins/host/PluginHost.h),
-// wrapped by src/app/SdBoardTools.h, which answers the squeezeback target (11) and hands
-// the others on; the other targets' owners, not built yet, will need to share it too
+// wrapped by src/app/SdBoardTools.h, which answers the squeezeback target (11), and by
+// src/app/ClipPanelServices.h, which answers the clip control file (5); each hands the
+// others on; the other targets' owners, not built yet, will need to share it too
 
 #include "platform/services/ServiceSlot.h"
 

@@ -7,7 +7,7 @@
 // installs it as a service; without it there is nothing to tell.
 // User-interface thread only.
 //
-// Implemented by: the clip-device subsystem, not built yet
+// Implemented by: the clip control panels' document type (src/ui/clipdevices/ClipPanelTemplate.h)
 
 #include <cstdint>
 

@@ -4,10 +4,10 @@
 // keeps as "Clip File" (the record rewritten afresh by "save all"; the view
 // is always 196 x 570, by default at the main frame's right edge).
 //
-// A service of the clip-file subsystem; without it (not built yet) there is
+// A service of the clip control panels; without it there is
 // no clip-file view: nothing is stored or placed.
 //
-// Implemented by: the clip-file subsystem, not built yet
+// Implemented by: the clip control panels' document type (src/ui/clipdevices/ClipPanelTemplate.h)
 
 class QMdiSubWindow;
 
