@@ -15,6 +15,8 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "ui/controls/TimeCode.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -26,6 +28,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QTabWidget>
@@ -129,6 +132,21 @@ TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
         ADD_FAILURE() << record.text.toStdString();
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->GetClip().GetClipName(), "tape");
+
+    // "TLine &Update": the first clip node takes the panel's in and out,
+    // and its end follows the clip's length.
+    CNode* node = nullptr;
+    for (CNode* each = scene->GetNextTimelineNode(nullptr); each && !node; each = scene->GetNextTimelineNode(each))
+        if (each->GetPrimitive() == clip)
+            node = each;
+    ASSERT_NE(node, nullptr);
+    static_cast<orvia::ui::CTimeCode*>(panel->Control(CClipFileView::kInPoint))->SetFrames(10);
+    static_cast<orvia::ui::CTimeCode*>(panel->Control(CClipFileView::kOutPoint))->SetFrames(70);
+    static_cast<QCheckBox*>(panel->Control(CClipFileView::kPlayToEnd))->setChecked(false);
+    panel->OnTimelineUpdate();
+    EXPECT_EQ(clip->GetClip().GetInPoint(), 10);
+    EXPECT_EQ(clip->GetClip().GetOutPoint(), 70);
+    EXPECT_EQ(node->GetEndFrame(), node->GetStartFrame() + 60);
 
     // The record dialog's clip control file, File > Open of one, AddClip.
     orvia::IRecordTargets* targets = orvia::Service<orvia::IRecordTargets>();
