@@ -148,11 +148,11 @@ public:
         return false;
     }
     // ---- what the clip control panel asks of a device ----
-    // The loaded clip's length in frames, its trimmed in and out points and
-    // whether it loops (a plug-in device's answers after its load).
-    virtual int32_t Duration() { return 0; }
+    // The loaded clip's trimmed in and out points (its length from
+    // GetDuration) and whether it loops (a plug-in device's answers after its
+    // load).
     virtual int32_t TrimIn() { return 0; }
-    virtual int32_t TrimOut() { return Duration() - 1; }
+    virtual int32_t TrimOut(int32_t port) { return GetDuration(port) - 1; }
     virtual bool LoopsClip() { return false; }
     // The frame a looping clip returns to; false when the device has none.
     virtual bool SetLoopFrame(int32_t port, int32_t frame)

@@ -84,7 +84,7 @@ public:
     bool IsAudioDevice() const override { return audio; }
     bool IsClipServerDdr() const override { return clipServer; }
     bool IsPlaying() override { return playing; }
-    int32_t Duration() override { return duration; }
+    int32_t GetDuration(int32_t) override { return duration; }
     QString GetErrorText() const override { return errorText; }
     HRESULT TimelineAdd() override { return timelineAnswer; }
     bool CanLoop() const override { return true; }

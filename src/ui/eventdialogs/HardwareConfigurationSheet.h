@@ -51,8 +51,7 @@ public:
     static constexpr int32_t kRan = 0; // S_OK
     // A run asked for while the sheet is open (HRESULT of ERROR_BUSY).
     static constexpr int32_t kAlreadyOpen = static_cast<int32_t>(0x800700AAu);
-    // Run's option: the page to start on (the outputs page; the device
-    // page's 2 starts there too until that page exists).
+    // Run's option: the page to start on (the outputs page).
     static constexpr int32_t kStartOnOutputs = 0;
     // Run's option: start on the Zarn boards' deck-port page.
     static constexpr int32_t kStartOnDevices = 2;
@@ -79,10 +78,10 @@ public:
     CZarnLEGPIPage* GpiPage() const { return m_gpiPage; }
     CZarnLEBoardsPage* OutputsPage() const { return m_outputsPage; }
     CZarnLESettingPage* SettingsPage() const { return m_settingsPage; }
-    // The page stack; its tab bar is a CTabCtrlEx.
     // The Zarn boards' pages of the run under way (null without the boards' device).
     CZarnDevicePage* DevicePage() const { return m_devicePage; }
     CZarnTimeCodePage* TimeCodePage() const { return m_timeCodePage; }
+    // The page stack; its tab bar is a CTabCtrlEx.
     QTabWidget* Pages() const { return m_pages; }
     // The working copies of the run under way.
     const orvia::BoardRoleTable& Roles() const { return m_roles; }

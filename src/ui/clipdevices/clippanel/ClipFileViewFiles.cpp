@@ -357,7 +357,7 @@ void CClipFileView::OnTimelineUpdate()
     CClipData clip = primitive->GetClip();
     if (!s.playToEnd) {
         if (s.outPoint == CClipData::kToEnd) {
-            s.outPoint = s.device->Duration();
+            s.outPoint = s.device->GetDuration(s.selectedPort);
             SetTimeCodeControl(kOutPoint, s.outPoint);
         }
         clip.SetClip(clip.GetPort(), clip.GetDeviceLabel(), s.inPoint, s.outPoint, s.outPoint - s.inPoint);

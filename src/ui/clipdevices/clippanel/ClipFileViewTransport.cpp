@@ -75,7 +75,7 @@ bool CClipFileView::LoadOnClipPlayer(const QString& clipId, bool audio, bool vid
                                        orvia::devices::MakeClipFlags(audio, video, false), inPoint, outPoint, offset,
                                        keyDelay, audioDelay);
     if (loaded) {
-        s.shuttle->setRange(0, s.device->Duration());
+        s.shuttle->setRange(0, s.device->GetDuration(s.selectedPort));
         s.shuttle->setValue(0);
     }
     return loaded;
@@ -99,7 +99,7 @@ void CClipFileView::LoadOnClipServer(int32_t flags)
         s.inPoint = s.device->GetTimeCode(0);
         s.device->GoTo(0, s.inPoint);
     }
-    s.outPoint = s.inPoint + s.device->Duration() - 1;
+    s.outPoint = s.inPoint + s.device->GetDuration(s.selectedPort) - 1;
 }
 
 void CClipFileView::LoadOnAudio()
@@ -129,7 +129,7 @@ void CClipFileView::LoadOnPlugin(int32_t flags)
         return;
     }
     s.inPoint = s.device->TrimIn();
-    s.outPoint = s.device->TrimOut();
+    s.outPoint = s.device->TrimOut(s.selectedPort);
     s.loop = s.device->LoopsClip();
     s.audio = s.video = true;
 }
@@ -158,9 +158,9 @@ void CClipFileView::LoadOnPlayer()
         return;
     }
     const int32_t minimum = orvia::devices::CBoardPlayerHardware::kMinimumCutListFrames;
-    if (device.Duration() > minimum) {
+    if (device.GetDuration(s.selectedPort) > minimum) {
         s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
-        s.outPoint = device.Duration() - 1;
+        s.outPoint = device.GetDuration(s.selectedPort) - 1;
         s.inPoint = 0;
     } else {
         ClipPanelMessage(QStringLiteral("File cannot be loaded.  Length must be greater than %1 frames").arg(minimum),
@@ -518,7 +518,7 @@ void CClipFileView::PlayClipLooped(int32_t flags, int32_t end)
         s.device->SetLoopFrame(s.selectedPort, s.loopFrame);
     } else {
         LoadOnClipPlayer(s.clipId, s.audio, s.video, s.inPoint, end, 0, s.keyDelay, s.audioDelay);
-        const int32_t last = end == kClipPanelNoRange ? s.device->Duration() : end;
+        const int32_t last = end == kClipPanelNoRange ? s.device->GetDuration(s.selectedPort) : end;
         if (s.loopFrame == 0) {
             s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, s.inPoint, end, 0, s.keyDelay,
                            s.audioDelay);
