@@ -19,6 +19,8 @@ class CActiveCanvasViewControl final : public automation::IActiveCanvasView
 {
 public:
     CActiveCanvasViewControl(COrviaApp& app, CMfcglView& view) : m_app(app), m_view(view) {}
+    // The canvas view behind it (the legacy message translator reads into it).
+    CMfcglView& View() const { return m_view; }
 
     int32_t ClientWidth() const override;
     int32_t ClientHeight() const override;

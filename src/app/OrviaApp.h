@@ -77,6 +77,13 @@ class COffscreenFontSample;
 
 namespace orvia {
 class CDisplaySetup;
+class CLegacyMessageTranslatorAdapter;
+namespace legacy {
+class CVnxFontSet;
+}
+namespace ui {
+class CLegacyExchange;
+}
 class CGpiServices;
 class CExternalLibrarySet;
 class CExternalStreamingInputs;
@@ -776,6 +783,11 @@ private:
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
+    // The legacy character generator's exchange: the font set (the text
+    // windows' legacy font table), the fetch and the message translator.
+    std::unique_ptr<orvia::legacy::CVnxFontSet> m_legacyFonts;
+    std::unique_ptr<orvia::ui::CLegacyExchange> m_legacyExchange;
+    std::unique_ptr<orvia::CLegacyMessageTranslatorAdapter> m_legacyTranslator;
     std::unique_ptr<orvia::CTransportMgr::Factory> m_transports;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     // The monitors a saved window placement must lie on (IMonitorLayout).

@@ -121,6 +121,11 @@
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
+#include "app/LegacyMessageTranslatorAdapter.h"
+#include "automation/ports/LegacyMessageTranslator.h"
+#include "mainframe/ports/LegacyFetch.h"
+#include "ui/legacy/LegacyExchange.h"
+#include "views/legacy/VnxFontSet.h"
 #include "platform/egl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -335,6 +340,14 @@ void COrviaApp::ReleaseCanvas()
     m_characterMovies.reset();
     m_movieServices.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
+    orvia::InstallService<orvia::automation::ILegacyMessageTranslator>(nullptr);
+    m_legacyTranslator.reset();
+    orvia::InstallService<orvia::ILegacyFetch>(nullptr);
+    m_legacyExchange.reset();
+    if (m_textWindowHost)
+        m_textWindowHost->SetLegacyFontTable(nullptr);
+    orvia::InstallService<orvia::ILegacyFontTable>(nullptr);
+    m_legacyFonts.reset();
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();
     m_sceneClipboard.reset();

@@ -183,6 +183,11 @@
 #include "output/playout/TransportMgr.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
+#include "app/LegacyMessageTranslatorAdapter.h"
+#include "automation/ports/LegacyMessageTranslator.h"
+#include "mainframe/ports/LegacyFetch.h"
+#include "ui/legacy/LegacyExchange.h"
+#include "views/legacy/VnxFontSet.h"
 #include "output/audio/AlarmSoundPlayer.h"
 #include "platform/egl/EglDisplay.h"
 #include "platform/ipc/NamedEvent.h"
@@ -509,6 +514,15 @@ void COrviaApp::RegisterKinds()
     orvia::RegisterPrimitiveKinds();
     m_textWindowHost = std::make_unique<orvia::COutputTextWindowHost>();
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
+    // The legacy character generator's exchange: its font set is the text
+    // windows' legacy font table; the fetch and the message translator.
+    m_legacyFonts = std::make_unique<orvia::legacy::CVnxFontSet>();
+    m_textWindowHost->SetLegacyFontTable(m_legacyFonts.get());
+    orvia::InstallService<orvia::ILegacyFontTable>(m_legacyFonts.get());
+    m_legacyExchange = std::make_unique<orvia::ui::CLegacyExchange>();
+    orvia::InstallService<orvia::ILegacyFetch>(m_legacyExchange.get());
+    m_legacyTranslator = std::make_unique<orvia::CLegacyMessageTranslatorAdapter>();
+    orvia::InstallService<orvia::automation::ILegacyMessageTranslator>(m_legacyTranslator.get());
     // Before the first text window: every window of the program draws its
     // glyphs from these pages.
     m_glyphPages = std::make_shared<CGlyphPageStore>();

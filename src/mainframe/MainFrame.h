@@ -944,6 +944,22 @@ public:
     // The window's play-out mode; off without a window.
     bool IsPlayoutMode() const override;
     void ShowStatusText(const QString& text) override;
+    // ---- the legacy character generator's RGB still (MainFrameRgbStill.cpp) ----
+    // The canvas rendered at the still raster (RgbaStillRaster) and written
+    // to `path` as an RGBA still named by `description`. False, with the
+    // reason shown, when the view cannot draw it or the file is not written
+    // whole.
+    bool ExportRgbStill(const QString& path, const QString& description);
+    // The "Save Animation" dialog's legacy RGBA kind: the still of the canvas
+    // under `path`, named by the file's base name.
+    bool ExportLegacyRgba(const QString& path);
+    // While set (the legacy exchange's batch export and fetch), its
+    // warnings open no dialogs.
+    void SetQuietMode(bool quiet) { m_quietMode = quiet; }
+    // UWM_LEGACY_FETCH_REQUEST: the request (a VnxFetchRequest payload) to the
+    // legacy fetch service; 0 without one.
+    intptr_t ServeLegacyFetch(MessageCall& call);
+    bool IsQuietMode() const { return m_quietMode; }
     // Pane 0's text in a colour (0x00BBGGRR), also on channel "StatusText".
     void ShowColouredStatusText(const QString& text, uint32_t colour) { SetStatusText(text, colour); }
     // ---- ISelectionStatus (MainFrameSelection.cpp) ----
@@ -1152,6 +1168,7 @@ private:
     CS m_canvasStandard;
     SafeTitleArea m_safeTitle;
     bool m_bSafeTitle = false;
+    bool m_quietMode = false;   // the legacy exchange's batch: no warning dialogs
     std::array<float, 2> m_safeTitleDefaultSize{};
     int32_t m_coordinateSpace = 0;
     // The import dialog's options: centre, size to fit, the third box,

@@ -33,6 +33,7 @@ std::span<const CMainFrame::MessageMap::Row> CMainFrame::MessageRows()
     static constexpr Map::Row kRows[] = {
         // Reads.
         {msg::UWM_REMOTE_READ, Map::Whole<&CMainFrame::ServeRemoteRead>},
+        {msg::UWM_LEGACY_FETCH_REQUEST, Map::Whole<&CMainFrame::ServeLegacyFetch>},
         {msg::UWM_FRAMEBUFFER_READ, Map::Payload<&CMainFrame::OnFrameBufferRead>},
         {msg::UWM_READ_MESSAGE_PATH, Map::Whole<&CMainFrame::ServeReadMessagePath>},
         {msg::UWM_READ_MESSAGE, Map::Whole<&CMainFrame::ServeReadMessage>},

@@ -63,8 +63,12 @@ public:
     // The file and save range of the document that holds the primitive's scene.
     QString SceneFileName(const CPrimitive& primitive) const override;
     bool SaveRange(const CPrimitive& primitive, int32_t* first, int32_t* last) const override;
+    // The application's legacy font table (set at start-up, null before).
+    ILegacyFontTable* LegacyFontTable() const override { return m_legacyFonts.load(); }
+    void SetLegacyFontTable(ILegacyFontTable* table) { m_legacyFonts.store(table); }
 
 private:
+    std::atomic<ILegacyFontTable*> m_legacyFonts{nullptr};
     struct Entry
     {
         const ISceneOutput* output;

@@ -185,3 +185,13 @@ void CCanvasViewPort::RefreshTextEditing()
 }
 
 } // namespace orvia
+
+bool orvia::CCanvasViewPort::CaptureCanvas(int32_t width, int32_t height, std::vector<uint8_t>* pixels)
+{
+    if (!m_view || width <= 0 || height <= 0)
+        return false;
+    pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    const int32_t before = m_view->GetCaptureCount();
+    m_view->CapturePixels(width, height, pixels->data(), nullptr, nullptr, GL_RGBA, false, nullptr, false);
+    return m_view->GetCaptureCount() != before;
+}

@@ -38,6 +38,7 @@ public:
     void ActivateFrame() override;
     bool IsFrameBufferPlaying() const override;
     void PostStopCommand() override;
+    bool CaptureCanvas(int32_t width, int32_t height, std::vector<uint8_t>* pixels) override;
     void SendEscape() override;
     bool GetMaximumViewport(int32_t* width, int32_t* height) const override;
     // The view's own offer to the plug-ins (false once the view has gone).

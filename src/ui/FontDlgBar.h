@@ -142,6 +142,7 @@ public:
     // Both swatches rebuilt (item above 18) or one item (1 to 16) refreshed
     // from its palette entry; `apply` also sends the colour.
     void RefreshSwatchItem(int32_t component, int32_t item, bool solid, bool apply);
+    void RefreshColourSlot(int32_t component, int32_t item) override { RefreshSwatchItem(component, item, true, false); }
     // The rebuild after a user profile was restored: the standard colours
     // stand for palettes the store lacks.
     void ReloadSwatches();

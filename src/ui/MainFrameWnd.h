@@ -252,6 +252,9 @@ public:
     // the canvas view (MainFrameWndClipServer.cpp).
     void OnClipServerInterface();
     void OnExportToClipServer();
+    // "Export To Varanox!" and "Import from Varanox!" (MainFrameWndVaranox.cpp).
+    void OnExportToVaranox();
+    void OnImportFromVaranox();
     void OnImportFromClipServer();
     // The still stores' host list (ui/clipdevices/StillStoreHostsDlg.h).
     void OnStillStoreInterface();

@@ -73,6 +73,8 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_CLIP_SERVER_INTERFACE, Map::Run<&CMainFrameWnd::OnClipServerInterface>),
         Map::Row(ID_EXPORT_TO_CLIP_SERVER, Map::Run<&CMainFrameWnd::OnExportToClipServer>),
         Map::Row(ID_IMPORT_FROM_CLIP_SERVER, Map::Run<&CMainFrameWnd::OnImportFromClipServer>),
+        Map::Row(ID_EXPORT_TO_VARANOX, Map::Run<&CMainFrameWnd::OnExportToVaranox>),
+        Map::Row(ID_IMPORT_FROM_VARANOX, Map::Run<&CMainFrameWnd::OnImportFromVaranox>),
         Map::Row(ID_STILL_STORE_INTERFACE, Map::Run<&CMainFrameWnd::OnStillStoreInterface>),
         Map::Row(ID_SHOW_SELECTION_GUIDES, Map::Run<&CMainFrameWnd::ToggleSelectionGuides>),
         // User profiles.

@@ -121,6 +121,13 @@ class ISelectionObject;
 class CCanvasSelectionTarget;
 } // namespace orvia::views
 
+namespace orvia::legacy {
+struct VnxPrepareRequest;
+struct VnxFieldRecord;
+struct VnxCaretRequest;
+struct VnxPaletteRequest;
+} // namespace orvia::legacy
+
 class CMfcglView : public CFBView,
                    public orvia::IDocumentView,
                    public orvia::ITextWindowView,
@@ -843,6 +850,18 @@ public:
     int32_t GetTemplateFieldCount() const;
     // The field messages above, with their payloads; none for others.
     std::optional<intptr_t> ServeFieldMessage(uint32_t message, uintptr_t wParam, orvia::MessagePayload* payload);
+
+    // ---- the legacy character generator's exchange (MfcglViewLegacy.cpp) ----
+    // The current scene written as a legacy message file (views/legacy/
+    // VnxCanvasExport.h); `title` gains a leading blank when not empty.
+    bool ExportVaranoxMessage(const QString& path, QString& title);
+    // UWM_VIEW_EXPORT_LEGACY_MESSAGE and the four steps of a legacy message
+    // read in (views/legacy/VnxMessages.h); none for other messages.
+    std::optional<intptr_t> ServeLegacyMessage(uint32_t message, uintptr_t wParam, orvia::MessagePayload* payload);
+    intptr_t OnLegacyPrepare(const orvia::legacy::VnxPrepareRequest& request);
+    intptr_t OnLegacyFields(const std::vector<orvia::legacy::VnxFieldRecord>& fields);
+    intptr_t OnLegacyCaret(const orvia::legacy::VnxCaretRequest& caret);
+    intptr_t OnLegacyPalette(const orvia::legacy::VnxPaletteRequest& palette);
 
     // ---- text-window node fonts (MfcglViewApplyFont.cpp) ----
     // UWM_APPLY_FONT (wParam the LOGFONT, lParam the effect record): the

@@ -31,14 +31,10 @@ struct WaitingMessage
 constexpr WaitingMessage kWaiting[] = {
     {orvia::msg::UWM_VIEW_GRID_PHASE, "Canvas grid", "the grid phase"},
     {orvia::msg::UWM_VIEW_SERIALIZE_OBJECT, "2D objects", "serialising a 2D object"},
-    {orvia::msg::UWM_VIEW_TEXT_SERVICE_1, "Automation text windows", "a text-window service"},
-    {orvia::msg::UWM_VIEW_TEXT_SERVICE_2, "Automation text windows", "a text-window service"},
     {orvia::msg::UWM_VIEW_COMPARE_OBJECTS, "2D objects", "comparing 2D objects"},
     {orvia::msg::UWM_VIEW_COPY_BACKGROUND, "Backgrounds", "copying a background record"},
     {orvia::msg::UWM_VIEW_COMPARE_BACKGROUNDS, "Backgrounds", "comparing background records"},
     {orvia::msg::UWM_VIEW_SERIALIZE_BACKGROUND, "Backgrounds", "serialising a background record"},
-    {orvia::msg::UWM_VIEW_TEXT_SERVICE_3, "Automation text windows", "a text-window service"},
-    {orvia::msg::UWM_VIEW_TEXT_SERVICE_4, "Automation text windows", "a text-window service"},
     {orvia::msg::UWM_VIEW_APPLY_BACKGROUND, "Backgrounds", "applying the background settings"},
     {orvia::msg::UWM_VIEW_REGISTER_CUSTOM_OBJECT, "Custom properties", "registering an object"},
     {orvia::msg::UWM_VIEW_ADD_CUSTOM_PROPERTY, "Custom properties", "adding a property"},
@@ -152,6 +148,8 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
         break;
     }
     if (const std::optional<intptr_t> served = owner.ServeFieldMessage(message, wParam, payload))
+        return *served;
+    if (const std::optional<intptr_t> served = owner.ServeLegacyMessage(message, wParam, payload))
         return *served;
     if (message == orvia::msg::UWM_ASSET_DROPPED)
         return owner.OnAssetDropMessage(orvia::PayloadValue<orvia::views::AssetDropRequest>(payload));

@@ -310,6 +310,9 @@ intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t 
     // So are the template fields' messages and the squeeze steps.
     if (const std::optional<intptr_t> served = ServeFieldMessage(message, wParam, payload.get()))
         return *served;
+    // The legacy exchange's export and read steps.
+    if (const std::optional<intptr_t> served = ServeLegacyMessage(message, wParam, payload.get()))
+        return *served;
     // And the apply-font message of the text-window node fonts.
     if (const std::optional<intptr_t> served = ServeApplyFontMessage(message, wParam, lParam))
         return *served;

@@ -94,13 +94,16 @@ TEST(LegacyMessageRead, ClearsTheCanvasOnlyWhenATranslatorReads)
         fillCanvas();
         const int32_t filledCanvas = scene->NodeCount();
 
-        // No translator: nothing can be read, so the canvas stays as it is
-        // and the caller hears FALSE.
-        EXPECT_EQ(ReadVaranox(*root, QStringLiteral("MSG 1"), Variant::FromString(QStringLiteral("/fonts"))),
-                  Variant::FromBool(false));
-        EXPECT_EQ(scene->NodeCount(), filledCanvas);
-        EXPECT_EQ(document->GetDisplayName(), QStringLiteral("Weather"));
-        EXPECT_TRUE(log.Count("Plugin", "no legacy message translator is installed") == 1u);
+        // No translator (the program's own withdrawn): nothing can be read,
+        // so the canvas stays as it is and the caller hears FALSE.
+        {
+            ScopedService<automation::ILegacyMessageTranslator> withdrawn(nullptr);
+            EXPECT_EQ(ReadVaranox(*root, QStringLiteral("MSG 1"), Variant::FromString(QStringLiteral("/fonts"))),
+                      Variant::FromBool(false));
+            EXPECT_EQ(scene->NodeCount(), filledCanvas);
+            EXPECT_EQ(document->GetDisplayName(), QStringLiteral("Weather"));
+            EXPECT_TRUE(log.Count("Plugin", "no legacy message translator is installed") == 1u);
+        }
 
         RecordingTranslator translator(*document);
         ScopedService<automation::ILegacyMessageTranslator> installed(&translator);

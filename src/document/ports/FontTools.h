@@ -23,6 +23,13 @@ public:
     virtual ~IFontTools() = default;
 
     virtual void ShowTextStyle(const LOGFONTA& font, const EFFPAR& effects, int32_t styleNumber) = 0;
+    // The swatch `item` (1..16) of the face (`component` 0) or edge (1)
+    // palette shows its palette entry again after the entry changed.
+    virtual void RefreshColourSlot(int32_t component, int32_t item)
+    {
+        (void)component;
+        (void)item;
+    }
 };
 
 } // namespace orvia

@@ -19,6 +19,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CNode;
 class CPrimitive;
@@ -121,6 +122,16 @@ public:
     {
         (void)name;
         return std::nullopt;
+    }
+    // The canvas drawn at `width` x `height` and read back as R, G, B, A
+    // pixels, the bottom row first (the RGB still of the legacy export);
+    // false when the view cannot draw it (the headless view has no picture).
+    virtual bool CaptureCanvas(int32_t width, int32_t height, std::vector<uint8_t>* pixels)
+    {
+        (void)width;
+        (void)height;
+        (void)pixels;
+        return false;
     }
     // A message the main frame passes on to the view unchanged (the text
     // windows' squeeze steps, template and media updates): the view's

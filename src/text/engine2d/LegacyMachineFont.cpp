@@ -20,12 +20,14 @@ bool IsLegacyMachineFontLoaded(const ILegacyFontTable* table, const QString& nam
     if (slot.hasMatch()) {
         bool number = false;
         const int32_t index = slot.captured(1).toInt(&number);
-        return number && ILegacyFontTable::IsValidFontIndex(index) && !table->FontName(index).isEmpty();
+        return number && ILegacyFontTable::IsValidFontIndex(index) && table->IsFontSlotLoaded(index);
     }
     for (int32_t index = 0; index < ILegacyFontTable::kFontCount; ++index) {
         const QString loaded = table->FontName(index);
+        // The first slot of that name decides: a font that could not be
+        // read keeps its name but is not loaded.
         if (!loaded.isEmpty() && loaded.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
+            return table->IsFontSlotLoaded(index);
     }
     return false;
 }

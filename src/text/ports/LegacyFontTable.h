@@ -6,7 +6,8 @@
 // window reaches it through its host (ITextWindowHost::LegacyFontTable),
 // the "2D Font" page as a service (whether a machine font is loaded).
 //
-// Implemented by: the device subsystem, not built yet
+// Implemented by: orvia::legacy::CVnxFontSet (views/legacy/VnxFontSet.h),
+// installed at start-up.
 
 #include <QString>
 
@@ -27,6 +28,9 @@ public:
     virtual void SetFont(int32_t index, const QString& name) = 0;
     // The name of the font in a slot (0..15).
     virtual QString FontName(int32_t index) const = 0;
+    // Whether the slot (0..15) holds a font that was read (a slot whose file
+    // could not be read keeps its name but holds none).
+    virtual bool IsFontSlotLoaded(int32_t index) const { return !FontName(index).isEmpty(); }
     // The table's palette, entry 0 unused.
     virtual std::array<uint32_t, kPaletteSize>& Palette() = 0;
     // Tells the windows registered with the table that it changed.

@@ -380,6 +380,9 @@ public:
     CPrimitive* GetLastMedia() const;
     orvia::RtfEvent* GetTriggerList() const;
     bool HasLegacyFonts() const;
+    // The window's legacy fonts and palette become the table's (a legacy
+    // message read in); null detaches them.
+    void AttachLegacyFonts(orvia::ILegacyFontTable* table);
     const std::array<std::string, 16>& GetLegacyFontNames() const;
     // The legacy palette (257 entries, colours at 1..256), or null.
     const uint32_t* GetLegacyPalette() const;

@@ -3,6 +3,7 @@
 // records read and set.
 
 #include "text/window/Window2D.h"
+#include "text/ports/LegacyFontTable.h"
 #include "text/window/Window2DPrivate.h"
 
 // Where the last placement put the window in pixels of the drawing
@@ -379,6 +380,16 @@ orvia::RtfEvent* CWindow2D::GetTriggerList() const
 bool CWindow2D::HasLegacyFonts() const
 {
     return m_state->legacyFonts;
+}
+
+void CWindow2D::AttachLegacyFonts(orvia::ILegacyFontTable* table)
+{
+    m_state->legacyFontTable = table;
+    m_state->legacyFonts = table != nullptr;
+    m_state->ownLegacyPalette.reset();
+    m_state->legacyPalette = table ? table->Palette().data() : nullptr;
+    for (int32_t i = 0; table && i < orvia::ILegacyFontTable::kFontCount; ++i)
+        m_state->legacyFontNames[static_cast<size_t>(i)] = table->FontName(i).toStdString();
 }
 
 const std::array<std::string, 16>& CWindow2D::GetLegacyFontNames() const

@@ -1,8 +1,24 @@
 #include "ui/dialogs/ftp/TreeCtrlEx.h"
 
+namespace {
+
+void DeselectBelow(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        child->setSelected(false);
+        DeselectBelow(child);
+    }
+}
+
+} // namespace
+
 CTreeCtrlEx::CTreeCtrlEx(QWidget* parent) : CFTPTreeCtrl(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A closed folder hides nothing chosen: what was chosen inside it is
+    // chosen no longer, so the chosen items are always visible ones.
+    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { DeselectBelow(item); });
 }
 
 void CTreeCtrlEx::Populate(orvia::CFtpConnection* connection, const QString& path, bool showFiles,
@@ -10,8 +26,12 @@ void CTreeCtrlEx::Populate(orvia::CFtpConnection* connection, const QString& pat
 {
     SetDriveRoot(true);
     QTreeWidgetItem* lastFolder = BuildTree(connection, path, showFiles);
-    if (!lastFolder)
+    if (!lastFolder) {
+        // A file named directly below the root is the item with the caret.
+        if (QTreeWidgetItem* chosen = GetFirstSelectedItem())
+            setCurrentItem(chosen);
         return;
+    }
     if (fileNames.isEmpty()) {
         setCurrentItem(lastFolder);
         return;

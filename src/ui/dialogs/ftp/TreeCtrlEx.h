@@ -3,6 +3,8 @@
 // CTreeCtrlEx: the FTP folder tree with several items chosen at once (clicks
 // with Ctrl and Shift, keys): files as well as folders can be chosen, and
 // the item with the caret is the current folder. Always in drive-root mode.
+// Closing a folder unchooses everything inside it; a start path naming a
+// file directly below the root leaves that file chosen with the caret.
 
 #include "ui/dialogs/ftp/FtpTreeCtrl.h"
 

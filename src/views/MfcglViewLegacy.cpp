@@ -1,0 +1,263 @@
+// The canvas view's side of the legacy character generator's exchange: the
+// canvas exported as a legacy message (the export command and
+// UWM_VIEW_EXPORT_LEGACY_MESSAGE) and a legacy message read in through the
+// four legacy messages (views/legacy/VnxMessages.h).
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/ports/TextWindowHost.h"
+#include "text/window/Window2D.h"
+#include "views/legacy/VnxCanvasExport.h"
+#include "views/legacy/VnxFontSet.h"
+#include "views/legacy/VnxMessages.h"
+#include "views/legacy/VnxSettings.h"
+#include "document/ports/FontTools.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr char32_t kLegacyNewRow = U'\r';
+constexpr int32_t kLegacyCaretColumnOffset = 7;
+constexpr int32_t kLegacyFontBarSlots = 8;
+constexpr std::array<int32_t, kLegacyFontBarSlots> kLegacyFontBarOrder = {4, 6, 2, 3, 5, 1, 7, 0};
+constexpr float kLegacySafeShare = 0.8f;
+
+orvia::legacy::CVnxFontSet* LegacyFontSet()
+{
+    return dynamic_cast<orvia::legacy::CVnxFontSet*>(orvia::Service<orvia::ILegacyFontTable>());
+}
+
+void ShowLegacyBox(const QString& text, orvia::PromptButtons buttons, int32_t* answer = nullptr)
+{
+    orvia::PromptRequest request;
+    request.text = text;
+    request.buttons = buttons;
+    request.icon = orvia::PromptIcon::Warning;
+    const int32_t reply = orvia::PromptService::Instance().Prompt(request);
+    if (answer)
+        *answer = reply;
+}
+
+// What the export asks of this view and the main frame.
+class CLegacyExportHost : public orvia::legacy::IVnxExportHost
+{
+public:
+    explicit CLegacyExportHost(CMfcglView& view) : m_view(view) {}
+
+    bool CapturePicture(CWindow2D& window, int32_t width, int32_t height, std::vector<uint8_t>* rgba) override
+    {
+        (void)window;
+        std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        const int32_t before = m_view.GetCaptureCount();
+        m_view.CapturePixels(width, height, bottomUp.data(), nullptr, nullptr, GL_RGBA, false, nullptr, false);
+        if (m_view.GetCaptureCount() == before)
+            return false;
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        rgba->resize(bottomUp.size());
+        for (int32_t row = 0; row < height; ++row)
+            std::memcpy(rgba->data() + rowBytes * static_cast<size_t>(row),
+                        bottomUp.data() + rowBytes * static_cast<size_t>(height - 1 - row), rowBytes);
+        return true;
+    }
+    bool AskUseLegacyPalette(const QString& question) override
+    {
+        int32_t answer = 0;
+        ShowLegacyBox(question, orvia::PromptButtons::YesNo, &answer);
+        return answer == orvia::IDYES;
+    }
+    void Warn(const QString& text) override
+    {
+        if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+            frame->ShowWarning(0, text);
+    }
+    void ShowError(const QString& text) override { ShowLegacyBox(text, orvia::PromptButtons::OK); }
+
+private:
+    CMfcglView& m_view;
+};
+
+orvia::legacy::VnxExportSettings LegacyExportSettings(const CS& canvas)
+{
+    orvia::legacy::VnxExportSettings settings;
+    settings.canvas = canvas;
+    settings.yOffset = orvia::legacy::VnxYOffset();
+    settings.ignoreWarnings = orvia::legacy::IgnoreVnxFontErrors();
+    if (const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>()) {
+        settings.ignoreWarnings = settings.ignoreWarnings || frame->IsQuietMode();
+        const orvia::CMainFrame::SafeTitleArea area = frame->GetSafeTitleArea();
+        const bool set = area.width > 0.0f && area.height > 0.0f;
+        settings.safeWidth = set ? area.width : static_cast<float>(canvas.width) * kLegacySafeShare;
+        settings.safeHeight = set ? area.height : static_cast<float>(canvas.height) * kLegacySafeShare;
+        settings.safeLeft = set ? area.left : (static_cast<float>(canvas.width) - settings.safeWidth) / 2.0f;
+        settings.safeTop = set ? area.top : (static_cast<float>(canvas.height) - settings.safeHeight) / 2.0f;
+    }
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
+    for (int32_t entry = 0; entry < orvia::legacy::kVnxPaletteBlocks; ++entry) {
+        orvia::legacy::VnxColourPair pair = orvia::legacy::VnxBuiltInColour(entry);
+        uint32_t colour = 0;
+        if (host && host->PaletteColor(0, entry, &colour))
+            pair.face = colour & 0xFFFFFF;
+        if (host && host->PaletteColor(1, entry, &colour))
+            pair.second = colour & 0xFFFFFF;
+        settings.systemPalette[static_cast<size_t>(entry)] = pair;
+    }
+    return settings;
+}
+
+// A legacy colour word (bytes b0..b3 from the lowest) as an element's colour
+// (b0, b3, b2, 0) or the font bar's (b0, b3, b2, b1).
+uint32_t LegacyElementColour(uint32_t word)
+{
+    const uint32_t b0 = word & 0xFF, b2 = (word >> 16) & 0xFF, b3 = word >> 24;
+    return b0 | (b3 << 8) | (b2 << 16);
+}
+
+} // namespace
+
+bool CMfcglView::ExportVaranoxMessage(const QString& path, QString& title)
+{
+    CLegacyExportHost host(*this);
+    return orvia::legacy::ExportVaranoxMessage(path, title, GetCurrentScene(), LegacyExportSettings(GetCanvasCS()),
+                                               LegacyFontSet(), host);
+}
+
+std::optional<intptr_t> CMfcglView::ServeLegacyMessage(uint32_t message, uintptr_t wParam,
+                                                       orvia::MessagePayload* payload)
+{
+    using namespace orvia::legacy;
+    switch (message) {
+    case orvia::msg::UWM_VIEW_EXPORT_LEGACY_MESSAGE: {
+        const QString* folder = orvia::PayloadValue<QString>(payload);
+        if (!folder || folder->isEmpty())
+            return 0;
+        QString title;
+        const QString path = QStringLiteral("%1/.%2").arg(*folder).arg(static_cast<int>(wParam), 4, 10, QLatin1Char('0'));
+        return ExportVaranoxMessage(path, title) ? 1 : 0;
+    }
+    case orvia::msg::UWM_VIEW_LEGACY_PREPARE:
+        if (const VnxPrepareRequest* request = orvia::PayloadValue<VnxPrepareRequest>(payload))
+            return OnLegacyPrepare(*request);
+        return 0;
+    case orvia::msg::UWM_VIEW_LEGACY_FIELDS:
+        if (const VnxFieldRecords* fields = orvia::PayloadValue<VnxFieldRecords>(payload))
+            return OnLegacyFields(*fields);
+        return 0;
+    case orvia::msg::UWM_VIEW_LEGACY_CARET:
+        if (const VnxCaretRequest* caret = orvia::PayloadValue<VnxCaretRequest>(payload))
+            return OnLegacyCaret(*caret);
+        return 0;
+    case orvia::msg::UWM_VIEW_LEGACY_PALETTE:
+        if (const VnxPaletteRequest* palette = orvia::PayloadValue<VnxPaletteRequest>(payload))
+            return OnLegacyPalette(*palette);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+intptr_t CMfcglView::OnLegacyPrepare(const orvia::legacy::VnxPrepareRequest& request)
+{
+    // A selected text window is replaced by the message's.
+    CTimelineDoc* document = GetDocument();
+    if (CNode* selected = document ? document->GetSelectedNode() : nullptr;
+        selected && dynamic_cast<CWindow2D*>(selected->GetPrimitive()))
+        document->DeleteSelectedNodes(false);
+    OnInsertTextWindow();
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (!window)
+        return 0;
+    orvia::legacy::CVnxFontSet* fonts = LegacyFontSet();
+    if (fonts) {
+        std::copy(request.palette.begin(), request.palette.end(), fonts->Palette().begin());
+        window->AttachLegacyFonts(fonts);
+    }
+    CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
+    for (size_t r = 0; r < request.rows.size(); ++r) {
+        if (r > 0)
+            text.HandleChar(kLegacyNewRow);
+        for (const orvia::legacy::VnxCell& cell : request.rows[r].cells) {
+            const orvia::legacy::VnxFontData* font = fonts ? fonts->Font(cell.font) : nullptr;
+            if (font)
+                text.SetFont(font->logFont);
+            EFFPAR effects = text.CurrentEffects();
+            const size_t face = static_cast<size_t>(cell.colour) * orvia::legacy::kVnxPaletteBlockWords + 2;
+            effects.SetFaceColorWithAlpha(0xFF000000u | (orvia::legacy::VnxSystemColour(request.palette[face]) & 0xFFFFFF));
+            text.SetEff(effects);
+            text.HandleChar(static_cast<char32_t>(cell.code));
+        }
+    }
+    window->MarkContentChanged();
+    return 1;
+}
+
+intptr_t CMfcglView::OnLegacyFields(const orvia::legacy::VnxFieldRecords& fields)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (!window)
+        return 0;
+    CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
+    CLegacy2DElement* first = nullptr;
+    for (const orvia::legacy::VnxFieldRecord& field : fields) {
+        tagTemplate0 settings;
+        settings.placement = {field.left, field.top, field.right + 1, field.bottom};
+        settings.justification = orvia::legacy::VnxFieldJustification((field.flags >> 6) & 0xF);
+        settings.number = field.number;
+        settings.name = QString::fromLatin1(field.name);
+        CLegacy2DElement* added = text.AddLegacy2D(&settings);
+        if (added && (field.number == 1 || !first))
+            first = added;
+    }
+    window->MarkContentChanged();
+    return 1;
+}
+
+intptr_t CMfcglView::OnLegacyCaret(const orvia::legacy::VnxCaretRequest& caret)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (!window)
+        return 1;
+    CPelmar2dCGWnd& engine = window->LegacyWindow();
+    const std::vector<uint16_t>& rows = engine.DisplayData().RowOrder();
+    if (caret.row < 0 || static_cast<size_t>(caret.row) >= rows.size())
+        return 0;
+    const uint16_t row = rows[static_cast<size_t>(caret.row)];
+    const int32_t x = caret.column + kLegacyCaretColumnOffset;
+    CMyElementObj* character = engine.DLObject().FindNextRowCharacter(row, x);
+    const CMyElementRow* rowData = engine.DisplayData().GetRow(row);
+    engine.DLObject()._SetCaret(character, {x, rowData ? rowData->GetBaseLineY() : 0});
+    return 1;
+}
+
+intptr_t CMfcglView::OnLegacyPalette(const orvia::legacy::VnxPaletteRequest& palette)
+{
+    orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    if (!frame)
+        return 0;
+    orvia::IFontTools* bar = orvia::Service<orvia::IFontTools>();
+    for (int32_t slot = 1; slot <= kLegacyFontBarSlots; ++slot) {
+        const size_t block = static_cast<size_t>(kLegacyFontBarOrder[static_cast<size_t>(slot - 1)])
+                             * orvia::legacy::kVnxPaletteBlockWords;
+        const uint32_t face = LegacyElementColour(palette.palette[block + 2]);
+        const uint32_t edge = LegacyElementColour(palette.palette[block + 3]);
+        frame->GetPalettes().SetPaletteEntryColor(0, slot - 1, face, 255);
+        frame->GetPalettes().SetPaletteEntryColor(1, slot - 1, edge, 255);
+        if (bar) {
+            bar->RefreshColourSlot(0, slot);
+            bar->RefreshColourSlot(1, slot);
+        }
+    }
+    return 1;
+}
