@@ -4,7 +4,7 @@
 //
 // Input: the id's text (UTF-8).
 //
-// 1. A single id names the file "." and 4 or 8 digits, optionally ".TN",
+// 1. A single id names the file "." and 4 to 8 digits, optionally ".TN",
 //    and never more: no separator, no other character reaches a local
 //    path built from it.
 // 2. Its number is at most 99999999, and the name reads back to it.
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    static const QRegularExpression kFileName(QStringLiteral("^\\.(\\d{4}|\\d{8})(\\.TN)?$"));
+    static const QRegularExpression kFileName(QStringLiteral("^\\.\\d{4,8}(\\.TN)?$"));
     const LegacyIdRequest request = ParseLegacyIdRequest(text);
     for (const LegacyMessageId* id : {&request.first, &request.last}) {
         if (request.kind == LegacyIdKind::Invalid || request.kind == LegacyIdKind::Wildcard

@@ -127,6 +127,7 @@ std::vector<std::string> StartRecentCopy(const std::string& shared, const std::s
 std::vector<std::string> RecentItems(const std::vector<std::string>& menu)
 {
     auto item = std::find(menu.begin(), menu.end(), std::string("Export to S&till Store"));
+    auto item = std::find(menu.begin(), menu.end(), std::string("Import from &Varanox!"));
     if (item == menu.end() || ++item == menu.end() || *item != "-")
         return {};
     std::vector<std::string> items;

@@ -1,6 +1,7 @@
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/WindowMessages.h"
 #include "support/TempDir.h"
+#include "text/engine2d/LegacyMachineFont.h"
 #include "views/legacy/VnxFontSet.h"
 
 #include <QFile>
@@ -122,10 +123,10 @@ TEST_F(LegacyFontSetTest, LoadedSlotsHaveTheirNumberAndDisplayName)
     EXPECT_EQ(m_set.Font(3)->FontNumber(), 123u);
     EXPECT_EQ(m_set.Font(3)->displayName, QStringLiteral("Varanox! (3) Headline with a ra"));
     EXPECT_EQ(m_set.Font(3)->displayName.size(), 31);
-    EXPECT_TRUE(m_set.IsFontLoaded(path.toUpper()));
-    EXPECT_TRUE(m_set.IsFontLoaded(QStringLiteral("Varanox! (3) Headline")));
-    EXPECT_FALSE(m_set.IsFontLoaded(QStringLiteral("Varanox! (4) other")));
-    EXPECT_FALSE(m_set.IsFontLoaded(QStringLiteral("Varanox! (20) big")));
+    EXPECT_TRUE(orvia::IsLegacyMachineFontLoaded(&m_set, path.toUpper()));
+    EXPECT_TRUE(orvia::IsLegacyMachineFontLoaded(&m_set, QStringLiteral("Varanox! (3) Headline")));
+    EXPECT_FALSE(orvia::IsLegacyMachineFontLoaded(&m_set, QStringLiteral("Varanox! (4) other")));
+    EXPECT_FALSE(orvia::IsLegacyMachineFontLoaded(&m_set, QStringLiteral("Varanox! (20) big")));
     EXPECT_EQ(m_set.Palette()[256], 256u);
 }
 
@@ -135,7 +136,7 @@ TEST_F(LegacyFontSetTest, AnUnreadableFileNamesAnEmptySlot)
     m_set.LoadSlot(0, path, false);
     EXPECT_EQ(m_set.Font(0), nullptr);
     EXPECT_EQ(m_set.FontName(0), path);
-    EXPECT_FALSE(m_set.IsFontLoaded(path));
+    EXPECT_FALSE(orvia::IsLegacyMachineFontLoaded(&m_set, path));
     m_set.LoadSlot(0, QString(), false);
     EXPECT_TRUE(m_set.FontName(0).isEmpty());
 }

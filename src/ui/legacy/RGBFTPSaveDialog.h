@@ -120,6 +120,10 @@ private:
     void ShowMessage(const QString& text) const;
     void ShowStatus(const QString& text) const;
     std::unique_ptr<CFtpConnection> ConnectFtp(CInternetSession& session, bool passive);
+    // The request's login taken, then connected.
+    std::unique_ptr<CFtpConnection> ConnectForRequest(CInternetSession& session, const orvia::VnxFetchRequest& request);
+    // The number and local path of one message of a batch.
+    void UseBatchMessage(int32_t number, const QString& folder);
     bool FetchOne(CFtpConnection& connection, const orvia::VnxFetchRequest& request, const QString& name, int* fetched,
                   bool* terminated);
 

@@ -107,14 +107,19 @@ bool CRGBFTPSaveDialog::SendMessageFile()
     return sent;
 }
 
+void CRGBFTPSaveDialog::UseBatchMessage(int32_t number, const QString& folder)
+{
+    m_messageNumber = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+    m_localPath = folder + (folder.endsWith(QLatin1Char('/')) ? QStringLiteral(".") : QStringLiteral("/."))
+                  + m_messageNumber;
+}
+
 bool CRGBFTPSaveDialog::OnSendExportedMessage(int32_t number, const QString& folder)
 {
     if (folder.isEmpty() || !m_ftpEnabled)
         return false;
     const QString kept = m_messageNumber;
-    m_messageNumber = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
-    m_localPath = folder + (folder.endsWith(QLatin1Char('/')) ? QStringLiteral(".") : QStringLiteral("/."))
-                  + m_messageNumber;
+    UseBatchMessage(number, folder);
     if (SendMessageFile())
         ShowStatus(QStringLiteral("FTP to %1 succeeded\n").arg(m_ftpFolder));
     if (!m_localSave)
@@ -128,13 +133,21 @@ bool CRGBFTPSaveDialog::OnRgbExportMessage(int32_t number, const QString& folder
     if (folder.isEmpty() || !m_rgbMessage)
         return false;
     const QString kept = m_messageNumber;
-    m_messageNumber = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
-    m_localPath = folder + (folder.endsWith(QLatin1Char('/')) ? QStringLiteral(".") : QStringLiteral("/."))
-                  + m_messageNumber;
+    UseBatchMessage(number, folder);
     if (CMainFrame* frame = Service<CMainFrame>())
         frame->ExportRgbStill(m_localPath, m_description);
     m_messageNumber = kept;
     return true;
+}
+
+std::unique_ptr<CFtpConnection> CRGBFTPSaveDialog::ConnectForRequest(CInternetSession& session,
+                                                                     const orvia::VnxFetchRequest& request)
+{
+    m_ipAddress = request.address;
+    m_userName = request.userName;
+    m_password = request.password;
+    session.EnableStatusCallback(true);
+    return ConnectFtp(session, m_passive);
 }
 
 bool CRGBFTPSaveDialog::FetchOne(CFtpConnection& connection, const orvia::VnxFetchRequest& request, const QString& name,
@@ -170,12 +183,8 @@ bool CRGBFTPSaveDialog::FetchOne(CFtpConnection& connection, const orvia::VnxFet
 bool CRGBFTPSaveDialog::FetchMessages(orvia::VnxFetchRequest& request)
 {
     FetchWaitCursor wait;
-    m_ipAddress = request.address;
-    m_userName = request.userName;
-    m_password = request.password;
     CInternetSession session("OrviaFTP");
-    session.EnableStatusCallback(true);
-    std::unique_ptr<CFtpConnection> connection = ConnectFtp(session, m_passive);
+    std::unique_ptr<CFtpConnection> connection = ConnectForRequest(session, request);
     if (!connection) {
         ShowStatus(QStringLiteral("FTP transferred 0 files"));
         return false;
@@ -268,12 +277,8 @@ bool CRGBFTPSaveDialog::FetchMessages(orvia::VnxFetchRequest& request)
 bool CRGBFTPSaveDialog::BrowseRemoteMessages(orvia::VnxFetchRequest& request)
 {
     FetchWaitCursor wait;
-    m_ipAddress = request.address;
-    m_userName = request.userName;
-    m_password = request.password;
     CInternetSession session("OrviaFTP");
-    session.EnableStatusCallback(true);
-    std::unique_ptr<CFtpConnection> connection = ConnectFtp(session, m_passive);
+    std::unique_ptr<CFtpConnection> connection = ConnectForRequest(session, request);
     if (!connection)
         return false;
     CFTPBrowseExDialog browse(parentWidget(), connection.get(), &request.remoteFolder, request.selection);

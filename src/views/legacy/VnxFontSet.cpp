@@ -2,7 +2,6 @@
 
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
-#include "text/engine2d/LegacyMachineFont.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,11 +75,6 @@ void CVnxFontSet::InstallSlot(int32_t slot, std::unique_ptr<VnxFontData> font)
     font->displayName = QStringLiteral("Varanox! (%1) %2").arg(slot).arg(font->name).left(kVnxDisplayNameLimit);
     m_names[index] = font->fileName;
     m_fonts[index] = std::move(font);
-}
-
-bool CVnxFontSet::IsFontLoaded(const QString& name) const
-{
-    return IsLegacyMachineFontLoaded(this, name);
 }
 
 const VnxFontData* CVnxFontSet::Font(int32_t slot) const

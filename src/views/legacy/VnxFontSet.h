@@ -5,6 +5,10 @@
 // that text windows and the legacy export read. The application makes it
 // at start-up and installs it as the legacy font table (ILegacyFontTable).
 //
+// Whether a name's font is loaded is IsLegacyMachineFontLoaded's answer
+// over the set (text/engine2d/LegacyMachineFont.h): "(n)" names slot n (16
+// and up: none), any other name is compared with the slot names.
+//
 // Windows that show the set (the legacy font browser) register a receiver;
 // NotifyWindows sends each receiver still alive UWM_LEGACY_FONTS_CHANGED
 // (wParam 0, lParam 0, the set as the payload) and waits for it to be
@@ -37,9 +41,6 @@ public:
     void LoadSlot(int32_t slot, const QString& name, bool notify);
     // Takes over a font already read (its file name becomes the slot name).
     void InstallSlot(int32_t slot, std::unique_ptr<VnxFontData> font);
-    // Whether the slot a name addresses holds a font: "(n)" names slot n
-    // (16 and up: none), any other name is compared with the slot names.
-    bool IsFontLoaded(const QString& name) const;
     const VnxFontData* Font(int32_t slot) const;
 
     // The folder relative font names are read from.
