@@ -19,7 +19,6 @@ constexpr int kVnxTabRecordSize = 26;
 constexpr int kVnxTabNameRoom = 17;
 constexpr int kVnxTabNameLimit = 16;
 constexpr uint16_t kVnxPictureKind = 22;
-constexpr uint32_t kVnxTenBits = 0x3FF;
 constexpr uint8_t kVnxLastCellBit = 0x20;
 constexpr uint8_t kVnxEmptyRowOnes = 0xFC;
 

@@ -2,12 +2,12 @@
 
 namespace {
 
-void DeselectBelow(QTreeWidgetItem* item)
+void TreeExDeselectBelow(QTreeWidgetItem* item)
 {
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         child->setSelected(false);
-        DeselectBelow(child);
+        TreeExDeselectBelow(child);
     }
 }
 
@@ -18,7 +18,7 @@ CTreeCtrlEx::CTreeCtrlEx(QWidget* parent) : CFTPTreeCtrl(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     // A closed folder hides nothing chosen: what was chosen inside it is
     // chosen no longer, so the chosen items are always visible ones.
-    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { DeselectBelow(item); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) { TreeExDeselectBelow(item); });
 }
 
 void CTreeCtrlEx::Populate(orvia::CFtpConnection* connection, const QString& path, bool showFiles,
