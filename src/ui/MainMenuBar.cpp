@@ -44,7 +44,6 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_IMPORT_FROM_CLIP_SERVER, "I&mport from Clip Server"},
                                                {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Still Store"},
                                                {orvia::cmd::ID_EXPORT_TO_STILL_STORE, "Export to S&till Store"},
-                                               {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Quantel"},
                                                {orvia::cmd::ID_EXPORT_TO_VARANOX, "Export &To Varanox!"},
                                                {orvia::cmd::ID_IMPORT_FROM_VARANOX, "Import from &Varanox!"},
                                                {0, nullptr},

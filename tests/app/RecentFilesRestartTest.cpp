@@ -126,7 +126,6 @@ std::vector<std::string> StartRecentCopy(const std::string& shared, const std::s
 // after "Export to S&till Store".
 std::vector<std::string> RecentItems(const std::vector<std::string>& menu)
 {
-    auto item = std::find(menu.begin(), menu.end(), std::string("Export to S&till Store"));
     auto item = std::find(menu.begin(), menu.end(), std::string("Import from &Varanox!"));
     if (item == menu.end() || ++item == menu.end() || *item != "-")
         return {};

@@ -148,14 +148,10 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
                                         "-", "&Export to Clip Server", "I&mport from Clip Server",
-                                        "Import from &Still Store", "Export to S&till Store", "-", "Recent File", "-",
-                                        "E&xit"}))
+                                        "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
+                                        "Import from &Varanox!", "-", "Recent File", "-", "E&xit"}))
         << "without a canvas document a greyed item stands in the list's place";
-    EXPECT_FALSE(file->actions().at(12)->isEnabled());
-                                        "-", "&Export to Clip Server", "I&mport from Clip Server", "Import from &Quantel",
-                                        "Export &To Varanox!", "Import from &Varanox!", "-", "Recent File", "-",
-                                        "E&xit"}))
-    EXPECT_FALSE(file->actions().at(13)->isEnabled());
+    EXPECT_FALSE(file->actions().at(14)->isEnabled());
 
     OpenCanvas();
     const QString folder = QDir::currentPath();
@@ -164,10 +160,9 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
                                         "-", "&Export to Clip Server", "I&mport from Clip Server",
-                                        "Import from &Still Store", "Export to S&till Store", "-", "&1 00000002.orv",
-                                        "&2 00000001.orv", "-", "E&xit"}));
-                                        "Import from &Quantel", "Export &To Varanox!", "Import from &Varanox!", "-",
-                                        "&1 00000002.orv", "&2 00000001.orv", "-", "E&xit"}));
+                                        "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
+                                        "Import from &Varanox!", "-", "&1 00000002.orv", "&2 00000001.orv", "-",
+                                        "E&xit"}));
     // The second file is the second recent-file command, which the
     // application opens by name.
     EXPECT_TRUE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1));
@@ -177,8 +172,7 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     // A file that drops out of the list drops out of the menu.
     m_document.RecentFiles().Remove(0);
     m_menus->UpdateMenu(file);
-    EXPECT_EQ(Texts(file).mid(12, 2), (QStringList{"&1 00000001.orv", "-"}));
-    EXPECT_EQ(Texts(file).mid(13, 2), (QStringList{"&1 00000001.orv", "-"}));
+    EXPECT_EQ(Texts(file).mid(14, 2), (QStringList{"&1 00000001.orv", "-"}));
     EXPECT_FALSE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1)) << "no second item now";
 }
 
