@@ -9,7 +9,7 @@
 //    name is given back as it came.
 // 2. The remote expansion of the name always ends in a file name; a name of
 //    one to eight digits becomes that number's eight-digit file.
-// 3. MessageNumberFromPath answers -1 or a number of at most eight digits.
+// 3. MessageNumberFromPath answers -1 or a number from 0 up.
 // 4. GetMessageFileKind reads the bytes as a file without failing.
 
 #include "FuzzSupport.h"
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("expansion gave nothing");
 
     const int32_t number = orvia::MessageNumberFromPath(name);
-    if (number < -1 || number > 99999999)
+    if (number < -1)
         Fail("number %d from a name", number);
 
     orvia::fuzz::WriteFile(g_kindPath, {data, size});

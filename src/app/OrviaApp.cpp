@@ -3,6 +3,7 @@
 #include "app/ClipPanelServices.h"
 #include "devices/ClipDeviceSet.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
+#include "ui/BarDocking.h"
 #include "ui/ports/RendererHardware.h"
 #include "ui/ports/StillStoreImport.h"
 #include "macros/editor/MacroDocTemplate.h"

@@ -217,6 +217,7 @@ namespace ui {
 class CFontDlgBarMaker;
 class CColorPickerDialogs;
 class CConditionalTransitionWindows;
+class CInterfaceLock;
 class CKeyboardLockLights;
 class CMessageBoxPresenter;
 class CTouchRouter;
@@ -790,6 +791,8 @@ private:
     std::unique_ptr<orvia::CLegacyMessageTranslatorAdapter> m_legacyTranslator;
     std::unique_ptr<orvia::CTransportMgr::Factory> m_transports;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
+    // The interface-lock word: docking is locked while a client drives the program.
+    std::unique_ptr<orvia::ui::CInterfaceLock> m_interfaceLock;
     // The monitors a saved window placement must lie on (IMonitorLayout).
     std::unique_ptr<orvia::QtMonitorLayout> m_monitors;
     // The machine's display outputs (the display collection service).

@@ -16,6 +16,7 @@
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/zarn/ZarnHardware.h"
+#include "ui/BarDocking.h"
 #include "ui/ports/RendererHardware.h"
 #include "ui/ports/StillStoreImport.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
@@ -279,6 +280,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IImageMetadata>(nullptr);
     m_imageMetadata.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
+    orvia::InstallService<orvia::ui::CInterfaceLock>(nullptr);
     orvia::InstallService<orvia::IMonitorLayout>(nullptr);
     orvia::InstallService<orvia::IOutputWindowSurfaces>(nullptr);
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
@@ -350,6 +352,7 @@ void COrviaApp::ReleaseCanvas()
     m_legacyFonts.reset();
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();
+    m_interfaceLock.reset();
     m_sceneClipboard.reset();
     m_textWindowHost.reset();
     orvia::InstallService<orvia::IOutputTransportFactory>(nullptr);

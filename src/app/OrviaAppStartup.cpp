@@ -3,6 +3,7 @@
 // yet call PendingSubsystem.
 
 #include "output/manager/FrameBufferMgr.h"
+#include "ui/BarDocking.h"
 #include "ui/sdboard/BlixPanel.h"
 #include "output/sdboard/FrameBufferKor.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
@@ -532,6 +533,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IOutputTransportFactory>(m_transports.get());
     m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
+    m_interfaceLock = std::make_unique<orvia::ui::CInterfaceLock>(m_automated ? orvia::ui::CInterfaceLock::kDockingLocked : 0);
+    orvia::InstallService<orvia::ui::CInterfaceLock>(m_interfaceLock.get());
     m_monitors = std::make_unique<orvia::QtMonitorLayout>();
     orvia::InstallService<orvia::IMonitorLayout>(m_monitors.get());
     // A headless program runs without windows: the window outputs keep

@@ -49,26 +49,4 @@ int32_t GetMessageFileKind(const QString& path, int* error)
     return static_cast<int32_t>(word);
 }
 
-int32_t MessageNumberFromPath(const QString& path)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        if (path[i] == QLatin1Char('/') || path[i] == QLatin1Char('\\') || path[i] == QLatin1Char(':'))
-            start = i + 1;
-    }
-    QString name = path.mid(start);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    if (name.isEmpty() || name.size() > 8)
-        return -1;
-    int32_t number = 0;
-    for (const QChar c : name) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        number = number * 10 + (c.unicode() - '0');
-    }
-    return number;
-}
-
 } // namespace orvia

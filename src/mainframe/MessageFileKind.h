@@ -7,8 +7,10 @@
 //   - otherwise the first four bytes as a little-endian word: 0x4D27 when it
 //     starts with ' and M, its high half when its low half is not 0, else
 //     the whole word (a canvas message starts with its format version: 0).
-// MessageNumberFromPath: the number the file-name part of a path spells
-// when it is all digits (at most eight), else -1.
+// MessageNumberFromPath (core/files/MessageNumber.h) is here as well for
+// the readers of message files.
+
+#include "core/files/MessageNumber.h"
 
 #include <QString>
 
@@ -35,7 +37,5 @@ inline constexpr int32_t kZarnLeEffects = 0x42000000;
 } // namespace filekind
 
 int32_t GetMessageFileKind(const QString& path, int* error = nullptr);
-
-int32_t MessageNumberFromPath(const QString& path);
 
 } // namespace orvia

@@ -31,10 +31,12 @@ bool ParseIntField(std::string_view text, size_t& cursor, int32_t& value)
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
     const size_t digits = i;
+    // A negative field reaches one further than a positive one.
+    const int64_t largest = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
     int64_t number = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         number = number * 10 + (text[i] - '0');
-        if (number > INT32_MAX)
+        if (number > largest)
             return false;
         ++i;
     }

@@ -16,9 +16,12 @@ namespace orvia::vexlan {
 // text ends before a backslash. `diagnostic` receives the reason on failure.
 int32_t ExtractField(std::string& field, size_t size, std::string_view text, std::string* diagnostic = nullptr);
 
-// ParseIntField: a decimal field (leading white space and a sign allowed)
-// with at least one digit, followed by a backslash. On success the cursor
-// moves past the backslash and the value is set; false leaves both alone.
+// ParseIntField: a decimal field (leading blanks and a sign allowed) with at
+// least one digit, followed by a backslash: "12\" gives 12 and the cursor
+// past the backslash. It is the command fields' one decimal reader: unlike a
+// plain strtol it refuses a field without digits (rather than read 0), a
+// field that ends without its backslash, and a value outside 32 bits
+// (rather than clamp it). False leaves the cursor and the value alone.
 bool ParseIntField(std::string_view text, size_t& cursor, int32_t& value);
 
 } // namespace orvia::vexlan

@@ -1,7 +1,7 @@
 // A movie's sound on air: a message with a movie clip whose sound is
 // extracted plays on the virtual output, and the output's audio device gets
-// the clip's sound one output frame at a time (1600 sample frames a frame at
-// 29.97), in order and byte for byte as FFmpeg decodes it, while each frame's
+// the clip's sound one output frame at a time (the sample cadence of 29.97:
+// 1602, 1602, 1602, 1602, 1600), in order and byte for byte as FFmpeg decodes it, while each frame's
 // second field and redraws hand nothing again; without extracted sound the
 // device hears nothing, and the buffer a movie fills refuses empty data.
 
@@ -39,7 +39,8 @@ using test::MovieClipPath;
 
 constexpr int32_t kSoundStandard = 0; // 720 x 486, 29.97 frames a second, interlaced
 constexpr int32_t kSoundFrames = 12;
-constexpr uint32_t kSoundSamplesPerFrame = 1600;
+// Twelve frames of 29.97: two whole cadences of 8008 and 1602 twice.
+constexpr uint32_t kSoundSampleFrames = 2 * 8008 + 2 * 1602;
 
 class SoundFrameEvents : public IOutputPluginEvents
 {
@@ -95,17 +96,42 @@ TEST(MovieSoundOnAir, TheClipsSoundReachesTheOutputAFrameAtATime)
     ASSERT_TRUE(InitializeFFmpeg());
     CMoviePrimitive::RegisterType();
     const std::vector<int16_t> raw = ClipSamples();
-    ASSERT_GE(raw.size(), static_cast<size_t>(kSoundFrames) * kSoundSamplesPerFrame * 2);
+    ASSERT_GE(raw.size(), static_cast<size_t>(kSoundSampleFrames) * 2);
 
     const COutputAudioCapture::Capture heard = PlaySoundClip(true);
     EXPECT_EQ(heard.buffers, kSoundFrames) << "one buffer an output frame, not one a field";
-    EXPECT_EQ(heard.sampleFrames, static_cast<int64_t>(kSoundFrames) * kSoundSamplesPerFrame);
+    EXPECT_EQ(heard.sampleFrames, static_cast<int64_t>(kSoundSampleFrames));
     ASSERT_EQ(heard.samples.size(), static_cast<size_t>(heard.sampleFrames) * 2);
     EXPECT_TRUE(std::equal(heard.samples.begin(), heard.samples.end(), raw.begin()))
         << "the clip's sound from its start, frame after frame";
 
     const COutputAudioCapture::Capture silent = PlaySoundClip(false);
     EXPECT_EQ(silent.buffers, 0) << "the sound plays only when it was extracted";
+}
+
+// A long play at 29.97 takes exactly its time's samples: 30000 frames are
+// 1001 seconds, 48,048,000 sample frames (at 1600 a frame the sound fell 48
+// samples a second behind the picture).
+TEST(MovieSoundOnAir, ThirtyThousandFramesHoldTheirTimesSamples)
+{
+    COutputAudioCapture device;
+    device.Begin(29.97);
+    std::vector<int16_t> silence(2 * 1602, 0);
+    int64_t asked = 0;
+    std::vector<uint32_t> firstFive;
+    for (int32_t frame = 0; frame < 30000; ++frame) {
+        const uint32_t count = device.GetSamplesPerFrame();
+        ASSERT_LE(count, 1602u);
+        ASSERT_EQ(device.FrameToAudioPosition(frame), static_cast<uint32_t>(asked)) << frame;
+        if (frame < 5)
+            firstFive.push_back(count);
+        asked += count;
+        ASSERT_EQ(device.Play(silence.data(), count, 2), S_OK);
+        device.EndFrame();
+    }
+    EXPECT_EQ(firstFive, (std::vector<uint32_t>{1602, 1602, 1602, 1602, 1600}));
+    EXPECT_EQ(asked, 48048000);
+    EXPECT_EQ(device.GetCapture().sampleFrames, 48048000);
 }
 
 TEST(MovieSoundOnAir, TheOutputsDeviceAndTheMoviesBufferRefuseEmptySound)
@@ -116,11 +142,12 @@ TEST(MovieSoundOnAir, TheOutputsDeviceAndTheMoviesBufferRefuseEmptySound)
     {
         double rate;
         uint32_t perFrame;
-    } rates[] = {{25.0, 1920}, {29.97, 1600}, {30.0, 1600}, {59.94, 800}};
+        uint32_t threeFrames;
+    } rates[] = {{25.0, 1920, 3 * 1920}, {29.97, 1602, 3 * 1602}, {30.0, 1600, 3 * 1600}, {59.94, 801, 3 * 801}};
     for (const auto& r : rates) {
         device.Begin(r.rate);
         EXPECT_EQ(device.GetSamplesPerFrame(), r.perFrame) << r.rate;
-        EXPECT_EQ(device.FrameToAudioPosition(3), 3 * r.perFrame) << r.rate;
+        EXPECT_EQ(device.FrameToAudioPosition(3), r.threeFrames) << r.rate;
         EXPECT_EQ(device.FrameToAudioPosition(-1), 0u) << r.rate;
     }
     const int16_t mono[3] = {7, -8, 9};

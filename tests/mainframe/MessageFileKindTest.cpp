@@ -51,7 +51,7 @@ TEST(MessageFileKindTest, NumberFromTheFileName)
     EXPECT_EQ(MessageNumberFromPath(QStringLiteral("C:\\m\\99999999.orv")), 99999999);
     EXPECT_EQ(MessageNumberFromPath(QStringLiteral("42")), 42);
     EXPECT_EQ(MessageNumberFromPath(QStringLiteral("/m/news.orv")), -1);
-    EXPECT_EQ(MessageNumberFromPath(QStringLiteral("/m/123456789.orv")), -1);
+    EXPECT_EQ(MessageNumberFromPath(QStringLiteral("/m/123456789.orv")), 123456789) << "no limit of eight digits";
     EXPECT_EQ(MessageNumberFromPath(QString()), -1);
 }
 

@@ -1,7 +1,8 @@
 #include "output/audio/OutputAudioCapture.h"
 
+#include "core/types/SampleCadence.h"
+
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace orvia {
@@ -30,7 +31,8 @@ void KeepSamples(std::deque<int16_t>& kept, const std::vector<int32_t>& mix)
 void COutputAudioCapture::Begin(double frameRate)
 {
     std::lock_guard lock(m_captureLock);
-    m_frameRate = frameRate;
+    m_cadence = BuildSampleCadenceForRate(frameRate, kSampleRate);
+    m_framesEnded = 0;
     m_buffers = 0;
     m_sampleFrames = 0;
     m_kept.clear();
@@ -57,14 +59,17 @@ COutputAudioCapture::Capture COutputAudioCapture::GetCapture() const
 uint32_t COutputAudioCapture::GetSamplesPerFrame() const
 {
     std::lock_guard lock(m_captureLock);
-    if (!(m_frameRate > 0.0))
+    if (m_cadence.empty())
         return 0;
-    return static_cast<uint32_t>(std::ceil(static_cast<double>(kSampleRate) / std::ceil(m_frameRate)));
+    return m_cadence[static_cast<size_t>(m_framesEnded % static_cast<int64_t>(m_cadence.size()))];
 }
 
 uint32_t COutputAudioCapture::FrameToAudioPosition(int32_t frame) const
 {
-    return frame < 0 ? 0 : static_cast<uint32_t>(frame) * GetSamplesPerFrame();
+    std::lock_guard lock(m_captureLock);
+    if (frame <= 0)
+        return 0;
+    return static_cast<uint32_t>(SumSampleCadence(m_cadence, frame - 1, static_cast<uint32_t>(frame)));
 }
 
 HRESULT COutputAudioCapture::Play(const int16_t* samples, uint32_t frames, uint32_t channels)
@@ -88,6 +93,7 @@ void COutputAudioCapture::EndFrame()
 {
     std::lock_guard lock(m_captureLock);
     AppendMixedFrame();
+    ++m_framesEnded;
 }
 
 void COutputAudioCapture::DiscardFrame()

@@ -1,7 +1,7 @@
 #pragma once
 
 // AudioBufferRing<short>: the audio buffers of an output's frames, sized by
-// the audio cadence of its frame rate (BuildAudioCadence): buffer i holds
+// the audio cadence of its frame rate (BuildSampleCadence): buffer i holds
 // cadence[i mod n] samples of every channel, all carved out of one block
 // made once. The pipeline hands out the buffers in turn (NextIndex), one per
 // rendered frame; Reset starts the turn again at buffer 0.

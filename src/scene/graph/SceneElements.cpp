@@ -422,9 +422,10 @@ QString CSceneElements::GetDescription() const
     return m_scene ? m_scene->GetMessageDescription() : QString();
 }
 
-QString CSceneElements::GetTitle() const
+QString CSceneElements::GetTitle(bool force) const
 {
-    return m_scene ? m_scene->GetMessageName() : QStringLiteral("Untitled");
+    const QString title = m_scene ? m_scene->GetMessageName() : QString();
+    return title.isEmpty() && !force ? QStringLiteral("Untitled") : title;
 }
 
 bool CSceneElements::IsPersistent() const
@@ -481,7 +482,8 @@ bool CSceneElements::Matches(const QString& text, int32_t mode) const
     case 1:
         return text == GetDescription();
     case 2:
-        return text == GetTitle();
+        // The title as it is: an untitled scene is not found as "Untitled".
+        return text == GetTitle(true);
     case 3:
         return text == GetFileName(true);
     case 4:

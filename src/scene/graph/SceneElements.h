@@ -134,7 +134,9 @@ public:
     void SetDefaultFrameBuffer(orvia::ISceneOutput* output);
     int32_t GetSerialNumber() const { return m_serial; }
     QString GetDescription() const;
-    QString GetTitle() const;
+    // The scene's message name; an empty one reads "Untitled" unless `force`
+    // asks for the name as it is.
+    QString GetTitle(bool force = false) const;
     bool IsPersistent() const;
     void SetFilePath(const QString& path) { m_filePath = path; }
     void SetFileNameSource(const QString& path) { m_fileNameSource = path; }

@@ -338,6 +338,10 @@ public:
     static bool IsValidKind(int32_t kind);
     // Crawl, roll and type-on.
     bool IsScrollingKind() const;
+    // A clock (kind 3); a timer counting up or down (kinds 4 and 5). A clock
+    // is no timer window.
+    bool IsClockWindow() const;
+    bool IsTimerWindow() const;
     static QString KindName(int32_t kind);
     CPelmar2dCGWnd& LegacyWindow();
     const CPelmar2dCGWnd& LegacyWindow() const;

@@ -135,7 +135,7 @@ const std::vector<CWindow2D::Point32>& CWindow2D::GetHandleRegion(int32_t index)
 // restricted editing mode keeps the node (access level 3 and up) locked.
 bool CWindow2D::CanEditFields() const
 {
-    if (m_state->kind == kClock || m_state->kind == kTimerUp || m_state->kind == kTimerDown || m_state->kind == kSpline)
+    if (IsClockWindow() || IsTimerWindow() || m_state->kind == kSpline)
         return false;
     if (m_state->parentView && m_state->parentView->IsRestrictedEditing())
         return m_state->parentView->GetNodeAccessLevel(*this) < kRestrictedAccessLevel;

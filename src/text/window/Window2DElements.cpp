@@ -159,7 +159,7 @@ orvia::IAutomationProxy* CWindow2D::GetCurrentElementDispatch()
     orvia::IElementProxyMaker* maker = orvia::Service<orvia::IElementProxyMaker>();
     if (!maker)
         return nullptr;
-    if (m_state->kind == kClock || m_state->kind == kTimerUp || m_state->kind == kTimerDown)
+    if (IsClockWindow() || IsTimerWindow())
         return maker->MakeClockTimerProxy(*this);
     CMyElementObj* element = m_state->engineWindow.DLObject().CurrentElement();
     if (element && element->Kind() == e2d::kElementRowBased) {

@@ -86,6 +86,16 @@ int32_t CWindow2D::GetKind() const
     return m_state->kind;
 }
 
+bool CWindow2D::IsClockWindow() const
+{
+    return m_state->kind == kClock;
+}
+
+bool CWindow2D::IsTimerWindow() const
+{
+    return m_state->kind == kTimerUp || m_state->kind == kTimerDown;
+}
+
 CPelmar2dCGWnd& CWindow2D::LegacyWindow()
 {
     return m_state->engineWindow;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ReadEffectsDlg.h"
 
+#include "ui/BarDocking.h"
+
 #include "core/crash/CrashHandler.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ReadRequest.h"
@@ -30,7 +32,8 @@ const char* const kEffectExtension = ".efx";
 CReadEffectsDlg::CReadEffectsDlg(CMfcglView* view, QWidget* parent)
     : QToolBar(QStringLiteral("Read FX"), parent), m_view(view)
 {
-    setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    // At the top or bottom edge, unless the layout is locked.
+    orvia::ui::EnableBarDocking(this, Qt::TopToolBarArea | Qt::BottomToolBarArea);
     m_effects = new QComboBox(this);
     m_effects->setObjectName(QStringLiteral("readEffectsCombo"));
     m_effects->setEditable(true);

@@ -352,7 +352,7 @@ TEST(FfGrabber, SoundIsHandedOutAFrameAtATimeByAddress)
     grabber.SetOutputFrameRate(25.0f);
     EXPECT_EQ(grabber.GetAudioSamplesPerFrame(), 1920u);
     grabber.SetOutputFrameRate(29.97f);
-    EXPECT_EQ(grabber.GetAudioSamplesPerFrame(), 1600u);
+    EXPECT_EQ(grabber.GetAudioSamplesPerFrame(), 1602u) << "the largest of 1602, 1602, 1602, 1602, 1600";
 
     RecordingAudioBuffer buffer(1920);
     EXPECT_EQ(grabber.GetAudio(&buffer), E_POINTER) << "nothing extracted yet";

@@ -419,6 +419,17 @@ TEST_F(SceneElements, DisplayNamesAndIdentification)
     EXPECT_FALSE(m_item->Matches(QStringLiteral("slot"), 5));
 }
 
+TEST_F(SceneElements, AnEmptyTitleReadsUntitledUnlessForced)
+{
+    Scene().SetMessageName(QString());
+    EXPECT_EQ(m_item->GetTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(m_item->GetTitle(true), QString());
+    EXPECT_FALSE(m_item->Matches(QStringLiteral("Untitled"), 2)) << "found by its title as it is";
+    Scene().SetMessageName(QStringLiteral("Weather"));
+    EXPECT_EQ(m_item->GetTitle(), QStringLiteral("Weather"));
+    EXPECT_EQ(m_item->GetTitle(true), QStringLiteral("Weather"));
+}
+
 TEST_F(SceneElements, FileDates)
 {
     orvia::test::TempDir dir;

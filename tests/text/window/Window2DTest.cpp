@@ -144,6 +144,16 @@ TEST(Window2DKinds, TypeNames)
     EXPECT_FALSE(window.IsScrollingKind());
 }
 
+TEST(Window2DKinds, ClocksAndTimersAreToldApart)
+{
+    CWindow2D window;
+    for (int32_t kind = CWindow2D::kText; kind <= CWindow2D::kSpline; ++kind) {
+        ASSERT_TRUE(window.SetKind(kind));
+        EXPECT_EQ(window.IsClockWindow(), kind == CWindow2D::kClock) << kind;
+        EXPECT_EQ(window.IsTimerWindow(), kind == CWindow2D::kTimerUp || kind == CWindow2D::kTimerDown) << kind;
+    }
+}
+
 TEST(Window2DColor, PackColorByteOrder)
 {
     EXPECT_EQ(orvia::PackColor(0x11, 0x22, 0x33, 0x44), 0x22334411u);

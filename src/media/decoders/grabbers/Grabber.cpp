@@ -1,5 +1,7 @@
 #include "media/decoders/grabbers/Grabber.h"
 
+#include "core/types/SampleCadence.h"
+
 #include "media/decoders/grabbers/AudioBuffer.h"
 #include "media/decoders/grabbers/FieldLines.h"
 #include "media/ipc/PixelBuffer.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <numeric>
 
 namespace orvia {
 
@@ -174,18 +177,29 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
 
 uint32_t CGrabber::GetAudioSamplesPerFrame() const
 {
-    if (!(m_outputFrameRate > 0.0f) || m_audioSampleRate <= 0)
+    if (m_audioSampleRate <= 0)
         return 0;
-    const double perFrame = std::ceil(static_cast<double>(m_audioSampleRate) / std::ceil(m_outputFrameRate));
-    return static_cast<uint32_t>(perFrame);
+    const std::vector<uint32_t> cadence =
+        BuildSampleCadenceForRate(m_outputFrameRate, static_cast<uint32_t>(m_audioSampleRate));
+    return cadence.empty() ? 0 : *std::max_element(cadence.begin(), cadence.end());
 }
 
 uint32_t CGrabber::GetAudioFrameCount() const
 {
-    const uint32_t perFrame = GetAudioSamplesPerFrame();
-    if (perFrame < 1 || m_audioSampleCount <= 0)
+    if (m_audioSampleRate <= 0 || m_audioSampleCount <= 0)
         return 0;
-    return (static_cast<uint32_t>(m_audioSampleCount) + perFrame - 1) / perFrame;
+    const std::vector<uint32_t> cadence =
+        BuildSampleCadenceForRate(m_outputFrameRate, static_cast<uint32_t>(m_audioSampleRate));
+    const uint64_t pattern = std::accumulate(cadence.begin(), cadence.end(), uint64_t{0});
+    if (pattern == 0)
+        return 0;
+    // Whole patterns, then the frames of the last one the rest needs.
+    const auto samples = static_cast<uint64_t>(m_audioSampleCount);
+    uint64_t frames = samples / pattern * cadence.size();
+    uint64_t rest = samples % pattern;
+    for (size_t i = 0; rest > 0 && i < cadence.size(); ++i, ++frames)
+        rest -= std::min<uint64_t>(rest, cadence[i]);
+    return static_cast<uint32_t>(frames);
 }
 
 HRESULT CGrabber::SetOutputFrameRate(float rate)

@@ -99,7 +99,9 @@ public:
     int32_t GetFieldMode() const { return m_fieldMode; }
     void SetFieldMode(int32_t mode) { m_fieldMode = mode; }
 
-    // 0 until an output rate above 0 is set; else ceil(rate / ceil(output)).
+    // 0 until an output rate above 0 is set; else the largest entry of the
+    // output rate's sample cadence (1602 at 29.97, 1920 at 25). The frame
+    // count is the output frames the sound covers by that cadence.
     uint32_t GetAudioSamplesPerFrame() const;
     uint32_t GetAudioFrameCount() const;
     HRESULT SetOutputFrameRate(float rate);

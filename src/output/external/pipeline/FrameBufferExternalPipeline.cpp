@@ -3,7 +3,7 @@
 
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
 
-#include "core/audio/AudioCadence.h"
+#include "core/types/SampleCadence.h"
 #include "media/ipc/FastMemCopy.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/external/pipeline/ExternalPipelineOwner.h"
@@ -266,7 +266,7 @@ HRESULT CFrameBufferExternalPipeline::SetupAudioRing(uint32_t frames)
     if (!GetFrameRateFraction((word >> 4) & 0xF, (word >> 8) & 0xF, &format.numerator, &format.denominator))
         return E_FAIL;
     format.rate = static_cast<uint32_t>(rate);
-    format.cadence = BuildAudioCadence(format.numerator, format.denominator, format.rate);
+    format.cadence = BuildSampleCadence(format.numerator, format.denominator, format.rate);
     if (!d.audio)
         d.audio = std::make_unique<AudioBufferRing<short>>();
     return d.audio->Create(frames, format, static_cast<uint32_t>(channels), 0);
@@ -275,7 +275,7 @@ HRESULT CFrameBufferExternalPipeline::SetupAudioRing(uint32_t frames)
 uint64_t CFrameBufferExternalPipeline::GetAudioSampleCount(int64_t lastFrame, uint32_t frameCount) const
 {
     const Data& d = *m_data;
-    return d.audio ? SumAudioCadence(d.audio->GetFormat().cadence, lastFrame, frameCount) : 0;
+    return d.audio ? SumSampleCadence(d.audio->GetFormat().cadence, lastFrame, frameCount) : 0;
 }
 
 bool CFrameBufferExternalPipeline::HasAudioRing() const
