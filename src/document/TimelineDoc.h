@@ -72,6 +72,7 @@ class CEraseSelection;
 struct EraseDialogSetup;
 struct RecordChoice;
 struct SaveAsChoice;
+struct SaveAsSetup;
 class CSceneManager;
 class IAllScenesView;
 class IDocumentFrame;
@@ -673,6 +674,7 @@ private:
     bool PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene);
     bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
     bool SaveAsChosen(const orvia::SaveAsChoice& choice);
+    orvia::SaveAsSetup SaveAnimationSetup();
     bool ChooseAndRunKeyframeFile(bool save);
     void ReportFailedOpen(const QString& path, const QString& text, CSceneGraph* scene, const std::string& before,
                           const QString& previousFile, const QString& previousName, const QString& previousEntryFile,

@@ -5,10 +5,13 @@
 #include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
+#include "document/commands/CommandIds.h"
 #include "document/export/AnimationSaver.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/export/FileSaveRegistry.h"
+#include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/DocumentChoices.h"
+#include "document/ports/DocumentView.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/RecordTargets.h"
 #include "document/ports/TemplateDataRecorder.h"
@@ -26,6 +29,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,7 +68,7 @@ bool CTimelineDoc::OnFileSave()
 bool CTimelineDoc::OnFileSaveAs()
 {
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
-    const orvia::SaveAsChoice choice = dialogs ? dialogs->ChooseSaveAs(m_state->m_displayName) : orvia::SaveAsChoice{};
+    const orvia::SaveAsChoice choice = dialogs ? dialogs->ChooseSaveAnimation(SaveAnimationSetup()) : orvia::SaveAsChoice{};
     if (!choice.accepted) {
         if (choice.dialogError)
             ShowMessage(QStringLiteral("Cannot save animation due to internal error"));
@@ -81,6 +86,31 @@ bool CTimelineDoc::OnFileSaveAs()
     SetFrameRange(-1, -1);
     UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
     return saved;
+}
+
+// What "Save Animation" shows of the document and its canvas.
+orvia::SaveAsSetup CTimelineDoc::SaveAnimationSetup()
+{
+    orvia::SaveAsSetup setup;
+    setup.currentPath = m_state->m_displayName;
+    setup.title = GetFileTitle(m_state->m_displayName, true);
+    setup.folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    setup.alphanumeric = Frame().IsNamedMessageMode();
+    if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer())) {
+        setup.currentFrame = buffer->GetCurrentFrame();
+        setup.width = buffer->GetWidth();
+        setup.height = buffer->GetHeight();
+    }
+    if (const CSceneGraph* scene = GetCurrentScene()) {
+        setup.animationEndFrame = std::max(scene->GetMaxEndFrame() - 1, 0);
+        setup.activeTransformEndFrame = setup.animationEndFrame;
+        QString name;
+        // Each transform once; a scene has few, the bound guards a loop.
+        constexpr int32_t kMostTransformsCounted = 1000;
+        while (setup.transformCount < kMostTransformsCounted && scene->GetNextTransformName(name, nullptr))
+            ++setup.transformCount;
+    }
+    return setup;
 }
 
 bool CTimelineDoc::SaveAsChosen(const orvia::SaveAsChoice& choice)
@@ -113,15 +143,33 @@ bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
     CSceneGraph* scene = GetCurrentScene();
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     if (scene && scene->IsRunning()) {
-        // The play draws the same scene on its own thread.
-        ShowMessage(QStringLiteral("Please stop the animation before saving it to file"));
-        return false;
+        // The play draws the same scene on its own thread: it stops first.
+        orvia::PromptRequest ask = orvia::PromptRequest::FromType(
+            QStringLiteral("Stop playback?"), orvia::MB_YESNO | orvia::MB_ICONQUESTION | orvia::MB_TOPMOST);
+        ask.caption = QStringLiteral("Cannot capture canvas during playback!");
+        if (orvia::PromptService::Instance().Prompt(ask) != orvia::IDYES)
+            return false;
+        orvia::IDocumentView* canvas = GetMfcglView();
+        if (orvia::ICanvasCommandTarget* target = canvas ? canvas->CanvasCommands() : nullptr)
+            target->HandleCommand(orvia::cmd::ID_STOP_ANIMATION);
+        if (scene->IsRunning()) {
+            ShowMessage(QStringLiteral("Please stop the animation before saving it to file"));
+            return false;
+        }
     }
     const QFileInfo chosen(choice.path);
     orvia::ExportFileType row;
     bool exported = false;
     if (!scene || !buffer) {
         CLogger::Instance().Log(7, "Main", "Nothing to export to %s", choice.path.toUtf8().constData());
+    } else if (choice.hasRequest) {
+        // "Save Animation" gave the type and the whole request.
+        orvia::ExportHost host;
+        host.status = [this](const QString& text) { Frame().ShowStatusText(text); };
+        host.messageBox = [this](const QString& text) { ShowMessage(text); };
+        orvia::CAnimationSaver saver(*scene, *buffer, host);
+        exported = saver.SaveAnimation(choice.row, choice.request);
+        MakeCanvasContextCurrent();
     } else if (!orvia::ExportFileTypesOrDefault().FindFileTypeByExtension(chosen.suffix(), &row)
                || row.kind == orvia::CExportFileTypes::kAllFilesKind) {
         CLogger::Instance().Log(7, "Main", "No exporter writes %s", choice.path.toUtf8().constData());

@@ -3,6 +3,7 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/dialogs/DlgLeSwap.h"
+#include "ui/export/AnimationSaveDlg.h"
 #include "ui/EraseSelectDlg.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/RecordDialog.h"
@@ -12,10 +13,6 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QSpinBox>
 #include <array>
 #include <QVBoxLayout>
 
@@ -25,33 +22,7 @@ namespace orvia {
 
 namespace {
 
-// Save As's formats: the filter and what the document makes of it.
-struct SaveAsFormat
-{
-    const char* filter;
-    SaveAsChoice::Format format;
-    const char* extension;
-};
-
-constexpr SaveAsFormat kSaveAsFormats[] = {
-    {"Orvia message (*.orv)", SaveAsChoice::kMessage, "orv"},
-    {"Scene effects (*.efx)", SaveAsChoice::kEffects, "efx"},
-    {"PNG stills (*.png)", SaveAsChoice::kExport, "png"},
-    {"QuickTime movie (*.mov)", SaveAsChoice::kExport, "mov"},
-    {"MPEG-4 movie (*.mp4)", SaveAsChoice::kExport, "mp4"},
-    {"AVI movie (*.avi)", SaveAsChoice::kExport, "avi"},
-    {"Matroska movie (*.mkv)", SaveAsChoice::kExport, "mkv"},
-};
-
 } // namespace
-
-QStringList CDocumentDialogs::SaveAsFilters()
-{
-    QStringList filters;
-    for (const SaveAsFormat& format : kSaveAsFormats)
-        filters.append(QString::fromLatin1(format.filter));
-    return filters;
-}
 
 QString CDocumentDialogs::RunFileDialog(QFileDialog& dialog)
 {
@@ -78,51 +49,27 @@ QString CDocumentDialogs::ChooseFile(const FileChoiceRequest& request)
 
 SaveAsChoice CDocumentDialogs::ChooseSaveAs(const QString& currentPath)
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Save As"), QFileInfo(currentPath).absolutePath());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(SaveAsFilters());
-    if (!currentPath.isEmpty())
-        dialog.selectFile(QFileInfo(currentPath).fileName());
-    // The frames the save covers, below the dialog's own rows (-1: from the
-    // first frame, to the last one).
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    auto* first = new QSpinBox(&dialog);
-    auto* last = new QSpinBox(&dialog);
-    for (QSpinBox* box : {first, last}) {
-        box->setRange(-1, 1000000);
-        box->setValue(-1);
-    }
-    first->setObjectName(QStringLiteral("firstFrame"));
-    first->setSpecialValueText(QStringLiteral("First frame"));
-    last->setObjectName(QStringLiteral("lastFrame"));
-    last->setSpecialValueText(QStringLiteral("Last frame"));
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-        const int row = grid->rowCount();
-        grid->addWidget(new QLabel(QStringLiteral("Frames:"), &dialog), row, 0);
-        auto* range = new QHBoxLayout();
-        range->addWidget(first);
-        range->addWidget(new QLabel(QStringLiteral("to"), &dialog));
-        range->addWidget(last);
-        grid->addLayout(range, row, 1);
-    }
-    SaveAsChoice choice;
-    choice.path = RunFileDialog(dialog);
-    choice.firstFrame = first->value();
-    choice.lastFrame = last->value();
-    if (choice.path.isEmpty())
-        return choice;
-    choice.accepted = true;
-    // The dialog confirmed an overwrite itself.
-    choice.overwriteAsked = true;
-    const QString filter = dialog.selectedNameFilter();
-    for (const SaveAsFormat& format : kSaveAsFormats) {
-        if (filter == QLatin1String(format.filter)) {
-            choice.format = format.format;
-            if (QFileInfo(choice.path).suffix().isEmpty())
-                choice.path += QLatin1Char('.') + QLatin1String(format.extension);
-        }
-    }
+    SaveAsSetup setup;
+    setup.currentPath = currentPath;
+    setup.title = QFileInfo(currentPath).completeBaseName();
+    return ChooseSaveAnimation(setup);
+}
+
+// "Save Animation": the export's own file dialog, its checks on OK.
+SaveAsChoice CDocumentDialogs::ChooseSaveAnimation(const SaveAsSetup& setup)
+{
+    ui::CAnimationSaveDlg dialog(setup, m_parent);
+    bool accepted = false;
+    const PromptService& prompts = PromptService::Instance();
+    if (m_saveAnimationAnswer)
+        accepted = m_saveAnimationAnswer(dialog) && dialog.ValidateAndStore();
+    else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
+        accepted = dialog.exec() == QDialog::Accepted;
+    if (!accepted)
+        return {};
+    SaveAsChoice choice = dialog.Choice();
+    if (!choice.accepted)
+        CLogger::Instance().Log(7, "Main", "No export type writes %s", choice.path.toUtf8().constData());
     return choice;
 }
 

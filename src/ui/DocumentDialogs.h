@@ -2,10 +2,10 @@
 
 // CDocumentDialogs: the canvas document's dialogs on the editor's windows
 // (orvia::IDocumentDialogs): the undo and redo lists (CUndoDialog), Save As
-// and the keyframe files' open and save dialogs (a QFileDialog), and the
-// record dialog (CRecordDialog). Save As offers the message and scene
-// effects formats and the still and movie exports with the frames they
-// cover; the swap choice lists the candidate outputs. The application
+// ("Save Animation", CAnimationSaveDlg: the message, the scene effects and
+// every export type with its options and frames), the keyframe files' open
+// and save dialogs (a QFileDialog), and the record dialog (CRecordDialog);
+// the swap choice lists the candidate outputs. The application
 // installs it while the main window lives. User-interface thread only.
 
 #include "document/ports/DocumentChoices.h"
@@ -21,6 +21,10 @@ class QWidget;
 
 namespace orvia {
 
+namespace ui {
+class CAnimationSaveDlg;
+}
+
 class CDocumentDialogs : public IDocumentDialogs
 {
 public:
@@ -28,7 +32,9 @@ public:
 
     // `events` nearest the position first, as the document lists them.
     int32_t ChooseUndoSteps(const QStringList& events, bool redo) override;
+    // Save As is "Save Animation" (ui/export/AnimationSaveDlg.h).
     SaveAsChoice ChooseSaveAs(const QString& currentPath) override;
+    SaveAsChoice ChooseSaveAnimation(const SaveAsSetup& setup) override;
     // The record dialog (CRecordDialog).
     RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup) override;
     // The outputs to swap with, listed as "FB%d".
@@ -47,8 +53,12 @@ public:
     void SetSwapAnswer(std::function<void(CDlgLeSwap&)> answer) { m_swapAnswer = std::move(answer); }
     void SetEraseAnswer(std::function<bool(CEraseSelectDlg&)> answer) { m_eraseAnswer = std::move(answer); }
 
-    // Save As's name filters, in the order the dialog lists them.
-    static QStringList SaveAsFilters();
+    // The same for "Save Animation": given the dialog as it opens, true
+    // confirms it as it then stands (its checks still apply).
+    void SetSaveAnimationAnswer(std::function<bool(ui::CAnimationSaveDlg&)> answer)
+    {
+        m_saveAnimationAnswer = std::move(answer);
+    }
 
 private:
     // Runs the dialog (or the answer); the chosen file, empty when cancelled.
@@ -60,6 +70,7 @@ private:
     std::function<bool(CRecordDialog&)> m_recordAnswer;
     std::function<void(CDlgLeSwap&)> m_swapAnswer;
     std::function<bool(CEraseSelectDlg&)> m_eraseAnswer;
+    std::function<bool(ui::CAnimationSaveDlg&)> m_saveAnimationAnswer;
 };
 
 } // namespace orvia

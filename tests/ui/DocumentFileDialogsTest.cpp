@@ -11,7 +11,9 @@
 #include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/paths/PathService.h"
+#include "document/export/ExportFileTypes.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/export/AnimationSaveDlg.h"
 #include "ui/RecordDialog.h"
 #include "ui/ports/MacroChoices.h"
 
@@ -86,6 +88,8 @@ TEST_F(DocumentFileDialogs, AFileDialogOpensAsAskedAndGivesTheChosenFile)
     EXPECT_EQ(seen.mode, QFileDialog::AcceptSave);
 }
 
+// Save As opens "Save Animation"; the type chosen there decides what is
+// written: the message, the scene effects, or an export of the frames.
 TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
 {
     if (!orvia::EglContext::Root())
@@ -102,14 +106,16 @@ TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
         const char* written;
     };
     const Case cases[] = {
-        {"Orvia message (*.orv)", "news", "news.orv"},
-        {"Scene effects (*.efx)", "moves", "moves.efx"},
-        {"Orvia message (*.orv)", "other.orv", "other.orv"},
+        {"Orvia (*.orv)", "news", "news.orv"},
+        {"Orvia Effects (*.efx)", "moves", "moves.efx"},
+        {"Orvia (*.orv)", "other.orv", "other.orv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        m_dialogs.SetFileAnswer([&](QFileDialog& dialog) {
-            EXPECT_EQ(dialog.nameFilters(), orvia::CDocumentDialogs::SaveAsFilters());
+        m_dialogs.SetSaveAnimationAnswer([&](orvia::ui::CAnimationSaveDlg& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save Animation"));
+            EXPECT_EQ(dialog.nameFilters(),
+                      orvia::ui::CAnimationSaveDlg::FilterList(orvia::ExportFileTypesOrDefault().Rows()));
             EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
             dialog.selectNameFilter(QString::fromLatin1(c.filter));
             dialog.selectFile(File(c.chosen));
@@ -121,27 +127,30 @@ TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
     // A message saved under its new name names the document.
     EXPECT_EQ(QFileInfo(document.GetDisplayName()).fileName(), QStringLiteral("other.orv"));
 
-    // The frames chosen below the file: a still export of frames 0 to 1
+    // The frames typed in the dialog: a still export of frames 0 to 2
     // writes a numbered still for each.
-    m_dialogs.SetFileAnswer([&](QFileDialog& dialog) {
-        auto* first = dialog.findChild<QSpinBox*>(QStringLiteral("firstFrame"));
-        auto* last = dialog.findChild<QSpinBox*>(QStringLiteral("lastFrame"));
+    m_dialogs.SetSaveAnimationAnswer([&](orvia::ui::CAnimationSaveDlg& dialog) {
+        dialog.selectNameFilter(QStringLiteral("PNG (*.png)"));
+        auto* first = dialog.findChild<QLineEdit*>(QStringLiteral("startFrame"));
+        auto* last = dialog.findChild<QLineEdit*>(QStringLiteral("endFrame"));
         EXPECT_NE(first, nullptr);
         EXPECT_NE(last, nullptr);
         if (!first || !last)
             return false;
-        EXPECT_EQ(first->value(), -1) << "the whole timeline unless chosen";
-        first->setValue(0);
-        last->setValue(1);
-        dialog.selectNameFilter(QStringLiteral("PNG stills (*.png)"));
+        EXPECT_EQ(first->text(), QStringLiteral("0")) << "a still starts at the current frame";
+        first->setText(QStringLiteral("0"));
+        last->setText(QStringLiteral("2"));
+        last->setModified(true);
         dialog.selectFile(File("stills/frame.png"));
         return true;
     });
     ASSERT_TRUE(QDir().mkpath(File("stills")));
     ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_FILE_SAVE_AS));
-    EXPECT_EQ(QDir(File("stills")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(File("stills")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("frame0000.png"), QStringLiteral("frame0001.png"),
+                           QStringLiteral("frame0002.png")}));
 
-    m_dialogs.SetFileAnswer([](QFileDialog&) { return false; });
+    m_dialogs.SetSaveAnimationAnswer([](orvia::ui::CAnimationSaveDlg&) { return false; });
     EXPECT_TRUE(document.OnCommand(orvia::cmd::ID_FILE_SAVE_AS)) << "a cancel writes nothing";
     EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 3);
 }

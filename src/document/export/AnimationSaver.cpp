@@ -29,6 +29,8 @@ namespace {
 
 // One export in the process at a time.
 std::atomic<bool> g_exportRunning{false};
+// Its request (user-interface thread only).
+AnimationSaveParams g_requestInProgress;
 
 constexpr int32_t kPalWidth = 720;
 constexpr int32_t kPalHeight = 576;
@@ -39,8 +41,16 @@ const QString kSavingMatteFrame = QStringLiteral("Saving Matte Frame %1, press E
 class ExportRunningFlag
 {
 public:
-    ExportRunningFlag() { g_exportRunning = true; }
-    ~ExportRunningFlag() { g_exportRunning = false; }
+    explicit ExportRunningFlag(const AnimationSaveParams& request)
+    {
+        g_exportRunning = true;
+        g_requestInProgress = request;
+    }
+    ~ExportRunningFlag()
+    {
+        g_exportRunning = false;
+        g_requestInProgress = {};
+    }
     ExportRunningFlag(const ExportRunningFlag&) = delete;
     ExportRunningFlag& operator=(const ExportRunningFlag&) = delete;
 };
@@ -89,6 +99,17 @@ bool CAnimationSaver::IsExportRunning()
     return g_exportRunning;
 }
 
+AnimationSaveParams CAnimationSaver::ExportRequestInProgress()
+{
+    return g_exportRunning ? g_requestInProgress : AnimationSaveParams{};
+}
+
+void CAnimationSaver::SetRequestInProgress(const AnimationSaveParams& request)
+{
+    if (g_exportRunning)
+        g_requestInProgress = request;
+}
+
 bool CAnimationSaver::ReportExportError(const AnimationSaveParams& request, const QString& text)
 {
     m_error = text;
@@ -112,8 +133,25 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
         request.canvasWidth = width;
         request.canvasHeight = height;
     }
-    if (request.canvasWidth != width || request.canvasHeight != height || width < 1 || height < 1) {
-        // The canvas is drawn at the output's own size only.
+    if (row.kind == CExportFileTypes::kQuantelKind) {
+        // Quantel stills are multiples of 8 by 4 pixels: the nearest size.
+        request.canvasWidth = SnapToMultiple(request.canvasWidth, kQuantelWidthStep);
+        request.canvasHeight = SnapToMultiple(request.canvasHeight, kQuantelHeightStep);
+        if (request.canvasWidth < kQuantelWidthStep || request.canvasHeight < kQuantelHeightStep
+            || request.canvasWidth > kMaxCanvasSide || request.canvasHeight > kMaxCanvasSide) {
+            m_error = QStringLiteral("Canvas cannot be sized to a %1 x %2 image")
+                          .arg(request.canvasWidth)
+                          .arg(request.canvasHeight);
+            CLogger::Instance().Log(7, "Main", "%s", m_error.toUtf8().constData());
+            if (m_host.messageBox)
+                m_host.messageBox(m_error);
+            return false;
+        }
+    }
+    // The canvas is drawn at the output's own size; Quantel stills at the
+    // nearest size they take.
+    const bool outputSize = request.canvasWidth == width && request.canvasHeight == height;
+    if ((!outputSize && row.kind != CExportFileTypes::kQuantelKind) || width < 1 || height < 1) {
         CLogger::Instance().Log(15, "Main", "SetCanvas %d x %d failed!", request.canvasWidth, request.canvasHeight);
         return ReportExportError(request, QStringLiteral("Cannot save at this image size"));
     }
@@ -133,7 +171,7 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
         m_scene.SetDefaultFrameBuffer(&m_buffer);
         m_run->borrowed = true;
     }
-    ExportRunningFlag running;
+    ExportRunningFlag running(request);
     // A key pressed before the export does not cancel it.
     if (request.Controls(AnimationSaveParams::kInteractive))
         m_host.escapeDown();
@@ -147,17 +185,29 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
     m_retryBudget = request.Controls(AnimationSaveParams::kRetry) ? kFullRetryBudget : 0;
     m_interactive = request.Controls(AnimationSaveParams::kInteractive);
 
+    SetRequestInProgress(request);
+
     bool ok = false;
     bool announce = true;
+    QString written = QStringLiteral("Animation written to %1").arg(request.Target());
     if (row.kind == CExportFileTypes::kQuickTimeKind) {
         ok = SaveQuickTimeMovie(request);
     } else if (row.kind == CExportFileTypes::kAviKind) {
         ok = SaveAviMovie(request);
+    } else if (row.kind == CExportFileTypes::kPluginKind && row.owner) {
+        // The plug-in writes the file on its own, from the frames it is handed.
+        ok = SaveThroughPlugin(request, row.owner);
+        written += QStringLiteral(" - Conversion may still be in process.");
     } else if (row.kind == CExportFileTypes::kPluginKind) {
-        // A plug-in's own writer is not in this program; a movie row
-        // without a plug-in is written through FFmpeg.
-        ok = row.owner ? ReportExportError(request, QStringLiteral("No writer for %1").arg(request.Target()))
-                       : SaveMovie(request, false);
+        // A movie row of this program's own, written through FFmpeg.
+        ok = SaveMovie(request, false);
+    } else if (row.kind == CExportFileTypes::kQuantelKind) {
+        ok = SaveQuantelStills(request);
+        written = QStringLiteral("Animation written to %1").arg(request.path);
+    } else if (row.kind == CExportFileTypes::kLegacyRgbaKind) {
+        // The main frame writes the legacy CG's RGBA still itself.
+        ok = ReportExportError(request, QStringLiteral("No exporter writes %1").arg(request.Target()));
+        announce = false;
     } else if (row.kind == CExportFileTypes::kAllFilesKind || row.kind == CExportFileTypes::kMessageKind
                || row.kind == CExportFileTypes::kEffectsKind) {
         ok = ReportExportError(request, QStringLiteral("No exporter writes %1").arg(request.Target()));
@@ -169,8 +219,7 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
         m_scene.SetDefaultFrameBuffer(nullptr);
     m_run.reset();
     if (announce && m_host.announce)
-        m_host.announce(ok ? QStringLiteral("Animation written to %1").arg(request.Target())
-                           : QStringLiteral("Animation cancelled"));
+        m_host.announce(ok ? written : QStringLiteral("Animation cancelled"));
     if (ok)
         CLogger::Instance().Log(3, "Main", "Exported frames %d to %d to %s", request.startFrame, request.endFrame,
                                 request.Target().toUtf8().constData());

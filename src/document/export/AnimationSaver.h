@@ -5,8 +5,14 @@
 // reads each frame back and hands it to one writer by the row of the export
 // file-type table: numbered stills (PNG through FreeImage, every other
 // format through ImageMagick), an AVI movie with an optional matte movie
-// (CAviWriter), or a QuickTime or other movie. Each file is written to a
-// temporary name first and moved over its target at the end.
+// (CAviWriter), a QuickTime or other movie, the frames of a file type a
+// plug-in registered (handed to that plug-in through the frame buffer's
+// shared frames and its export events, AnimationSaverPlugin.cpp), or
+// Quantel ".vpb" stills (AnimationSaverQuantel.cpp). Each file the engine
+// writes itself is written to a temporary name first and moved over its
+// target at the end. The canvas is drawn at the frame buffer's size (a
+// request of another size is refused), Quantel stills at the nearest
+// multiple of 8 by 4 pixels of it.
 //
 // One export at a time in the process: a second SaveAnimation while one runs
 // answers false at once. Frames before the start are drawn first without
@@ -51,6 +57,11 @@ public:
     static constexpr int32_t kFullRetryBudget = 5;
     // The most frames one export writes (ten minutes at 60 frames a second).
     static constexpr int32_t kMaxFrames = 36000;
+    // The largest canvas side a Quantel still takes.
+    static constexpr int32_t kMaxCanvasSide = 8192;
+    // Quantel stills are a multiple of 8 pixels wide and 4 high.
+    static constexpr int32_t kQuantelWidthStep = 8;
+    static constexpr int32_t kQuantelHeightStep = 4;
 
     CAnimationSaver(CSceneGraph& scene, CFrameBuffer& buffer, ExportHost host = {});
     ~CAnimationSaver();
@@ -61,6 +72,10 @@ public:
     bool SaveAnimation(const ExportFileType& row, AnimationSaveParams request);
     // Whether an export runs in the process now.
     static bool IsExportRunning();
+    // The request of the export that runs now, as its writer last changed
+    // it (a plug-in's matte pass ends its path in ".matte"); empty when
+    // none runs. A plug-in reads it during its export events.
+    static AnimationSaveParams ExportRequestInProgress();
     const QString& LastError() const { return m_error; }
     int32_t GetWrittenCount() const { return m_written; }
 
@@ -72,7 +87,12 @@ private:
     // Through the QuickTime movie exporter (AnimationSaverQuickTime.cpp).
     bool SaveQuickTimeMovie(const AnimationSaveParams& request);
     bool SaveMovie(const AnimationSaveParams& request, bool quickTime);
+    // A plug-in's file type: the frames to `plugin` (the row's owner).
+    bool SaveThroughPlugin(AnimationSaveParams request, const void* plugin);
+    bool SaveQuantelStills(AnimationSaveParams request);
     bool ReportExportError(const AnimationSaveParams& request, const QString& text);
+    // What ExportRequestInProgress answers from now on.
+    static void SetRequestInProgress(const AnimationSaveParams& request);
 
     CSceneGraph& m_scene;
     CFrameBuffer& m_buffer;

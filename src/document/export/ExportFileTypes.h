@@ -35,8 +35,12 @@ public:
     static constexpr int32_t kMessageKind = 1;
     static constexpr int32_t kQuickTimeKind = 2;
     static constexpr int32_t kAviKind = 3;
+    // Written by the main frame: the legacy CG's RGBA still.
+    static constexpr int32_t kLegacyRgbaKind = 6;
     static constexpr int32_t kEffectsKind = 9;
     static constexpr int32_t kPngKind = 14;
+    static constexpr int32_t kTiffKind = 18;
+    static constexpr int32_t kQuantelKind = 19;
     static constexpr int32_t kPluginKind = 22;
     // Row flags: the format stores no alpha; the row holds its plug-in; the
     // automation file-save object does not offer the row.

@@ -65,8 +65,9 @@ CExportFrameLoop::~CExportFrameLoop()
 
 bool CExportFrameLoop::Begin(QString* error)
 {
-    m_width = m_buffer.GetWidth();
-    m_height = m_buffer.GetHeight();
+    // The request's canvas size; the buffer's own without one.
+    m_width = m_request.canvasWidth > 0 ? m_request.canvasWidth : m_buffer.GetWidth();
+    m_height = m_request.canvasHeight > 0 ? m_request.canvasHeight : m_buffer.GetHeight();
     CS raster;
     m_buffer.GetCS(&raster);
     raster.SetWidth(m_width);
@@ -166,7 +167,7 @@ bool CExportFrameLoop::Run(const QString& statusFormat, FieldFrames fields, cons
             break;
         }
         ok = write(f, m_frame);
-        if (ok)
+        if (ok && m_reportWritten)
             m_buffer.FireFrameEventAll(f, kFrameWrittenEvent);
     }
     Restore();

@@ -2,7 +2,7 @@
 
 // CExportFrameLoop: the frame stepping every export writer shares (included
 // by the export engine's own files only). It draws the message off screen
-// at the frame buffer's picture size, first the frames before the range
+// at the request's canvas size (the frame buffer's without one), first the frames before the range
 // without reading them back, then each frame of the range: read back
 // bottom row first as premultiplied RGBA, two fields interleaved when the
 // request renders fields on an interlaced buffer, handed to the writer, and
@@ -46,6 +46,9 @@ public:
     // The pre-roll and the range; false when cancelled or a write failed.
     // `statusFormat` takes the frame number ("Saving Frame %1, ...").
     bool Run(const QString& statusFormat, FieldFrames fields, const FrameWriter& write);
+    // Whether each written frame is reported to every plug-in (on by
+    // default; a writer that reports its frames itself turns it off).
+    void SetReportsWrittenFrames(bool on) { m_reportWritten = on; }
     bool Cancelled() const { return m_cancelled; }
     bool ReadFailed() const { return m_readFailed; }
     int32_t Width() const { return m_width; }
@@ -64,6 +67,7 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_cancelled = false;
+    bool m_reportWritten = true;
     bool m_readFailed = false;
     QString m_transform;
     std::unique_ptr<CFrameBufferContexts> m_contexts;

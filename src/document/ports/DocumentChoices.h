@@ -8,6 +8,8 @@
 // with its default (the document takes the selection as the dialog opens).
 
 #include "document/EraseSelection.h"
+#include "document/export/AnimationSaveParams.h"
+#include "document/export/ExportFileTypes.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QString>
@@ -17,6 +19,23 @@
 #include <vector>
 
 namespace orvia {
+
+// What the "Save Animation" dialog starts with: the document and the
+// canvas as they stand.
+struct SaveAsSetup
+{
+    QString currentPath;  // the document's file ("" untitled)
+    QString title;        // the document's title (a message number, or a name)
+    QString folder;       // the message folder, where a first export opens
+    bool alphanumeric = false; // messages go by name, not by number
+    bool automated = false;    // an automation client drives the program
+    int32_t currentFrame = 0;
+    int32_t animationEndFrame = 0; // the last frame of the animation
+    int32_t width = 0;             // the current frame buffer's picture
+    int32_t height = 0;
+    int32_t transformCount = 0;          // the scene's transforms
+    int32_t activeTransformEndFrame = 0; // the last frame of the active one
+};
 
 // What the Save As dialog gave.
 struct SaveAsChoice
@@ -38,6 +57,13 @@ struct SaveAsChoice
     // the last frame of the scene).
     int32_t firstFrame = -1;
     int32_t lastFrame = -1;
+    // "Save Animation" fills the export itself: the row of the export
+    // file-type table chosen (found by the typed extension for "All
+    // Files") and the request for the export engine (its path without the
+    // extension). Without it the document makes the export of the path.
+    bool hasRequest = false;
+    ExportFileType row;
+    AnimationSaveParams request;
 };
 
 // What the record dialog starts with.
@@ -124,6 +150,8 @@ public:
         (void)currentPath;
         return {};
     }
+    // Save As with what the dialog shows of the canvas ("Save Animation").
+    virtual SaveAsChoice ChooseSaveAnimation(const SaveAsSetup& setup) { return ChooseSaveAs(setup.currentPath); }
     virtual RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup)
     {
         (void)setup;

@@ -144,6 +144,9 @@ public:
     // Broadcasts.
     void FireEvent(int32_t id) override;
     void FireEventEx(int32_t event, const Variant& value) override;
+    // IPluginEvents' one-plug-in form (an export file type's owner).
+    bool FireEventExToPlugin(const void* plugin, int32_t event, const Variant& value) override;
+    bool FireFrameEventToPlugin(const void* plugin, int32_t frameBuffer, int32_t frame, int32_t code) override;
     int32_t FireStatusKind(int32_t kind, const QString& text);
     HRESULT FireFrameEventTo(int32_t frameBuffer, int32_t frame, int32_t code, COrviaPlugin* plugin);
     void FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, const QString& name, int32_t kind) override;
@@ -230,6 +233,8 @@ public:
     bool RunOnUiThread(const std::function<void()>& call, uint32_t timeoutMs);
 
 private:
+    // The loaded plug-in an export file type's owner is (null when none is).
+    COrviaPlugin* LoadedPluginOf(const void* owner) const;
     bool ClientsSuppressed() const;
     COrviaPlugin* RecordingPlugin(int32_t kind) const;
     HRESULT FireToClients(const QString& name, std::vector<Variant> arguments);

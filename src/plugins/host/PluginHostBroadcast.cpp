@@ -91,6 +91,41 @@ void CPluginHost::FireEventEx(int32_t event, const Variant& value)
                                 event, text.constData(), static_cast<uint32_t>(hr));
 }
 
+COrviaPlugin* CPluginHost::LoadedPluginOf(const void* owner) const
+{
+    if (!owner)
+        return nullptr;
+    // The owner is compared as the automation plug-in it was registered as;
+    // a plug-in unloaded since is no longer in the list.
+    for (const auto& plugin : m_plugins) {
+        if (static_cast<const automation::IAutomationPlugin*>(plugin.get()) == owner)
+            return plugin.get();
+    }
+    return nullptr;
+}
+
+bool CPluginHost::FireEventExToPlugin(const void* plugin, int32_t event, const Variant& value)
+{
+    COrviaPlugin* loaded = LoadedPluginOf(plugin);
+    if (!loaded) {
+        CLogger::Instance().Log(7, kEventChannel, "EventEx(%d) is for a plug-in no longer loaded", event);
+        return false;
+    }
+    return loaded->EventEx(event, value);
+}
+
+bool CPluginHost::FireFrameEventToPlugin(const void* plugin, int32_t frameBuffer, int32_t frame, int32_t code)
+{
+    COrviaPlugin* loaded = LoadedPluginOf(plugin);
+    if (!loaded)
+        return false;
+    const HRESULT hr = FireFrameEventTo(frameBuffer, frame, code, loaded);
+    if (Failed(hr))
+        CLogger::Instance().Log(ResultLevel(hr), kEventChannel, "FrameEvent %d for %d failed; hr = 0x%X", code, frame,
+                                static_cast<uint32_t>(hr));
+    return true;
+}
+
 void CPluginHost::FireEventEx(int32_t id, int32_t frameBufferNumber)
 {
     FireEventEx(id, Variant::FromI4(frameBufferNumber));

@@ -30,8 +30,35 @@ public:
     // An output's play reached its start gate (the value: the output's number).
     static constexpr int32_t kPlayStartGate = 7;
 
+    // The events of an export handed to a plug-in: the start and the end of
+    // a pass, each with the shared frames' identifier.
+    static constexpr int32_t kExportPassStarted = 36;
+    static constexpr int32_t kExportPassEnded = 37;
+
     virtual ~IPluginEvents() = default;
     virtual void FireEventEx(int32_t event, const Variant& value) = 0;
+    // The one-plug-in form: the event goes only to `plugin` (the owner an
+    // export file type holds, as the plug-in registered it), not to the
+    // automation clients. False when no loaded plug-in is `plugin` (it was
+    // unloaded) or it did not take the event.
+    virtual bool FireEventExToPlugin(const void* plugin, int32_t event, const Variant& value)
+    {
+        (void)plugin;
+        (void)event;
+        (void)value;
+        return false;
+    }
+    // A frame event to `plugin` alone (the frame buffer, the frame, the
+    // code: 5 written, 100 in the shared frames). False when no loaded
+    // plug-in is `plugin`; a failure of its frame handler is its own (logged).
+    virtual bool FireFrameEventToPlugin(const void* plugin, int32_t frameBuffer, int32_t frame, int32_t code)
+    {
+        (void)plugin;
+        (void)frameBuffer;
+        (void)frame;
+        (void)code;
+        return false;
+    }
     // The plain event `id` (no value): the plug-ins' OrviaEvent and the
     // clients' "Event" (a text window's frame events).
     virtual void FireEvent(int32_t id) { (void)id; }

@@ -348,6 +348,19 @@ void RegisterTicker(OrviaObject* root)
     OrviaValue id = {};
     root->invoke(root->self, registerObject, &name, 1, &id);
     Heard("class AcmeTicker");
+    // A file type the export hands to this plug-in.
+    int32_t registerFileType = -1;
+    if (root->get_id(root->self, "RegisterFileType", &registerFileType) >= 0) {
+        OrviaValue type[3] = {};
+        const char* const texts[3] = {"tkr", "Acme Ticker Clip", TEST_PLUGIN_PROGID};
+        for (int i = 0; i < 3; ++i) {
+            type[i].type = ORVIA_VT_BSTR;
+            type[i].text = texts[i];
+        }
+        OrviaValue registered = {};
+        root->invoke(root->self, registerFileType, type, 3, &registered);
+        Heard(std::string("file type tkr ") + (registered.integer ? "yes" : "no"));
+    }
     const char* const properties[][3] = {{"Colour", "0", "red"}, {"Speed", "1", "5"}};
     for (const auto& property : properties) {
         OrviaValue args[6] = {};
@@ -424,6 +437,11 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         if (Throws("throwFrame"))
             return ORVIA_E_EXCEPTION;
         Heard("Frame " + std::to_string(args[1].integer));
+#ifdef TEST_PLUGIN_PRIMITIVES
+        // An export's frames: 100 in the shared frames, 5 written.
+        if (args[2].integer == 100 || args[2].integer == 5)
+            Heard("Export frame " + std::to_string(args[1].integer) + " " + std::to_string(args[2].integer));
+#endif
         result->type = ORVIA_VT_ERROR;
         result->integer = ORVIA_E_FAIL;
         return ORVIA_S_OK;
