@@ -24,8 +24,6 @@ public:
     static constexpr uint32_t kDockingLocked = 0x8;
 
     explicit CInterfaceLock(uint32_t word = 0) : m_word(word) {}
-    uint32_t Word() const { return m_word; }
-    void SetWord(uint32_t word) { m_word = word; }
     bool IsDockingLocked() const { return (m_word & kDockingLocked) != 0; }
 
 private:

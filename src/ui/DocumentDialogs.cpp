@@ -61,8 +61,11 @@ SaveAsChoice CDocumentDialogs::ChooseSaveAnimation(const SaveAsSetup& setup)
     ui::CAnimationSaveDlg dialog(setup, m_parent);
     bool accepted = false;
     const PromptService& prompts = PromptService::Instance();
-    if (m_saveAnimationAnswer)
+    if (m_saveAnimationAnswer) {
         accepted = m_saveAnimationAnswer(dialog) && dialog.ValidateAndStore();
+        if (!dialog.RefusalText().isEmpty())
+            CLogger::Instance().Log(3, "Main", "Save Animation refused: %s", dialog.RefusalText().toUtf8().constData());
+    }
     else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
         accepted = dialog.exec() == QDialog::Accepted;
     if (!accepted)

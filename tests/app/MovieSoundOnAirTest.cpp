@@ -120,8 +120,8 @@ TEST(MovieSoundOnAir, ThirtyThousandFramesHoldTheirTimesSamples)
     int64_t asked = 0;
     std::vector<uint32_t> firstFive;
     for (int32_t frame = 0; frame < 30000; ++frame) {
-        const uint32_t count = device.GetSamplesPerFrame();
-        ASSERT_LE(count, 1602u);
+        const uint32_t count = device.GetSamplesOfFrame(frame);
+        ASSERT_LE(count, device.GetSamplesPerFrame());
         ASSERT_EQ(device.FrameToAudioPosition(frame), static_cast<uint32_t>(asked)) << frame;
         if (frame < 5)
             firstFive.push_back(count);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 
 namespace orvia {
 namespace {
@@ -35,10 +34,8 @@ TEST(MessageNumberTest, TheFileNamesDigitsAreTheNumber)
         {"/m/4294967338.orv", -1},          // would wrap to 42
         {"/m/00000000000000000000042", 42}, // leading zeros do not overflow
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MessageNumberFromPath(std::string(c.path)), c.number) << c.path;
-        EXPECT_EQ(MessageNumberFromPath(QString::fromLatin1(c.path)), c.number) << "wide: " << c.path;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageNumberFromPath(QString::fromLatin1(c.path)), c.number) << c.path;
 }
 
 TEST(MessageNumberTest, WideNamesOutsideAsciiAreNoNumber)

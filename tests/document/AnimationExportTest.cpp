@@ -239,13 +239,15 @@ TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)
         EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Cannot save animation"));
         EXPECT_FALSE(QFileInfo::exists(File(c.name)));
     }
-    // A playing message is not drawn a second time beside its play.
+    // A playing message is not drawn a second time beside its play: the
+    // operator is asked to stop it, and unattended it is not stopped.
     m_scene.SetPlayStateWord(0x4);
     {
         PromptCollector prompts;
         EXPECT_FALSE(SaveAs(File("playing.png"), 0, 0));
         ASSERT_EQ(prompts.Count(), 1u);
-        EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Please stop the animation before saving it to file"));
+        EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Stop playback?"));
+        EXPECT_EQ(prompts.Records()[0].caption, QStringLiteral("Cannot capture canvas during playback!"));
     }
     m_scene.SetPlayStateWord(0);
     EXPECT_FALSE(QFileInfo::exists(File("playing.png")));

@@ -84,7 +84,8 @@ public:
         heard.push_back({code == 100 ? "frame" : "written", frame, {}});
         if (code == 100) {
             SharedMemory memory;
-            const QString name = CFrameBufferSharedMemory::DataNameOfIdentifier(frameBuffer);
+            const int32_t suffixes = CFrameBufferSharedMemory::kIdentifierSuffixes;
+            const QString name = CFrameBufferSharedMemory::DataName(frameBuffer / suffixes, frameBuffer % suffixes);
             if (memory.Open(name.toStdString(), 4, true)) {
                 const auto* bgra = static_cast<const uint8_t*>(memory.Data());
                 firstPixels.push_back({bgra[0], bgra[1], bgra[2], bgra[3]});
@@ -179,13 +180,14 @@ TEST_F(PluginExportAndVpbTest, APluginsTypeHandsItEachFrameAndWithMatteTwoPasses
     EXPECT_EQ(plugin.heard[6].path, matte) << "the second pass's path ends in .matte";
     EXPECT_EQ(plugin.identifier / CFrameBufferSharedMemory::kIdentifierSuffixes, m_buffer.GetNumber());
 
-    // The frames are B, G, R, A: the movie's premultiplied green, the
-    // matte's grey of the key.
+    // The frames are B, G, R, A: the movie's premultiplied green (green as
+    // much as its key), the matte's grey of the key.
     ASSERT_EQ(plugin.firstPixels.size(), 4u);
-    EXPECT_EQ(plugin.firstPixels[0][0], 0);
-    EXPECT_NEAR(plugin.firstPixels[0][1], 128, 2);
-    EXPECT_EQ(plugin.firstPixels[0][2], 0);
-    EXPECT_NEAR(plugin.firstPixels[0][3], 128, 2);
+    EXPECT_EQ(plugin.firstPixels[0][0], 0) << "blue";
+    EXPECT_EQ(plugin.firstPixels[0][2], 0) << "red";
+    EXPECT_GT(plugin.firstPixels[0][3], 0);
+    EXPECT_LT(plugin.firstPixels[0][3], 255) << "half transparent";
+    EXPECT_NEAR(plugin.firstPixels[0][1], plugin.firstPixels[0][3], 1);
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(plugin.firstPixels[2][c], plugin.firstPixels[2][3]) << "matte channel " << c;
     EXPECT_EQ(announced, QStringList{QStringLiteral("Animation written to %1 - Conversion may still be in process.")

@@ -148,8 +148,8 @@ TEST_F(AnimationSaveDlgTest, AStillTurnsFieldRenderOffUnlessClickedHere)
     }
     CAnimationSaveDlg dialog(m_setup, nullptr);
     Choose(dialog, "AVI Files (*.avi)");
-    Box(dialog, "fieldRender")->click(); // off
-    Box(dialog, "fieldRender")->click(); // on again, by the operator
+    EXPECT_FALSE(Box(dialog, "fieldRender")->isChecked()) << "the still it opened with turned it off";
+    Box(dialog, "fieldRender")->click(); // on, by the operator
     Choose(dialog, "PNG (*.png)");
     EXPECT_TRUE(Box(dialog, "fieldRender")->isChecked()) << "clicked here";
     EXPECT_TRUE(Box(dialog, "invertFields")->isEnabled());
@@ -244,7 +244,7 @@ TEST_F(AnimationSaveDlgTest, TheRequestCarriesTheOptionsAndTheStoreKeepsAllButRl
                                        AnimationSaveParams::kInvertAlpha | AnimationSaveParams::kFieldRender |
                                        AnimationSaveParams::kFormatHasAlpha);
         EXPECT_EQ(request.control, AnimationSaveParams::kInteractive | AnimationSaveParams::kRetry);
-        EXPECT_EQ(request.compression, AnimationSaveParams::kRunLength);
+        EXPECT_EQ(request.compression, -1) << "a movie has no run-length stills";
     }
     EXPECT_EQ(CFileSaveRegistry::ReadFileSaveSettings(), AnimationSaveParams::kMatte | AnimationSaveParams::kSaveAlpha |
                                                              AnimationSaveParams::kInvertAlpha |
@@ -253,6 +253,14 @@ TEST_F(AnimationSaveDlgTest, TheRequestCarriesTheOptionsAndTheStoreKeepsAllButRl
     Choose(again, "AVI Files (*.avi)");
     EXPECT_TRUE(Box(again, "createMatte")->isChecked());
     EXPECT_FALSE(Box(again, "useRle")->isChecked()) << "Use RLE starts off each time";
+
+    CAnimationSaveDlg tiff(m_setup, nullptr);
+    Choose(tiff, "Tiff (*.tif)");
+    tiff.selectFile(QString::fromStdString(m_dir.file("still.tif")));
+    ASSERT_TRUE(Box(tiff, "useRle")->isEnabled());
+    Box(tiff, "useRle")->click();
+    ASSERT_TRUE(tiff.ValidateAndStore());
+    EXPECT_EQ(tiff.Choice().request.compression, AnimationSaveParams::kRunLength);
 }
 
 } // namespace

@@ -14,18 +14,17 @@ bool IsFolderEnd(char16_t c)
 }
 
 // The number of the name between the last folder end and the last dot
-// after it, for any sequence of code units.
-template <typename Text>
-int32_t NumberOfFileName(const Text& path, size_t length)
+// after it.
+int32_t NumberOfFileName(const char16_t* path, size_t length)
 {
     size_t start = 0;
     for (size_t i = 0; i < length; ++i) {
-        if (IsFolderEnd(static_cast<char16_t>(path[i])))
+        if (IsFolderEnd(path[i]))
             start = i + 1;
     }
     size_t end = length;
     for (size_t i = length; i > start; --i) {
-        if (path[i - 1] == '.') {
+        if (path[i - 1] == u'.') {
             end = i - 1;
             break;
         }
@@ -35,7 +34,7 @@ int32_t NumberOfFileName(const Text& path, size_t length)
     constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
     int64_t number = 0;
     for (size_t i = start; i < end; ++i) {
-        const auto c = static_cast<char16_t>(path[i]);
+        const char16_t c = path[i];
         if (c < u'0' || c > u'9')
             return kNoMessageNumber;
         number = number * 10 + (c - u'0');
@@ -50,12 +49,7 @@ int32_t NumberOfFileName(const Text& path, size_t length)
 
 int32_t MessageNumberFromPath(const QString& path)
 {
-    return NumberOfFileName(path.utf16(), static_cast<size_t>(path.size()));
-}
-
-int32_t MessageNumberFromPath(std::string_view path)
-{
-    return NumberOfFileName(path, path.size());
+    return NumberOfFileName(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<size_t>(path.size()));
 }
 
 } // namespace orvia

@@ -11,11 +11,9 @@
 #include <QString>
 
 #include <cstdint>
-#include <string_view>
 
 namespace orvia {
 
 int32_t MessageNumberFromPath(const QString& path);
-int32_t MessageNumberFromPath(std::string_view path);
 
 } // namespace orvia

@@ -20,13 +20,6 @@ QString CFrameBufferSharedMemory::DataName(int32_t number, int32_t suffix)
     return QStringLiteral("OrviaFB%1FrameData%2").arg(number).arg(suffix);
 }
 
-QString CFrameBufferSharedMemory::DataNameOfIdentifier(int32_t identifier)
-{
-    if (identifier < 0 || identifier % kIdentifierSuffixes >= kSuffixCount)
-        return {};
-    return DataName(identifier / kIdentifierSuffixes, identifier % kIdentifierSuffixes);
-}
-
 QString CFrameBufferSharedMemory::IndexName(int32_t number, int32_t suffix)
 {
     return QStringLiteral("OrviaFB%1FrameIndex%2").arg(number).arg(suffix);

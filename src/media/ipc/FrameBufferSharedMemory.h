@@ -103,12 +103,11 @@ public:
     int32_t GetSuffix() const { return IsValid() ? m_suffix : -1; }
     QString GetDataName() const { return IsValid() ? DataName(m_number, m_suffix) : QString(); }
     // The 32-bit identifier of the frames in use, as an export hands it to a
-    // plug-in: the frame buffer's number times 256 plus the suffix; -1 while
-    // closed. DataNameOfIdentifier gives the frames' name back ("" for an
-    // identifier no frames can have).
+    // plug-in: the frame buffer's number times 256 plus the suffix (so the
+    // frames are DataName(identifier / 256, identifier % 256)); -1 while
+    // closed.
     static constexpr int32_t kIdentifierSuffixes = 256;
     int32_t GetIdentifier() const { return IsValid() ? m_number * kIdentifierSuffixes + m_suffix : -1; }
-    static QString DataNameOfIdentifier(int32_t identifier);
     int32_t GetFrameCount() const { return m_frameCount; }
     size_t GetFrameSize() const { return m_frameSize; }
     int32_t GetWidth() const { return m_width; }

@@ -815,7 +815,8 @@ HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)
     IOutputAudio* audio = source ? source->GetAudioOutput() : nullptr;
     if (!audio)
         return E_FAIL;
-    const uint32_t perFrame = audio->GetSamplesPerFrame();
+    // The frame's own share of the sample cadence, from where it starts.
+    const uint32_t perFrame = audio->GetSamplesOfFrame(audioFrame);
     if (perFrame == 0)
         return E_FAIL;
     if (Failed(m_grabber->SetAudioPosition(audio->FrameToAudioPosition(audioFrame))))

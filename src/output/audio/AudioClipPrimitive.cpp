@@ -45,10 +45,12 @@ HRESULT CAudioClipPrimitive::PlayFrame(int32_t frame, IOutputAudio& device, floa
         CMovieFrameMap::InOutputFrames(m_clip.range, CMovieFrameMap::RatioOf(m_clip.frameRate, outputRate));
     if (!range.loop && CMovieFrameMap::IsPastOutPoint(frame, range))
         return S_FALSE;
-    const uint32_t perFrame = device.GetSamplesPerFrame();
+    // The frame's own share of the sample cadence, from where it starts.
+    const int32_t mapped = CMovieFrameMap::MapIntoRange(frame, range);
+    const uint32_t perFrame = device.GetSamplesOfFrame(mapped);
     if (perFrame == 0)
         return E_FAIL;
-    const uint64_t position = static_cast<uint64_t>(CMovieFrameMap::MapIntoRange(frame, range)) * perFrame;
+    const uint64_t position = device.FrameToAudioPosition(mapped);
     const uint32_t held = m_block->GetFrames();
     if (position >= held)
         return E_FAIL;

@@ -32,7 +32,6 @@ void COutputAudioCapture::Begin(double frameRate)
 {
     std::lock_guard lock(m_captureLock);
     m_cadence = BuildSampleCadenceForRate(frameRate, kSampleRate);
-    m_framesEnded = 0;
     m_buffers = 0;
     m_sampleFrames = 0;
     m_kept.clear();
@@ -59,9 +58,15 @@ COutputAudioCapture::Capture COutputAudioCapture::GetCapture() const
 uint32_t COutputAudioCapture::GetSamplesPerFrame() const
 {
     std::lock_guard lock(m_captureLock);
-    if (m_cadence.empty())
+    return m_cadence.empty() ? 0 : *std::max_element(m_cadence.begin(), m_cadence.end());
+}
+
+uint32_t COutputAudioCapture::GetSamplesOfFrame(int32_t frame) const
+{
+    std::lock_guard lock(m_captureLock);
+    if (m_cadence.empty() || frame < 0)
         return 0;
-    return m_cadence[static_cast<size_t>(m_framesEnded % static_cast<int64_t>(m_cadence.size()))];
+    return m_cadence[static_cast<size_t>(frame) % m_cadence.size()];
 }
 
 uint32_t COutputAudioCapture::FrameToAudioPosition(int32_t frame) const
@@ -93,7 +98,6 @@ void COutputAudioCapture::EndFrame()
 {
     std::lock_guard lock(m_captureLock);
     AppendMixedFrame();
-    ++m_framesEnded;
 }
 
 void COutputAudioCapture::DiscardFrame()

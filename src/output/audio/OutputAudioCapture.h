@@ -46,12 +46,12 @@ public:
     void Begin(double frameRate);
     Capture GetCapture() const;
 
-    // Sample frames of the frame being played: the frames since the play
-    // began follow the sample cadence of the rate (1602, 1602, 1602, 1602,
-    // 1600 at 29.97; 1920 at 25), so that a run of frames holds exactly its
-    // time's samples.
+    // The frames follow the sample cadence of the rate (1602, 1602, 1602,
+    // 1602, 1600 at 29.97; 1920 at 25), so that a run of frames holds
+    // exactly its time's samples: the most a frame takes, the samples of one
+    // frame, and the samples of the frames before `frame`.
     uint32_t GetSamplesPerFrame() const override;
-    // The samples of the frames before `frame` by the same cadence.
+    uint32_t GetSamplesOfFrame(int32_t frame) const override;
     uint32_t FrameToAudioPosition(int32_t frame) const override;
     // Mixes the samples into the frame being played.
     HRESULT Play(const int16_t* samples, uint32_t frames, uint32_t channels) override;
@@ -66,8 +66,6 @@ private:
 
     mutable std::mutex m_captureLock; // guards everything below
     std::vector<uint32_t> m_cadence;
-    // Frames drawn since the play began: the cadence's position.
-    int64_t m_framesEnded = 0;
     int64_t m_buffers = 0;
     int64_t m_sampleFrames = 0;
     std::deque<int16_t> m_kept;

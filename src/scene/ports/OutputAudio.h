@@ -21,8 +21,14 @@ class IOutputAudio
 public:
     virtual ~IOutputAudio() = default;
 
-    // Sample frames of one output frame; 0 while the output's rate is unknown.
+    // The most sample frames one output frame takes; 0 while the output's
+    // rate is unknown.
     virtual uint32_t GetSamplesPerFrame() const = 0;
+    // The sample frames of output frame `frame` (counted from a movie's
+    // start): where the rate does not divide the sample rate the frames
+    // follow its sample cadence (1602, 1602, 1602, 1602, 1600 at 29.97), so
+    // that they start where FrameToAudioPosition says. 0 for a negative frame.
+    virtual uint32_t GetSamplesOfFrame(int32_t frame) const { return frame < 0 ? 0 : GetSamplesPerFrame(); }
     // The sample position at which output frame `frame` (counted from a
     // movie's start) begins; 0 for a negative frame.
     virtual uint32_t FrameToAudioPosition(int32_t frame) const = 0;

@@ -231,11 +231,12 @@ void CAnimationSaveDlg::ApplyFilterType()
     const QString extension = SaveAnimationExtension(CurrentRow());
     setDefaultSuffix(extension == QLatin1String("*") ? QString() : extension);
     if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-        QString name = box->text();
+        const QString typed = TypedFileName();
+        QString name = typed;
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0)
             name.truncate(dot);
-        if (!name.isEmpty() && box->text() != name + QLatin1Char('.') + extension)
+        if (!name.isEmpty() && typed != name + QLatin1Char('.') + extension)
             box->setText(name + QLatin1Char('.') + extension);
     }
     EnableControlsForType();
