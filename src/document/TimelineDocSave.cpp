@@ -166,7 +166,7 @@ bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
         // "Save Animation" gave the type and the whole request.
         orvia::ExportHost host;
         host.status = [this](const QString& text) { Frame().ShowStatusText(text); };
-        host.messageBox = [this](const QString& text) { ShowMessage(text); };
+        host.messageBox = [](const QString& text) { ShowMessage(text); };
         orvia::CAnimationSaver saver(*scene, *buffer, host);
         exported = saver.SaveAnimation(choice.row, choice.request);
         MakeCanvasContextCurrent();
