@@ -952,7 +952,7 @@ public:
     bool ExportRgbStill(const QString& path, const QString& description);
     // The "Save Animation" dialog's legacy RGBA kind: the still of the canvas
     // under `path`, named by the file's base name.
-    bool ExportLegacyRgba(const QString& path);
+    bool ExportLegacyRgba(const QString& path) override;
     // While set (the legacy exchange's batch export and fetch), its
     // warnings open no dialogs.
     void SetQuietMode(bool quiet) { m_quietMode = quiet; }

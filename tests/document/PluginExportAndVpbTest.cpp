@@ -5,6 +5,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/export/AnimationSaver.h"
 #include "document/export/ExportFileTypes.h"
+#include "document/message/MessageFrameDefaults.h"
 #include "gl/CGL.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/EglTestSupport.h"
@@ -261,6 +262,36 @@ TEST_F(PluginExportAndVpbTest, QuantelSizesGoToTheNearestMultipleOfEightByFour)
     tiny.canvasHeight = 1;
     EXPECT_FALSE(refusing.SaveAnimation(row, tiny));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Canvas cannot be sized to a 0 x 0 image")}) << "shown even unattended";
+}
+
+// The main frame as the legacy RGBA kind meets it: notes the path it is
+// asked to write and answers as told.
+class LegacyStillFrame : public MessageFrameDefaults
+{
+public:
+    bool ExportLegacyRgba(const QString& path) override
+    {
+        paths << path;
+        return answer;
+    }
+    QStringList paths;
+    bool answer = true;
+};
+
+TEST_F(PluginExportAndVpbTest, TheLegacyRgbaKindIsWrittenByTheMainFrame)
+{
+    ExportFileType row;
+    ASSERT_TRUE(ExportFileTypesOrDefault().FindFileTypeByExtension(QStringLiteral("rgb"), &row));
+    ASSERT_EQ(row.kind, CExportFileTypes::kLegacyRgbaKind);
+    CAnimationSaver saver(m_scene, m_buffer);
+    EXPECT_FALSE(saver.SaveAnimation(row, Request("still", "rgb", 0, 0))) << "no main frame, no writer";
+
+    LegacyStillFrame frame;
+    ScopedService<IMessageFrame> installed(&frame);
+    ASSERT_TRUE(saver.SaveAnimation(row, Request("still", "rgb", 0, 0)));
+    EXPECT_EQ(frame.paths, QStringList{File("still.rgb")});
+    frame.answer = false;
+    EXPECT_FALSE(saver.SaveAnimation(row, Request("still", "rgb", 0, 0))) << "the main frame's failure is the export's";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "document/export/ExportNames.h"
 #include "document/export/ExportPixels.h"
 #include "document/export/StillFiles.h"
+#include "document/ports/MessageFrame.h"
 #include "media/export/AviWriter.h"
 #include "media/ports/CompressionDialogs.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -205,9 +206,15 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
         ok = SaveQuantelStills(request);
         written = QStringLiteral("Animation written to %1").arg(request.path);
     } else if (row.kind == CExportFileTypes::kLegacyRgbaKind) {
-        // The main frame writes the legacy CG's RGBA still itself.
-        ok = ReportExportError(request, QStringLiteral("No exporter writes %1").arg(request.Target()));
-        announce = false;
+        // The main frame writes the legacy CG's RGBA still itself and says
+        // why when it cannot.
+        if (IMessageFrame* frame = Service<IMessageFrame>()) {
+            ok = frame->ExportLegacyRgba(request.Target());
+            announce = ok;
+        } else {
+            ok = ReportExportError(request, QStringLiteral("No exporter writes %1").arg(request.Target()));
+            announce = false;
+        }
     } else if (row.kind == CExportFileTypes::kAllFilesKind || row.kind == CExportFileTypes::kMessageKind
                || row.kind == CExportFileTypes::kEffectsKind) {
         ok = ReportExportError(request, QStringLiteral("No exporter writes %1").arg(request.Target()));

@@ -23,6 +23,7 @@ public:
     bool ConfirmOnOverwrite() const override { return false; }
     bool IsPlayoutMode() const override { return false; }
     void ShowStatusText(const QString& text) override;
+    bool ExportLegacyRgba(const QString&) override { return false; }
 
     const QString& LastStatusText() const { return m_status; }
 

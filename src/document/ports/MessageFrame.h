@@ -11,7 +11,7 @@
 // at aspect 0.9 and 29.97 frames per second on an output of the same
 // standard, no conversion, no event logging, numbered messages, a search
 // count of 10, advance after save on, no overwrite confirmation, a
-// status line that is only logged and no selection line.
+// status line that is only logged, no selection line and no legacy RGBA still.
 
 #include "gl/CS.h"
 
@@ -45,6 +45,10 @@ public:
     // The editor is in play-out mode: nothing is pasted into the canvas.
     virtual bool IsPlayoutMode() const = 0;
     virtual void ShowStatusText(const QString& text) = 0;
+    // The legacy character generator's RGBA still of the canvas under
+    // `path` ("Save Animation"'s legacy kind); false when it was not written
+    // (the main frame has said why).
+    virtual bool ExportLegacyRgba(const QString& path) = 0;
 };
 
 } // namespace orvia
