@@ -5,7 +5,7 @@
 #include "ui/legacy/LegacyExchange.h"
 #include "ui/legacy/RGBFTPSaveDialog.h"
 
-#include "platform/ftp/ProtectedPassword.h"
+#include "core/security/ProtectedPassword.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 

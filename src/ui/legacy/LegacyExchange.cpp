@@ -1,7 +1,7 @@
 #include "ui/legacy/LegacyExchange.h"
 
 #include "mainframe/MainFrame.h"
-#include "platform/ftp/ProtectedPassword.h"
+#include "core/security/ProtectedPassword.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"

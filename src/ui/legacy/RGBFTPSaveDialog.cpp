@@ -3,7 +3,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/ftp/FtpConnection.h"
 #include "platform/ftp/InternetSession.h"
-#include "platform/ftp/ProtectedPassword.h"
+#include "core/security/ProtectedPassword.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/dialogs/ftp/FtpBrowseDialog.h"
