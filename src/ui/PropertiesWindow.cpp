@@ -6,6 +6,7 @@
 #include "ui/effectdialogs/EffectsStylePage.h"
 #include "ui/eventdialogs/EventsPageKeys.h"
 #include "ui/eventdialogs/LoopPropPage.h"
+#include "ui/properties/AnimationDlg.h"
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/ClockTimerDlg.h"
@@ -49,6 +50,9 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_events = new CLoopPropPage(document);
     m_sheet->AddPage(m_events, QStringLiteral("Events"));
     m_eventKeys = std::make_unique<CEventsPageKeys>(m_events, document);
+    // The selected object's animation timing, beside its events.
+    m_animation = new CAnimationDlg(document);
+    m_sheet->AddPage(m_animation, QStringLiteral("Animation"));
     m_effects = new CEffectsPropPage(document);
     m_sheet->AddPage(m_effects, QStringLiteral("Effects"));
     m_autoSpacing = new CAutoSpacingPropPage();

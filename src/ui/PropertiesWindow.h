@@ -14,6 +14,8 @@
 //   "Camera" (the current scene's camera and its target),
 //   "Events" (the events node's loops and pauses, which the window writes
 //     into the chosen events node's keys),
+//   "Animation" (the timing and speed of the selected object's crawl, roll
+//     or type-on, its pause and soft and random reveal),
 //   "Effects" (the selected object's effects),
 //   "Auto Spacing",
 //   "Message" (the current scene, its active transition's nodes and their
@@ -32,6 +34,7 @@
 
 #include <memory>
 
+class CAnimationDlg;
 class CAutoSpacingPropPage;
 class CBevelPropPage;
 class CCameraPropPage;
@@ -87,6 +90,7 @@ public:
     CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
     CFontStylePage* FontStylePage() const { return m_fontStyle; }
     CLoopPropPage* EventsPage() const { return m_events; }
+    CAnimationDlg* AnimationPage() const { return m_animation; }
     CBevelPropPage* BevelPage() const { return m_bevel; }
     CXYZParamPage* XYZPage() const { return m_xyz; }
     CCameraPropPage* CameraPage() const { return m_camera; }
@@ -112,6 +116,7 @@ private:
     CLoopPropPage* m_events = nullptr;
     // Turns the events page's values into the chosen events node's keys.
     std::unique_ptr<CEventsPageKeys> m_eventKeys;
+    CAnimationDlg* m_animation = nullptr; // the "Animation" page
     CMessagePropPage* m_message = nullptr;
     CBevelPropPage* m_bevel = nullptr;
     CXYZParamPage* m_xyz = nullptr;

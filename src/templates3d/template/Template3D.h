@@ -750,6 +750,26 @@ public:
     // 1 freezes it); in Type On with resetTypeOn the type-on record is
     // filled again from the text first.
     void UpdateRate(bool resetTypeOn, bool honourFreeze);
+    // ---- the "Animation" page's speed and timing (TemplateAnimationSpeed.cpp) ----
+    // What a crawl's or roll's speed in percent is a share of: the frame's
+    // width, or its height for a roll (0 for a frame with no size).
+    double GetClipBoundExtent() const;
+    // A crawl's or roll's rate (units per frame) for a speed of `percent`
+    // (0 to 100) of the clip bound per frame, and the speed of a rate (0 for
+    // a frame with no size).
+    double RateForSpeedPercent(double percent) const;
+    double SpeedPercentForRate(double rate) const;
+    // The rate that plays the text in `frames` frames at `frameRate`
+    // (characters per second in Type On, else units per frame); 0 for no frames.
+    double GetRateForDuration(int32_t frames, float frameRate) const;
+    // The frames the text takes at `rate` and `frameRate`, at least 1.
+    int32_t GetDurationForRate(double rate, float frameRate) const;
+    // The operator's rate (kept within 0 to 100) at the frame rate: the
+    // editor plays with it from now on.
+    void SetAnimationSpeed(double rate, float frameRate);
+    // Type On's soft reveal: each character fades in (option 7).
+    bool GetSoftTypeOn() const { return m_editor.GetOption(C3DTemplateEditor::kFadeIn) != 0; }
+    void SetSoftTypeOn(bool on) { m_editor.SetOption(C3DTemplateEditor::kFadeIn, on ? 1 : 0); }
     // Counts the reveal steps of the text in display order (lines, their
     // runs, right to left in a right-to-left paragraph, their glyphs) and,
     // with fill and a state, fills it: each glyph's character with its step,

@@ -370,8 +370,9 @@ public:
     bool IsJustLoaded() const;
     bool IsObjectTexture() const; void SetObjectTexture(bool on);
     bool GetAdvancedTextFX() const; void SetAdvancedTextFX(bool on);
-    void SetTypeOnOption1(bool on);
-    void SetRandomTypeOn(bool on);
+    // Type-on options: soft (option 1: the last frames fade the text in) and random order.
+    bool GetTypeOnOption1() const; void SetTypeOnOption1(bool on);
+    bool GetRandomTypeOn() const; void SetRandomTypeOn(bool on);
     int32_t GetRandomSeed() const; void SetRandomSeed(int32_t seed);
     int32_t GetWidth() const;
     int32_t GetHeight() const;

@@ -291,6 +291,11 @@ bool CWindow2D::Data::GetTypeOnOption1() const
     return typeOnOption1;
 }
 
+bool CWindow2D::GetTypeOnOption1() const
+{
+    return m_state->typeOnOption1;
+}
+
 void CWindow2D::SetTypeOnOption1(bool on)
 {
     m_state->typeOnOption1 = on;
@@ -299,6 +304,11 @@ void CWindow2D::SetTypeOnOption1(bool on)
 bool CWindow2D::Data::GetRandomTypeOn() const
 {
     return randomTypeOn;
+}
+
+bool CWindow2D::GetRandomTypeOn() const
+{
+    return m_state->randomTypeOn;
 }
 
 void CWindow2D::SetRandomTypeOn(bool on)

@@ -9,6 +9,7 @@
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/LightsPropPage.h"
+#include "ui/properties/AnimationDlg.h"
 #include "ui/properties/MasksPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/FontStylePage.h"
@@ -368,6 +369,8 @@ void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
         camera->Load();
     if (CMasksPropPage* masks = m_pages->MasksPage())
         masks->OnDocumentUpdate();
+    if (CAnimationDlg* animation = m_pages->AnimationPage())
+        animation->SelectNode(scene);
     // The bevel applies to 3D text templates only.
     Sheet()->EnablePage(m_pages->BevelPage(), StyleViewIsTemplate(selectedPrimitive) && !m_playoutMode);
 }
