@@ -42,7 +42,8 @@ QSpinBox* NumberBox(int32_t low, int32_t high, int32_t value)
 
 } // namespace
 
-CCgPreferencesPage::CCgPreferencesPage(const CPreferences& preferences, QWidget* parent) : QWidget(parent)
+CCgPreferencesPage::CCgPreferencesPage(CPreferences& preferences, QWidget* parent)
+    : QWidget(parent), m_store(preferences)
 {
     setObjectName(QStringLiteral("CG Preferences"));
     const auto on = [&preferences](PrefInt slot) { return preferences.IsOn(slot); };
@@ -151,8 +152,10 @@ void CCgPreferencesPage::ChooseLanguage(int index)
         return;
     m_chosenLanguage = m_language->itemText(index);
     m_chosenLayout = m_language->itemData(index).toUInt();
-    // The layout is the keyboard's at once.
+    // The layout is the keyboard's, and the stored default, at once.
     SwitchKeyboardLayout(m_chosenLayout, true);
+    m_store.Set(PrefInt::DefaultLanguage, static_cast<int32_t>(m_chosenLayout));
+    m_store.Set(PrefInt::ChangeDefaultLanguage, 1);
 }
 
 void CCgPreferencesPage::FollowComplexScripting()

@@ -14,9 +14,9 @@
 // windows when the page is saved. "Default Language" lists the installed
 // keyboard layouts (ui::IKeyboardLayoutList) as "%.2s %s (%s)" (the first
 // two letters of the abbreviated language name, the language, the
-// country), each text once; choosing one activates that layout at once,
-// and saving stores it as the default language with "CHANGE DEFAULT LANG"
-// 1. User-interface thread only.
+// country), each text once; choosing one activates that layout at once and
+// stores it in the page's store as the default language with "CHANGE
+// DEFAULT LANG" 1 (saving stores it again). User-interface thread only.
 
 #include <QString>
 #include <QWidget>
@@ -35,7 +35,8 @@ class CPreferences;
 class CCgPreferencesPage : public QWidget
 {
 public:
-    explicit CCgPreferencesPage(const CPreferences& preferences, QWidget* parent = nullptr);
+    // `preferences` is the store the page edits (a chosen language goes into it at once).
+    explicit CCgPreferencesPage(CPreferences& preferences, QWidget* parent = nullptr);
 
     // Writes the page's values into the store.
     void Save(CPreferences& preferences) const;
@@ -60,6 +61,7 @@ private:
     void FillLanguages(uint32_t stored);
     void FollowComplexScripting();
 
+    CPreferences& m_store;
     QRadioButton* m_iBeam = nullptr;
     QRadioButton* m_box = nullptr;
     QRadioButton* m_fullScreen = nullptr;

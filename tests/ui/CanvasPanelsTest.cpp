@@ -25,6 +25,9 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 
+#include <QMainWindow>
+#include <QStatusBar>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -146,6 +149,24 @@ TEST_F(CanvasPanelsTest, TheViewsCommandsShowThePanels)
     EXPECT_TRUE(panels.AutoHidePanel()->isVisible());
     delete panels.SqueezePanel();
     delete panels.AutoHidePanel();
+}
+
+TEST_F(CanvasPanelsTest, AutoHideDocksOverTheMainWindowsStatusBar)
+{
+    QMainWindow frame;
+    auto* view = new QWidget;
+    frame.setCentralWidget(view);
+    frame.statusBar()->showMessage(QStringLiteral("Ready"));
+    frame.setGeometry(100, 80, 800, 600);
+    frame.show();
+    orvia::ui::CCanvasPanels panels;
+    panels.ShowAutoHidePanel(view, nullptr);
+    orvia::ui::AutoHideDlg* panel = panels.AutoHidePanel();
+    ASSERT_NE(panel, nullptr);
+    const QPoint barTop = frame.statusBar()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(panel->frameGeometry().bottom() + 1, barTop.y());
+    EXPECT_EQ(panel->frameGeometry().left(), barTop.x());
+    delete panel;
 }
 
 } // namespace

@@ -348,6 +348,8 @@ TEST_F(PreferencesDlgTest, EachLanguageTextIsListedOnceAndTheChoiceIsStored)
 
     page.ChooseLanguage(0);
     EXPECT_EQ(orvia::CurrentKeyboardLayout() & 0xFFFFu, 0x0407u) << "switched at once";
+    EXPECT_EQ(static_cast<uint32_t>(preferences.Get(PrefInt::DefaultLanguage)), 0x04070407u) << "stored at once";
+    EXPECT_EQ(preferences.Get(PrefInt::ChangeDefaultLanguage), 1);
     page.Save(preferences);
     EXPECT_EQ(static_cast<uint32_t>(preferences.Get(PrefInt::DefaultLanguage)), 0x04070407u);
     EXPECT_EQ(preferences.Get(PrefInt::ChangeDefaultLanguage), 1);

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
@@ -67,6 +69,17 @@ AutoHideDlg::AutoHideDlg(QWidget* parent)
 }
 
 AutoHideDlg::~AutoHideDlg() = default;
+
+void AutoHideDlg::DockAboveStatusBar(QWidget* mainWindow)
+{
+    auto* frame = qobject_cast<QMainWindow*>(mainWindow);
+    QStatusBar* bar = frame ? frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || !bar->isVisible())
+        return;
+    const QPoint barTopLeft = bar->mapToGlobal(QPoint(0, 0));
+    // A window's position is its frame's.
+    move(barTopLeft.x(), barTopLeft.y() - frameGeometry().height());
+}
 
 CSceneGraph* AutoHideDlg::Scene() const
 {

@@ -7,8 +7,8 @@
 // template's identity ("{...}") or, without one, by name; "{None}" clears
 // it. A choice rebuilds the scene's auto-follow list and tells every view
 // (hint 19 with the node). A primitive that takes no auto-hide gets
-// "{None}" alone. The help button shows a balloon. Modeless; user-interface
-// thread only.
+// "{None}" alone. The help button shows a balloon. Shown docked over the
+// main window's status bar. Modeless; user-interface thread only.
 
 #include <QString>
 #include <QWidget>
@@ -41,6 +41,10 @@ public:
     void OnTemplateChosen(int index);
     // The help button.
     void ShowHelp();
+    // Docks the panel over the main window's status bar: its bottom edge
+    // touches the bar's top, its left edge the bar's left. A window without a
+    // status bar leaves the panel where it is.
+    void DockAboveStatusBar(QWidget* mainWindow);
 
     const QString& ChosenName() const { return m_chosenName; }
     const QString& ChosenIdentity() const { return m_chosenIdentity; }

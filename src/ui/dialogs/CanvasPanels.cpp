@@ -24,6 +24,7 @@ void CCanvasPanels::ShowAutoHidePanel(QWidget* view, CNode* node)
         m_autoHide = new AutoHideDlg(view ? view->window() : nullptr);
     m_autoHide->SetNode(node);
     m_autoHide->show();
+    m_autoHide->DockAboveStatusBar(view ? view->window() : nullptr);
     m_autoHide->raise();
 }
 
