@@ -72,6 +72,8 @@
 #include "ui/dialogs/FlipbookRegionDialogs.h"
 #include "ui/dialogs/PauseDialogRunner.h"
 #include "ui/dialogs/CanvasPanels.h"
+#include "ui/dialogs/TimelineDialogsRunner.h"
+#include "ui/dialogs/NumericEntryRunner.h"
 #include "app/KeyboardLayoutListAdapter.h"
 #include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
@@ -700,6 +702,13 @@ void COrviaApp::RegisterClassObjects()
     // The canvas view's squeeze and auto-hide tool windows.
     static orvia::ui::CCanvasPanels canvasPanels;
     orvia::InstallService<orvia::views::IEditorToolWindows>(&canvasPanels);
+    // The timeline's dialogs: Modify Animation Length, the transition picker
+    // and the fallback transition (also the main frame's menu items).
+    static orvia::ui::CTimelineDialogsRunner timelineDialogs;
+    orvia::InstallService<orvia::views::ITimelineDialogs>(&timelineDialogs);
+    // The numeric entry box the canvas view's "Enter Scaling Increment" asks with.
+    static orvia::ui::CNumericEntryRunner numericEntry;
+    orvia::InstallService<orvia::views::INumericEntry>(&numericEntry);
     // The lock automation clients and the playlist take turns on the playlist with.
     static orvia::automation::CPlaylistLock playlistLock;
     orvia::InstallService<orvia::automation::CPlaylistLock>(&playlistLock);

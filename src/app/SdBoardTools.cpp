@@ -109,6 +109,11 @@ bool CSdBoardTools::CanRecord(int32_t kind) const
     return m_otherTargets && m_otherTargets->CanRecord(kind);
 }
 
+QString CSdBoardTools::TargetName(int32_t kind) const
+{
+    return m_otherTargets ? m_otherTargets->TargetName(kind) : QString();
+}
+
 bool CSdBoardTools::Record(int32_t kind, const QString& path)
 {
     if (kind == kRecordSqueezeback)

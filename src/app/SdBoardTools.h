@@ -49,6 +49,7 @@ public:
     // ---- IRecordTargets: kind 11 here, the others where they were ----
     bool CanRecord(int32_t kind) const override;
     bool Record(int32_t kind, const QString& path) override;
+    QString TargetName(int32_t kind) const override;
 
 private:
     std::unique_ptr<ui::CBlixPanel> m_panel;

@@ -683,6 +683,8 @@ private:
     bool RecordSceneTree(const QString& path);
     orvia::CSceneManager* OutputSceneListManager() const;
     uint32_t EnabledRecordTargets();
+    // The names of the recording plug-ins in the record dialog's slots.
+    std::vector<QString> RecordPluginNames() const;
     void PrepareSelectHint(uint32_t hint, void*& object);
     bool PrepareStructureHint(void* object);
     void PrepareNodesLeftHint(uint32_t hint, void* object);

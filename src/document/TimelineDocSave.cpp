@@ -249,6 +249,7 @@ bool CTimelineDoc::RecordSpecial(bool alternate, const QString& path)
     setup.alternate = alternate;
     setup.startKind = alternate && !GetTemplateName().isEmpty() ? kRecordTemplateData : kRecordMessageWithOptions;
     setup.enabledTargets = EnabledRecordTargets();
+    setup.pluginNames = RecordPluginNames();
     if (CSceneGraph* scene = GetCurrentScene())
         scene->GetReadMacro(&setup.macro, false);
     const orvia::RecordChoice choice = dialogs ? dialogs->ChooseRecordTarget(setup) : orvia::RecordChoice{};
@@ -323,6 +324,21 @@ uint32_t CTimelineDoc::EnabledRecordTargets()
         }
     }
     return enabled;
+}
+
+std::vector<QString> CTimelineDoc::RecordPluginNames() const
+{
+    constexpr int32_t kFirstPluginSlotKind = 13;
+    constexpr int32_t kLastPluginSlotKind = 18;
+    std::vector<QString> names;
+    const orvia::IRecordTargets* targets = orvia::Service<orvia::IRecordTargets>();
+    for (int32_t kind = kFirstPluginSlotKind; targets && kind <= kLastPluginSlotKind; ++kind) {
+        const QString name = targets->TargetName(kind);
+        if (name.isEmpty())
+            break;
+        names.push_back(name);
+    }
+    return names;
 }
 
 // The selected text window's text (0 all of it, 1 from the caret to the

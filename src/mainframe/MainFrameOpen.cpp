@@ -512,7 +512,10 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
     if (scene && (postReadOnly || document->OpenMessage(path, scene))) {
         result = 1;
         if (UpdateAfterRead(path, document, true) == 0) {
-            ShowStatusMessage(QStringLiteral("Message %1 Does Not Read Correctly.").arg(path));
+            const QString warning = QStringLiteral("Message %1 Does Not Read Correctly.").arg(path);
+            ShowStatusMessage(warning);
+            // The operator sees it in the message-reading window too.
+            ShowMessageWarning(warning);
             view.SetLive(wasLive);
         }
         FireEventEx(kEventRead, buffer->GetNumber());

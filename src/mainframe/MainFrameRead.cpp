@@ -182,6 +182,7 @@ int32_t CMainFrame::OnReadMessagePath(int32_t number, const std::optional<QStrin
         result = OpenMessageFile(wide, number, kPlainRead);
     } catch (const std::exception& error) {
         CLogger::Instance().Log(7, "Main", "Read of %s caught exception: %s", wide.toUtf8().constData(), error.what());
+        ShowMessageWarning(QStringLiteral("Message %1 could not be read: %2").arg(wide, QString::fromUtf8(error.what())));
         result = 0;
     }
     m_reading = false;

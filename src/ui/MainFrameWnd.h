@@ -228,6 +228,10 @@ public:
     void OnNetworkSettings();
     // Window > "Conditional Transitions...": the rules editor of the canvas scene.
     void OnConditionalTransitions();
+    // Window > "Transition Picker" (at the mouse) and "Fallback Transition"
+    // for the canvas's current scene; nothing without one.
+    void OnTransitionPicker();
+    void OnFallbackTransition();
     void ToggleCoordinateSpace();
     void OnTogglePlayoutModeCommand();
     // ID_EDIT_FIND: the find and replace dialog, made on first use.

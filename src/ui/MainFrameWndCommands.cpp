@@ -31,8 +31,10 @@
 #include "platform/services/ServiceSlot.h"
 #include "ui/properties/MessageInfoDlg.h"
 #include "views/MfcglView.h"
+#include "views/ports/TimelineDialogs.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -57,6 +59,8 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_GLOBAL_GPIS, Map::Run<&CMainFrameWnd::RunGlobalGPIDialog>),
         Map::Row(ID_NETWORK_SETTINGS, Map::Run<&CMainFrameWnd::OnNetworkSettings>),
         Map::Row(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::Run<&CMainFrameWnd::OnConditionalTransitions>),
+        Map::Row(ID_TRANSITION_PICKER, Map::Run<&CMainFrameWnd::OnTransitionPicker>),
+        Map::Row(ID_FALLBACK_TRANSITION, Map::Run<&CMainFrameWnd::OnFallbackTransition>),
         Map::Row(ID_OVERSTRIKE, Map::Run<&CMainFrameWnd::OnOverstrike>),
         Map::Row(ID_FULL_SCREEN, Map::Run<&CMainFrameWnd::OnFullScreen>),
         Map::Range(ID_TOOL_TRANSLATE, ID_TOOL_CENTER, Map::Run<&CMainFrameWnd::OnTransformTool>),
@@ -277,6 +281,20 @@ void CMainFrameWnd::OnConditionalTransitions()
 {
     if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
         transitions->ShowTransitionDialog();
+}
+
+void CMainFrameWnd::OnTransitionPicker()
+{
+    CTimelineDoc* document = orvia::Service<CTimelineDoc>();
+    if (CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr)
+        orvia::views::RunTransitionPicker(*scene, QCursor::pos());
+}
+
+void CMainFrameWnd::OnFallbackTransition()
+{
+    CTimelineDoc* document = orvia::Service<CTimelineDoc>();
+    if (CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr)
+        orvia::views::RunTransitionOptions(*scene);
 }
 
 void CMainFrameWnd::ToggleCoordinateSpace()

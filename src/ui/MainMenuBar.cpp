@@ -109,6 +109,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_HTML_BROWSER_WINDOW, "&HTML Browser"},
                                                    {orvia::cmd::ID_WINDOW_CONDITIONAL_TRANSITIONS,
                                                     "&Conditional Transitions..."},
+                                                   {orvia::cmd::ID_TRANSITION_PICKER, "Transition &Picker"},
+                                                   {orvia::cmd::ID_FALLBACK_TRANSITION, "Fallback Tra&nsition"},
                                                    {0, nullptr},
                                                    {orvia::cmd::ID_RESET_WINDOW_LAYOUT, "Reset Window &Layout"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_HELP_FINDER, "&Help Topics"},

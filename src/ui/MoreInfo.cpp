@@ -3,12 +3,15 @@
 #include "platform/egl/EglContext.h"
 #include "platform/egl/EglDisplay.h"
 #include "platform/paths/PathService.h"
+#include "platform/registry/RegistryStore.h"
 #include "ui/controls/HyperLink.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
@@ -60,6 +63,7 @@ CMoreInfo::CMoreInfo(QWidget* parent) : QDialog(parent)
         form->addRow(label + QStringLiteral(":"), field);
     }
     layout->addLayout(form);
+    layout->addWidget(BuildLinks());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
     connect(copy, &QPushButton::clicked, this, [this] {
@@ -87,6 +91,64 @@ void CMoreInfo::CollectRows()
         {QStringLiteral("Log folder"), LocalText(paths.LogFolder())},
         {QStringLiteral("Temporary folder"), LocalText(paths.TempFolder())},
     };
+}
+
+const QString CMoreInfo::kLinksSection = QStringLiteral("Support Links");
+
+const std::vector<QString>& CMoreInfo::LinkEntries()
+{
+    static const std::vector<QString> entries = {
+        QStringLiteral("Contact"),        QStringLiteral("Sales"),         QStringLiteral("Dealer"),
+        QStringLiteral("Products"),       QStringLiteral("News"),          QStringLiteral("Support Email Americas"),
+        QStringLiteral("Support Email Europe"), QStringLiteral("Support Web"),
+    };
+    return entries;
+}
+
+QWidget* CMoreInfo::BuildLinks()
+{
+    const CRegistryStore& store = CRegistryStore::Instance();
+    auto* box = new QWidget(this);
+    auto* columns = new QHBoxLayout(box);
+    auto* website = new QGroupBox(QStringLiteral("Website"), box);
+    auto* websiteRows = new QFormLayout(website);
+    auto* support = new QGroupBox(QStringLiteral("Technical Support"), box);
+    auto* supportRows = new QFormLayout(support);
+    columns->addWidget(website);
+    columns->addWidget(support);
+    const std::vector<QString>& entries = LinkEntries();
+    const QString labels[] = {QStringLiteral("Contact:"),         QStringLiteral("Sales:"),
+                              QStringLiteral("Dealer:"),          QStringLiteral("Products:"),
+                              QStringLiteral("News:"),            QStringLiteral("Email (Americas / Asia):"),
+                              QStringLiteral("Email (Europe / Africa):"), QStringLiteral("Web:")};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString address = store.GetProfileString(kLinksSection, entries[i]).trimmed();
+        const bool mail = entries[i].contains(QStringLiteral("Email"));
+        QString link;
+        QWidget* shown = nullptr;
+        if (address.isEmpty()) {
+            shown = new QLabel(QStringLiteral("(not set)"), box);
+        } else {
+            auto* hyperLink = new CHyperLink(box);
+            hyperLink->setText(address);
+            hyperLink->SetUnderlineMode(CHyperLink::kUnderlineHover);
+            link = mail ? QStringLiteral("mailto:") + address : address;
+            hyperLink->SetLink(link);
+            shown = hyperLink;
+        }
+        m_links.emplace_back(entries[i], link);
+        (i < 5 ? websiteRows : supportRows)->addRow(labels[i], shown);
+    }
+    return box;
+}
+
+QString CMoreInfo::LinkOf(const QString& entry) const
+{
+    for (const auto& [name, link] : m_links) {
+        if (name == entry)
+            return link;
+    }
+    return {};
 }
 
 QString CMoreInfo::Value(const QString& label) const

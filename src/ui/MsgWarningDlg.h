@@ -16,6 +16,12 @@ public:
     explicit CMsgWarningDlg(QWidget* parent);
     void SetText(const QString& text);
     QString Text() const;
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPlainTextEdit* m_text = nullptr;

@@ -61,6 +61,8 @@ CRecordDialog::CRecordDialog(const orvia::RecordDialogSetup& setup, QWidget* par
             item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
     }
     layout->addWidget(m_targets);
+    for (const QString& name : setup.pluginNames)
+        AddPluginSlot(name);
 
     auto* form = new QFormLayout();
     m_file = new QLineEdit(setup.path, this);
@@ -90,6 +92,26 @@ CRecordDialog::CRecordDialog(const orvia::RecordDialogSetup& setup, QWidget* par
 
     if (!SelectTarget(setup.startKind))
         SelectTarget(kMessageWithOptions);
+}
+
+QListWidgetItem* CRecordDialog::TargetItem(int32_t kind) const
+{
+    for (int row = 0; row < m_targets->count(); ++row) {
+        if (m_targets->item(row)->data(kKindRole).toInt() == kind)
+            return m_targets->item(row);
+    }
+    return nullptr;
+}
+
+bool CRecordDialog::AddPluginSlot(const QString& name)
+{
+    if (name.trimmed().isEmpty() || PluginSlotCount() >= kPluginSlotCount)
+        return false;
+    const int slot = PluginSlotCount();
+    m_pluginSlots.push_back(name);
+    if (QListWidgetItem* item = TargetItem(kFirstPluginKind + slot))
+        item->setText(QStringLiteral("%1 %2").arg(slot + 1).arg(name));
+    return true;
 }
 
 bool CRecordDialog::SelectTarget(int32_t kind)

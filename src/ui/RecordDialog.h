@@ -11,10 +11,14 @@
 #include "document/ports/DocumentChoices.h"
 
 #include <QDialog>
+#include <QString>
+
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QSpinBox;
 
@@ -30,6 +34,12 @@ public:
     orvia::RecordChoice Choice() const;
     // Selects the target of that kind; false when it is not offered or not enabled.
     bool SelectTarget(int32_t kind);
+    // A recording plug-in in the next of the six slots (kinds 13 to 18): its
+    // row shows the name. False for an empty name or when six are there.
+    static constexpr int kPluginSlotCount = 6;
+    static constexpr int32_t kFirstPluginKind = 13;
+    bool AddPluginSlot(const QString& name);
+    int PluginSlotCount() const { return static_cast<int>(m_pluginSlots.size()); }
 
     QListWidget* TargetList() const { return m_targets; }
     QLineEdit* FileField() const { return m_file; }
@@ -39,7 +49,10 @@ public:
     QComboBox* MacroChoiceField() const { return m_macroChoice; }
 
 private:
+    QListWidgetItem* TargetItem(int32_t kind) const;
+
     orvia::RecordDialogSetup m_setup;
+    std::vector<QString> m_pluginSlots;
     QListWidget* m_targets = nullptr;
     QLineEdit* m_file = nullptr;
     QSpinBox* m_preload = nullptr;

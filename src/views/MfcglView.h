@@ -528,6 +528,10 @@ public:
     // ---- tool windows (MfcglViewPanels.cpp) ----
     void OnSqueezeExpand();
     void OnAutoHide();
+    // "Enter Scaling Increment" (Ctrl+Alt+I): the text windows' squeeze and
+    // expand step in percent, asked in the numeric entry box (0 to 100); the
+    // answer is recorded as "ActiveCanvas.ScalingIncrement %d".
+    void OnScalingIncrement();
     // ---- flipbooks (MfcglViewFlipbook.cpp) ----
     bool OnInsertFlipbook();
     bool OnFlipbookProperties();

@@ -35,6 +35,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The editor's tool windows.
         Map::Row(ID_SQUEEZE_EXPAND, Map::Run<&CMfcglView::OnSqueezeExpand>),
         Map::Row(ID_AUTO_HIDE, Map::Run<&CMfcglView::OnAutoHide>),
+        Map::Row(ID_SCALING_INCREMENT, Map::Run<&CMfcglView::OnScalingIncrement>),
         // Outputs.
         Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
         Map::Row(ID_PREVIEW_ON_PAIRED_OUTPUT, Map::Run<&CMfcglView::OnPreviewOnPairedOutput>),

@@ -213,6 +213,12 @@ TEST(MainFrameKeyRouting, KeysGoWhereTheOperatorMeansThemAndStartUpSettingsAreKe
     frame->ShowMessageWarning(QStringLiteral("Bad record"));
     ASSERT_NE(boxes->MessageReadingError(), nullptr);
     EXPECT_EQ(boxes->MessageReadingError()->windowTitle(), QStringLiteral("Message Reading Error"));
+    // It holds the mouse and keys: a key pressed anywhere closes it as OK.
+    QKeyEvent anyKey(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(window, &anyKey);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxes->MessageReadingError(), nullptr) << "a key anywhere closes it";
     view->removeEventFilter(&viewKeys);
     app.ExitInstance();
 }

@@ -7,6 +7,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/controls/HyperLink.h"
@@ -49,6 +50,25 @@ TEST(MoreInfo, TheRowsNameTheProgramTheProcessAndItsFolders)
     }
     EXPECT_EQ(links, 5) << "the five folders";
     EXPECT_TRUE(settingsLinked);
+}
+
+TEST(MoreInfo, TheMakersLinksComeFromTheInstallationAndMailGoesToMailto)
+{
+    orvia::test::WidgetApplication();
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.WriteProfileString(CMoreInfo::kLinksSection, QStringLiteral("Sales"), QStringLiteral("https://sales.example"));
+    store.WriteProfileString(CMoreInfo::kLinksSection, QStringLiteral("Support Email Europe"),
+                             QStringLiteral("help@example.org"));
+    CMoreInfo dialog;
+    store.DeleteKey(CMoreInfo::kLinksSection);
+    EXPECT_EQ(CMoreInfo::LinkEntries().size(), 8u);
+    EXPECT_EQ(dialog.LinkOf(QStringLiteral("Sales")), QStringLiteral("https://sales.example"));
+    EXPECT_EQ(dialog.LinkOf(QStringLiteral("Support Email Europe")), QStringLiteral("mailto:help@example.org"));
+    EXPECT_EQ(dialog.LinkOf(QStringLiteral("News")), QString()) << "not set: nothing to open";
+    int notSet = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        notSet += label->text() == QStringLiteral("(not set)") ? 1 : 0;
+    EXPECT_EQ(notSet, 6);
 }
 
 TEST(MoreInfo, TheCommandLogsTheRowsWhenPromptsAreSuppressed)

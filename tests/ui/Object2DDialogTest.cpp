@@ -5,6 +5,9 @@
 // make it for a view.
 
 #include "ui/dialogs/2DObjectDialog.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/animation/AttributeIds.h"
+#include "document/CurrentTime.h"
 
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/node/Node.h"
@@ -125,6 +128,32 @@ TEST_F(Object2DDialogTest, WithoutAnAnimationStateTheScaledSizesAreTheActualOnes
     EXPECT_FALSE(m_image->IsEmbedded());
     ASSERT_EQ(m_recorder.lines.size(), 1);
     EXPECT_TRUE(m_recorder.lines[0].endsWith(QStringLiteral(".EmbedImageData = \"false\"")));
+}
+
+TEST(Object2DDialogState, TheScaledSizesFollowTheNodesScaleAndTheDepthItsPixels)
+{
+    orvia::test::WidgetApplication();
+    CSceneGraph scene(false);
+    auto* image = new C2DObjectPrimitive;
+    image->SetFirstImageSize(64, 32);
+    image->m_nBytesPerPixel = 4;
+    auto* node = new CNode(image, nullptr, true);
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetEndFrame(50, false, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XScale, 0, 2.0, -1, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YScale, 0, 0.5, -1, 0, nullptr, false));
+    CCurrentTime time;
+    orvia::ScopedService<CCurrentTime> timeService(&time);
+    C2DObjectDialog dialog;
+    dialog.SetObject(image);
+    double width = 0;
+    double height = 0;
+    image->GetObjectSize(&width, &height);
+    EXPECT_EQ(dialog.ScaledText(), QString::asprintf("%.3f x %.3f", static_cast<int32_t>(width) * 2.0,
+                                                     static_cast<int32_t>(height) * 0.5));
+    EXPECT_EQ(dialog.BitmapDepthText(), QStringLiteral("32-bits"));
+    dialog.SetObject(nullptr);
+    scene.Clear(CSceneGraph::kClearAll);
 }
 
 TEST_F(Object2DDialogTest, TheDatabaseLinkIsRecordedWithItsTextsAsLiterals)

@@ -7,7 +7,11 @@
 
 #include "support/WidgetApplication.h"
 
+#include <QApplication>
+#include <QBitmap>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -135,6 +139,26 @@ TEST_F(TabCtrlExTest, APageThatRefusesToBeLeftKeepsTheSelection)
     Press(Qt::Key_Right);
     Click(3);
     EXPECT_EQ(m_tabs.currentIndex(), 0);
+}
+
+TEST_F(TabCtrlExTest, ABitmapWithoutAMaskTakesItsBackgroundAsTransparent)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    picture.setPixel(4, 4, qRgb(0, 0, 255));
+    const QPixmap bitmap = QPixmap::fromImage(picture);
+    EXPECT_EQ(m_tabs.SetTabBitmap(4, bitmap), -1);
+    EXPECT_EQ(m_tabs.SetTabBitmap(1, QPixmap()), -1);
+    ASSERT_EQ(m_tabs.SetTabBitmap(1, bitmap), 1);
+    const QImage shown = m_tabs.tabIcon(1).pixmap(8, 8).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "the background colour is the mask";
+    EXPECT_EQ(qAlpha(shown.pixel(4, 4)), 255);
+
+    QBitmap everything(8, 8);
+    everything.fill(Qt::color1);
+    ASSERT_EQ(m_tabs.SetTabBitmap(2, bitmap, &everything), 2);
+    const QImage masked = m_tabs.tabIcon(2).pixmap(8, 8).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(masked.pixel(0, 0)), 255) << "a given mask decides";
 }
 
 TEST(TabCtrlExSheet, ThePropertiesSheetGreysPagesThroughItsTabs)

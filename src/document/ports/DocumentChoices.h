@@ -79,6 +79,8 @@ struct RecordDialogSetup
     bool IsEnabled(int32_t kind) const { return kind >= 0 && kind < 32 && (enabledTargets >> kind & 1u) != 0; }
     // The scene's embedded macro (the "Message, With Options" target may change it).
     QString macro;
+    // The recording plug-ins of slots 1 to 6 (kinds 13 to 18), in slot order.
+    std::vector<QString> pluginNames;
 };
 
 // What the record dialog gave.

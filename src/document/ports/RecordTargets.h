@@ -32,6 +32,13 @@ public:
     // Writes the target into the file; false when it failed (the owner
     // reports its own failure).
     virtual bool Record(int32_t kind, const QString& path) = 0;
+    // The name the record dialog shows for the target (the plug-in of a
+    // plug-in slot); empty when it has none.
+    virtual QString TargetName(int32_t kind) const
+    {
+        (void)kind;
+        return {};
+    }
 };
 
 } // namespace orvia

@@ -79,8 +79,8 @@ public:
     // While the scene renders as an output does (UsesFieldRendering), an
     // "Effect Out" whose play item still has a request pending clears the
     // item's play state and switches nothing (true); other transitions
-    // switch their nodes without the "<None>" transition, which applies on
-    // the canvas only.
+    // switch their nodes, and the fallback transition (FallbackTransition.h)
+    // takes the nodes it holds outside the transition, on the canvas only.
     bool Activate(CTransformEvent* event);
     bool ActivateByName(const QString& name);
     // The play transition; without `onlyPlay` also the scene's pending
@@ -126,7 +126,7 @@ private:
     CTransformEvent* Find(const QString& name) const;
     CTransformEvent* SpecialOf(int32_t kind) const;
     void RefreshSpecialsLocked();
-    void ApplyNoneTransition(const CTransformEvent& activated);
+    void ApplyFallbackTransition(const CTransformEvent& activated);
     // The "Effect Out" transition of a scene on output whose play item is
     // not effect-idle: the item's play state is cleared instead; true then.
     bool SendsSceneOut(const CTransformEvent& event) const;

@@ -1,10 +1,11 @@
 // CTransformEventMgr: activating a transition (by event, by name, the play
-// transition, by hot key), with the "<None>" transition for the nodes
-// outside it (on the canvas only), "Effect Out" on output sending the scene
+// transition, by hot key), with the fallback transition ("<None>" unless
+// the operator chose another) for the nodes outside it (on the canvas only), "Effect Out" on output sending the scene
 // out through its play item, and the activation log line.
 
 #include "document/transformevents/TransformEventMgr.h"
 
+#include "document/transformevents/FallbackTransition.h"
 #include "document/transformevents/TransformEvent.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
@@ -13,22 +14,22 @@
 
 namespace {
 
-const QString kNoneTransition = QStringLiteral("<None>");
 const QString kDefaultTransition = QStringLiteral("Default");
 const QString kEffectOutTransition = QStringLiteral("Effect Out");
 
 } // namespace
 
-void CTransformEventMgr::ApplyNoneTransition(const CTransformEvent& activated)
+void CTransformEventMgr::ApplyFallbackTransition(const CTransformEvent& activated)
 {
-    const CTransformEvent* none = Find(kNoneTransition);
-    if (!none || none == &activated)
+    const QString fallbackName = orvia::FallbackTransitionName();
+    const CTransformEvent* fallback = Find(fallbackName);
+    if (!fallback || fallback == &activated)
         return;
-    for (CNode* node : none->Nodes()) {
+    for (CNode* node : fallback->Nodes()) {
         if (activated.ContainsNode(node))
             continue;
         try {
-            node->SetActiveTransformation(kNoneTransition);
+            node->SetActiveTransformation(fallbackName);
         } catch (...) {
             // The other nodes still switch.
         }
@@ -69,7 +70,7 @@ bool CTransformEventMgr::Activate(CTransformEvent* event)
     std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
     // An output shows only the transitions it is asked for.
     if (!fieldRendering)
-        ApplyNoneTransition(*event);
+        ApplyFallbackTransition(*event);
     if (!event->Activate())
         return false;
     m_activeName = event->GetName();

@@ -168,6 +168,8 @@ public:
     static constexpr int32_t kLastPluginRecordKind = 18;
     bool CanRecord(int32_t kind) const override { return RecordingPlugin(kind) != nullptr; }
     bool Record(int32_t kind, const QString& path) override;
+    // The title of the plug-in in the slot.
+    QString TargetName(int32_t kind) const override;
     // IPluginEvents: a message was read; the texture instance names start anew.
     void ClearObjectMap() override { ClearTextureInstanceNames(); }
 

@@ -223,6 +223,14 @@ COrviaPlugin* CPluginHost::RecordingPlugin(int32_t kind) const
     return nullptr;
 }
 
+QString CPluginHost::TargetName(int32_t kind) const
+{
+    const COrviaPlugin* plugin = RecordingPlugin(kind);
+    if (!plugin)
+        return {};
+    return plugin->GetTitle().isEmpty() ? plugin->GetProgID() : plugin->GetTitle();
+}
+
 bool CPluginHost::Record(int32_t kind, const QString& path)
 {
     COrviaPlugin* plugin = RecordingPlugin(kind);

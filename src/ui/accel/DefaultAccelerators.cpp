@@ -39,6 +39,7 @@ constexpr uint16_t kTransferSceneToOutput = Id(cmd::ID_TRANSFER_SCENE_TO_OUTPUT)
 constexpr uint16_t kPreviewOnPairedOutput = Id(cmd::ID_PREVIEW_ON_PAIRED_OUTPUT);
 constexpr uint16_t kDeleteMessage = Id(cmd::ID_DELETE_MESSAGE);
 constexpr uint16_t kStartAllOutputs = Id(cmd::ID_START_ALL_OUTPUTS);
+constexpr uint16_t kScalingIncrement = Id(cmd::ID_SCALING_INCREMENT);
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7.
 constexpr uint16_t kFirstColourKey = Id(cmd::ID_COLOR_KEY_FIRST);
 
@@ -66,6 +67,7 @@ std::vector<AccelTableEntry> MakeTable()
         {kAccelVirtKey | kAccelShift, 0x6F, kPreviewOnPairedOutput},       // Shift + keypad /
         {kAlt, 0x74, kDeleteMessage},                                       // Alt+F5
         {kCtrlShift, 0x21, kStartAllOutputs},                               // Ctrl+Shift+PgUp
+        {kCtrlAlt, 'I', kScalingIncrement},
     };
     for (uint16_t digit = 1; digit <= 9; ++digit)
         table.push_back({kCtrl, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + digit - 1)});

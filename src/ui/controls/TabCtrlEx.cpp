@@ -1,8 +1,10 @@
 #include "ui/controls/TabCtrlEx.h"
 
+#include <QBitmap>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,6 +101,15 @@ int CTabCtrlEx::SetTabIcon(int index, const QIcon& icon)
         return -1;
     setTabIcon(index, icon);
     return index;
+}
+
+int CTabCtrlEx::SetTabBitmap(int index, const QPixmap& bitmap, const QBitmap* mask)
+{
+    if (index < 0 || index >= count() || bitmap.isNull())
+        return -1;
+    QPixmap picture = bitmap;
+    picture.setMask(mask ? *mask : picture.createHeuristicMask());
+    return SetTabIcon(index, QIcon(picture));
 }
 
 void CTabCtrlEx::mousePressEvent(QMouseEvent* event)

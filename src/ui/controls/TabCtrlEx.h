@@ -19,7 +19,9 @@
 #include <functional>
 #include <vector>
 
+class QBitmap;
 class QIcon;
+class QPixmap;
 
 class CTabCtrlEx : public QTabBar
 {
@@ -48,6 +50,10 @@ public:
     int SetCurrentTab(int index);
     // Adds the icon to the tab; its index, or -1 for no such tab.
     int SetTabIcon(int index, const QIcon& icon);
+    // Adds the picture to the tab, its transparent pixels given by `mask`
+    // (null: the picture's own background colour, that of its top left
+    // pixel, is transparent); its index, or -1 for no such tab or an empty picture.
+    int SetTabBitmap(int index, const QPixmap& bitmap, const QBitmap* mask = nullptr);
 
     void SetPageChangeQuery(PageChangeQuery query) { m_pageChangeQuery = std::move(query); }
 

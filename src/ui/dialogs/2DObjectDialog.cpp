@@ -2,11 +2,14 @@
 
 #include "core/preferences/PreferenceTable.h"
 #include "core/preferences/Preferences.h"
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/DBLinkInfo.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "ui/dialogs/MyFileDialog.h"
@@ -26,6 +29,7 @@ namespace {
 // The document's change code of an edited object, and of a renamed node.
 constexpr uint32_t kObjectDialogChanged = 1;
 constexpr uint32_t kObjectDialogRenamed = 13;
+constexpr int32_t kObjectDialogBitsPerByte = 8;
 
 const char* ObjectDialogFlagText(bool on)
 {
@@ -87,11 +91,13 @@ void C2DObjectDialog::BuildControls()
     layout->addWidget(refresh, row++, 3);
 
     m_bitmapSize = new QLabel(this);
+    m_bitmapDepth = new QLabel(this);
     m_actualSize = new QLabel(this);
     m_scaledSize = new QLabel(this);
     m_pixelAspect = new QLabel(m_pixelAspectText, this);
     layout->addWidget(new QLabel(QStringLiteral("Image Data"), this), row, 0);
-    layout->addWidget(m_bitmapSize, row++, 1, 1, 3);
+    layout->addWidget(m_bitmapSize, row, 1, 1, 2);
+    layout->addWidget(m_bitmapDepth, row++, 3);
     layout->addWidget(new QLabel(QStringLiteral("Actual"), this), row, 0);
     layout->addWidget(m_actualSize, row++, 1, 1, 3);
     layout->addWidget(new QLabel(QStringLiteral("Scaled"), this), row, 0);
@@ -156,7 +162,14 @@ void C2DObjectDialog::LoadFromObject()
     const int32_t shownWidth = static_cast<int32_t>(actualWidth);
     const int32_t shownHeight = static_cast<int32_t>(actualHeight);
     m_actualSize->setText(QStringLiteral("%1 x %2").arg(shownWidth).arg(shownHeight));
-    m_scaledText = QString::asprintf("%.3f x %.3f", static_cast<double>(shownWidth), static_cast<double>(shownHeight));
+    m_bitmapDepth->setText(QStringLiteral("%1%2").arg(kObjectDialogBitsPerByte * m_object->m_nBytesPerPixel).arg(QStringLiteral("-bits")));
+    double scaledWidth = shownWidth;
+    double scaledHeight = shownHeight;
+    if (CAnimationState* state = CurrentState()) {
+        scaledWidth *= state->GetAttribute(orvia::attr::XScale, true);
+        scaledHeight *= state->GetAttribute(orvia::attr::YScale, true);
+    }
+    m_scaledText = QString::asprintf("%.3f x %.3f", scaledWidth, scaledHeight);
     m_scaledSize->setText(m_scaledText);
     m_pixelAspectText = QString::asprintf("%-4.3f", m_object->GetPixelAspect());
     m_pixelAspect->setText(m_pixelAspectText);
@@ -334,6 +347,20 @@ void C2DObjectDialog::OnRefresh()
 QString C2DObjectDialog::ScaledText() const
 {
     return m_scaledText;
+}
+
+QString C2DObjectDialog::BitmapDepthText() const
+{
+    return m_bitmapDepth->text();
+}
+
+CAnimationState* C2DObjectDialog::CurrentState() const
+{
+    CNode* node = Node();
+    if (!node || !node->GetActiveTransformation())
+        return nullptr;
+    const CCurrentTime* time = orvia::Service<CCurrentTime>();
+    return node->GetAnimationState(time ? time->GetCurrentFrame() : node->GetStartFrame(), 0);
 }
 
 QString C2DObjectDialog::PixelAspectText() const

@@ -9,6 +9,7 @@
 // database link ("&DB Link", through IDbLinkDialog; disabled without one).
 // It also shows the image's size, the object's actual and scaled size and
 // its pixel aspect, and "FILE WAS NOT FOUND" when the image file is gone.
+// The image's depth shows beside its size.
 //
 // Every edit is announced to the canvas views (change code 1 and the
 // object's node) and, while a macro is recorded, written to it as the
@@ -26,6 +27,7 @@
 #include <cstdint>
 
 class C2DObjectPrimitive;
+class CAnimationState;
 class CMfcglView;
 class CNode;
 class QCheckBox;
@@ -75,7 +77,11 @@ public:
     QLineEdit* FileEdit() const { return m_file; }
     QPushButton* DbLinkButton() const { return m_dbLink; }
     QLabel* FileMissingLabel() const { return m_fileMissing; }
+    // The scaled size: the actual size times the node's X and Y scale at
+    // the canvas's current frame (the actual size without a state there).
     QString ScaledText() const;
+    // The image's depth: "24-bits" or "32-bits".
+    QString BitmapDepthText() const;
     QString PixelAspectText() const;
 
     // Enter: the file name when its box has the focus; the window stays.
@@ -86,6 +92,8 @@ public:
 private:
     void BuildControls();
     CNode* Node() const;
+    // The node's state at the canvas's current frame; null without one.
+    CAnimationState* CurrentState() const;
     void Announce();
     // Records the statement `member = "true"|"false"` of the object's node.
     void RecordFlag(const char* member, bool on);
@@ -106,6 +114,7 @@ private:
     QCheckBox* m_maintainSize = nullptr;
     QPushButton* m_dbLink = nullptr;
     QLabel* m_bitmapSize = nullptr;
+    QLabel* m_bitmapDepth = nullptr;
     QLabel* m_actualSize = nullptr;
     QLabel* m_scaledSize = nullptr;
     QLabel* m_pixelAspect = nullptr;

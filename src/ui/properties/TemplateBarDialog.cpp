@@ -5,6 +5,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "text/engine2d/DefaultTextStyle.h"
 #include "text/engine2d/templates/tagTemplate0.h"
+#include "ui/controls/MultiCombo.h"
 #include "ui/controls/SpinEditBase.h"
 #include "mainframe/ports/FontKeys.h"
 #include "platform/services/ServiceSlot.h"
@@ -171,9 +172,11 @@ void CTemplateBarDialog::BuildControls()
     grid->addWidget(new QLabel(QStringLiteral("Text Lines"), this), 2, 0);
     grid->addWidget(c.textLines, 2, 1);
 
-    c.defaultContent = new QComboBox(this);
+    // Pasted lines and a dropped text file become default-content items.
+    auto* multiCombo = new orvia::ui::CMultiCombo(this);
+    multiCombo->SetOnEntriesAdded([this] { TakeDefaultItemsFromList(); });
+    c.defaultContent = multiCombo;
     c.defaultContent->setObjectName(QStringLiteral("Default Content"));
-    c.defaultContent->setEditable(true);
     c.add = TemplateBarButton(this, "Add");
     c.del = TemplateBarButton(this, "Del");
     grid->addWidget(new QLabel(QStringLiteral("Default Content"), this), 3, 0);
@@ -474,6 +477,16 @@ void CTemplateBarDialog::AddDefaultItem()
     if (text.isEmpty())
         return;
     m_items.push_back(text);
+    FillControls();
+    Apply();
+}
+
+void CTemplateBarDialog::TakeDefaultItemsFromList()
+{
+    QComboBox* list = m_controls->defaultContent;
+    m_items.clear();
+    for (int index = 0; index < list->count(); ++index)
+        m_items.push_back(list->itemText(index));
     FillControls();
     Apply();
 }

@@ -129,6 +129,8 @@ private:
     void FillControls();
     void ShowSpacing();
     void AddDefaultItem();
+    // The list's entries (after a multi-line paste or a dropped file) become the items.
+    void TakeDefaultItemsFromList();
     void DeleteDefaultItem();
     void ChooseDefaultContent(int index);
     void ClickDbLink(bool on);

@@ -6,7 +6,7 @@
 // subsystems that make them; without one each says in the log that it is
 // not built yet and nothing opens.
 //
-// Implemented by: the dialogs' subsystems, not built yet
+// Implemented by: src/ui/dialogs/TimelineDialogsRunner.h
 
 #include <QPoint>
 

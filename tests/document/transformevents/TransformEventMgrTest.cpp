@@ -6,6 +6,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/ports/TransitionGpi.h"
 #include "document/transformevents/TransformEvent.h"
+#include "document/transformevents/FallbackTransition.h"
 #include "document/transformevents/TransformEventMgr.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "platform/archive/ArchiveException.h"
@@ -243,6 +244,22 @@ TEST_F(TransformEventMgrTest, TheNoneTransitionTakesTheNodesOutsideTheActivatedO
     EXPECT_EQ(ActiveOf(1), QStringLiteral("In"));
     EXPECT_EQ(ActiveOf(2), QStringLiteral("<None>"));
     EXPECT_EQ(ActiveOf(3), QStringLiteral("Default"));
+}
+
+TEST_F(TransformEventMgrTest, TheChosenFallbackTransitionTakesTheNodesItHoldsOutsideTheActivatedOne)
+{
+    Give(QStringLiteral("<None>"), {0, 1, 2});
+    Give(QStringLiteral("Hold"), {2, 3});
+    Give(QStringLiteral("In"), {1});
+    orvia::SetFallbackTransitionName(QStringLiteral("Hold"));
+    const bool activated = m_mgr->ActivateByName(QStringLiteral("In"));
+    orvia::SetFallbackTransitionName(QString());
+    ASSERT_TRUE(activated);
+    EXPECT_EQ(orvia::FallbackTransitionName(), QStringLiteral("<None>")) << "an empty name is no fallback";
+    EXPECT_EQ(ActiveOf(0), QStringLiteral("Default")) << "not held by the fallback";
+    EXPECT_EQ(ActiveOf(1), QStringLiteral("In"));
+    EXPECT_EQ(ActiveOf(2), QStringLiteral("Hold"));
+    EXPECT_EQ(ActiveOf(3), QStringLiteral("Hold"));
 }
 
 TEST_F(TransformEventMgrTest, EffectOutOnOutputSendsTheSceneOutAndSwitchesOnceItsGoingOutStartsIt)

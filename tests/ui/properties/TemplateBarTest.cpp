@@ -19,6 +19,7 @@
 #include "views/ports/PropertyBar.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
@@ -318,6 +319,18 @@ TEST_F(TemplateBar, EscapeAppliesTheControlsAndHides)
     ASSERT_FALSE(m_messages.pulled.empty());
     EXPECT_EQ(Last().name, QStringLiteral("Score"));
     EXPECT_FALSE(m_bar->isVisible());
+}
+
+TEST_F(TemplateBar, APastedListBecomesTheDefaultContentItems)
+{
+    auto* items = Find<QComboBox>("Default Content");
+    QApplication::clipboard()->setText(QStringLiteral("Home\r\nAway"));
+    const size_t pulledBefore = m_messages.pulled.size();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(items->lineEdit(), &paste);
+    EXPECT_EQ(m_bar->DefaultItems(), (QStringList{QStringLiteral("Home"), QStringLiteral("Away")}));
+    EXPECT_TRUE(items->currentText().isEmpty()) << "the paste does not reach the edit field";
+    EXPECT_GT(m_messages.pulled.size(), pulledBefore) << "the view takes the new items";
 }
 
 TEST_F(TemplateBar, CopyResetPasteAndDefaultContent)
