@@ -13,8 +13,10 @@
 #include "ui/DocumentDialogs.h"
 #include "ui/RecordDialog.h"
 
+#include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -86,15 +88,19 @@ TEST(RecordDialogPluginSlots, TheRecordCommandNamesThePluginsAndRecordsTheChosen
     orvia::CDocumentDialogs dialogs(nullptr);
     orvia::ScopedService<orvia::IDocumentDialogs> service(&dialogs);
     document.SetMessageNumber(77);
+    orvia::test::TempDir folder;
+    const QString file = QString::fromStdString(folder.file("00000077.orv"));
     QString second;
-    dialogs.SetRecordAnswer([&second](CRecordDialog& dialog) {
+    dialogs.SetRecordAnswer([&second, &file](CRecordDialog& dialog) {
         second = RecordSlotRowText(dialog, 14);
+        dialog.FileField()->setText(file);
         return dialog.SelectTarget(14);
     });
     ASSERT_TRUE(document.OnCommand(orvia::cmd::ID_RECORD_WITH_DIALOG));
     EXPECT_EQ(second, QStringLiteral("2 Election Feed"));
     ASSERT_EQ(plugins.recorded.size(), 1u);
     EXPECT_EQ(plugins.recorded.front().first, 14);
+    EXPECT_EQ(plugins.recorded.front().second, file);
 }
 
 } // namespace
