@@ -12,6 +12,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "scene/ports/XmpRuleLibrary.h"
 #include "ui/ports/DbLinkDialog.h"
 #include "ui/properties/PropertyBars.h"
 #include "views/MfcglView.h"
@@ -154,6 +155,50 @@ TEST(Object2DDialogState, TheScaledSizesFollowTheNodesScaleAndTheDepthItsPixels)
     EXPECT_EQ(dialog.BitmapDepthText(), QStringLiteral("32-bits"));
     dialog.SetObject(nullptr);
     scene.Clear(CSceneGraph::kClearAll);
+}
+
+// A metadata library whose rules dialog gives the image new rules.
+class Object2DRulesLibrary : public orvia::IXmpRuleLibrary
+{
+public:
+    int32_t AddScene() override { return 1; }
+    void DeleteScene(int32_t) override {}
+    int32_t ParseRules(int32_t, const QString&, orvia::XmpRuleArray&) override { return 0; }
+    int32_t GetRules(int32_t, const QString&, orvia::XmpRuleArray&) override { return 0; }
+    int32_t SetMetaData(int32_t, const QString& imageFile, const QString& key, const QString&) override
+    {
+        file = imageFile;
+        shownKey = key;
+        return 1;
+    }
+    int32_t SetRulesXml(int32_t, const QString&, const QString& rules) override
+    {
+        given = rules;
+        return 1;
+    }
+    int32_t AddDestination(int32_t, const QString&, const QString&, int32_t) override { return 1; }
+    int32_t SetRulesDialog(int32_t, const QString&) override { return 1; }
+    QString GetRulesXml(int32_t, const QString&) override { return QStringLiteral("<rules edited=\"1\"/>"); }
+    int32_t DeleteDestination(int32_t, const QString&) override { return 1; }
+    QString file;
+    QString shownKey;
+    QString given;
+};
+
+TEST_F(Object2DDialogTest, MetadataEditsTheImagesRulesInTheLibrarysDialog)
+{
+    Object2DRulesLibrary library;
+    orvia::ScopedService<orvia::IXmpRuleLibrary> service(&library);
+    CMfcglView view(nullptr);
+    m_dialog.SetView(&view);
+    m_image->SetNamesFromPath(QStringLiteral("/pictures/logo.png"));
+    m_image->SetXmpRules(QStringLiteral("<rules/>"));
+    m_dialog.OnMetadata();
+    EXPECT_EQ(library.file, QStringLiteral("/pictures/logo.png"));
+    EXPECT_EQ(library.shownKey, QStringLiteral("Logo \"A\"-{0,0}"));
+    EXPECT_EQ(library.given, QStringLiteral("<rules/>"));
+    EXPECT_EQ(m_image->GetXmpRules(), QStringLiteral("<rules edited=\"1\"/>"));
+    m_dialog.SetView(nullptr);
 }
 
 TEST_F(Object2DDialogTest, TheDatabaseLinkIsRecordedWithItsTextsAsLiterals)

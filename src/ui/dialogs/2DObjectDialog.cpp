@@ -14,6 +14,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "ui/dialogs/MyFileDialog.h"
 #include "ui/ports/DbLinkDialog.h"
+#include "ui/properties/XmpRulesEditor.h"
 #include "views/CanvasViewMessages.h"
 #include "views/MfcglView.h"
 
@@ -83,8 +84,6 @@ void C2DObjectDialog::BuildControls()
 
     m_dbLink = new QPushButton(QStringLiteral("&DB Link"), this);
     auto* metadata = new QPushButton(QStringLiteral("&Metadata"), this);
-    // The object's metadata dialog is the property pages' (not reachable here yet).
-    metadata->setEnabled(false);
     auto* refresh = new QPushButton(QStringLiteral("Refresh"), this);
     layout->addWidget(m_dbLink, row, 0);
     layout->addWidget(metadata, row, 1);
@@ -114,6 +113,7 @@ void C2DObjectDialog::BuildControls()
     connect(m_file, &QLineEdit::editingFinished, this, [this] { OnFileNameCommitted(); });
     connect(m_dbLink, &QPushButton::clicked, this, [this] { OnDbLink(); });
     connect(refresh, &QPushButton::clicked, this, [this] { OnRefresh(); });
+    connect(metadata, &QPushButton::clicked, this, [this] { OnMetadata(); });
     connect(browse, &QPushButton::clicked, this, [this] {
         if (!m_object)
             return;
@@ -334,6 +334,18 @@ void C2DObjectDialog::OnDbLink()
                           QStringLiteral("\t.RecordNumber %1\n").arg(values.recordNumber) +
                           QStringLiteral("End With\n");
     orvia::RecordMacroLine(block);
+}
+
+void C2DObjectDialog::OnMetadata()
+{
+    CNode* node = Node();
+    if (!m_object || !node || !m_view || m_object->GetPath().isEmpty())
+        return;
+    const QString key = node->GetNodeName() + QStringLiteral("-{0,0}");
+    if (const std::optional<QString> edited =
+            orvia::ui::EditXmpRules(*node, *m_view, m_object->GetPath(), key, m_object->GetXmpRules()))
+        m_object->SetXmpRules(*edited);
+    Announce();
 }
 
 void C2DObjectDialog::OnRefresh()

@@ -6,7 +6,8 @@
 // "&Ext. Update" and "&VL Update" (the remote-control and external update
 // flags: checking Ext. Update checks VL Update, unchecking VL Update unchecks
 // Ext. Update), "Embed on Save", "Show In Alt+T", "Maintain Size" and the
-// database link ("&DB Link", through IDbLinkDialog; disabled without one).
+// database link ("&DB Link", through IDbLinkDialog; disabled without one)
+// and the image's metadata rules ("&Metadata").
 // It also shows the image's size, the object's actual and scaled size and
 // its pixel aspect, and "FILE WAS NOT FOUND" when the image file is gone.
 // The image's depth shows beside its size.
@@ -66,6 +67,8 @@ public:
     void OnFileNameCommitted();
     void OnDbLink();
     void OnRefresh();
+    // "&Metadata": the metadata library's rules for the object's image.
+    void OnMetadata();
 
     QCheckBox* ExternalUpdateBox() const { return m_externalUpdate; }
     QCheckBox* RemoteUpdateBox() const { return m_remoteUpdate; }

@@ -8,6 +8,7 @@
 #include "ui/properties/SurfacePropPage.h"
 
 #include "ui/properties/SurfacePropPagePrivate.h"
+#include "ui/properties/XmpRulesEditor.h"
 
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -30,22 +31,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Destination kinds: a template field with its number, a named element.
-constexpr int32_t kMetadataNumberedDestination = 1026;
-constexpr int32_t kMetadataNamedDestination = 24;
-constexpr const char* kMetadataLibraryInvalid =
-    "The metadata browser library (liborvia-metadata.so) is not valid.\n"
-    "Metadata rules cannot be edited.";
-const QString kMetadataMissingText = QString::number(orvia::kXmpLibraryMissing);
-
-QString MetadataDestinationLabel(const QString& name, const QString& identifier)
-{
-    return identifier.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, identifier);
-}
-
-} // namespace
 
 QString CSurfacePropPage::MetadataTextureName() const
 {
@@ -102,44 +87,8 @@ void CSurfacePropPage::OnMetadata()
     CMfcglView* view = GetActiveMfcglView();
     if (file.isEmpty() || !node || !view)
         return;
-    CSceneGraph* scene = node->GetScene();
-    const int32_t sceneNumber = scene ? scene->GetMetadataSceneNumber() : -1;
     const QString key = node->GetNodeName() + QStringLiteral("-{%1,%2}").arg(m_surface).arg(m_channel);
-    const QString nodeName = node->GetNodeName();
-    const QString rules = MetadataRulesText();
-
-    orvia::IXmpRuleLibrary* library = orvia::Service<orvia::IXmpRuleLibrary>();
-    if (library) {
-        library->SetMetaData(sceneNumber, file, key, nodeName);
-        library->SetRulesXml(sceneNumber, key, rules);
-    }
-    QStringList names;
-    QStringList identifiers;
-    QStringList values;
-    view->ListUpdateDestinations(scene, &names, &identifiers, &values);
-    for (qsizetype i = 0; library && i < names.size(); ++i) {
-        const bool numbered = !identifiers[i].isEmpty();
-        library->AddDestination(sceneNumber, MetadataDestinationLabel(names[i], identifiers[i]), values[i],
-                                numbered ? kMetadataNumberedDestination : kMetadataNamedDestination);
-    }
-    CLogger::Instance().Log(1, "Textures", "Invoking XMP Rules Dialog For %s (scene=%d, GUID=%s)",
-                            nodeName.toUtf8().constData(), sceneNumber, key.toUtf8().constData());
-    const int32_t shown = library ? library->SetRulesDialog(sceneNumber, key) : orvia::kXmpLibraryMissing;
-    if (shown == orvia::kXmpLibraryMissing) {
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
-            QString::fromLatin1(kMetadataLibraryInvalid), orvia::MB_OK | orvia::MB_ICONEXCLAMATION, orvia::IDOK));
-    }
-    if (library)
-        library->GetRulesXml(sceneNumber, key);
-    if (scene) {
-        scene->ExecuteXMPRules(key);
-        scene->ForEachNodeSetFlag();
-    }
-    for (qsizetype i = 0; library && i < values.size(); ++i)
-        library->DeleteDestination(sceneNumber, values[i]);
-    const QString edited = library ? library->GetRulesXml(sceneNumber, key) : kMetadataMissingText;
-    // Without the library there is nothing new: the texture keeps its rules.
-    if (edited != kMetadataMissingText)
-        StoreMetadataRules(edited);
+    if (const std::optional<QString> edited = orvia::ui::EditXmpRules(*node, *view, file, key, MetadataRulesText()))
+        StoreMetadataRules(*edited);
     RepaintCanvas();
 }
