@@ -84,9 +84,6 @@ QString AnimPageKindWord(bool isTemplate, int32_t kind)
 
 } // namespace
 
-using orvia::ui::CSpinEdit;
-using orvia::ui::CTimeCode;
-
 CAnimationDlg::CAnimationDlg(CTimelineDoc* document, QWidget* parent) : QWidget(parent), m_document(document)
 {
     BuildControls();
@@ -120,11 +117,11 @@ void CAnimationDlg::BuildControls()
 
     auto* timeline = new QGroupBox(QStringLiteral("Modify Timeline"));
     auto* grid = new QGridLayout(timeline);
-    m_start = new CTimeCode(nullptr);
-    m_end = new CTimeCode(nullptr);
-    m_duration = new CTimeCode(nullptr);
-    m_speed = new CSpinEdit;
-    m_rate = new CSpinEdit;
+    m_start = new orvia::ui::CTimeCode(nullptr);
+    m_end = new orvia::ui::CTimeCode(nullptr);
+    m_duration = new orvia::ui::CTimeCode(nullptr);
+    m_speed = new orvia::ui::CSpinEdit;
+    m_rate = new orvia::ui::CSpinEdit;
     m_speedLabel = new QLabel(QStringLiteral("Speed Number"));
     m_rateLabel = new QLabel(QStringLiteral("Rate"));
     const char* names[kEditModeCount] = {"Start Frame", "End Frame", "Duration", "", ""};
@@ -227,7 +224,7 @@ void CAnimationDlg::PostCurrentFrame(bool /*tracking*/, int32_t /*frame*/) {}
 void CAnimationDlg::SetFrameRate(float framesPerSecond)
 {
     m_frameRate = framesPerSecond;
-    for (CTimeCode* field : {m_start, m_end, m_duration}) {
+    for (orvia::ui::CTimeCode* field : {m_start, m_end, m_duration}) {
         const QSignalBlocker quiet(field);
         field->SetFrameRate(framesPerSecond);
     }

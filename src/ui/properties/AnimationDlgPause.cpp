@@ -20,8 +20,6 @@
 
 namespace {
 
-using orvia::ui::CPauseDlg;
-
 constexpr double kAnimPageRevealNone = 0.0;
 constexpr double kAnimPageRevealFull = 100.0;
 constexpr int32_t kAnimPageStepKey = -1;
@@ -36,7 +34,7 @@ void CAnimationDlg::UpdatePauseText()
     const bool paused = node && node->GetPauseInfo(node->GetStartFrame(), &place, &release, &timeout) && place != 0;
     if (paused) {
         m_pauseDescription =
-            CPauseDlg::BuildPauseText(place, release, timeout, m_frameRate, AnimationKind(), m_templateSelected);
+            orvia::ui::CPauseDlg::BuildPauseText(place, release, timeout, m_frameRate, AnimationKind(), m_templateSelected);
     } else {
         m_pauseDescription = QStringLiteral("No Pause");
         if (node)
@@ -76,12 +74,12 @@ void CAnimationDlg::OnPause(bool on)
     if (place == 0) {
         const int32_t kind = AnimationKind();
         if (IsTypeOn())
-            place = CPauseDlg::kAtWordBegin;
+            place = orvia::ui::CPauseDlg::kAtWordBegin;
         else if (window && (kind == CWindow2D::kCrawl || kind == CWindow2D::kRoll))
-            place = CPauseDlg::kAtCenterLast;
+            place = orvia::ui::CPauseDlg::kAtCenterLast;
     }
     if (release == 0)
-        release = CPauseDlg::kKeystroke;
+        release = orvia::ui::CPauseDlg::kKeystroke;
     node->SetPause(start, place, release, timeout);
     if (window)
         window->SetInternalProperty(QString::fromLatin1(CWindow2D::kPauseDataProperty), orvia::Variant::FromI4(0), 0);
@@ -110,14 +108,14 @@ void CAnimationDlg::OnPauseOptions()
     if (!node || (!TextWindow() && !Template()))
         return;
     const int32_t start = node->GetStartFrame();
-    CPauseDlg::Record record;
+    orvia::ui::CPauseDlg::Record record;
     record.frameRate = m_frameRate;
     record.isText = true;
     record.kind = AnimationKind();
     record.isTemplate = m_templateSelected;
     int32_t timeout = 0;
     node->GetPauseInfo(start, &record.place, &record.release, &timeout);
-    if (record.release == CPauseDlg::kGpi)
+    if (record.release == orvia::ui::CPauseDlg::kGpi)
         record.gpi = timeout;
     else
         record.frames = timeout;
@@ -128,21 +126,21 @@ void CAnimationDlg::OnPauseOptions()
         if (window->GetInternalProperty(QString::fromLatin1(CWindow2D::kPauseDataProperty), &data, 0))
             record.value = static_cast<float>(data.Real());
     }
-    CPauseDlg dialog(this, record);
-    dialog.SetOwnerApply([this](const CPauseDlg& shown) { ApplyPauseOptions(shown.GetRecord()); });
+    orvia::ui::CPauseDlg dialog(this, record);
+    dialog.SetOwnerApply([this](const orvia::ui::CPauseDlg& shown) { ApplyPauseOptions(shown.GetRecord()); });
     if (dialog.exec() == QDialog::Accepted)
         ApplyPauseOptions(dialog.GetRecord());
     UpdatePauseText();
 }
 
-void CAnimationDlg::ApplyPauseOptions(const CPauseDlg::Record& record)
+void CAnimationDlg::ApplyPauseOptions(const orvia::ui::CPauseDlg::Record& record)
 {
     CNode* node = CurrentNode();
     if (!node)
         return;
     const int32_t start = node->GetStartFrame();
     node->SetPause(start, record.place, record.release,
-                   record.release == CPauseDlg::kGpi ? record.gpi : record.frames);
+                   record.release == orvia::ui::CPauseDlg::kGpi ? record.gpi : record.frames);
     if (record.easeKind >= 0)
         node->SetKeyParams(start, orvia::attr::PauseType, record.easeValue, record.easeKind, false, nullptr);
     if (CWindow2D* window = TextWindow()) {
