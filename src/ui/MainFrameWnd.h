@@ -728,6 +728,9 @@ private:
     void UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) const;
     // The rules editor's item: there with the editor only.
     void UpdateConditionalTransitions(orvia::cmd::CommandState& state) const;
+    // The transition picker's and fallback's items: there with the timeline's
+    // dialogs only, enabled while the canvas has a scene.
+    void UpdateTransitionDialogs(orvia::cmd::CommandState& state) const;
 
     orvia::CMainFrame& m_frame;
     COrviaStatusBar* m_statusBar = nullptr;

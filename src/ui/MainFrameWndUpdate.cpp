@@ -20,6 +20,7 @@
 #include "core/preferences/Preferences.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
+#include "views/ports/TimelineDialogs.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -130,6 +131,8 @@ std::span<const CMainFrameWnd::CommandMap::UpdateRow> CMainFrameWnd::UpdateRows(
         Map::Update(ID_MACROS_ENABLED, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
         Map::Update(ID_HTML_BROWSER_WINDOW, Map::State<&CMainFrameWnd::UpdateHtmlBrowserWindow>),
         Map::Update(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::State<&CMainFrameWnd::UpdateConditionalTransitions>),
+        Map::Update(ID_TRANSITION_PICKER, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
+        Map::Update(ID_FALLBACK_TRANSITION, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
     };
     return kRows;
 }
@@ -198,6 +201,13 @@ void CMainFrameWnd::UpdateConditionalTransitions(orvia::cmd::CommandState& state
     auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
     state.enabled = transitions && transitions->TransitionDialog();
     state.removed = !state.enabled;
+}
+
+void CMainFrameWnd::UpdateTransitionDialogs(orvia::cmd::CommandState& state) const
+{
+    CTimelineDoc* document = orvia::Service<CTimelineDoc>();
+    state.removed = orvia::Service<orvia::views::ITimelineDialogs>() == nullptr;
+    state.enabled = !state.removed && document && document->GetCurrentScene();
 }
 
 void CMainFrameWnd::UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) const

@@ -10,6 +10,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "document/DocumentCommands.h"
 #include "document/commands/CommandIds.h"
 #include "document/transformevents/FallbackTransition.h"
 #include "document/transformevents/TransformEventsFactory.h"
@@ -159,6 +160,10 @@ TEST_F(FallbackTransitionTest, TheMainFramesWindowMenuOpensBothDialogs)
     orvia::CMainFrame core;
     CMainFrameWnd window(core);
     ASSERT_TRUE(window.OnCreate());
+    orvia::cmd::CommandState state;
+    ASSERT_TRUE(window.OnUpdateCommand(orvia::cmd::ID_FALLBACK_TRANSITION, state));
+    EXPECT_FALSE(state.removed);
+    EXPECT_TRUE(state.enabled) << "the canvas has a scene";
     auto optionsShown = AnswerNextDialog<TransitionOptionsDlg>([](TransitionOptionsDlg& dialog) {
         dialog.NameList()->setEditText(QStringLiteral("Take Out"));
         dialog.accept();
