@@ -14,6 +14,7 @@
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginHostOutputs.h"
+#include "plugins/clipdevice/PluginClipDeviceList.h"
 #include "ui/boards/EffectsBoardDialogs.h"
 #include "output/external/ExternalLibrarySet.h"
 #include "output/external/ExternalStreamingInputs.h"

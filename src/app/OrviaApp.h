@@ -118,6 +118,7 @@ class CPluginObjectTextureLayers;
 class CHTMLBrowserTemplate;
 class CPluginHost;
 class CPluginHostOutputs;
+class CPluginClipDeviceList;
 class CRegisteredObjectManager;
 class CCustomObjectEvents;
 class CCustomProperties;
@@ -880,6 +881,7 @@ private:
     std::unique_ptr<orvia::plugins::CPluginHost> m_pluginHost;
     // The plug-ins as the output back-ends find them (IOutputPlugins).
     std::unique_ptr<orvia::plugins::CPluginHostOutputs> m_pluginOutputs;
+    std::unique_ptr<orvia::plugins::CPluginClipDeviceList> m_pluginClipDevices;
     // The effects boards' advanced settings dialog (IBoardSettingsDialogs).
     std::unique_ptr<CEffectsBoardDialogs> m_boardDialogs;
     std::unique_ptr<orvia::CExternalLibrarySet> m_deviceLibraries;

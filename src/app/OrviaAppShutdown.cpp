@@ -28,6 +28,7 @@
 
 #include "core/ports/CaptureCanvas.h"
 #include "app/ports/FileOpeners.h"
+#include "plugins/clipdevice/PluginClipDeviceList.h"
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "views/ports/PluginObjects.h"
@@ -401,6 +402,8 @@ void COrviaApp::ReleasePlugins()
         orvia::InstallService<orvia::ui::IItvEventWindows>(nullptr);
         orvia::InstallService<orvia::IOutputPlugins>(nullptr);
         m_pluginOutputs.reset();
+        orvia::InstallService<orvia::devices::IPluginClipDevices>(nullptr);
+        m_pluginClipDevices.reset();
         m_pluginHost->WithdrawServices();
         m_pluginHost->UnloadAllPlugins();
         m_pluginHost.reset();

@@ -106,6 +106,7 @@
 #include "app/OrviaGuiApplication.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginHostOutputs.h"
+#include "plugins/clipdevice/PluginClipDeviceList.h"
 #include "plugins/objects3d/PluginExObjManager.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "plugins/objects3d/dialogs/PluginObjectPicker.h"
@@ -944,6 +945,9 @@ void COrviaApp::LoadPlugins()
     // Device-library outputs find their associated plug-in through it.
     m_pluginOutputs = std::make_unique<orvia::plugins::CPluginHostOutputs>(*m_pluginHost);
     orvia::InstallService<orvia::IOutputPlugins>(m_pluginOutputs.get());
+    // Clips naming a plug-in play on the clip device it serves.
+    m_pluginClipDevices = std::make_unique<orvia::plugins::CPluginClipDeviceList>(*m_pluginHost);
+    orvia::InstallService<orvia::devices::IPluginClipDevices>(m_pluginClipDevices.get());
     // The board outputs' "Advanced..." opens the effects boards' settings through it.
     m_boardDialogs = std::make_unique<CEffectsBoardDialogs>();
     orvia::InstallService<orvia::IBoardSettingsDialogs>(m_boardDialogs.get());

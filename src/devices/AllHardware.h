@@ -4,12 +4,14 @@
 // decks, the clip server, the board's clip player, the audio player, the
 // HD board's embedded audio, a plug-in's device). Each device is one object
 // for the whole program, found by its display name (DeviceRegistry.h).
-// The transport operations are each back-end's own; the rest answer the
-// neutral defaults a device without that feature gives.
+// Loading, cueing, playing and stopping are each back-end's own; the rest
+// answer the neutral defaults a device without that feature gives, so
+// that a back-end overrides only what its device does.
 //
 // Ports are the device's numbering (deck port number, 0 for single-port
 // devices); frames are counts at the current video standard's rate.
 
+#include "devices/ClipControl.h"
 #include "platform/dispatch/HResult.h"
 
 #include <QString>
@@ -21,53 +23,42 @@ class CClipData;
 
 namespace orvia::devices {
 
-class CAllHardware
+class CAllHardware : public IClipControl
 {
 public:
     static constexpr float kInitialFrameRate = 29.97f;
 
-    virtual ~CAllHardware() = default;
-
-    virtual bool Load(int32_t port, const std::string& clipName, int32_t flags, int32_t inPoint, int32_t outPoint,
-                      int32_t startOffset, int32_t keyDelay, int32_t audioDelay) = 0;
-    // From and to -1, -1 play the loaded range.
-    virtual bool Play(int32_t port, int32_t fromFrame, int32_t toFrame, int32_t playArgument, bool loop) = 0;
-    virtual bool PreRoll(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument) = 0;
-    virtual bool Stop(int32_t port) = 0;
-    virtual bool GoTo(int32_t port, int32_t frame) = 0;
-    // The port's frame; -1 when the device has no time code.
-    virtual int32_t GetTimeCode(int32_t port) = 0;
-    virtual bool Connected(int32_t port) = 0;
+    ~CAllHardware() override = default;
 
     // The transport steps of the clip control panel (a deck's record of a
     // range, jog at a signed speed, winding, one-frame steps); a device
     // without them answers false.
-    virtual bool Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument)
+    bool Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument) override
     {
         (void)port, (void)inPoint, (void)outPoint, (void)argument;
         return false;
     }
-    virtual bool Jog(int32_t port, int32_t speed)
+    bool Jog(int32_t port, int32_t speed) override
     {
         (void)port, (void)speed;
         return false;
     }
-    virtual bool FastFwd(int32_t port)
+    bool FastFwd(int32_t port) override
     {
         (void)port;
         return false;
     }
-    virtual bool Rewind(int32_t port)
+    bool Rewind(int32_t port) override
     {
         (void)port;
         return false;
     }
-    virtual bool StepForward(int32_t port)
+    bool StepForward(int32_t port) override
     {
         (void)port;
         return false;
     }
-    virtual bool StepBack(int32_t port)
+    bool StepBack(int32_t port) override
     {
         (void)port;
         return false;
@@ -75,26 +66,74 @@ public:
     // Chooses a clip through the device's own dialog: the path it starts
     // from in, the chosen one out (emptied by a device that browses when
     // none was chosen); false when cancelled or not offered.
-    virtual bool Browse(QString& clipPath)
+    bool Browse(QString& clipPath) override
     {
         (void)clipPath;
         return false;
     }
     // Opens the device's settings for the port (which it may change); true
     // when they ran to their end, false when it has none.
-    virtual bool Configure(int32_t& port)
+    bool Configure(int32_t& port) override
     {
         (void)port;
         return false;
     }
 
     // The clip-name prompt of the clip control panel.
-    virtual QString ClipTitle() const { return QStringLiteral("A&VI File"); }
-    virtual int32_t ActiveBoard(int32_t port)
+    QString ClipTitle() const override { return QStringLiteral("A&VI File"); }
+    int32_t ActiveBoard(int32_t port) override
     {
         (void)port;
         return 1;
     }
+    // What the loaded clip holds: none by default. The trim-out asks the
+    // device's own duration, so a device that knows durations gets it right
+    // without overriding it (-1 without a clip).
+    int32_t GetDuration() override { return 0; }
+    int32_t GetTrimIn() override { return 0; }
+    int32_t GetTrimOut() override { return GetDuration() - 1; }
+    bool GetLoop() override { return false; }
+    bool SetLoopIn(int32_t frame) override
+    {
+        (void)frame;
+        return false;
+    }
+    int32_t GetBoardCount(int32_t port) override
+    {
+        (void)port;
+        return 1;
+    }
+    bool SetActiveBoard(int32_t board) override
+    {
+        (void)board;
+        return false;
+    }
+    bool CanBrowse() override { return false; }
+    bool CanUseTimecodeFields() override { return true; }
+    bool CanPlayToEnd() override { return true; }
+    bool CanLoop() override { return false; }
+    bool CanClear() override { return false; }
+    bool CanConfigure() override { return false; }
+    HRESULT AddToTimeline() override { return E_NOTIMPL; }
+    HRESULT GetClipData(CClipData* clip) override
+    {
+        (void)clip;
+        return E_NOTIMPL;
+    }
+    HRESULT SetClipData(const CClipData* clip) override
+    {
+        (void)clip;
+        return E_NOTIMPL;
+    }
+    // A device a plug-in serves.
+    virtual bool IsPlugin() const { return false; }
+    // The device number the device is set to (a plug-in's "Device").
+    virtual int32_t GetDevice(int32_t port)
+    {
+        (void)port;
+        return 0;
+    }
+
     // 1 when the device holds the clip.
     virtual int32_t ClipExists(const std::string& clipName)
     {
@@ -115,7 +154,7 @@ public:
         return true;
     }
     // Clears what the port shows; true when it did.
-    virtual bool Clear(int32_t port)
+    bool Clear(int32_t port) override
     {
         (void)port;
         return false;

@@ -1,8 +1,8 @@
 #include "devices/DeviceRegistry.h"
 
 #include "devices/DeviceNames.h"
+#include "devices/ports/PluginClipDevices.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/ports/PrimitivePlugins.h"
 
 namespace orvia::devices {
 
@@ -34,11 +34,11 @@ CAllHardware* CDeviceRegistry::FindDevice(const std::string& name) const
     }
     if (name == kEmbeddedAudioDeviceName)
         return GetDevice(DeviceKind::EmbeddedAudio);
-    // A loaded plug-in of that title is the device; its clip transport is
-    // driven through its own description calls, not through this table.
-    if (IPluginHost* host = Service<IPluginHost>()) {
-        if (host->FindPluginByTitle(QString::fromStdString(name)))
-            return nullptr;
+    // A loaded plug-in of that title is the device: the clip device it
+    // serves, none when it serves none.
+    if (const IPluginClipDevices* plugins = Service<IPluginClipDevices>()) {
+        if (plugins->HasPlugin(name))
+            return plugins->FindClipDevice(name);
     }
     return GetDevice(DeviceKind::Zarn);
 }

@@ -4,7 +4,8 @@
 // device is registered by the part that owns it; FindDevice compares a name
 // with the fixed names in their order (Zarn, clip server, board clip
 // player, audio, embedded audio), then with the titles of the loaded
-// plug-ins, and otherwise answers the Zarn device: a name that matches
+// plug-ins (the clip device that plug-in serves, ports/PluginClipDevices.h),
+// and otherwise answers the Zarn device: a name that matches
 // nothing falls back to the renderer board's decks.
 
 #include <array>

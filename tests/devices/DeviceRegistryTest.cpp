@@ -6,7 +6,8 @@
 
 #include "devices/DeviceNames.h"
 #include "devices/DeviceRegistry.h"
-#include "scene/ports/PrimitivePlugins.h"
+#include "devices/ports/PluginClipDevices.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -47,32 +48,30 @@ TEST_F(DeviceRegistryTest, UnknownEmptyAndOtherCaseNamesGiveTheZarnDecks)
         EXPECT_EQ(registry.FindDevice(name), &zarn) << '"' << name << '"';
 }
 
-class TitledPlugin : public IPrimitivePlugin
+// Two loaded plug-ins: "Rondel Vexo" serves a clip device, "Tarrow Cue"
+// serves none.
+class TwoPluginDevices : public devices::IPluginClipDevices
 {
 public:
-    QString GetTitle() const override { return QStringLiteral("Rondel Vexo"); }
-    CDispatchObject* CustomPrimitive(const QString&, CDispatchObject*, CDispatchObject*) override { return nullptr; }
-};
-
-class OnePluginHost : public IPluginHost
-{
-public:
-    IPrimitivePlugin* FindPluginByProgID(const QString&) override { return nullptr; }
-    IPrimitivePlugin* FindPluginByTitle(const QString& title) override
+    bool HasPlugin(const std::string& title) const override
     {
-        return title == plugin.GetTitle() ? &plugin : nullptr;
+        return title == "Rondel Vexo" || title == "Tarrow Cue";
     }
-    int32_t LookupObjectType(const QString&) override { return -1; }
-    bool HasCustomPropertyDefinitions() override { return false; }
-    int32_t AddMissingCustomProperties(IPropertyManager&, const QString&, int32_t) override { return 0; }
-    TitledPlugin plugin;
+    devices::CAllHardware* FindClipDevice(const std::string& title) const override
+    {
+        return title == "Rondel Vexo" ? device : nullptr;
+    }
+    devices::CAllHardware* device = nullptr;
 };
 
-TEST_F(DeviceRegistryTest, APluginTitleIsNotTheZarnDecks)
+TEST_F(DeviceRegistryTest, APluginTitleFindsThePluginsOwnDevice)
 {
-    OnePluginHost host;
-    ScopedService<IPluginHost> installed(&host);
-    EXPECT_EQ(registry.FindDevice("Rondel Vexo"), nullptr);
+    FakeClipDevice pluginDevice;
+    TwoPluginDevices plugins;
+    plugins.device = &pluginDevice;
+    ScopedService<devices::IPluginClipDevices> installed(&plugins);
+    EXPECT_EQ(registry.FindDevice("Rondel Vexo"), &pluginDevice);
+    EXPECT_EQ(registry.FindDevice("Tarrow Cue"), nullptr);
     EXPECT_EQ(registry.FindDevice("rondel vexo"), &zarn);
     // The fixed names come before the plug-ins.
     EXPECT_EQ(registry.FindDevice("Matrox"), &player);

@@ -1,4 +1,6 @@
 #include "plugins/host/OrviaPlugin.h"
+
+#include "plugins/clipdevice/PluginHardware.h"
 #include "plugins/host/PluginLog.h"
 
 #include "automation/root/OrviaObject.h"
@@ -32,6 +34,7 @@ COrviaPlugin::COrviaPlugin(CPluginHost& host, QString progId) : m_host(host), m_
 
 COrviaPlugin::~COrviaPlugin()
 {
+    m_clipDevice.reset();
     if (m_givenObjects)
         m_givenObjects->DropAll();
     m_givenObjects.reset();
@@ -44,6 +47,7 @@ COrviaPlugin::~COrviaPlugin()
 
 void COrviaPlugin::ReleaseInstance()
 {
+    m_clipDevice.reset();
     m_sharedInstance.reset();
     if (m_instance && m_instance->release)
         m_instance->release(m_instance->self);
@@ -76,6 +80,7 @@ bool COrviaPlugin::Connect(const std::shared_ptr<CPluginLibrary>& library, const
         return false;
     ResolveEventIds();
     ReadIdentity();
+    m_clipDevice = CPluginHardware::Attach(*this);
     return true;
 }
 

@@ -46,6 +46,7 @@ class CPluginHost;
 class CPluginLibrary;
 class CRootObjectBridge;
 class CPluginTextureSource;
+class CPluginHardware;
 
 class COrviaPlugin : public automation::IAutomationPlugin, public IPrimitivePlugin
 {
@@ -182,6 +183,10 @@ public:
     // method, refuses or fails it, or gives no object.
     CDispatchObject* CustomPrimitive(const QString& kind, CDispatchObject* root, CDispatchObject* access) override;
 
+    // The clip device the plug-in serves (its "ClipControl" object), made
+    // at connect; null when it serves none.
+    CPluginHardware* ClipDevice() const { return m_clipDevice.get(); }
+
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).
     void ReadIdentity();
@@ -236,6 +241,8 @@ private:
     CDispatchObject* m_root = nullptr;
     std::unique_ptr<CRootObjectBridge> m_rootBridge;
     std::unique_ptr<CPluginTextureSource> m_textureSource;
+    // Goes before the instance: it holds the plug-in's clip-control object.
+    std::unique_ptr<CPluginHardware> m_clipDevice;
 };
 
 } // namespace orvia::plugins

@@ -56,6 +56,15 @@ PluginArguments& PluginArguments::ByReference()
 
 PluginArguments& PluginArguments::Value(const Variant& value)
 {
+    if (Variant* target = value.IsByRef() && !value.IsArray() ? value.ByRef() : nullptr) {
+        if (target->Type() == VT_I4) {
+            ByReference();
+            m_references.back() = static_cast<int32_t>(target->Int64());
+            m_writeBacks.emplace_back(target, m_references.size() - 1);
+            return *this;
+        }
+        return Value(*target);
+    }
     switch (value.BaseType()) {
     case VT_EMPTY:
     case VT_NULL:
@@ -106,6 +115,12 @@ PluginArguments& PluginArguments::Values(const std::vector<Variant>& elements)
     value.values = m_nested.back()->Data();
     value.count = m_nested.back()->Count();
     return *this;
+}
+
+void PluginArguments::WriteBack() const
+{
+    for (const auto& [target, which] : m_writeBacks)
+        *target = Variant::FromI4(m_references[which]);
 }
 
 int32_t PluginArguments::Reference(size_t which) const

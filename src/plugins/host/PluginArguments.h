@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvia {
@@ -42,11 +43,16 @@ public:
     PluginArguments& IntegerArray(std::vector<int32_t> values);
     // A 32-bit host variable preset to 0; Reference(n) reads it after the call.
     PluginArguments& ByReference();
+    // A reference to a 32-bit integer (VT_BYREF) goes as a host variable
+    // preset to its value, which WriteBack copies back after the call.
     PluginArguments& Value(const Variant& value);
     // One argument: an array of `elements`, each as Value gives it.
     PluginArguments& Values(const std::vector<Variant>& elements);
 
     int32_t Reference(size_t which) const;
+    // Sets each integer reference Value took to what the plug-in left in
+    // its host variable.
+    void WriteBack() const;
     const OrviaValue* Data() const { return m_values.data(); }
     int32_t Count() const { return static_cast<int32_t>(m_values.size()); }
 
@@ -56,6 +62,8 @@ private:
     std::vector<OrviaValue> m_values;
     std::deque<std::string> m_texts;
     std::deque<int32_t> m_references;
+    // The referenced integers and their host variables' positions.
+    std::vector<std::pair<Variant*, size_t>> m_writeBacks;
     std::deque<std::vector<int32_t>> m_arrays;
     std::deque<std::unique_ptr<PluginArguments>> m_nested;
     std::deque<std::unique_ptr<CObjectBridge>> m_objects;

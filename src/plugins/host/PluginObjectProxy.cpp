@@ -79,6 +79,7 @@ Variant CPluginObjectProxy::Call(const QString& name, const DispatchCall& argume
         values.Value(arguments.Arg(i));
     OrviaValue answer{};
     const int32_t hr = object->invoke(object->self, id, values.Data(), values.Count(), &answer);
+    values.WriteBack();
     std::shared_ptr<OrviaObject> givenObject = CGivenObjects::TakeGiven(answer);
     if (hr < 0)
         throw CDispatchException(hr, QStringLiteral("The plug-in object's %1 failed").arg(name));

@@ -28,7 +28,8 @@ class CPluginLibrary;
 class CPluginObjectProxy : public CDispatchObject
 {
 public:
-    static constexpr size_t kMaxArguments = 8;
+    // Nine: a clip device's "GetClipData" takes a name and eight numbers.
+    static constexpr size_t kMaxArguments = 9;
 
     // `answers` keeps the objects the functions give (none without it).
     CPluginObjectProxy(std::weak_ptr<OrviaObject> object, const QStringList& functions,
