@@ -24,6 +24,7 @@
 #include "mainframe/ports/RemoteControl.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/timecode/PciTimecodeBoard.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
@@ -60,6 +61,7 @@ CMainFrame::CMainFrame(CRegistryStore* store)
     // The frame's palette set is the process's: the canvas's colours and
     // backgrounds come from it as the colour keys' do.
     InstallService<ROVUColorGradient>(m_palettes.get());
+    MakeTimecodeBoard();
 }
 
 CMainFrame::~CMainFrame()

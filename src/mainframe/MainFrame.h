@@ -37,6 +37,7 @@
 // everything else is user-interface thread only.
 
 #include "core/preferences/Preferences.h"
+#include "core/types/TimeCodeValue.h"
 #include "document/commands/CommandMap.h"
 #include "document/message/LastMessageRead.h"
 #include "document/ports/MessageFrame.h"
@@ -77,6 +78,10 @@ class CCharacterPrimitive;
 class CPelmar2dCGWnd;
 struct DBLinkInfo;
 class CGPIPin;
+
+namespace orvia::output {
+class CPciTimecodeBoard;
+}
 
 namespace orvia {
 class IProfileWindow;
@@ -203,6 +208,12 @@ public:
 
     // ---- preferences (MainFrame.cpp) ----
     CPreferences& Preferences() { return *m_preferences; }
+    // The PCI time-code board, only while one was found at the frame's
+    // making (MainFrameTimecode.cpp); null otherwise.
+    orvia::output::CPciTimecodeBoard* TimecodeBoard() const;
+    // The board's time code as a frame count at `framesPerSecond`; nullopt
+    // without a board or a reading (callers then take the local clock).
+    std::optional<orvia::TimeCodeValue> BoardTimeOfDay(float framesPerSecond) const;
     const CPreferences& Preferences() const { return *m_preferences; }
     // The message saved last, as automation clients ask for it (the
     // application publishes it as the document's CLastMessageRead).
@@ -1160,8 +1171,11 @@ private:
     void LogEvent24Ignored(int32_t number);
     // The safe-title area centred on the canvas from its percentages.
     void CentreSafeTitle();
+    // Loads and probes the time-code board the settings choose.
+    void MakeTimecodeBoard();
 
     std::unique_ptr<CPreferences> m_preferences;
+    std::unique_ptr<orvia::output::CPciTimecodeBoard> m_timecodeBoard;
     std::unique_ptr<ROVUColorGradient> m_palettes;
     CLastMessageRead m_lastMessageRead;
     CRegistryStore& m_store;

@@ -212,12 +212,16 @@ int32_t CMainFrameWnd::GetPlaylistClockInterval() const
     return m_playlistClock ? m_playlistClock->interval() : 0;
 }
 
-// The time of day as a time code at the main frame's frame rate.
+// The time of day as a time code at the main frame's frame rate: the
+// time-code board's house time code while a board is fitted, else the
+// local clock.
 void CMainFrameWnd::OnPlaylistClock()
 {
     const float rate = m_frame.Preferences().FrameRate();
     std::optional<orvia::TimeCodeValue> now;
-    const auto timeOfDay = [&now, rate] {
+    const auto timeOfDay = [this, &now, rate] {
+        if (!now)
+            now = m_frame.BoardTimeOfDay(rate);
         if (!now) {
             const QTime time = QTime::currentTime();
             const int32_t whole = orvia::WholeFrameRate(rate);

@@ -8,6 +8,7 @@
 #include "EditorTestSupport.h"
 #include "mainframe/MainFrame.h"
 #include "core/preferences/Preferences.h"
+#include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -32,6 +33,8 @@
 #include "ui/ports/SceneWindows.h"
 #include "views/MfcglView.h"
 
+#include "support/SimLibrary.h"
+#include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
 #include <QComboBox>
@@ -393,6 +396,31 @@ TEST_F(DockingWindows, TheKeyFrameGraphTakesItsRecordWithItsTopKeptInTheArea)
     ASSERT_TRUE(m_window->PlaceSceneWindow(SceneWindowKind::KeyFrame, &placed));
     EXPECT_EQ(m_views.frames[SceneWindowKind::KeyFrame]->geometry(), QRect(40, 0, 400, 300)) << "size kept";
     EXPECT_EQ(placed, (LayoutRect{40, 0, 440, 300}));
+}
+
+TEST_F(DockingWindows, ThePlaylistClockReadsTheTimecodeBoardWhileOneIsFitted)
+{
+    const std::string program = CLogger::ProgramFolder();
+    CLogger::SetProgramFolder(orvia::test::buildDir() + "/bin");
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Timecode Board"), 1);
+    auto core = std::make_unique<orvia::CMainFrame>();
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Timecode Board"), 0);
+    CLogger::SetProgramFolder(program);
+    ASSERT_NE(core->TimecodeBoard(), nullptr);
+    const orvia::test::SimLibrary board(orvia::test::buildDir() + "/bin/timecode/AEC_NTTC.so", "aecSim");
+    board.Set("fixedTime", 0x12345629);
+    auto window = std::make_unique<CMainFrameWnd>(*core);
+    ASSERT_TRUE(window->OnCreate());
+    FakePlaylists playlists;
+    orvia::ScopedService<orvia::ui::IPlaylistWindows> service(&playlists);
+    core->Preferences().SetFrameRate(30.0f);
+    window->OnPlaylistClock();
+    ASSERT_FALSE(playlists.shown.empty());
+    EXPECT_EQ(orvia::FormatTimeCode(playlists.shown[0], false), "12:34:56:29");
+    board.Set("fixedTime", -1);
+
+    // Without a board the clock is the local time of day.
+    EXPECT_EQ(m_core->TimecodeBoard(), nullptr);
 }
 
 TEST_F(DockingWindows, ThePlaylistClockHandsOneTimeOfDayATickToThePlaylistViews)
