@@ -5,10 +5,25 @@
 
 #include "platform/dispatch/DispatchCall.h"
 #include "platform/dispatch/DispatchObject.h"
+#include "devices/DeviceRegistry.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "plugins/clipdevice/PluginClipDeviceList.h"
 #include "plugins/clipdevice/PluginHardware.h"
+#include "plugins/host/OrviaPlugin.h"
+#include "plugins/host/PluginHost.h"
 #include "scene/primitive/ClipData.h"
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 #include <set>
 #include <string>
@@ -221,6 +236,81 @@ TEST(PluginHardware, TrimOutFromThePluginOrOneBeforeItsDuration)
     DeviceOver durationOnly({"Duration"});
     durationOnly.control->number = 120;
     EXPECT_EQ(durationOnly.device.GetTrimOut(), 119);
+}
+
+// The test plug-in "Rondel Vexo" loaded by the host's folder walk: its
+// "ClipControl" deck is the clip device of clips that name it.
+class PluginHardwareHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WidgetApplication();
+        const std::string folder = m_program.path() + "/Plugins";
+        ::mkdir(folder.c_str(), 0755);
+        for (const char* name : {"plugin_clip", "plugin_b"}) {
+            std::filesystem::copy_file(buildDir() + "/tests/testplugins/" + name + ".so",
+                                       folder + "/" + name + ".so", std::filesystem::copy_options::overwrite_existing);
+        }
+        m_clip = folder + "/plugin_clip.so";
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
+                                                   0);
+        m_host.InstallServices();
+        m_host.LoadPluginFolder();
+    }
+    void TearDown() override { m_host.WithdrawServices(); }
+
+    std::string Heard()
+    {
+        char resolved[PATH_MAX];
+        if (!::realpath(m_clip.c_str(), resolved))
+            return {};
+        void* handle = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
+        if (!handle)
+            return {};
+        auto heard = reinterpret_cast<const char* (*)()>(::dlsym(handle, "OrviaTestPluginHeard"));
+        ::dlclose(handle);
+        return heard ? heard() : "";
+    }
+
+    TempDir m_program;
+    std::string m_clip;
+    plugins::CPluginHost m_host{m_program.path()};
+};
+
+TEST_F(PluginHardwareHost, AClipNamingThePluginPlaysOnItsDeck)
+{
+    plugins::CPluginClipDeviceList list(m_host);
+    ScopedService<devices::IPluginClipDevices> installed(&list);
+    devices::CDeviceRegistry registry;
+    devices::CAllHardware* device = registry.FindDevice("Rondel Vexo");
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->IsPlugin());
+    EXPECT_TRUE(device->Load(2, "news.avi", 1, 10, 90, 0, 3, 4));
+    EXPECT_TRUE(device->Play(2, -1, -1, 0, false));
+    const std::string heard = Heard();
+    EXPECT_NE(heard.find("deck Load on 2 news.avi 1 10 90 0 3 4\n"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("deck Play on 2 -1 -1 0 0\n"), std::string::npos) << heard;
+    EXPECT_FALSE(device->Stop(2)); // the deck has no "Stop"
+
+    // Numbers by reference come back; the name is the plug-in's answer.
+    CClipData clip;
+    EXPECT_EQ(device->GetClipData(&clip), S_OK);
+    EXPECT_EQ(clip.GetClipName(), "deck.avi");
+    EXPECT_EQ(clip.GetPort(), 101);
+    EXPECT_EQ(clip.GetFlags(), 102u);
+    EXPECT_EQ(clip.GetLoopFrame(), 108);
+    EXPECT_EQ(clip.GetDeviceName(), "Rondel Vexo");
+}
+
+TEST_F(PluginHardwareHost, APluginWithoutClipControlHasNoDevice)
+{
+    const plugins::COrviaPlugin* other = m_host.FindPluginByTitle(QStringLiteral("Same Title"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->ClipDevice(), nullptr);
+    plugins::CPluginClipDeviceList list(m_host);
+    EXPECT_TRUE(list.HasPlugin("Same Title"));
+    EXPECT_EQ(list.FindClipDevice("Same Title"), nullptr);
 }
 
 } // namespace

@@ -59,6 +59,9 @@ const char* const kMethods[] = {
 #ifdef TEST_PLUGIN_PRIMITIVES
     "CustomPrimitive",
 #endif
+#ifdef TEST_PLUGIN_CLIP_CONTROL
+    "ClipControl",
+#endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
 
@@ -217,6 +220,76 @@ void CreateTextureSource(OrviaObject* root, bool handlersAsText)
     const int32_t hr = root->invoke(root->self, create, args, 2, &result);
     Heard(std::string("source ") + (hr >= 0 && result.integer ? "yes" : "no"));
 }
+
+
+#ifdef TEST_PLUGIN_CLIP_CONTROL
+// The clip-control object "ClipControl" gives: a deck with "Device" (read
+// without, set with one argument), "Load" and "Play" (each heard with its
+// arguments) and "GetClipData" (sets its eight numbers, answers the name).
+#define TEST_DECK_CLSID "{DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD}"
+struct Deck
+{
+    OrviaObject object;
+    int refs;
+    int32_t device;
+};
+
+const char* const kDeckMembers[] = {"Device", "Load", "Play", "GetClipData"};
+
+int32_t DeckGetId(void*, const char* name, int32_t* id)
+{
+    *id = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (std::strcmp(kDeckMembers[i], name) == 0)
+            *id = i + 1;
+    }
+    return *id == -1 ? ORVIA_E_UNKNOWNNAME : ORVIA_S_OK;
+}
+
+std::string DeckArguments(const OrviaValue* args, int32_t count)
+{
+    std::string line;
+    for (int32_t i = 0; i < count; ++i)
+        line += " " + (args[i].type == ORVIA_VT_BSTR ? std::string(args[i].text) : std::to_string(args[i].integer));
+    return line;
+}
+
+int32_t DeckInvoke(void* self, int32_t id, const OrviaValue* args, int32_t count, OrviaValue* result)
+{
+    auto* deck = static_cast<Deck*>(self);
+    if (id == 1) {
+        if (count >= 1)
+            deck->device = args[0].integer;
+        result->type = ORVIA_VT_I4;
+        result->integer = deck->device;
+        return ORVIA_S_OK;
+    }
+    if (id == 2 || id == 3) {
+        Heard(std::string(id == 2 ? "deck Load" : "deck Play") + " on " + std::to_string(deck->device)
+              + DeckArguments(args, count));
+        return ORVIA_S_OK;
+    }
+    if (id == 4) {
+        for (int32_t i = 1; i < count; ++i) {
+            if (args[i].type == ORVIA_VT_BYREF_I4 && args[i].reference)
+                *args[i].reference = 100 + i;
+        }
+        result->type = ORVIA_VT_BSTR;
+        result->text = "deck.avi";
+        return ORVIA_S_OK;
+    }
+    return ORVIA_E_UNKNOWNNAME;
+}
+
+void DeckRelease(void* self)
+{
+    auto* deck = static_cast<Deck*>(self);
+    if (--deck->refs > 0)
+        return;
+    Heard("deck released");
+    delete deck;
+}
+#endif
 
 #ifdef TEST_PLUGIN_GIVES_OBJECTS
 // A counter object the plug-in gives away: its own reference count, and its
@@ -529,6 +602,16 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         return ORVIA_S_OK;
     }
 #endif
+#ifdef TEST_PLUGIN_CLIP_CONTROL
+    if (name == "ClipControl") {
+        auto* deck = new Deck{{nullptr, &DeckGetId, &DeckInvoke, &DeckRelease}, 1, 0};
+        deck->object.self = deck;
+        result->type = ORVIA_VT_GIVEN_DISPATCH;
+        result->object = &deck->object;
+        result->text = TEST_DECK_CLSID;
+        return ORVIA_S_OK;
+    }
+#endif
 #ifdef TEST_PLUGIN_GIVES_OBJECTS
     if (name == "MakeCounter") {
         if (Throws("throwMakeCounter")) {
@@ -655,6 +738,14 @@ __attribute__((visibility("default"))) const char* OrviaClassDescription(void)
            "interface ITicker dispatch\n"
            "function Enable\n"
            "function Dispose\n"
+#endif
+#ifdef TEST_PLUGIN_CLIP_CONTROL
+           "coclass " TEST_DECK_CLSID "\n"
+           "interface IDeck dispatch\n"
+           "function Device\n"
+           "function Load\n"
+           "function Play\n"
+           "function GetClipData\n"
 #endif
 #ifdef TEST_PLUGIN_GIVES_OBJECTS
            "coclass " TEST_COUNTER_CLSID "\n"
