@@ -223,23 +223,25 @@ void CreateTextureSource(OrviaObject* root, bool handlersAsText)
 
 
 #ifdef TEST_PLUGIN_CLIP_CONTROL
-// The clip-control object "ClipControl" gives: a deck with "Device" (read
-// without, set with one argument), "Load" and "Play" (each heard with its
-// arguments) and "GetClipData" (sets its eight numbers, answers the name).
+// The clip-control object "ClipControl" gives: a deck with "Device" and
+// "TimeCode" (read without, set with one argument), "Load" and "Play" (each
+// heard with its arguments) and "GetClipData" (sets its eight numbers,
+// answers the name).
 #define TEST_DECK_CLSID "{DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD}"
 struct Deck
 {
     OrviaObject object;
     int refs;
     int32_t device;
+    int32_t timeCode;
 };
 
-const char* const kDeckMembers[] = {"Device", "Load", "Play", "GetClipData"};
+const char* const kDeckMembers[] = {"Device", "Load", "Play", "GetClipData", "TimeCode"};
 
 int32_t DeckGetId(void*, const char* name, int32_t* id)
 {
     *id = -1;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         if (std::strcmp(kDeckMembers[i], name) == 0)
             *id = i + 1;
     }
@@ -257,11 +259,12 @@ std::string DeckArguments(const OrviaValue* args, int32_t count)
 int32_t DeckInvoke(void* self, int32_t id, const OrviaValue* args, int32_t count, OrviaValue* result)
 {
     auto* deck = static_cast<Deck*>(self);
-    if (id == 1) {
+    if (id == 1 || id == 5) {
+        int32_t& property = id == 1 ? deck->device : deck->timeCode;
         if (count >= 1)
-            deck->device = args[0].integer;
+            property = args[0].integer;
         result->type = ORVIA_VT_I4;
-        result->integer = deck->device;
+        result->integer = property;
         return ORVIA_S_OK;
     }
     if (id == 2 || id == 3) {
@@ -604,7 +607,7 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
 #endif
 #ifdef TEST_PLUGIN_CLIP_CONTROL
     if (name == "ClipControl") {
-        auto* deck = new Deck{{nullptr, &DeckGetId, &DeckInvoke, &DeckRelease}, 1, 0};
+        auto* deck = new Deck{{nullptr, &DeckGetId, &DeckInvoke, &DeckRelease}, 1, 0, 0};
         deck->object.self = deck;
         result->type = ORVIA_VT_GIVEN_DISPATCH;
         result->object = &deck->object;
@@ -746,6 +749,7 @@ __attribute__((visibility("default"))) const char* OrviaClassDescription(void)
            "function Load\n"
            "function Play\n"
            "function GetClipData\n"
+           "function TimeCode\n"
 #endif
 #ifdef TEST_PLUGIN_GIVES_OBJECTS
            "coclass " TEST_COUNTER_CLSID "\n"
