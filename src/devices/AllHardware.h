@@ -159,12 +159,6 @@ public:
         (void)port;
         return false;
     }
-    // The loaded clip's length in frames; 0 when the device cannot tell.
-    virtual int32_t GetDuration(int32_t port)
-    {
-        (void)port;
-        return 0;
-    }
     // A disk recorder's channel and mode (its play list or single events),
     // set again from its settings: the mode switch's answer, 0 without one.
     virtual int32_t SelectChannelAndMode() { return 0; }
@@ -186,49 +180,10 @@ public:
         (void)owner;
         return false;
     }
-    // ---- what the clip control panel asks of a device ----
-    // The loaded clip's trimmed in and out points (its length from
-    // GetDuration) and whether it loops (a plug-in device's answers after its
-    // load).
-    virtual int32_t TrimIn() { return 0; }
-    virtual int32_t TrimOut(int32_t port) { return GetDuration(port) - 1; }
-    virtual bool LoopsClip() { return false; }
-    // The frame a looping clip returns to; false when the device has none.
-    virtual bool SetLoopFrame(int32_t port, int32_t frame)
-    {
-        (void)port, (void)frame;
-        return false;
-    }
-    // The boards (channels) behind the port, and choosing the active one.
-    virtual int32_t BoardCount(int32_t port)
-    {
-        (void)port;
-        return 1;
-    }
-    virtual bool SetActiveBoard(int32_t port, int32_t board)
-    {
-        (void)port, (void)board;
-        return false;
-    }
-    // The capabilities the panel enables its controls by.
-    virtual bool CanBrowse() const { return false; }
-    virtual bool CanEnterTimeCodes() const { return true; }
-    virtual bool HasDuration() const { return true; }
-    virtual bool CanLoop() const { return false; }
-    virtual bool CanClear() const { return false; }
-    virtual bool CanConfigure() const { return false; }
-    // The device's own timeline: E_NOTIMPL when it has none (the canvas's
-    // timeline takes the clip then).
-    virtual HRESULT TimelineAdd() { return E_NOTIMPL; }
-    virtual HRESULT SetClipData(const CClipData& clip)
-    {
-        (void)clip;
-        return E_NOTIMPL;
-    }
+    // ---- what the clip control panel asks of a device beyond IClipControl ----
     // The clip server's DDR, whose position the panel leaves alone while
     // another window has the focus.
     virtual bool IsClipServerDdr() const { return false; }
-    virtual bool IsPluginDevice() const { return false; }
     // The port a device-list line names; -1 when it names none.
     virtual int32_t PortOfLabel(const QString& label) const
     {

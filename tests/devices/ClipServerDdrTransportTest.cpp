@@ -53,7 +53,7 @@ TEST_F(ClipServerDdrTransport, JogsAndStepsMoveTheCuedEventWithinItsLength)
 {
     server.SetEventDuration(120);
     ASSERT_TRUE(device.Load(0, "5", 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(device.GetDuration(0), 120);
+    EXPECT_EQ(device.GetDuration(), 120);
     EXPECT_TRUE(device.Jog(0, 10));
     EXPECT_TRUE(device.StepForward(0));
     EXPECT_EQ(device.GetTimeCode(0), 11);
@@ -105,7 +105,7 @@ TEST_F(ClipServerDdrTransport, WithoutTheDdrEveryStepFailsAndADisconnectFindsNoC
     EXPECT_FALSE(device.StepForward(0));
     EXPECT_FALSE(device.FastFwd(0));
     EXPECT_FALSE(device.Rewind(0));
-    EXPECT_EQ(device.GetDuration(0), 0);
+    EXPECT_EQ(device.GetDuration(), 0);
     EXPECT_FALSE(device.IsMode4());
     EXPECT_EQ(device.SelectChannelAndMode(), 0);
 }
@@ -115,7 +115,7 @@ TEST_F(ClipServerDdrTransport, ARefusedStepFailsAndADurationWithoutAnAnswerIsZer
     ASSERT_TRUE(device.Load(0, "1", 0, 0, 0, 0, 0, 0));
     server.SetFailure("DDR busy");
     EXPECT_FALSE(device.StepBack(0));
-    EXPECT_EQ(device.GetDuration(0), 0);
+    EXPECT_EQ(device.GetDuration(), 0);
     EXPECT_EQ(ddr.GetErrorText(), QStringLiteral("DDR busy"));
 }
 

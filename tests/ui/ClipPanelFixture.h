@@ -84,10 +84,10 @@ public:
     bool IsAudioDevice() const override { return audio; }
     bool IsClipServerDdr() const override { return clipServer; }
     bool IsPlaying() override { return playing; }
-    int32_t GetDuration(int32_t) override { return duration; }
+    int32_t GetDuration() override { return duration; }
     QString GetErrorText() const override { return errorText; }
-    HRESULT TimelineAdd() override { return timelineAnswer; }
-    bool CanLoop() const override { return true; }
+    HRESULT AddToTimeline() override { return timelineAnswer; }
+    bool CanLoop() override { return true; }
 
     void Log(const std::string& call) { calls.push_back(call); }
     bool Called(const std::string& call) const

@@ -212,9 +212,8 @@ bool CClipServerDdrHardware::Clear(int32_t port)
     return true;
 }
 
-int32_t CClipServerDdrHardware::GetDuration(int32_t port)
+int32_t CClipServerDdrHardware::GetDuration()
 {
-    (void)port;
     if (!EnsureConnection())
         return 0;
     int32_t frames = 0;

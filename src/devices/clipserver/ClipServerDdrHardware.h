@@ -54,7 +54,7 @@ public:
     bool StepBack(int32_t port) override;
     // Cues event 0, plays and stops it: the channel shows nothing; true.
     bool Clear(int32_t port) override;
-    int32_t GetDuration(int32_t port) override;
+    int32_t GetDuration() override;
 
     // Closes any connection and, with the DDR enabled, makes a new one and
     // sets its channel and mode; true when a connection object exists.

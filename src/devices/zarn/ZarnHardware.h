@@ -99,7 +99,7 @@ public:
     int32_t PortState(int32_t port) const override { return DeviceState(port); }
     QString PortListText(int32_t port) const override;
     // The decks' settings are the hardware sheet's "Device Control" page.
-    bool CanConfigure() const override { return true; }
+    bool CanConfigure() override { return true; }
     bool Configure(int32_t& port) override;
 
     // ---- the deck-port page (ZarnDevice.h) ----

@@ -201,7 +201,7 @@ void CClipPanelTemplate::SetCurrentFrameBuffer(int32_t number)
     // A panel on a device with several channels shows the buffer's channel.
     for (CClipFileView* panel : Panels()) {
         orvia::devices::CAllHardware* device = panel->SelectedDevice();
-        if (device && number >= 1 && number <= device->BoardCount(panel->SelectedPort()))
+        if (device && number >= 1 && number <= device->GetBoardCount(panel->SelectedPort()))
             panel->OnChannelChange(number);
     }
 }

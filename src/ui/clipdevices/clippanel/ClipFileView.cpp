@@ -407,7 +407,7 @@ void CClipFileView::FillDeviceList()
         s.deviceList->addItem(QString::fromLatin1(kInternalClipPlayer));
         s.channelValue = s.device->ActiveBoard(0);
     }
-    s.boardCount = s.device ? s.device->BoardCount(s.selectedPort) : 1;
+    s.boardCount = s.device ? s.device->GetBoardCount(s.selectedPort) : 1;
     s.channel->SetParameters(1, s.boardCount, s.channelValue, 1, 1);
     const bool hasDevices = s.deviceList->count() > 0;
     if (!hasDevices)
@@ -489,7 +489,7 @@ void CClipFileView::OnChannelChange(int32_t board)
         return;
     {
         CDeviceDialogWaitCursor wait;
-        if (!s.device->SetActiveBoard(s.selectedPort, board))
+        if (!s.device->SetActiveBoard(board))
             board = s.device->ActiveBoard(s.selectedPort);
     }
     s.channelValue = board;
@@ -547,18 +547,18 @@ void CClipFileView::UpdateCapabilities(bool video)
     orvia::devices::CAllHardware* device = s.device;
     if (!device)
         return;
-    const bool fileLoad = video || device->IsAudioDevice() || device->IsPluginDevice();
+    const bool fileLoad = video || device->IsAudioDevice() || device->IsPlugin();
     s.load->setEnabled(fileLoad);
     s.clipIdEdit->setEnabled(fileLoad);
     s.clipLabel->setEnabled(fileLoad);
     Control(kBrowse)->setEnabled(device->CanBrowse());
     s.configure->setEnabled(device->CanConfigure());
     s.loopBox->setEnabled(device->CanLoop());
-    s.playToEndBox->setEnabled(device->HasDuration());
+    s.playToEndBox->setEnabled(device->CanPlayToEnd());
     if (device->IsAudioDevice())
         s.playToEndBox->setChecked(true);
     Control(kAviProperties)->setEnabled(!device->IsClipServerDdr() && fileLoad);
-    const bool timeCodes = device->CanEnterTimeCodes();
+    const bool timeCodes = device->CanUseTimecodeFields();
     s.position->SetEnabledValue(timeCodes);
     s.inField->SetEnabledValue(timeCodes);
     s.outField->SetEnabledValue(timeCodes);

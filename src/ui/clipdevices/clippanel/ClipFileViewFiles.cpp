@@ -94,7 +94,7 @@ void CClipFileView::RestoreDeviceFromClip()
     ClipFileViewState& s = *m_state;
     const QString label = QString::fromStdString(s.clip.GetDeviceLabel());
     SelectDeviceByLabel(label);
-    const bool plugin = s.device && s.device->IsPluginDevice();
+    const bool plugin = s.device && s.device->IsPlugin();
     const bool portMatches = s.device && s.device->PortOfLabel(label) == s.clip.GetPort();
     if (!portMatches && !(plugin && s.device->Connected(s.clip.GetPort()))) {
         ClipPanelMessage(QStringLiteral("Cannot restore Clip Data : Invalid device : %1\n").arg(label),
@@ -300,14 +300,14 @@ void CClipFileView::OnTimelineAdd()
     ClipFileViewState& s = *m_state;
     if (!s.device || !SavePanelToClip())
         return;
-    if (s.device->IsPluginDevice()) {
+    if (s.device->IsPlugin()) {
         const int32_t flags = orvia::devices::MakeClipFlags(s.audio, s.video, s.loop)
             | (s.playToEnd ? static_cast<int32_t>(kPlayToEndFlag) : 0);
         s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, s.inPoint,
                        s.playToEnd ? CClipData::kToEnd : s.outPoint, 0, s.keyDelay, s.audioDelay);
-        s.device->SetLoopFrame(s.selectedPort, s.loopFrame);
+        s.device->SetLoopIn(s.loopFrame);
     }
-    const orvia::HRESULT result = s.device->TimelineAdd();
+    const orvia::HRESULT result = s.device->AddToTimeline();
     if (result == orvia::E_NOTIMPL) {
         // The canvas's timeline takes the clip.
         CMfcglView* view = s.host.canvasView ? s.host.canvasView() : nullptr;
@@ -330,7 +330,7 @@ void CClipFileView::OnTimelineUpdate()
     ReadControls();
     if (!SavePanelToClip())
         return;
-    const orvia::HRESULT result = s.device->SetClipData(s.clip);
+    const orvia::HRESULT result = s.device->SetClipData(&s.clip);
     if (result >= 0)
         return;
     if (result != orvia::E_NOTIMPL) {
@@ -357,7 +357,7 @@ void CClipFileView::OnTimelineUpdate()
     CClipData clip = primitive->GetClip();
     if (!s.playToEnd) {
         if (s.outPoint == CClipData::kToEnd) {
-            s.outPoint = s.device->GetDuration(s.selectedPort);
+            s.outPoint = s.device->GetDuration();
             SetTimeCodeControl(kOutPoint, s.outPoint);
         }
         clip.SetClip(clip.GetPort(), clip.GetDeviceLabel(), s.inPoint, s.outPoint, s.outPoint - s.inPoint);

@@ -75,7 +75,7 @@ bool CClipFileView::LoadOnClipPlayer(const QString& clipId, bool audio, bool vid
                                        orvia::devices::MakeClipFlags(audio, video, false), inPoint, outPoint, offset,
                                        keyDelay, audioDelay);
     if (loaded) {
-        s.shuttle->setRange(0, s.device->GetDuration(s.selectedPort));
+        s.shuttle->setRange(0, s.device->GetDuration());
         s.shuttle->setValue(0);
     }
     return loaded;
@@ -99,7 +99,7 @@ void CClipFileView::LoadOnClipServer(int32_t flags)
         s.inPoint = s.device->GetTimeCode(0);
         s.device->GoTo(0, s.inPoint);
     }
-    s.outPoint = s.inPoint + s.device->GetDuration(s.selectedPort) - 1;
+    s.outPoint = s.inPoint + s.device->GetDuration() - 1;
 }
 
 void CClipFileView::LoadOnAudio()
@@ -128,9 +128,9 @@ void CClipFileView::LoadOnPlugin(int32_t flags)
                         orvia::PromptIcon::Error);
         return;
     }
-    s.inPoint = s.device->TrimIn();
-    s.outPoint = s.device->TrimOut(s.selectedPort);
-    s.loop = s.device->LoopsClip();
+    s.inPoint = s.device->GetTrimIn();
+    s.outPoint = s.device->GetTrimOut();
+    s.loop = s.device->GetLoop();
     s.audio = s.video = true;
 }
 
@@ -158,9 +158,9 @@ void CClipFileView::LoadOnPlayer()
         return;
     }
     const int32_t minimum = orvia::devices::CBoardPlayerHardware::kMinimumCutListFrames;
-    if (device.GetDuration(s.selectedPort) > minimum) {
+    if (device.GetDuration() > minimum) {
         s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
-        s.outPoint = device.GetDuration(s.selectedPort) - 1;
+        s.outPoint = device.GetDuration() - 1;
         s.inPoint = 0;
     } else {
         ClipPanelMessage(QStringLiteral("File cannot be loaded.  Length must be greater than %1 frames").arg(minimum),
@@ -180,7 +180,7 @@ void CClipFileView::OnLoad()
         LoadOnClipServer(flags);
     else if (IsAudio() || IsEmbeddedAudio())
         LoadOnAudio();
-    else if (s.device->IsPluginDevice())
+    else if (s.device->IsPlugin())
         LoadOnPlugin(flags);
     else
         LoadOnPlayer();
@@ -213,7 +213,7 @@ void CClipFileView::OnClear()
     ClipFileViewState& s = *m_state;
     if (!s.device)
         return;
-    s.device->Clear(s.device->IsPluginDevice() ? -1 : s.channelValue);
+    s.device->Clear(s.device->IsPlugin() ? -1 : s.channelValue);
     s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
     s.clipId.clear();
     s.clipIdEdit->clear();
@@ -365,7 +365,7 @@ void CClipFileView::OnRecord()
         s.SetLoadStatus(orvia::devices::ClipLoadStatus::Stale);
         return;
     }
-    if (s.device->IsPluginDevice()) {
+    if (s.device->IsPlugin()) {
         s.device->Record(s.selectedPort, kClipPanelNoRange, kClipPanelNoRange, kClipPanelNoRange);
         return;
     }
@@ -515,18 +515,18 @@ void CClipFileView::PlayClipLooped(int32_t flags, int32_t end)
     ClipFileViewState& s = *m_state;
     if (!IsBoardPlayer()) {
         s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, s.inPoint, end, 0, s.keyDelay, s.audioDelay);
-        s.device->SetLoopFrame(s.selectedPort, s.loopFrame);
+        s.device->SetLoopIn(s.loopFrame);
     } else {
         LoadOnClipPlayer(s.clipId, s.audio, s.video, s.inPoint, end, 0, s.keyDelay, s.audioDelay);
-        const int32_t last = end == kClipPanelNoRange ? s.device->GetDuration(s.selectedPort) : end;
+        const int32_t last = end == kClipPanelNoRange ? s.device->GetDuration() : end;
         if (s.loopFrame == 0) {
             s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, s.inPoint, end, 0, s.keyDelay,
                            s.audioDelay);
-            s.device->SetLoopFrame(s.selectedPort, s.loopFrame);
+            s.device->SetLoopIn(s.loopFrame);
         } else if (s.inPoint < s.loopFrame && s.loopFrame < last) {
             s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, s.loopFrame, end, 0, s.keyDelay,
                            s.audioDelay);
-            s.device->SetLoopFrame(s.selectedPort, s.loopFrame);
+            s.device->SetLoopIn(s.loopFrame);
         } else {
             ClipPanelMessage(QStringLiteral("Loop frame must be within start and end points of clip"),
                             orvia::PromptIcon::Warning);
@@ -557,7 +557,7 @@ void CClipFileView::OnPlayClip()
     }
     const int32_t end = s.playToEnd ? kClipPanelNoRange : s.outPoint;
     const int32_t flags = orvia::devices::MakeClipFlags(s.audio, s.video, s.loop);
-    if (!s.loop && !s.device->IsPluginDevice())
+    if (!s.loop && !s.device->IsPlugin())
         PlayClipOnce(end);
     else
         PlayClipLooped(flags, end);
