@@ -286,9 +286,11 @@ void CDelayCalc::Fill(int32_t sourceLength, int64_t total)
             previousName = segment.name;
             m_starts.emplace(static_cast<int32_t>(position), segment.name);
         }
+        // The segment's pauses are in frame order: one walk over them per pass.
+        auto pause = segment.pauses.cbegin();
         for (int32_t frame = segment.first; frame <= segment.last && position < size; ++frame) {
-            for (const DelayPause& pause : segment.pauses) {
-                for (int32_t held = 0; pause.frame == frame && held < pause.count; ++held) {
+            for (; pause != segment.pauses.cend() && pause->frame <= frame; ++pause) {
+                for (int32_t held = 0; pause->frame == frame && held < pause->count; ++held) {
                     put(frame, static_cast<uint8_t>(mark + kHoldFrame));
                 }
             }

@@ -54,7 +54,9 @@ public:
         int32_t first = 0;
         int32_t last = kOpenEnd;
         int32_t repeat = 1;
-        int32_t extra = 0;
+        // The sum of the pauses' hold frames, wide enough for any number of
+        // long pauses (the build's frame bound refuses the total).
+        int64_t extra = 0;
         std::vector<DelayPause> pauses;
         QString name;
     };

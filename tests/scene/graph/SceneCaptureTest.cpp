@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -311,15 +312,24 @@ TEST_F(SceneCapture, TheAdjustedLengthIsTheClipsInThePluginMode)
 
 TEST_F(SceneCapture, AClipTooLongToLayOutIsLoggedAndLeavesNoTable)
 {
-    ASSERT_TRUE(AddEvents(99)->SetPause(50, 2, 2, 1 << 30));
-    orvia::test::LogCapture log;
-    m_scene->CalculateAnimLength();
-    const auto lines = log.LevelLines("OSG");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].first, 15);
-    EXPECT_NE(lines[0].second.find("CSceneGraph::CalculateAnimLength caught exception"), std::string::npos);
-    EXPECT_EQ(m_scene->GetCaptureLength(), 0);
-    EXPECT_EQ(m_scene->MapCaptureFrame(7, nullptr), 7);
+    // One long pause, and pauses whose hold frames together pass 32 bits.
+    const std::vector<std::vector<int32_t>> pauseSets = {{1 << 30}, {INT32_MAX, INT32_MAX}};
+    for (const std::vector<int32_t>& timeouts : pauseSets) {
+        m_scene = std::make_unique<CSceneGraph>(false);
+        m_events = m_scope.Last();
+        CNode* events = AddEvents(99);
+        for (std::size_t i = 0; i < timeouts.size(); ++i) {
+            ASSERT_TRUE(events->SetPause(50 + static_cast<int32_t>(i), 2, 2, timeouts[i]));
+        }
+        orvia::test::LogCapture log;
+        m_scene->CalculateAnimLength();
+        const auto lines = log.LevelLines("OSG");
+        ASSERT_FALSE(lines.empty()) << timeouts.size() << " pauses";
+        EXPECT_EQ(lines[0].first, 15);
+        EXPECT_NE(lines[0].second.find("CSceneGraph::CalculateAnimLength caught exception"), std::string::npos);
+        EXPECT_EQ(m_scene->GetCaptureLength(), 0);
+        EXPECT_EQ(m_scene->MapCaptureFrame(7, nullptr), 7);
+    }
 }
 
 } // namespace
