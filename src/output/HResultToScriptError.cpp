@@ -5,6 +5,7 @@
 namespace orvia {
 
 namespace {
+constexpr HRESULT kNotImplementedScriptError = static_cast<HRESULT>(0xA001F102u);
 constexpr HRESULT kOutOfMemoryScriptError = static_cast<HRESULT>(0xA0019101u);
 constexpr HRESULT kFileNotFoundScriptError = static_cast<HRESULT>(0xA001A104u);
 constexpr HRESULT kPathNotFoundScriptError = static_cast<HRESULT>(0xA001A103u);
@@ -15,10 +16,12 @@ constexpr HRESULT kErrorPathNotFound = 3;
 constexpr HRESULT kErrorAccessDenied = 5;
 } // namespace
 
-HRESULT HResultToScriptError(HRESULT code)
+HRESULT MapErrorCode(HRESULT code)
 {
     if (code == 0)
         return 0;
+    if (code == E_NOTIMPL)
+        return kNotImplementedScriptError;
     if (code == E_OUTOFMEMORY)
         return kOutOfMemoryScriptError;
     if (code < 0)

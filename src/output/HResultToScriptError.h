@@ -1,7 +1,8 @@
 #pragma once
 
-// HResultToScriptError: the script error code of an HRESULT, as members that
-// raise a system failure to a script report it: 0 stays 0, E_OUTOFMEMORY
+// MapErrorCode: the program's own error code (0xA00...) of a status of the
+// system or the framework, as the automation interface and the script host
+// return it: 0 stays 0, E_NOTIMPL becomes 0xA001F102, E_OUTOFMEMORY
 // becomes eorvErrOutOfMemory (0xA0019101), other negative values stay as
 // they are; the positive system error numbers 2, 3 and 5 (file or path not
 // found, access denied) become 0xA001A104, 0xA001A103 and 0xA001A105, other
@@ -11,6 +12,6 @@
 
 namespace orvia {
 
-HRESULT HResultToScriptError(HRESULT code);
+HRESULT MapErrorCode(HRESULT code);
 
 } // namespace orvia

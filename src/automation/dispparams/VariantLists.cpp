@@ -117,7 +117,7 @@ HRESULT ScriptArrayToInts(const Variant& value, std::vector<int32_t>* values, in
             return eorvErrNotEnoughValues;
         return S_OK;
     } catch (const CDispatchException& raised) {
-        return HResultToScriptError(raised.Code());
+        return MapErrorCode(raised.Code());
     }
 }
 

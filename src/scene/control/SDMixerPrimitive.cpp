@@ -1,5 +1,7 @@
 #include "scene/control/SDMixerPrimitive.h"
 
+#include "scene/control/SDMixLayerLevel.h"
+
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
@@ -67,17 +69,6 @@ int32_t SDMixFieldLevel(float step, int32_t field, int32_t start)
     const float percent = step * static_cast<float>(field) + static_cast<float>(start);
     const double level = std::round(static_cast<double>(percent) * static_cast<double>(kSDMixLevelFactor));
     return static_cast<int32_t>(std::clamp(level, 0.0, static_cast<double>(kSDMixMaxLevel)));
-}
-
-// Writes a level to the mixer input a selector names (1-4); selector 0, or
-// one that names no input, writes nothing.
-void WriteSDMixInput(SDMixFieldRecord& record, uint32_t selector, int32_t level)
-{
-    if (selector < 1 || selector > static_cast<uint32_t>(kSDMixInputCount)) {
-        return;
-    }
-    record.words[5 + selector] = static_cast<uint32_t>(level);
-    record.words[selector] = 1;
 }
 
 // The selector of a channel: its source + 1.
@@ -322,10 +313,10 @@ void CSDMixerPrimitive::BuildFields()
         std::array<int32_t, 3> fieldLevels{};
         for (size_t k = 0; k < fieldLevels.size(); ++k) {
             fieldLevels[k] = SDMixFieldLevel(steps[k], i, levels[kPlayLevels + 2 * k]);
-            WriteSDMixInput(record, selectors[k], fieldLevels[k]);
+            orvia::SetLayerLevel(selectors[k], record, fieldLevels[k]);
         }
         if (keySelector != 0) {
-            WriteSDMixInput(record, keySelector, keyChannel >= 0 ? fieldLevels[keyChannel] : kSDMixRawKeyLevel);
+            orvia::SetLayerLevel(keySelector, record, keyChannel >= 0 ? fieldLevels[keyChannel] : kSDMixRawKeyLevel);
         }
     }
     const std::array<uint32_t, 4> after = {selectors[0], selectors[1], selectors[2], keySelector};
