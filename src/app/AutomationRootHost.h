@@ -187,6 +187,9 @@ public:
     bool TransferActiveCanvasView() override;
 
 private:
+    // The delay and loop questions on the canvas's scene before an advanced
+    // mode save: false when the operator cancels them.
+    bool AskDelaysAndLoops(CMfcglView* view);
     // The message data and flag belong to `document` from now on.
     void FollowMessageDocument(const void* document);
 

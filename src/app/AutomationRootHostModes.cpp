@@ -24,6 +24,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/DelayLoopChangeDlg.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/AutomationClients.h"
 #include "views/MfcglView.h"
@@ -56,6 +57,8 @@ constexpr const char* kAdvancedModeEvent = "AdvancedModeEvent";
 constexpr int32_t kFallbackCanvasWidth = 720;
 constexpr int32_t kFallbackCanvasHeight = 480;
 constexpr double kFallbackPixelAspect = 1.0;
+// The delay dialog's times without a main frame.
+constexpr double kDelayLoopFallbackRate = 30.0;
 
 void ModeLog(int32_t level, const char* text)
 {
@@ -189,6 +192,21 @@ void CAutomationRootHost::ResolvePlaylistGpis()
         playlist->ResolveCachedGpis();
 }
 
+bool CAutomationRootHost::AskDelaysAndLoops(CMfcglView* view)
+{
+    // Without a user interface nobody can answer: the save goes on as the
+    // prompt's default answer had it.
+    if (PromptService::Instance().IsHeadless())
+        return true;
+    CDelayLoopChangeDlg dialog(m_app.GetMainWindow());
+    dialog.SetCheck(CDelayLoopChangeDlg::kCheckPauses, true);
+    dialog.SetCheck(CDelayLoopChangeDlg::kCheckLoops, true);
+    dialog.SetScene(view ? view->GetCurrentScene() : nullptr);
+    const CMainFrame* frame = m_app.GetMainFrame();
+    dialog.SetFrameRate(frame ? frame->GetFramesPerSecond() : kDelayLoopFallbackRate);
+    return dialog.DoModal() != IDCANCEL;
+}
+
 bool CAutomationRootHost::TakeMainWindowClose()
 {
     // Outside advanced mode, and when the program closes because its client
@@ -204,6 +222,11 @@ bool CAutomationRootHost::TakeMainWindowClose()
     CMfcglView* view = m_app.GetCanvasView();
     m_advancedModeSave = false;
     if (answer == IDYES) {
+        // The saved message must play on its own in the editing system:
+        // its key and GPI pauses become delays, its endless loops counts.
+        // Cancel there keeps the advanced mode, nothing saved.
+        if (!AskDelaysAndLoops(view))
+            return true;
         CTimelineDoc* document = m_app.GetTimelineDoc();
         m_advancedModeSave = document && document->OnFileSaveAs();
     }

@@ -13,6 +13,7 @@
 #include "automation/ports/RootObjectHost.h"
 #include "automation/root/OrviaObject.h"
 #include "document/TimelineDoc.h"
+#include "events/EventPrimitive.h"
 #include "document/ports/AssetBrowser.h"
 #include "document/ports/DocumentChoices.h"
 #include "mainframe/MainFrame.h"
@@ -35,7 +36,10 @@
 #include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/window/Window2D.h"
+#include "scene/animation/Transformation.h"
+#include "ui/DelayLoopChangeDlg.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/controls/TimeCode.h"
 #include "ui/ports/AutomationClients.h"
 #include "ui/properties/PropertyBars.h"
 #include "ui/properties/TemplateBarDialog.h"
@@ -47,6 +51,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +348,56 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
             }
             EXPECT_EQ(dialogs.asked, 1);
             EXPECT_TRUE(QFileInfo::exists(dialogs.path)) << "saved where the dialog said";
+        }
+
+        // Yes to "Save Changes?" first asks for a delay in place of each key
+        // pause of the canvas's scene: Cancel there keeps advanced mode and
+        // saves nothing; OK with 60 frames writes the delay before the save.
+        {
+            SavingDialogs dialogs(QString::fromStdString(dir.file("delays.orv")));
+            ScopedService<IDocumentDialogs> dialogsService(&dialogs);
+            CSceneGraph* canvasScene = view->GetCurrentScene();
+            ASSERT_NE(canvasScene, nullptr);
+            auto* pauses = new CNode(new CEventPrimitive, canvasScene, true);
+            ASSERT_GE(canvasScene->AddLink(pauses, nullptr, -1, true), 0);
+            pauses->GetActiveTransformation()->Resize(99.0f, false, true);
+            ASSERT_TRUE(pauses->SetPause(75, 1, 1, 0));
+            for (const bool confirm : {false, true}) {
+                SCOPED_TRACE(confirm);
+                Call(*root, "AdvancedMode", {Variant::FromBool(true)}, DISPATCH_PROPERTYPUT);
+                QStringList asked;
+                QTimer answering;
+                answering.setInterval(0);
+                QObject::connect(&answering, &QTimer::timeout, [&] {
+                    auto* delays = dynamic_cast<CDelayLoopChangeDlg*>(QApplication::activeModalWidget());
+                    if (!delays || !delays->isVisible())
+                        return;
+                    asked.push_back(delays->MessageText());
+                    delays->DelayControl()->SetFrames(60);
+                    if (confirm)
+                        delays->accept();
+                    else
+                        delays->reject();
+                });
+                answering.start();
+                PromptService::Instance().SetPresenter(std::make_shared<test::AnsweringPresenter>(IDYES));
+                EXPECT_FALSE(window->close());
+                PromptService::Instance().SetPresenter(nullptr);
+                answering.stop();
+                ASSERT_EQ(asked.size(), 1);
+                EXPECT_TRUE(asked[0].startsWith(QStringLiteral("There is a pause for key press at ")));
+                EXPECT_EQ(Call(*root, "AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(!confirm));
+                EXPECT_EQ(dialogs.asked, confirm ? 1 : 0) << "saved only after OK";
+                int32_t enabled = 0;
+                int32_t type = 0;
+                int32_t timeout = 0;
+                ASSERT_TRUE(pauses->GetPauseInfo(75, &enabled, &type, &timeout));
+                EXPECT_EQ(type, confirm ? 2 : 1);
+                EXPECT_EQ(timeout, confirm ? 60 : 0);
+                window->showNormal();
+            }
+            EXPECT_TRUE(QFileInfo::exists(dialogs.path));
+            canvasScene->RemoveNode(pauses, true, false);
         }
 
         // Basic-mode sizes: with the frame around the canvas the view keeps
