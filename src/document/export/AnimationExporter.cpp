@@ -1,5 +1,6 @@
 #include "document/export/AnimationExporter.h"
 
+#include "media/export/ExportHelpers.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/compositor/FrameBufferContexts.h"
 #include "output/compositor/OutputFrameCapture.h"
@@ -11,6 +12,7 @@
 
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,17 +34,8 @@ public:
         for (int32_t y = 0; y < frame.height; ++y) {
             const uint8_t* source = frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride;
             uint8_t* target = picture.Row(y);
-            for (int32_t x = 0; x < frame.width; ++x, source += 4, target += 4) {
-                const uint8_t alpha = source[3];
-                auto straight = [alpha](uint8_t c) {
-                    return alpha == 0 ? uint8_t{0}
-                                      : static_cast<uint8_t>(std::min(255, (c * 255 + alpha / 2) / alpha));
-                };
-                target[0] = straight(source[2]);
-                target[1] = straight(source[1]);
-                target[2] = straight(source[0]);
-                target[3] = alpha;
-            }
+            std::memcpy(target, source, static_cast<size_t>(frame.width) * 4);
+            UnpremultiplyAndSwap(target, frame.width, 1, true);
         }
         image = std::move(picture);
         return true;

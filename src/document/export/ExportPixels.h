@@ -6,19 +6,14 @@
 // matte picture (R = G = B = A), the interleave of two fields, and the PNG
 // compression level of a quality.
 
+#include "media/export/ExportHelpers.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace orvia {
 
-// unshape[c][a] = min(255, trunc(c * 255 / a + 0.5)) for a > 0; for a = 0,
-// 255 for a colour above 0 and 0 for 0. inverse[a] = 255 - a.
-struct ExportAlphaTables
-{
-    uint8_t unshape[256][256];
-    uint8_t inverse[256];
-};
-const ExportAlphaTables& BuildAlphaTables();
+// The alpha tables (BuildAlphaTables) are the media exports' own.
 
 // Per pixel of `count` RGBA pixels: ShapeVideo replaces R, G, B by
 // unshape[c][A]; InvertAlpha replaces A by inverse[A]; a matte then sets

@@ -1,10 +1,12 @@
 #include "output/virtual/StillWriter.h"
 
+#include "media/export/ExportHelpers.h"
 #include "platform/egl/Image.h"
 #include "platform/egl/PngFile.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace orvia {
 
@@ -35,20 +37,12 @@ bool CStillWriter::WriteFrame(const OutputFrame& frame)
     for (int32_t y = 0; y < frame.height; ++y) {
         const uint8_t* source = frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride;
         uint8_t* target = image.Row(y);
-        for (int32_t x = 0; x < frame.width; ++x, source += 4, target += 4) {
-            const uint8_t alpha = source[3];
-            const uint8_t r = bgra ? source[2] : source[0];
-            const uint8_t g = source[1];
-            const uint8_t b = bgra ? source[0] : source[2];
-            // The frame is premultiplied; a still keeps straight colour.
-            auto straight = [alpha](uint8_t c) {
-                return alpha == 0 ? uint8_t{0} : static_cast<uint8_t>(std::min(255, (c * 255 + alpha / 2) / alpha));
-            };
-            target[0] = straight(r);
-            target[1] = straight(g);
-            target[2] = straight(b);
-            target[3] = alpha;
-        }
+        std::memcpy(target, source, static_cast<size_t>(frame.width) * 4);
+        // The frame is premultiplied; a still keeps straight colour, as RGBA.
+        if (bgra)
+            UnpremultiplyAndSwap(target, frame.width, 1, true);
+        else
+            ConvertAlpha(target, frame.width, 1, true, false, false);
     }
     std::string error;
     if (!WritePng(PathOf(frame.frame), image, &error)) {

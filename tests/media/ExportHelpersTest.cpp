@@ -1,0 +1,127 @@
+// The exports' shared steps: straight alpha with and without the red and
+// blue swap, inverted and grey alpha, fields and rows, the codecs the movie
+// writers take, compression names, and error texts kept by their callers.
+
+#include "media/export/ExportHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Pixels = std::vector<uint8_t>;
+
+TEST(ExportHelpers, UnpremultiplyAndSwapGivesStraightSwappedColour)
+{
+    const struct
+    {
+        Pixels in;
+        bool hasAlpha;
+        Pixels out;
+    } cases[] = {
+        {{100, 50, 25, 128}, true, {50, 100, 199, 128}},
+        {{100, 50, 25, 0}, true, {0, 0, 0, 0}},           // no alpha: no colour
+        {{200, 200, 200, 100}, true, {255, 255, 255, 100}}, // clamped
+        {{255, 255, 255, 255}, true, {255, 255, 255, 255}},
+        {{1, 2, 3, 4, 5, 6}, false, {3, 2, 1, 6, 5, 4}},    // swap only
+    };
+    for (const auto& c : cases) {
+        Pixels pixels = c.in;
+        const int32_t width = static_cast<int32_t>(pixels.size() / (c.hasAlpha ? 4 : 3));
+        orvia::UnpremultiplyAndSwap(pixels.data(), width, 1, c.hasAlpha);
+        EXPECT_EQ(pixels, c.out) << int(c.in[0]) << " " << int(c.in[3]);
+    }
+}
+
+TEST(ExportHelpers, ConvertAlphaStepsInOrder)
+{
+    const struct
+    {
+        bool unpremultiply, invert, grey;
+        Pixels out;
+    } cases[] = {
+        {false, true, false, {100, 50, 25, 127, 9, 8, 7, 255}},  // invert only: colours kept
+        {true, false, false, {199, 100, 50, 128, 255, 255, 255, 0}},
+        {false, true, true, {127, 127, 127, 127, 255, 255, 255, 255}},
+        {false, false, false, {100, 50, 25, 128, 9, 8, 7, 0}},    // nothing asked
+    };
+    for (const auto& c : cases) {
+        Pixels pixels = {100, 50, 25, 128, 9, 8, 7, 0};
+        orvia::ConvertAlpha(pixels.data(), 2, 1, c.unpremultiply, c.invert, c.grey);
+        EXPECT_EQ(pixels, c.out) << c.unpremultiply << c.invert << c.grey;
+    }
+    orvia::ConvertAlpha(nullptr, 0, 0, true, true, true); // an empty picture
+}
+
+TEST(ExportHelpers, FieldsAndRows)
+{
+    // Three rows of one RGB pixel: rows 0 and 2 are the field.
+    const Pixels source = {1, 1, 1, 2, 2, 2, 3, 3, 3};
+    Pixels field(9, 0);
+    orvia::CopyField(source.data(), field.data(), 1, 3, false);
+    EXPECT_EQ(field, (Pixels{1, 1, 1, 0, 0, 0, 3, 3, 3}));
+    Pixels strided(10, 0);
+    orvia::CopyRows(source.data(), strided.data(), 5, 3, 2);
+    EXPECT_EQ(strided, (Pixels{1, 1, 1, 0, 0, 2, 2, 2, 0, 0}));
+}
+
+TEST(ExportHelpers, CodecsAreKnownByTheirExactFourBytes)
+{
+    using orvia::FourCharCode;
+    const struct
+    {
+        uint32_t code;
+        bool known;
+        bool sdOnly;
+    } cases[] = {
+        {FourCharCode('m', 'j', 'p', 'g'), true, false}, {FourCharCode('d', 'v', 's', 'd'), true, true},
+        {FourCharCode('d', 'v', '2', '5'), true, true},  {FourCharCode('d', 'v', '5', '0'), true, true},
+        {FourCharCode('m', 'm', 'e', 's'), true, true},  {FourCharCode('D', 'V', 'S', 'D'), false, true},
+        {FourCharCode('h', '2', '6', '4'), false, true},
+    };
+    for (const auto& c : cases) {
+        bool sdOnly = true; // an unknown code leaves it alone
+        EXPECT_EQ(orvia::ClassifyCodec(c.code, &sdOnly), c.known) << std::hex << c.code;
+        EXPECT_EQ(sdOnly, c.sdOnly) << std::hex << c.code;
+    }
+}
+
+TEST(ExportHelpers, CompressionNames)
+{
+    EXPECT_EQ(orvia::CompressionName(0), QStringLiteral("None"));
+    EXPECT_EQ(orvia::CompressionName(1), QStringLiteral("RLE"));
+    EXPECT_EQ(orvia::CompressionName(2), QStringLiteral("None"));
+    EXPECT_TRUE(orvia::IsRleCompression(QStringLiteral("rle")));
+    EXPECT_FALSE(orvia::IsRleCompression(QStringLiteral("None")));
+}
+
+// Two threads asking for different texts each keep their own.
+TEST(ExportHelpers, ErrorTextsBelongToTheirCallers)
+{
+    const std::string notFound = orvia::GetErrorText(ENOENT);
+    const std::string denied = orvia::GetErrorText(EACCES);
+    EXPECT_EQ(notFound, std::string(std::strerror(ENOENT)));
+    EXPECT_NE(notFound, denied);
+    std::vector<std::thread> threads;
+    std::vector<bool> kept(4, true);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        threads.emplace_back([&, i] {
+            const int code = i % 2 ? EACCES : ENOENT;
+            const std::string& expected = i % 2 ? denied : notFound;
+            for (int n = 0; n < 2000; ++n) {
+                if (orvia::GetErrorText(code) != expected)
+                    kept[i] = false;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(kept, std::vector<bool>(4, true));
+}
+
+} // namespace
