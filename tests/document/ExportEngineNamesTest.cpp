@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace orvia::test {
 namespace {
 
@@ -74,6 +77,7 @@ TEST(ExportEngineNames, AFailedMoveKeepsTheOldTarget)
     QString message;
     EXPECT_NE(RenameTempFile(QString::fromStdString(dir.file("missing.tmp")), target, &message), 0);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Could not rename temporary file\n\t")));
+    EXPECT_TRUE(message.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT)))) << "the system's reason";
     EXPECT_TRUE(QFileInfo::exists(target)) << "the target stays when the move fails";
 
     const QString temporary = MakeTempExportName(target);

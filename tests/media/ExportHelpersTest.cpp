@@ -72,17 +72,17 @@ TEST(ExportHelpers, FieldsAndRows)
 
 TEST(ExportHelpers, CodecsAreKnownByTheirExactFourBytes)
 {
-    using orvia::FourCharCode;
+    using orvia::CodecFourCc;
     const struct
     {
         uint32_t code;
         bool known;
         bool sdOnly;
     } cases[] = {
-        {FourCharCode('m', 'j', 'p', 'g'), true, false}, {FourCharCode('d', 'v', 's', 'd'), true, true},
-        {FourCharCode('d', 'v', '2', '5'), true, true},  {FourCharCode('d', 'v', '5', '0'), true, true},
-        {FourCharCode('m', 'm', 'e', 's'), true, true},  {FourCharCode('D', 'V', 'S', 'D'), false, true},
-        {FourCharCode('h', '2', '6', '4'), false, true},
+        {CodecFourCc('m', 'j', 'p', 'g'), true, false}, {CodecFourCc('d', 'v', 's', 'd'), true, true},
+        {CodecFourCc('d', 'v', '2', '5'), true, true},  {CodecFourCc('d', 'v', '5', '0'), true, true},
+        {CodecFourCc('m', 'm', 'e', 's'), true, true},  {CodecFourCc('D', 'V', 'S', 'D'), false, true},
+        {CodecFourCc('h', '2', '6', '4'), false, true},
     };
     for (const auto& c : cases) {
         bool sdOnly = true; // an unknown code leaves it alone

@@ -111,13 +111,12 @@ bool CExportFrameLoop::ReadFrame(int32_t frame, bool split)
     }
     if (!Draw(frame, kFirstFieldDrawn, m_first.data()) || !Draw(frame, kSecondFieldDrawn, m_second.data()))
         return false;
-    const size_t stride = static_cast<size_t>(m_width) * 4;
     const bool swap = m_request.Has(AnimationSaveParams::kStandard625) != m_request.Has(AnimationSaveParams::kInvertFields);
     if (swap) {
-        InterleaveFields(m_second.data(), m_first.data(), m_height, stride);
+        CopyField(m_second.data(), m_first.data(), m_width, m_height, true);
         m_frame = m_first.data();
     } else {
-        InterleaveFields(m_first.data(), m_second.data(), m_height, stride);
+        CopyField(m_first.data(), m_second.data(), m_width, m_height, true);
         m_frame = m_second.data();
     }
     return true;

@@ -1,5 +1,6 @@
 #include "document/export/ExportNames.h"
 
+#include "media/export/ExportHelpers.h"
 #include "platform/log/Logger.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ int RenameTempFile(const QString& temporary, const QString& target, QString* mes
         return 0;
     const int error = errno;
     const QString text = QStringLiteral("Could not rename temporary file\n\t%1\nto\n\t%2\n\n%3")
-                             .arg(temporary, target, QString::fromLocal8Bit(std::strerror(error)));
+                             .arg(temporary, target, QString::fromLocal8Bit(GetErrorText(error).c_str()));
     CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
     if (message)
         *message = text;

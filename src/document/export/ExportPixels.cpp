@@ -1,7 +1,6 @@
 #include "document/export/ExportPixels.h"
 
 #include <algorithm>
-#include <cstring>
 #include <climits>
 
 namespace orvia {
@@ -21,12 +20,6 @@ void ApplyMatteAndShape(uint8_t* rgba, size_t count, bool shape, bool invertAlph
         ConvertAlpha(rgba + done * 4, run, 1, shape, invertAlpha, matte);
         done += static_cast<size_t>(run);
     }
-}
-
-void InterleaveFields(const uint8_t* from, uint8_t* into, int32_t rows, size_t stride)
-{
-    for (int32_t row = 0; row < rows; row += 2)
-        std::memcpy(into + static_cast<size_t>(row) * stride, from + static_cast<size_t>(row) * stride, stride);
 }
 
 int PngCompressionLevel(int32_t quality)

@@ -3,7 +3,7 @@
 // The pixel steps of an export, on frames read back bottom row first,
 // 4 bytes a pixel R, G, B, A (premultiplied): the alpha tables (built once
 // for the process), ShapeVideo (colour divided by alpha), InvertAlpha, the
-// matte picture (R = G = B = A), the interleave of two fields, and the PNG
+// matte picture (R = G = B = A) and the PNG
 // compression level of a quality.
 
 #include "media/export/ExportHelpers.h"
@@ -19,10 +19,6 @@ namespace orvia {
 // unshape[c][A]; InvertAlpha replaces A by inverse[A]; a matte then sets
 // R = G = B = A.
 void ApplyMatteAndShape(uint8_t* rgba, size_t count, bool shape, bool invertAlpha, bool matte);
-
-// Copies the even lines (0, 2, ...) of `from` over `into`; both are
-// `rows` lines of `stride` bytes.
-void InterleaveFields(const uint8_t* from, uint8_t* into, int32_t rows, size_t stride);
 
 // The PNG compression level of an export quality: 60 gives 6, 90 gives 9,
 // any other 1.

@@ -110,13 +110,13 @@ void CopyRows(const uint8_t* source, uint8_t* destination, int32_t destinationSt
 
 bool ClassifyCodec(uint32_t fourCharCode, bool* sdOnly)
 {
-    if (fourCharCode == FourCharCode('m', 'j', 'p', 'g')) {
+    if (fourCharCode == CodecFourCc('m', 'j', 'p', 'g')) {
         if (sdOnly)
             *sdOnly = false;
         return true;
     }
-    for (const uint32_t code : {FourCharCode('d', 'v', 's', 'd'), FourCharCode('d', 'v', '2', '5'),
-                                FourCharCode('d', 'v', '5', '0'), FourCharCode('m', 'm', 'e', 's')}) {
+    for (const uint32_t code : {CodecFourCc('d', 'v', 's', 'd'), CodecFourCc('d', 'v', '2', '5'),
+                                CodecFourCc('d', 'v', '5', '0'), CodecFourCc('m', 'm', 'e', 's')}) {
         if (fourCharCode == code) {
             if (sdOnly)
                 *sdOnly = true;

@@ -47,7 +47,7 @@ void CopyRows(const uint8_t* source, uint8_t* destination, int32_t destinationSt
 
 // A codec's four-character code from its four bytes, as the movie files
 // keep it.
-constexpr uint32_t FourCharCode(char a, char b, char c, char d)
+constexpr uint32_t CodecFourCc(char a, char b, char c, char d)
 {
     return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24;
