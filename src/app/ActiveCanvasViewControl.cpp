@@ -170,6 +170,15 @@ double CActiveCanvasViewControl::FrameRate() const
 
 void CActiveCanvasViewControl::MoveToFrame(int32_t frame)
 {
+    // For the editing system's client a frame is a clip frame: the source
+    // frame the scene's layout holds there, in the transform playing there.
+    CSceneGraph* scene = CurrentScene();
+    if (scene && CSceneGraph::IsPluginWorkflowActive()) {
+        QString transform;
+        frame = scene->MapCaptureFrame(frame, &transform);
+        if (!transform.isEmpty() && transform != scene->GetActiveTransformName())
+            scene->ActivateTransform(transform, CSceneGraph::kRefreshViews);
+    }
     m_view.SetCurrentFrame(frame);
     m_view.repaint();
 }
@@ -365,8 +374,10 @@ CSceneGraph* CActiveCanvasViewControl::CurrentScene() const
 
 int32_t CActiveCanvasViewControl::AnimationLength() const
 {
-    const CSceneGraph* scene = CurrentScene();
-    return scene ? scene->GetMaxEndFrame() : 0;
+    // The clip's length (delays and loops counted) for the editing
+    // system's client; the last frame otherwise.
+    CSceneGraph* scene = CurrentScene();
+    return scene ? scene->GetAdjustedAnimationLength() : 0;
 }
 
 QString CActiveCanvasViewControl::CurrentMessage() const

@@ -19,6 +19,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneDocument.h"
 #include "ui/MainFrameWnd.h"
 #include "xmltemplates/builder/XmlTemplateUpdater.h"
@@ -101,15 +102,22 @@ void COrviaApp::SetAutomatedClientHwnd(uint64_t window)
 {
     if (m_clientWatch)
         m_clientWatch->SetAutomatedClientHwnd(window);
+    // A named client is attached: in the editing-system mode its scenes
+    // play as clips laid out with their delays and loops.
+    CSceneGraph::SetPluginClientAttached(true);
 }
 
 bool COrviaApp::SetAutomatedClientProcess(int32_t pid)
 {
-    return m_clientWatch && m_clientWatch->SetAutomatedClientProcess(pid);
+    const bool watched = m_clientWatch && m_clientWatch->SetAutomatedClientProcess(pid);
+    if (watched)
+        CSceneGraph::SetPluginClientAttached(true);
+    return watched;
 }
 
 void COrviaApp::OnClientGone()
 {
+    CSceneGraph::SetPluginClientAttached(false);
     if (m_exitingForClient)
         return;
     // The program is no longer hidden for automation, and the operator now

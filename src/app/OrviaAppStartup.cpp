@@ -206,6 +206,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/MixerEffectsLibrary.h"
 #include "render/SurfaceTexturePoolService.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/ObjectEffectHooks.h"
@@ -317,6 +318,8 @@ void COrviaApp::StartFramework()
 void COrviaApp::ReadCommandLineMode()
 {
     m_editingSystemMode = m_commandLine.EditingSystemMode();
+    // The scenes lay themselves out as clips for the editing system's client.
+    CSceneGraph::SetEditingSystemMode(m_editingSystemMode);
     // The editing system waits on this event to learn that Orvia crashed.
     if (m_editingSystemMode && !m_advancedModeEvent.Open("AdvancedModeEvent"))
         CLogger::Instance().Log(3, "Main", "AdvancedModeEvent not found");
