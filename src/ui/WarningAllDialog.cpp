@@ -28,7 +28,7 @@ constexpr int32_t kWarningAllOk = 1;
 
 CWarningAllDialog::CWarningAllDialog(QWidget* parent, const QString& text, uint8_t* externalSkip, int32_t type,
                                      CRegistryStore& store, SkipHook skipHook)
-    : QDialog(parent), m_type(type), m_externalSkip(externalSkip), m_skipHook(std::move(skipHook))
+    : QDialog(parent), m_externalSkip(externalSkip), m_skipHook(std::move(skipHook))
 {
     setWindowTitle(QStringLiteral("Warning"));
     auto* layout = new QVBoxLayout(this);

@@ -51,7 +51,6 @@ public:
 private:
     void OnSkipClicked();
 
-    int32_t m_type = 0;
     uint8_t* m_externalSkip = nullptr;
     SkipHook m_skipHook;
     QLabel* m_text = nullptr;
