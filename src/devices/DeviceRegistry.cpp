@@ -43,4 +43,10 @@ CAllHardware* CDeviceRegistry::FindDevice(const std::string& name) const
     return GetDevice(DeviceKind::Zarn);
 }
 
+std::vector<std::string> CDeviceRegistry::PluginDeviceTitles() const
+{
+    const IPluginClipDevices* plugins = Service<IPluginClipDevices>();
+    return plugins ? plugins->ClipDeviceTitles() : std::vector<std::string>{};
+}
+
 } // namespace orvia::devices

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace orvia::devices {
 
@@ -34,6 +35,9 @@ public:
     // Null only for a plug-in without a clip device, or when the device the
     // name gives is not registered.
     CAllHardware* FindDevice(const std::string& name) const;
+    // The titles of the loaded plug-ins that serve a clip device, in load
+    // order; FindDevice finds each one's device.
+    std::vector<std::string> PluginDeviceTitles() const;
 
 private:
     std::array<CAllHardware*, static_cast<size_t>(DeviceKind::Count)> m_devices{};

@@ -61,6 +61,7 @@ public:
     {
         return title == "Rondel Vexo" ? device : nullptr;
     }
+    std::vector<std::string> ClipDeviceTitles() const override { return {"Rondel Vexo"}; }
     devices::CAllHardware* device = nullptr;
 };
 

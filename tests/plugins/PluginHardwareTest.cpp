@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -286,6 +288,8 @@ TEST_F(PluginHardwareHost, AClipNamingThePluginPlaysOnItsDeck)
     devices::CAllHardware* device = registry.FindDevice("Rondel Vexo");
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->IsPlugin());
+    const std::vector<std::string> titles = registry.PluginDeviceTitles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Rondel Vexo"), titles.end()) << "the clip panel lists it";
     EXPECT_TRUE(device->Load(2, "news.avi", 1, 10, 90, 0, 3, 4));
     EXPECT_TRUE(device->Play(2, -1, -1, 0, false));
     const std::string heard = Heard();

@@ -5,6 +5,8 @@
 #include "ClipPanelFixture.h"
 
 #include "devices/boardplayer/BoardPlayerHardware.h"
+#include "devices/ports/PluginClipDevices.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/clipdevices/AVIKeyDelay.h"
 #include "ui/controls/TimeCode.h"
@@ -51,6 +53,32 @@ TEST_F(ClipPanelTest, TheListHoldsConnectedDecksAndOneEmbeddedAudioLinePerHdOutp
     EXPECT_EQ(view->SelectedDevice(), &embedded);
     EXPECT_EQ(view->SelectedPort(), 2);
     EXPECT_TRUE(prompts.Records().empty());
+}
+
+// One loaded plug-in serving a clip device.
+class OnePluginClipDevice : public devices::IPluginClipDevices
+{
+public:
+    bool HasPlugin(const std::string& title) const override { return title == "Rondel Vexo"; }
+    devices::CAllHardware* FindClipDevice(const std::string& title) const override
+    {
+        return HasPlugin(title) ? device : nullptr;
+    }
+    std::vector<std::string> ClipDeviceTitles() const override { return {"Rondel Vexo"}; }
+    devices::CAllHardware* device = nullptr;
+};
+
+TEST_F(ClipPanelTest, APluginsClipDeviceIsListedByTitleAfterTheFixedDevices)
+{
+    FakeClipDevice pluginDevice;
+    OnePluginClipDevice plugins;
+    plugins.device = &pluginDevice;
+    ScopedService<devices::IPluginClipDevices> installed(&plugins);
+    decks.states[1] = 2;
+    MakePanel();
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("* Port  1 : STOP (deck 1)"), QStringLiteral("Rondel Vexo")}));
+    Pick(QStringLiteral("Rondel Vexo"));
+    EXPECT_EQ(view->SelectedDevice(), &pluginDevice);
 }
 
 TEST_F(ClipPanelTest, WithoutDevicesOnlyTheListAndOkAreEnabled)

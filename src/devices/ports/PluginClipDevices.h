@@ -7,6 +7,7 @@
 // Implemented by: plugins/clipdevice/PluginClipDeviceList.h, installed at start-up
 
 #include <string>
+#include <vector>
 
 namespace orvia::devices {
 
@@ -20,6 +21,8 @@ public:
     virtual bool HasPlugin(const std::string& title) const = 0;
     // Its clip device; null when it serves none (or is not loaded).
     virtual CAllHardware* FindClipDevice(const std::string& title) const = 0;
+    // The titles of the plug-ins that serve a clip device, in load order.
+    virtual std::vector<std::string> ClipDeviceTitles() const = 0;
 };
 
 } // namespace orvia::devices

@@ -17,4 +17,14 @@ devices::CAllHardware* CPluginClipDeviceList::FindClipDevice(const std::string& 
     return plugin ? plugin->ClipDevice() : nullptr;
 }
 
+std::vector<std::string> CPluginClipDeviceList::ClipDeviceTitles() const
+{
+    std::vector<std::string> titles;
+    for (const COrviaPlugin* plugin = m_host.GetNextPlugin(nullptr); plugin; plugin = m_host.GetNextPlugin(plugin)) {
+        if (plugin->ClipDevice())
+            titles.push_back(plugin->GetTitle().toStdString());
+    }
+    return titles;
+}
+
 } // namespace orvia::plugins

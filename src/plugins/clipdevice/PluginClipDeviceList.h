@@ -17,6 +17,7 @@ public:
 
     bool HasPlugin(const std::string& title) const override;
     devices::CAllHardware* FindClipDevice(const std::string& title) const override;
+    std::vector<std::string> ClipDeviceTitles() const override;
 
 private:
     const CPluginHost& m_host;

@@ -385,6 +385,15 @@ void CClipFileView::AddDeckLines()
     }
 }
 
+void CClipFileView::AddPluginDeviceLines()
+{
+    ClipFileViewState& s = *m_state;
+    if (!s.devices)
+        return;
+    for (const std::string& title : s.devices->PluginDeviceTitles())
+        s.deviceList->addItem(QString::fromStdString(title));
+}
+
 void CClipFileView::FillDeviceList()
 {
     ClipFileViewState& s = *m_state;
@@ -399,6 +408,7 @@ void CClipFileView::FillDeviceList()
         s.deviceList->addItem(QString::fromLatin1(orvia::devices::kClipServerDeviceName));
         s.clipServerState = true;
     }
+    AddPluginDeviceLines();
     SelectDevice(QString::fromLatin1(orvia::devices::kBoardPlayerDeviceName));
     if (!s.device || !s.device->Connected(0)) {
         SelectDevice(s.deviceLabel);

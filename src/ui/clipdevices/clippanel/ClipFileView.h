@@ -239,6 +239,8 @@ private:
     void ShowValues();
     void AddEmbeddedAudioLines();
     void AddDeckLines();
+    // The titles of the plug-ins that serve a clip device.
+    void AddPluginDeviceLines();
     int32_t PortOfLabel(const QString& label) const;
     bool IsBoardPlayer() const;
     bool IsAudio() const;
