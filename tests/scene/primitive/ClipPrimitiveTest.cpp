@@ -129,7 +129,7 @@ CClipData MakeClip(const std::string& name, const char* device, int32_t in, int3
     return clip;
 }
 
-std::vector<uint8_t> Store(CPrimitive& primitive)
+std::vector<uint8_t> StoreClipRecord(CPrimitive& primitive)
 {
     CMemFile file;
     {
@@ -141,7 +141,7 @@ std::vector<uint8_t> Store(CPrimitive& primitive)
     return {bytes.begin(), bytes.end()};
 }
 
-std::unique_ptr<CPrimitive> LoadNew(const std::vector<uint8_t>& bytes)
+std::unique_ptr<CPrimitive> LoadClipRecord(const std::vector<uint8_t>& bytes)
 {
     std::unique_ptr<CPrimitive> primitive(CSceneGraph::CreatePrimitive(ptype::Clip));
     CMemFile file{std::span<const uint8_t>(bytes)};
@@ -250,14 +250,14 @@ TEST_F(ClipTest, RecordKeepsTheClipAndTheOptions)
     data.SetAudioDelay(-3);
     data.SetLoopFrame(20);
     stored.SetClip(data);
-    const std::vector<uint8_t> defaults = Store(stored);
+    const std::vector<uint8_t> defaults = StoreClipRecord(stored);
     uint32_t word = 0xFFFFFFFFu;
     std::memcpy(&word, defaults.data() + defaults.size() - 4, 4);
     EXPECT_EQ(word, 0u) << "default options store 0";
 
     stored.SetAlwaysLoadClip(true);
     stored.SetDisplayBlackOnLoad(true);
-    const std::unique_ptr<CPrimitive> loaded = LoadNew(Store(stored));
+    const std::unique_ptr<CPrimitive> loaded = LoadClipRecord(StoreClipRecord(stored));
     auto* clip = dynamic_cast<CClipPrimitive*>(loaded.get());
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->GetClip(), data);
@@ -267,15 +267,15 @@ TEST_F(ClipTest, RecordKeepsTheClipAndTheOptions)
     EXPECT_EQ(clip->GetClipChannel(), 3) << "the channel comes from the device";
     EXPECT_EQ(clip->GetOwnerDescription(), QStringLiteral("Open.avi"));
     // From the first load on the record is stable.
-    const std::vector<uint8_t> again = Store(*clip);
-    EXPECT_EQ(Store(*LoadNew(again)), again);
+    const std::vector<uint8_t> again = StoreClipRecord(*clip);
+    EXPECT_EQ(StoreClipRecord(*LoadClipRecord(again)), again);
 }
 
 TEST_F(ClipTest, RecordVersionsAndOptionWords)
 {
     CClipPrimitive stored;
     stored.SetClip(MakeClip("a.avi", "Zarn", 0, 50));
-    const std::vector<uint8_t> bytes = Store(stored);
+    const std::vector<uint8_t> bytes = StoreClipRecord(stored);
     CClipPrimitive base;
     CMemFile baseFile;
     {
@@ -300,7 +300,7 @@ TEST_F(ClipTest, RecordVersionsAndOptionWords)
         {1, 7, false, true, false}, // version 1 holds no options: defaults
     };
     for (const Case& c : cases) {
-        const std::unique_ptr<CPrimitive> loaded = LoadNew(WithVersionAndOptions(bytes, recordAt, c.version, c.options));
+        const std::unique_ptr<CPrimitive> loaded = LoadClipRecord(WithVersionAndOptions(bytes, recordAt, c.version, c.options));
         auto* clip = dynamic_cast<CClipPrimitive*>(loaded.get());
         EXPECT_EQ(clip->GetAlwaysLoadClip(), c.alwaysLoad) << c.version << " " << c.options;
         EXPECT_EQ(clip->GetDisplayFirstFrameOnLoad(), c.firstFrame) << c.version << " " << c.options;
@@ -308,7 +308,7 @@ TEST_F(ClipTest, RecordVersionsAndOptionWords)
         EXPECT_EQ(clip->GetClip().GetClipName(), "a.avi");
     }
     try {
-        LoadNew(WithVersionAndOptions(bytes, recordAt, 3, 0));
+        LoadClipRecord(WithVersionAndOptions(bytes, recordAt, 3, 0));
         FAIL() << "version 3 loaded";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
