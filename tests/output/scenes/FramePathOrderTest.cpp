@@ -34,7 +34,7 @@ using orvia::OnAirFrame;
 using orvia::OutputFrame;
 using orvia::test::TimedOutput;
 
-constexpr int32_t kMessageFrames = 4;
+constexpr int32_t kFramePathMessageFrames = 4;
 
 // What the three parts heard, in order, and what ran while each was at work.
 class FramePathLog
@@ -110,10 +110,10 @@ private:
     orvia::CFrameCompositor m_real;
 };
 
-class RecordingConsumer : public IOutputConsumer
+class FramePathRecordingConsumer : public IOutputConsumer
 {
 public:
-    RecordingConsumer(FramePathLog& log, TimedOutput& output) : m_log(log), m_output(output) {}
+    FramePathRecordingConsumer(FramePathLog& log, TimedOutput& output) : m_log(log), m_output(output) {}
     void BeginFrame(int32_t frame, int64_t index) override
     {
         const Working working(m_log);
@@ -160,11 +160,11 @@ class FramePathOrderTest : public orvia::test::SceneTest, public ::testing::With
 TEST_P(FramePathOrderTest, EachFrameRunsStageThenCompositorThenEachConsumerOnce)
 {
     const FramePathCase& param = GetParam();
-    TimedOutput output(param.standard, {50, 1}, kMessageFrames);
+    TimedOutput output(param.standard, {50, 1}, kFramePathMessageFrames);
     FramePathLog log;
     RecordingStage stage(log);
     RecordingCompositor compositor(log, output);
-    RecordingConsumer consumer(log, output);
+    FramePathRecordingConsumer consumer(log, output);
     orvia::CSceneManager& manager = *output.GetOutputSceneManager();
     manager.UseFrameParts(&stage, &compositor);
     ASSERT_TRUE(output.AddOutputConsumer(&consumer));
@@ -177,7 +177,7 @@ TEST_P(FramePathOrderTest, EachFrameRunsStageThenCompositorThenEachConsumerOnce)
     manager.UseFrameParts(nullptr, nullptr);
 
     const int64_t frames = output.GetRecord().frames;
-    ASSERT_GE(frames, kMessageFrames);
+    ASSERT_GE(frames, kFramePathMessageFrames);
     std::vector<std::string> expected;
     for (int64_t frame = 0; frame < frames; ++frame) {
         // One entry a pass for the one item, each drawn.
