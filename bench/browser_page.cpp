@@ -69,11 +69,6 @@ private:
 
 void BM_BrowserMessagePageDeepInTable(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "bench_browser_page";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app =
-        QCoreApplication::instance() ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
     const int rows = orvia::bench::SmokeOr(100000, 2000);
     const int offset = rows / 2;
     static CBrowserPageDatabase database(rows);
@@ -101,4 +96,14 @@ BENCHMARK(BM_BrowserMessagePageDeepInTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The application lives inside main: Qt SQL's clean-up, run as it goes,
+    // still finds its connection registry, which ends with the program's
+    // other static objects.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -107,12 +107,15 @@ TEST(MultiCombo, PastedLinesBecomeEntries)
     for (const Case& c : {Case{"a\r\nb", {QStringLiteral("a"), QStringLiteral("b")}},
                           Case{"a\nb\n", {QStringLiteral("a"), QStringLiteral("b")}},
                           Case{"one", {QStringLiteral("one")}},
-                          Case{"x\n\ny", {QStringLiteral("x"), QString(), QStringLiteral("y")}}}) {
+                          Case{"x\n\ny", {QStringLiteral("x"), QString(), QStringLiteral("y")}},
+                          Case{"a\r\r\nb", {QStringLiteral("a"), QStringLiteral("b")}}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CMultiCombo::PastedLines(QString::fromUtf8(c.text)), c.lines);
     }
     EXPECT_EQ(CMultiCombo::FileLines("first\r\n\r\nsecond\nthird"),
               (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(CMultiCombo::FileLines("a\r\r\n\r\r"), QStringList{QStringLiteral("a")})
+        << "a line of returns alone adds nothing";
 }
 
 TEST(MultiCombo, OneDroppedFileAddsItsLinesAndTwoAddNothing)

@@ -134,8 +134,13 @@ CClipFileView* CClipPanelTemplate::MakePanel(const QString& path)
     area->addSubWindow(frame);
     kept->frame = frame;
     kept->view = view;
+    // A frame says it is destroyed before it deletes its children, the view
+    // among them, and the view still reads its document as it goes: the
+    // panel (and its document) goes once the event loop runs again.
     QObject::connect(frame, &QObject::destroyed, &m_frameWatch, [this, kept] {
-        std::erase_if(m_panels, [kept](const auto& each) { return each.get() == kept; });
+        QTimer::singleShot(0, &m_frameWatch, [this, kept] {
+            std::erase_if(m_panels, [kept](const auto& each) { return each.get() == kept; });
+        });
     });
     m_panels.push_back(std::move(panel));
     if (!path.isEmpty() && !view->ReadClipFile(path)) {

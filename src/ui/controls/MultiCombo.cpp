@@ -14,9 +14,11 @@ namespace orvia::ui {
 
 namespace {
 
+// A line without the carriage returns that end it: a line end written as
+// CR CR LF (as some converters do) leaves no stray return in an entry.
 QString MultiComboWithoutReturn(QString line)
 {
-    if (line.endsWith(QLatin1Char('\r')))
+    while (line.endsWith(QLatin1Char('\r')))
         line.chop(1);
     return line;
 }
