@@ -7,7 +7,8 @@
 // are its own. The root object's ReadVaranox calls it; without one installed
 // that member reads nothing and answers FALSE.
 //
-// Implemented by: a legacy translation library installed as a service; none in this system
+// Implemented by: src/app/LegacyMessageTranslatorAdapter.h over the legacy
+// message reader (src/views/legacy/), installed at start-up
 //
 // Every call comes on the user-interface thread.
 
