@@ -3,8 +3,8 @@
 #include "mainframe/ports/KeyPauseDialog.h"
 #include "platform/services/ServiceSlot.h"
 #include "output/ports/VideoCaptureDialog.h"
-#include "ui/eventdialogs/KeyPauseDialogService.h"
-#include "ui/sdboard/VideoCaptureDialogService.h"
+#include "ui/eventdialogs/KeyPauseDialogRunner.h"
+#include "ui/sdboard/VideoCaptureDialogRunner.h"
 
 #include <memory>
 
@@ -14,8 +14,8 @@ namespace {
 
 struct OperatorDialogs
 {
-    std::unique_ptr<CKeyPauseDialogService> keyPause;
-    std::unique_ptr<CVideoCaptureDialogService> videoCapture;
+    std::unique_ptr<CKeyPauseDialogRunner> keyPause;
+    std::unique_ptr<CVideoCaptureDialogRunner> videoCapture;
 };
 
 OperatorDialogs& OperatorDialogsOfProcess()
@@ -29,9 +29,9 @@ OperatorDialogs& OperatorDialogsOfProcess()
 void InstallOperatorDialogs(QWidget* parent, std::function<IFrameBufferManager*()> managers)
 {
     OperatorDialogs& dialogs = OperatorDialogsOfProcess();
-    dialogs.keyPause = std::make_unique<CKeyPauseDialogService>(parent);
+    dialogs.keyPause = std::make_unique<CKeyPauseDialogRunner>(parent);
     InstallService<IKeyPauseDialog>(dialogs.keyPause.get());
-    dialogs.videoCapture = std::make_unique<CVideoCaptureDialogService>(parent, std::move(managers));
+    dialogs.videoCapture = std::make_unique<CVideoCaptureDialogRunner>(parent, std::move(managers));
     InstallService<IVideoCaptureDialog>(dialogs.videoCapture.get());
 }
 

@@ -101,7 +101,7 @@ class CCharacterMovieSource;
 class CAutomationRootHost;
 class CCanvasTimelineControl;
 namespace assetbrowser {
-class CBrowserDatabaseService;
+class CAssetBrowserDatabase;
 class CBrowserDataSourceList;
 }
 namespace automation {
@@ -183,7 +183,7 @@ class CClockTimerControl;
 class CClockTimerPageLink;
 class CMessageKindReaders;
 class CSdBoardTools;
-class CClipPanelServices;
+class CClipPanelAdapter;
 namespace ui {
 struct AboutSources;
 class CPelmarInitRichEdit;
@@ -833,7 +833,7 @@ private:
     std::unique_ptr<orvia::CDataTargetUpdateQueue> m_dataTargetUpdates;
     std::unique_ptr<orvia::CDataObjectAutomation> m_dataObjects;
     // The asset browser's databases as automation reaches them.
-    std::unique_ptr<orvia::assetbrowser::CBrowserDatabaseService> m_browserDatabase;
+    std::unique_ptr<orvia::assetbrowser::CAssetBrowserDatabase> m_browserDatabase;
     // The browser's data sources as the "Browser" preference page edits them.
     std::unique_ptr<orvia::assetbrowser::CBrowserDataSourceList> m_browserDataSources;
     // The font tools' sample for the browser's font-style pictures.
@@ -945,7 +945,7 @@ private:
     bool m_mainFrameStarted = false;
     // The clip devices, made at the device search of start-up.
     std::unique_ptr<orvia::devices::CClipDeviceSet> m_clipDevices;
-    std::unique_ptr<orvia::CClipPanelServices> m_clipPanels;
+    std::unique_ptr<orvia::CClipPanelAdapter> m_clipPanels;
     // The Zarn device as the main window's renderer hardware.
     std::unique_ptr<orvia::ui::IRendererHardware> m_rendererHardware;
     // The still store's import dialog service.

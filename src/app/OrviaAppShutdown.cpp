@@ -5,14 +5,14 @@
 
 #include "app/DisplaySetup.h"
 #include "app/DataObjectAutomation.h"
-#include "app/ClipPanelServices.h"
+#include "app/ClipPanelAdapter.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
 
 #include "automation/ports/BrowserDatabase.h"
 #include "assetbrowser/BrowserDataSourceList.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
-#include "assetbrowser/BrowserDatabaseService.h"
+#include "assetbrowser/AssetBrowserDatabase.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/zarn/ZarnHardware.h"

@@ -13,7 +13,7 @@
 #include "app/DataTargetUpdateQueue.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
-#include "app/ClipPanelServices.h"
+#include "app/ClipPanelAdapter.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
@@ -200,7 +200,7 @@
 #include "assetdb/OdbcDataSources.h"
 #include "assetbrowser/BrowserDataSourceList.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
-#include "assetbrowser/BrowserDatabaseService.h"
+#include "assetbrowser/AssetBrowserDatabase.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -882,7 +882,7 @@ void COrviaApp::RegisterBrowserDataSource()
     QString error;
     if (!orvia::assetdb::RegisterDefaultDataSource(folder, &error))
         CLogger::Instance().Log(7, "SplashScreen", "Browser data source not registered: %s", qPrintable(error));
-    m_browserDatabase = std::make_unique<orvia::assetbrowser::CBrowserDatabaseService>();
+    m_browserDatabase = std::make_unique<orvia::assetbrowser::CAssetBrowserDatabase>();
     orvia::InstallService<orvia::automation::IBrowserDatabase>(m_browserDatabase.get());
     m_browserDataSources = std::make_unique<orvia::assetbrowser::CBrowserDataSourceList>();
     orvia::InstallService<orvia::ui::IBrowserDataSources>(m_browserDataSources.get());
@@ -1085,7 +1085,7 @@ void COrviaApp::StartMacrosAndDevices()
     // The playlists' GPI waits of the ordinary mode.
     orvia::InstallService<orvia::devices::CZarnHardware>(&m_clipDevices->Zarn());
     // The clip control panels' document type over the devices.
-    m_clipPanels = std::make_unique<orvia::CClipPanelServices>(*m_clipDevices, m_mainFrame.get());
+    m_clipPanels = std::make_unique<orvia::CClipPanelAdapter>(*m_clipDevices, m_mainFrame.get());
     m_splash.Show("Initializing User Interface...");
     StartMacroEngine();
 }

@@ -11,7 +11,7 @@
 #include "app/AutomationRootHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "app/OrviaApp.h"
-#include "app/ClipPanelServices.h"
+#include "app/ClipPanelAdapter.h"
 #include "ui/clipdevices/ClipPanelTemplate.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "app/MessageKindReaders.h"

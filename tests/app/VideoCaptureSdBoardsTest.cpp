@@ -15,7 +15,7 @@
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
 #include "ui/sdboard/DialogVideoCapture.h"
-#include "ui/sdboard/VideoCaptureDialogService.h"
+#include "ui/sdboard/VideoCaptureDialogRunner.h"
 #include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
 #include "document/commands/CommandIds.h"
@@ -69,7 +69,7 @@ TEST(VideoCaptureSdBoards, ToolsVideoCaptureGrabsSavesAndPlacesTheBoardsPicture)
 
         manager->SetCurrentFrameBuffer(1);
         ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_VIDEO_CAPTURE));
-        auto* service = dynamic_cast<CVideoCaptureDialogService*>(orvia::Service<orvia::IVideoCaptureDialog>());
+        auto* service = dynamic_cast<CVideoCaptureDialogRunner*>(orvia::Service<orvia::IVideoCaptureDialog>());
         ASSERT_NE(service, nullptr);
         CDialogVideoCapture* dialog = service->Dialog();
         ASSERT_NE(dialog, nullptr);

@@ -3,7 +3,7 @@
 // (or closing) aborts with 2.
 
 #include "ui/eventdialogs/DialogWaitForKeyPause.h"
-#include "ui/eventdialogs/KeyPauseDialogService.h"
+#include "ui/eventdialogs/KeyPauseDialogRunner.h"
 
 #include "support/WidgetApplication.h"
 
@@ -50,7 +50,7 @@ TEST(WaitForKeyPause, TheDialogHasItsTitleAndOneDefaultButton)
 TEST(WaitForKeyPause, EnterAndTheButtonResumeEscapeAndCloseAbort)
 {
     orvia::test::WidgetApplication();
-    CKeyPauseDialogService service(nullptr);
+    CKeyPauseDialogRunner service(nullptr);
     struct Case
     {
         const char* what;

@@ -7,7 +7,7 @@
 // objects check it) and carries the client's text as a value, which the
 // database binds as a query parameter and never puts into the query's text.
 //
-// Implemented by: the browser database (src/assetbrowser/BrowserDatabaseService.h),
+// Implemented by: the browser database (src/assetbrowser/AssetBrowserDatabase.h),
 // installed at start-up. Without it there are no data sources and every
 // list is empty.
 

@@ -9,7 +9,7 @@
 // Every call comes on the user-interface thread. Without an installed
 // panel AddClip answers FALSE.
 //
-// Implemented by: the clip control panel's services (src/app/ClipPanelServices.h)
+// Implemented by: the clip control panel's services (src/app/ClipPanelAdapter.h)
 
 #include "platform/services/ServiceSlot.h"
 

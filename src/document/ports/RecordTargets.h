@@ -12,7 +12,7 @@
 //
 // Implemented by: the plug-in host for the plug-in slots (src/plugins/host/PluginHost.h),
 // wrapped by src/app/SdBoardTools.h, which answers the squeezeback target (11), and by
-// src/app/ClipPanelServices.h, which answers the clip control file (5); each hands the
+// src/app/ClipPanelAdapter.h, which answers the clip control file (5); each hands the
 // others on; the other targets' owners, not built yet, will need to share it too
 
 #include "platform/services/ServiceSlot.h"

@@ -6,7 +6,7 @@
 // shown. The capture subsystem implements it and installs it as a service;
 // without it there is no dialog to show. User-interface thread only.
 //
-// Implemented by: CVideoCaptureDialogService (ui/sdboard/).
+// Implemented by: CVideoCaptureDialogRunner (ui/sdboard/).
 
 namespace orvia {
 

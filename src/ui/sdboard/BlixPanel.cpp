@@ -14,7 +14,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/sdboard/DialogLESQZKwikTool.h"
-#include "ui/sdboard/VideoCaptureDialogService.h"
+#include "ui/sdboard/VideoCaptureDialogRunner.h"
 
 #include <QApplication>
 #include <QTimerEvent>
@@ -182,7 +182,7 @@ CDialogLESQZKwikTool* CBlixPanel::QuickTool() const
 
 QWidget* CBlixPanel::VideoCaptureDialog()
 {
-    auto* capture = dynamic_cast<CVideoCaptureDialogService*>(orvia::Service<orvia::IVideoCaptureDialog>());
+    auto* capture = dynamic_cast<CVideoCaptureDialogRunner*>(orvia::Service<orvia::IVideoCaptureDialog>());
     return capture ? capture->Dialog() : nullptr;
 }
 

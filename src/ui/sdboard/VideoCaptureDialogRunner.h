@@ -1,6 +1,6 @@
 #pragma once
 
-// CVideoCaptureDialogService: the outputs' video capture tool window as the
+// CVideoCaptureDialogRunner: the outputs' video capture tool window as the
 // frame-buffer manager opens it (orvia::IVideoCaptureDialog): one
 // CDialogVideoCapture owned by the main window, made on first use and
 // placed where the main window keeps it ("LE Video Capture"), then shown;
@@ -12,11 +12,11 @@
 
 #include <QPointer>
 
-class CVideoCaptureDialogService : public orvia::IVideoCaptureDialog
+class CVideoCaptureDialogRunner : public orvia::IVideoCaptureDialog
 {
 public:
-    CVideoCaptureDialogService(QWidget* owner, CDialogVideoCapture::ManagerSource managers);
-    ~CVideoCaptureDialogService() override;
+    CVideoCaptureDialogRunner(QWidget* owner, CDialogVideoCapture::ManagerSource managers);
+    ~CVideoCaptureDialogRunner() override;
 
     bool Prepare() override;
     void Show() override;

@@ -5,7 +5,7 @@
 #include "assetdb/MessageDatabase.h"
 #include "assetdb/ports/FontSampleDrawer.h"
 #include "platform/services/ServiceSlot.h"
-#include "assetbrowser/BrowserDatabaseService.h"
+#include "assetbrowser/AssetBrowserDatabase.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ using orvia::automation::BrowserMatch;
 
 namespace {
 
-class BrowserDatabaseService : public ::testing::Test
+class AssetBrowserDatabase : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(orvia::assetdb::RegisterDefaultDataSource(m_env.Folder())); }
@@ -34,13 +34,13 @@ protected:
     }
 
     orvia::test::CBrowserDbEnvironment m_env;
-    orvia::assetbrowser::CBrowserDatabaseService m_service;
+    orvia::assetbrowser::CAssetBrowserDatabase m_service;
     const QString m_source = QStringLiteral("Browser");
 };
 
 } // namespace
 
-TEST_F(BrowserDatabaseService, StylesAreAddedListedSearchedUpdatedAndDeleted)
+TEST_F(AssetBrowserDatabase, StylesAreAddedListedSearchedUpdatedAndDeleted)
 {
     EXPECT_EQ(m_service.DataSources(), QStringList{m_source});
     ASSERT_TRUE(m_service.AddFontStyle(m_source, Style("Lower third")));
@@ -73,7 +73,7 @@ TEST_F(BrowserDatabaseService, StylesAreAddedListedSearchedUpdatedAndDeleted)
     EXPECT_TRUE(m_service.LoadAssets(QStringLiteral("Browser;DRIVER=x"), BrowserAssetKind::Messages, {}, 0).empty());
 }
 
-TEST_F(BrowserDatabaseService, BitmapFontCharactersAndMessagesByNumber)
+TEST_F(AssetBrowserDatabase, BitmapFontCharactersAndMessagesByNumber)
 {
     const int32_t font = m_service.AddBitmapFont(m_source, QStringLiteral("Digits"),
                                                  {{'1', QStringLiteral("one.png")}, {'2', QStringLiteral("two.png")}});

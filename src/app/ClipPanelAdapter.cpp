@@ -1,4 +1,4 @@
-#include "app/ClipPanelServices.h"
+#include "app/ClipPanelAdapter.h"
 
 #include "devices/ClipDeviceSet.h"
 #include "output/ports/OutputClipDevices.h"
@@ -9,7 +9,7 @@
 
 namespace orvia {
 
-CClipPanelServices::CClipPanelServices(devices::CClipDeviceSet& devices, CMainFrameWnd* mainWindow)
+CClipPanelAdapter::CClipPanelAdapter(devices::CClipDeviceSet& devices, CMainFrameWnd* mainWindow)
     : m_template(std::make_unique<CClipPanelTemplate>(&devices.Registry(), &devices.Service()))
 {
     m_template->SetMainWindow(mainWindow);
@@ -19,7 +19,7 @@ CClipPanelServices::CClipPanelServices(devices::CClipDeviceSet& devices, CMainFr
     InstallService<automation::IClipControlPanel>(this);
 }
 
-void CClipPanelServices::InstallRecordTarget()
+void CClipPanelAdapter::InstallRecordTarget()
 {
     if (Service<IRecordTargets>() == this)
         return;
@@ -27,7 +27,7 @@ void CClipPanelServices::InstallRecordTarget()
     InstallService<IRecordTargets>(this);
 }
 
-CClipPanelServices::~CClipPanelServices()
+CClipPanelAdapter::~CClipPanelAdapter()
 {
     if (Service<IRecordTargets>() == this)
         InstallService<IRecordTargets>(m_otherTargets);
@@ -41,7 +41,7 @@ CClipPanelServices::~CClipPanelServices()
         InstallService<CClipPanelTemplate>(nullptr);
 }
 
-bool CClipPanelServices::LoadAndAddClip(const QString& clipFile, const QString& deviceName)
+bool CClipPanelAdapter::LoadAndAddClip(const QString& clipFile, const QString& deviceName)
 {
     CClipFileView* panel = m_template->FirstPanel();
     const bool opened = panel == nullptr;
@@ -60,14 +60,14 @@ bool CClipPanelServices::LoadAndAddClip(const QString& clipFile, const QString& 
     return true;
 }
 
-bool CClipPanelServices::CanRecord(int32_t kind) const
+bool CClipPanelAdapter::CanRecord(int32_t kind) const
 {
     if (kind == kRecordClipFile)
         return m_template->FirstPanel() != nullptr;
     return m_otherTargets && m_otherTargets->CanRecord(kind);
 }
 
-bool CClipPanelServices::Record(int32_t kind, const QString& path)
+bool CClipPanelAdapter::Record(int32_t kind, const QString& path)
 {
     if (kind == kRecordClipFile)
         return m_template->RecordClipFile(path);

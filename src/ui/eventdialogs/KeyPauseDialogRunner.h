@@ -1,6 +1,6 @@
 #pragma once
 
-// CKeyPauseDialogService: the main frame's key wait (orvia::IKeyPauseDialog)
+// CKeyPauseDialogRunner: the main frame's key wait (orvia::IKeyPauseDialog)
 // as the operator sees it: a CDialogWaitForKeyPause over the main window,
 // run modally for each wait. Installed at start-up with the windows.
 
@@ -8,10 +8,10 @@
 
 class QWidget;
 
-class CKeyPauseDialogService : public orvia::IKeyPauseDialog
+class CKeyPauseDialogRunner : public orvia::IKeyPauseDialog
 {
 public:
-    explicit CKeyPauseDialogService(QWidget* parent) : m_parent(parent) {}
+    explicit CKeyPauseDialogRunner(QWidget* parent) : m_parent(parent) {}
 
     int32_t WaitForKey() override;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// CBrowserDatabaseService: the asset browser's databases as automation
+// CAssetBrowserDatabase: the asset browser's databases as automation
 // reaches them (IBrowserDatabase): short-lived database objects connected
 // to the data source each call names. Font-style and bitmap-font work is
 // serialised by the browser lock, as the browser's own windows do.
@@ -11,7 +11,7 @@
 
 namespace orvia::assetbrowser {
 
-class CBrowserDatabaseService : public automation::IBrowserDatabase
+class CAssetBrowserDatabase : public automation::IBrowserDatabase
 {
 public:
     QStringList DataSources() override;

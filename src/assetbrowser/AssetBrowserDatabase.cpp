@@ -1,6 +1,6 @@
-// CBrowserDatabaseService over the browser database classes of assetdb.
+// CAssetBrowserDatabase over the browser database classes of assetdb.
 
-#include "assetbrowser/BrowserDatabaseService.h"
+#include "assetbrowser/AssetBrowserDatabase.h"
 
 #include "assetdb/AssetLinks.h"
 #include "assetdb/BitmapFontDatabase.h"
@@ -103,7 +103,7 @@ assetdb::FontStyleRecord FontStyleOfAsset(const BrowserAssetRecord& asset)
 
 } // namespace
 
-QStringList CBrowserDatabaseService::DataSources()
+QStringList CAssetBrowserDatabase::DataSources()
 {
     QStringList names;
     for (const auto& [name, location] : assetdb::ListBrowserDataSources())
@@ -111,7 +111,7 @@ QStringList CBrowserDatabaseService::DataSources()
     return names;
 }
 
-std::vector<BrowserAssetRecord> CBrowserDatabaseService::LoadAssets(const QString& dataSource, BrowserAssetKind kind,
+std::vector<BrowserAssetRecord> CAssetBrowserDatabase::LoadAssets(const QString& dataSource, BrowserAssetKind kind,
                                                                     const std::vector<BrowserCriterion>& criteria,
                                                                     int32_t limit)
 {
@@ -152,7 +152,7 @@ std::vector<BrowserAssetRecord> CBrowserDatabaseService::LoadAssets(const QStrin
     return assets;
 }
 
-bool CBrowserDatabaseService::AddFontStyle(const QString& dataSource, const BrowserAssetRecord& style)
+bool CAssetBrowserDatabase::AddFontStyle(const QString& dataSource, const BrowserAssetRecord& style)
 {
     QMutexLocker lock(&m_browserLock);
     assetdb::CBrowserFontDatabase database;
@@ -163,7 +163,7 @@ bool CBrowserDatabaseService::AddFontStyle(const QString& dataSource, const Brow
     return database.Reconnect(dataSource) && database.AddFontStyle(&record);
 }
 
-bool CBrowserDatabaseService::UpdateFontStyle(const QString& dataSource, const BrowserAssetRecord& style)
+bool CAssetBrowserDatabase::UpdateFontStyle(const QString& dataSource, const BrowserAssetRecord& style)
 {
     QMutexLocker lock(&m_browserLock);
     assetdb::CBrowserFontDatabase database;
@@ -183,14 +183,14 @@ bool CBrowserDatabaseService::UpdateFontStyle(const QString& dataSource, const B
     return false;
 }
 
-bool CBrowserDatabaseService::DeleteFontStyle(const QString& dataSource, int32_t id)
+bool CAssetBrowserDatabase::DeleteFontStyle(const QString& dataSource, int32_t id)
 {
     QMutexLocker lock(&m_browserLock);
     assetdb::CBrowserFontDatabase database;
     return database.Reconnect(dataSource) && database.DeleteFontStyle(id);
 }
 
-int32_t CBrowserDatabaseService::AddBitmapFont(const QString& dataSource, const QString& /*name*/,
+int32_t CAssetBrowserDatabase::AddBitmapFont(const QString& dataSource, const QString& /*name*/,
                                                const std::map<uint8_t, QString>& files)
 {
     // The font's name is its style's: the character table keeps none.
@@ -199,14 +199,14 @@ int32_t CBrowserDatabaseService::AddBitmapFont(const QString& dataSource, const 
     return database.Reconnect(dataSource) ? database.SaveBitmapFont(files) : 0;
 }
 
-QString CBrowserDatabaseService::BitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code)
+QString CAssetBrowserDatabase::BitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code)
 {
     const std::map<uint8_t, QString> files = BitmapFontFiles(dataSource, fontId);
     const auto it = files.find(code);
     return it == files.end() ? QString() : it->second;
 }
 
-std::map<uint8_t, QString> CBrowserDatabaseService::BitmapFontFiles(const QString& dataSource, int32_t fontId)
+std::map<uint8_t, QString> CAssetBrowserDatabase::BitmapFontFiles(const QString& dataSource, int32_t fontId)
 {
     QMutexLocker lock(&m_browserLock);
     assetdb::CBrowserBitmapFontDatabase database;
@@ -215,7 +215,7 @@ std::map<uint8_t, QString> CBrowserDatabaseService::BitmapFontFiles(const QStrin
     return database.ReadBitmapFont(fontId);
 }
 
-bool CBrowserDatabaseService::SetBitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code,
+bool CAssetBrowserDatabase::SetBitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code,
                                                 const QString& file)
 {
     QMutexLocker lock(&m_browserLock);
@@ -223,7 +223,7 @@ bool CBrowserDatabaseService::SetBitmapFontFile(const QString& dataSource, int32
     return database.Reconnect(dataSource) && database.SetCharacter(fontId, code, file);
 }
 
-bool CBrowserDatabaseService::ResolveAssetLink(const QString& link, QString* path)
+bool CAssetBrowserDatabase::ResolveAssetLink(const QString& link, QString* path)
 {
     return assetdb::IsGuidLink(link) && assetdb::ResolveGuidLink(link, path);
 }

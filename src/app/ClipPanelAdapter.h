@@ -1,6 +1,6 @@
 #pragma once
 
-// CClipPanelServices: the clip control panels as the rest of the program
+// CClipPanelAdapter: the clip control panels as the rest of the program
 // reaches them: their document type (Window > "&Clip Control Panel", File
 // > Open of a ".ccf"), the main window's "Clip File" frame, the
 // frame-buffer manager's clip devices, the record dialog's clip control
@@ -22,15 +22,15 @@ class CClipDeviceSet;
 
 namespace orvia {
 
-class CClipPanelServices : public automation::IClipControlPanel, public IRecordTargets
+class CClipPanelAdapter : public automation::IClipControlPanel, public IRecordTargets
 {
 public:
     static constexpr int32_t kRecordClipFile = 5;
 
-    CClipPanelServices(devices::CClipDeviceSet& devices, CMainFrameWnd* mainWindow);
-    ~CClipPanelServices() override;
-    CClipPanelServices(const CClipPanelServices&) = delete;
-    CClipPanelServices& operator=(const CClipPanelServices&) = delete;
+    CClipPanelAdapter(devices::CClipDeviceSet& devices, CMainFrameWnd* mainWindow);
+    ~CClipPanelAdapter() override;
+    CClipPanelAdapter(const CClipPanelAdapter&) = delete;
+    CClipPanelAdapter& operator=(const CClipPanelAdapter&) = delete;
 
     CClipPanelTemplate& Template() { return *m_template; }
     // Takes the record dialog's kind 5, the targets installed before kept

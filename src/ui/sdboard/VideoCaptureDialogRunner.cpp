@@ -1,19 +1,19 @@
-#include "ui/sdboard/VideoCaptureDialogService.h"
+#include "ui/sdboard/VideoCaptureDialogRunner.h"
 
 #include "ui/MainFrameWnd.h"
 #include "ui/WindowLayout.h"
 
-CVideoCaptureDialogService::CVideoCaptureDialogService(QWidget* owner, CDialogVideoCapture::ManagerSource managers)
+CVideoCaptureDialogRunner::CVideoCaptureDialogRunner(QWidget* owner, CDialogVideoCapture::ManagerSource managers)
     : m_owner(owner), m_managers(std::move(managers))
 {
 }
 
-CVideoCaptureDialogService::~CVideoCaptureDialogService()
+CVideoCaptureDialogRunner::~CVideoCaptureDialogRunner()
 {
     Destroy();
 }
 
-bool CVideoCaptureDialogService::Prepare()
+bool CVideoCaptureDialogRunner::Prepare()
 {
     if (m_dialog)
         return true;
@@ -27,7 +27,7 @@ bool CVideoCaptureDialogService::Prepare()
     return true;
 }
 
-void CVideoCaptureDialogService::Show()
+void CVideoCaptureDialogRunner::Show()
 {
     if (!m_dialog)
         return;
@@ -35,13 +35,13 @@ void CVideoCaptureDialogService::Show()
     m_dialog->raise();
 }
 
-void CVideoCaptureDialogService::Destroy()
+void CVideoCaptureDialogRunner::Destroy()
 {
     delete m_dialog.data();
     m_dialog = nullptr;
 }
 
-void CVideoCaptureDialogService::Refresh()
+void CVideoCaptureDialogRunner::Refresh()
 {
     if (m_dialog)
         m_dialog->Refresh();
