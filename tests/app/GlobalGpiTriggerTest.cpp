@@ -144,7 +144,9 @@ TEST(OrviaAppGlobalGpiTrigger, ARaisedInputReadsItsAssignedMessage)
         return PumpUntil([&] { return log.Count("Main", "Orvia Message " + file + " Loaded") == 1; });
     };
     EXPECT_TRUE(reads((folder / "00000015.orv").string())) << "GPI 3 reads message 15";
-    EXPECT_EQ(log.Count("Main", "Global GPI 3 reads \"15\""), 1u);
+    // The worker's log line reaches the capture through the event loop,
+    // which may run the read it sent first.
+    EXPECT_TRUE(PumpUntil([&] { return log.Count("Main", "Global GPI 3 reads \"15\"") == 1; }));
     boards.Event(5)->Set();
     EXPECT_TRUE(reads(byPath.toStdString())) << "GPI 5 reads the file by its path";
 
