@@ -42,8 +42,12 @@ constexpr int32_t kDissolveFrames = 60;
 // The Dissolve's frames 0 to 60 and the picture the output holds after it.
 constexpr uint64_t kFramesOfADissolve = kDissolveFrames + 2;
 constexpr int kPlaysInARow = 10;
-// A play counts as over once no frame has come for this long.
+// A play counts as over once it has shown a whole dissolve and no frame has
+// come for this long after it: a frame held up by a loaded machine within
+// the play is waited for, not counted in the next play.
 constexpr auto kQuietAfterPlay = std::chrono::milliseconds(1200);
+// A play that stops short is over once no frame has come for this long.
+constexpr auto kQuietOfAShortPlay = std::chrono::seconds(10);
 // The automation server's invoke flags.
 constexpr uint kMethod = 1;
 constexpr uint kPut = 4;
@@ -163,7 +167,11 @@ TEST(CutTransitionsInARow, TenDissolvesInOneProgramEachPlayTheirWholeLength)
             ASSERT_TRUE(orvia::WaitPumping(
                 [&] {
                     QCoreApplication::processEvents();
-                    return published.Count() > 0 && SteadyClock::now() - published.Last() > kQuietAfterPlay;
+                    if (published.Count() == 0)
+                        return false;
+                    const auto quiet = SteadyClock::now() - published.Last();
+                    return quiet > kQuietAfterPlay &&
+                           (published.Count() >= kFramesOfADissolve || quiet > kQuietOfAShortPlay);
                 },
                 60000));
             EXPECT_EQ(published.Count(), kFramesOfADissolve);

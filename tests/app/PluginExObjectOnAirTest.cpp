@@ -48,27 +48,42 @@ using orvia::plugins::CPluginExObject;
 
 constexpr uint32_t kRed = 0x000000FF;
 
-// The first frame FB1 publishes after `after`, as a still; none within 20 s.
-std::optional<orvia::Image> PluginAirFrameAfter(orvia::CSharedFrameReader& reader, int32_t after,
-                                                const std::string& prefix)
+// Pixels whose red stands 60 above green and blue.
+int PluginAirRedPixels(const orvia::Image& image);
+constexpr int kRedPixelsOfTheBox = 100;
+
+// The frames FB1 publishes after the ones already read, each as a still,
+// until one shows the box's red (at most 20 s): that one, else the last one
+// read, else none. Frames are taken in the order they were published: a
+// new play numbers its frames from its own start, so numbers say nothing
+// about what came before.
+std::optional<orvia::Image> PluginAirFrameShowingRed(orvia::CSharedFrameReader& reader, const std::string& prefix)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<uint8_t> pixels;
+    std::optional<orvia::Image> last;
     while (std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents();
         int32_t number = -1;
-        if ((reader.IsOpen() || reader.Open(1))
-            && reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
+        const orvia::CSharedFrameReader::Result result =
+            reader.IsOpen() || reader.Open(1) ? reader.ReadNext(&pixels, &number)
+                                              : orvia::CSharedFrameReader::Result::Nothing;
+        if (result == orvia::CSharedFrameReader::Result::Broken) {
+            reader.Close();
+        } else if (result == orvia::CSharedFrameReader::Result::Frame) {
             orvia::CStillWriter still(prefix);
             const orvia::OutputFrame frame{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
                                            reader.GetPixelFormat(), number};
             if (!still.WriteFrame(frame))
                 return std::nullopt;
-            return orvia::ReadPng(still.PathOf(number));
+            last = orvia::ReadPng(still.PathOf(number));
+            if (last && PluginAirRedPixels(*last) > kRedPixelsOfTheBox)
+                return last;
+            continue;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return std::nullopt;
+    return last;
 }
 
 // Pixels whose red stands 60 above green and blue.
@@ -175,9 +190,9 @@ TEST(PluginExObjectOnAir, ABoxReadOverTelnetIsDrawnOnAirByItsLibrary)
     }));
     EXPECT_GE(read->GetRebuildCount(), 1) << "the box was not drawn on air";
     EXPECT_EQ(read->GetSurfaceCount(), 2) << "the library's surfaces are the message's";
-    const std::optional<orvia::Image> picture = PluginAirFrameAfter(reader, last, dir.file("fb1_"));
+    const std::optional<orvia::Image> picture = PluginAirFrameShowingRed(reader, dir.file("fb1_"));
     ASSERT_TRUE(picture.has_value()) << "no frame on air";
-    EXPECT_GT(PluginAirRedPixels(*picture), 100) << "the box's red surfaces are not on air";
+    EXPECT_GT(PluginAirRedPixels(*picture), kRedPixelsOfTheBox) << "the box's red surfaces are not on air";
 
     ::close(client);
     EXPECT_EQ(app.ExitInstance(), 0);
