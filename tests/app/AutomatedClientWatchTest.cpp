@@ -15,6 +15,7 @@
 #include "platform/services/ServiceSlot.h"
 
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 
@@ -189,13 +190,9 @@ TEST(OrviaAppClientWatch, TheProgramClosesWhenItsAutomationClientGoesAway)
     // As the program's main does before any thread starts: only the loop's
     // signal thread takes SIGINT and SIGTERM.
     orvia::SignalWaiter::Block();
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(app.IsAutomated());
     ASSERT_TRUE(app.IsUiHidden());

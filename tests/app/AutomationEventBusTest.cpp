@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
 #include "AutomationBusClient.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -45,15 +46,13 @@ QString EventBusPath(const QDBusMessage& reply)
 TEST(AutomationEventBus, AClientAddsPlaybackEventsToTheSceneAndSetsTheirParameters)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_FALSE(app.IsHeadless());

@@ -16,6 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
@@ -58,15 +59,13 @@ QString FieldBusPath(const QDBusMessage& reply)
 TEST(AutomationFieldBus, AClientWidensAFieldSetsItsJustificationAndItsText)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_FALSE(app.IsHeadless());
@@ -181,15 +180,13 @@ constexpr char kFieldBusWideFace[] = "DejaVu Sans Mono";
 TEST(AutomationFieldBusOnAir, ACopiedFieldGoesToAirInItsNewFace)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::automation::CAutomationServer server;

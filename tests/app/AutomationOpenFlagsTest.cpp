@@ -17,6 +17,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -95,16 +96,12 @@ public:
 TEST(AutomationOpenFlags, OpenAndReadRaiseTheMainFramesFlagsForTheirLength)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::TempDir dir;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         orvia::CMainFrame* frame = app.GetMainFrame();

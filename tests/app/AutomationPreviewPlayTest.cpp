@@ -13,6 +13,7 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "support/LogCapture.h"
 #include "AutomationBusClient.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -31,15 +32,11 @@ using orvia::test::Value;
 TEST(AutomationPreviewPlay, APlayOnAPreviewOutputIsRefused)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

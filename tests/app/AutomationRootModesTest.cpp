@@ -30,6 +30,7 @@
 #include "scene/primitive/ClipPrimitive.h"
 #include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -163,14 +164,12 @@ std::string BackFile(uint32_t width, uint32_t height, int pixels)
 TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     test::LogCapture log;
     test::TempDir dir;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     {

@@ -13,6 +13,7 @@
 #include "remote/RemoteSettings.h"
 #include "remote/VLPortManager.h"
 #include "remote/TelnetServer.h"
+#include "support/ProgramArguments.h"
 #include "text/ports/RemoteControlLink.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
@@ -38,12 +39,9 @@ QString WaitEnding()
 TEST(AutomationSocketClose, ATelnetStopEndsAnAutomationWait)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         auto* ports = dynamic_cast<CVLPortManager*>(orvia::Service<orvia::IRemoteControlLink>());

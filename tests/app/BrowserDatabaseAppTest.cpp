@@ -12,6 +12,7 @@
 #include "platform/paths/PathService.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 #include "AutomationBusClient.h"
@@ -51,17 +52,13 @@ public:
 TEST(BrowserDatabaseApp, FirstRunMakesBrowserAndAClientAddsSearchesAndOpensByLink)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     orvia::test::CBrowserDbEnvironment odbc;
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::TempDir dir;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         const QString made = QDir(QString::fromStdString(orvia::PathService::Instance().DataFolder()))

@@ -12,6 +12,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 
@@ -29,12 +30,9 @@ namespace {
 TEST(OrviaAppCanvasClose, CloseLetsTheCommandReturnThenTheProgramClosesTheCanvasAndRunsOn)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
@@ -71,11 +69,9 @@ TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndItsFrame
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMainFrameWnd* window = app.GetMainWindow();

@@ -17,6 +17,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "ui/ChildFrame.h"
 #include "ui/FontDlgBar.h"
 #include "ui/MainFrameWnd.h"
@@ -54,10 +55,8 @@ TEST(CanvasDialogsReachedApp, TheProgramsMixerLibraryBarsPagesAndDialogs)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

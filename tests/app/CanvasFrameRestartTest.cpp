@@ -7,6 +7,7 @@
 #include "app/OrviaApp.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 
 #include "support/TempDir.h"
@@ -45,11 +46,9 @@ void StartShowAndClose(const std::string& shared, const std::string& placeFile)
         std::filesystem::copy_file(shared, own, std::filesystem::copy_options::overwrite_existing);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ::unsetenv("DISPLAY");
         if (!app.GetCanvasView())

@@ -23,6 +23,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasViewMessages.h"
@@ -117,13 +118,11 @@ CWindow2D* AddWindowWithFace(CSceneGraph& scene, const char* name, const char* f
 TEST(CanvasMediaUpdates, TheCanvasViewTakesMediaByNameAndChecksWhatAReadNames)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CTimelineDoc* document = app.GetTimelineDoc();

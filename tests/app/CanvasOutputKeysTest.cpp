@@ -18,6 +18,7 @@
 #include "scene/ports/PluginEvents.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
@@ -80,10 +81,8 @@ TEST(CanvasOutputKeys, KeypadSlashSendsTheMessageToAirAndAltF5DeletesItsFile)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

@@ -5,6 +5,7 @@
 // value changes nothing.
 
 #include "app/OrviaApp.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "automation/root/OrviaObject.h"
 #include "document/ITVElementList.h"
@@ -75,12 +76,10 @@ int PixelsNear(const QImage& shot, QColor colour)
 TEST(CanvasOverlay, DrawListShapesAreOutlinedOverTheCanvasView)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     // The canvas frame at the size the reference pictures were drawn at.
     if (QMdiSubWindow* canvasFrame = app.GetMainWindow() ? app.GetMainWindow()->GetCanvasFrame() : nullptr)

@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextPara.h"
 #include "text/window/Window2D.h"
@@ -81,11 +82,9 @@ TEST(CanvasTemplateInserts, TheFieldButtonInsertsA3DTemplateWithCtrlAndA2DFieldI
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();

@@ -13,6 +13,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/TimelineControlHost.h"
+#include "support/ProgramArguments.h"
 #include "support/scene/FakeTimelineControl.h"
 #include "views/MfcglView.h"
 
@@ -31,10 +32,8 @@ TEST(CanvasTimelineControl, TheTimelineObjectsSeeTheCanvasViewAndItsFrameBuffer)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMfcglView* view = app.GetCanvasView();

@@ -17,6 +17,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "views/MfcglView.h"
 #include "AutomationBusClient.h"
 #include "BusAirFrames.h"
@@ -107,15 +108,13 @@ QImage CaptureBusReference(orvia::CFrameBuffer& buffer, CMfcglView& view, int32_
 TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::automation::CAutomationServer server;

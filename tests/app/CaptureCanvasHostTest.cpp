@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "views/MfcglViewFwd.h"
 
 #include <QCoreApplication>
@@ -59,13 +60,11 @@ int32_t TransferToCanvas(CDispatchObject& capture, int32_t channel)
 TEST(CaptureCanvasHost, TwoTransfersReuseOneVideoCaptureNode)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     {

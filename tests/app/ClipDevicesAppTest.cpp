@@ -13,6 +13,7 @@
 #include "scene/primitive/ClipData.h"
 
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -39,10 +40,7 @@ TEST(OrviaAppClipDevices, AnAudioClipPlaysThroughTheServiceStartUpInstalls)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     orvia::test::TempDir dir;
     const std::string wave = dir.file("tone.wav");
@@ -50,7 +48,7 @@ TEST(OrviaAppClipDevices, AnAudioClipPlaysThroughTheServiceStartUpInstalls)
     CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Audio Hardware Device"),
                                                   QStringLiteral("null"));
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(orvia::Service<orvia::IClipDevices>(), nullptr);
         ASSERT_NE(orvia::Service<orvia::IAudioHardware>(), nullptr);

@@ -16,6 +16,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "ui/controls/TimeCode.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
@@ -62,12 +63,10 @@ TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::WriteZarnConfig({1}, {});
     SimZarnBoards sim(1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);

@@ -13,6 +13,7 @@
 #include "scene/ports/ClipDevices.h"
 #include "scene/primitive/ClipData.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/clipdevices/ClipServerExportDlg.h"
 #include "ui/clipdevices/ClipServerImportDlg.h"
@@ -54,9 +55,7 @@ TEST(OrviaAppClipServer, AStillComesInAsAnObjectAndTheCanvasGoesOutAsStillTwelve
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
 
     orvia::sim::CSimClipServer server;
@@ -69,7 +68,7 @@ TEST(OrviaAppClipServer, AStillComesInAsAnObjectAndTheCanvasGoesOutAsStillTwelve
     store.WriteProfileInt(section, QStringLiteral("Port"), server.Port());
     store.WriteProfileString(section, QStringLiteral("Still Host"), QStringLiteral("127.0.0.1"));
 
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMainFrameWnd* window = app.GetMainWindow();

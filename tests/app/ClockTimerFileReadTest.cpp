@@ -27,6 +27,7 @@
 #include "scene/graph/SceneLock.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 
@@ -141,12 +142,9 @@ void FeedClockFileCommand(CVLCmdProcess& processor, CCommandBuffer& buffer, IVLC
 TEST(ClockTimerFileRead, ATelnetReadByNumberLoadsTheFilesClocksAndNumbers)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

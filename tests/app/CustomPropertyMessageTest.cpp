@@ -20,6 +20,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -63,16 +64,13 @@ QString SceneGuid(CSceneGraph* scene)
 TEST(OrviaAppCustomProperties, AMessagesObjectsKeepTheirPropertiesThroughSaveAndOpen)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::TempDir dir;
     const QString empty = QString::fromStdString(dir.file("00000001.orv"));
     std::ofstream(empty.toStdString(), std::ios::binary).close();
     const QString saved = QString::fromStdString(dir.file("00000002.orv"));
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(orvia::Service<orvia::IPropertyManagerFactory>(), nullptr);
         ASSERT_NE(orvia::Service<orvia::IPluginProperties>(), nullptr);
@@ -124,16 +122,14 @@ TEST(OrviaAppCustomProperties, AMessagesObjectsKeepTheirPropertiesThroughSaveAnd
 TEST(OrviaAppFbxSceneProperties, AnImportedFbxSceneTravelsInTheSavedMessage)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::TempDir dir;
     const QString empty = QString::fromStdString(dir.file("00000001.orv"));
     std::ofstream(empty.toStdString(), std::ios::binary).close();
     const QString saved = QString::fromStdString(dir.file("00000002.orv"));
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetSuppressed(true);

@@ -13,6 +13,7 @@
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -129,14 +130,10 @@ TEST(CutTransitionsInARow, TenDissolvesInOneProgramEachPlayTheirWholeLength)
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"),
                     QString::fromStdString(samples + "/images"));
 
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("transitions-client"));

@@ -23,6 +23,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -119,12 +120,9 @@ TEST(DataPreviewOnRead, ATelnetReadShowsTheFirstRecordBeforeTheTake)
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
 
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();

@@ -12,6 +12,7 @@
 #include "platform/egl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/texttools/WideFindReplace.h"
 #include "ui/texttools/WideRichEdit.h"
@@ -70,15 +71,13 @@ TEST(DdeDocumentCommands, TheThreeFormsParseAndFaultsDoNot)
 TEST(DdeExecuteBus, AClientOfThisUserOpensAMessageThroughTheFocusedField)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

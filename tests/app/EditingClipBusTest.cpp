@@ -9,6 +9,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "views/MfcglView.h"
 
 #include "AutomationBusClient.h"
@@ -34,10 +35,7 @@ constexpr uint kClipBusGet = 2;
 TEST(EditingClipBus, FrameCountCountsDelaysAndSetFrameHoldsTheFrameBeforeThem)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char editing[] = "-VARORIZIR";
-    static char* argv[] = {name, editing, nullptr};
+    orvia::test::ProgramArguments commandLine{"-VARORIZIR"};
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -45,7 +43,7 @@ TEST(EditingClipBus, FrameCountCountsDelaysAndSetFrameHoldsTheFrameBeforeThem)
     // The editing system's program serves on the session bus it finds.
     const QByteArray busBefore = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     {

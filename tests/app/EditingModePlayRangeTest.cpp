@@ -11,6 +11,7 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PlayRangeRing.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 
@@ -28,12 +29,8 @@ constexpr int32_t kEditingRingSlots = 15;
 TEST(EditingModePlayRange, APlayRangeFillsTheRingStartUpMakesWithTaggedSlots)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char editing[] = "-VARORIZIR";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, editing, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"-VARORIZIR", "--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         orvia::IPlayRangeRingFactory* factory = orvia::Service<orvia::IPlayRangeRingFactory>();

@@ -22,6 +22,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
@@ -157,10 +158,8 @@ TEST(EditorFirstHour, AMoveAndAHandleResizeUndoneAndRedoneThroughTheMainWindowKe
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView()) {
@@ -276,11 +275,9 @@ TEST(EditorRemoteRead, AMissingMessageAnswersTheErrorCodeAndOpensNoModalDialog)
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
@@ -342,10 +339,8 @@ TEST(EditorTakeOff, TheEraseOfTheFrameBuffersShowsTheOutputClearedInTheMessageSt
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

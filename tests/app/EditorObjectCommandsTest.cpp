@@ -11,6 +11,7 @@
 #include "platform/paths/PathService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextPara.h"
 #include "ui/MainFrameWnd.h"
@@ -36,10 +37,8 @@ std::unique_ptr<COrviaApp> StartEditorApp()
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<COrviaApp>(argc, argv);
+    static orvia::test::ProgramArguments commandLine;
+    auto app = std::make_unique<COrviaApp>(commandLine.Count(), commandLine.Values());
     const bool started = app->InitInstance();
     ::unsetenv("DISPLAY");
     if (!started || !app->GetCanvasView())

@@ -22,6 +22,7 @@
 #include "platform/prompt/PromptService.h"
 #include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "views/MfcglView.h"
 
@@ -67,14 +68,12 @@ Variant Drag(CDispatchObject& element, int32_t dx, int32_t frame)
 TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroundImage)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     test::LogCapture log;
     test::TempDir dir;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_FALSE(app.IsHeadless());

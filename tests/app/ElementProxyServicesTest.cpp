@@ -12,6 +12,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "text/ports/ElementProxyMaker.h"
 #include "text/window/Window2D.h"
 
@@ -26,12 +27,9 @@ namespace {
 TEST(OrviaAppElementProxies, TheElementServicesLiveFromStartUpToExit)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ASSERT_NE(orvia::Service<orvia::IElementProxyMaker>(), nullptr);
     ASSERT_NE(orvia::Service<orvia::automation::IElementCanvas>(), nullptr);

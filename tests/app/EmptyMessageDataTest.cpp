@@ -21,6 +21,7 @@
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -52,15 +53,11 @@ public:
 TEST(EmptyMessageData, ClearsThePlayingOutputWithCode28)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

@@ -14,6 +14,7 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
 #include "ui/OrviaStatusBar.h"
@@ -70,10 +71,8 @@ TEST(OrviaAppEventLogging, TheConfigMenuSwitchesLoggingWithItsCheckMark)
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("System Model"), 6);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(app.GetMainWindow(), nullptr);

@@ -23,6 +23,7 @@
 #include "remote/VLConnection.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 
@@ -143,11 +144,8 @@ TEST(ExternalActivationOnAir, TheEventOfOneMessageSwitchesTheMatchingMessageOnIt
     const QString kOut = QStringLiteral("Out");
     const QString kNews = QStringLiteral("News A");
     const QString kSport = QStringLiteral("Sport");
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    auto app = std::make_unique<COrviaApp>(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    auto app = std::make_unique<COrviaApp>(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app->InitInstance());
     CTimelineDoc* document = app->GetTimelineDoc();
     ASSERT_NE(document, nullptr);

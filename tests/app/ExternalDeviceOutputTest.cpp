@@ -13,6 +13,7 @@
 #include "output/TextureSourceList.h"
 #include "output/external/framebuffer/FrameBufferExternal.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -63,11 +64,7 @@ int FindCall(const std::vector<std::string>& lines, const std::string& text, int
 TEST(ExternalDeviceOutput, APlayReachesTheSimulatedDeviceFrameByFrame)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     // The simulated library beside the test program is set up by this file;
     // its reservations go to a runtime folder of the test's own.
     orvia::test::TempDir work;
@@ -80,7 +77,7 @@ TEST(ExternalDeviceOutput, APlayReachesTheSimulatedDeviceFrameByFrame)
     ::setenv("XDG_RUNTIME_DIR", work.path().c_str(), 1);
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

@@ -24,6 +24,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -124,11 +125,8 @@ struct Program
 {
     Program()
     {
-        static int argc = 2;
-        static char name[] = "orvia";
-        static char headless[] = "--headless";
-        static char* argv[] = {name, headless, nullptr};
-        app = std::make_unique<COrviaApp>(argc, argv);
+        static orvia::test::ProgramArguments commandLine{"--headless"};
+        app = std::make_unique<COrviaApp>(commandLine.Count(), commandLine.Values());
     }
     std::unique_ptr<COrviaApp> app;
 };

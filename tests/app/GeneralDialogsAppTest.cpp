@@ -11,6 +11,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/StringEntryDialog.h"
+#include "support/ProgramArguments.h"
 #include "ui/dialogs/CustomStatic.h"
 #include "ui/dialogs/StretchCenterDialog.h"
 #include "ui/dialogs/StringEntryDlg.h"
@@ -59,11 +60,9 @@ TEST(GeneralDialogsApp, RenamingATransitionAndPlacingADroppedBackgroundGoThrough
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_FALSE(app.IsHeadless());

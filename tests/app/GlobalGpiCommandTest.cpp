@@ -11,6 +11,7 @@
 #include "output/ports/OutputGpiManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/clipdevices/GlobalGpiDlg.h"
 #include "ui/ports/GlobalGpis.h"
@@ -50,11 +51,9 @@ TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMainFrameWnd* window = app.GetMainWindow();

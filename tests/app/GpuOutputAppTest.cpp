@@ -14,6 +14,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "AutomationBusClient.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -56,15 +57,11 @@ public:
 TEST(GpuOutputApp, AMessagePlayedOverTheBusIsShownOnTheDisplaysOutput)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     SimulatedGpuScreen screens;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         const orvia::Output::DisplayCollection* displays = orvia::Service<orvia::Output::DisplayCollection>();

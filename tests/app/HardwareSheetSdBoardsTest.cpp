@@ -16,6 +16,7 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "support/SimSdBoards.h"
 #include "ui/controls/TabCtrlEx.h"
 #include "ui/eventdialogs/HardwareConfigurationSheet.h"
@@ -50,16 +51,12 @@ int32_t CountSdOutputs(const orvia::CFrameBufferMgr& manager)
 TEST(HardwareSheetSdBoards, DisablingOutputTwoDeletesItsFrameBufferAndStoresTheRoles)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     // Started for an automation client: the windows are made, hidden.
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     SimSdBoards sim(2);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

@@ -16,6 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/StringEntryDialog.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/SimHdBoards.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
@@ -76,16 +77,12 @@ private:
 TEST(HdBoardOutputs, ASimulatedBoardPlaysMessage42OverTheBus)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     SimHdBoards sim(1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

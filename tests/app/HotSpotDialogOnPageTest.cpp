@@ -19,6 +19,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/ProgramArguments.h"
 #include "touch/TouchLibraries.h"
 #include "touch/TouchMode.h"
 #include "touch/dialogs/CalibrateTouchBox.h"
@@ -84,12 +85,10 @@ orvia::touch::CHotSpotDlg* FindHotSpotDialog()
 TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEditsAreRecorded)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetSuppressed(true);

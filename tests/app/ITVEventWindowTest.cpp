@@ -23,6 +23,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/plugins/LoopbackTarget.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/ItvEventWindows.h"
@@ -65,11 +66,9 @@ TEST(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarge
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMainFrameWnd* window = app.GetMainWindow();

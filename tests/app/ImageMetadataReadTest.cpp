@@ -12,6 +12,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -70,12 +71,9 @@ std::vector<C2DObjectPrimitive*> MetadataTestImagesOf(CSceneGraph& scene)
 TEST(ImageMetadataRead, AReadHandsEveryImageToTheMetadataLibrary)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

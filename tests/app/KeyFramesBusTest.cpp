@@ -15,6 +15,7 @@
 #include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
 #include "AutomationBusClient.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -44,15 +45,13 @@ QString KeysBusPath(const QDBusMessage& reply)
 TEST(KeyFramesBus, AClientKeysANodeWithOneCallAndAddsAPauseToItsScene)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::automation::CAutomationServer server;

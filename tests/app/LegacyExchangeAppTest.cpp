@@ -15,6 +15,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -92,9 +93,7 @@ TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     test::LogCapture log;
     test::FtpTestServer server;
     ASSERT_TRUE(server.Running()) << server.Error();
@@ -108,7 +107,7 @@ TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
     // The export's warnings (the palette question among them) stay quiet.
     CRegistryStore::Instance().WriteProfileInt(QStringLiteral("VNXFNTSaveOptions"), QStringLiteral("SkipWarnings"), 1);
 
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     {

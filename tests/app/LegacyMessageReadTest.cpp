@@ -16,6 +16,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "views/MfcglView.h"
 
 #include <QCoreApplication>
@@ -66,13 +67,11 @@ Variant ReadVaranox(CDispatchObject& root, const QString& message, const Variant
 TEST(LegacyMessageRead, ClearsTheCanvasOnlyWhenATranslatorReads)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     {

@@ -22,6 +22,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -108,15 +109,13 @@ orvia::CMainFrame* MacroFrameOf(void* context)
 TEST(MacroBus, ExecuteMacroTypesIntoTheTextWindowThroughTheSelection)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::IMacroEngine* engine = orvia::Service<orvia::IMacroEngine>();
@@ -210,11 +209,9 @@ TEST(MacroRemote, TheRemoteMacroCommandRunsItsCodeThroughTheEngine)
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     int client = -1;
     ASSERT_TRUE(telnet::WhileServing([&] {

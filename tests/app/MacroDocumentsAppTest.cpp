@@ -19,6 +19,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "ui/MainFrameWnd.h"
 
@@ -51,16 +52,14 @@ const std::string kStartupMacros = "'M01  !!! DO NOT EDIT THE FIRST 4 LINES OF T
 TEST(MacroDocumentsApp, StartupRunsOrviaOrvAndTheShotBoxListsItsMacros)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
     const std::filesystem::path data = orvia::PathService::Instance().DataFolder();
     std::filesystem::create_directories(data);
     orvia::test::writeFile((data / "Orvia.orv").string(), kStartupMacros);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

@@ -16,6 +16,7 @@
 #include "macros/shotbox/MacroShortCuts.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "macros/shotbox/ShotBoxEntry.h"
+#include "support/ProgramArguments.h"
 #include "text/window/Window2D.h"
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
@@ -192,13 +193,11 @@ void StartOnce(int start)
                                    std::filesystem::copy_options::overwrite_existing);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     std::ofstream report(std::getenv(kHotKeyReport));
     {
         orvia::test::LogCapture log;
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ::unsetenv("DISPLAY");
         if (!app.GetCanvasView()) {

@@ -15,6 +15,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "ui/KeyRouter.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
@@ -122,10 +123,8 @@ TEST(MainFrameCommands, CanvasViewFirstTheUpdateTableAndTheUsLayoutsAltKeys)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

@@ -15,6 +15,7 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/ProgramArguments.h"
 #include "ui/KeyRouter.h"
 #include "ui/MainFrameWarningBoxes.h"
 #include "ui/MsgWarningDlg.h"
@@ -85,10 +86,8 @@ TEST(MainFrameKeyRouting, KeysGoWhereTheOperatorMeansThemAndStartUpSettingsAreKe
         older.words[static_cast<std::size_t>(16 + i)] = 0;
     }
     CRegistryStore::Instance().SetBinary(QStringLiteral("ZarnLE Config"), QStringLiteral("Board Setup"), older.ToBytes());
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

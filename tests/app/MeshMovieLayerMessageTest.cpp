@@ -14,6 +14,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "support/media/MovieClips.h"
 
@@ -40,10 +41,7 @@ C3DObjectPrimitive* FindMovieLayerMesh(CSceneGraph& scene)
 TEST(OrviaAppMeshMovies, AMovieLayersTrimAndLoopAreSavedAndOpenAgain)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
     orvia::test::TempDir dir;
     const std::string empty = dir.file("00000001.orv");
@@ -54,7 +52,7 @@ TEST(OrviaAppMeshMovies, AMovieLayersTrimAndLoopAreSavedAndOpenAgain)
                             "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl movie\nf 1/1 2/2 3/3 4/4\n";
     const std::string saved = dir.file("00000002.orv");
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
         ASSERT_NE(movies, nullptr) << "start-up installs the movie slots";

@@ -14,6 +14,7 @@
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "ui/ChildFrame.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
@@ -37,10 +38,8 @@ TEST(OrviaAppMessageNumberBar, NamedReadsTakeAndStepTheCanvasFramesField)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView()) {

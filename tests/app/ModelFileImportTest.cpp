@@ -10,6 +10,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/ProgramArguments.h"
 #include "views/ports/Object3DImport.h"
 
 #include "support/LogCapture.h"
@@ -34,12 +35,9 @@ QString WriteFile(const QTemporaryDir& folder, const QString& name, const char* 
 TEST(OrviaAppModelImport, ModelFilesBecomeMeshesFromStartUpToExit)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     orvia::views::I3DObjectImport* import = orvia::Service<orvia::views::I3DObjectImport>();
     ASSERT_NE(import, nullptr);

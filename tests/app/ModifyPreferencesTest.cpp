@@ -18,6 +18,7 @@
 #include "remote/VLCmdProcess.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/WordManager.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "ui/AnimationPreferencesPage.h"
@@ -49,10 +50,8 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(app.GetMainWindow(), nullptr);
@@ -127,10 +126,8 @@ TEST(OrviaAppComplexScripts, TheSwitchesReachTheTextEngineAtStartAndAtTheDialogs
     CWordManager::DigitSubstitute(false);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

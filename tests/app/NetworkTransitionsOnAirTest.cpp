@@ -17,6 +17,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "transitions/TransitionConditionName.h"
 #include "transitions/rules/TransitionRulesMgr.h"
@@ -74,11 +75,8 @@ TEST(NetworkTransitionsOnAir, ARuleWithAnEmptyHostIsDecidedOverTheSelfPortAndIts
     const uint16_t port1 = telnet::FreePort();
     store.WriteProfileInt(preference, QStringLiteral("NETWORK TRANSITIONS PORT 1"), port1);
     store.WriteProfileInt(preference, QStringLiteral("NETWORK TRANSITIONS SELF PORT"), telnet::FreePort());
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     orvia::PromptService::Instance().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();

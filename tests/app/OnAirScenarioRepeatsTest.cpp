@@ -15,6 +15,7 @@
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 
@@ -43,11 +44,8 @@ void RepeatRows(const std::vector<std::string>& names)
     ASSERT_TRUE(setup.MakeReferences(&references, {}, &rows));
 
     setup.ApplyToThisProcess();
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     if (!EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();

@@ -16,6 +16,7 @@
 #include "platform/prompt/PromptService.h"
 #include "document/commands/CommandIds.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/EraseSelectDlg.h"
@@ -241,10 +242,8 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
     setup.ApplyToThisProcess();
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     if (!EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();

@@ -20,6 +20,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -51,13 +52,10 @@ void WriteMirrorPage(const std::string& path, const std::string& message, std::s
 TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::TempDir dir;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
@@ -160,13 +158,10 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
 TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNothing)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::TempDir dir;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     const struct
     {
@@ -210,13 +205,10 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
 TEST(OrviaAppOpenProfile, AProfileOpenedAsAFileLoadsIntoTheSettings)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::TempDir dir;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CRegistryStore& settings = CRegistryStore::Instance();
     const QString section = QStringLiteral("Preference");
@@ -296,13 +288,10 @@ public:
 TEST(OrviaAppOpenByOwner, EachKindGoesToItsOwnerAndItsResultFollowsTheKindsRule)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::TempDir dir;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     AnsweringOwners owners;
     orvia::ScopedService<orvia::IFileOpeners> ownersService(&owners);

@@ -9,6 +9,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -30,16 +31,13 @@ std::vector<std::string> NodeNames(CSceneGraph& scene)
 TEST(OrviaAppOpen, AMessageOpensByNameIntoTheCurrentChannelsCanvas)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::TempDir dir;
     const std::string empty = dir.file("00000001.orv");
     std::ofstream(empty, std::ios::binary).close();
     const std::string saved = dir.file("00000002.orv");
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);

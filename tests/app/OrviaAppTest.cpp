@@ -35,6 +35,7 @@
 #include "scene/ports/TimelineControlHost.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "text/ports/TextFlowMovies.h"
 #include "text/ports/TextWindowHost.h"
 
@@ -51,13 +52,10 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     CRegistryStore::Instance().DeleteKey(QStringLiteral("OrviaStatus"));
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         EXPECT_EQ(orvia::Service<COrviaApp>(), &app);
         ASSERT_TRUE(app.InitInstance());
 
@@ -244,13 +242,10 @@ TEST(OrviaAppWithoutExit, TheDestructorTakesTheSystemDownInOrder)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     CRegistryStore::Instance().DeleteKey(QStringLiteral("OrviaStatus"));
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ASSERT_NE(app.GetTimelineDoc(), nullptr);
         EXPECT_NE(orvia::Service<orvia::IOutputViews>(), nullptr) << "the outputs are joined to the window";

@@ -5,6 +5,7 @@
 // position lock read from the main frame's preferences.
 
 #include "app/OrviaApp.h"
+#include "support/ProgramArguments.h"
 #include "ui/AboutDlg.h"
 #include "platform/dispatch/HResult.h"
 #include "scene/node/Node.h"
@@ -128,11 +129,9 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_FALSE(app.IsHeadless());

@@ -15,6 +15,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/dialogs/resolution/CanvasResolution.h"
 #include "views/MfcglView.h"
@@ -42,12 +43,9 @@ orvia::cmd::CommandState Update(CTimelineDoc& document, uint32_t id)
 TEST(OrviaAppOutputs, TheDocumentsOutputCommandsReachTheProgramsChannels)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
@@ -91,10 +89,8 @@ TEST(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

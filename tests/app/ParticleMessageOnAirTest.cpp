@@ -27,6 +27,7 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/CanvasCamera.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "scene/animation/AttributeIds.h"
 
@@ -118,11 +119,8 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
     const std::string saved = messages + "/00000002.orv";
     CRegistryStore::Instance().SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"),
                                          QString::fromStdString(messages));
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);

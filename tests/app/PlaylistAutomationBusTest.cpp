@@ -17,6 +17,7 @@
 #include "playlist/view/PlayListView.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -62,16 +63,13 @@ TEST(OrviaAppPlaylistAutomation, AClientFillsPlaysAndSavesAPlaylist)
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"), QString::fromStdString(samples + "/images"));
 
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"-FORCESERVER"};
     orvia::test::LogCapture log;
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetSuppressed(true);

@@ -10,6 +10,7 @@
 #include "document/commands/CommandIds.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
 
@@ -73,10 +74,8 @@ TEST(PlayoutModeMenus, OnAndOffLeavesEveryMenuItemInOrder)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

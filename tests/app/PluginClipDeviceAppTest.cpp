@@ -9,6 +9,7 @@
 #include "devices/ports/PluginClipDevices.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/primitive/ClipData.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -48,12 +49,9 @@ TEST(OrviaAppPluginClipDevice, AClipNamingThePluginLoadsAndPlaysOnItsDeck)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         const orvia::devices::IPluginClipDevices* plugins = orvia::Service<orvia::devices::IPluginClipDevices>();
         ASSERT_NE(plugins, nullptr);

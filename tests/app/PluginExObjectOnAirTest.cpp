@@ -24,6 +24,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "views/ports/PluginObjects.h"
 #include "LoopbackTelnet.h"
@@ -120,11 +121,8 @@ TEST(PluginExObjectOnAir, ABoxReadOverTelnetIsDrawnOnAirByItsLibrary)
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     orvia::PromptService::Instance().SetHeadless(true);
     auto* libraries = orvia::Service<orvia::plugins::CPluginExObjManager>();

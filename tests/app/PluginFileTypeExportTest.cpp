@@ -9,6 +9,7 @@
 #include "document/export/ExportFileTypes.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/export/AnimationSaveDlg.h"
 #include "support/TempDir.h"
@@ -46,11 +47,8 @@ TEST(PluginFileTypeExport, SaveAsHandsThePluginsTypeItsFrames)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const orvia::test::TempDir dir;
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     orvia::PromptService::Instance().SetHeadless(true);
     EXPECT_NE(PluginHeard().find("file type tkr yes"), std::string::npos) << PluginHeard();

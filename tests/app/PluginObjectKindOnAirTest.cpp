@@ -16,6 +16,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/PrimitivePlugins.h"
 #include "scene/primitive/ProxyBasedPrimitive.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "LoopbackTelnet.h"
 
@@ -52,11 +53,8 @@ TEST(PluginObjectKindOnAir, ATickerReadOverTelnetFindsItsPlugin)
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     orvia::PromptService::Instance().SetHeadless(true);
     orvia::IPluginHost* host = orvia::Service<orvia::IPluginHost>();

@@ -20,6 +20,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/PrimitivePlugins.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -79,15 +80,13 @@ QString PropertiesBusColour(QDBusConnection& client, const QString& look)
 TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlternateManagersSave)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::Service<orvia::IPluginHost>(), nullptr) << "the plug-in host, installed at start-up";

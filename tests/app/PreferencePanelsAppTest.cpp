@@ -9,6 +9,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "templates3d/template/Template3D.h"
 #include "ui/dialogs/AutoHideDlg.h"
 #include "ui/dialogs/CanvasPanels.h"
@@ -31,11 +32,9 @@ TEST(PreferencePanelsApp, TheCanvasCommandsShowTheSqueezeAndAutoHidePanels)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     EXPECT_NE(orvia::Service<orvia::ui::IPauseDialog>(), nullptr);

@@ -13,6 +13,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -136,12 +137,9 @@ TEST(OrviaAppServices, HeapReportsGoToTheRuntimeFolderNumberedAndTouchLiftoffIsS
     const char* previous = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = previous ? previous : "";
     ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
 
     const std::string first = app.ReportProcessHeaps();

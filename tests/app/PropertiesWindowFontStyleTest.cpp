@@ -7,6 +7,7 @@
 #include "document/TimelineDoc.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/EngineTypes.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
@@ -34,10 +35,8 @@ TEST(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakes
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

@@ -13,6 +13,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PropertiesWindow.h"
@@ -67,10 +68,8 @@ TEST(PropertiesWindowSurface, AClickChoosesTheSurfaceAndATypedAlphaSetsTheTransp
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

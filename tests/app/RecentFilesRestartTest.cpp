@@ -9,6 +9,7 @@
 #include "document/TimelineDoc.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
 
@@ -54,11 +55,9 @@ void StartAndListRecentFiles(const std::string& shared, const std::string& folde
     ::setenv("DISPLAY", ":offscreen", 1);
     // Names in the current folder are shown by their file names.
     QDir::setCurrent(QString::fromStdString(folder));
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ::unsetenv("DISPLAY");
         if (!app.GetCanvasView())

@@ -20,6 +20,7 @@
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -84,12 +85,9 @@ void FeedCommand(CVLCmdProcess& processor, CCommandBuffer& buffer, IVLConnection
 TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
@@ -142,12 +140,9 @@ TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
 TEST(RemoteReadOverAPlay, TheReadOverThePlayingCrawlReplacesItWithoutWaitingForItsEnd)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);

@@ -13,6 +13,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "templates3d/template/Template3D.h"
 #include "views/MfcglView.h"
 
@@ -53,11 +54,9 @@ TEST(RemoteTemplateText, TheTelnetTemplateUpdateFillsTheNumberedTemplateOnTheCan
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMfcglView* view = app.GetCanvasView();

@@ -17,6 +17,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -108,10 +109,8 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

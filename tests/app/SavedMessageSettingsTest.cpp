@@ -14,6 +14,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -60,11 +61,8 @@ TEST(SavedMessageSettings, TheDescriptionPersistenceAndAddedTransitionComeBackOv
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     orvia::PromptService::Instance().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();

@@ -15,6 +15,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneCutEffects.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -56,10 +57,7 @@ orvia::Variant ByteArray(const std::vector<uint8_t>& bytes)
 TEST(OrviaAppSceneCutEffects, AMessagesOwnCutEffectsTravelInItsFile)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::TempDir dir;
     const QString empty = QString::fromStdString(dir.file("00000001.orv"));
     std::ofstream(empty.toStdString(), std::ios::binary).close();
@@ -67,7 +65,7 @@ TEST(OrviaAppSceneCutEffects, AMessagesOwnCutEffectsTravelInItsFile)
     const std::vector<uint8_t> in = KindRecord("Push", "Left", 6);
     const std::vector<uint8_t> out = KindRecord("Hinge", "Top, Inward", 9);
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);

@@ -14,6 +14,7 @@
 #include "document/TimelineDoc.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "platform/egl/EglContext.h"
 #include "views/MfcglView.h"
@@ -62,15 +63,13 @@ QString SceneBusPath(const QDBusMessage& reply)
 TEST(SceneProxyBus, AClientFindsANodeByItsPathAndSetsTheTextOfItsField)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::automation::CAutomationServer server;

@@ -20,6 +20,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 
 #include <QCoreApplication>
 
@@ -45,12 +46,9 @@ public:
 TEST(SceneReturn, AMessageBackOnTheCanvasIsItsCurrentOneAndAReleasedOneIsDeletedHere)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

@@ -11,6 +11,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/StringEntryDialog.h"
+#include "support/ProgramArguments.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
@@ -69,15 +70,11 @@ int FindSimLine(const std::vector<std::string>& lines, const std::string& text, 
 TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     SimSdBoards sim(2);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

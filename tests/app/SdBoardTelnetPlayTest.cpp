@@ -12,6 +12,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
 
@@ -59,11 +60,8 @@ TEST(SdBoardTelnetPlay, ATelnetReadPlaysEveryFrameOfTheMessageOnTheBoardInOrder)
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     SimSdBoards sim(1);
 
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         if (!orvia::EglContext::Root())

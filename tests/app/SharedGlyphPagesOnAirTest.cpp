@@ -9,6 +9,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
 
 #include <QCoreApplication>
@@ -24,11 +25,8 @@ TEST(SharedGlyphPagesOnAir, AMessageReadAgainRasterisesNothingAgain)
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     ScenarioSetup setup;
     setup.ApplyToThisProcess();
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     if (!EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();

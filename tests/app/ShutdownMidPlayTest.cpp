@@ -17,6 +17,7 @@
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -43,13 +44,10 @@ enum class Moment { AsThePlayStarts, WithFramesOnAir };
 void GoWhileTheCrawlPlays(Moment moment, Ending ending)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);

@@ -18,6 +18,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/ProgramArguments.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
 
@@ -92,11 +93,8 @@ TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemT
     SimSdBoards sim(2);
     SimSdBoards::Set("busy_reads", 3);
 
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         if (!orvia::EglContext::Root())

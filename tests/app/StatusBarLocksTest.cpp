@@ -9,6 +9,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
 
@@ -65,10 +66,8 @@ TEST(OrviaAppStatusBar, TheLockPanesShowTheKeyboardsLightsAndATextShownTwicePain
                                                   QString::fromStdString(lights.path()));
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

@@ -9,6 +9,7 @@
 #include "document/commands/CommandIds.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/clipdevices/StillStoreExportDlg.h"
 #include "ui/clipdevices/StillStoreImportDlg.h"
@@ -42,9 +43,7 @@ TEST(OrviaAppStillStore, TheCanvasGoesToTheStoreAndComesBackAsAnImageObject)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
 
     FtpTestServer server;
@@ -60,7 +59,7 @@ TEST(OrviaAppStillStore, TheCanvasGoesToTheStoreAndComesBackAsAnImageObject)
     store.SetDword(QStringLiteral("Quantel\\Search"), QStringLiteral("Volume"), 0);
     orvia::test::TempDir local;
 
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMainFrameWnd* window = app.GetMainWindow();

@@ -19,6 +19,7 @@
 #include "scene/ports/XmpRuleRoles.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "support/metadata/XmpTestImage.h"
 #include "support/scene/SceneTestSupport.h"
@@ -104,13 +105,11 @@ TEST(SurfaceMetadataRules, TheRulesDialogsPushRuleRunsAndTheTextureKeepsTheRules
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::TempDir dir;
     const std::string picture = dir.file("presenter.png");
     ASSERT_TRUE(orvia::test::WriteXmpTestImage(picture, "Evening News", "Glasgow"));
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())

@@ -21,6 +21,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -50,11 +51,9 @@ TEST(TemplateBarApp, TemplatePropertiesShowsTheBarAndItsPriorityIsKeptInRange)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
@@ -116,11 +115,9 @@ TEST(ObjectDialogApp, SelectingAModelShowsTheObjectDialogWhichReplacesTheModel)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
@@ -183,11 +180,9 @@ TEST(MessageInfoApp, TheFileMenusMessageInfoShowsTheCanvasMessage)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();

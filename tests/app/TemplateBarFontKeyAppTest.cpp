@@ -13,6 +13,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
@@ -62,11 +63,9 @@ TEST(TemplateBarFontKeyApp, AnAltDigitBoundToAFontKeyGivesTheFieldItsFont)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
@@ -144,11 +143,9 @@ TEST(TemplateBarBackgroundApp, APictureDroppedOnTheSampleBecomesTheBackground)
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();

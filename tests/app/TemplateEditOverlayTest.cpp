@@ -13,6 +13,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/ReferenceImage.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -95,11 +96,9 @@ TEST(TemplateEditOverlay, TheViewShowsTheCaretSelectionFrameAndTabAndAPressFinds
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();

@@ -14,6 +14,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/XmpRuleRoles.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
@@ -43,12 +44,9 @@ LOGFONTA Face(const char* name)
 TEST(Templates3DServices, TheProgramsPartsReachTheTemplatesThroughTheirPorts)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);

@@ -27,6 +27,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/ProgramArguments.h"
 #include "touch/TouchLibraries.h"
 #include "touch/hid/TouchWindow.h"
 #include "AutomationBusClient.h"
@@ -131,14 +132,12 @@ orvia::touch::CTouchWindow* VisibleTouchWindow()
 TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::automation::CAutomationServer server;

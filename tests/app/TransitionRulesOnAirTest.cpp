@@ -18,6 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
@@ -101,11 +102,8 @@ TEST(TransitionRulesOnAir, ARuleOfTheMessageReadGivesItAndTheMessageOnAirTheirUp
                     QString::fromStdString(orvia::test::testDataDir() + "/../../samples/images"));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
-    COrviaApp app(argc, argv);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     orvia::PromptService::Instance().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();

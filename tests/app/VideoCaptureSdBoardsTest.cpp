@@ -12,6 +12,7 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/ProgramArguments.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
 #include "ui/sdboard/DialogVideoCapture.h"
@@ -42,15 +43,11 @@ int CountVideoCaptureNodes(const CSceneGraph& scene)
 TEST(VideoCaptureSdBoards, ToolsVideoCaptureGrabsSavesAndPlacesTheBoardsPicture)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 3;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char server[] = "-FORCESERVER";
-    static char* argv[] = {name, headless, server, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::SimSdBoards sim(2);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
         CTimelineDoc* document = app.GetTimelineDoc();

@@ -18,6 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/media/MovieClips.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -75,15 +76,13 @@ int XmlBusErrorValue(const QDBusMessage& reply)
 TEST(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAndReadsTheOutcome)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     orvia::test::LogCapture log;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::automation::CAutomationServer server;

@@ -14,6 +14,7 @@
 #include "scene/ports/ClipDevices.h"
 #include "scene/ports/PauseGpi.h"
 #include "scene/primitive/ClipData.h"
+#include "support/ProgramArguments.h"
 #include "ui/ports/RendererHardware.h"
 
 #include "support/LogCapture.h"
@@ -36,16 +37,13 @@ TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesAndGlobalGpisUseTheBo
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 2;
-    static char name[] = "orvia";
-    static char headless[] = "--headless";
-    static char* argv[] = {name, headless, nullptr};
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     // Deck 1 allocated; GPIs 1 and 3 inputs, GPI 2 an output.
     orvia::test::WriteZarnConfig({1}, {{1, 0}, {2, 1}, {3, 0}});
     SimZarnBoards sim(1);
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ASSERT_TRUE(SimZarnBoards::Loaded());
 
