@@ -126,6 +126,8 @@ struct ScriptEngine::Private
     void EraseArrays(const Statement& statement, Frame& frame);
     void DefineConstants(const Statement& statement, Frame& frame);
     Flow RunFor(const Statement& statement, Frame& frame);
+    // Runs a For or For Each body once: true with *flow when the loop ends there.
+    bool ForTurnEnds(const Statement& statement, Frame& frame, Flow* flow);
     Flow RunForEach(const Statement& statement, Frame& frame);
     // For Each over a host collection, through its enumerator.
     Flow RunForEachItem(const Statement& statement, const ScriptValue& collection, Frame& frame);

@@ -400,6 +400,18 @@ void ScriptEngine::Private::DefineConstants(const Statement& statement, Frame& f
     }
 }
 
+bool ScriptEngine::Private::ForTurnEnds(const Statement& statement, Frame& frame, Flow* flow)
+{
+    const Flow turn = ExecuteBlock(statement.body, frame);
+    if (turn != Flow::Normal) {
+        // Exit For ends this loop only; the others leave it for the block around it.
+        *flow = turn == Flow::ExitFor ? Flow::Normal : turn;
+        return true;
+    }
+    Step();
+    return false;
+}
+
 Flow ScriptEngine::Private::RunFor(const Statement& statement, Frame& frame)
 {
     const ScriptValue start = EvaluateScalar(*statement.value, frame);
@@ -420,12 +432,9 @@ Flow ScriptEngine::Private::RunFor(const Statement& statement, Frame& frame)
         const int order = CompareValues(variable.Get(), limit);
         if ((stepSize >= 0 && order > 0) || (stepSize < 0 && order < 0))
             return Flow::Normal;
-        const Flow flow = ExecuteBlock(statement.body, frame);
-        if (flow == Flow::ExitFor)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
+        Flow flow = Flow::Normal;
+        if (ForTurnEnds(statement, frame, &flow))
             return flow;
-        Step();
         variable.Get() = ApplyBinary(BinaryOperator::Add, variable.Get(), step);
     }
 }
@@ -443,12 +452,9 @@ Flow ScriptEngine::Private::RunForEach(const Statement& statement, Frame& frame)
     Variable& variable = EnsureVariable(counter.name, counter.lower, frame);
     for (const ScriptValue& element : elements) {
         variable.Get() = element;
-        const Flow flow = ExecuteBlock(statement.body, frame);
-        if (flow == Flow::ExitFor)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
+        Flow flow = Flow::Normal;
+        if (ForTurnEnds(statement, frame, &flow))
             return flow;
-        Step();
     }
     return Flow::Normal;
 }
@@ -475,12 +481,9 @@ Flow ScriptEngine::Private::RunForEachItem(const Statement& statement, const Scr
         if (hr != S_OK)
             return Flow::Normal;
         variable.Get() = std::move(value);
-        const Flow flow = ExecuteBlock(statement.body, frame);
-        if (flow == Flow::ExitFor)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
+        Flow flow = Flow::Normal;
+        if (ForTurnEnds(statement, frame, &flow))
             return flow;
-        Step();
     }
 }
 
