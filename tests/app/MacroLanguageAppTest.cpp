@@ -1,7 +1,8 @@
 // The macro language's later forms reached from the program: the start-up
-// "Orvia.orv" holds a class with its properties, and its auto-run macro
-// walks the root object's parameter list with For Each, runs Eval and
-// Execute, reads a date literal, calls a function by named arguments, draws
+// "Orvia.orv" holds a class with its properties (a default one, a Property
+// Set, Class_Initialize and Class_Terminate), and its auto-run macro
+// walks the root object's parameter list with For Each, runs Eval,
+// Execute and ExecuteGlobal, reads a date literal, calls a function by named arguments, draws
 // a random number, keeps a first dimension through ReDim Preserve and
 // passes an array element by reference; what it found goes to the status
 // line.
@@ -28,19 +29,28 @@ const std::string kLanguageMacros = "'M01  !!! DO NOT EDIT THE FIRST 4 LINES OF 
                                     "'ONLOAD:Forms\r\n"
                                     "'RESET:NO\r\n"
                                     "Class Tally\r\n"
-                                    "  Private mTotal\r\n"
+                                    "  Private mTotal, mOwner\r\n"
                                     "  Private Sub Class_Initialize\r\n"
                                     "    mTotal = 0\r\n"
                                     "  End Sub\r\n"
                                     "  Public Sub AddUp(n)\r\n"
                                     "    mTotal = mTotal + n\r\n"
                                     "  End Sub\r\n"
-                                    "  Public Property Get Total\r\n"
+                                    "  Public Default Property Get Total\r\n"
                                     "    Total = mTotal\r\n"
                                     "  End Property\r\n"
                                     "  Public Property Let Total(v)\r\n"
                                     "    mTotal = v\r\n"
                                     "  End Property\r\n"
+                                    "  Public Property Set Owner(o)\r\n"
+                                    "    Set mOwner = o\r\n"
+                                    "  End Property\r\n"
+                                    "  Public Property Get Owner\r\n"
+                                    "    Set Owner = mOwner\r\n"
+                                    "  End Property\r\n"
+                                    "  Private Sub Class_Terminate\r\n"
+                                    "    Orvia.Status = \"tally gone\"\r\n"
+                                    "  End Sub\r\n"
                                     "End Class\r\n"
                                     "\r\n"
                                     "Sub Bump(v)\r\n"
@@ -63,9 +73,12 @@ const std::string kLanguageMacros = "'M01  !!! DO NOT EDIT THE FIRST 4 LINES OF 
                                     "  Set t = New Tally\r\n"
                                     "  t.AddUp 4\r\n"
                                     "  t.Total = t.Total + 1\r\n"
-                                    "  text = text & \"tally=\" & t.Total & \";\"\r\n"
+                                    "  Set t.Owner = list\r\n"
+                                    "  text = text & \"tally=\" & t & \"/\" & t.Owner.Count & \";\"\r\n"
                                     "  text = text & Eval(\"t.Total * 2\") & \";\"\r\n"
                                     "  Execute \"text = text & \"\"exec;\"\"\"\r\n"
+                                    "  ExecuteGlobal \"counted = 5\"\r\n"
+                                    "  text = text & counted & \";\"\r\n"
                                     "  d = #1/2/2027#\r\n"
                                     "  text = text & Year(d) & \";\"\r\n"
                                     "  text = text & Label(value:=3, name:=\"n\") & \";\"\r\n"
@@ -101,9 +114,11 @@ TEST(MacroLanguageApp, StartupMacroUsesTheLaterLanguageForms)
 
     EXPECT_EQ(log.Count("Main", "Executing macro Forms"), 1u);
     const std::vector<std::string> status = log.Lines("StatusText");
-    EXPECT_EQ(log.Count("StatusText", "one;two;tally=5;10;exec;2027;n=3;rnd;kept2;6"), 1u)
+    EXPECT_EQ(log.Count("StatusText", "one;two;tally=5/2;10;exec;5;2027;n=3;rnd;kept2;6"), 1u)
         << (status.empty() ? std::string("no status") : status.back()) << " / "
         << (log.Lines("Macros").empty() ? std::string() : log.Lines("Macros").back());
+    // The macro's object went with its end, its Class_Terminate after the macro's last statement.
+    EXPECT_EQ(log.Count("StatusText", "tally gone"), 1u);
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
