@@ -2,7 +2,7 @@
 // remote 'E' command, automation clients' ExecuteMacro, recorded lines):
 // parsed, added and run by the script interpreter under a step budget, with
 // a host object that scripts reach as the named item "Orvia" (global
-// members too).
+// members too) and a collection of its children that For Each walks.
 //
 // Input: one steering byte, then the text as UTF-8. The low bit of the byte
 // says whether the text is added as code (its procedures then called, each
@@ -14,7 +14,8 @@
 //    of the text's lines.
 // 2. A call that succeeds leaves no new error behind.
 // 3. Reset gives back every reference the script took of the host object and
-//    of the objects its members made.
+//    of the objects its members made, also those that objects of the
+//    script's own classes held (one another included).
 
 #include "FuzzSupport.h"
 
@@ -77,6 +78,32 @@ public:
     QString text;
 };
 
+// A collection For Each walks: three children by Count and Item.
+class CFuzzChildList : public orvia::CDispatchObject
+{
+public:
+    CFuzzChildList() { ++g_liveChildren; }
+    ~CFuzzChildList() override { --g_liveChildren; }
+    const orvia::CDispatchMap& DispatchMap() const override
+    {
+        static const orvia::CDispatchMap map = [] {
+            orvia::CDispatchMap m;
+            m.Add(FuzzMethod("Count", {}, [](orvia::CDispatchObject&, orvia::DispatchCall&) {
+                return orvia::Variant::FromI4(3);
+            }));
+            m.Add(FuzzMethod("Item", {orvia::VT_I4}, [](orvia::CDispatchObject&, orvia::DispatchCall& c) -> orvia::Variant {
+                if (c.Long(0) < 0 || c.Long(0) > 2)
+                    throw orvia::CDispatchException(orvia::E_INVALIDARG, QStringLiteral("fuzz item out of range"));
+                return orvia::DispatchValue(new CFuzzChild());
+            }));
+            m.SetEnumeration(QStringLiteral("Count"), QStringLiteral("Item"));
+            return m;
+        }();
+        return map;
+    }
+    const char* ClassName() const override { return "CFuzzChildList"; }
+};
+
 class CFuzzHost : public orvia::CDispatchObject
 {
 public:
@@ -97,6 +124,9 @@ public:
             }));
             m.Add(FuzzMethod("Child", {}, [](orvia::CDispatchObject&, orvia::DispatchCall&) {
                 return orvia::DispatchValue(new CFuzzChild());
+            }));
+            m.Add(FuzzMethod("Children", {}, [](orvia::CDispatchObject&, orvia::DispatchCall&) {
+                return orvia::DispatchValue(new CFuzzChildList());
             }));
             m.Add(FuzzMethod("Fail", {orvia::VT_I4}, [](orvia::CDispatchObject&, orvia::DispatchCall& c) -> orvia::Variant {
                 throw orvia::CDispatchException(c.Long(0), QStringLiteral("fuzz host failure"));

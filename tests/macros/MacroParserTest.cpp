@@ -119,6 +119,31 @@ TEST(MacroParser, FunctionsAndSubsWithArgumentsAreReservedAndPublicLinesDeclare)
     EXPECT_TRUE(declaration.isEmpty());
 }
 
+TEST(MacroParser, AClassHoldsNoMacrosAndNoGlobalsAndItsLinesStayWhenGlobalsAreWritten)
+{
+    MacroDocumentFixture fixture;
+    CRecordingCatalogueOwner owner;
+    CMacroLibrary library(&owner);
+    const QString classBlock = QStringLiteral("Class Tally\r\n"
+                                              "  Private mTotal\r\n"
+                                              "  Public Sub Reset\r\n"
+                                              "    mTotal = 0\r\n"
+                                              "  End Sub\r\n"
+                                              "End Class\r\n");
+    const QString text = QStringLiteral("Public g\r\n") + classBlock + QStringLiteral("Sub Real\r\nEnd Sub\r\n");
+    auto* document = fixture.NewDocument(text);
+    ASSERT_EQ(library.LoadMacroElements(document), 0);
+    EXPECT_NE(library.FindProcedure(document, QStringLiteral("Real")), nullptr);
+    EXPECT_EQ(library.FindProcedure(document, QStringLiteral("Reset")), nullptr);
+    ASSERT_EQ(library.GlobalDeclarationCount(), 1);
+    QString declaration;
+    ASSERT_TRUE(library.GetGlobalDeclaration(0, &declaration));
+    EXPECT_EQ(declaration, QStringLiteral("Public g\r\n"));
+    // Writing the globals back moves "Public g" to the top and leaves the class whole.
+    EXPECT_EQ(orvia::macros::ReplaceGlobalDeclarationLines(text, {QStringLiteral("Public g\r\n")}),
+              QStringLiteral("Public g\r\n") + classBlock + QStringLiteral("Sub Real\r\nEnd Sub\r\n"));
+}
+
 TEST(MacroParser, ADeclarationOfThreeNamesIsListedOnceForAllDocuments)
 {
     MacroDocumentFixture fixture;

@@ -67,6 +67,33 @@ const ErrorCase kErrors[] = {
      vbscript::ScriptErrorCode(500), 500, "Variable is undefined: 'w'", 6, "w = y"},
     {"recursion without end", "Sub R()\nR\nEnd Sub", "R", vbscript::ScriptErrorCode(28), 28, "Out of stack space", 2,
      "R"},
+    {"class not defined", "", "x = 1\nSet o = New Nope", vbscript::ScriptErrorCode(506), 506,
+     "Class not defined: 'Nope'", 2, "Set o = New Nope"},
+    {"private field from outside", "Class C\nPrivate Hidden\nEnd Class", "Set c = New C\nx = c.Hidden",
+     vbscript::ScriptErrorCode(438), 438, "Object doesn't support this property or method: 'Hidden'", 2,
+     "x = c.Hidden"},
+    {"error inside a method, at its line", "Class C\nPublic Sub Go()\nx = 1 / 0\nEnd Sub\nEnd Class",
+     "Set c = New C\nc.Go", vbscript::ScriptErrorCode(11), 11, "Division by zero", 3, "x = 1 / 0"},
+    {"class without its end", "", "Class C\nPublic V\n", vbscript::ScriptErrorCode(1014), 1014, "Expected 'End'",
+     3, ""},
+    {"exit property outside a property", "", "Sub S()\nExit Property\nEnd Sub", vbscript::ScriptErrorCode(1024),
+     1024, "Expected statement", 2, "Exit Property"},
+    {"unknown named argument", "Sub S(a)\nEnd Sub", "S b:=1", vbscript::ScriptErrorCode(448), 448,
+     "Named argument not found: 'b'", 1, "S b:=1"},
+    {"position after a name", "Sub S(a, b)\nEnd Sub", "S a:=1, 2", vbscript::ScriptErrorCode(1048), 1048,
+     "Expected named argument", 1, "S a:=1, 2"},
+    {"a parameter given twice", "Sub S(a, b)\nEnd Sub", "S 1, a:=2", vbscript::ScriptErrorCode(450), 450,
+     "Wrong number of arguments or invalid property assignment: 'S'", 1, "S 1, a:=2"},
+    {"bad date literal", "", "x = 1\nd = #13/45/2027#", vbscript::ScriptErrorCode(1002), 1002, "Syntax error", 2,
+     "d = #13/45/2027#"},
+    {"syntax error inside eval, at the calling line", "", "x = 1\ny = Eval(\"1 +\")",
+     vbscript::ScriptErrorCode(1023), 1023, "Expected expression", 2, "y = Eval(\"1 +\")"},
+    {"runtime error inside execute, at the calling line", "", "x = 1\nExecute \"a = 1\" & vbCrLf & \"b = 1 / 0\"",
+     vbscript::ScriptErrorCode(11), 11, "Division by zero", 2, "Execute \"a = 1\" & vbCrLf & \"b = 1 / 0\""},
+    {"eval of statements", "", "y = Eval(\"a = 1 : b = 2\")", vbscript::ScriptErrorCode(1002), 1002,
+     "Syntax error: 'Eval'", 1, "y = Eval(\"a = 1 : b = 2\")"},
+    {"redim preserve to other dimensions", "", "ReDim a(1, 1)\nReDim Preserve a(1)", vbscript::ScriptErrorCode(9), 9,
+     "Subscript out of range", 2, "ReDim Preserve a(1)"},
 };
 
 } // namespace
@@ -125,6 +152,28 @@ TEST(VBScriptErrors, StepBudgetEndsALoopThatNeverEnds)
     // Texts made count: a few doublings of a long text use the budget up.
     EXPECT_EQ(engine.ExecuteStatement(QStringLiteral("s = Space(100000)\nFor i = 1 To 8\ns = s & s\nNext")),
               vbscript::kStepBudgetExceeded);
+}
+
+TEST(VBScriptErrors, TextRunByExecuteIsBounded)
+{
+    // Code that runs itself again and again ends with "Out of stack space",
+    // and under a step budget a text that keeps growing ends too.
+    vbscript::ScriptEngine engine;
+    EXPECT_EQ(engine.ExecuteStatement(QStringLiteral("s = \"Execute s\"\nExecute s")), vbscript::ScriptErrorCode(28));
+    engine.SetStepBudget(100000);
+    EXPECT_EQ(engine.ExecuteStatement(QStringLiteral("t = \"x = 1\"\nDo\nt = t & \" : \" & t\nExecute t\nLoop")),
+              vbscript::kStepBudgetExceeded);
+    // A class whose Class_Terminate makes and drops another object of itself
+    // ends: the chain is as deep as calls may go, its errors end each method.
+    EXPECT_EQ(engine.ExecuteStatement(QStringLiteral(
+                  "Dim n\nClass Again\nPrivate Sub Class_Terminate\nn = n + 1\nSet o = New Again\nSet o = Nothing\nEnd Sub\n"
+                  "End Class\nSet o = New Again\nSet o = Nothing")),
+              S_OK);
+    EXPECT_FALSE(engine.IsRunning());
+    Variant count;
+    ASSERT_EQ(engine.Evaluate(QStringLiteral("n"), &count), S_OK);
+    EXPECT_GT(count.Int64(), 100);
+    EXPECT_LE(count.Int64(), 200);
 }
 
 } // namespace orvia::test

@@ -92,6 +92,24 @@ const CDispatchMap& CFakeEvent::DispatchMap() const
     return map;
 }
 
+const CDispatchMap& CFakeEventList::DispatchMap() const
+{
+    static const CDispatchMap map = [] {
+        CDispatchMap m;
+        m.Add(Property(
+            "Count", VT_I4, [](CDispatchObject&, DispatchCall&) { return Variant::FromI4(3); }, nullptr));
+        m.Add(Method("Item", {VT_I4}, [](CDispatchObject& o, DispatchCall& c) {
+            auto& list = static_cast<CFakeEventList&>(o);
+            if (c.Long(0) == 1 && list.m_host->mode == -1)
+                throw CDispatchException(static_cast<HRESULT>(0xA001F200u), QStringLiteral("No such event"));
+            return DispatchValue(new CCountedEvent(list.m_host, c.Long(0), 0));
+        }));
+        m.SetEnumeration(QStringLiteral("Count"), QStringLiteral("Item"));
+        return m;
+    }();
+    return map;
+}
+
 const CDispatchMap& CFakeHost::DispatchMap() const
 {
     static const CDispatchMap map = [] {
@@ -115,6 +133,16 @@ const CDispatchMap& CFakeHost::DispatchMap() const
             [](CDispatchObject& o, DispatchCall&) { return DispatchValue(new CFakeSelection(&HostOf(o))); }, nullptr));
         m.Add(Method("GetEvent", {VT_I4, VT_I4}, [](CDispatchObject& o, DispatchCall& c) {
             return DispatchValue(new CCountedEvent(&HostOf(o), c.Long(0), c.Long(1)));
+        }));
+        m.Add(Property(
+            "Events", VT_DISPATCH,
+            [](CDispatchObject& o, DispatchCall&) { return DispatchValue(new CFakeEventList(&HostOf(o))); },
+            nullptr));
+        // Hands its object argument back (a script array comes back as a script object).
+        m.Add(Method("Echo", {VT_DISPATCH}, [](CDispatchObject&, DispatchCall& c) {
+            if (CDispatchObject* object = DispatchOf(c.Arg(0)))
+                object->AddRef();
+            return c.Arg(0);
         }));
         m.Add(Method("Fail", {VT_I4}, [](CDispatchObject&, DispatchCall& c) -> Variant {
             throw CDispatchException(c.Long(0), QStringLiteral("Host failed"));

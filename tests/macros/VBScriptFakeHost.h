@@ -2,7 +2,7 @@
 
 // A host object for the interpreter's tests: a dispatch object whose members
 // record their calls, return child objects, raise errors, write into a
-// by-reference argument, read list arguments, run code of the engine while
+// by-reference argument, read list arguments, hand out a collection, run code of the engine while
 // they run, and request an interrupt as the Escape key does during a wait.
 
 #include "macros/vbscript/ScriptEngine.h"
@@ -35,6 +35,17 @@ public:
     CFakeHost* m_host;
     int32_t m_a;
     int32_t m_b;
+};
+
+// What Events gives: a collection of three events (Count and Item), which
+// For Each walks; Item 1 fails while the host's mode is -1.
+class CFakeEventList : public CDispatchObject
+{
+public:
+    explicit CFakeEventList(CFakeHost* host) : m_host(host) {}
+    const CDispatchMap& DispatchMap() const override;
+    const char* ClassName() const override { return "CFakeEventList"; }
+    CFakeHost* m_host;
 };
 
 class CFakeHost : public CDispatchObject

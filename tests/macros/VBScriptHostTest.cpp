@@ -156,6 +156,69 @@ TEST_F(VBScriptHost, ResetWhileAStatementRuns)
     EXPECT_EQ(host.RefCount(), 1u);
 }
 
+TEST_F(VBScriptHost, ForEachWalksAHostCollection)
+{
+    ASSERT_EQ(Run("For Each e In Orvia.Events\ne.SetParam \"n\", 1\nNext"), S_OK)
+        << engine.LastError().description.toStdString();
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("SetParam(0,0) n=1"), QStringLiteral("SetParam(1,0) n=1"),
+                                       QStringLiteral("SetParam(2,0) n=1")}));
+    // Exit For, and the item variable holding the last one until it is let go.
+    ASSERT_EQ(Run("For Each e In Events\nIf e Is Nothing Then Exit For\nn = n + 1\nIf n = 2 Then Exit For\nNext"),
+              S_OK);
+    EXPECT_EQ(Value("n"), QStringLiteral("2"));
+    EXPECT_EQ(CFakeHost::liveEvents, 1);
+    ASSERT_EQ(Run("Set e = Nothing"), S_OK);
+    EXPECT_EQ(CFakeHost::liveEvents, 0);
+
+    // An item the host cannot give stops the loop with the host's error, at the loop's line.
+    host.mode = -1;
+    EXPECT_EQ(Run("x = 1\nFor Each e In Events\nk = k + 1\nNext"), static_cast<HRESULT>(0xA001F200u));
+    EXPECT_EQ(engine.LastError().description, QStringLiteral("No such event"));
+    EXPECT_EQ(engine.LastError().line, 2);
+    EXPECT_EQ(Value("k"), QStringLiteral("1"));
+    host.mode = 0;
+
+    // An object that is no collection.
+    EXPECT_EQ(Run("For Each e In Orvia\nNext"), vbscript::ScriptErrorCode(451));
+    // A stop asked for inside the loop ends it after the host call.
+    host.calls.clear();
+    EXPECT_EQ(Run("For Each e In Events\nOrvia.Wait\nNext"), eorvErrAbort);
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("Wait")});
+    engine.Reset();
+    EXPECT_EQ(CFakeHost::liveEvents, 0);
+}
+
+TEST_F(VBScriptHost, ForEachWalksAScriptArrayAHostGaveBack)
+{
+    ASSERT_EQ(Run("For Each v In Orvia.Echo(Array(1, 2, 3))\ns = s + v\nNext"), S_OK)
+        << engine.LastError().description.toStdString();
+    EXPECT_EQ(Value("s"), QStringLiteral("6"));
+    // Objects inside it come out with their references.
+    ASSERT_EQ(Run("For Each o In Orvia.Echo(Array(GetEvent(7, 8)))\no.SetParam \"a\", 2\nNext\nSet o = Nothing"), S_OK);
+    EXPECT_EQ(host.calls.last(), QStringLiteral("SetParam(7,8) a=2"));
+    EXPECT_EQ(CFakeHost::liveEvents, 0);
+}
+
+TEST_F(VBScriptHost, ArrayElementsByReferenceAndNamedArguments)
+{
+    ASSERT_EQ(Run("Dim a(2)\nOrvia.Store a(1)"), S_OK) << engine.LastError().description.toStdString();
+    EXPECT_EQ(Value("a(1)"), QStringLiteral("42"));
+    // A host member knows no names of its parameters.
+    EXPECT_EQ(Run("Orvia.Status text:=\"x\""), vbscript::ScriptErrorCode(448));
+    EXPECT_EQ(engine.LastError().description, QStringLiteral("Named argument not found: 'text'"));
+}
+
+TEST_F(VBScriptHost, ScriptObjectsHandedToTheHost)
+{
+    // A host sees an object of a script class as an object without members;
+    // the script still reaches its own members when the host gives it back.
+    ASSERT_EQ(Run("Class K\nPublic V\nEnd Class\nSet k = New K\nk.V = 3\nSet back = Orvia.Echo(k)\nr = back.V"),
+              S_OK)
+        << engine.LastError().description.toStdString();
+    EXPECT_EQ(Value("r"), QStringLiteral("3"));
+    EXPECT_EQ(Run("Orvia.Mode = k"), vbscript::ScriptErrorCode(438));
+}
+
 TEST_F(VBScriptHost, MessageBoxGoesThroughThePromptService)
 {
     PromptCollector collector;

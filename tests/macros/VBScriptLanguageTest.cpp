@@ -156,7 +156,207 @@ const LanguageCase kBuiltins[] = {
      "String:TrueTrueTrueTrue"},
 };
 
+const LanguageCase kClasses[] = {
+    {"fields, methods and properties",
+     "Class Counter\n"
+     "  Public Count\n"
+     "  Private mStep\n"
+     "  Private Sub Class_Initialize\n"
+     "    Count = 0 : mStep = 2\n"
+     "  End Sub\n"
+     "  Public Sub Bump\n"
+     "    Count = Count + mStep\n"
+     "  End Sub\n"
+     "  Public Property Get StepSize\n"
+     "    StepSize = mStep\n"
+     "  End Property\n"
+     "  Public Property Let StepSize(v)\n"
+     "    mStep = v\n"
+     "  End Property\n"
+     "End Class\n"
+     "Set c = New Counter\n"
+     "c.Bump\n"
+     "c.StepSize = 5\n"
+     "c.Bump\n"
+     "r = c.Count & \",\" & c.StepSize & \",\" & TypeName(c)",
+     "String:7,5,Counter"},
+    {"property set, Me and Is",
+     "Class Item\n"
+     "  Public Name\n"
+     "  Private mNext\n"
+     "  Public Property Set NextItem(n)\n"
+     "    Set mNext = n\n"
+     "  End Property\n"
+     "  Public Property Get NextItem\n"
+     "    Set NextItem = mNext\n"
+     "  End Property\n"
+     "  Public Function Self()\n"
+     "    Set Self = Me\n"
+     "  End Function\n"
+     "End Class\n"
+     "Set a = New Item : a.Name = \"a\"\n"
+     "Set b = New Item : b.Name = \"b\"\n"
+     "Set a.NextItem = b\n"
+     "r = a.NextItem.Name & (a.Self Is a) & (a Is b)",
+     "String:bTrueFalse"},
+    {"default property with an index",
+     "Class Doubler\n"
+     "  Public Default Property Get Item(i)\n"
+     "    Item = i * 2\n"
+     "  End Property\n"
+     "End Class\n"
+     "Set d = New Doubler\n"
+     "r = d(21)",
+     "Integer:42"},
+    {"default function read as a value",
+     "Class Named\n"
+     "  Public Default Function Text()\n"
+     "    Text = \"named\"\n"
+     "  End Function\n"
+     "End Class\n"
+     "Set n = New Named\n"
+     "r = n & \"!\"",
+     "String:named!"},
+    {"array field and a method calling another without Me",
+     "Class Bag\n"
+     "  Public Items(2)\n"
+     "  Public Sub Fill()\n"
+     "    Put 1, \"x\"\n"
+     "  End Sub\n"
+     "  Private Sub Put(i, v)\n"
+     "    Items(i) = v\n"
+     "  End Sub\n"
+     "End Class\n"
+     "Set b = New Bag\n"
+     "b.Fill\n"
+     "b.Items(2) = \"z\"\n"
+     "r = b.Items(1) & b.Items(2) & UBound(b.Items)",
+     "String:xz2"},
+    {"exit property",
+     "Class P\n"
+     "  Public Property Get V\n"
+     "    V = 1\n"
+     "    Exit Property\n"
+     "    V = 2\n"
+     "  End Property\n"
+     "End Class\n"
+     "Set p = New P\n"
+     "r = p.V",
+     "Integer:1"},
+    {"terminate runs when the last reference goes",
+     "Dim log\n"
+     "Class T\n"
+     "  Private Sub Class_Terminate\n"
+     "    log = log & \"gone\"\n"
+     "  End Sub\n"
+     "End Class\n"
+     "Set t = New T\n"
+     "log = \"set,\"\n"
+     "Set t = Nothing\n"
+     "r = log",
+     "String:set,gone"},
+    {"objects of a class are separate",
+     "Class Box\n  Public V\nEnd Class\n"
+     "Set a = New Box : Set b = New Box\n"
+     "a.V = 1 : b.V = 2\n"
+     "r = a.V & b.V",
+     "String:12"},
+};
+
+const LanguageCase kCodeText[] = {
+    {"eval sees the variables", "x = 4\nr = Eval(\"x * 2\")", "Integer:8"},
+    {"eval inside a function sees its parameters", "Function F(n)\nF = Eval(\"n + 1\")\nEnd Function\nr = F(1)",
+     "Integer:2"},
+    {"execute runs statements", "Execute \"y = 3 : z = y + 1\"\nr = z", "Integer:4"},
+    {"execute defines a procedure",
+     "Execute \"Sub Dbl(v)\" & vbCrLf & \"v = v * 2\" & vbCrLf & \"End Sub\"\nr = 5\nDbl r", "Integer:10"},
+    {"execute in a sub works on its locals", "Dim r\nSub S()\nDim k\nExecute \"k = 7\"\nr = k\nEnd Sub\nS",
+     "Integer:7"},
+    {"executeglobal makes a global", "Sub S()\nExecuteGlobal \"g = 9\"\nEnd Sub\nS\nr = g", "Integer:9"},
+};
+
+const LanguageCase kDates[] = {
+    {"date literal", "r = #1/2/2027#", "Date:1/2/2027"},
+    {"year first", "d = #2027-03-04#\nr = Year(d) & \"-\" & Month(d) & \"-\" & Day(d)", "String:2027-3-4"},
+    {"time literal", "r = #3:04:05 PM#", "Date:3:04:05 PM"},
+    {"date and time", "r = Hour(#1/2/2027 22:15#) & \":\" & Minute(#1/2/2027 22:15#)", "String:22:15"},
+    {"two-digit year", "r = Year(#1/2/27#) & \",\" & Year(#1/2/45#)", "String:2027,1945"},
+    {"compared with a converted text", "r = CDate(\"1/2/2027 10:30\") > #1/2/2027#", "Boolean:True"},
+    {"a day that does not exist is no date", "r = IsDate(\"2/30/2027\") & IsDate(\"2/28/2027\")",
+     "String:FalseTrue"},
+};
+
+const LanguageCase kNamedArguments[] = {
+    {"by name in any order", "Function Box(w, h)\nBox = w & \"x\" & h\nEnd Function\nr = Box(h:=2, w:=3)",
+     "String:3x2"},
+    {"position first, then names", "Function Box(w, h)\nBox = w & \"x\" & h\nEnd Function\nr = Box(3, h:=4)",
+     "String:3x4"},
+    {"call statement", "Sub P(a, b)\nr = a - b\nEnd Sub\nDim r\nP b:=1, a:=5", "Integer:4"},
+    {"named byref argument", "Sub SetTo(target, v)\ntarget = v\nEnd Sub\nDim r\nSetTo v:=6, target:=r", "Integer:6"},
+};
+
+const LanguageCase kRandom[] = {
+    {"rnd is a single in [0, 1)", "x = Rnd\nr = TypeName(x) & (x >= 0) & (x < 1)", "String:SingleTrueTrue"},
+    {"rnd 0 repeats the last number", "a = Rnd\nr = (Rnd(0) = a) And (Rnd <> a)", "Boolean:True"},
+    {"a negative argument starts the same sequence",
+     "x = Rnd(-3)\na = Rnd\nb = Rnd\nx = Rnd(-3)\nr = (Rnd = a) And (Rnd = b)", "Boolean:True"},
+    {"randomize with a seed repeats",
+     "x = Rnd(-1)\nRandomize 42\na = Rnd\nx = Rnd(-1)\nRandomize 42\nr = (Rnd = a)", "Boolean:True"},
+};
+
+const LanguageCase kArrays[] = {
+    {"redim preserve grows the first dimension",
+     "ReDim g(1, 1)\ng(1, 1) = \"d\" : g(0, 1) = \"b\"\nReDim Preserve g(2, 1)\ng(2, 0) = \"e\"\n"
+     "r = g(0, 1) & g(1, 1) & g(2, 0) & UBound(g, 1)",
+     "String:bde2"},
+    {"redim preserve shrinks both", "ReDim g(2, 2)\ng(2, 2) = \"x\" : g(1, 1) = \"y\"\nReDim Preserve g(1, 1)\n"
+     "r = g(1, 1) & UBound(g, 1) & UBound(g, 2)",
+     "String:y11"},
+    {"redim preserve keeps three dimensions", "ReDim g(1, 1, 1)\ng(1, 0, 1) = 5\nReDim Preserve g(1, 2, 3)\nr = g(1, 0, 1)",
+     "Integer:5"},
+    {"array element by reference", "Sub Inc(x)\nx = x + 1\nEnd Sub\na = Array(1, 2)\nInc a(1)\nr = a(0) & a(1)",
+     "String:13"},
+    {"array element in a function call", "Function Inc(x)\nx = x + 1\nInc = x\nEnd Function\nDim a(1)\na(0) = 4\n"
+     "y = Inc(a(0))\nr = a(0) & y",
+     "String:55"},
+    {"by value leaves the element", "Sub Inc(ByVal x)\nx = x + 1\nEnd Sub\na = Array(1, 2)\nInc a(1)\nr = a(1)",
+     "Integer:2"},
+    {"element gone by a redim inside the call", "Sub Grow(x)\nReDim a(0)\nx = 9\nEnd Sub\nReDim a(3)\nGrow a(3)\n"
+     "r = UBound(a) & IsEmpty(a(0))",
+     "String:0True"},
+};
+
 } // namespace
+
+TEST(VBScriptLanguage, Classes)
+{
+    RunCases(kClasses, std::size(kClasses));
+}
+
+TEST(VBScriptLanguage, EvalAndExecute)
+{
+    RunCases(kCodeText, std::size(kCodeText));
+}
+
+TEST(VBScriptLanguage, DateLiterals)
+{
+    RunCases(kDates, std::size(kDates));
+}
+
+TEST(VBScriptLanguage, NamedArguments)
+{
+    RunCases(kNamedArguments, std::size(kNamedArguments));
+}
+
+TEST(VBScriptLanguage, RandomNumbers)
+{
+    RunCases(kRandom, std::size(kRandom));
+}
+
+TEST(VBScriptLanguage, ArraysResizedAndPassedByReference)
+{
+    RunCases(kArrays, std::size(kArrays));
+}
 
 TEST(VBScriptLanguage, Lexical)
 {

@@ -59,6 +59,8 @@ CDispatchMap MakeParameterListMap()
     });
     AddMethod<List>(map, "Item", {VT_VARIANT}, VT_DISPATCH,
                     [](List& l, DispatchCall& c) { return DispatchValue(l.Item(c.Arg(0))); });
+    // For Each walks the parameters by position.
+    map.SetEnumeration(QStringLiteral("Count"), QStringLiteral("Item"));
     return map;
 }
 

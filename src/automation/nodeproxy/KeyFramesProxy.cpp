@@ -107,6 +107,8 @@ CDispatchMap MakeKeyFramesMap()
     AddReadOnly<KeysP>(map, "Count", VT_I4, [](KeysP& p) { return Variant::FromI4(p.Count()); });
     AddMethod<KeysP>(map, "KeyFrame", {VT_I4}, VT_DISPATCH,
                      [](KeysP& p, DispatchCall& c) { return DispatchValue(p.KeyFrame(c.Long(0))); });
+    // For Each walks the key frames in their order.
+    map.SetEnumeration(QStringLiteral("Count"), QStringLiteral("KeyFrame"));
     AddMethod<KeysP>(map, "Delete", {VT_VARIANT}, VT_BOOL,
                      [](KeysP& p, DispatchCall& c) { return Variant::FromBool(p.Delete(c.Arg(0))); });
     AddMethod<KeysP>(map, "DeleteTrack", {VT_I4}, VT_BOOL,

@@ -4,6 +4,7 @@
 #include "macros/library/MacroLibrary.h"
 
 #include "macros/editor/ScriptEditorDoc.h"
+#include "macros/library/MacroClassBlocks.h"
 #include "macros/state/MacroCodes.h"
 #include "macros/grammar/MacroLineScanner.h"
 
@@ -91,16 +92,21 @@ QString ReplaceGlobalDeclarationLines(const QString& text, const QStringList& de
 {
     QString kept;
     bool inBlock = false;
+    bool inClass = false; // a class's fields are no globals: its lines stay
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const QString& line = lines.at(index);
         const bool last = index + 1 == lines.size();
-        if (!inBlock && kGlobalsLine.match(line).hasMatch())
-            continue;
-        if (!inBlock && kGlobalsBlockStart.match(line).hasMatch())
-            inBlock = true;
-        else if (inBlock && kGlobalsBlockEnd.match(line).hasMatch())
-            inBlock = false;
+        if (!inBlock && (inClass || OpensClassBlock(line))) {
+            inClass = !ClosesClassBlock(line);
+        } else {
+            if (!inBlock && kGlobalsLine.match(line).hasMatch())
+                continue;
+            if (!inBlock && kGlobalsBlockStart.match(line).hasMatch())
+                inBlock = true;
+            else if (inBlock && kGlobalsBlockEnd.match(line).hasMatch())
+                inBlock = false;
+        }
         kept += line;
         if (!last)
             kept += QStringLiteral("\r\n");

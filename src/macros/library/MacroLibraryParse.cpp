@@ -4,6 +4,7 @@
 #include "macros/library/MacroLibrary.h"
 
 #include "macros/editor/ScriptEditorDoc.h"
+#include "macros/library/MacroClassBlocks.h"
 #include "macros/site/ScriptSite.h"
 #include "macros/state/MacroCodes.h"
 #include "macros/state/MacroHost.h"
@@ -230,9 +231,17 @@ int32_t CMacroLibrary::ParseText(CScriptEditorDoc* document, const QString& text
             host->ScriptSite()->SetErrorText(scanner.ErrorText(expression, code));
     };
     const qsizetype size = text.size();
+    bool inClass = false;
     for (int line = scanner.LineIndex(); line >= 0;) {
         if (progress && size > 0)
             progress(nullptr, static_cast<int>(static_cast<int64_t>(scanner.LineOffset()) * 100 / size));
+        // A class's lines are its own: no macros, no global declarations.
+        const QString lineText = text.mid(scanner.LineOffset(), scanner.LineLength());
+        if (inClass || OpensClassBlock(lineText)) {
+            inClass = !ClosesClassBlock(lineText);
+            line = scanner.NextLine();
+            continue;
+        }
         int code = scanner.Match(kParseGlobal);
         if (code == 0) {
             if (scanner.CaptureCount(kParseGlobal) >= 3)

@@ -1,5 +1,7 @@
 #include "macros/vbscript/ScriptArrayObject.h"
 
+#include "platform/dispatch/DispatchEnumerator.h"
+
 #include <utility>
 
 namespace orvia::vbscript {
@@ -10,6 +12,42 @@ namespace {
 constexpr DISPID kFirstNamedMemberId = 0x40000000;
 // The most elements an ensured index may add.
 constexpr uint32_t kMaxEnsuredElements = 1u << 20;
+
+void TakeReferencesIn(const Variant& value)
+{
+    if (CDispatchObject* object = DispatchOf(value)) {
+        object->AddRef();
+        return;
+    }
+    if (value.IsArray()) {
+        for (const Variant& element : value.Array())
+            TakeReferencesIn(element);
+    }
+}
+
+// The elements of a script array object, each handed out with a reference of its own.
+class ScriptArrayElementWalk : public CDispatchEnumerator
+{
+public:
+    explicit ScriptArrayElementWalk(std::vector<ScriptValue> elements) : m_elements(std::move(elements)) {}
+
+    HRESULT Next(Variant* item, DispatchError*) override
+    {
+        if (!item)
+            return E_POINTER;
+        if (m_next >= m_elements.size())
+            return S_FALSE;
+        *item = m_elements[m_next++].ToVariant();
+        // The caller owns a reference of every object the item carries.
+        TakeReferencesIn(*item);
+        return S_OK;
+    }
+    void Reset() override { m_next = 0; }
+
+private:
+    std::vector<ScriptValue> m_elements;
+    size_t m_next = 0;
+};
 
 } // namespace
 
@@ -63,6 +101,14 @@ HRESULT CScriptArrayObject::GetProperty(DISPID id, Variant* value)
     if (id < 1 || static_cast<size_t>(id) > m_elements.size())
         return DISP_E_MEMBERNOTFOUND;
     *value = m_elements[static_cast<size_t>(id) - 1].ToVariant();
+    return S_OK;
+}
+
+HRESULT CScriptArrayObject::NewEnum(std::unique_ptr<CDispatchEnumerator>* enumerator)
+{
+    if (!enumerator)
+        return E_POINTER;
+    *enumerator = std::make_unique<ScriptArrayElementWalk>(m_elements);
     return S_OK;
 }
 

@@ -3,7 +3,8 @@
 // CScriptArrayObject: a script array handed to a host member that takes an
 // object: a dispatch object over a copy of the array whose elements are its
 // members "0", "1", ... (the list arguments read them so). A member asked
-// for with `ensure` that does not exist is added empty.
+// for with `ensure` that does not exist is added empty. A host that hands
+// it back to a script is walked by For Each over its elements.
 
 #include "automation/ports/ScriptObject.h"
 #include "macros/vbscript/ScriptValue.h"
@@ -11,6 +12,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace orvia::vbscript {
@@ -26,6 +28,8 @@ public:
 
     HRESULT GetDispID(const QString& name, bool ensure, DISPID* id) override;
     HRESULT GetProperty(DISPID id, Variant* value) override;
+    // For Each over the elements, as they are when the walk begins.
+    HRESULT NewEnum(std::unique_ptr<CDispatchEnumerator>* enumerator) override;
 
 private:
     struct NamedMember

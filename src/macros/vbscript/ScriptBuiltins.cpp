@@ -2,8 +2,9 @@
 // Len, Left, Right, Mid, InStr, Replace, Trim, UCase, LCase, Split, Join),
 // arrays (Array, UBound, LBound), tests (IsEmpty, IsNull, IsNumeric,
 // IsObject, IsArray), conversions (CStr, CInt, CLng, CDbl, CBool, Int, Fix,
-// Abs, Round, Sqr, Sgn, Hex), the clock (Now, Date, Time, Timer and the
-// parts of a date), MsgBox through the prompt service and the Err object.
+// Abs, Round, Sqr, Sgn, Hex, CDate, IsDate), the clock (Now, Date, Time,
+// Timer and the parts of a date), random numbers (Rnd, Randomize), MsgBox
+// through the prompt service and the Err object.
 
 #include "macros/vbscript/ScriptArray.h"
 #include "macros/vbscript/ScriptConversions.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -26,6 +28,11 @@ using Arguments = std::vector<ScriptValue>;
 using BuiltinBody = std::function<ScriptValue(ScriptEngine::Private&, Arguments&)>;
 
 constexpr int kMaxChr = 255;
+// Rnd's generator: a 24-bit linear congruential sequence.
+constexpr uint32_t kRandomMultiplier = 0x43FD43FDu;
+constexpr uint32_t kRandomIncrement = 0xC39EC3u;
+constexpr uint32_t kRandomMask = 0xFFFFFFu;
+constexpr double kRandomRange = 16777216.0;
 constexpr int kMaxChrW = 0xFFFF;
 
 struct Builtin
@@ -88,6 +95,58 @@ ScriptValue Rounded(const ScriptValue& value, double (*round)(double))
     if (value.IsEmpty())
         return ScriptValue::Integer(0);
     return ScriptValue::Double(round(ToReal(value)));
+}
+
+// Rnd([n]): the next number of the sequence in [0, 1); n < 0 starts the
+// sequence that n always gives, n = 0 repeats the last number.
+ScriptValue Random(uint32_t& state, Arguments& a)
+{
+    if (Given(a, 0)) {
+        const double given = ToReal(a[0]);
+        if (given == 0.0)
+            return ScriptValue::Single(static_cast<float>(state / kRandomRange));
+        if (given < 0.0) {
+            const float single = static_cast<float>(given);
+            uint32_t bits = 0;
+            std::memcpy(&bits, &single, sizeof bits);
+            state = ((bits & kRandomMask) + (bits >> 24)) & kRandomMask;
+        }
+    }
+    state = (state * kRandomMultiplier + kRandomIncrement) & kRandomMask;
+    return ScriptValue::Single(static_cast<float>(state / kRandomRange));
+}
+
+// Randomize [n]: a new start of the sequence from n, or from the clock.
+ScriptValue Reseed(uint32_t& state, Arguments& a)
+{
+    double seed = 0.0;
+    if (Given(a, 0)) {
+        seed = ToReal(a[0]);
+    } else {
+        const double now = CurrentOleDate();
+        seed = (now - std::floor(now)) * 86400.0;
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
+    const uint32_t high = static_cast<uint32_t>(bits >> 32);
+    const uint32_t mixed = ((high & 0xFFFFu) ^ (high >> 16)) << 8;
+    state = (state & 0xFFu) | (mixed & 0xFFFF00u);
+    return ScriptValue();
+}
+
+ScriptValue DateOf(const ScriptValue& value)
+{
+    if (value.IsNull())
+        ThrowRuntimeError(kErrInvalidNull);
+    double date = 0.0;
+    if (value.IsText()) {
+        if (TextToDate(value.TextValue(), &date))
+            return ScriptValue::Date(date);
+        if (!TextToNumber(value.TextValue(), &date))
+            ThrowRuntimeError(kErrTypeMismatch);
+        return ScriptValue::Date(date);
+    }
+    return ScriptValue::Date(ToReal(value));
 }
 
 ScriptValue InStr(Arguments& a)
@@ -469,6 +528,14 @@ const QHash<QString, Builtin>& BuiltinTable()
         add("timer", 0, 0, [](ScriptEngine::Private&, Arguments&) {
             const double now = CurrentOleDate();
             return ScriptValue::Double((now - std::floor(now)) * 86400.0);
+        });
+        add("rnd", 0, 1, [](ScriptEngine::Private& e, Arguments& a) { return Random(e.randomState, a); });
+        add("randomize", 0, 1, [](ScriptEngine::Private& e, Arguments& a) { return Reseed(e.randomState, a); });
+        add("cdate", 1, 1, [](ScriptEngine::Private&, Arguments& a) { return DateOf(a[0]); });
+        add("isdate", 1, 1, [](ScriptEngine::Private&, Arguments& a) {
+            double date = 0.0;
+            return ScriptValue::Boolean(a[0].Type() == kDateType
+                                        || (a[0].IsText() && TextToDate(a[0].TextValue(), &date)));
         });
         add("now", 0, 0, [](ScriptEngine::Private&, Arguments&) { return ScriptValue::Date(CurrentOleDate()); });
         add("date", 0, 0, [](ScriptEngine::Private&, Arguments&) {

@@ -3,6 +3,7 @@
 #include "macros/vbscript/ScriptFailure.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdio>
@@ -37,7 +38,70 @@ bool ParseHexText(const QString& text, double* number)
     return true;
 }
 
+constexpr int kTwoDigitYearPivot = 30;
+constexpr int kHoursPerHalfDay = 12;
+
+int FullYear(int year, qsizetype digits)
+{
+    if (digits > 2)
+        return year;
+    return year < kTwoDigitYearPivot ? 2000 + year : 1900 + year;
+}
+
 } // namespace
+
+bool TextToDate(const QString& text, double* oleDate)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\s*(?:(\d{1,4})([/-])(\d{1,2})\2(\d{1,4}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*([AaPp][Mm])?)?\s*$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    const bool hasDate = !match.captured(1).isEmpty();
+    const bool hasTime = !match.captured(5).isEmpty();
+    if (!hasDate && !hasTime)
+        return false;
+    double days = 0.0;
+    if (hasDate) {
+        const QString first = match.captured(1);
+        const QString last = match.captured(4);
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        if (first.size() > 2) {
+            // Year first: 2027-01-02.
+            if (last.size() > 2)
+                return false;
+            year = first.toInt();
+            month = match.captured(3).toInt();
+            day = last.toInt();
+        } else {
+            month = first.toInt();
+            day = match.captured(3).toInt();
+            year = FullYear(last.toInt(), last.size());
+        }
+        const QDate date(year, month, day);
+        if (!date.isValid() || year < 100)
+            return false;
+        days = static_cast<double>(OleDateOrigin().daysTo(date));
+    }
+    if (hasTime) {
+        int hour = match.captured(5).toInt();
+        const int minute = match.captured(6).toInt();
+        const int second = match.captured(7).isEmpty() ? 0 : match.captured(7).toInt();
+        const QString half = match.captured(8).toLower();
+        if (!half.isEmpty()) {
+            if (hour < 1 || hour > kHoursPerHalfDay)
+                return false;
+            hour = hour % kHoursPerHalfDay + (half == QLatin1String("pm") ? kHoursPerHalfDay : 0);
+        }
+        if (hour > 23 || minute > 59 || second > 59)
+            return false;
+        days += (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
+    }
+    *oleDate = days;
+    return true;
+}
 
 void CheckTextLength(qsizetype length)
 {

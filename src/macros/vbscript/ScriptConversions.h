@@ -35,6 +35,11 @@ QString RealToText(double number);
 // date alone when the time is midnight, the time alone when the date is
 // the zero date.
 QString DateToText(double oleDate);
+// A date or time text as date literals and CDate read it: "1/2/2027"
+// (month/day/year), "2027-01-02" (year first), a time "3:04", "15:04:05"
+// or "3:04:05 PM", or a date and a time; a two-digit year below 30 is
+// 20xx, else 19xx. False for anything else or a date that does not exist.
+bool TextToDate(const QString& text, double* oleDate);
 // A part of a date value: its year, month, day, hour, minute or second.
 enum DatePartKind
 {

@@ -1,5 +1,6 @@
 #include "macros/vbscript/ScriptEngine.h"
 
+#include "macros/vbscript/ScriptClassObject.h"
 #include "macros/vbscript/ScriptEnginePrivate.h"
 #include "macros/vbscript/ScriptErrObject.h"
 #include "macros/vbscript/ScriptParser.h"
@@ -31,6 +32,12 @@ ScriptEngine::Private::Private() : err(new CScriptErrObject()) {}
 ScriptEngine::Private::~Private()
 {
     RetireEverything();
+    // The script's objects that go now go without their Class_Terminate.
+    aliveToken.reset();
+    while (!pendingTerminations.empty()) {
+        for (CScriptClassObject* object : std::exchange(pendingTerminations, {}))
+            object->Discard();
+    }
     ReleaseRetired();
     err->Release();
 }
@@ -45,8 +52,10 @@ void ScriptEngine::Private::BeginOutermost()
 void ScriptEngine::Private::EndCall()
 {
     --depth;
-    if (depth == 0)
+    if (depth == 0) {
         ReleaseRetired();
+        FlushTerminations();
+    }
 }
 
 void ScriptEngine::Private::KeepError(const ScriptFailure& failure)
@@ -68,11 +77,18 @@ void ScriptEngine::Private::RetireEverything()
     units.clear();
     procedures.clear();
     procedureOrder.clear();
+    classes.clear();
+    classUnits.clear();
     retired.globals.push_back(std::move(globals));
     globals = VariableMap();
     for (NamedItem& item : items)
         retired.items.push_back(item);
     items.clear();
+    for (CScriptClassObject* instance : liveInstances) {
+        // One waiting for its Class_Terminate has no reference to take.
+        if (instance->RefCount() > 0)
+            retired.instances.push_back(ScriptValue::Object(instance));
+    }
     err->Clear();
 }
 
@@ -82,6 +98,11 @@ void ScriptEngine::Private::ReleaseRetired()
     retired = Retired();
     for (NamedItem& item : old.items)
         item.object->Release();
+    for (const ScriptValue& held : old.instances) {
+        VariableMap fields = std::move(InstanceOf(held)->Fields());
+        InstanceOf(held)->Fields().clear();
+    }
+    old.instances.clear();
     // Units and variables go with `old`; variables may hold objects whose
     // release runs host code, which finds the engine consistent.
 }
@@ -113,11 +134,29 @@ void ScriptEngine::Private::ThrowBudget()
 
 void ScriptEngine::Private::AddUnit(const QString& text, const SourceUnit** added)
 {
-    auto unit = std::make_unique<SourceUnit>();
+    auto unit = std::make_shared<SourceUnit>();
     ScriptFailure failure;
     if (!ScriptParser::Parse(text, unit.get(), &failure))
         throw failure;
-    for (const auto& procedure : unit->procedures) {
+    units.push_back(unit);
+    RegisterUnit(*unit);
+    if (added)
+        *added = unit.get();
+    RunUnit(*unit);
+}
+
+void ScriptEngine::Private::RegisterUnit(const SourceUnit& unit)
+{
+    std::shared_ptr<const SourceUnit> owner;
+    for (const auto& held : units) {
+        if (held.get() == &unit)
+            owner = held;
+    }
+    for (const auto& scriptClass : unit.classes) {
+        classes[scriptClass->lower] = scriptClass.get();
+        classUnits[scriptClass.get()] = owner;
+    }
+    for (const auto& procedure : unit.procedures) {
         auto found = procedures.find(procedure->lower);
         if (found != procedures.end()) {
             // A later definition replaces the earlier one in the list too.
@@ -131,11 +170,6 @@ void ScriptEngine::Private::AddUnit(const QString& text, const SourceUnit** adde
             procedureOrder.push_back(procedure.get());
         }
     }
-    SourceUnit* running = unit.get();
-    units.push_back(std::move(unit));
-    if (added)
-        *added = running;
-    RunUnit(*running);
 }
 
 void ScriptEngine::Private::DropUnitWithoutProcedures(const SourceUnit* added)
@@ -144,7 +178,7 @@ void ScriptEngine::Private::DropUnitWithoutProcedures(const SourceUnit* added)
     // procedures (a Reset meanwhile has retired it already).
     for (auto unit = units.begin(); unit != units.end(); ++unit) {
         if (unit->get() == added) {
-            if ((*unit)->procedures.empty())
+            if ((*unit)->procedures.empty() && (*unit)->classes.empty())
                 units.erase(unit);
             return;
         }
@@ -271,8 +305,10 @@ HRESULT ScriptEngine::Run(const QString& name, std::vector<Variant> arguments, V
 void ScriptEngine::Reset()
 {
     d->RetireEverything();
-    if (d->depth == 0)
+    if (d->depth == 0) {
         d->ReleaseRetired();
+        d->FlushTerminations();
+    }
 }
 
 std::vector<ScriptProcedure> ScriptEngine::Procedures() const

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orvia {
@@ -27,7 +28,9 @@ struct DispatchMember;
 
 namespace vbscript {
 
+class CScriptClassObject;
 class CScriptErrObject;
+struct ScriptArrayData;
 
 struct NameHash
 {
@@ -55,6 +58,18 @@ struct Frame
     VariableMap locals;                   // a procedure's parameters, Dims and implicit variables
     bool resumeNext = false;              // On Error Resume Next
     std::vector<ScriptValue> withObjects; // the open With blocks, innermost last
+    CScriptClassObject* instance = nullptr; // Me in a method of a class
+    ScriptValue self;                     // holds the instance while its method runs
+};
+
+// An array element passed to a procedure by reference: the procedure works
+// on `value`, which goes back into the element when the call returns (if
+// the array still has it).
+struct ElementReference
+{
+    Variable* array = nullptr;
+    std::vector<ScriptValue> indexes;
+    ScriptValue value;
 };
 
 enum class Flow
@@ -91,6 +106,8 @@ struct ScriptEngine::Private
     // Code.
     // Parses, keeps and runs the text; *added (may be null) names the kept unit.
     void AddUnit(const QString& text, const SourceUnit** added);
+    // Makes the unit's procedures and classes known (a later one of a name replaces the earlier).
+    void RegisterUnit(const SourceUnit& unit);
     void DropUnitWithoutProcedures(const SourceUnit* added);
     void RunUnit(const SourceUnit& unit);
 
@@ -102,10 +119,18 @@ struct ScriptEngine::Private
     void CallStatement(const Expression& target, Frame& frame);
     void Declare(const Statement& statement, Frame& frame);
     void Redimension(const Statement& statement, Frame& frame);
+    // The array `Dim a(n, m)` makes (fixed in size), or a dynamic one for `Dim a()`.
+    ScriptValue DeclaredArray(const Declaration& declaration, Frame& frame);
+    // ReDim Preserve: the old elements into the array of new bounds, by their indexes.
+    void CopyKeptElements(const ScriptArrayData& old, ScriptArrayData* resized);
     void EraseArrays(const Statement& statement, Frame& frame);
     void DefineConstants(const Statement& statement, Frame& frame);
     Flow RunFor(const Statement& statement, Frame& frame);
+    // Runs a For or For Each body once: true with *flow when the loop ends there.
+    bool ForTurnEnds(const Statement& statement, Frame& frame, Flow* flow);
     Flow RunForEach(const Statement& statement, Frame& frame);
+    // For Each over a host collection, through its enumerator.
+    Flow RunForEachItem(const Statement& statement, const ScriptValue& collection, Frame& frame);
     Flow RunDo(const Statement& statement, Frame& frame);
     Flow RunSelect(const Statement& statement, Frame& frame);
     bool CaseMatches(const CaseClause& clause, const ScriptValue& subject, Frame& frame);
@@ -119,6 +144,8 @@ struct ScriptEngine::Private
     ScriptValue EvaluateMember(const Expression& expression, Frame& frame);
     ScriptValue BaseObject(const Expression& expression, Frame& frame);
     std::vector<ScriptValue> EvaluateArguments(const std::vector<ExpressionPtr>& arguments, Frame& frame);
+    // A call's arguments; a named one is refused (a host member or built-in has no names).
+    std::vector<ScriptValue> EvaluateArguments(const Expression& call, Frame& frame);
     ScriptValue IndexValue(const ScriptValue& value, std::vector<ScriptValue> arguments, const QString& name);
     ScriptValue* ElementOf(ScriptValue& array, const std::vector<ScriptValue>& indexes);
     Variable* FindVariable(const QString& lower, Frame& frame);
@@ -132,10 +159,42 @@ struct ScriptEngine::Private
     ScriptValue ReadDefault(const ScriptValue& value);
 
     // Procedures.
-    ScriptValue CallProcedure(const Procedure& procedure, const std::vector<ExpressionPtr>& arguments, Frame& caller);
+    // `call`'s arguments (by position or by name) go into the parameters;
+    // a Property Let or Set gets `*assigned` as its last one.
+    ScriptValue CallProcedure(const Procedure& procedure, const Expression& call, Frame& caller,
+                              CScriptClassObject* instance = nullptr, const ScriptValue* assigned = nullptr);
     ScriptValue CallProcedureWith(const Procedure& procedure, std::vector<ScriptValue> values,
-                                  std::vector<ScriptValue*> references);
+                                  std::vector<ScriptValue*> references, CScriptClassObject* instance = nullptr);
     const Procedure* FindProcedure(const QString& lower) const;
+    // The method of the running method's class that a bare name calls.
+    const Procedure* FindOwnMethod(const QString& lower, const Frame& frame) const;
+    // Names given by "name:=": the argument of each parameter position.
+    std::vector<const Expression*> ArgumentsInOrder(const Procedure& procedure, const Expression& call,
+                                                    size_t parameterCount) const;
+    // Evaluates the indexes of an array element argument, to pass it by reference.
+    bool TakeElementReference(const Expression& argument, Frame& caller, ElementReference* reference);
+    void WriteBackElement(ElementReference& reference);
+
+    // Classes (ScriptEngineClasses.cpp).
+    ScriptValue NewInstance(const Expression& expression, Frame& frame);
+    static CScriptClassObject* InstanceOf(const ScriptValue& value);
+    // obj.name(arguments) read, called as a statement, or assigned.
+    ScriptValue ReadInstanceMember(CScriptClassObject* instance, const Expression& member, Frame& frame);
+    void CallInstanceMember(CScriptClassObject* instance, const Expression& member, Frame& frame);
+    void AssignInstanceMember(CScriptClassObject* instance, const Expression& member, ScriptValue value,
+                              Frame& frame, bool isSet);
+    // The object's default member with these arguments (Property Get, Function).
+    ScriptValue ReadInstanceDefault(CScriptClassObject* instance, std::vector<ScriptValue> arguments);
+    // "Name = value" inside a method, where Name is a Property Let or Set of the class.
+    bool AssignOwnProperty(const Expression& target, const ScriptValue& value, Frame& frame, bool isSet);
+    void RunTerminations();
+    // Runs the Class_Terminate of objects let go outside any call.
+    void FlushTerminations();
+
+    // Eval, Execute and ExecuteGlobal: code given as text, run where the call stands.
+    bool IsCodeRunner(const QString& lower, const Frame& frame);
+    ScriptValue RunCodeText(const QString& lower, const QString& name, const std::vector<ExpressionPtr>& arguments,
+                            Frame& frame);
 
     // Host calls (ScriptEngineHost.cpp).
     ScriptValue Invoke(CDispatchObject* object, int32_t id, const QString& name, uint16_t flags,
@@ -207,9 +266,37 @@ struct ScriptEngine::Private
         Private& m_engine;
     };
 
+    // Script procedures, methods and code run from text inside one another:
+    // "Out of stack space" beyond this many.
+    struct CallDepthGuard
+    {
+        static constexpr int kMaxCallDepth = 200;
+        explicit CallDepthGuard(int& depth) : m_depth(depth)
+        {
+            if (++m_depth > kMaxCallDepth) {
+                --m_depth;
+                ThrowRuntimeError(kErrOutOfStack);
+            }
+        }
+        ~CallDepthGuard() { --m_depth; }
+        CallDepthGuard(const CallDepthGuard&) = delete;
+        CallDepthGuard& operator=(const CallDepthGuard&) = delete;
+        int& m_depth;
+    };
+
     std::vector<NamedItem> items;
-    std::vector<std::unique_ptr<SourceUnit>> units;
+    std::vector<std::shared_ptr<SourceUnit>> units;
     std::unordered_map<QString, const Procedure*, NameHash> procedures;
+    std::unordered_map<QString, const ScriptClass*, NameHash> classes;
+    // Objects of the script's classes keep the unit that defines them: by these.
+    std::unordered_map<const ScriptClass*, std::shared_ptr<const SourceUnit>> classUnits;
+    // Lives as long as the engine: its objects ask it whether the engine is there.
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
+    std::vector<CScriptClassObject*> pendingTerminations;
+    // Every object of the script's classes that exists (each adds and removes itself).
+    std::unordered_set<CScriptClassObject*> liveInstances;
+    // Rnd's generator: the 24-bit state and the last number it gave.
+    uint32_t randomState = 0x50000u;
     std::vector<const Procedure*> procedureOrder;
     VariableMap globals;
     CScriptErrObject* err = nullptr; // one reference
@@ -217,9 +304,12 @@ struct ScriptEngine::Private
     // What a Reset during a call took away, kept until the outermost call ends.
     struct Retired
     {
-        std::vector<std::unique_ptr<SourceUnit>> units;
+        std::vector<std::shared_ptr<SourceUnit>> units;
         std::vector<VariableMap> globals;
         std::vector<NamedItem> items;
+        // The script's objects at the Reset: their fields go too, so that
+        // objects holding one another are let go.
+        std::vector<ScriptValue> instances;
     };
     Retired retired;
 

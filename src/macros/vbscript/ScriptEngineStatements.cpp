@@ -2,9 +2,11 @@
 // declarations, branches and loops, with On Error Resume Next.
 
 #include "macros/vbscript/ScriptArray.h"
+#include "macros/vbscript/ScriptClassObject.h"
 #include "macros/vbscript/ScriptConversions.h"
 #include "macros/vbscript/ScriptEnginePrivate.h"
 #include "macros/vbscript/ScriptErrObject.h"
+#include "platform/dispatch/DispatchEnumerator.h"
 #include "platform/dispatch/DispatchObject.h"
 
 #include <limits>
@@ -44,7 +46,10 @@ Flow ScriptEngine::Private::ExecuteStatement(const Statement& statement, Frame& 
     try {
         Step();
         const NestingGuard nesting(*this);
-        return Dispatch(statement, frame);
+        const Flow flow = Dispatch(statement, frame);
+        if (!pendingTerminations.empty())
+            RunTerminations();
+        return flow;
     } catch (ScriptFailure& failure) {
         if (!failure.located && frame.unit)
             failure.Locate(*frame.unit, statement.line);
@@ -129,6 +134,8 @@ void ScriptEngine::Private::Assign(const Expression& target, ScriptValue value, 
     switch (target.kind) {
     case ExpressionKind::Name: {
         Variable* variable = FindVariable(target.lower, frame);
+        if (!variable && AssignOwnProperty(target, value, frame, isSet))
+            return;
         if (!target.hasArguments) {
             if (variable) {
                 if (variable->isConstant)
@@ -146,7 +153,7 @@ void ScriptEngine::Private::Assign(const Expression& target, ScriptValue value, 
             EnsureVariable(target.name, target.lower, frame).Get() = std::move(value);
             return;
         }
-        std::vector<ScriptValue> indexes = EvaluateArguments(target.arguments, frame);
+        std::vector<ScriptValue> indexes = EvaluateArguments(target, frame);
         if (variable) {
             ScriptValue& held = variable->Get();
             if (held.IsArray()) {
@@ -155,7 +162,7 @@ void ScriptEngine::Private::Assign(const Expression& target, ScriptValue value, 
                 *element = std::move(value);
                 return;
             }
-            if (held.IsObject() && held.ObjectValue()) {
+            if (held.IsObject() && held.ObjectValue() && !InstanceOf(held)) {
                 PutMember(held.ObjectValue(), DISPID_VALUE, target.name, std::move(indexes), std::move(value));
                 return;
             }
@@ -170,20 +177,23 @@ void ScriptEngine::Private::Assign(const Expression& target, ScriptValue value, 
     }
     case ExpressionKind::Member: {
         const ScriptValue object = BaseObject(target, frame);
-        std::vector<ScriptValue> indexes = EvaluateArguments(target.arguments, frame);
+        if (CScriptClassObject* instance = InstanceOf(object)) {
+            AssignInstanceMember(instance, target, std::move(value), frame, isSet);
+            return;
+        }
+        std::vector<ScriptValue> indexes = EvaluateArguments(target, frame);
         PutMember(object.ObjectValue(), DISPID_UNKNOWN, target.name, std::move(indexes), std::move(value));
         return;
     }
     case ExpressionKind::Index: {
         const ScriptValue base = Evaluate(*target.base, frame);
-        if (!base.IsObject() || !base.ObjectValue())
+        if (!base.IsObject() || !base.ObjectValue() || InstanceOf(base))
             ThrowRuntimeError(kErrIllegalAssignment);
-        std::vector<ScriptValue> indexes = EvaluateArguments(target.arguments, frame);
+        std::vector<ScriptValue> indexes = EvaluateArguments(target, frame);
         PutMember(base.ObjectValue(), DISPID_VALUE, QString(), std::move(indexes), std::move(value));
         return;
     }
     default:
-        (void)isSet;
         ThrowRuntimeError(kErrIllegalAssignment);
     }
 }
@@ -192,45 +202,72 @@ void ScriptEngine::Private::CallStatement(const Expression& target, Frame& frame
 {
     if (target.kind == ExpressionKind::Member) {
         const ScriptValue object = BaseObject(target, frame);
+        if (CScriptClassObject* instance = InstanceOf(object)) {
+            CallInstanceMember(instance, target, frame);
+            return;
+        }
         std::vector<ScriptValue*> references;
-        std::vector<ScriptValue> arguments = EvaluateArguments(target.arguments, frame);
-        // Plain variables go by reference to members that write into them.
+        std::vector<ScriptValue> arguments = EvaluateArguments(target, frame);
+        // Plain variables and array elements go by reference to members that write into them.
         references.resize(arguments.size(), nullptr);
+        std::vector<ElementReference> elements;
+        elements.reserve(arguments.size());
         for (size_t i = 0; i < target.arguments.size(); ++i) {
             const Expression& argument = *target.arguments[i];
             if (argument.kind == ExpressionKind::Name && !argument.hasArguments) {
                 if (Variable* variable = FindVariable(argument.lower, frame); variable && !variable->isConstant)
                     references[i] = &variable->Get();
+                continue;
+            }
+            ElementReference element;
+            if (TakeElementReference(argument, frame, &element)) {
+                elements.push_back(std::move(element));
+                references[i] = &elements.back().value;
             }
         }
         CallMemberStatement(object.ObjectValue(), target.name, std::move(arguments), std::move(references));
+        for (ElementReference& element : elements)
+            WriteBackElement(element);
         return;
     }
     if (target.kind == ExpressionKind::Index) {
         Evaluate(target, frame);
         return;
     }
-    // A name: a procedure, a built-in function, a global member, or an object's default member.
+    // A name: a method of the running method's class, a procedure, code
+    // given as text, a built-in function, a global member, or an object's
+    // default member.
+    if (const Procedure* method = FindOwnMethod(target.lower, frame)) {
+        CallProcedure(*method, target, frame, frame.instance);
+        return;
+    }
     if (const Procedure* procedure = FindProcedure(target.lower)) {
-        CallProcedure(*procedure, target.arguments, frame);
+        CallProcedure(*procedure, target, frame);
+        return;
+    }
+    if (IsCodeRunner(target.lower, frame)) {
+        RunCodeText(target.lower, target.name, target.arguments, frame);
         return;
     }
     if (IsBuiltin(target.lower)) {
-        std::vector<ScriptValue> arguments = EvaluateArguments(target.arguments, frame);
+        std::vector<ScriptValue> arguments = EvaluateArguments(target, frame);
         CallBuiltin(target.lower, target.name, std::move(arguments));
         return;
     }
     int32_t id = 0;
     if (const NamedItem* item = FindGlobalMember(target.name, &id)) {
-        std::vector<ScriptValue> arguments = EvaluateArguments(target.arguments, frame);
+        std::vector<ScriptValue> arguments = EvaluateArguments(target, frame);
         CallMemberStatement(item->object, target.name, std::move(arguments), {});
         return;
     }
     if (Variable* variable = FindVariable(target.lower, frame)) {
         const ScriptValue held = variable->Get();
         if (held.IsObject() && held.ObjectValue() && !target.arguments.empty()) {
-            Invoke(held.ObjectValue(), DISPID_VALUE, target.name, DISPATCH_METHOD,
-                   EvaluateArguments(target.arguments, frame));
+            if (CScriptClassObject* instance = InstanceOf(held)) {
+                ReadInstanceDefault(instance, EvaluateArguments(target, frame));
+                return;
+            }
+            Invoke(held.ObjectValue(), DISPID_VALUE, target.name, DISPATCH_METHOD, EvaluateArguments(target, frame));
             return;
         }
     }
@@ -241,29 +278,30 @@ void ScriptEngine::Private::Declare(const Statement& statement, Frame& frame)
 {
     for (const Declaration& declaration : statement.declarations) {
         Variable& variable = DeclareHere(declaration.lower, frame);
-        if (!declaration.isArray)
-            continue;
-        if (declaration.bounds.empty()) {
-            auto array = std::make_shared<ScriptArrayData>();
-            variable.Get() = ScriptValue::Array(std::move(array));
-            continue;
-        }
-        auto array = std::make_shared<ScriptArrayData>();
-        int64_t total = 1;
-        for (const ExpressionPtr& bound : declaration.bounds) {
-            const int32_t upper = ToLong(EvaluateScalar(*bound, frame));
-            if (upper < -1)
-                ThrowRuntimeError(kErrSubscript);
-            array->bounds.push_back({0, upper + 1});
-            total *= upper + 1;
-            if (total > kMaxArrayElements)
-                ThrowRuntimeError(kErrOutOfMemory);
-        }
-        Charge(static_cast<size_t>(total) / kElementsPerStep);
-        array->elements.resize(static_cast<size_t>(total));
-        array->fixedSize = true;
-        variable.Get() = ScriptValue::Array(std::move(array));
+        if (declaration.isArray)
+            variable.Get() = DeclaredArray(declaration, frame);
     }
+}
+
+ScriptValue ScriptEngine::Private::DeclaredArray(const Declaration& declaration, Frame& frame)
+{
+    if (declaration.bounds.empty())
+        return ScriptValue::Array(std::make_shared<ScriptArrayData>());
+    auto array = std::make_shared<ScriptArrayData>();
+    int64_t total = 1;
+    for (const ExpressionPtr& bound : declaration.bounds) {
+        const int32_t upper = ToLong(EvaluateScalar(*bound, frame));
+        if (upper < -1)
+            ThrowRuntimeError(kErrSubscript);
+        array->bounds.push_back({0, upper + 1});
+        total *= upper + 1;
+        if (total > kMaxArrayElements)
+            ThrowRuntimeError(kErrOutOfMemory);
+    }
+    Charge(static_cast<size_t>(total) / kElementsPerStep);
+    array->elements.resize(static_cast<size_t>(total));
+    array->fixedSize = true;
+    return ScriptValue::Array(std::move(array));
 }
 
 Variable& ScriptEngine::Private::DeclareHere(const QString& lower, Frame& frame)
@@ -297,21 +335,41 @@ void ScriptEngine::Private::Redimension(const Statement& statement, Frame& frame
         array->elements.resize(static_cast<size_t>(total));
         if (statement.preserve && held.IsArray()) {
             const ScriptArrayData& old = *held.ArrayValue();
-            // Only the last dimension may change; the elements keep their places.
+            // Any dimension may grow or shrink: each element that still has
+            // its indexes keeps them, the rest go.
             if (!old.bounds.empty()) {
                 if (old.bounds.size() != bounds.size())
                     ThrowRuntimeError(kErrSubscript);
-                for (size_t i = 0; i + 1 < bounds.size(); ++i) {
-                    if (old.bounds[i].count != bounds[i].count)
-                        ThrowRuntimeError(kErrSubscript);
-                }
                 array->nesting = old.nesting;
-                const size_t kept = std::min(old.elements.size(), array->elements.size());
-                for (size_t i = 0; i < kept; ++i)
-                    array->elements[i] = old.elements[i];
+                CopyKeptElements(old, array.get());
             }
         }
         held = ScriptValue::Array(std::move(array));
+    }
+}
+
+void ScriptEngine::Private::CopyKeptElements(const ScriptArrayData& old, ScriptArrayData* resized)
+{
+    const size_t dimensions = old.bounds.size();
+    std::vector<int32_t> offsets(dimensions, 0); // of the old element, per dimension, first fastest
+    Charge(old.elements.size() / kElementsPerStep);
+    for (size_t position = 0; position < old.elements.size(); ++position) {
+        int64_t target = 0;
+        int64_t stride = 1;
+        bool kept = true;
+        for (size_t d = 0; d < dimensions; ++d) {
+            if (offsets[d] >= resized->bounds[d].count)
+                kept = false;
+            target += offsets[d] * stride;
+            stride *= resized->bounds[d].count;
+        }
+        if (kept)
+            resized->elements[static_cast<size_t>(target)] = old.elements[position];
+        for (size_t d = 0; d < dimensions; ++d) {
+            if (++offsets[d] < old.bounds[d].count)
+                break;
+            offsets[d] = 0;
+        }
     }
 }
 
@@ -342,6 +400,18 @@ void ScriptEngine::Private::DefineConstants(const Statement& statement, Frame& f
     }
 }
 
+bool ScriptEngine::Private::ForTurnEnds(const Statement& statement, Frame& frame, Flow* flow)
+{
+    const Flow turn = ExecuteBlock(statement.body, frame);
+    if (turn != Flow::Normal) {
+        // Exit For ends this loop only; the others leave it for the block around it.
+        *flow = turn == Flow::ExitFor ? Flow::Normal : turn;
+        return true;
+    }
+    Step();
+    return false;
+}
+
 Flow ScriptEngine::Private::RunFor(const Statement& statement, Frame& frame)
 {
     const ScriptValue start = EvaluateScalar(*statement.value, frame);
@@ -362,12 +432,9 @@ Flow ScriptEngine::Private::RunFor(const Statement& statement, Frame& frame)
         const int order = CompareValues(variable.Get(), limit);
         if ((stepSize >= 0 && order > 0) || (stepSize < 0 && order < 0))
             return Flow::Normal;
-        const Flow flow = ExecuteBlock(statement.body, frame);
-        if (flow == Flow::ExitFor)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
+        Flow flow = Flow::Normal;
+        if (ForTurnEnds(statement, frame, &flow))
             return flow;
-        Step();
         variable.Get() = ApplyBinary(BinaryOperator::Add, variable.Get(), step);
     }
 }
@@ -375,6 +442,8 @@ Flow ScriptEngine::Private::RunFor(const Statement& statement, Frame& frame)
 Flow ScriptEngine::Private::RunForEach(const Statement& statement, Frame& frame)
 {
     const ScriptValue collection = Evaluate(*statement.value, frame);
+    if (collection.IsObject())
+        return RunForEachItem(statement, collection, frame);
     if (!collection.IsArray())
         ThrowRuntimeError(kErrNotCollection);
     // The loop walks the elements as they were when it began.
@@ -383,14 +452,39 @@ Flow ScriptEngine::Private::RunForEach(const Statement& statement, Frame& frame)
     Variable& variable = EnsureVariable(counter.name, counter.lower, frame);
     for (const ScriptValue& element : elements) {
         variable.Get() = element;
-        const Flow flow = ExecuteBlock(statement.body, frame);
-        if (flow == Flow::ExitFor)
-            return Flow::Normal;
-        if (flow != Flow::Normal)
+        Flow flow = Flow::Normal;
+        if (ForTurnEnds(statement, frame, &flow))
             return flow;
-        Step();
     }
     return Flow::Normal;
+}
+
+Flow ScriptEngine::Private::RunForEachItem(const Statement& statement, const ScriptValue& collection, Frame& frame)
+{
+    CDispatchObject* object = collection.ObjectValue();
+    if (!object)
+        ThrowRuntimeError(kErrObjectNotSet);
+    std::unique_ptr<CDispatchEnumerator> items;
+    if (Failed(object->NewEnum(&items)) || !items)
+        ThrowRuntimeError(kErrNotCollection);
+    const Expression& counter = *statement.target;
+    Variable& variable = EnsureVariable(counter.name, counter.lower, frame);
+    for (;;) {
+        Variant item;
+        DispatchError error;
+        const HRESULT hr = items->Next(&item, &error);
+        // The next item is read from the host: a stop asked for meanwhile ends the loop here.
+        ScriptValue value = hr == S_OK ? ScriptValue::FromVariant(item, true) : ScriptValue();
+        CheckInterrupt();
+        if (Failed(hr))
+            ThrowHostFailure(object, hr, error, QString());
+        if (hr != S_OK)
+            return Flow::Normal;
+        variable.Get() = std::move(value);
+        Flow flow = Flow::Normal;
+        if (ForTurnEnds(statement, frame, &flow))
+            return flow;
+    }
 }
 
 Flow ScriptEngine::Private::RunDo(const Statement& statement, Frame& frame)

@@ -28,11 +28,13 @@ constexpr LanguageErrorRow kLanguageErrors[] = {
     {94, "Invalid use of Null"},
     {424, "Object required"},
     {438, "Object doesn't support this property or method"},
+    {448, "Named argument not found"},
     {449, "Argument not optional"},
     {450, "Wrong number of arguments or invalid property assignment"},
     {451, "Object not a collection"},
     {500, "Variable is undefined"},
     {501, "Illegal assignment"},
+    {506, "Class not defined"},
     {1002, "Syntax error"},
     {1003, "Expected ':'"},
     {1005, "Expected '('"},
@@ -57,9 +59,13 @@ constexpr LanguageErrorRow kLanguageErrors[] = {
     {1027, "Expected 'While', 'Until' or end of statement"},
     {1029, "Expected 'With'"},
     {1033, "Unterminated string constant"},
+    {1034, "Expected 'Class'"},
+    {1035, "Expected 'Property'"},
+    {1036, "Expected 'Get', 'Let' or 'Set'"},
     {1041, "Name redefined"},
     {1045, "Expected literal constant"},
     {1047, "Expression too complex"},
+    {1048, "Expected named argument"},
 };
 
 } // namespace

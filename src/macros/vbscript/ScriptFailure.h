@@ -65,6 +65,8 @@ enum ScriptErrorNumber : uint16_t
     kErrWrongArguments = 450,
     kErrNotCollection = 451,
     kErrArgumentNotOptional = 449,
+    kErrNamedArgumentNotFound = 448,
+    kErrClassNotDefined = 506,
     kErrUndefinedVariable = 500,
     kErrIllegalAssignment = 501,
     kErrSyntax = 1002,

@@ -1,5 +1,7 @@
 #include "macros/vbscript/ScriptLexer.h"
 
+#include "macros/vbscript/ScriptConversions.h"
+
 #include <cmath>
 #include <limits>
 
@@ -52,6 +54,7 @@ private:
     bool ReadNumber();
     bool ReadPrefixedNumber();
     bool ReadText();
+    bool ReadDate();
     void ReadWord();
     bool ReadSymbol();
 
@@ -216,6 +219,24 @@ bool LexerRun::ReadText()
     return true;
 }
 
+// "#1/2/2027#", "#2027-01-02 10:30#", "#3:04:05 PM#": a date literal on one line.
+bool LexerRun::ReadDate()
+{
+    const qsizetype start = m_pos;
+    qsizetype close = start + 1;
+    while (close < m_text.size() && At(close) != QLatin1Char('#') && At(close) != QLatin1Char('\n')
+           && At(close) != QLatin1Char('\r'))
+        ++close;
+    double date = 0.0;
+    if (At(close) != QLatin1Char('#') || !TextToDate(m_text.mid(start + 1, close - start - 1), &date))
+        return Fail(kErrSyntax, start);
+    m_pos = close + 1;
+    ScriptToken& token = Emit(TokenKind::Literal, start);
+    token.text = m_text.mid(start, m_pos - start);
+    token.literal = ScriptValue::Date(date);
+    return true;
+}
+
 void LexerRun::ReadWord()
 {
     const qsizetype start = m_pos;
@@ -263,9 +284,16 @@ bool LexerRun::Run()
             ++m_pos;
             ++m_line;
             m_lineStart = m_pos;
+        } else if (c == QLatin1Char(':') && At(m_pos + 1) == QLatin1Char('=')) {
+            // "name:=value": a named argument.
+            Emit(TokenKind::Symbol, m_pos).text = QStringLiteral(":=");
+            m_pos += 2;
         } else if (c == QLatin1Char(':')) {
             EmitEndOfStatement(QStringLiteral(":"), m_pos);
             ++m_pos;
+        } else if (c == QLatin1Char('#')) {
+            if (!ReadDate())
+                return false;
         } else if (c == QLatin1Char('\'')) {
             SkipToLineEnd();
         } else if (c == QLatin1Char('_') && (m_space || m_pos == m_lineStart) && LineContinues()) {

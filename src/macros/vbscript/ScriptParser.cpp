@@ -34,7 +34,11 @@ enum SyntaxErrorNumber : uint16_t
     kSynExpectedEndOfStatement = 1025,
     kSynExpectedWhileUntil = 1027,
     kSynExpectedWith = 1029,
+    kSynExpectedClass = 1034,
+    kSynExpectedProperty = 1035,
+    kSynExpectedGetLetSet = 1036,
     kSynTooComplex = 1047,
+    kSynExpectedNamedArgument = 1048,
 };
 
 // How deep expressions and blocks may nest before the text is refused.
@@ -137,8 +141,12 @@ private:
     const ScriptToken& TakeName();
     [[noreturn]] void Fail(uint16_t number) const;
 
-    // Procedures and statements.
-    void ParseProcedure(bool isFunction);
+    // Procedures, classes and statements.
+    std::unique_ptr<Procedure> ParseProcedure(ProcedureKind kind);
+    // After "Sub", "Function" or "Property Get|Let|Set": which kind it is.
+    ProcedureKind TakeProcedureKind();
+    void ParseClass();
+    void ParseClassMember(ScriptClass* scriptClass);
     Block ParseBlock(std::initializer_list<const char*> terminators);
     bool AtTerminator(std::initializer_list<const char*> terminators) const;
     std::unique_ptr<Statement> ParseStatement();
@@ -163,6 +171,11 @@ private:
     std::unique_ptr<Statement> ParseOnError(int32_t line);
     std::unique_ptr<Statement> ParseSimple(int32_t line, bool isSet, bool isCall);
     void ParseCallArguments(Expression* call);
+    // "name:=" before an argument: the name in lower case (empty when none).
+    QString TakeArgumentName();
+    // Records the argument just added as named or by position; a positional
+    // argument after a named one is refused.
+    void NoteArgumentName(Expression* call, const QString& name);
 
     // Expressions.
     ExpressionPtr ParseExpression();
@@ -192,6 +205,7 @@ private:
     int m_nesting = 0;
     int m_lineIf = 0;            // inside a one-line If
     bool m_inProcedure = false;
+    bool m_inProperty = false;
 };
 
 void ParserRun::Fail(uint16_t number) const
@@ -241,7 +255,11 @@ void ParserRun::ParseUnit()
         const size_t after = modifier ? 1 : 0;
         if (IsWord("sub", after) || IsWord("function", after)) {
             m_pos += after;
-            ParseProcedure(IsWord("function"));
+            m_unit->procedures.push_back(ParseProcedure(TakeProcedureKind()));
+            continue;
+        }
+        if (IsWord("class")) {
+            ParseClass();
             continue;
         }
         if (IsWord("option") && Peek(1).kind == TokenKind::Word && Peek(1).lower == QLatin1String("explicit")) {
@@ -264,15 +282,31 @@ void ParserRun::ParseUnit()
     }
 }
 
-void ParserRun::ParseProcedure(bool isFunction)
+ProcedureKind ParserRun::TakeProcedureKind()
 {
-    const int32_t line = Peek().line;
-    ++m_pos; // Sub or Function
+    if (TakeWord("sub"))
+        return ProcedureKind::Sub;
+    if (TakeWord("function"))
+        return ProcedureKind::Function;
+    ExpectWord("property", kSynExpectedStatement);
+    if (TakeWord("get"))
+        return ProcedureKind::PropertyGet;
+    if (TakeWord("let"))
+        return ProcedureKind::PropertyLet;
+    if (TakeWord("set"))
+        return ProcedureKind::PropertySet;
+    Fail(kSynExpectedGetLetSet);
+}
+
+std::unique_ptr<Procedure> ParserRun::ParseProcedure(ProcedureKind kind)
+{
+    const int32_t line = m_tokens[m_pos > 0 ? m_pos - 1 : 0].line; // the Sub, Function or Property word
     auto procedure = std::make_unique<Procedure>();
     const ScriptToken& name = TakeName();
     procedure->name = name.text;
     procedure->lower = name.lower;
-    procedure->isFunction = isFunction;
+    procedure->kind = kind;
+    procedure->isFunction = kind == ProcedureKind::Function || kind == ProcedureKind::PropertyGet;
     procedure->unit = m_unit;
     procedure->line = line;
     if (TakeSymbol("(")) {
@@ -293,14 +327,81 @@ void ParserRun::ParseProcedure(bool isFunction)
         }
         ExpectSymbol(")", kSynExpectedClose);
     }
+    const bool isSetter = kind == ProcedureKind::PropertyLet || kind == ProcedureKind::PropertySet;
+    // A Property Let or Set takes the value as its last parameter.
+    if (isSetter && procedure->parameters.empty())
+        Fail(kSynExpectedName);
     ExpectLineEnd();
     m_inProcedure = true;
+    m_inProperty = kind != ProcedureKind::Sub && kind != ProcedureKind::Function;
     procedure->body = ParseBlock({"end"});
     m_inProcedure = false;
+    m_inProperty = false;
     ExpectWord("end", kSynExpectedEnd);
-    ExpectWord(isFunction ? "function" : "sub", isFunction ? kSynExpectedFunction : kSynExpectedSub);
+    switch (kind) {
+    case ProcedureKind::Sub:
+        ExpectWord("sub", kSynExpectedSub);
+        break;
+    case ProcedureKind::Function:
+        ExpectWord("function", kSynExpectedFunction);
+        break;
+    default:
+        ExpectWord("property", kSynExpectedProperty);
+        break;
+    }
     ExpectStatementEnd();
-    m_unit->procedures.push_back(std::move(procedure));
+    return procedure;
+}
+
+void ParserRun::ParseClass()
+{
+    const int32_t line = Peek().line;
+    ++m_pos; // Class
+    auto scriptClass = std::make_unique<ScriptClass>();
+    const ScriptToken& name = TakeName();
+    scriptClass->name = name.text;
+    scriptClass->lower = name.lower;
+    scriptClass->unit = m_unit;
+    scriptClass->line = line;
+    ExpectLineEnd();
+    for (;;) {
+        SkipStatementEnds();
+        if (Peek().kind == TokenKind::End)
+            Fail(kSynExpectedEnd);
+        if (TakeWord("end"))
+            break;
+        ParseClassMember(scriptClass.get());
+    }
+    ExpectWord("class", kSynExpectedClass);
+    ExpectStatementEnd();
+    m_unit->classes.push_back(std::move(scriptClass));
+}
+
+// One member of a class: a field list or a method, with Public (Default) or Private.
+void ParserRun::ParseClassMember(ScriptClass* scriptClass)
+{
+    const bool isPrivate = TakeWord("private");
+    const bool isPublic = !isPrivate && TakeWord("public");
+    const bool isDefault = isPublic && TakeWord("default");
+    if (IsWord("sub") || IsWord("function") || IsWord("property")) {
+        std::unique_ptr<Procedure> method = ParseProcedure(TakeProcedureKind());
+        method->isPublic = !isPrivate;
+        method->isDefault = isDefault;
+        method->owner = scriptClass;
+        if (isDefault && (method->kind == ProcedureKind::PropertyLet || method->kind == ProcedureKind::PropertySet))
+            Fail(kSynExpectedStatement);
+        scriptClass->methods.push_back(std::move(method));
+        return;
+    }
+    if (isDefault)
+        Fail(kSynExpectedStatement);
+    const bool dim = TakeWord("dim");
+    if (!dim && !isPrivate && !isPublic)
+        Fail(kSynExpectedStatement);
+    auto list = ParseDeclarations(StatementKind::Dim, Peek().line);
+    for (Declaration& declaration : list->declarations)
+        scriptClass->fields.push_back({std::move(declaration), !isPrivate});
+    ExpectStatementEnd();
 }
 
 Block ParserRun::ParseInnerBlock(std::initializer_list<const char*> terminators)
@@ -617,9 +718,13 @@ std::unique_ptr<Statement> ParserRun::ParseExit(int32_t line)
         statement->exit = ExitKind::For;
     else if (TakeWord("do"))
         statement->exit = ExitKind::Do;
+    else if (TakeWord("property"))
+        statement->exit = ExitKind::Property;
     else
         Fail(kSynExpectedStatement);
     if ((statement->exit == ExitKind::Sub || statement->exit == ExitKind::Function) && !m_inProcedure)
+        Fail(kSynExpectedStatement);
+    if (statement->exit == ExitKind::Property && !m_inProperty)
         Fail(kSynExpectedStatement);
     return statement;
 }
@@ -643,6 +748,27 @@ std::unique_ptr<Statement> ParserRun::ParseOnError(int32_t line)
     Fail(kSynExpectedStatement);
 }
 
+QString ParserRun::TakeArgumentName()
+{
+    if (Peek().kind != TokenKind::Word || !IsSymbol(":=", 1))
+        return QString();
+    const QString name = Take().lower;
+    ++m_pos; // :=
+    return name;
+}
+
+void ParserRun::NoteArgumentName(Expression* call, const QString& name)
+{
+    std::vector<QString>& names = call->argumentNames;
+    if (name.isEmpty() && names.empty())
+        return; // every argument so far by position
+    if (name.isEmpty())
+        Fail(kSynExpectedNamedArgument);
+    // The arguments before the first named one go by position.
+    names.resize(call->arguments.size() - 1);
+    names.push_back(name);
+}
+
 // The arguments of a call statement without parentheses: "Foo 1, , 3".
 void ParserRun::ParseCallArguments(Expression* call)
 {
@@ -652,8 +778,11 @@ void ParserRun::ParseCallArguments(Expression* call)
     for (;;) {
         if (IsSymbol(",")) {
             call->arguments.push_back(NewExpression(ExpressionKind::Missing, Peek()));
+            NoteArgumentName(call, QString());
         } else {
+            const QString named = TakeArgumentName();
             call->arguments.push_back(ParseExpression());
+            NoteArgumentName(call, named);
         }
         if (!TakeSymbol(","))
             break;
@@ -684,9 +813,12 @@ std::unique_ptr<Statement> ParserRun::ParseSimple(int32_t line, bool isSet, bool
             if (IsSymbol(",") && target->kind != ExpressionKind::Index && target->arguments.size() == 1) {
                 std::vector<ExpressionPtr> first = std::move(target->arguments);
                 target->arguments.clear();
+                target->argumentNames.clear();
                 TakeSymbol(",");
                 ParseCallArguments(target.get());
                 target->arguments.insert(target->arguments.begin(), std::move(first.front()));
+                if (!target->argumentNames.empty())
+                    target->argumentNames.insert(target->argumentNames.begin(), QString());
                 if (target->arguments.size() == 1)
                     target->arguments.push_back(NewExpression(ExpressionKind::Missing, Peek()));
             } else {
@@ -809,10 +941,14 @@ void ParserRun::ParseParenthesisedArguments(Expression* call)
     if (TakeSymbol(")"))
         return;
     for (;;) {
-        if (IsSymbol(",") || IsSymbol(")"))
+        if (IsSymbol(",") || IsSymbol(")")) {
             call->arguments.push_back(NewExpression(ExpressionKind::Missing, Peek()));
-        else
+            NoteArgumentName(call, QString());
+        } else {
+            const QString named = TakeArgumentName();
             call->arguments.push_back(ParseExpression());
+            NoteArgumentName(call, named);
+        }
         if (TakeSymbol(","))
             continue;
         ExpectSymbol(")", kSynExpectedClose);
@@ -907,6 +1043,14 @@ ExpressionPtr ParserRun::ParsePrimary()
             literal->literal = std::move(constant);
             ++m_pos;
             return literal;
+        }
+        if (word == QLatin1String("new")) {
+            ++m_pos;
+            const ScriptToken& className = TakeName();
+            auto created = NewExpression(ExpressionKind::New, token);
+            created->name = className.text;
+            created->lower = className.lower;
+            return created;
         }
         if (ReservedWords().contains(word))
             Fail(kSynExpectedExpression);

@@ -105,6 +105,14 @@ ScriptValue ScriptValue::Whole(int64_t number)
     return Double(static_cast<double>(number));
 }
 
+ScriptValue ScriptValue::Single(float number)
+{
+    ScriptValue value;
+    value.m_type = VT_R4;
+    value.m_real = number;
+    return value;
+}
+
 ScriptValue ScriptValue::Double(double number)
 {
     ScriptValue value;

@@ -43,6 +43,7 @@ public:
     static ScriptValue Long(int32_t value);
     // The smallest of Integer, Long and Double that holds `value`.
     static ScriptValue Whole(int64_t value);
+    static ScriptValue Single(float value);
     static ScriptValue Double(double value);
     static ScriptValue Date(double oleDate);
     static ScriptValue Boolean(bool value);

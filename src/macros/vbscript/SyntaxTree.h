@@ -28,6 +28,7 @@ enum class ExpressionKind : uint8_t
     Not,
     Binary,
     Missing,    // an argument left out ("f(1, , 3)")
+    New,        // New ClassName
 };
 
 struct Expression
@@ -41,6 +42,9 @@ struct Expression
     std::unique_ptr<Expression> base;  // Member, Index; the operand of Negate and Not; Binary's left
     std::unique_ptr<Expression> right; // Binary
     std::vector<std::unique_ptr<Expression>> arguments;
+    // The name of each argument given as "name:=value" (lower case), empty
+    // for one given by position; empty as a whole when none is named.
+    std::vector<QString> argumentNames;
     int32_t line = 0;
     int32_t column = 0;
 };
@@ -72,6 +76,7 @@ enum class ExitKind : uint8_t
 {
     Sub,
     Function,
+    Property,
     For,
     Do,
 };
@@ -137,15 +142,56 @@ struct Parameter
 
 struct SourceUnit;
 
+enum class ProcedureKind : uint8_t
+{
+    Sub,
+    Function,
+    PropertyGet,
+    PropertyLet,
+    PropertySet,
+};
+
+struct ScriptClass;
+
 struct Procedure
 {
     QString name;
     QString lower;
-    bool isFunction = false;
+    bool isFunction = false; // a Function or a Property Get: it has a value
+    ProcedureKind kind = ProcedureKind::Sub;
+    bool isPublic = true;
+    bool isDefault = false;  // a class's default member
     std::vector<Parameter> parameters;
     Block body;
     const SourceUnit* unit = nullptr;
+    const ScriptClass* owner = nullptr; // the class of a method
     int32_t line = 0;
+};
+
+// A field of a class: Public or Private, with its bounds when it is an array.
+struct ClassField
+{
+    Declaration declaration;
+    bool isPublic = true;
+};
+
+// A Class block: its fields and methods (Subs, Functions and Property
+// procedures).
+struct ScriptClass
+{
+    QString name;
+    QString lower;
+    std::vector<ClassField> fields;
+    std::vector<std::unique_ptr<Procedure>> methods;
+    const SourceUnit* unit = nullptr;
+    int32_t line = 0;
+
+    // The method `lower` of that kind (a Sub or Function for kind Sub).
+    const Procedure* FindMethod(const QString& lower, ProcedureKind kind) const;
+    // The Property Get, Function or Sub of that name.
+    const Procedure* FindReader(const QString& lower) const;
+    const Procedure* DefaultMember() const;
+    const ClassField* FindField(const QString& lower) const;
 };
 
 // One text given to the engine: its lines (for the error's source text), its
@@ -156,6 +202,7 @@ struct SourceUnit
     // Option Explicit: its statements use only declared variables.
     bool optionExplicit = false;
     std::vector<std::unique_ptr<Procedure>> procedures;
+    std::vector<std::unique_ptr<ScriptClass>> classes;
     Block statements;
 };
 

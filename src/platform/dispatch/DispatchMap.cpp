@@ -14,6 +14,29 @@ CDispatchMap& CDispatchMap::SetDefaultMember(const QString& name)
     return *this;
 }
 
+CDispatchMap& CDispatchMap::SetEnumeration(const QString& countName, const QString& itemName)
+{
+    m_countMember = FindName(countName);
+    m_itemMember = FindName(itemName);
+    return *this;
+}
+
+bool CDispatchMap::FindEnumeration(DISPID* countId, DISPID* itemId) const
+{
+    uint16_t steps = 0;
+    for (const CDispatchMap* map = this; map; map = map->m_base, ++steps) {
+        if (map->m_countMember == DISPID_UNKNOWN || map->m_itemMember == DISPID_UNKNOWN)
+            continue;
+        // The ids were taken from that table: add the steps between it and this one.
+        *countId = MakeDispId(static_cast<uint16_t>(DispIdSteps(map->m_countMember) + steps),
+                              static_cast<uint16_t>(DispIdPosition(map->m_countMember)));
+        *itemId = MakeDispId(static_cast<uint16_t>(DispIdSteps(map->m_itemMember) + steps),
+                             static_cast<uint16_t>(DispIdPosition(map->m_itemMember)));
+        return true;
+    }
+    return false;
+}
+
 DISPID CDispatchMap::FindName(const QString& name) const
 {
     uint16_t steps = 0;

@@ -54,6 +54,13 @@ public:
     // Marks the member `name` (of this table or one further up) as the
     // object's default value, which DISPID_VALUE calls.
     CDispatchMap& SetDefaultMember(const QString& name);
+    // Makes the objects of this class collections that For Each walks:
+    // `countName` gives how many items there are, `itemName` (one index
+    // argument, from 0) each item.
+    CDispatchMap& SetEnumeration(const QString& countName, const QString& itemName);
+    // The count and item members of the nearest table of the chain that has
+    // them, as ids seen from this table; false when none has.
+    bool FindEnumeration(DISPID* countId, DISPID* itemId) const;
 
     const CDispatchMap* Base() const { return m_base; }
     const std::vector<DispatchMember>& Members() const { return m_members; }
@@ -69,6 +76,8 @@ private:
     const CDispatchMap* m_base;
     std::vector<DispatchMember> m_members;
     DISPID m_default = DISPID_UNKNOWN; // seen from this table
+    DISPID m_countMember = DISPID_UNKNOWN; // seen from this table
+    DISPID m_itemMember = DISPID_UNKNOWN;
 };
 
 } // namespace orvia

@@ -1,5 +1,6 @@
 #include "platform/dispatch/DispatchObject.h"
 
+#include "platform/dispatch/DispatchEnumerator.h"
 #include "platform/dispatch/DispatchException.h"
 
 #include <exception>
@@ -115,6 +116,18 @@ uint32_t CDispatchObject::Release()
 void CDispatchObject::OnFinalRelease()
 {
     delete this;
+}
+
+HRESULT CDispatchObject::NewEnum(std::unique_ptr<CDispatchEnumerator>* enumerator)
+{
+    if (!enumerator)
+        return E_POINTER;
+    DISPID countId = DISPID_UNKNOWN;
+    DISPID itemId = DISPID_UNKNOWN;
+    if (!DispatchMap().FindEnumeration(&countId, &itemId))
+        return DISP_E_MEMBERNOTFOUND;
+    *enumerator = std::make_unique<CCountedItemEnumerator>(this, countId, itemId);
+    return S_OK;
 }
 
 HRESULT CDispatchObject::GetIDsOfNames(const std::vector<QString>& names, std::vector<DISPID>* ids) const

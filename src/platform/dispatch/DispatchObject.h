@@ -27,9 +27,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orvia {
+
+class CDispatchEnumerator;
 
 // What a failed call tells its caller beyond its HRESULT.
 struct DispatchError
@@ -63,6 +66,10 @@ public:
     // Invoke by name.
     HRESULT InvokeByName(const QString& name, uint16_t flags, std::vector<Variant> arguments,
                          Variant* result, DispatchError* error = nullptr);
+    // A walk over the object's items (For Each): the member table's
+    // enumeration, or a class's own list; DISP_E_MEMBERNOTFOUND when the
+    // object is no collection.
+    virtual HRESULT NewEnum(std::unique_ptr<CDispatchEnumerator>* enumerator);
 
 protected:
     CDispatchObject() = default;

@@ -17,6 +17,8 @@ CDispatchMap MakeBrowsersMap()
     AddMethod<CBrowsersProxy>(map, "DataSource", {VT_I4}, VT_BSTR, [](CBrowsersProxy& p, DispatchCall& c) {
         return Variant::FromString(p.DataSource(c.Long(0)));
     });
+    // For Each walks the data-source names.
+    map.SetEnumeration(QStringLiteral("Count"), QStringLiteral("DataSource"));
     AddMethod<CBrowsersProxy>(map, "Browser", {VT_BSTR}, VT_DISPATCH, [](CBrowsersProxy& p, DispatchCall& c) {
         return Variant::FromDispatch(p.Browser(c.Text(0)));
     });
