@@ -15,6 +15,8 @@ class CTouchSensor
 {
 public:
     static constexpr int32_t kKindUnknown = 0;
+    static constexpr int32_t kKindMT7 = 1;
+    static constexpr int32_t kKindUTouch = 2;
     static constexpr int32_t kKindHid = 3;
 
     CTouchSensor(QString name, int32_t number, int32_t kind)
