@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvia::touch {
 
@@ -282,6 +283,13 @@ void CUTouchSensors::Deliver(int32_t device, const void* data, int32_t mask, uin
         UTouchRecord record;
         if (m_library->GetTouch(device, data, record.Data(), static_cast<int32_t>(bit), 0) != 1)
             continue;
+        UTouchRecord scaled = record;
+        scaled.SetX(record.X() / width);
+        scaled.SetY(1.0f - record.Y() / height);
+        // A record whose place does not scale to a number is no touch.
+        if (!std::isfinite(scaled.X()) || !std::isfinite(scaled.Y()))
+            continue;
+        const QPointF point(scaled.X(), scaled.Y());
         std::lock_guard lock(m_registryLock);
         for (const Slot& slot : m_slots) {
             if (slot.sensor->GetDeviceId() != device || slot.output < 0)
@@ -289,10 +297,6 @@ void CUTouchSensors::Deliver(int32_t device, const void* data, int32_t mask, uin
             const auto layer = m_layers.find(slot.output);
             if (layer == m_layers.end())
                 continue;
-            UTouchRecord scaled = record;
-            scaled.SetX(record.X() / width);
-            scaled.SetY(1.0f - record.Y() / height);
-            const QPointF point(scaled.X(), scaled.Y());
             CUTouchGesture& gesture = layer->second->Gesture();
             if (gesture.Process(scaled, tick)) {
                 layer->second->PostEvent({CUTouchOverlayLayer::kEventGesture, gesture.Path(), scaled.State(),
