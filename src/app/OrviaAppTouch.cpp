@@ -38,8 +38,11 @@ void COrviaApp::InitializeTouchLibraries()
     });
     // The touch screens' device libraries come from the "Plugins" folder
     // beside the program only; without a program folder there are none.
-    if (!ProgramFolder().empty())
-        m_touchLibraries->SetLibraryFolder(QDir(QString::fromStdString(ProgramFolder())).filePath(QStringLiteral("Plugins")).toStdString());
+    if (!ProgramFolder().empty()) {
+        const QDir program(QString::fromStdString(ProgramFolder()));
+        m_touchLibraries->SetLibraryFolder(program.filePath(QStringLiteral("Plugins")).toStdString());
+        m_touchLibraries->SetStrokeFile(program.filePath(QStringLiteral("testtouch.xml")).toStdString());
+    }
     m_touchLibraries->Initialize();
 }
 

@@ -7,6 +7,7 @@
 #include "touch/hid/HidOverlayLayer.h"
 #include "touch/layers/TestOverlayLayer.h"
 #include "touch/ports/MonitorPower.h"
+#include "touch/mt7/MT7TouchOverlayLayer.h"
 #include "touch/utouch/UTouchOverlayLayer.h"
 
 #include <QApplication>
@@ -94,16 +95,22 @@ void CTouchLibraries::Initialize()
         if (IMonitorPower* power = Service<IMonitorPower>())
             power->ExtendDesktop();
     }
-    const int32_t simulated = CRegistryStore::Instance().GetProfileInt(
-        QStringLiteral("Preferences"), QStringLiteral("Simulated Multi-Touch Devices"), 0);
+    CRegistryStore& store = CRegistryStore::Instance();
+    const int32_t sensors = store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated MT7 Sensors"), 0);
+    m_mt7.SetSensorCallback(&CMT7TouchOverlayLayer::SensorCallback);
+    m_mt7.Initialize(m_libraryFolder, std::max(sensors, 0));
+    const int32_t simulated =
+        store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated Multi-Touch Devices"), 0);
     m_utouch.Start(m_libraryFolder, std::max(simulated, 0));
     m_hid->Start();
-    CLogger::Instance().Log(1, "Touch", "Touch libraries started: UTouch %s, HID %s\n",
-                            m_utouch.IsPresent() ? "present" : "absent", m_hid->IsPresent() ? "present" : "absent");
+    CLogger::Instance().Log(1, "Touch", "Touch libraries started: MT7 %s, UTouch %s, HID %s\n",
+                            m_mt7.IsPresent() ? "present" : "absent", m_utouch.IsPresent() ? "present" : "absent",
+                            m_hid->IsPresent() ? "present" : "absent");
 }
 
 void CTouchLibraries::Shutdown()
 {
+    m_mt7.Shutdown();
     m_utouch.Stop();
     m_hid->Stop();
 }
@@ -111,6 +118,10 @@ void CTouchLibraries::Shutdown()
 std::vector<CTouchLibraries::SensorEntry> CTouchLibraries::CollectTouchSensors() const
 {
     std::vector<SensorEntry> sensors;
+    if (m_mt7.IsPresent()) {
+        for (const CMT7Sensors::Entry& entry : m_mt7.Entries())
+            sensors.push_back({entry.sensor, entry.output});
+    }
     if (m_utouch.IsPresent()) {
         for (const CUTouchSensors::Entry& entry : m_utouch.Entries())
             sensors.push_back({entry.sensor, entry.output});
@@ -135,6 +146,9 @@ std::unique_ptr<COverlayLayer> CTouchLibraries::OverlayFactory(int32_t kind, int
         environment.hasOwnWindow = [](int32_t number) { return OutputWindowOf(number) != nullptr; };
         return std::make_unique<CHidOverlayLayer>(frameBuffer, m_outputs, std::move(environment));
     }
+    case COverlayLayer::kKindMT7:
+        log.Log(1, "Touch", "COverlayLayer::OverlayFactory created MT7 Layer for FB %d\n", frameBuffer);
+        return std::make_unique<CMT7TouchOverlayLayer>(frameBuffer, m_outputs, m_strokes, &m_mt7, m_strokeFile);
     case COverlayLayer::kKindUTouch:
         log.Log(1, "Touch", "COverlayLayer::OverlayFactory created UTouch Layer for FB %d\n", frameBuffer);
         return std::make_unique<CUTouchOverlayLayer>(frameBuffer, m_outputs, m_strokes, &m_utouch);
