@@ -79,7 +79,6 @@ public:
     float GetEventY(uint32_t event) const;
     void ReleaseEvent(uint32_t event) const;
     void Poll() const;
-    bool HasPollEntry() const { return m_tables.trace[18] != nullptr; }
     void SetArrivalCallback(Callback callback, void* context) const;
     // The simulated sensors' test entry: 1 a sensor of that number arrives,
     // 2 it departs, 3 an event of `type` at raw (x, y), 4 the clones made.

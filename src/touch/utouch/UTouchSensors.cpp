@@ -118,11 +118,6 @@ void CUTouchSensors::Stop()
     m_library = std::make_unique<CMultiTouchLibrary>();
 }
 
-bool CUTouchSensors::IsStarted() const
-{
-    return m_started;
-}
-
 bool CUTouchSensors::IsPresent() const
 {
     return m_library->IsUTouchPresent();

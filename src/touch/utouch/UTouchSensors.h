@@ -56,7 +56,6 @@ public:
     // Starts with a binding given whole; a second start does nothing.
     void StartWith(std::unique_ptr<CMultiTouchLibrary> library, int32_t simulatedDevices);
     void Stop();
-    bool IsStarted() const;
     // Whether the library counts a device.
     bool IsPresent() const;
     // The binding (no library before Start and after Stop).
