@@ -11,7 +11,6 @@
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/paths/PathService.h"
@@ -19,88 +18,24 @@
 #include "platform/services/ServiceSlot.h"
 #include "remote/CommandBuffer.h"
 #include "remote/VLCmdProcess.h"
-#include "remote/VLConnection.h"
-#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
-#include "scene/primitive/PrimitiveFactory.h"
-#include "scene/primitive/PrimitiveTypes.h"
 #include "touch/TouchLibraries.h"
 #include "touch/utouch/UTouchOverlayLayer.h"
 #include "AutomationBusClient.h"
+#include "TouchHotSpotClient.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusObjectPath>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 namespace utouch_swipe_on_air_test {
 
-using orvia::test::CreateServerObject;
-using orvia::test::Invoke;
-using orvia::test::Value;
-
-constexpr uint kSwipeBusMethod = 1;
-constexpr uint kSwipeBusPut = 4;
 constexpr int32_t kNorthGesture = 1;
-
-class SwipeReplies : public IVLConnection
-{
-public:
-    bool Send(const char* data, size_t length) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_replies.emplace_back(data, length);
-        return true;
-    }
-    std::string Label() const override { return "VL-swipe"; }
-
-private:
-    std::mutex m_lock; // guards m_replies
-    std::vector<std::string> m_replies;
-};
-
-void FeedSwipeRemote(CVLCmdProcess& processor, CCommandBuffer& buffer, SwipeReplies& connection, const std::string& bytes)
-{
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
-}
-
-QString SwipeBusPath(const QDBusMessage& reply)
-{
-    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    return Value(reply).value<QDBusObjectPath>().path();
-}
-
-CSceneGraph* SwipeSceneOnAir(orvia::CSceneManager& output)
-{
-    std::vector<orvia::CPlayItem*> items;
-    output.GetPlayMapItems(items);
-    for (orvia::CPlayItem* item : items) {
-        CSceneGraph* scene = item->GetScene();
-        if (scene && scene->GetMessageDescription() == QStringLiteral("Swipe Logo"))
-            return scene;
-    }
-    return nullptr;
-}
 
 // The stored settings this test sets, put back as they were when it ends.
 class SwipeSettings
@@ -166,39 +101,7 @@ TEST(UTouchSwipeOnAir, ASwipeUpFiresTheHotSpotThatAsksForNorth)
 
         CSceneGraph* scene = fb1->GetScene();
         ASSERT_NE(scene, nullptr);
-        scene->SetMessageDescription(QStringLiteral("Swipe Logo"));
-        scene->SetPersistent(true);
-        ASSERT_TRUE(scene->GetTransformEvent(QStringLiteral("Logo Out"), true, false));
-        std::unique_ptr<CPrimitive> image = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
-        ASSERT_TRUE(image);
-        auto* logo = new CNode(image.release(), scene, true);
-        logo->SetName(QStringLiteral("Logo"));
-        ASSERT_GE(scene->AddLink(logo, nullptr, -1, true), 0);
-        ASSERT_TRUE(logo->AddTransformation(QStringLiteral("Logo Out"), true, nullptr, 0));
-        const QString active = logo->GetTransformationName();
-
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("swipe-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = CreateServerObject(client);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString canvas = SwipeBusPath(Invoke(client, root, "ActiveCanvas", 2, {}));
-        const QString sceneObject = SwipeBusPath(Invoke(client, canvas, "Scene", 2, {}));
-        const QString node =
-            SwipeBusPath(Invoke(client, sceneObject, "Element", kSwipeBusMethod, {QStringLiteral("Logo")}));
-        const QString manager = SwipeBusPath(Invoke(client, node, "GetHotSpotMgr", kSwipeBusMethod, {active}));
-        ASSERT_FALSE(manager.isEmpty());
-        EXPECT_EQ(Value(Invoke(client, manager, "AddHotSpot", kSwipeBusMethod, {})).toInt(), 0);
-        const QString hotSpot = SwipeBusPath(Invoke(client, manager, "GetHotSpot", kSwipeBusMethod, {0}));
-        ASSERT_EQ(Invoke(client, hotSpot, "FollowNode", kSwipeBusPut, {false}).type(), QDBusMessage::ReplyMessage);
-        ASSERT_EQ(Invoke(client, hotSpot, "AssignUserRect", kSwipeBusMethod, {0.01, 0.01, 0.99, 0.99, true}).type(),
-                  QDBusMessage::ReplyMessage);
-        ASSERT_EQ(Invoke(client, hotSpot, "SetGesture", kSwipeBusMethod, {kNorthGesture, true}).type(),
-                  QDBusMessage::ReplyMessage);
-        EXPECT_EQ(Value(Invoke(client, hotSpot, "AddReaction", kSwipeBusMethod, {1})).toInt(), 0);
-        const QString reaction = SwipeBusPath(Invoke(client, hotSpot, "GetReaction", kSwipeBusMethod, {0}));
-        EXPECT_TRUE(Value(Invoke(client, reaction, "Add", kSwipeBusMethod, {QStringLiteral("Logo Out")})).toBool());
-        QDBusConnection::disconnectFromBus(QStringLiteral("swipe-client"));
+        ASSERT_TRUE(orvia::test::AddLogoHotSpot(*scene, QStringLiteral("Swipe Logo"), bus.Address(), kNorthGesture));
 
         const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
         std::filesystem::create_directories(folder);
@@ -206,13 +109,13 @@ TEST(UTouchSwipeOnAir, ASwipeUpFiresTheHotSpotThatAsksForNorth)
         CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
         ASSERT_NE(processor, nullptr);
         CCommandBuffer buffer;
-        SwipeReplies connection;
-        FeedSwipeRemote(*processor, buffer, connection, "Y\\7\xF8\\\\\r");
+        orvia::test::TouchReplies connection;
+        orvia::test::FeedTouchRemote(*processor, buffer, connection, "Y\\7\xF8\\\\\r");
         orvia::CSceneManager& output = *fb1->GetOutputSceneManager();
         CSceneGraph* onAir = nullptr;
         ASSERT_TRUE(orvia::WaitPumping(
             [&] {
-                onAir = SwipeSceneOnAir(output);
+                onAir = orvia::test::TouchSceneOnAir(output, QStringLiteral("Swipe Logo"));
                 return onAir && output.GetPlayedFrames() > 0;
             },
             30000));
