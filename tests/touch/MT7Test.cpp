@@ -124,6 +124,15 @@ TEST_F(MT7Family, ASensorUnpluggedWhileAssignedKeepsItsAssignment)
     EXPECT_EQ(held->GetName(), name) << "still readable by whoever held it";
 }
 
+TEST_F(MT7Family, StartingAgainKeepsTheRegistry)
+{
+    const QString name = Plug();
+    orvia::touch::CMT7Sensor* sensor = Find(name);
+    ASSERT_NE(sensor, nullptr);
+    m_sensors.Initialize(ORVIA_TEST_PLUGINS_FOLDER, 0);
+    EXPECT_EQ(Find(name), sensor);
+}
+
 TEST_F(MT7Family, LiftOffModeTouchesOnceAtTheLiftOffAndFeedsACopyPerRun)
 {
     const QString name = Plug();

@@ -64,8 +64,6 @@ std::unique_ptr<CCheckedLibrary> MT7Open(const std::string& folder, const char* 
 
 CMT7Libraries::CMT7Libraries() = default;
 
-CMT7Libraries::CMT7Libraries(const Tables& tables) : m_tables(tables) {}
-
 CMT7Libraries::~CMT7Libraries() = default;
 
 void CMT7Libraries::Load(const std::string& folder)

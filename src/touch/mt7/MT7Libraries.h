@@ -39,6 +39,7 @@ public:
 
     using Callback = void (*)(int32_t event, uint32_t handle, void* context);
 
+private:
     struct Tables
     {
         std::array<void*, kTraceEntryCount> trace{};
@@ -46,8 +47,8 @@ public:
         void* simulate = nullptr;
     };
 
+public:
     CMT7Libraries();
-    explicit CMT7Libraries(const Tables& tables);
     ~CMT7Libraries();
     CMT7Libraries(const CMT7Libraries&) = delete;
     CMT7Libraries& operator=(const CMT7Libraries&) = delete;

@@ -34,18 +34,13 @@ CMT7Sensors::~CMT7Sensors()
 
 void CMT7Sensors::Initialize(const std::string& folder, int32_t simulatedSensors)
 {
-    auto libraries = std::make_unique<CMT7Libraries>();
-    libraries->Load(folder);
-    InitializeWith(std::move(libraries));
+    if (m_initialized)
+        return;
+    m_libraries = std::make_unique<CMT7Libraries>();
+    m_libraries->Load(folder);
+    m_initialized = true;
     for (int32_t number = 1; number <= simulatedSensors; ++number)
         m_libraries->Simulate(1, number, 0, 0.0f, 0.0f);
-}
-
-void CMT7Sensors::InitializeWith(std::unique_ptr<CMT7Libraries> libraries)
-{
-    Shutdown();
-    if (libraries)
-        m_libraries = std::move(libraries);
 }
 
 void CMT7Sensors::Shutdown()
@@ -54,6 +49,7 @@ void CMT7Sensors::Shutdown()
         m_libraries->SetArrivalCallback(nullptr, nullptr);
     Release();
     m_libraries = std::make_unique<CMT7Libraries>();
+    m_initialized = false;
 }
 
 void CMT7Sensors::EnsureRegistry() const

@@ -37,10 +37,9 @@ public:
     CMT7Sensors& operator=(const CMT7Sensors&) = delete;
 
     // Binds the two libraries from `folder` and announces the simulated
-    // sensors asked for (numbers 1 to n), which arrive at the next poll.
+    // sensors asked for (numbers 1 to n). A second call before Shutdown
+    // does nothing.
     void Initialize(const std::string& folder, int32_t simulatedSensors);
-    // Takes a binding given whole.
-    void InitializeWith(std::unique_ptr<CMT7Libraries> libraries);
     // The libraries go, and the registry with them.
     void Shutdown();
     const CMT7Libraries& Libraries() const { return *m_libraries; }
@@ -80,6 +79,7 @@ private:
     void Depart(uint32_t handle);
 
     std::unique_ptr<CMT7Libraries> m_libraries;
+    bool m_initialized = false;
     SensorCallbackSource m_sensorCallback = nullptr;
     mutable std::mutex m_registryLock;
     mutable bool m_arrivalRegistered = false;             // guarded by m_registryLock
