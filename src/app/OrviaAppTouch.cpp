@@ -14,6 +14,8 @@
 #include "touch/dialogs/TouchConfigDlg.h"
 #include "touch/hid/HidOverlayLayer.h"
 
+#include <QDir>
+
 void COrviaApp::InitializeTouchLibraries()
 {
     m_monitorPower = std::make_unique<CXRandrMonitorPower>();
@@ -28,6 +30,19 @@ void COrviaApp::InitializeTouchLibraries()
             output->DoTouch(static_cast<float>(point.x()), static_cast<float>(point.y()), output->GetCueFrame(),
                             QString());
     });
+    m_touchLibraries->SetStrokeSource([this](int32_t number, const std::vector<QPointF>& points, const QString& name) {
+        orvia::IFrameBufferManager* manager = m_document ? m_document->GetFrameBufferMgr() : nullptr;
+        auto* output = manager ? dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+        if (output)
+            output->DoTouch(points, output->GetCueFrame(), name);
+    });
+    // The touch screens' device libraries come from the "Plugins" folder
+    // beside the program only; without a program folder there are none.
+    if (!ProgramFolder().empty()) {
+        const QDir program(QString::fromStdString(ProgramFolder()));
+        m_touchLibraries->SetLibraryFolder(program.filePath(QStringLiteral("Plugins")).toStdString());
+        m_touchLibraries->SetStrokeFile(program.filePath(QStringLiteral("testtouch.xml")).toStdString());
+    }
     m_touchLibraries->Initialize();
 }
 

@@ -7,12 +7,16 @@
 #include "touch/hid/HidOverlayLayer.h"
 #include "touch/layers/TestOverlayLayer.h"
 #include "touch/ports/MonitorPower.h"
+#include "touch/mt7/MT7TouchOverlayLayer.h"
+#include "touch/utouch/UTouchOverlayLayer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace orvia::touch {
 
@@ -91,18 +95,37 @@ void CTouchLibraries::Initialize()
         if (IMonitorPower* power = Service<IMonitorPower>())
             power->ExtendDesktop();
     }
+    CRegistryStore& store = CRegistryStore::Instance();
+    const int32_t sensors = store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated MT7 Sensors"), 0);
+    m_mt7.SetSensorCallback(&CMT7TouchOverlayLayer::SensorCallback);
+    m_mt7.Initialize(m_libraryFolder, std::max(sensors, 0));
+    const int32_t simulated =
+        store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated Multi-Touch Devices"), 0);
+    m_utouch.Start(m_libraryFolder, std::max(simulated, 0));
     m_hid->Start();
-    CLogger::Instance().Log(1, "Touch", "Touch libraries started: HID %s\n", m_hid->IsPresent() ? "present" : "absent");
+    CLogger::Instance().Log(1, "Touch", "Touch libraries started: MT7 %s, UTouch %s, HID %s\n",
+                            m_mt7.IsPresent() ? "present" : "absent", m_utouch.IsPresent() ? "present" : "absent",
+                            m_hid->IsPresent() ? "present" : "absent");
 }
 
 void CTouchLibraries::Shutdown()
 {
+    m_mt7.Shutdown();
+    m_utouch.Stop();
     m_hid->Stop();
 }
 
 std::vector<CTouchLibraries::SensorEntry> CTouchLibraries::CollectTouchSensors() const
 {
     std::vector<SensorEntry> sensors;
+    if (m_mt7.IsPresent()) {
+        for (const CMT7Sensors::Entry& entry : m_mt7.Entries())
+            sensors.push_back({entry.sensor, entry.output});
+    }
+    if (m_utouch.IsPresent()) {
+        for (const CUTouchSensors::Entry& entry : m_utouch.Entries())
+            sensors.push_back({entry.sensor, entry.output});
+    }
     for (const CHidSensors::Entry& entry : m_hid->Entries())
         sensors.push_back({entry.sensor, entry.output});
     return sensors;
@@ -123,21 +146,25 @@ std::unique_ptr<COverlayLayer> CTouchLibraries::OverlayFactory(int32_t kind, int
         environment.hasOwnWindow = [](int32_t number) { return OutputWindowOf(number) != nullptr; };
         return std::make_unique<CHidOverlayLayer>(frameBuffer, m_outputs, std::move(environment));
     }
+    case COverlayLayer::kKindMT7:
+        log.Log(1, "Touch", "COverlayLayer::OverlayFactory created MT7 Layer for FB %d\n", frameBuffer);
+        return std::make_unique<CMT7TouchOverlayLayer>(frameBuffer, m_outputs, m_strokes, &m_mt7, m_strokeFile);
+    case COverlayLayer::kKindUTouch:
+        log.Log(1, "Touch", "COverlayLayer::OverlayFactory created UTouch Layer for FB %d\n", frameBuffer);
+        return std::make_unique<CUTouchOverlayLayer>(frameBuffer, m_outputs, m_strokes, &m_utouch);
     default:
-        // The MT7 and UTouch families are not part of this program: their
-        // sensors never appear, so their layers are never asked for.
         return nullptr;
     }
 }
 
 std::unique_ptr<IOverlayLayer> CTouchLibraries::CreateOverlayLayer(int32_t frameBuffer)
 {
-    const std::vector<CHidSensors::Entry> sensors = m_hid->Entries();
+    const std::vector<SensorEntry> sensors = CollectTouchSensors();
     if (sensors.empty())
         return nullptr;
     const QString assigned = CRegistryStore::Instance().GetProfileString(
         QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer %1").arg(frameBuffer));
-    for (const CHidSensors::Entry& entry : sensors) {
+    for (const SensorEntry& entry : sensors) {
         if (entry.sensor->GetName() != assigned)
             continue;
         std::unique_ptr<COverlayLayer> layer =
@@ -152,7 +179,7 @@ std::unique_ptr<IOverlayLayer> CTouchLibraries::CreateOverlayLayer(int32_t frame
 std::vector<ITouchScreenMap::TouchScreen> CTouchLibraries::GetTouchScreens() const
 {
     std::vector<TouchScreen> screens;
-    for (const CHidSensors::Entry& entry : m_hid->Entries())
+    for (const SensorEntry& entry : CollectTouchSensors())
         screens.push_back({entry.sensor->GetName(), true});
     return screens;
 }

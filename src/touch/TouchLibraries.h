@@ -9,8 +9,14 @@
 //
 // An output's layer comes from its stored assignment: the value
 // "Touch Framebuffer %i" ("Preferences") names a sensor; the sensor's kind
-// gives the layer's kind (only the HID family is built: the MT7 and UTouch
-// families find no sensors). A touch screen is attached by name.
+// gives the layer's kind. A touch screen is attached by name.
+//
+// The families: MT7 (the trace and stroke libraries from the "Plugins"
+// folder, with "Simulated MT7 Sensors" simulated sensors, "Preferences", 0
+// by default; the stroke definitions "testtouch.xml" beside the program),
+// then UTouch (the multi-touch library from the "Plugins" folder, with
+// "Simulated Multi-Touch Devices" simulated devices, 0 by default), then
+// HID.
 //
 // User-interface thread, except CreateOverlayLayer, which an output calls
 // while it is made (on the user-interface thread too).
@@ -19,8 +25,11 @@
 #include "touch/hid/HidSensors.h"
 #include "touch/hotspots/HotSpotRegistry.h"
 #include "touch/layers/TouchOverlayLayer.h"
+#include "touch/mt7/MT7Sensors.h"
+#include "touch/utouch/UTouchSensors.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orvia::touch {
@@ -36,6 +45,12 @@ public:
     // Where layers deliver: the output of a number (the application's
     // frame-buffer manager's).
     void SetOutputSource(COverlayLayer::OutputSource outputs) { m_outputs = std::move(outputs); }
+    void SetStrokeSource(COverlayLayer::StrokeSource strokes) { m_strokes = std::move(strokes); }
+    // The folder the device libraries are loaded from (the "Plugins"
+    // folder beside the program).
+    void SetLibraryFolder(std::string folder) { m_libraryFolder = std::move(folder); }
+    // The MT7 stroke definitions' file.
+    void SetStrokeFile(std::string path) { m_strokeFile = std::move(path); }
     // Where the HID family looks for the touch monitor (the first secondary
     // screen and a touch screen device, by default).
     void SetScreenSource(CHidSensors::ScreenSource screens, CHidSensors::DeviceCheck devices);
@@ -48,6 +63,8 @@ public:
 
     CHotSpotRegistry& HotSpots() { return m_hotSpots; }
     CHidSensors& HidSensors() { return *m_hid; }
+    CUTouchSensors& UTouchSensors() { return m_utouch; }
+    CMT7Sensors& MT7Sensors() { return m_mt7; }
 
     // Every sensor of the families found, with the output it is bound to
     // (-1 unbound), in family order.
@@ -58,7 +75,7 @@ public:
     };
     std::vector<SensorEntry> CollectTouchSensors() const;
 
-    // A layer of the kind for the output (1 test, 4 HID); null for another.
+    // A layer of the kind for the output (1 test, 2 MT7, 3 UTouch, 4 HID); null for another.
     std::unique_ptr<COverlayLayer> OverlayFactory(int32_t kind, int32_t frameBuffer);
 
     // ---- IOverlayLayerFactory ----
@@ -69,7 +86,12 @@ public:
 private:
     CHotSpotRegistry m_hotSpots;
     std::unique_ptr<CHidSensors> m_hid;
+    CUTouchSensors m_utouch;
+    CMT7Sensors m_mt7;
+    std::string m_strokeFile;
     COverlayLayer::OutputSource m_outputs;
+    COverlayLayer::StrokeSource m_strokes;
+    std::string m_libraryFolder;
 };
 
 } // namespace orvia::touch

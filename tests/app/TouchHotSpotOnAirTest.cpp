@@ -12,7 +12,6 @@
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
-#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/paths/PathService.h"
@@ -20,94 +19,26 @@
 #include "platform/services/ServiceSlot.h"
 #include "remote/CommandBuffer.h"
 #include "remote/VLCmdProcess.h"
-#include "remote/VLConnection.h"
-#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
-#include "scene/primitive/PrimitiveFactory.h"
-#include "scene/primitive/PrimitiveTypes.h"
 #include "support/ProgramArguments.h"
 #include "touch/TouchLibraries.h"
 #include "touch/hid/TouchWindow.h"
 #include "AutomationBusClient.h"
+#include "TouchHotSpotClient.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusObjectPath>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 namespace touch_hot_spot_on_air_test {
 
-using orvia::test::Invoke;
-
-using orvia::test::CreateServerObject;
-using orvia::test::Value;
-
-constexpr uint kTouchBusMethod = 1;
-constexpr uint kTouchBusPut = 4;
 const QRect kTouchMonitorRect(1920, 0, 800, 600);
-
-class TouchReplies : public IVLConnection
-{
-public:
-    bool Send(const char* data, size_t length) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_replies.emplace_back(data, length);
-        return true;
-    }
-    std::string Label() const override { return "VL-touch"; }
-
-private:
-    std::mutex m_lock; // guards m_replies
-    std::vector<std::string> m_replies;
-};
-
-// Feeds a remote command on a connection thread while this thread serves
-// the main frame.
-void FeedRemote(CVLCmdProcess& processor, CCommandBuffer& buffer, TouchReplies& connection, const std::string& bytes)
-{
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
-}
-
-QString TouchBusPath(const QDBusMessage& reply)
-{
-    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    return Value(reply).value<QDBusObjectPath>().path();
-}
-
-CSceneGraph* LogoSceneOnAir(orvia::CSceneManager& output)
-{
-    std::vector<orvia::CPlayItem*> items;
-    output.GetPlayMapItems(items);
-    for (orvia::CPlayItem* item : items) {
-        CSceneGraph* scene = item->GetScene();
-        if (scene && scene->GetMessageDescription() == QStringLiteral("Touch Logo"))
-            return scene;
-    }
-    return nullptr;
-}
 
 // The window of output `number` ("Frame Buffer %d").
 QWidget* OutputWindow(int32_t number)
@@ -149,39 +80,8 @@ TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
         ASSERT_NE(fb1, nullptr);
         CSceneGraph* scene = fb1->GetScene();
         ASSERT_NE(scene, nullptr);
-        scene->SetMessageDescription(QStringLiteral("Touch Logo"));
-        scene->SetPersistent(true);
-        ASSERT_TRUE(scene->GetTransformEvent(QStringLiteral("Logo Out"), true, false));
-        std::unique_ptr<CPrimitive> image = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
-        ASSERT_TRUE(image);
-        auto* logo = new CNode(image.release(), scene, true);
-        logo->SetName(QStringLiteral("Logo"));
-        ASSERT_GE(scene->AddLink(logo, nullptr, -1, true), 0);
-        ASSERT_TRUE(logo->AddTransformation(QStringLiteral("Logo Out"), true, nullptr, 0));
-        const QString active = logo->GetTransformationName();
-
         // The client's hot spot: the whole output, an activation of "Logo Out".
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("touch-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = CreateServerObject(client);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString canvas = TouchBusPath(Invoke(client, root, "ActiveCanvas", 2, {}));
-        const QString sceneObject = TouchBusPath(Invoke(client, canvas, "Scene", 2, {}));
-        const QString node =
-            TouchBusPath(Invoke(client, sceneObject, "Element", kTouchBusMethod, {QStringLiteral("Logo")}));
-        const QString manager = TouchBusPath(Invoke(client, node, "GetHotSpotMgr", kTouchBusMethod, {active}));
-        ASSERT_FALSE(manager.isEmpty()) << "the node's transformation answers its hot-spot manager";
-        EXPECT_EQ(Value(Invoke(client, manager, "AddHotSpot", kTouchBusMethod, {})).toInt(), 0);
-        const QString hotSpot = TouchBusPath(Invoke(client, manager, "GetHotSpot", kTouchBusMethod, {0}));
-        ASSERT_EQ(Invoke(client, hotSpot, "FollowNode", kTouchBusPut, {false}).type(), QDBusMessage::ReplyMessage);
-        const QDBusMessage assigned =
-            Invoke(client, hotSpot, "AssignUserRect", kTouchBusMethod, {0.01, 0.01, 0.99, 0.99, true});
-        ASSERT_EQ(assigned.type(), QDBusMessage::ReplyMessage) << assigned.errorMessage().toStdString();
-        EXPECT_EQ(Value(Invoke(client, hotSpot, "AddReaction", kTouchBusMethod, {1})).toInt(), 0);
-        const QString reaction = TouchBusPath(Invoke(client, hotSpot, "GetReaction", kTouchBusMethod, {0}));
-        EXPECT_TRUE(Value(Invoke(client, reaction, "Add", kTouchBusMethod, {QStringLiteral("Logo Out")})).toBool());
-        QDBusConnection::disconnectFromBus(QStringLiteral("touch-client"));
+        ASSERT_TRUE(orvia::test::AddLogoHotSpot(*scene, QStringLiteral("Touch Logo"), bus.Address(), -1));
 
         // Saved as message 6 with its hot spots, read and taken to air by number.
         const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
@@ -190,13 +90,13 @@ TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
         CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
         ASSERT_NE(processor, nullptr);
         CCommandBuffer buffer;
-        TouchReplies connection;
-        FeedRemote(*processor, buffer, connection, "Y\\6\xF8\\\\\r");
+        orvia::test::TouchReplies connection;
+        orvia::test::FeedTouchRemote(*processor, buffer, connection, "Y\\6\xF8\\\\\r");
         orvia::CSceneManager& output = *fb1->GetOutputSceneManager();
         CSceneGraph* onAir = nullptr;
         ASSERT_TRUE(orvia::WaitPumping(
             [&] {
-                onAir = LogoSceneOnAir(output);
+                onAir = orvia::test::TouchSceneOnAir(output, QStringLiteral("Touch Logo"));
                 return onAir && output.GetPlayedFrames() > 0 && !fb1->IsPlaying();
             },
             30000));

@@ -7,6 +7,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "touch/TouchMode.h"
+#include "touch/dialogs/ReactionsDlg.h"
 #include "touch/hotspots/HotSpot.h"
 #include "touch/hotspots/HotSpotMgr.h"
 #include "touch/hotspots/HotSpotRegistry.h"
@@ -131,6 +132,7 @@ QWidget* CHotSpotDlg::BuildListsColumn()
     grid->addWidget(m_reactions, 4, 2);
     connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_remove, &QPushButton::clicked, this, [this] { OnRemove(); });
+    connect(m_reactions, &QPushButton::clicked, this, [this] { OnReactions(); });
     grid->addWidget(new QLabel(QStringLiteral("Toggle Bounds Edit"), column), 5, 0);
     m_bounds = HotSpotDlgButton(QStringLiteral("Bounds"), QStringLiteral("Bounds"), column);
     m_bounds->setCheckable(true);
@@ -341,9 +343,7 @@ void CHotSpotDlg::ShowHotSpotList(CHotSpotMgr& manager)
 void CHotSpotDlg::ShowSelectedHotSpot(CHotSpot& hotSpot)
 {
     m_remove->setEnabled(true);
-    // The reaction editor is not part of this dialog yet: reactions are
-    // added over automation (the hot spot's AddReaction).
-    m_reactions->setEnabled(false);
+    m_reactions->setEnabled(true);
     const bool extents = hotSpot.GetUseNodeExtents();
     m_bounds->setChecked(m_boundsEdit);
     m_bounds->setEnabled(!extents);
@@ -433,6 +433,16 @@ void CHotSpotDlg::OnAdd()
     Record(ManagerStatement() + QStringLiteral(".AddHotSpot()"));
     m_selected = manager->AddNewHotSpot();
     Refresh();
+}
+
+void CHotSpotDlg::OnReactions()
+{
+    CHotSpot* hotSpot = SelectedHotSpot();
+    if (!hotSpot)
+        return;
+    const QString statement = ManagerStatement() + QStringLiteral(".GetHotSpot(%1)").arg(m_hotSpots->currentRow());
+    CReactionsDlg dialog(*hotSpot, statement, m_scene, this);
+    dialog.exec();
 }
 
 void CHotSpotDlg::OnRemove()

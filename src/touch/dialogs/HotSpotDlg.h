@@ -94,6 +94,8 @@ private:
 
     void OnNodeSelected();
     void OnAdd();
+    // The reactions of the selected hot spot, in the "Reactions" dialog.
+    void OnReactions();
     void OnRemove();
     void OnHotSpotSelected();
     void OnFollowNode();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CGL;
 
@@ -45,6 +46,10 @@ public:
     // touch comes (CFrameBuffer::DoTouch at its cue frame, with the empty
     // gesture name).
     using OutputSource = std::function<void(int32_t number, QPointF point)>;
+    // Where a layer's strokes and gestures go: the output of that number
+    // (CFrameBuffer::DoTouch with the point list at its cue frame, with the
+    // gesture's name).
+    using StrokeSource = std::function<void(int32_t number, const std::vector<QPointF>& points, const QString& name)>;
 
     COverlayLayer(int32_t frameBuffer, int32_t kind, OutputSource outputs);
     ~COverlayLayer() override;

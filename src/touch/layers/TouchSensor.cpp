@@ -9,9 +9,9 @@ QString TouchSensorKindName(int32_t kind)
     switch (kind) {
     case 0:
         return QStringLiteral("Unknown");
-    case 1:
+    case CTouchSensor::kKindMT7:
         return QStringLiteral("3M MT7");
-    case 2:
+    case CTouchSensor::kKindUTouch:
         return QStringLiteral("UTouch");
     case CTouchSensor::kKindHid:
         return QStringLiteral("HID");
@@ -23,9 +23,9 @@ QString TouchSensorKindName(int32_t kind)
 int32_t LayerKindForSensorKind(int32_t kind)
 {
     switch (kind) {
-    case 1:
+    case CTouchSensor::kKindMT7:
         return COverlayLayer::kKindMT7;
-    case 2:
+    case CTouchSensor::kKindUTouch:
         return COverlayLayer::kKindUTouch;
     case CTouchSensor::kKindHid:
         return COverlayLayer::kKindHid;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 namespace orvia::touch {
@@ -15,6 +16,8 @@ class CTouchSensor
 {
 public:
     static constexpr int32_t kKindUnknown = 0;
+    static constexpr int32_t kKindMT7 = 1;
+    static constexpr int32_t kKindUTouch = 2;
     static constexpr int32_t kKindHid = 3;
 
     CTouchSensor(QString name, int32_t number, int32_t kind)
@@ -27,7 +30,9 @@ public:
 
     QString GetName() const { return m_name; }
     void SetName(const QString& name) { m_name = name; }
-    int32_t GetNumber() const { return m_number; }
+    int32_t GetNumber() const { return m_number.load(); }
+    // A sensor that comes back may come with a new number.
+    void SetNumber(int32_t number) { m_number.store(number); }
     int32_t GetKind() const { return m_kind; }
     // Whether the sensor can drive an output of that output kind.
     virtual bool SupportsOutputKind(int32_t outputKind) const
@@ -38,7 +43,7 @@ public:
 
 private:
     QString m_name;
-    int32_t m_number;
+    std::atomic<int32_t> m_number;
     int32_t m_kind;
 };
 
