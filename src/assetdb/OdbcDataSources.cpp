@@ -6,6 +6,7 @@
 
 #include "assetdb/DatabaseTemplate.h"
 #include "assetdb/OdbcConnection.h"
+#include "assetdb/ServerDatabase.h"
 #include "core/security/ProtectedPassword.h"
 #include "objects2d/data/SqlRecordReader.h"
 #include "platform/log/Logger.h"
@@ -161,12 +162,12 @@ bool IsPlainAttributeName(const QString& key)
     return true;
 }
 
-// Whether the server source opens with its stored login.
-bool TestServerConnection(const QString& name)
+// Whether the server source opens with its stored server, database and login.
+bool ServerSourceAnswers(const QString& name)
 {
-    COdbcConnection connection;
-    QString error;
-    return connection.Open(DataSourceConnectString(name), &error);
+    ServerLogin login;
+    QString database;
+    return ReadServerDataSource(name, &login, &database) && TestServerConnection(login, database);
 }
 
 } // namespace
@@ -275,6 +276,11 @@ bool ReadDataSourceCredentials(const QString& name, QString* user, QString* pass
     *user = uid;
     *password = QString::fromStdString(clear);
     return true;
+}
+
+QString DesktopDatabaseConnectString(const QString& path)
+{
+    return IsConnectablePath(path) ? DesktopConnectString(path) : QString();
 }
 
 bool IsDesktopDatabaseFile(const QString& path)
@@ -468,7 +474,7 @@ std::map<QString, QString> ListBrowserDataSources()
         if (!ResolveDataSource(name, &location) || location.isEmpty())
             continue;
         if (location.contains(kServerLocationMark)) {
-            if (TestServerConnection(name))
+            if (ServerSourceAnswers(name))
                 sources[name] = location;
         } else if (IsBrowserDesktopDatabase(location)) {
             sources[name] = location;
