@@ -10,7 +10,6 @@ namespace orvia::ui {
 namespace {
 
 constexpr int kSourceNameColumn = 0;
-constexpr int kSourceLocationColumn = 1;
 
 } // namespace
 
@@ -54,12 +53,6 @@ QString CDataSourceListCtrl::GetSelectedName() const
 {
     const int index = GetSelectedIndex();
     return index < 0 ? QString() : topLevelItem(index)->text(kSourceNameColumn);
-}
-
-QString CDataSourceListCtrl::GetSelectedLocation() const
-{
-    const int index = GetSelectedIndex();
-    return index < 0 ? QString() : topLevelItem(index)->text(kSourceLocationColumn);
 }
 
 int CDataSourceListCtrl::AddSource(const BrowserDataSource& source)

@@ -26,7 +26,6 @@ public:
     void Fill();
     int GetSelectedIndex() const;
     QString GetSelectedName() const;
-    QString GetSelectedLocation() const;
     // Adds a row at the end, selected; its index.
     int AddSource(const BrowserDataSource& source);
 

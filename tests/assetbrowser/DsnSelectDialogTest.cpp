@@ -75,7 +75,7 @@ TEST_F(DsnSelect, TheChosenSourcesComeBackAndTheDeletedRowsNeighbourIsSelected)
     list->setCurrentItem(list->topLevelItem(1));
     dialog.SetFontSourceButton()->click();
     list->setCurrentItem(list->topLevelItem(2));
-    EXPECT_EQ(list->GetSelectedLocation(), "db1::studio");
+    EXPECT_EQ(list->currentItem()->text(1), "db1::studio");
     dialog.SetMessageSourceButton()->click();
     QString font, message;
     ASSERT_TRUE(dialog.GetSelectedSources(&font, &message));
