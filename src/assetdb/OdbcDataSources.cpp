@@ -6,6 +6,7 @@
 
 #include "assetdb/DatabaseTemplate.h"
 #include "assetdb/OdbcConnection.h"
+#include "assetdb/OdbcInstallerMode.h"
 #include "assetdb/ServerDatabase.h"
 #include "core/security/ProtectedPassword.h"
 #include "objects2d/data/SqlRecordReader.h"
@@ -35,21 +36,11 @@ constexpr int kSectionListSize = 65536;
 constexpr int kFileWaitStepMs = 10;
 const QString kServerLocationMark = QStringLiteral("::");
 
-// Runs `read` with unixODBC set to one configuration mode.
-class CConfigModeScope
+// Runs a read or write with unixODBC set to one configuration mode.
+class CConfigModeScope : public COdbcInstallerMode
 {
 public:
-    explicit CConfigModeScope(UWORD mode)
-    {
-        SQLGetConfigMode(&m_previous);
-        SQLSetConfigMode(mode);
-    }
-    ~CConfigModeScope() { SQLSetConfigMode(m_previous); }
-    CConfigModeScope(const CConfigModeScope&) = delete;
-    CConfigModeScope& operator=(const CConfigModeScope&) = delete;
-
-private:
-    UWORD m_previous = ODBC_BOTH_DSN;
+    explicit CConfigModeScope(UWORD mode) : COdbcInstallerMode(mode == ODBC_SYSTEM_DSN) {}
 };
 
 QString EntryInMode(UWORD mode, const QByteArray& section, const char* entry)
@@ -95,16 +86,6 @@ bool WriteUserEntry(const QByteArray& section, const char* entry, const QString&
 {
     CConfigModeScope scope(ODBC_USER_DSN);
     return SQLWritePrivateProfileString(section.constData(), entry, value.toUtf8().constData(), kOdbcIniFile) != 0;
-}
-
-QString InstallerErrorText()
-{
-    std::array<char, SQL_MAX_MESSAGE_LENGTH> message{};
-    DWORD code = 0;
-    WORD length = 0;
-    if (SQLInstallerError(1, &code, message.data(), static_cast<WORD>(message.size()), &length) == SQL_SUCCESS)
-        return QString::fromUtf8(message.data());
-    return QStringLiteral("The data source could not be written");
 }
 
 bool IsServerDriver(const QString& driver)
@@ -318,7 +299,7 @@ bool RegisterDesktopDataSource(const QString& name, const QString& path, QString
                          WriteUserEntry(section, "Driver", QLatin1String(kDesktopDriverName)) &&
                          WriteUserEntry(section, "Database", path);
     if (!written && error)
-        *error = InstallerErrorText();
+        *error = OdbcInstallerErrorText();
     return written;
 }
 
@@ -347,7 +328,7 @@ bool CreateServerDataSource(const QString& name, const QString& database, const 
                          WriteUserEntry(section, "UID", user) &&
                          (port <= 0 || WriteUserEntry(section, "Port", QString::number(port)));
     if (!written && error)
-        *error = InstallerErrorText();
+        *error = OdbcInstallerErrorText();
     return written;
 }
 

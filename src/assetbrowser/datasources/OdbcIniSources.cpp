@@ -1,6 +1,7 @@
 #include "assetbrowser/datasources/OdbcIniSources.h"
 
 #include "assetdb/OdbcDataSources.h"
+#include "assetdb/OdbcInstallerMode.h"
 
 #include <odbcinst.h>
 
@@ -15,26 +16,11 @@ const char* const kAdministeredSourceList = "ODBC Data Sources";
 constexpr int kAdministeredListSize = 65536;
 constexpr int kAdministeredValueSize = 4096;
 
-UWORD ModeOfScope(OdbcIniScope scope)
-{
-    return scope == OdbcIniScope::User ? ODBC_USER_DSN : ODBC_SYSTEM_DSN;
-}
-
 // One installer call in one configuration mode (put back afterwards).
-class CAdministeredMode
+class CAdministeredMode : public assetdb::COdbcInstallerMode
 {
 public:
-    explicit CAdministeredMode(OdbcIniScope scope)
-    {
-        SQLGetConfigMode(&m_previous);
-        SQLSetConfigMode(ModeOfScope(scope));
-    }
-    ~CAdministeredMode() { SQLSetConfigMode(m_previous); }
-    CAdministeredMode(const CAdministeredMode&) = delete;
-    CAdministeredMode& operator=(const CAdministeredMode&) = delete;
-
-private:
-    UWORD m_previous = ODBC_BOTH_DSN;
+    explicit CAdministeredMode(OdbcIniScope scope) : COdbcInstallerMode(scope == OdbcIniScope::System) {}
 };
 
 std::vector<QString> NulSeparated(const char* at, int length)
@@ -54,16 +40,6 @@ QString AdministeredValue(const QByteArray& section, const QByteArray& entry)
     const int length = SQLGetPrivateProfileString(section.constData(), entry.constData(), "", value.data(),
                                                   static_cast<int>(value.size()), kAdministeredIniFile);
     return length > 0 ? QString::fromUtf8(value.data()) : QString();
-}
-
-QString AdministeredInstallerError()
-{
-    std::array<char, SQL_MAX_MESSAGE_LENGTH> message{};
-    DWORD code = 0;
-    WORD length = 0;
-    if (SQLInstallerError(1, &code, message.data(), static_cast<WORD>(message.size()), &length) == SQL_SUCCESS)
-        return QString::fromUtf8(message.data());
-    return QStringLiteral("The data source could not be written");
 }
 
 bool IsAdministeredKey(const QString& key)
@@ -143,13 +119,13 @@ bool COdbcIniSources::Add(OdbcIniScope scope, const QString& name, const QString
     CAdministeredMode mode(scope);
     const QByteArray section = name.toUtf8();
     if (!SQLWriteDSNToIni(section.constData(), driver.toUtf8().constData())) {
-        *error = AdministeredInstallerError();
+        *error = assetdb::OdbcInstallerErrorText();
         return false;
     }
     for (const auto& [key, value] : attributes) {
         if (!SQLWritePrivateProfileString(section.constData(), key.toUtf8().constData(), value.toUtf8().constData(),
                                           kAdministeredIniFile)) {
-            *error = AdministeredInstallerError();
+            *error = assetdb::OdbcInstallerErrorText();
             return false;
         }
     }
@@ -164,7 +140,7 @@ bool COdbcIniSources::Remove(OdbcIniScope scope, const QString& name, QString* e
     }
     CAdministeredMode mode(scope);
     if (!SQLRemoveDSNFromIni(name.toUtf8().constData())) {
-        *error = AdministeredInstallerError();
+        *error = assetdb::OdbcInstallerErrorText();
         return false;
     }
     return true;
