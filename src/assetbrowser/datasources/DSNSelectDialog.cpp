@@ -47,7 +47,10 @@ CDSNSelectDialog::CDSNSelectDialog(const QString& fontSource, const QString& mes
         m_sources->CreateSource(this);
         FollowRows();
     });
-    connect(m_import, &QPushButton::clicked, this, [this] { m_sources->ImportSource(this); });
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        m_sources->ImportSource(this);
+        FollowRows();
+    });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         m_sources->DeleteSelectedSource(this);
         FollowRows();
