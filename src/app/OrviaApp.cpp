@@ -23,6 +23,8 @@
 #include "plugins/objects3d/dialogs/PluginObjectPicker.h"
 #include "plugins/objects3d/dialogs/PluginPropPageMaker.h"
 #include "assetbrowser/BrowserDataSourceList.h"
+#include "assetbrowser/datasources/DataSourceSelectionRunner.h"
+#include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
 #include "playlist/view/PlaylistDocTemplate.h"

@@ -103,6 +103,8 @@ class CCanvasTimelineControl;
 namespace assetbrowser {
 class CAssetBrowserDatabase;
 class CBrowserDataSourceList;
+class CDataSourceSelectionRunner;
+class CDbLinkDialogRunner;
 }
 namespace automation {
 class CAutomationServer;
@@ -836,6 +838,10 @@ private:
     std::unique_ptr<orvia::assetbrowser::CAssetBrowserDatabase> m_browserDatabase;
     // The browser's data sources as the "Browser" preference page edits them.
     std::unique_ptr<orvia::assetbrowser::CBrowserDataSourceList> m_browserDataSources;
+    // The database link dialog of every "DB Link" button, and the
+    // data-source selection of "Select/create data&base".
+    std::unique_ptr<orvia::assetbrowser::CDbLinkDialogRunner> m_dbLinkDialog;
+    std::unique_ptr<orvia::assetbrowser::CDataSourceSelectionRunner> m_dataSourceSelection;
     // The font tools' sample for the browser's font-style pictures.
     std::unique_ptr<COffscreenFontSample> m_fontSampleDrawer;
     // The GPI manager as the outputs, pauses and clocks reach it.

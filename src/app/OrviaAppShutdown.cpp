@@ -11,6 +11,8 @@
 
 #include "automation/ports/BrowserDatabase.h"
 #include "assetbrowser/BrowserDataSourceList.h"
+#include "assetbrowser/datasources/DataSourceSelectionRunner.h"
+#include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
 #include "devices/ClipDevicePlays.h"
@@ -323,6 +325,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::automation::IDataObjects>(nullptr);
     orvia::InstallService<orvia::automation::IBrowserDatabase>(nullptr);
     orvia::InstallService<orvia::ui::IBrowserDataSources>(nullptr);
+    orvia::InstallService<orvia::ui::IDbLinkDialog>(nullptr);
+    orvia::InstallService<orvia::ui::IDataSourceSelection>(nullptr);
     orvia::InstallService<orvia::assetdb::IFontSampleDrawer>(nullptr);
     m_dataObjects.reset();
     orvia::InstallService<orvia::IDataTargetUpdates>(nullptr);

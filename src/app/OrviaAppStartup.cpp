@@ -199,6 +199,8 @@
 #include "platform/paths/PathService.h"
 #include "assetdb/OdbcDataSources.h"
 #include "assetbrowser/BrowserDataSourceList.h"
+#include "assetbrowser/datasources/DataSourceSelectionRunner.h"
+#include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
 #include "platform/prompt/PromptService.h"
@@ -886,6 +888,11 @@ void COrviaApp::RegisterBrowserDataSource()
     orvia::InstallService<orvia::automation::IBrowserDatabase>(m_browserDatabase.get());
     m_browserDataSources = std::make_unique<orvia::assetbrowser::CBrowserDataSourceList>();
     orvia::InstallService<orvia::ui::IBrowserDataSources>(m_browserDataSources.get());
+    // Every "DB Link" button, and "Select/create data&base".
+    m_dbLinkDialog = std::make_unique<orvia::assetbrowser::CDbLinkDialogRunner>();
+    orvia::InstallService<orvia::ui::IDbLinkDialog>(m_dbLinkDialog.get());
+    m_dataSourceSelection = std::make_unique<orvia::assetbrowser::CDataSourceSelectionRunner>();
+    orvia::InstallService<orvia::ui::IDataSourceSelection>(m_dataSourceSelection.get());
     m_fontSampleDrawer = std::make_unique<COffscreenFontSample>();
     orvia::InstallService<orvia::assetdb::IFontSampleDrawer>(m_fontSampleDrawer.get());
 }

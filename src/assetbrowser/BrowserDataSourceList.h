@@ -1,32 +1,24 @@
 #pragma once
 
 // CBrowserDataSourceList: the browser's data sources as the "Browser"
-// preference page lists and edits them (ui::IBrowserDataSources). A new
-// source is a blank desktop database file the operator names and places; an
-// imported one is an existing desktop browser database; deleting refuses
-// "Browser", asks first, and then asks whether the database file goes too.
-// The administrator is unixODBC's own data-source program when one is
-// installed. Questions go through the prompt service; the file choices and
-// the questions can be given by the caller (tests).
+// preference page and the data-source selection dialog list and edit them
+// (ui::IBrowserDataSources). "&Create New..." and "&Import..." run the
+// tab dialogs "Create Data Source" and "Import Data Source" (a desktop
+// database file, or a database on a PostgreSQL server); deleting refuses
+// "Browser", asks first, and then asks whether the database file, or the
+// server's database, goes too. "&Advanced..." runs the program's own ODBC
+// data-source administrator. Questions, file choices and the modal runs
+// can be given by the caller (tests).
 
+#include "assetbrowser/datasources/DataSourceDialogHooks.h"
 #include "ui/ports/BrowserDataSources.h"
-
-#include "platform/prompt/PromptRequest.h"
-
-#include <functional>
 
 namespace orvia::assetbrowser {
 
 class CBrowserDataSourceList : public ui::IBrowserDataSources
 {
 public:
-    // The operator's choice of a file: to make (`existing` false) or to
-    // open; empty when cancelled.
-    using ChooseFile = std::function<QString(QWidget* parent, bool existing)>;
-    using Ask = std::function<int32_t(const PromptRequest&)>;
-
-    CBrowserDataSourceList();
-    CBrowserDataSourceList(ChooseFile choose, Ask ask);
+    explicit CBrowserDataSourceList(DataSourceDialogHooks hooks = {});
 
     std::vector<ui::BrowserDataSource> List() const override;
     std::optional<ui::BrowserDataSource> CreateSource(QWidget* parent) override;
@@ -35,11 +27,9 @@ public:
     bool OpenAdministrator() override;
 
 private:
-    std::optional<ui::BrowserDataSource> AddSource(const QString& path, bool make);
-    void Show(const QString& text) const;
+    bool Confirm(const QString& text, const QString& caption, PromptIcon icon) const;
 
-    ChooseFile m_choose;
-    Ask m_ask;
+    DataSourceDialogHooks m_hooks;
 };
 
 } // namespace orvia::assetbrowser

@@ -6,6 +6,8 @@
 
 #include "assetdb/DatabaseTemplate.h"
 #include "assetdb/OdbcConnection.h"
+#include "assetdb/OdbcInstallerMode.h"
+#include "assetdb/ServerDatabase.h"
 #include "core/security/ProtectedPassword.h"
 #include "objects2d/data/SqlRecordReader.h"
 #include "platform/log/Logger.h"
@@ -34,21 +36,11 @@ constexpr int kSectionListSize = 65536;
 constexpr int kFileWaitStepMs = 10;
 const QString kServerLocationMark = QStringLiteral("::");
 
-// Runs `read` with unixODBC set to one configuration mode.
-class CConfigModeScope
+// Runs a read or write with unixODBC set to one configuration mode.
+class CConfigModeScope : public COdbcInstallerMode
 {
 public:
-    explicit CConfigModeScope(UWORD mode)
-    {
-        SQLGetConfigMode(&m_previous);
-        SQLSetConfigMode(mode);
-    }
-    ~CConfigModeScope() { SQLSetConfigMode(m_previous); }
-    CConfigModeScope(const CConfigModeScope&) = delete;
-    CConfigModeScope& operator=(const CConfigModeScope&) = delete;
-
-private:
-    UWORD m_previous = ODBC_BOTH_DSN;
+    explicit CConfigModeScope(UWORD mode) : COdbcInstallerMode(mode == ODBC_SYSTEM_DSN) {}
 };
 
 QString EntryInMode(UWORD mode, const QByteArray& section, const char* entry)
@@ -94,16 +86,6 @@ bool WriteUserEntry(const QByteArray& section, const char* entry, const QString&
 {
     CConfigModeScope scope(ODBC_USER_DSN);
     return SQLWritePrivateProfileString(section.constData(), entry, value.toUtf8().constData(), kOdbcIniFile) != 0;
-}
-
-QString InstallerErrorText()
-{
-    std::array<char, SQL_MAX_MESSAGE_LENGTH> message{};
-    DWORD code = 0;
-    WORD length = 0;
-    if (SQLInstallerError(1, &code, message.data(), static_cast<WORD>(message.size()), &length) == SQL_SUCCESS)
-        return QString::fromUtf8(message.data());
-    return QStringLiteral("The data source could not be written");
 }
 
 bool IsServerDriver(const QString& driver)
@@ -161,12 +143,12 @@ bool IsPlainAttributeName(const QString& key)
     return true;
 }
 
-// Whether the server source opens with its stored login.
-bool TestServerConnection(const QString& name)
+// Whether the server source opens with its stored server, database and login.
+bool ServerSourceAnswers(const QString& name)
 {
-    COdbcConnection connection;
-    QString error;
-    return connection.Open(DataSourceConnectString(name), &error);
+    ServerLogin login;
+    QString database;
+    return ReadServerDataSource(name, &login, &database) && TestServerConnection(login, database);
 }
 
 } // namespace
@@ -277,6 +259,11 @@ bool ReadDataSourceCredentials(const QString& name, QString* user, QString* pass
     return true;
 }
 
+QString DesktopDatabaseConnectString(const QString& path)
+{
+    return IsConnectablePath(path) ? DesktopConnectString(path) : QString();
+}
+
 bool IsDesktopDatabaseFile(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -312,7 +299,7 @@ bool RegisterDesktopDataSource(const QString& name, const QString& path, QString
                          WriteUserEntry(section, "Driver", QLatin1String(kDesktopDriverName)) &&
                          WriteUserEntry(section, "Database", path);
     if (!written && error)
-        *error = InstallerErrorText();
+        *error = OdbcInstallerErrorText();
     return written;
 }
 
@@ -341,7 +328,7 @@ bool CreateServerDataSource(const QString& name, const QString& database, const 
                          WriteUserEntry(section, "UID", user) &&
                          (port <= 0 || WriteUserEntry(section, "Port", QString::number(port)));
     if (!written && error)
-        *error = InstallerErrorText();
+        *error = OdbcInstallerErrorText();
     return written;
 }
 
@@ -468,7 +455,7 @@ std::map<QString, QString> ListBrowserDataSources()
         if (!ResolveDataSource(name, &location) || location.isEmpty())
             continue;
         if (location.contains(kServerLocationMark)) {
-            if (TestServerConnection(name))
+            if (ServerSourceAnswers(name))
                 sources[name] = location;
         } else if (IsBrowserDesktopDatabase(location)) {
             sources[name] = location;

@@ -46,6 +46,9 @@ bool ResolveDataSource(const QString& name, QString* location);
 QString DataSourceConnectString(const QString& name);
 // The stored login; true only when both were there.
 bool ReadDataSourceCredentials(const QString& name, QString* user, QString* password);
+// The connect string of a desktop database file; empty for a path the
+// driver could not be given (a semicolon, a brace or outer blanks).
+QString DesktopDatabaseConnectString(const QString& path);
 // Whether `path` is one existing desktop database file (".db" or ".DB").
 bool IsDesktopDatabaseFile(const QString& path);
 // Registers `path` as the user data source `name` on the SQLite driver.

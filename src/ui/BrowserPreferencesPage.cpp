@@ -1,7 +1,6 @@
 #include "ui/BrowserPreferencesPage.h"
 
 #include "core/preferences/Preferences.h"
-#include "platform/services/ServiceSlot.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace orvia {
@@ -33,10 +31,7 @@ CBrowserPreferencesPage::CBrowserPreferencesPage(const CPreferences& preferences
     : QWidget(parent), m_storedPageSize(preferences.Get(PrefInt::BrowserFetchSize))
 {
     setObjectName(QStringLiteral("Browser"));
-    m_sources = new QTreeWidget;
-    m_sources->setRootIsDecorated(false);
-    m_sources->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Filename")});
-    FillSources();
+    m_sources = new ui::CDataSourceListCtrl;
     m_setFont = new QPushButton(QStringLiteral("Set &Font Source"));
     m_setMessage = new QPushButton(QStringLiteral("Set &Message Source"));
     m_fontSource = SunkenName(preferences.FontDataSource());
@@ -57,19 +52,13 @@ CBrowserPreferencesPage::CBrowserPreferencesPage(const CPreferences& preferences
     m_import = new QPushButton(QStringLiteral("&Import..."));
     m_delete = new QPushButton(QStringLiteral("&Delete"));
     m_advanced = new QPushButton(QStringLiteral("&Advanced..."));
-    const bool browser = Service<ui::IBrowserDataSources>() != nullptr;
+    const bool browser = ui::CDataSourceListCtrl::HasSources();
     for (QPushButton* button : {m_create, m_import, m_delete, m_advanced})
         button->setEnabled(browser);
-    connect(m_create, &QPushButton::clicked, this, [this] {
-        if (ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>())
-            AddSource(sources->CreateSource(this));
-    });
-    connect(m_import, &QPushButton::clicked, this, [this] {
-        if (ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>())
-            AddSource(sources->ImportSource(this));
-    });
-    connect(m_delete, &QPushButton::clicked, this, [this] { DeleteSelectedSource(); });
-    connect(m_advanced, &QPushButton::clicked, this, [this] { OpenAdministrator(); });
+    connect(m_create, &QPushButton::clicked, this, [this] { m_sources->CreateSource(this); });
+    connect(m_import, &QPushButton::clicked, this, [this] { m_sources->ImportSource(this); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_sources->DeleteSelectedSource(this); });
+    connect(m_advanced, &QPushButton::clicked, this, [this] { m_sources->OpenAdministrator(); });
 
     auto* sources = new QFormLayout;
     sources->addRow(m_setFont, m_fontSource);
@@ -91,47 +80,10 @@ CBrowserPreferencesPage::CBrowserPreferencesPage(const CPreferences& preferences
     layout->addStretch();
 }
 
-void CBrowserPreferencesPage::FillSources()
-{
-    const ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>();
-    if (!sources)
-        return;
-    for (const ui::BrowserDataSource& source : sources->List())
-        new QTreeWidgetItem(m_sources, {source.name, source.location});
-    if (m_sources->topLevelItemCount() > 0)
-        m_sources->setCurrentItem(m_sources->topLevelItem(0));
-}
-
 void CBrowserPreferencesPage::TakeSelectedSource(QLabel* name)
 {
-    const QList<QTreeWidgetItem*> selected = m_sources->selectedItems();
-    if (!selected.isEmpty())
-        name->setText(selected.constFirst()->text(0).trimmed());
-}
-
-void CBrowserPreferencesPage::AddSource(const std::optional<ui::BrowserDataSource>& source)
-{
-    if (!source)
-        return;
-    auto* row = new QTreeWidgetItem(m_sources, {source->name, source->location});
-    m_sources->setCurrentItem(row);
-}
-
-void CBrowserPreferencesPage::DeleteSelectedSource()
-{
-    ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>();
-    const QList<QTreeWidgetItem*> selected = m_sources->selectedItems();
-    if (!sources || selected.isEmpty())
-        return;
-    QTreeWidgetItem* row = selected.constFirst();
-    if (sources->DeleteSource(row->text(0), this))
-        delete row;
-}
-
-void CBrowserPreferencesPage::OpenAdministrator()
-{
-    if (ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>())
-        sources->OpenAdministrator();
+    if (m_sources->GetSelectedIndex() >= 0)
+        name->setText(m_sources->GetSelectedName().trimmed());
 }
 
 void CBrowserPreferencesPage::FollowFixedSize(bool fixed)

@@ -16,20 +16,18 @@
 // made to the list and select it; "&Delete" removes the selected row once
 // the browser deleted its source (nothing without a selection);
 // "&Advanced..." starts the data-source administrator and leaves the list as
-// it is. Without the browser's sources these four are disabled.
+// it is (the list control, ui::CDataSourceListCtrl, does each). Without the
+// browser's sources these four are disabled.
 // User-interface thread only.
 
-#include "ui/ports/BrowserDataSources.h"
+#include "ui/DataSourceListCtrl.h"
 
 #include <QWidget>
-
-#include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace orvia {
 
@@ -42,7 +40,7 @@ public:
 
     void Save(CPreferences& preferences) const;
 
-    QTreeWidget* Sources() const { return m_sources; }
+    ui::CDataSourceListCtrl* Sources() const { return m_sources; }
     QPushButton* SetFontSourceButton() const { return m_setFont; }
     QPushButton* SetMessageSourceButton() const { return m_setMessage; }
     QPushButton* CreateButton() const { return m_create; }
@@ -58,14 +56,10 @@ public:
 
 private:
     void FollowFixedSize(bool fixed);
-    void FillSources();
     void TakeSelectedSource(QLabel* name);
-    void AddSource(const std::optional<ui::BrowserDataSource>& source);
-    void DeleteSelectedSource();
-    void OpenAdministrator();
 
     int m_storedPageSize = -1;
-    QTreeWidget* m_sources = nullptr;
+    ui::CDataSourceListCtrl* m_sources = nullptr;
     QPushButton* m_setFont = nullptr;
     QPushButton* m_setMessage = nullptr;
     QPushButton* m_create = nullptr;

@@ -262,6 +262,9 @@ public:
     void OnImportFromClipServer();
     // The still stores' host list (ui/clipdevices/StillStoreHostsDlg.h).
     void OnStillStoreInterface();
+    // ID_SELECT_DATABASE: the default font and message sources of new
+    // browser windows, through the data-source selection dialog.
+    void OnSelectDatabase();
     // ID_SHOW_SELECTION_GUIDES: "SHOW SELECTION GUIDES" inverted, the canvas repainted.
     void ToggleSelectionGuides();
     // The window's update table: the state of a command's menu item and

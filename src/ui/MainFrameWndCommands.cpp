@@ -24,6 +24,7 @@
 #include "ui/ports/PlaylistWindows.h"
 #include "ui/ports/ShotBoxDisplay.h"
 #include "ui/ports/StillStoreImport.h"
+#include "ui/ports/DataSourceSelection.h"
 #include "ui/ports/HtmlBrowser.h"
 #include "core/preferences/Preferences.h"
 #include "ui/texttools/TextEditPropPage.h"
@@ -80,6 +81,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_EXPORT_TO_VARANOX, Map::Run<&CMainFrameWnd::OnExportToVaranox>),
         Map::Row(ID_IMPORT_FROM_VARANOX, Map::Run<&CMainFrameWnd::OnImportFromVaranox>),
         Map::Row(ID_STILL_STORE_INTERFACE, Map::Run<&CMainFrameWnd::OnStillStoreInterface>),
+        Map::Row(ID_SELECT_DATABASE, Map::Run<&CMainFrameWnd::OnSelectDatabase>),
         Map::Row(ID_SHOW_SELECTION_GUIDES, Map::Run<&CMainFrameWnd::ToggleSelectionGuides>),
         // User profiles.
         Map::Row(ID_SAVE_USER_PROFILE, Map::Run<&CMainFrameWnd::OnStoreConfiguration>),
@@ -228,6 +230,23 @@ void CMainFrameWnd::OnImportFromStillStore()
         return;
     }
     stills->RunFtpImport(m_canvasView);
+}
+
+void CMainFrameWnd::OnSelectDatabase()
+{
+    orvia::ui::IDataSourceSelection* selection = orvia::Service<orvia::ui::IDataSourceSelection>();
+    if (!selection) {
+        CLogger::Instance().Log(3, "Main", "Select data source: the asset browser is not there");
+        return;
+    }
+    orvia::CPreferences& preferences = m_frame.Preferences();
+    QString font = preferences.FontDataSource();
+    QString message = preferences.MessageDataSource();
+    if (!selection->SelectDataSources(this, font, message))
+        return;
+    preferences.SetFontDataSource(font);
+    preferences.SetMessageDataSource(message);
+    m_frame.SavePreferences();
 }
 
 void CMainFrameWnd::ToggleSelectionGuides()

@@ -84,6 +84,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                {orvia::cmd::ID_GLOBAL_GPIS, "&Global GPIs"},
                                {orvia::cmd::ID_CLIP_SERVER_INTERFACE, "&Clip Server Interface"},
                                {orvia::cmd::ID_STILL_STORE_INTERFACE, "&Still Store Interface"},
+                               {orvia::cmd::ID_SELECT_DATABASE, "Select/create data&base"},
                                {orvia::cmd::ID_NETWORK_SETTINGS, "&Network Settings"},
                                {orvia::cmd::ID_DEFAULT_EFFECT_SETUP, "Default &Effect"},
                                {orvia::cmd::ID_SAFE_TITLE_ADJUST, "&Safe Title Adjust"},

@@ -44,8 +44,8 @@ public:
     virtual std::optional<BrowserDataSource> ImportSource(QWidget* parent) = 0;
     // "&Delete": deletes the named source after asking; true when it is gone.
     virtual bool DeleteSource(const QString& name, QWidget* parent) = 0;
-    // "&Advanced...": starts the system's data-source administrator; false
-    // when there is none to start.
+    // "&Advanced...": runs the data-source administrator; false when there
+    // is none to run.
     virtual bool OpenAdministrator() = 0;
 };
 

@@ -43,6 +43,7 @@ public:
     static CThrowawayPostgres& Instance();
     ~CThrowawayPostgres();
     bool IsRunning() const { return m_port > 0; }
+    int Port() const { return m_port; }
     QString Error() const { return m_error; }
     // Writes the data source (password protected) into the user odbc.ini.
     bool AddDataSource() const;

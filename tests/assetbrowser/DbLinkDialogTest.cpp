@@ -1,0 +1,168 @@
+// The database link dialog over the ODBC C API, on the test's own
+// odbc.ini with desktop browser databases.
+
+#include "assetbrowser/dblink/DBLinkDialog.h"
+#include "assetbrowser/dblink/DbLinkDialogRunner.h"
+#include "assetbrowser/dblink/OdbcCatalog.h"
+#include "assetdb/BrowserDatabaseBase.h"
+#include "assetdb/OdbcDataSources.h"
+#include "support/WidgetApplication.h"
+#include "support/assetdb/BrowserDbEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+using orvia::assetbrowser::CDBLinkDialog;
+using orvia::ui::DbLinkValues;
+
+namespace {
+
+class DbLink : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        ASSERT_TRUE(orvia::assetdb::RegisterDefaultDataSource(m_env.Folder()));
+        const QString scores = m_env.File("Scores.db");
+        ASSERT_TRUE(orvia::assetdb::CreateDesktopBrowserDatabase(scores));
+        ASSERT_TRUE(orvia::assetdb::RegisterDesktopDataSource(QStringLiteral("Scores"), scores));
+        orvia::assetdb::CBrowserDatabase raw;
+        ASSERT_TRUE(raw.Reconnect(QStringLiteral("Scores")));
+        ASSERT_TRUE(raw.Execute({QStringLiteral("CREATE TABLE Results (ID INTEGER, HomeTeam TEXT, HomeScore INTEGER)"),
+                                 {}}));
+    }
+
+    CDBLinkDialog::Ask Asked()
+    {
+        return [this](const orvia::PromptRequest& request) {
+            m_asked.push_back(request.text);
+            return orvia::IDOK;
+        };
+    }
+
+    orvia::test::CBrowserDbEnvironment m_env;
+    std::vector<QString> m_asked;
+};
+
+} // namespace
+
+TEST_F(DbLink, SourcesTablesAndFieldsComeFromTheCatalog)
+{
+    const std::vector<QString> names = orvia::assetbrowser::COdbcCatalog::DataSourceNames();
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Browser"), QStringLiteral("Scores")}));
+    DbLinkValues link{QStringLiteral("scores"), QStringLiteral("results"), QStringLiteral("HomeSc"), 4, 0x1};
+    CDBLinkDialog dialog(link, nullptr, Asked());
+    EXPECT_EQ(dialog.DataSourceBox()->currentText(), "Scores") << "the name in any case";
+    EXPECT_EQ(dialog.TableBox()->currentText(), "Results");
+    EXPECT_NE(dialog.TableBox()->findText(QStringLiteral("Messages")), -1);
+    EXPECT_EQ(dialog.FieldBox()->count(), 3);
+    EXPECT_EQ(dialog.FieldBox()->currentText(), "HomeScore") << "a field prefixing a column selects it";
+    EXPECT_EQ(dialog.RecordEdit()->text(), "4");
+    EXPECT_TRUE(dialog.EnableBox()->isChecked());
+    EXPECT_TRUE(m_asked.empty());
+
+    dialog.DataSourceBox()->setCurrentText(QStringLiteral("Browser"));
+    EXPECT_EQ(dialog.TableBox()->findText(QStringLiteral("Results")), -1);
+    EXPECT_EQ(dialog.TableBox()->currentIndex(), 0);
+    EXPECT_GT(dialog.FieldBox()->count(), 0);
+}
+
+TEST_F(DbLink, AVanishedSourceOpensOnTheFirstAndListsItsTables)
+{
+    DbLinkValues link{QStringLiteral("Gone"), QStringLiteral("Results"), QStringLiteral("HomeTeam"), 1, 0};
+    CDBLinkDialog dialog(link, nullptr, Asked());
+    EXPECT_EQ(dialog.DataSourceBox()->currentIndex(), 0);
+    EXPECT_EQ(dialog.DataSourceBox()->currentText(), "Browser");
+    EXPECT_GT(dialog.TableBox()->count(), 0);
+    EXPECT_EQ(dialog.TableBox()->currentIndex(), 0) << "Results is not in Browser";
+    EXPECT_FALSE(dialog.EnableBox()->isChecked());
+    DbLinkValues empty;
+    CDBLinkDialog fresh(empty, nullptr, Asked());
+    EXPECT_EQ(fresh.DataSourceBox()->currentIndex(), 0) << "an empty name in a fresh list takes entry 0";
+}
+
+TEST_F(DbLink, StoringKeepsByteOneAndTheRecordWhenTheEditIsEmpty)
+{
+    struct Case
+    {
+        uint32_t flags;
+        bool numericAllowed;
+        const char* record;
+        bool enable;
+        int32_t storedRecord;
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {0x0103AB01u, true, "", true, 9, 0x0103AB01u},
+        {0x0003AB00u, true, "12", true, 12, 0x0003AB01u},
+        // Numeric not allowed: byte 3 is stored 0, the decimal places kept.
+        {0x01050001u, false, "9", false, 9, 0x00050000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        DbLinkValues link{QStringLiteral("Scores"), QStringLiteral("Results"), QStringLiteral("HomeTeam"), 9,
+                          c.flags, c.numericAllowed};
+        CDBLinkDialog dialog(link, nullptr, Asked());
+        EXPECT_EQ(dialog.NumericBox()->isEnabled(), c.numericAllowed);
+        EXPECT_EQ(dialog.DecimalPlaces()->isEnabled(), c.numericAllowed && (c.flags >> 24) != 0);
+        dialog.RecordEdit()->setText(QLatin1String(c.record));
+        dialog.EnableBox()->setChecked(c.enable);
+        dialog.StoreLink();
+        EXPECT_EQ(link.recordNumber, c.storedRecord);
+        EXPECT_EQ(link.linkFlags, c.stored);
+        EXPECT_EQ(link.field, "HomeTeam");
+    }
+}
+
+TEST_F(DbLink, NoSourcesStoresNothingAndCancelKeepsTheOwnersValues)
+{
+    m_env.WriteUserIni("");
+    DbLinkValues link{QStringLiteral("Scores"), QStringLiteral("Results"), QStringLiteral("HomeTeam"), 3, 0x1};
+    {
+        CDBLinkDialog dialog(link, nullptr, Asked());
+        EXPECT_EQ(dialog.DataSourceBox()->count(), 0);
+        dialog.StoreLink();
+    }
+    EXPECT_EQ(link.dataSource, "Scores");
+    EXPECT_EQ(link.recordNumber, 3);
+
+    orvia::assetbrowser::CDbLinkDialogRunner cancelling([](CDBLinkDialog& dialog) {
+        dialog.RecordEdit()->setText(QStringLiteral("77"));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(cancelling.Run(nullptr, link));
+    EXPECT_EQ(link.recordNumber, 3);
+}
+
+TEST_F(DbLink, OkThroughTheRunnerStoresTheChosenField)
+{
+    DbLinkValues link{QStringLiteral("Scores"), QStringLiteral("Results"), QStringLiteral("HomeTeam"), 1, 0x1};
+    orvia::assetbrowser::CDbLinkDialogRunner runner([](CDBLinkDialog& dialog) {
+        dialog.FieldBox()->setCurrentText(QStringLiteral("HomeScore"));
+        dialog.RecordEdit()->setText(QStringLiteral("2"));
+        dialog.OkButton()->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(runner.Run(nullptr, link));
+    EXPECT_EQ(link.field, "HomeScore");
+    EXPECT_EQ(link.recordNumber, 2);
+    EXPECT_EQ(link.dataSource, "Scores");
+}
+
+TEST_F(DbLink, ASourceThatDoesNotOpenIsShownAndListsNothing)
+{
+    m_env.WriteUserIni("[Broken]\nDriver=SQLite3\nDatabase=/no/such/folder/x.db\n"
+                       "[ODBC Data Sources]\nBroken=SQLite3\n");
+    DbLinkValues link{QStringLiteral("Broken"), QString(), QString(), 1, 0};
+    CDBLinkDialog dialog(link, nullptr, Asked());
+    EXPECT_EQ(dialog.DataSourceBox()->currentText(), "Broken");
+    EXPECT_EQ(dialog.TableBox()->count(), 0);
+    ASSERT_FALSE(m_asked.empty());
+    EXPECT_TRUE(m_asked[0].startsWith(QStringLiteral("Exception opening db:"))) << m_asked[0].toStdString();
+}
