@@ -1,0 +1,183 @@
+#include "assetbrowser/catalogues/BrowserCatalogues.h"
+
+#include "devices/stillstore/StillStoreBrowse.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace orvia::assetbrowser {
+
+namespace {
+
+constexpr int32_t kCatalogueHintLoaded = 2031;
+constexpr int32_t kCatalogueKindStills = 4;
+constexpr int32_t kCatalogueKindClips = 5;
+constexpr int32_t kCatalogueKindStore = 7;
+
+// The wait cursor while a store answers (only where there is a screen).
+class CatalogueWaitCursor
+{
+public:
+    CatalogueWaitCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            m_shown = false;
+    }
+    ~CatalogueWaitCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CatalogueWaitCursor(const CatalogueWaitCursor&) = delete;
+    CatalogueWaitCursor& operator=(const CatalogueWaitCursor&) = delete;
+
+private:
+    bool m_shown = true;
+};
+
+} // namespace
+
+CBrowserCatalogues::CBrowserCatalogues(QObject* document) : QObject(document)
+{
+    m_criteria.raw = true;
+}
+
+CBrowserCatalogues::~CBrowserCatalogues() = default;
+
+CBrowserCatalogues* CBrowserCatalogues::Of(QObject* document)
+{
+    if (!document)
+        return nullptr;
+    if (auto* found = document->findChild<CBrowserCatalogues*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new CBrowserCatalogues(document);
+}
+
+bool CBrowserCatalogues::IsLoaded(int32_t kind) const
+{
+    switch (kind) {
+    case kCatalogueKindStills:
+        return !m_stillsStale;
+    case kCatalogueKindClips:
+        return !m_clipsStale;
+    case kCatalogueKindStore:
+        return !m_storeStale;
+    default:
+        return false;
+    }
+}
+
+QString CBrowserCatalogues::StoreTitle() const
+{
+    return QStringLiteral("Quantel ") + QString::fromStdString(m_quantel.serverName);
+}
+
+void CBrowserCatalogues::Announce(CQueltaList& list)
+{
+    Q_EMIT Updated(kCatalogueHintLoaded, reinterpret_cast<intptr_t>(&list));
+}
+
+bool CBrowserCatalogues::LoadQuelta(bool stills)
+{
+    return m_quelta.LoadList(&QueltaList(stills), m_criteria, stills);
+}
+
+void CBrowserCatalogues::RefreshQueltaIfStale(bool stills)
+{
+    bool& stale = stills ? m_stillsStale : m_clipsStale;
+    if (!stale)
+        return;
+    const CatalogueWaitCursor wait;
+    if (!LoadQuelta(stills))
+        return;
+    stale = false;
+    Announce(QueltaList(stills));
+}
+
+void CBrowserCatalogues::ReloadQuelta(bool stills, bool requery)
+{
+    if (requery) {
+        const CatalogueWaitCursor wait;
+        QueltaList(stills).clear();
+        if (LoadQuelta(stills))
+            (stills ? m_stillsStale : m_clipsStale) = false;
+    }
+    Announce(QueltaList(stills));
+}
+
+void CBrowserCatalogues::SearchQuelta(bool stills)
+{
+    const CatalogueWaitCursor wait;
+    if (LoadQuelta(stills))
+        (stills ? m_stillsStale : m_clipsStale) = false;
+    Announce(QueltaList(stills));
+}
+
+bool CBrowserCatalogues::LoadQuantel()
+{
+    if (!m_storeFilter)
+        m_storeFilter = stillstore::DefaultStillFilter();
+    return m_quantel.LoadStills(&m_store, &*m_storeFilter);
+}
+
+void CBrowserCatalogues::RefreshQuantelIfStale()
+{
+    if (!m_storeStale)
+        return;
+    const CatalogueWaitCursor wait;
+    if (!LoadQuantel())
+        return;
+    m_storeStale = false;
+    Announce(m_store);
+    Q_EMIT TitleChanged(StoreTitle());
+}
+
+void CBrowserCatalogues::ReloadQuantel(bool requery)
+{
+    if (requery) {
+        const CatalogueWaitCursor wait;
+        m_store.clear();
+        if (LoadQuantel())
+            m_storeStale = false;
+    }
+    Announce(m_store);
+}
+
+bool CBrowserCatalogues::PageQuantel(int32_t key)
+{
+    if (key != kKeyPageUp && key != kKeyPageDown && key != kKeyEnd && key != kKeyHome)
+        return false;
+    const CatalogueWaitCursor wait;
+    if (key == kKeyPageUp)
+        m_quantel.StepPosition(-1);
+    else if (key == kKeyPageDown)
+        m_quantel.StepPosition(1);
+    else if (key == kKeyHome)
+        m_quantel.position = 0;
+    if (LoadQuantel()) {
+        m_storeStale = false;
+        Announce(m_store);
+    }
+    return true;
+}
+
+void CBrowserCatalogues::RefreshDatabase(int32_t kind)
+{
+    const CatalogueWaitCursor wait;
+    if (kind == kCatalogueKindStills || kind == kCatalogueKindClips) {
+        const bool stills = kind == kCatalogueKindStills;
+        QueltaList(stills).clear();
+        LoadQuelta(stills);
+        Announce(QueltaList(stills));
+    } else if (kind == kCatalogueKindStore) {
+        m_quantel.position = 0;
+        if (LoadQuantel()) {
+            m_storeStale = false;
+            Announce(m_store);
+        }
+    }
+}
+
+} // namespace orvia::assetbrowser
