@@ -13,6 +13,7 @@ constexpr int32_t kCatalogueHintLoaded = 2031;
 constexpr int32_t kCatalogueKindStills = 4;
 constexpr int32_t kCatalogueKindClips = 5;
 constexpr int32_t kCatalogueKindStore = 7;
+constexpr const char* kCataloguesObjectName = "BrowserCatalogues";
 
 // The wait cursor while a store answers (only where there is a screen).
 class CatalogueWaitCursor
@@ -39,8 +40,10 @@ private:
 
 } // namespace
 
+
 CBrowserCatalogues::CBrowserCatalogues(QObject* document) : QObject(document)
 {
+    setObjectName(QString::fromLatin1(kCataloguesObjectName));
     m_criteria.raw = true;
 }
 
@@ -50,9 +53,41 @@ CBrowserCatalogues* CBrowserCatalogues::Of(QObject* document)
 {
     if (!document)
         return nullptr;
-    if (auto* found = document->findChild<CBrowserCatalogues*>(QString(), Qt::FindDirectChildrenOnly))
-        return found;
+    for (QObject* child : document->children()) {
+        if (child->objectName() == QLatin1String(kCataloguesObjectName)) {
+            if (auto* found = dynamic_cast<CBrowserCatalogues*>(child))
+                return found;
+        }
+    }
     return new CBrowserCatalogues(document);
+}
+
+void CBrowserCatalogues::Listen(QObject* receiver, HintListener hints, TitleListener titles)
+{
+    m_listeners.push_back(Listener{receiver, std::move(hints), std::move(titles)});
+    if (receiver) {
+        QObject::connect(receiver, &QObject::destroyed, this, [this, receiver] {
+            std::erase_if(m_listeners, [receiver](const Listener& l) { return l.receiver == receiver; });
+        });
+    }
+}
+
+void CBrowserCatalogues::Updated(int32_t hint, intptr_t argument)
+{
+    const std::vector<Listener> listeners = m_listeners;
+    for (const Listener& listener : listeners) {
+        if (listener.hints)
+            listener.hints(hint, argument);
+    }
+}
+
+void CBrowserCatalogues::TitleChanged(const QString& title)
+{
+    const std::vector<Listener> listeners = m_listeners;
+    for (const Listener& listener : listeners) {
+        if (listener.titles)
+            listener.titles(title);
+    }
 }
 
 bool CBrowserCatalogues::IsLoaded(int32_t kind) const
@@ -76,7 +111,7 @@ QString CBrowserCatalogues::StoreTitle() const
 
 void CBrowserCatalogues::Announce(CQueltaList& list)
 {
-    Q_EMIT Updated(kCatalogueHintLoaded, reinterpret_cast<intptr_t>(&list));
+    Updated(kCatalogueHintLoaded, reinterpret_cast<intptr_t>(&list));
 }
 
 bool CBrowserCatalogues::LoadQuelta(bool stills)
@@ -131,7 +166,7 @@ void CBrowserCatalogues::RefreshQuantelIfStale()
         return;
     m_storeStale = false;
     Announce(m_store);
-    Q_EMIT TitleChanged(StoreTitle());
+    TitleChanged(StoreTitle());
 }
 
 void CBrowserCatalogues::ReloadQuantel(bool requery)

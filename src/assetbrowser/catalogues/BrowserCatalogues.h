@@ -9,7 +9,8 @@
 // hint 2031 and the list.
 //
 // One per browser document, made as the document's child (Of) so that it
-// lives as long as the document. User-interface thread only.
+// lives as long as the document. Views listen with Listen; a listener goes
+// with its receiver. User-interface thread only.
 
 #include "assetbrowser/catalogues/QuantelDatabase.h"
 #include "assetbrowser/catalogues/QueltaDatabase.h"
@@ -21,15 +22,19 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 #include <optional>
 
 namespace orvia::assetbrowser {
 
 class CBrowserCatalogues : public QObject
 {
-    Q_OBJECT
-
 public:
+    // An update hint (2031) with the list loaded, as the document's.
+    using HintListener = std::function<void(int32_t hint, intptr_t argument)>;
+    using TitleListener = std::function<void(const QString& title)>;
+
     // The paging keys of the still store (virtual-key codes).
     static constexpr int32_t kKeyPageUp = 33;
     static constexpr int32_t kKeyPageDown = 34;
@@ -72,12 +77,19 @@ public:
     // "Refresh Database" for the clip-server or still-store kinds.
     void RefreshDatabase(int32_t kind);
 
-Q_SIGNALS:
-    // An update hint (2031) with the list loaded, as the document's.
+    // `receiver` hears every hint (and title) until it is destroyed.
+    void Listen(QObject* receiver, HintListener hints, TitleListener titles = {});
+
+private:
+    struct Listener
+    {
+        QObject* receiver = nullptr;
+        HintListener hints;
+        TitleListener titles;
+    };
     void Updated(int32_t hint, intptr_t argument);
     void TitleChanged(const QString& title);
 
-private:
     bool LoadQuelta(bool stills);
     bool LoadQuantel();
     void Announce(CQueltaList& list);
@@ -92,6 +104,7 @@ private:
     bool m_stillsStale = true;
     bool m_clipsStale = true;
     bool m_storeStale = true;
+    std::vector<Listener> m_listeners;
 };
 
 } // namespace orvia::assetbrowser

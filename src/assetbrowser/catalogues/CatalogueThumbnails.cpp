@@ -44,7 +44,7 @@ bool CCatalogueThumbnails::OnThumbnailArrived(QImage image, uint32_t packed)
         return false;
     (*m_list)[static_cast<size_t>(cell)].bitmap = std::move(image);
     ++m_arrived;
-    Q_EMIT CellChanged(cell);
+    CellChanged(cell);
     return true;
 }
 

@@ -5,7 +5,8 @@
 // the list's own worker thread. Pictures reach the list on the
 // user-interface thread as queued calls; one of a stopped run, or for a
 // cell past the end of the list, is dropped. A picture taken becomes the
-// record's bitmap and the cell is announced (CellChanged) for repainting.
+// record's bitmap and the cell is announced (the cell listener) for
+// repainting.
 //
 // User-interface thread only (the worker's run excepted).
 
@@ -16,15 +17,16 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvia::assetbrowser {
 
 class CCatalogueThumbnails : public QObject
 {
-    Q_OBJECT
-
 public:
+    using CellListener = std::function<void(int32_t index)>;
+
     ~CCatalogueThumbnails() override;
 
     CQueltaList* RecordList() const { return m_list; }
@@ -37,10 +39,15 @@ public:
     // Pictures taken since the list was made (for the status and tests).
     int32_t Arrived() const { return m_arrived; }
 
-Q_SIGNALS:
-    void CellChanged(int32_t index);
+    // Told of every cell whose picture changed.
+    void SetCellListener(CellListener listener) { m_cellChanged = std::move(listener); }
 
 protected:
+    void CellChanged(int32_t index)
+    {
+        if (m_cellChanged)
+            m_cellChanged(index);
+    }
     CCatalogueThumbnails(std::string threadName, QObject* parent);
     void Attach(CQueltaList* list) { m_list = list; }
     // The delivery a run hands its pictures to: a queued call of
@@ -51,6 +58,7 @@ private:
     CQueltaList* m_list = nullptr;
     CBrowserThumbnailWorker m_worker;
     int32_t m_arrived = 0;
+    CellListener m_cellChanged;
 };
 
 } // namespace orvia::assetbrowser

@@ -10,8 +10,6 @@ namespace orvia::assetbrowser {
 
 class CQuantelThumbnails : public CCatalogueThumbnails
 {
-    Q_OBJECT
-
 public:
     explicit CQuantelThumbnails(QObject* parent = nullptr);
     ~CQuantelThumbnails() override;

@@ -47,7 +47,7 @@ void CQueltaThumbnails::OnVisibleRangeChanged(int32_t first, int32_t last)
         if (!record.bitmap.isNull())
             continue;
         if (m_cache.Take(record))
-            Q_EMIT CellChanged(i);
+            CellChanged(i);
         else
             ++needed;
     }

@@ -14,8 +14,6 @@ namespace orvia::assetbrowser {
 
 class CQueltaThumbnails : public CCatalogueThumbnails
 {
-    Q_OBJECT
-
 public:
     explicit CQueltaThumbnails(QueltaThumbnailMode mode, QObject* parent = nullptr);
     ~CQueltaThumbnails() override;
