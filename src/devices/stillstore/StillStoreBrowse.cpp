@@ -30,16 +30,6 @@ StillFilter DefaultStillFilter()
     return StillFilter{};
 }
 
-bool SplitStillListEntry(std::string_view entry, std::string* caption, std::string* id)
-{
-    const size_t tab = entry.find('\t');
-    if (tab == std::string_view::npos || !IsStillId(entry.substr(0, tab)))
-        return false;
-    *id = std::string(entry.substr(0, tab));
-    *caption = std::string(entry.substr(tab + 1));
-    return true;
-}
-
 bool FileListInfo(const CStillStoreFtpFile& store, int32_t index, std::string* caption, std::string* id)
 {
     std::string text;

@@ -7,10 +7,10 @@
 // still's caption and its identifier.
 
 #include "devices/stillstore/StillStoreFtpFile.h"
+#include "devices/stillstore/StillStoreListEntry.h"
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace orvia::stillstore {
 
@@ -23,9 +23,6 @@ inline constexpr const char* kStillStoreSection = "Quantel";
 std::unique_ptr<CStillStoreFtpFile> MakeBrowserStillStore();
 // Pictures, no texts, no date.
 StillFilter DefaultStillFilter();
-// "<id>\t<title>": false for a text of any other form (no tab, or an
-// identifier that is not "%d.%d.%d").
-bool SplitStillListEntry(std::string_view entry, std::string* caption, std::string* id);
 // Entry `index` of the store's last listing split as above.
 bool FileListInfo(const CStillStoreFtpFile& store, int32_t index, std::string* caption, std::string* id);
 
