@@ -152,7 +152,7 @@ TEST_F(QuantelCatalogue, ALoadFromPositionMinusOneListsFromTheFirstStill)
     EXPECT_EQ(list[0].name, "Still 1");
     EXPECT_EQ(list[0].fileId, "0.1.0");
     EXPECT_EQ(database.position, 0);
-    EXPECT_EQ(status, "15 Quantel Images Retrieved");
+    EXPECT_EQ(status, "15 Still Store Images Retrieved");
     EXPECT_EQ(database.serverName, "127.0.0.1:" + std::to_string(ftp.Port()));
 
     database.StepPosition(1);
@@ -177,7 +177,7 @@ TEST_F(QuantelCatalogue, AStoreThatCannotBeReachedIsShownAndKeepsTheList)
     EXPECT_FALSE(database.LoadStills(&list, nullptr));
     EXPECT_EQ(list.size(), 3u) << "emptied only once the store answers";
     ASSERT_EQ(prompts.Count(), 1u);
-    EXPECT_EQ(prompts.Records()[0].caption, "Cannot Query Quantel!");
+    EXPECT_EQ(prompts.Records()[0].caption, "Cannot Query Still Store!");
 }
 
 TEST(BrowserCatalogues, AListIsLoadedOnFirstNeedAndAnnouncedWithItsHint)
@@ -187,7 +187,7 @@ TEST(BrowserCatalogues, AListIsLoadedOnFirstNeedAndAnnouncedWithItsHint)
     sim.server.PutStill("0005", orvia::test::ColourStill(1, 2, 3));
     QObject document;
     CBrowserCatalogues* catalogues = CBrowserCatalogues::Of(&document);
-    ASSERT_EQ(CBrowserCatalogues::Of(&document), catalogues) << "one per document";
+    ASSERT_EQ(CBrowserCatalogues::Of(&document), catalogues) << "one per window";
     catalogues->QueltaDatabase().SetStatusSink({});
     std::vector<std::pair<int32_t, intptr_t>> hints;
     QObject view;

@@ -1,5 +1,6 @@
 #include "assetbrowser/catalogues/BrowserCatalogues.h"
 
+#include "assetbrowser/browserdoc/BrowserHints.h"
 #include "devices/stillstore/StillStoreBrowse.h"
 
 #include <QCursor>
@@ -9,10 +10,10 @@ namespace orvia::assetbrowser {
 
 namespace {
 
-constexpr int32_t kCatalogueHintLoaded = 2031;
-constexpr int32_t kCatalogueKindStills = 4;
-constexpr int32_t kCatalogueKindClips = 5;
-constexpr int32_t kCatalogueKindStore = 7;
+constexpr int32_t kCatalogueHintLoaded = kHintQueltaLoaded;
+constexpr int32_t kCatalogueKindStills = kAssetQueltaStills;
+constexpr int32_t kCatalogueKindClips = kAssetQueltaClips;
+constexpr int32_t kCatalogueKindStore = kAssetQuantel;
 constexpr const char* kCataloguesObjectName = "BrowserCatalogues";
 
 // The wait cursor while a store answers (only where there is a screen).
@@ -41,7 +42,7 @@ private:
 } // namespace
 
 
-CBrowserCatalogues::CBrowserCatalogues(QObject* document) : QObject(document)
+CBrowserCatalogues::CBrowserCatalogues(QObject* owner) : QObject(owner)
 {
     setObjectName(QString::fromLatin1(kCataloguesObjectName));
     m_criteria.raw = true;
@@ -49,17 +50,17 @@ CBrowserCatalogues::CBrowserCatalogues(QObject* document) : QObject(document)
 
 CBrowserCatalogues::~CBrowserCatalogues() = default;
 
-CBrowserCatalogues* CBrowserCatalogues::Of(QObject* document)
+CBrowserCatalogues* CBrowserCatalogues::Of(QObject* owner)
 {
-    if (!document)
+    if (!owner)
         return nullptr;
-    for (QObject* child : document->children()) {
+    for (QObject* child : owner->children()) {
         if (child->objectName() == QLatin1String(kCataloguesObjectName)) {
             if (auto* found = dynamic_cast<CBrowserCatalogues*>(child))
                 return found;
         }
     }
-    return new CBrowserCatalogues(document);
+    return new CBrowserCatalogues(owner);
 }
 
 void CBrowserCatalogues::Listen(QObject* receiver, HintListener hints, TitleListener titles)
@@ -106,7 +107,7 @@ bool CBrowserCatalogues::IsLoaded(int32_t kind) const
 
 QString CBrowserCatalogues::StoreTitle() const
 {
-    return QStringLiteral("Quantel ") + QString::fromStdString(m_quantel.serverName);
+    return QStringLiteral("Still Store ") + QString::fromStdString(m_quantel.serverName);
 }
 
 void CBrowserCatalogues::Announce(CQueltaList& list)

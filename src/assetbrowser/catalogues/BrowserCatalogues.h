@@ -8,8 +8,9 @@
 // or a page step; every load that succeeds is announced with the update
 // hint 2031 and the list.
 //
-// One per browser document, made as the document's child (Of) so that it
-// lives as long as the document. Views listen with Listen; a listener goes
+// One per browser window, made as the child of the window's view stack
+// (Of), so that every view of the window shares it and it lives as long as
+// the window and its document. Views listen with Listen; a listener goes
 // with its receiver. User-interface thread only.
 
 #include "assetbrowser/catalogues/QuantelDatabase.h"
@@ -41,11 +42,11 @@ public:
     static constexpr int32_t kKeyEnd = 35;
     static constexpr int32_t kKeyHome = 36;
 
-    explicit CBrowserCatalogues(QObject* document = nullptr);
+    explicit CBrowserCatalogues(QObject* owner = nullptr);
     ~CBrowserCatalogues() override;
 
-    // The catalogues of `document`, made on first use.
-    static CBrowserCatalogues* Of(QObject* document);
+    // The catalogues kept by `owner`, made on first use; null without one.
+    static CBrowserCatalogues* Of(QObject* owner);
 
     CQueltaList& Stills() { return m_stills; }
     CQueltaList& Clips() { return m_clips; }
@@ -58,7 +59,7 @@ public:
     CQuantelDatabase& QuantelDatabase() { return m_quantel; }
     bool IsLoaded(int32_t kind) const;
 
-    // The window's title for the still store: "Quantel " and its name.
+    // The window's title for the still store: "Still Store " and its name.
     QString StoreTitle() const;
 
     // Loads the stills (or clips) when not loaded yet; hint 2031 on success.

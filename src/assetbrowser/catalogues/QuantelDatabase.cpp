@@ -36,8 +36,8 @@ bool CQuantelDatabase::LoadStills(CQueltaList* list, const stillstore::StillFilt
 {
     const std::unique_ptr<stillstore::CStillStoreFtpFile> store = m_makeStore();
     if (!store->Connect()) {
-        ReportCatalogueFailure(StoreErrorText(*store), "Cannot Query Quantel!",
-                               QStringLiteral("Cannot Query Quantel ") + QString::fromStdString(store->ServerName()));
+        ReportCatalogueFailure(StoreErrorText(*store), "Cannot Query Still Store!",
+                               QStringLiteral("Cannot Query Still Store ") + QString::fromStdString(store->ServerName()));
         return false;
     }
     serverName = store->ServerName();
@@ -51,14 +51,14 @@ bool CQuantelDatabase::LoadStills(CQueltaList* list, const stillstore::StillFilt
     }
     list->clear();
     if (!store->GenerateFileList(position, count, 0)) {
-        ReportCatalogueFailure(StoreErrorText(*store), "Cannot Generate Quantel File List!",
-                               QStringLiteral("Cannot Generate Quantel File List"));
+        ReportCatalogueFailure(StoreErrorText(*store), "Cannot Generate Still Store File List!",
+                               QStringLiteral("Cannot Generate Still Store File List"));
         store->Close();
         return false;
     }
     const int32_t found = store->FileListSize();
     if (m_status)
-        m_status(QStringLiteral("%1 Quantel Images Retrieved").arg(found));
+        m_status(QStringLiteral("%1 Still Store Images Retrieved").arg(found));
     for (int32_t i = 0; i < found; ++i) {
         std::string caption;
         std::string id;

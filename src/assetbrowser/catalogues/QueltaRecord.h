@@ -40,5 +40,7 @@ using CQueltaList = std::vector<QueltaRecord>;
 
 // The second text of the clip server's entries.
 inline constexpr const char* kQueltaSourceText = "Quelta";
+// The drag format of a clip-server still.
+inline constexpr const char* kQueltaDragFormat = "OrviaQuelta";
 
 } // namespace orvia::assetbrowser
