@@ -63,6 +63,19 @@ void CBrowserQueltaIconView::OnInitialUpdate()
 void CBrowserQueltaIconView::showEvent(QShowEvent* event)
 {
     CBrowserIconView::showEvent(event);
+    LoadIfStale();
+}
+
+void CBrowserQueltaIconView::resizeEvent(QResizeEvent* event)
+{
+    CBrowserIconView::resizeEvent(event);
+    // More (or other) cells may show now: they fetch their pictures.
+    if (m_records && !m_records->empty())
+        OnVisibleRangeChanged(List()->FirstVisibleItem(), List()->LastVisibleItem());
+}
+
+void CBrowserQueltaIconView::LoadIfStale()
+{
     // The list is loaded the first time the window shows it.
     if (m_catalogues && !m_catalogues->IsLoaded(AssetKind()))
         m_catalogues->RefreshQueltaIfStale(IsStills());
@@ -70,6 +83,9 @@ void CBrowserQueltaIconView::showEvent(QShowEvent* event)
 
 void CBrowserQueltaIconView::OnUpdate(int32_t hint, intptr_t argument)
 {
+    // The frame made this the window's view.
+    if (hint == kHintReloadView && argument == reinterpret_cast<intptr_t>(this))
+        LoadIfStale();
     if (hint == kHintQueltaLoaded) {
         if (argument != 0 && argument == reinterpret_cast<intptr_t>(KindList()))
             SetRecordList(KindList());

@@ -57,6 +57,9 @@ protected:
     CBrowserQueltaIconView(CBrowserDoc* document, int32_t kind, QueltaThumbnailMode mode, QWidget* parent);
     void FillCells(std::vector<BrowserCell>* cells) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Loads this kind's list when the window has not yet.
+    void LoadIfStale();
     bool IsStills() const { return m_thumbnails->Mode() == QueltaThumbnailMode::Stills; }
     // Attaches `list` (the catalogue's list of this kind) and asks for the
     // visible cells' pictures.

@@ -76,12 +76,21 @@ void CBrowserQuantelIconView::OnInitialUpdate()
 void CBrowserQuantelIconView::showEvent(QShowEvent* event)
 {
     CBrowserIconView::showEvent(event);
+    LoadIfStale();
+}
+
+void CBrowserQuantelIconView::LoadIfStale()
+{
+    // The store's first page is loaded the first time the window shows it.
     if (m_catalogues && !m_catalogues->IsLoaded(kAssetQuantel))
         m_catalogues->RefreshQuantelIfStale();
 }
 
 void CBrowserQuantelIconView::OnUpdate(int32_t hint, intptr_t argument)
 {
+    // The frame made this the window's view.
+    if (hint == kHintReloadView && argument == reinterpret_cast<intptr_t>(this))
+        LoadIfStale();
     if (hint == kHintQueltaLoaded) {
         if (m_catalogues && argument == reinterpret_cast<intptr_t>(&m_catalogues->StoreStills()))
             SetRecordList(&m_catalogues->StoreStills());

@@ -50,6 +50,7 @@ protected:
 private:
     void SetRecordList(CQueltaList* list);
     void OnCellPicture(int32_t index);
+    void LoadIfStale();
 
     CBrowserCatalogues* m_catalogues = nullptr;
     CQueltaList* m_records = nullptr;
