@@ -132,17 +132,6 @@ void CBrowserCatalogues::RefreshQueltaIfStale(bool stills)
     Announce(QueltaList(stills));
 }
 
-void CBrowserCatalogues::ReloadQuelta(bool stills, bool requery)
-{
-    if (requery) {
-        const CatalogueWaitCursor wait;
-        QueltaList(stills).clear();
-        if (LoadQuelta(stills))
-            (stills ? m_stillsStale : m_clipsStale) = false;
-    }
-    Announce(QueltaList(stills));
-}
-
 void CBrowserCatalogues::SearchQuelta(bool stills)
 {
     const CatalogueWaitCursor wait;
@@ -168,17 +157,6 @@ void CBrowserCatalogues::RefreshQuantelIfStale()
     m_storeStale = false;
     Announce(m_store);
     TitleChanged(StoreTitle());
-}
-
-void CBrowserCatalogues::ReloadQuantel(bool requery)
-{
-    if (requery) {
-        const CatalogueWaitCursor wait;
-        m_store.clear();
-        if (LoadQuantel())
-            m_storeStale = false;
-    }
-    Announce(m_store);
 }
 
 bool CBrowserCatalogues::PageQuantel(int32_t key)

@@ -64,14 +64,11 @@ public:
 
     // Loads the stills (or clips) when not loaded yet; hint 2031 on success.
     void RefreshQueltaIfStale(bool stills);
-    // With `requery` empties and loads the list again; hint 2031 always.
-    void ReloadQuelta(bool stills, bool requery);
     // A search with the clip-server criteria; hint 2031.
     void SearchQuelta(bool stills);
     // The still store's first load (its filter made then); hint 2031 and
     // the title on success.
     void RefreshQuantelIfStale();
-    void ReloadQuantel(bool requery);
     // Page Up, Page Down, Home and End page through the store; false (and
     // nothing done) for any other key.
     bool PageQuantel(int32_t key);
