@@ -10,6 +10,8 @@
 #include "SimClipServer.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -50,6 +52,18 @@ inline sim::SimStill ColourStill(uint8_t blue, uint8_t green, uint8_t red, const
     still.info.assign(24, std::string());
     still.info[15] = description;
     return still;
+}
+
+// A PNG file's bytes: a picture of one colour.
+inline std::string PngOfColour(QRgb colour, int width = 40, int height = 30)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 class CBrowserClipServer

@@ -25,17 +25,6 @@ using orvia::assetbrowser::CBrowserCatalogues;
 using orvia::assetbrowser::CBrowserQuantelIconView;
 using orvia::test::FtpTestServer;
 
-std::string StorePng(int shade)
-{
-    QImage image(36, 24, QImage::Format_RGB32);
-    image.fill(qRgb(shade, 0, 0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 class StillStoreView : public ::testing::Test
 {
 protected:
@@ -48,7 +37,7 @@ protected:
         for (int i = 1; i <= 20; ++i) {
             const std::string id = "0." + std::to_string(i) + ".0";
             list += id + "\tNews " + std::to_string(i) + "\tdesk" + std::to_string(i) + "\tPAL\t2\t0\t720\t576\t\n";
-            ftp.MakeFile("0/" + id + ".png", StorePng(10 * i));
+            ftp.MakeFile("0/" + id + ".png", orvia::test::PngOfColour(qRgb(10 * i, 0, 0), 36, 24));
         }
         ftp.MakeFile("0/stills.lst", list);
         CRegistryStore& store = CRegistryStore::Instance();

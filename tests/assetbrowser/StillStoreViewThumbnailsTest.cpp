@@ -20,17 +20,6 @@ using orvia::assetbrowser::CQuantelThumbnails;
 using orvia::assetbrowser::CQueltaList;
 using orvia::test::FtpTestServer;
 
-std::string PngOfColour(QRgb colour)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 class StillStoreViewThumbnails : public ::testing::Test
 {
 protected:
@@ -43,7 +32,7 @@ protected:
         for (int i = 1; i <= kStills; ++i) {
             const std::string id = "0." + std::to_string(i) + ".0";
             list += id + "\tStill " + std::to_string(i) + "\towner" + std::to_string(i) + "\tNTSC\t2\t0\t720\t486\tD\n";
-            ftp.MakeFile("0/" + id + ".png", PngOfColour(i <= kStills / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)));
+            ftp.MakeFile("0/" + id + ".png", orvia::test::PngOfColour(i <= kStills / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)));
         }
         ftp.MakeFile("0/stills.lst", list);
         thumbnails.SetStoreMaker([this] {

@@ -4,6 +4,7 @@
 #include "assetbrowser/browserviews/BrowserListBox.h"
 #include "assetbrowser/browserviews/BrowserPageModel.h"
 #include "assetbrowser/browserviews/BrowserPopupMenu.h"
+#include "assetbrowser/browserviews/clipserver/CatalogueCells.h"
 #include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "assetbrowser/catalogues/CatalogueInfoLines.h"
 #include "assetbrowser/catalogues/CatalogueInsertion.h"
@@ -105,29 +106,12 @@ void CBrowserQueltaIconView::SetRecordList(CQueltaList* list)
 
 void CBrowserQueltaIconView::FillCells(std::vector<BrowserCell>* cells)
 {
-    if (!m_records)
-        return;
-    cells->reserve(m_records->size());
-    for (size_t i = 0; i < m_records->size(); ++i) {
-        const QueltaRecord& record = (*m_records)[i];
-        BrowserCell cell;
-        cell.key = static_cast<int32_t>(i);
-        cell.name = record.name;
-        cell.thumbnail = record.bitmap;
-        cell.available = record.fileState != assetdb::BrowserFileState::Missing;
-        cells->push_back(std::move(cell));
-    }
+    FillCatalogueCells(m_records, cells);
 }
 
 void CBrowserQueltaIconView::OnCellPicture(int32_t index)
 {
-    CBrowserPageModel* model = List()->PageModel();
-    const BrowserCell* old = model->Cell(index);
-    if (!old || !m_records || index >= static_cast<int32_t>(m_records->size()))
-        return;
-    BrowserCell cell = *old;
-    cell.thumbnail = (*m_records)[static_cast<size_t>(index)].bitmap;
-    model->SetCell(index, std::move(cell));
+    RefreshCatalogueCell(*List()->PageModel(), m_records, index);
 }
 
 void CBrowserQueltaIconView::OnVisibleRangeChanged(int32_t first, int32_t last)
