@@ -11,6 +11,9 @@
 #include "assetbrowser/browserviews/clipserver/QueltaClipIconView.h"
 #include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "document/commands/CommandIds.h"
+#include "ui/controls/AssetDrop.h"
+
+#include <QMimeData>
 
 #include <QWidget>
 
@@ -94,6 +97,14 @@ TEST_F(ClipServerViews, TheStillsViewLoadsWhenShownAndFillsOnlyItsVisibleCells)
     EXPECT_TRUE(texts[1].contains(QStringLiteral("Descr: Still 3")));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("Update")));
     EXPECT_EQ(view->List()->GetCurrentItem(), 2) << "the cell under the click becomes current";
+
+    // A still is dragged as the still server's asset.
+    std::unique_ptr<QMimeData> drag(view->DragData(4));
+    ASSERT_NE(drag, nullptr);
+    const std::optional<orvia::ui::DroppedAsset> asset = orvia::ui::ReadDroppedAsset(*drag);
+    ASSERT_TRUE(asset.has_value());
+    EXPECT_EQ(asset->name, "5");
+    EXPECT_EQ(asset->location, "Quelta");
 }
 
 TEST_F(ClipServerViews, TheClipsViewShowsAClipsStreamsAndItsPictureComesThroughTheDdr)
