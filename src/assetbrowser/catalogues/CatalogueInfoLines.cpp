@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kQueltaInfoFields = 4;
 
-QString InfoText(const std::string& text)
+QString CatalogueInfoText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -28,11 +28,11 @@ InfoLines ReadQueltaStillInfo(const QueltaRecord& record)
     const bool read = file.GetFileInfo(&info);
     file.Close();
     InfoLines lines;
-    lines.emplace_back(QStringLiteral("Descr"), read ? InfoText(info.texts[clipserver::StillInfo::kDescription])
+    lines.emplace_back(QStringLiteral("Descr"), read ? CatalogueInfoText(info.texts[clipserver::StillInfo::kDescription])
                                                      : QString());
     for (int32_t i = 0; i < kQueltaInfoFields; ++i)
         lines.emplace_back(QStringLiteral("Field%1").arg(i + 1),
-                           read ? InfoText(info.texts[clipserver::StillInfo::kFirstField + static_cast<size_t>(i)])
+                           read ? CatalogueInfoText(info.texts[clipserver::StillInfo::kFirstField + static_cast<size_t>(i)])
                                 : QString());
     return lines;
 }
@@ -46,19 +46,19 @@ InfoLines ReadQueltaClipInfo(const QueltaRecord& record)
     InfoLines lines;
     if (!read)
         return lines;
-    lines.emplace_back(QStringLiteral("Descr"), InfoText(info.description));
+    lines.emplace_back(QStringLiteral("Descr"), CatalogueInfoText(info.description));
     for (size_t s = 0; s < info.streams.size(); ++s) {
         const clipserver::ClipStreamInfo& stream = info.streams[s];
-        lines.emplace_back(QStringLiteral("Strm %1").arg(s + 1), InfoText(stream.name));
+        lines.emplace_back(QStringLiteral("Strm %1").arg(s + 1), CatalogueInfoText(stream.name));
         for (size_t a = 0; a < stream.audio.size(); ++a) {
             if (!stream.audio[a].empty())
-                lines.emplace_back(QStringLiteral("S%1 Audio %2").arg(s + 1).arg(a + 1), InfoText(stream.audio[a]));
+                lines.emplace_back(QStringLiteral("S%1 Audio %2").arg(s + 1).arg(a + 1), CatalogueInfoText(stream.audio[a]));
         }
     }
     TimeCodeValue duration;
     duration.rate = kClipInfoFrameRate;
     duration.total = std::max(info.streams[0].durationFrames, info.streams[1].durationFrames);
-    lines.emplace_back(QStringLiteral("Duration"), InfoText(FormatTimeCode(duration, true)));
+    lines.emplace_back(QStringLiteral("Duration"), CatalogueInfoText(FormatTimeCode(duration, true)));
     return lines;
 }
 
@@ -74,10 +74,10 @@ InfoLines ReadStoreStillInfo(QueltaRecord& record, const StillStoreMaker& makeSt
         const std::string size = std::to_string(header.width) + " x " + std::to_string(header.height);
         lines.emplace_back(QStringLiteral("File ID "), record.fileId);
         lines.emplace_back(QStringLiteral("Volume "), QString::number(header.volume));
-        lines.emplace_back(QStringLiteral("Size "), InfoText(size));
-        lines.emplace_back(QStringLiteral("Owner "), InfoText(header.owner));
-        lines.emplace_back(QStringLiteral("Category "), InfoText(header.category));
-        lines.emplace_back(QStringLiteral("Descrip "), InfoText(header.description));
+        lines.emplace_back(QStringLiteral("Size "), CatalogueInfoText(size));
+        lines.emplace_back(QStringLiteral("Owner "), CatalogueInfoText(header.owner));
+        lines.emplace_back(QStringLiteral("Category "), CatalogueInfoText(header.category));
+        lines.emplace_back(QStringLiteral("Descrip "), CatalogueInfoText(header.description));
         lines.emplace_back(QStringLiteral("Updated "),
                            header.updated > 0
                                ? QDateTime::fromSecsSinceEpoch(header.updated).toString(QStringLiteral("yyyy-MM-dd hh:mm"))
