@@ -7,11 +7,16 @@
 //   and encodes back to exactly those bytes;
 // - a still size read is within 1 to 8192 on both sides, and a picture read
 //   holds exactly width x height x 4 bytes;
-// - a truncated message never decodes.
+// - a truncated message never decodes;
+// - a file list read holds as many names as its count, each 1 to 64 bytes
+//   without a control character; a refused one leaves the names alone;
+// - a thumbnail read holds exactly 133 x 100 x 4 bytes;
+// - event information read has durations of 0 or more.
 
 #include "FuzzSupport.h"
 
 #include "devices/clipserver/ClipServerFrames.h"
+#include "devices/clipserver/ClipServerBrowseReplies.h"
 #include "devices/clipserver/ClipServerReplies.h"
 
 #include <cstdint>
@@ -57,5 +62,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("a picture of %zu bytes for %d x %d", pixels->size(), width, height);
     int32_t number = 0;
     cs::ReadNumberReply(reply, &number);
+
+    std::vector<std::string> names{"kept"};
+    if (cs::ReadFileList(reply, &names)) {
+        int32_t count = 0;
+        if (!cs::ParseNumberField(reply[1], &count) || names.size() != static_cast<size_t>(count))
+            Fail("a file list of %zu names for its count", names.size());
+        for (const std::string& name : names) {
+            if (!cs::IsListName(name))
+                Fail("a file list name of %zu bytes was read", name.size());
+        }
+    } else if (names.size() != 1 || names[0] != "kept") {
+        Fail("a refused file list changed the names");
+    }
+    std::vector<uint8_t> thumbnail;
+    if (cs::ReadThumbnail(reply, &thumbnail) && thumbnail.size() != cs::kThumbnailBytes)
+        Fail("a thumbnail of %zu bytes was read", thumbnail.size());
+    cs::ClipEventInfo event;
+    if (cs::ReadEventInfo(reply, &event) &&
+        (event.streams[0].durationFrames < 0 || event.streams[1].durationFrames < 0))
+        Fail("a negative duration was read");
     return 0;
 }

@@ -5,10 +5,13 @@
 // Checked besides crashes and over-reads:
 // - a list read writes back to a text that reads to the same stills;
 // - every still read has an identifier of three numbers and sizes in range;
-// - a refused list leaves no stills.
+// - a refused list leaves no stills;
+// - a listing entry split into caption and identifier has an identifier of
+//   three numbers and gives back the entry when joined again.
 
 #include "FuzzSupport.h"
 
+#include "devices/stillstore/StillStoreListEntry.h"
 #include "devices/stillstore/StillStoreList.h"
 
 #include <cstdint>
@@ -28,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     namespace ss = orvia::stillstore;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string caption;
+    std::string id;
+    if (ss::SplitStillListEntry(text, &caption, &id) && (!ss::IsStillId(id) || id + '\t' + caption != text))
+        Fail("a listing entry split into %s and a caption of %zu bytes", id.c_str(), caption.size());
     std::vector<ss::StillHeader> stills;
     std::string error;
     if (!ss::ReadStillList(text, &stills, &error)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <set>
@@ -153,6 +154,8 @@ void CSimClipServer::Serve(int fd)
 clipserver::Fields CSimClipServer::Answer(const clipserver::Fields& request)
 {
     const std::string& word = request[0];
+    if (word == "THUMB" && m_thumbnailDelayMs.load() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_thumbnailDelayMs.load()));
     std::lock_guard<std::mutex> lock(m_stateLock);
     if (word == "HELLO")
         return Ok({"Sim 1.0", "Simulated Clip Server", "2"});
@@ -182,6 +185,12 @@ clipserver::Fields CSimClipServer::Answer(const clipserver::Fields& request)
         return AnswerTransport(request);
     if (word == "PLAY" || word == "GOTO" || word == "STOP" || word == "WAITTC")
         return Ok();
+    if (word == "LIST")
+        return AnswerList(request);
+    if (word == "THUMB")
+        return AnswerThumbnail(request);
+    if (word == "EVENTINFO")
+        return AnswerEventInfo(request);
     return Error("Unknown command " + word);
 }
 

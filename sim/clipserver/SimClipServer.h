@@ -28,6 +28,17 @@ struct SimStill
     std::vector<std::string> info; // 24 texts; empty: none sent
 };
 
+// A clip of the DDR as the browser sees it: its event number, its event
+// information (13 texts: description, then per stream its name, four audio
+// track names and its duration in frames) and its 133 x 100 thumbnail
+// (B, G, R, A bytes; empty: none).
+struct SimClip
+{
+    int32_t event = 0;
+    std::vector<std::string> info;
+    std::string thumbnail;
+};
+
 class CSimClipServer
 {
 public:
@@ -57,16 +68,28 @@ public:
     void SetEventDuration(int32_t frames);
     int32_t DdrFrame() const;
 
+    // The browser's side (SimClipServerBrowse.cpp): clips by name; a
+    // thumbnail reply of the still `name` given as it stands (width,
+    // height, bytes: a damaged one for the tests); a pause before each
+    // thumbnail reply.
+    void PutClip(const std::string& name, SimClip clip);
+    void SetThumbnailReply(const std::string& name, clipserver::Fields fields);
+    void SetThumbnailDelayMs(int32_t ms) { m_thumbnailDelayMs = ms; }
+
 private:
     void AcceptLoop();
     void Serve(int fd);
     clipserver::Fields Answer(const clipserver::Fields& request);
     clipserver::Fields AnswerStill(const clipserver::Fields& request);
     clipserver::Fields AnswerTransport(const clipserver::Fields& request);
+    clipserver::Fields AnswerList(const clipserver::Fields& request);
+    clipserver::Fields AnswerThumbnail(const clipserver::Fields& request);
+    clipserver::Fields AnswerEventInfo(const clipserver::Fields& request);
 
     int m_listenFd = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<int32_t> m_thumbnailDelayMs{0};
     std::thread m_acceptThread;
     std::mutex m_connectionsLock; // guards m_connections, m_connectionFds
     std::vector<std::thread> m_connections;
@@ -81,6 +104,8 @@ private:
     int32_t m_timeCode = 0;
     int32_t m_duration = 300;
     bool m_playlistMode = false;
+    std::map<std::string, SimClip> m_clips;
+    std::map<std::string, clipserver::Fields> m_thumbnailReplies;
 };
 
 } // namespace orvia::sim

@@ -203,6 +203,7 @@
 #include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
+#include "assetbrowser/catalogues/TimelineClipServerNames.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -591,6 +592,10 @@ void COrviaApp::RegisterKinds()
     // The FBX block of transformations written by earlier versions.
     static orvia::fbx::FbxLegacyAnimationReader legacyFbxAnimation;
     orvia::InstallService<orvia::ILegacyFbxAnimation>(&legacyFbxAnimation);
+    // The timeline's clip bars ask the clip servers which clips are theirs
+    // and how short a cut list may be.
+    static orvia::assetbrowser::CTimelineClipServerNames timelineClipServers;
+    orvia::InstallService<orvia::views::ITimelineClipServers>(&timelineClipServers);
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     m_eventChains = std::make_unique<CPlaybackEventCodec>();

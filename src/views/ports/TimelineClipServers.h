@@ -5,7 +5,7 @@
 // shortest cut list a clip server plays. A service of the clip servers;
 // without one no name is a clip-server name.
 //
-// Implemented by: the clip servers, not built yet
+// Implemented by: assetbrowser/catalogues/TimelineClipServerNames.h
 
 #include <QString>
 
