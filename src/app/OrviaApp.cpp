@@ -25,6 +25,8 @@
 #include "assetbrowser/BrowserDataSourceList.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
+#include "assetbrowser/legacy/VaranoxFontSlots.h"
+#include "assetdb/DragRecordTokens.h"
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "plugins/objects/CustomObjectEvents.h"

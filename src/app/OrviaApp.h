@@ -103,6 +103,10 @@ class CCanvasTimelineControl;
 namespace assetbrowser {
 class CAssetBrowserDatabase;
 class CBrowserDataSourceList;
+class CVaranoxFontSlots;
+}
+namespace assetdb {
+class CDragRecordTokens;
 }
 namespace automation {
 class CAutomationServer;
@@ -836,6 +840,9 @@ private:
     std::unique_ptr<orvia::assetbrowser::CAssetBrowserDatabase> m_browserDatabase;
     // The browser's data sources as the "Browser" preference page edits them.
     std::unique_ptr<orvia::assetbrowser::CBrowserDataSourceList> m_browserDataSources;
+    // The legacy font slots the font keys reach, and the tokens of browser drags.
+    std::unique_ptr<orvia::assetbrowser::CVaranoxFontSlots> m_legacyFontSlots;
+    std::unique_ptr<orvia::assetdb::CDragRecordTokens> m_dragTokens;
     // The font tools' sample for the browser's font-style pictures.
     std::unique_ptr<COffscreenFontSample> m_fontSampleDrawer;
     // The GPI manager as the outputs, pauses and clocks reach it.
