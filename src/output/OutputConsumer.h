@@ -13,7 +13,7 @@
 namespace orvia {
 
 // The pixel formats of an output frame (GL_BGRA, GL_RGBA).
-inline constexpr uint32_t kFrameFormatBgra = 0x80E1;
+inline constexpr uint32_t kFrameFormatBgra = 0x80E1; // not a command id
 inline constexpr uint32_t kFrameFormatRgba = 0x1908;
 
 struct OutputFrame
@@ -22,7 +22,7 @@ struct OutputFrame
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;
-    uint32_t format = 0; // GL_BGRA (0x80E1) or GL_RGBA (0x1908)
+    uint32_t format = 0; // GL_BGRA (0x80E1) or GL_RGBA (0x1908) (not a command id)
     int32_t frame = -1;
 };
 

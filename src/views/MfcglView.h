@@ -281,7 +281,7 @@ public:
     // volume); the picture is fetched, kept as "<id>.png" in the images
     // folder and inserted as an image object. A still that cannot be fetched
     // or read says "Could not create object!" with the reason; null then.
-    static constexpr int32_t kImportStillStoreItem = 0x8182;
+    static constexpr int32_t kImportStillStoreItem = 0x8182; // not a command id
     C2DObjectPrimitive* ImportImageFile(const QString& path, const QString& name, int32_t kind,
                                         orvia::stillstore::CStillStoreFtpFile* store);
     // ---- layered pictures (MfcglViewLayers.cpp) ----

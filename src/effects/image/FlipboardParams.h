@@ -43,8 +43,8 @@ public:
     static constexpr int32_t kFlipAllAtOnce = 9;
     static constexpr int32_t kFormatRGB = 0x1907;
     static constexpr int32_t kFormatRGBA = 0x1908;
-    static constexpr int32_t kFormatBGR = 0x80E0;
-    static constexpr int32_t kFormatBGRA = 0x80E1;
+    static constexpr int32_t kFormatBGR = 0x80E0; // not a command id
+    static constexpr int32_t kFormatBGRA = 0x80E1; // not a command id
 
     CFlipboardParams() = default;
     CFlipboardParams(const CFlipboardParams& other);

@@ -38,7 +38,7 @@ constexpr uint32_t kGlColorBufferBit = 0x4000;
 constexpr uint32_t kGlStencilBufferBit = 0x0400;
 constexpr uint32_t kGlStencilTest = 0x0B90;
 constexpr uint32_t kGlRgb = 0x1907;
-constexpr uint32_t kGlBgr = 0x80E0;
+constexpr uint32_t kGlBgr = 0x80E0; // not a command id
 
 // The projection a cut effect draws its picture in.
 constexpr double kEffectFieldOfView = 45.0;

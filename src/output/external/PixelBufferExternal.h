@@ -23,7 +23,7 @@ class AudioBuffer;
 class CPixelBufferExternal : public CPixelBuffer
 {
 public:
-    static constexpr uint32_t kBgraFormat = 0x80E1; // GL_BGRA
+    static constexpr uint32_t kBgraFormat = 0x80E1; // GL_BGRA (not a command id)
     static constexpr uint32_t kBytesPerPixel = 4;
     // The frame number that ends a play.
     static constexpr int32_t kEndMarker = 0x7FFFFFFF;

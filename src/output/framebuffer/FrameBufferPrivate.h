@@ -217,7 +217,7 @@ struct CFrameBuffer::Data
     std::atomic<bool> stopRequested{false};
     std::atomic<uint32_t> renderRequest{0};
     std::atomic<int32_t> outputIndex{-1};
-    std::atomic<uint32_t> pixelFormat{0x80E1};
+    std::atomic<uint32_t> pixelFormat{0x80E1}; // not a command id
     std::unique_ptr<CFrameBufferSharedMemory> sharedMemory;
     ThreadEvent asyncStopEvent{ThreadEvent::ResetMode::Manual, false};
     ThreadEvent playingEvent{ThreadEvent::ResetMode::Manual, true};

@@ -26,7 +26,7 @@ namespace orvia {
 namespace {
 
 constexpr uint32_t kSceneCaptureRgba = 0x1908; // GL_RGBA
-constexpr uint32_t kSceneCaptureBgra = 0x80E1; // GL_BGRA
+constexpr uint32_t kSceneCaptureBgra = 0x80E1; // GL_BGRA (not a command id)
 constexpr int32_t kSceneCaptureBytesPerPixel = 4;
 
 int32_t SceneCaptureStepped(int32_t size)

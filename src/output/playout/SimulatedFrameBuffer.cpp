@@ -10,7 +10,7 @@ namespace orvia {
 
 namespace {
 
-constexpr uint32_t kGlBgra = 0x80E1;
+constexpr uint32_t kGlBgra = 0x80E1; // not a command id
 
 } // namespace
 

@@ -36,7 +36,7 @@ class CFrameBufferPreview
 {
 public:
     static constexpr uint32_t kGlRgba = 0x1908;
-    static constexpr uint32_t kGlBgra = 0x80E1;
+    static constexpr uint32_t kGlBgra = 0x80E1; // not a command id
     // How long StopForPreview waits for a running target: 30 steps of 100 ms.
     static constexpr int32_t kStopWaitSteps = 30;
     static constexpr int32_t kStopWaitStepMs = 100;

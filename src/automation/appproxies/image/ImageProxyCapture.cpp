@@ -35,7 +35,7 @@ constexpr const char* kCapturePluginChannel = "Plugin";
 constexpr const char* kCaptureZazuChannel = "ZazuCGPlugin";
 // The OpenGL pixel formats of a frame drawn off screen.
 constexpr uint32_t kCaptureGlRgba = 0x1908;
-constexpr uint32_t kCaptureGlBgra = 0x80E1;
+constexpr uint32_t kCaptureGlBgra = 0x80E1; // not a command id
 constexpr int32_t kCaptureProblemLevel = 7;
 // The raster width of a field capture when the client names none.
 constexpr int32_t kDefaultRasterWidth = 720;

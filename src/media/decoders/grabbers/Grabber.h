@@ -55,8 +55,8 @@ public:
 class CGrabber
 {
 public:
-    static constexpr uint32_t kFormatBGR = 0x80E0;  // GL_BGR
-    static constexpr uint32_t kFormatBGRA = 0x80E1; // GL_BGRA
+    static constexpr uint32_t kFormatBGR = 0x80E0;  // GL_BGR (not a command id)
+    static constexpr uint32_t kFormatBGRA = 0x80E1; // GL_BGRA (not a command id)
     static constexpr uint32_t kFormatRGB = 0x1907;  // GL_RGB
     static constexpr uint32_t kFormatRGBA = 0x1908; // GL_RGBA
     static constexpr int32_t kDefaultAlignment = 4;

@@ -19,7 +19,7 @@
 #include <cstring>
 
 #ifndef GL_BGRA
-#define GL_BGRA 0x80E1
+#define GL_BGRA 0x80E1 // not a command id
 #endif
 
 namespace orvia {

@@ -1,0 +1,20 @@
+#pragma once
+
+// BrowserViewHost: what a browser view asks of the window it sits in: the
+// records per page, a page step of the document (base position or -1, a
+// signed step; true when a page was loaded) and where the icon size chosen
+// in a view is kept. Empty members: the view stands alone (no paging).
+
+#include <cstdint>
+#include <functional>
+
+namespace orvia::assetbrowser {
+
+struct BrowserViewHost
+{
+    std::function<int32_t()> pageSize;
+    std::function<bool(int32_t base, int32_t step)> pageStep;
+    std::function<void(int32_t iconSize)> storeIconSize;
+};
+
+} // namespace orvia::assetbrowser

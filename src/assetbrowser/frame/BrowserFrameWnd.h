@@ -1,0 +1,140 @@
+#pragma once
+
+// CBrowserFrame: the window of one asset browser, an MDI child over one
+// CBrowserDoc. It keeps every view of the window (made once from the view
+// table, shown or hidden), three tool bars ("Browser Commands" on the left,
+// "Browser Assets" at the top, "Browser Page Navigation" at the bottom) and
+// the window's settings: the asset kind shown, the view kind and the icon
+// size, read from its "Browser %2d" key when the main frame restores it.
+// It turns the browser commands of tool bars and keys into calls on the
+// document and the views, and pages the document for its views.
+
+#include "assetbrowser/browserdoc/BrowserHints.h"
+#include "assetbrowser/frame/BrowserViewTable.h"
+
+#include <QByteArray>
+#include <QMdiSubWindow>
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+
+class QAction;
+class QMainWindow;
+class QStackedWidget;
+class QToolBar;
+
+namespace orvia::assetbrowser {
+
+class CBrowserDoc;
+
+class CBrowserFrame : public QMdiSubWindow
+{
+public:
+    // The first window's place and size in the MDI client.
+    static constexpr int kDefaultLeft = 4;
+    static constexpr int kDefaultTop = 3;
+    static constexpr int kDefaultWidth = 130;
+    static constexpr int kDefaultHeight = 390;
+
+    // `document` is owned by the frame. `restoreKey` non-empty: the main
+    // frame restores this window; its settings are read from that key.
+    CBrowserFrame(std::unique_ptr<CBrowserDoc> document, const QString& restoreKey,
+                  const std::vector<BrowserKindEntry>& table = BrowserKindTable(), QWidget* parent = nullptr);
+    ~CBrowserFrame() override;
+
+    CBrowserDoc* Document() const { return m_document.get(); }
+    int32_t AssetType() const { return m_assetKind; }
+    int32_t ViewType() const { return m_viewKind; }
+    int32_t IconSize() const { return m_iconSize; }
+    const QString& KeyName() const { return m_keyName; }
+    QByteArray BarState() const;
+    // Reads the stored bar state (the first show of a restored window).
+    void RestoreBarState(const QByteArray& state);
+
+    // Runs a browser command (tool bars, keys); false when it is not one
+    // of the frame's or is disabled.
+    bool RunCommand(uint32_t id);
+    bool IsCommandEnabled(uint32_t id) const;
+    bool IsCommandChecked(uint32_t id) const;
+    QAction* CommandAction(uint32_t id) const;
+
+    // Shows another asset kind (nothing when it is shown already).
+    void ShowKind(int32_t kind);
+    // Shows the text (0), icon (1) or icon-and-text (2) view of the kind.
+    void ShowViewKind(int32_t viewKind);
+    void SetIconSize(int32_t iconSize);
+    // Records per page of the shown view (or the fixed fetch size).
+    int32_t GetPageSize() const;
+    // Sets the fixed fetch size (the preference "BROWSER_FETCH_SIZE"; 0: off).
+    void SetFetchSize(int32_t size) { m_fetchSize = size; }
+    // A view's page step (base position or -1, a signed step); true when a
+    // page was loaded.
+    bool PageStep(int32_t base, int32_t step);
+    void PageCommand(uint32_t id);
+    void Sort(bool ascending);
+
+    // The shown view (a CBrowserIconView or a CBrowserTextView), or null.
+    QWidget* ActiveView() const { return m_active; }
+    // The view of a kind and view kind, or null.
+    QWidget* View(int32_t kind, int32_t viewKind) const;
+
+    // A command the frame hands on (search, go to message, data sources,
+    // paste, save to database): enabled while it has a handler.
+    void SetCommandHandler(uint32_t id, std::function<void()> handler);
+    // The window rectangle stored under the restore key (screen
+    // coordinates), when there was one.
+    const std::optional<QRect>& StoredRect() const { return m_storedRect; }
+
+    // Called when the frame closes (the window list forgets it).
+    void SetClosingHook(std::function<void(CBrowserFrame*)> hook) { m_closingHook = std::move(hook); }
+
+    // Keys of the window: Ctrl+Tab, Enter, Page Up/Down, Home, End, the
+    // arrows, Delete; true when taken.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using ViewTrio = std::array<QWidget*, 3>;
+
+    void ReadSettings(const QString& key);
+    void BuildToolBars();
+    void CreateViews();
+    QWidget* MakeView(BrowserViewMaker maker, int32_t kind, int32_t viewKind);
+    void ShowViewForKind();
+    void ActivateView(QWidget* view);
+    void UpdateCommandStates();
+    void NotifyView(QWidget* view, int32_t hint, intptr_t argument);
+    const BrowserKindEntry* Entry(int32_t kind) const;
+    int32_t NextKindOnCtrlTab() const;
+    QAction* AddCommand(QToolBar* bar, uint32_t id, const QString& text, const QString& tip, bool checkable);
+
+    std::unique_ptr<CBrowserDoc> m_document;
+    std::vector<BrowserKindEntry> m_table;
+    QMainWindow* m_body = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QToolBar* m_commandsBar = nullptr;
+    QToolBar* m_assetsBar = nullptr;
+    QToolBar* m_pagesBar = nullptr;
+    std::map<uint32_t, QAction*> m_actions;
+    // The views of each kind by view kind (text, icons, icons and text).
+    std::map<int32_t, ViewTrio> m_views;
+    QWidget* m_active = nullptr;
+    QString m_keyName;
+    int32_t m_assetKind = kAssetFonts;
+    int32_t m_viewKind = kViewIcons;
+    int32_t m_iconSize = kHintMediumIcons;
+    std::map<uint32_t, std::function<void()>> m_handlers;
+    std::optional<QRect> m_storedRect;
+    std::function<void(CBrowserFrame*)> m_closingHook;
+    int32_t m_fetchSize = 0;
+};
+
+} // namespace orvia::assetbrowser
