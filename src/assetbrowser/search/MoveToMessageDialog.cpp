@@ -1,6 +1,5 @@
 #include "assetbrowser/search/MoveToMessageDialog.h"
 
-#include "assetdb/MessageDatabase.h"
 #include "platform/prompt/PromptService.h"
 
 #include <QDialogButtonBox>
@@ -17,8 +16,8 @@ constexpr int kMoveToMostDigits = 9;
 
 } // namespace
 
-CMoveToMessageDialog::CMoveToMessageDialog(QWidget* parent, assetdb::CBrowserMessageDatabase* messages)
-    : QDialog(parent), m_messages(messages)
+CMoveToMessageDialog::CMoveToMessageDialog(QWidget* parent, MessageExists exists)
+    : QDialog(parent), m_exists(std::move(exists))
 {
     setWindowTitle(QStringLiteral("Go To Message"));
     auto* layout = new QVBoxLayout(this);
@@ -48,7 +47,7 @@ int32_t CMoveToMessageDialog::LeadingMessageNumber(const QString& text)
 void CMoveToMessageDialog::accept()
 {
     m_number = LeadingMessageNumber(m_edit->text());
-    if (!m_messages || !m_messages->MessageNumberExists(m_number)) {
+    if (!m_exists || !m_exists(m_number)) {
         PromptRequest request;
         request.text = QStringLiteral("Message %1 cannot be found in the database").arg(m_number);
         request.icon = PromptIcon::Warning;

@@ -9,19 +9,18 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
-
-namespace orvia::assetdb {
-class CBrowserMessageDatabase;
-}
 
 namespace orvia::assetbrowser {
 
 class CMoveToMessageDialog : public QDialog
 {
 public:
-    CMoveToMessageDialog(QWidget* parent, assetdb::CBrowserMessageDatabase* messages);
+    // `exists` asks the window's message database for a number.
+    using MessageExists = std::function<bool(int32_t number)>;
+    CMoveToMessageDialog(QWidget* parent, MessageExists exists);
 
     int32_t MessageNumber() const { return m_number; }
     QLineEdit* NumberEdit() const { return m_edit; }
@@ -31,7 +30,7 @@ public:
     static int32_t LeadingMessageNumber(const QString& text);
 
 private:
-    assetdb::CBrowserMessageDatabase* m_messages;
+    MessageExists m_exists;
     QLineEdit* m_edit = nullptr;
     int32_t m_number = 0;
 };
