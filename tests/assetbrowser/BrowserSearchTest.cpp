@@ -105,7 +105,6 @@ TEST_F(BrowserSearch, BetweenNeedsBothDatesAndAnInvalidDateSearchesNothing)
     dialog->OnRefineSearch();
     ASSERT_EQ(m_criteria.items.size(), 6u);
     dialog->SetDateMode(CBrowserSearchDlg::DateChoice::Between);
-    EXPECT_TRUE(dialog->SecondDateShown());
     dialog->SetRowText(kDateRow, QStringLiteral("1/2/5"));
     {
         orvia::PromptCollector prompts;

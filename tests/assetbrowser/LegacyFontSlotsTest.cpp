@@ -3,13 +3,21 @@
 // library refuses changing nothing), the entries following the font set,
 // and a slot applied to the canvas by its font key.
 
+#include "assetbrowser/browserviews/BrowserListBox.h"
+#include "assetbrowser/browserviews/BrowserPageModel.h"
 #include "assetbrowser/legacy/VaranoxFontSlots.h"
+#include "assetbrowser/legacy/VaranoxIconView.h"
+#include "core/files/BrowserDragBlock.h"
+#include "support/WidgetApplication.h"
+#include "views/drops/BrowserBitmapDropTarget.h"
 #include "views/legacy/VnxFontSet.h"
 
 #include "support/TempDir.h"
 
 #include <QByteArray>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +159,38 @@ TEST_F(LegacyFontSlots, TheEntriesFollowTheFontSetAndAKeyAppliesItsSlot)
     EXPECT_EQ(m_slots.SelectedSlot(), 3);
     m_slots.ClearEntry(3);
     EXPECT_FALSE(m_slots.SelectSlotByHotKey(QStringLiteral("Alt + 4")));
+}
+
+TEST_F(LegacyFontSlots, TheViewShowsTheSlotsLoadsAChosenFileAndIgnoresDrops)
+{
+    orvia::test::WidgetApplication();
+    orvia::assetbrowser::CBrowserVaranoxIconView view(nullptr);
+    view.SetSlots(&m_slots);
+    view.resize(120, 400);
+    view.show();
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetItemCount(), 16);
+    view.List()->SetCurrentItem(8);
+    const QString path = WriteFont("TITLE.9", SlotFontBytes("Title"));
+    view.OnFontFileChosen(path);
+    ASSERT_NE(m_fonts.Font(8), nullptr);
+    const orvia::assetbrowser::BrowserCell* cell = view.List()->PageModel()->Cell(8);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->name, QStringLiteral("TITLE.9"));
+    EXPECT_EQ(cell->subText, QStringLiteral("Alt + Shift + 1"));
+
+    // A legacy font list dropped on the view changes nothing.
+    QMimeData data;
+    const std::vector<uint8_t> block = orvia::WriteBrowserListBlock({path.toStdString()});
+    data.setData(QStringLiteral("OrviaVaranox"), QByteArray(reinterpret_cast<const char*>(block.data()),
+                                                            static_cast<qsizetype>(block.size())));
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.List()->viewport(), &drop);
+    EXPECT_TRUE(m_slots.Entry(0).fullPath.isEmpty());
+
+    view.DeleteCurrent();
+    EXPECT_TRUE(m_slots.Entry(8).fullPath.isEmpty());
+    EXPECT_NE(m_fonts.Font(8), nullptr) << "the set keeps its font";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/imageviews/BitmapIconView.h"
+#include "assetbrowser/legacy/VaranoxIconView.h"
 #include "assetbrowser/imageviews/BitmapTextView.h"
 #include "assetbrowser/messageviews/MessageIconView.h"
 #include "assetbrowser/messageviews/MessageTextView.h"
@@ -18,7 +19,7 @@ const std::vector<BrowserKindEntry>& BrowserKindTable()
         {kAssetImages, cmd::ID_BROWSER_SHOW_BITMAPS, "Show Bitma&p Assets", "Show Bitmap Assets", &CBrowserBitmapIconView::MakeIcons, &CBrowserBitmapTextView::MakeReport, &CBrowserBitmapIconView::MakeIconText},
         {kAssetQueltaStills, cmd::ID_BROWSER_SHOW_QUELTA_STILLS, "Sho&w Quelta Stills", "Show Quelta Stills", nullptr, nullptr, nullptr},
         {kAssetQueltaClips, cmd::ID_BROWSER_SHOW_QUELTA_CLIPS, "Show Quelta &Clips", "Show Quelta Clips", nullptr, nullptr, nullptr},
-        {kAssetVaranox, cmd::ID_BROWSER_SHOW_VARANOX_FONTS, "Show Varanox! Fo&nts", "Show Varanox! Fonts", nullptr, nullptr, nullptr},
+        {kAssetVaranox, cmd::ID_BROWSER_SHOW_VARANOX_FONTS, "Show Varanox! Fo&nts", "Show Varanox! Fonts", &CBrowserVaranoxIconView::MakeIcons, nullptr, nullptr},
         {kAssetQuantel, cmd::ID_BROWSER_SHOW_QUANTEL_IMAGES, "Show &Quantel Images", "Show Quantel Images", nullptr, nullptr, nullptr},
     };
     return table;

@@ -275,11 +275,6 @@ void CBrowserSearchDlg::SetSecondDate(const QString& text)
         m_secondDate->setText(text);
 }
 
-bool CBrowserSearchDlg::SecondDateShown() const
-{
-    return m_secondDate && !m_secondDate->isHidden();
-}
-
 bool CBrowserSearchDlg::ValidateDate(QString* text)
 {
     const QString date = text->trimmed();

@@ -73,7 +73,6 @@ public:
     void SetDateMode(DateChoice mode);
     QString SecondDate() const;
     void SetSecondDate(const QString& text);
-    bool SecondDateShown() const;
 
 private:
     struct SearchRow

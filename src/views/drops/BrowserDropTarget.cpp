@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QWidget>
 
-#include <algorithm>
 
 namespace orvia::views {
 
@@ -33,22 +32,9 @@ CBrowserDropTarget::~CBrowserDropTarget()
         m_window->removeEventFilter(this);
 }
 
-QWidget* CBrowserDropTarget::RegisteredWindow() const
-{
-    return m_window.data();
-}
-
 void CBrowserDropTarget::AddFormat(int32_t kind)
 {
     m_formats.push_back(BrowserDropFormat{BrowserDragFormatName(kind), kind});
-}
-
-void CBrowserDropTarget::RemoveFormat(int32_t kind)
-{
-    const auto found = std::find_if(m_formats.begin(), m_formats.end(),
-                                    [kind](const BrowserDropFormat& format) { return format.kind == kind; });
-    if (found != m_formats.end())
-        m_formats.erase(found);
 }
 
 void CBrowserDropTarget::Register(QWidget* window)

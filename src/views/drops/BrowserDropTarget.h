@@ -57,8 +57,6 @@ public:
     CBrowserDropTarget& operator=(const CBrowserDropTarget&) = delete;
 
     void AddFormat(int32_t kind);
-    // Removes the first format of the kind.
-    void RemoveFormat(int32_t kind);
     const std::vector<BrowserDropFormat>& Formats() const { return m_formats; }
 
     // Takes the drag events of `window` (which then accepts drops).
@@ -91,7 +89,6 @@ protected:
     bool DropBrowserData(const QMimeData* data);
     bool SendToNotifyWindow(uint32_t message, uintptr_t wParam, const QString* text, const BrowserRecordDrop* drop);
     bool NotifyWindowAlive() const { return m_receiver.IsAlive(); }
-    QWidget* RegisteredWindow() const;
     uintptr_t NotifyValue() const { return m_notifyValue; }
 
 private:
