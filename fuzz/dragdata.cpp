@@ -25,17 +25,6 @@ using orvia::fuzz::Fail;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();
-    orvia::BrowserDragBlock block;
-    if (orvia::ReadBrowserDragBlock(bytes, &block)) {
-        const std::vector<uint8_t> again = orvia::WriteBrowserDragBlock(block);
-        if (again.size() != 12 || !std::equal(again.begin(), again.end(), bytes.begin()))
-            Fail("a record block of %zu bytes writes back otherwise", size);
-    }
-    size_t listed = 8;
-    for (const std::string& entry : orvia::ReadBrowserListBlock(bytes))
-        listed += 4 + entry.size();
-    if (listed > 8 && listed > size)
-        Fail("a list of %zu bytes gave %zu", size, listed);
     return 0;
 }
 

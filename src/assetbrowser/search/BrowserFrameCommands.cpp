@@ -82,7 +82,7 @@ void GoToFrameMessage(CBrowserFrame& frame)
         document->GoToMessage(frame.GetPageSize(), dialog.MessageNumber());
 }
 
-QStringList ClipboardFiles()
+QStringList BrowserClipboardFiles()
 {
     QStringList files;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -147,7 +147,7 @@ void AttachBrowserFrameCommands(CBrowserFrame& frame)
     frame.SetCommandHandler(cmd::ID_BROWSER_GO_TO_MESSAGE, [target] { GoToFrameMessage(*target); });
     frame.SetCommandHandler(cmd::ID_EDIT_PASTE, [target] {
         if (CBrowserDoc* document = target->Document())
-            PasteBrowserFiles(*document, ClipboardFiles());
+            PasteBrowserFiles(*document, BrowserClipboardFiles());
     });
 }
 
