@@ -105,6 +105,10 @@ class CAssetBrowserDatabase;
 class CBrowserDataSourceList;
 class CDataSourceSelectionRunner;
 class CDbLinkDialogRunner;
+class CVaranoxFontSlots;
+}
+namespace assetdb {
+class CDragRecordTokens;
 }
 namespace automation {
 class CAutomationServer;
@@ -842,6 +846,9 @@ private:
     // data-source selection of "Select/create data&base".
     std::unique_ptr<orvia::assetbrowser::CDbLinkDialogRunner> m_dbLinkDialog;
     std::unique_ptr<orvia::assetbrowser::CDataSourceSelectionRunner> m_dataSourceSelection;
+    // The legacy font slots the font keys reach, and the tokens of browser drags.
+    std::unique_ptr<orvia::assetbrowser::CVaranoxFontSlots> m_legacyFontSlots;
+    std::unique_ptr<orvia::assetdb::CDragRecordTokens> m_dragTokens;
     // The font tools' sample for the browser's font-style pictures.
     std::unique_ptr<COffscreenFontSample> m_fontSampleDrawer;
     // The GPI manager as the outputs, pauses and clocks reach it.

@@ -15,6 +15,8 @@
 #include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
+#include "assetbrowser/legacy/VaranoxFontSlots.h"
+#include "assetdb/DragRecordTokens.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/zarn/ZarnHardware.h"
@@ -353,6 +355,10 @@ void COrviaApp::ReleaseCanvas()
     m_legacyExchange.reset();
     if (m_textWindowHost)
         m_textWindowHost->SetLegacyFontTable(nullptr);
+    orvia::InstallService<orvia::assetdb::CDragRecordTokens>(nullptr);
+    m_dragTokens.reset();
+    orvia::InstallService<orvia::ILegacyFontKeys>(nullptr);
+    m_legacyFontSlots.reset();
     orvia::InstallService<orvia::ILegacyFontTable>(nullptr);
     m_legacyFonts.reset();
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);

@@ -204,6 +204,8 @@
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
 #include "assetbrowser/catalogues/TimelineClipServerNames.h"
+#include "assetbrowser/legacy/VaranoxFontSlots.h"
+#include "assetdb/DragRecordTokens.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -529,6 +531,13 @@ void COrviaApp::RegisterKinds()
     m_legacyFonts = std::make_unique<orvia::legacy::CVnxFontSet>();
     m_textWindowHost->SetLegacyFontTable(m_legacyFonts.get());
     orvia::InstallService<orvia::ILegacyFontTable>(m_legacyFonts.get());
+    // The browser's legacy font slots over the set, which the font keys reach.
+    m_legacyFontSlots = std::make_unique<orvia::assetbrowser::CVaranoxFontSlots>();
+    m_legacyFontSlots->WatchFontSet();
+    orvia::InstallService<orvia::ILegacyFontKeys>(m_legacyFontSlots.get());
+    // The live records and frames the asset browser's drags name by token.
+    m_dragTokens = std::make_unique<orvia::assetdb::CDragRecordTokens>();
+    orvia::InstallService<orvia::assetdb::CDragRecordTokens>(m_dragTokens.get());
     m_legacyExchange = std::make_unique<orvia::ui::CLegacyExchange>();
     orvia::InstallService<orvia::ILegacyFetch>(m_legacyExchange.get());
     m_legacyTranslator = std::make_unique<orvia::CLegacyMessageTranslatorAdapter>();

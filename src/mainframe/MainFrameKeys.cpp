@@ -11,6 +11,7 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/ports/FontKeys.h"
+#include "mainframe/ports/LegacyFontKeys.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
@@ -122,11 +123,17 @@ QString CMainFrame::FontKeyName(bool shift, int32_t digit)
 intptr_t CMainFrame::ApplyFontKey(const QString& name)
 {
     IFontKeys* browser = Service<IFontKeys>();
+    // A key no font style answers takes the legacy font of its slot.
+    ILegacyFontKeys* legacy = Service<ILegacyFontKeys>();
     if (!browser) {
+        if (legacy && legacy->SelectSlotByHotKey(name))
+            return 1;
         CLogger::Instance().Log(3, "Main", "No font browser: font key \"%s\" is not applied", name.toUtf8().constData());
         return 0;
     }
-    const intptr_t answer = browser->ApplyFontKey(name);
+    intptr_t answer = browser->ApplyFontKey(name);
+    if (answer == 0 && legacy && legacy->SelectSlotByHotKey(name))
+        answer = 1;
     RecordMacroLine(QStringLiteral("Orvia.FontKey %1\r\n").arg(VBScriptString(name)));
     return answer;
 }

@@ -52,6 +52,7 @@ CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
+    m_state->browserDropTarget = std::make_unique<orvia::views::CGLViewBitmapDropTarget>(*this);
     const CRegistryStore& store = CRegistryStore::Instance();
     m_state->coordinateSpace = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), 0);
     m_state->manipulatorOptions = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), 30);

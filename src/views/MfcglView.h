@@ -353,6 +353,10 @@ public:
                         const QPoint& at);
     // UWM_ASSET_DROPPED: the drop at the pointer with the keys held now; 0.
     intptr_t OnAssetDropMessage(const orvia::views::AssetDropRequest* request);
+    // The 2D image object of the canvas under a point of the view, as a
+    // browser record dragged there would replace it: none without a current
+    // scene and a selected node (MfcglViewBrowserDrops.cpp).
+    CNode* BrowserDropImageAt(const QPoint& viewPoint);
     orvia::HRESULT InsertDataObject(bool openSource = false);
     void OnImportGraphic();
     void OnImport3DObject();

@@ -21,6 +21,7 @@
 #include "views/CanvasMouseState.h"
 #include "views/CanvasTextEntryState.h"
 #include "views/PickHitBuffer.h"
+#include "views/drops/GLViewBitmapDropTarget.h"
 
 #include <QImage>
 #include <QRect>
@@ -939,6 +940,8 @@ struct CMfcglView::Data
     QString positionText; // as the status bar was last given it
     QString droppedGraphic; // an Alt-dropped picture waiting for the stretch-or-centre popup
     bool droppedStill = false; // it is a clip-server still (its name), not a file
+    // The target of records dragged from the asset browser (MfcglViewBrowserDrops.cpp).
+    std::unique_ptr<orvia::views::CGLViewBitmapDropTarget> browserDropTarget;
     QString missingFonts; // faces a read found missing, each followed by a line break
     std::unique_ptr<orvia::views::CPickHitBuffer> hitBuffer;
     // The animation state Copy Animation State took (attribute id to value),

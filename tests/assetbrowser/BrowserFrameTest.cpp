@@ -48,6 +48,11 @@ std::vector<BrowserKindEntry> TestKindTable()
             entry.iconText = &MakeTestIconText;
         } else if (entry.kind == ab::kAssetVaranox) {
             entry.icon = &MakeTestIcons;
+            entry.report = nullptr;
+            entry.iconText = nullptr;
+        } else {
+            // The other kinds stay without views here, whatever the program's table gives them.
+            entry.icon = entry.report = entry.iconText = nullptr;
         }
     }
     return table;

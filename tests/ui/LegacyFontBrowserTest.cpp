@@ -2,6 +2,7 @@
 // folders (ten at most, a folder chosen again moving to the top, written
 // only after a choice), the chosen path and the list's drag type.
 
+#include "core/files/BrowserDragBlock.h"
 #include "ui/dialogs/VaranoxFontBrowseDialog.h"
 #include "ui/dialogs/VaranoxFontFile.h"
 #include "ui/dialogs/VaranoxFontListCtrl.h"
@@ -175,8 +176,10 @@ TEST_F(LegacyFontBrowserTest, ADraggedRowCarriesItsPathAsALegacyAsset)
     std::unique_ptr<QMimeData> data(list->model()->mimeData(rows));
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasFormat(QStringLiteral("OrviaVaranox")));
-    EXPECT_EQ(QString::fromUtf8(data->data(QStringLiteral("OrviaVaranox"))),
-              QDir(Folder(m_fonts)).filePath(QStringLiteral("abc.fnt")));
+    const QByteArray block = data->data(QStringLiteral("OrviaVaranox"));
+    const std::vector<std::string> entries = orvia::ReadBrowserListBlock(std::vector<uint8_t>(block.begin(), block.end()));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(entries.front()), QDir(Folder(m_fonts)).filePath(QStringLiteral("abc.fnt")));
     CloseBrowser(dialog);
 }
 

@@ -34,6 +34,10 @@
 #include "views/CanvasViewMessages.h"
 #include "views/ports/DroppedPicturePlacement.h"
 #include "views/ports/PropertyBar.h"
+#include "assetdb/BrowserRecords.h"
+#include "assetdb/DragRecordTokens.h"
+#include "core/files/BrowserDragBlock.h"
+#include "views/drops/BrowserDragData.h"
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -360,6 +364,52 @@ TEST_F(CanvasDrops, AnAssetWindowsDropReachesTheViewAndAGoneTargetTakesNothing)
     auto* image = dynamic_cast<C2DObjectPrimitive*>(station->GetPrimitive());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetPathAndFile(), logo) << "a gone handle is never followed";
+}
+
+// An image record dragged from a browser window: over an image object the
+// move effect and its picture replaced; elsewhere the copy effect and a new
+// image object (the canvas's target of browser records).
+TEST_F(CanvasDrops, ABrowserImageRecordOverAnImageReplacesItsFileAndElsewhereAddsOne)
+{
+    assetdb::CDragRecordTokens tokens;
+    ScopedService<assetdb::CDragRecordTokens> tokenService(&tokens);
+    CNode* node = DroppedImage(Picture("Logo.png", qRgb(200, 20, 20)), "Logo");
+    ASSERT_NE(node, nullptr);
+    m_document->SetSelectedNode(node, m_scene);
+    QWidget browser;
+    assetdb::BitmapRecord record;
+    record.title = QStringLiteral("Badge");
+    record.pathAndFile = Picture("Badge.png", qRgb(20, 200, 20));
+    std::unique_ptr<QMimeData> data(
+        views::CBrowserDragData::Make(views::BrowserDragItem{kDragBitmapKind, &record, &browser, {}}));
+    ASSERT_NE(data, nullptr);
+    m_view->DrawNow();
+    QDragEnterEvent over(QPoint(80, 60), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(m_view.get(), &over);
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(over.dropAction(), Qt::MoveAction);
+    const int32_t nodes = NodeCount();
+    QDropEvent drop(QPointF(80, 60), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(m_view.get(), &drop);
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPathAndFile(), record.pathAndFile);
+    EXPECT_EQ(NodeCount(), nodes);
+
+    m_view->DrawNow();
+    QDragEnterEvent beside(QPoint(600, 400), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(m_view.get(), &beside);
+    EXPECT_EQ(beside.dropAction(), Qt::CopyAction);
+    QDropEvent elsewhere(QPointF(600, 400), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(m_view.get(), &elsewhere);
+    EXPECT_EQ(NodeCount(), nodes + 1);
+    // Another process's block names nothing here.
+    QMimeData foreign;
+    const std::vector<uint8_t> block = WriteBrowserDragBlock({1, 2, CurrentDragProcessId() + 1});
+    foreign.setData(QStringLiteral("OrviaBitmap"), QByteArray(reinterpret_cast<const char*>(block.data()), 12));
+    QDropEvent refused(QPointF(80, 60), Qt::CopyAction, &foreign, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(m_view.get(), &refused);
+    EXPECT_EQ(NodeCount(), nodes + 1);
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserviews/clipserver/QueltaClipIconView.h"
 #include "assetbrowser/browserviews/stillstore/QuantelIconView.h"
+#include "assetbrowser/imageviews/BitmapIconView.h"
+#include "assetbrowser/legacy/VaranoxIconView.h"
+#include "assetbrowser/imageviews/BitmapTextView.h"
+#include "assetbrowser/messageviews/MessageIconView.h"
+#include "assetbrowser/messageviews/MessageTextView.h"
 #include "document/commands/CommandIds.h"
 
 namespace orvia::assetbrowser {
@@ -12,11 +17,11 @@ const std::vector<BrowserKindEntry>& BrowserKindTable()
     // One line per kind; a kind's views are named here once they exist.
     static const std::vector<BrowserKindEntry> table = {
         {kAssetFonts, cmd::ID_BROWSER_SHOW_FONTS, "Show F&ont Assets", "Show Font Assets", nullptr, nullptr, nullptr},
-        {kAssetMessages, cmd::ID_BROWSER_SHOW_MESSAGES, "Show Messa&ge Assets", "Show Message Assets", nullptr, nullptr, nullptr},
-        {kAssetImages, cmd::ID_BROWSER_SHOW_BITMAPS, "Show Bitma&p Assets", "Show Bitmap Assets", nullptr, nullptr, nullptr},
+        {kAssetMessages, cmd::ID_BROWSER_SHOW_MESSAGES, "Show Messa&ge Assets", "Show Message Assets", &CBrowserMessageIconView::MakeIcons, &CBrowserMessageTextView::MakeReport, &CBrowserMessageIconView::MakeIconText},
+        {kAssetImages, cmd::ID_BROWSER_SHOW_BITMAPS, "Show Bitma&p Assets", "Show Bitmap Assets", &CBrowserBitmapIconView::MakeIcons, &CBrowserBitmapTextView::MakeReport, &CBrowserBitmapIconView::MakeIconText},
         {kAssetQueltaStills, cmd::ID_BROWSER_SHOW_QUELTA_STILLS, "Sho&w Quelta Stills", "Show Quelta Stills", CBrowserQueltaIconView::MakerWhenEnabled(), nullptr, nullptr},
         {kAssetQueltaClips, cmd::ID_BROWSER_SHOW_QUELTA_CLIPS, "Show Quelta &Clips", "Show Quelta Clips", CBrowserQueltaClipIconView::MakerWhenEnabled(), nullptr, nullptr},
-        {kAssetVaranox, cmd::ID_BROWSER_SHOW_VARANOX_FONTS, "Show Varanox! Fo&nts", "Show Varanox! Fonts", nullptr, nullptr, nullptr},
+        {kAssetVaranox, cmd::ID_BROWSER_SHOW_VARANOX_FONTS, "Show Varanox! Fo&nts", "Show Varanox! Fonts", &CBrowserVaranoxIconView::MakeIcons, nullptr, nullptr},
         {kAssetQuantel, cmd::ID_BROWSER_SHOW_QUANTEL_IMAGES, "Show &Still Store Images", "Show Still Store Images", CBrowserQuantelIconView::MakerWhenEnabled(), nullptr, nullptr},
     };
     return table;

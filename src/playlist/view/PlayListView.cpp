@@ -6,6 +6,7 @@
 #include "playlist/panel/PlayListDialog.h"
 
 #include "core/files/DragStreams.h"
+#include "views/drops/PlayListDropTarget.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,6 +27,9 @@ CPlayListView::CPlayListView(CPlayListDoc& document, QWidget* parent, const std:
 {
     m_panel = new CPlayListDialog(this, columnSetup);
     setAcceptDrops(true);
+    m_dropTarget = std::make_unique<views::CPlayListDropTarget>();
+    m_dropTarget->SetPlaylist(this);
+    m_dropTarget->Register(this);
     resize(kPanelWidth, kPanelHeight);
     m_document.AttachView(this);
 }
@@ -33,6 +37,11 @@ CPlayListView::CPlayListView(CPlayListDoc& document, QWidget* parent, const std:
 // The template lets go of the document when the frame goes; the view does
 // not reach it any more.
 CPlayListView::~CPlayListView() = default;
+
+bool CPlayListView::DropFileOnLine(int32_t row, const QString& path)
+{
+    return m_initialised && m_panel->DropFileOnLine(row, path);
+}
 
 void CPlayListView::OnInitialUpdate()
 {

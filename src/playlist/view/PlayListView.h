@@ -10,19 +10,26 @@
 // dragged over a line's File Name cell is accepted, and dropped there it
 // becomes the line's message (the panel's DropFileOnLine).
 
+#include "views/ports/PlaylistDropLine.h"
+
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CArchive;
+
+namespace orvia::views {
+class CPlayListDropTarget;
+}
 
 namespace orvia::playlist {
 
 class CPlayListDialog;
 class CPlayListDoc;
 
-class CPlayListView : public QWidget
+class CPlayListView : public QWidget, public views::IPlaylistDropLine
 {
 public:
     CPlayListView(CPlayListDoc& document, QWidget* parent = nullptr, const std::string& columnSetup = std::string());
@@ -45,6 +52,10 @@ public:
     // A drag record of message files dropped at a point; false when it is
     // not over a File Name or holds no readable file record.
     bool DropMessages(const QPoint& point, const QByteArray& record);
+    // The browser's message records and the file manager's message and
+    // clip control files, through the view's playlist drop target.
+    bool FileNameLineAt(const QPoint& at, int32_t* row) const override { return IsOverFileNameColumn(at, row); }
+    bool DropFileOnLine(int32_t row, const QString& path) override;
 
     void CountUndoStep(bool made);
     void ResetUndoCount() { m_undoCount = 0; }
@@ -63,6 +74,7 @@ private:
     bool m_initialised = false;
     int32_t m_listOption = 0;
     int32_t m_undoCount = 0;
+    std::unique_ptr<views::CPlayListDropTarget> m_dropTarget;
 };
 
 } // namespace orvia::playlist

@@ -1,5 +1,7 @@
 #include "ui/dialogs/VaranoxFontListCtrl.h"
 
+#include "core/files/BrowserDragBlock.h"
+
 #include <QHeaderView>
 #include <QMimeData>
 
@@ -58,7 +60,13 @@ QMimeData* CVaranoxFontListCtrl::mimeData(const QList<QTreeWidgetItem*>& items) 
 {
     if (items.isEmpty())
         return nullptr;
+    // The legacy font list block: one entry per dragged font's full path.
+    std::vector<std::string> paths;
+    for (const QTreeWidgetItem* item : items)
+        paths.push_back(PathOf(item).toStdString());
+    const std::vector<uint8_t> block = orvia::WriteBrowserListBlock(paths);
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kMimeType), PathOf(items.front()).toUtf8());
+    data->setData(QString::fromLatin1(kMimeType),
+                  QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
     return data;
 }

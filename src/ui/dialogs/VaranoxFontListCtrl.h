@@ -3,8 +3,8 @@
 // CVaranoxFontListCtrl: the legacy font browser's list: one row per legacy
 // font file ("File Name", "Name 1", "Name 2"), sorted by a click on a column
 // title (case-insensitive, a second click reverses), full-row selection.
-// A row dragged out carries the font's full path under the legacy assets'
-// MIME type "OrviaVaranox".
+// Rows dragged out carry the fonts' full paths as the legacy font list
+// block (core/files/BrowserDragBlock.h) under "OrviaVaranox".
 
 #include <QTreeWidget>
 

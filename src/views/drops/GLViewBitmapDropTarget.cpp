@@ -1,0 +1,89 @@
+#include "views/drops/GLViewBitmapDropTarget.h"
+
+#include "assetdb/BrowserRecords.h"
+#include "assetdb/DragRecordTokens.h"
+#include "core/files/BrowserDragBlock.h"
+#include "mainframe/MainFrame.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/node/Node.h"
+#include "views/CanvasViewMessages.h"
+#include "views/MfcglView.h"
+
+#include <QMimeData>
+
+namespace orvia::views {
+
+CGLViewBitmapDropTarget::CGLViewBitmapDropTarget(CMfcglView& view) : m_view(view)
+{
+    AddFormat(kDragBitmapKind);
+    AddFormat(kDragMessageKind);
+    AddFormat(kDragQueltaKind);
+    Register(&view);
+    SetNotifyWindow(&view, view.GetMessageReceiver());
+}
+
+void CGLViewBitmapDropTarget::HitTest(const QPoint& at)
+{
+    m_hitImage = m_view.BrowserDropImageAt(at);
+}
+
+Qt::DropAction CGLViewBitmapDropTarget::DragOver(const QMimeData* data, const QPoint& at)
+{
+    const BrowserDropFormat* format = FirstAvailable(data);
+    if (!format)
+        return Qt::IgnoreAction;
+    BrowserDragBlock block;
+    if (!ReadRecordBlock(data, *format, &block))
+        return Qt::IgnoreAction;
+    if (format->kind == kDragBitmapKind) {
+        HitTest(at);
+        return m_hitImage ? Qt::MoveAction : Qt::CopyAction;
+    }
+    return Qt::CopyAction;
+}
+
+bool CGLViewBitmapDropTarget::Drop(const QMimeData* data, const QPoint& at)
+{
+    DragLeave();
+    const BrowserDropFormat* format = FirstAvailable(data);
+    BrowserDragBlock block;
+    if (!format || !ReadRecordBlock(data, *format, &block) || !block.HasRecord())
+        return false;
+    if (format->kind == kDragMessageKind)
+        return DropMessage(block);
+    HitTest(at);
+    if (format->kind == kDragBitmapKind)
+        return DropImage(block);
+    return false;
+}
+
+bool CGLViewBitmapDropTarget::DropImage(const BrowserDragBlock& block)
+{
+    const assetdb::CDragRecordTokens* tokens = Service<assetdb::CDragRecordTokens>();
+    const auto* record = tokens ? tokens->ResolveAs<assetdb::BitmapRecord>(block.record, kDragBitmapKind) : nullptr;
+    if (!record)
+        return false;
+    AssetDropRequest request;
+    request.target = m_hitImage;
+    if (m_hitImage)
+        request.alive = m_hitImage->GetLivenessToken();
+    request.asset = AssetDrop{record->title, record->pathAndFile};
+    SendMessage(m_view.GetMessageReceiver(), msg::UWM_ASSET_DROPPED, 0, 0,
+                MakePayload<AssetDropRequest>(std::move(request)), kInfinite);
+    return true;
+}
+
+bool CGLViewBitmapDropTarget::DropMessage(const BrowserDragBlock& block)
+{
+    const assetdb::CDragRecordTokens* tokens = Service<assetdb::CDragRecordTokens>();
+    const auto* record = tokens ? tokens->ResolveAs<assetdb::MessageRecord>(block.record, kDragMessageKind) : nullptr;
+    CMainFrame* frame = Service<CMainFrame>();
+    if (!record || !frame)
+        return false;
+    frame->OnReadMessagePath(record->messageNumber, record->pathAndFile);
+    return true;
+}
+
+} // namespace orvia::views

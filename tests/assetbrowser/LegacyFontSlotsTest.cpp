@@ -1,0 +1,196 @@
+// The browser's legacy font slots: hot-key texts, a font file loaded into
+// the selected slot (its display name cut to 31 characters, a file the
+// library refuses changing nothing), the entries following the font set,
+// and a slot applied to the canvas by its font key.
+
+#include "assetbrowser/browserviews/BrowserListBox.h"
+#include "assetbrowser/browserviews/BrowserPageModel.h"
+#include "assetbrowser/legacy/VaranoxFontSlots.h"
+#include "assetbrowser/legacy/VaranoxIconView.h"
+#include "core/files/BrowserDragBlock.h"
+#include "support/WidgetApplication.h"
+#include "views/drops/BrowserBitmapDropTarget.h"
+#include "views/legacy/VnxFontSet.h"
+
+#include "support/TempDir.h"
+
+#include <QByteArray>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::assetbrowser::CVaranoxFontSlots;
+
+void PutSlotBe16(QByteArray& bytes, uint32_t value)
+{
+    bytes.append(static_cast<char>((value >> 8) & 0xFF));
+    bytes.append(static_cast<char>(value & 0xFF));
+}
+
+void PutSlotBe32(QByteArray& bytes, uint32_t value)
+{
+    PutSlotBe16(bytes, value >> 16);
+    PutSlotBe16(bytes, value & 0xFFFF);
+}
+
+// A legacy font file of four 8-pixel characters with a palette.
+QByteArray SlotFontBytes(const QByteArray& name)
+{
+    constexpr uint32_t codes = 4;
+    constexpr uint32_t height = 10;
+    QByteArray bytes;
+    PutSlotBe32(bytes, 500);
+    PutSlotBe32(bytes, 0xFFFFFFFF);
+    bytes.append(name.left(59));
+    bytes.append(60 - std::min<qsizetype>(name.size(), 59), '\0');
+    bytes.append(68, '\0');
+    PutSlotBe16(bytes, codes);
+    PutSlotBe16(bytes, height);
+    PutSlotBe16(bytes, 257);
+    PutSlotBe16(bytes, 0);
+    for (uint32_t code = 0; code < codes; ++code) {
+        bytes.append('\0');
+        bytes.append(static_cast<char>(8));
+        PutSlotBe32(bytes, code * height);
+        bytes.append(4, '\0');
+    }
+    PutSlotBe32(bytes, codes * height);
+    bytes.append(static_cast<qsizetype>(codes * height), '\x5A');
+    for (uint32_t i = 0; i < 257; ++i)
+        PutSlotBe32(bytes, 0x1000 + i);
+    return bytes;
+}
+
+class LegacyFontSlots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_slots.SetFontSet(&m_fonts);
+        m_slots.SetSlotChanged([this](int32_t slot) { m_changed.push_back(slot); });
+    }
+    QString WriteFont(const char* fileName, const QByteArray& bytes)
+    {
+        const QString path = QString::fromStdString(m_dir.file(fileName));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    orvia::test::TempDir m_dir;
+    orvia::legacy::CVnxFontSet m_fonts;
+    CVaranoxFontSlots m_slots;
+    std::vector<int32_t> m_changed;
+};
+
+TEST_F(LegacyFontSlots, OnlyTheDigitsOneToEightOfEitherBankNameASlot)
+{
+    const struct
+    {
+        const char* key;
+        int32_t slot;
+    } keys[] = {
+        {"Alt + 1", 0},          {"Alt + 8", 7},          {"Alt + Shift + 1", 8}, {"Alt + Shift + 8", 15},
+        {"Alt + 9", -1},         {"Alt + 0", -1},         {"Alt + Shift + 9", -1}, {"Alt + Shift + 0", -1},
+        {"Alt + ", -1},          {"Ctrl + 1", -1},        {"Alt + Shift + 12", -1},
+    };
+    for (const auto& key : keys)
+        EXPECT_EQ(CVaranoxFontSlots::SlotOfHotKey(QString::fromLatin1(key.key)), key.slot) << key.key;
+    EXPECT_FALSE(m_slots.SelectSlotByHotKey(QStringLiteral("Alt + 1"))) << "a slot without a font file";
+    EXPECT_FALSE(m_slots.SelectSlotByHotKey(QStringLiteral("Alt + 9")));
+    EXPECT_FALSE(m_slots.SelectSlotByHotKey(QStringLiteral("Alt + Shift + 0")));
+    EXPECT_EQ(m_slots.SelectedSlot(), CVaranoxFontSlots::kNoSlot);
+}
+
+TEST_F(LegacyFontSlots, AFileLoadsIntoTheSelectedSlotUnderANameOf31Characters)
+{
+    const QString path = WriteFont("HEADLINE.120", SlotFontBytes("A Very Long Legacy Typeface Name Indeed"));
+    EXPECT_FALSE(m_slots.LoadFontFile(path)) << "no slot selected";
+    m_slots.SelectSlot(15);
+    ASSERT_TRUE(m_slots.LoadFontFile(path));
+    const orvia::legacy::VnxFontData* font = m_fonts.Font(15);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->displayName.size(), 31);
+    EXPECT_TRUE(font->displayName.startsWith(QStringLiteral("Varanox! (15) A Very")));
+    EXPECT_EQ(m_fonts.FontName(15), path);
+    EXPECT_EQ(m_fonts.Palette()[1], 0x1001u) << "the set takes the font's colour table";
+    EXPECT_EQ(m_slots.Entry(15).fullPath, path);
+    EXPECT_EQ(m_slots.Entry(15).fileName, QStringLiteral("HEADLINE.120"));
+    EXPECT_EQ(m_slots.HotKeyText(15), QStringLiteral("Alt + Shift + 8"));
+    EXPECT_TRUE(m_slots.HotKeyText(14).isEmpty());
+    EXPECT_NE(std::find(m_changed.begin(), m_changed.end(), 15), m_changed.end());
+}
+
+TEST_F(LegacyFontSlots, AFileTheLibraryRefusesChangesNothing)
+{
+    m_slots.SelectSlot(2);
+    const QString good = WriteFont("GOOD.1", SlotFontBytes("Good"));
+    ASSERT_TRUE(m_slots.LoadFontFile(good));
+    const uint32_t colour = m_fonts.Palette()[1];
+    QByteArray cut = SlotFontBytes("Bad");
+    cut.chop(40);
+    QString error;
+    EXPECT_FALSE(m_slots.LoadFontFile(WriteFont("BAD.2", cut), &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_NE(m_fonts.Font(2), nullptr);
+    EXPECT_EQ(m_fonts.Font(2)->name, QStringLiteral("Good"));
+    EXPECT_EQ(m_fonts.FontName(2), good);
+    EXPECT_EQ(m_fonts.Palette()[1], colour);
+    EXPECT_EQ(m_slots.Entry(2).fullPath, good);
+}
+
+TEST_F(LegacyFontSlots, TheEntriesFollowTheFontSetAndAKeyAppliesItsSlot)
+{
+    const QString path = WriteFont("BODY.7", SlotFontBytes("Body"));
+    m_fonts.LoadSlot(3, path, false);
+    m_slots.WatchFontSet();
+    EXPECT_EQ(m_slots.Entry(3).fullPath, path);
+    m_fonts.LoadSlot(3, QString(), true);
+    EXPECT_TRUE(m_slots.Entry(3).fullPath.isEmpty()) << "the set's notice reached the slots";
+    m_fonts.LoadSlot(3, path, true);
+    EXPECT_EQ(m_slots.Entry(3).fileName, QStringLiteral("BODY.7"));
+    // No canvas: the slot is applied without one and selected.
+    EXPECT_TRUE(m_slots.SelectSlotByHotKey(QStringLiteral("Alt + 4")));
+    EXPECT_EQ(m_slots.SelectedSlot(), 3);
+    m_slots.ClearEntry(3);
+    EXPECT_FALSE(m_slots.SelectSlotByHotKey(QStringLiteral("Alt + 4")));
+}
+
+TEST_F(LegacyFontSlots, TheViewShowsTheSlotsLoadsAChosenFileAndIgnoresDrops)
+{
+    orvia::test::WidgetApplication();
+    orvia::assetbrowser::CBrowserVaranoxIconView view(nullptr);
+    view.SetSlots(&m_slots);
+    view.resize(120, 400);
+    view.show();
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetItemCount(), 16);
+    view.List()->SetCurrentItem(8);
+    const QString path = WriteFont("TITLE.9", SlotFontBytes("Title"));
+    view.OnFontFileChosen(path);
+    ASSERT_NE(m_fonts.Font(8), nullptr);
+    const orvia::assetbrowser::BrowserCell* cell = view.List()->PageModel()->Cell(8);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->name, QStringLiteral("TITLE.9"));
+    EXPECT_EQ(cell->subText, QStringLiteral("Alt + Shift + 1"));
+
+    // A legacy font list dropped on the view changes nothing.
+    QMimeData data;
+    const std::vector<uint8_t> block = orvia::WriteBrowserListBlock({path.toStdString()});
+    data.setData(QStringLiteral("OrviaVaranox"), QByteArray(reinterpret_cast<const char*>(block.data()),
+                                                            static_cast<qsizetype>(block.size())));
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.List()->viewport(), &drop);
+    EXPECT_TRUE(m_slots.Entry(0).fullPath.isEmpty());
+
+    view.DeleteCurrent();
+    EXPECT_TRUE(m_slots.Entry(8).fullPath.isEmpty());
+    EXPECT_NE(m_fonts.Font(8), nullptr) << "the set keeps its font";
+}
+
+} // namespace
