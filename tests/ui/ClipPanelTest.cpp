@@ -195,6 +195,30 @@ TEST_F(ClipPanelTest, TheClipServerAndTheBoardPlayerSayWhyALoadFailed)
     EXPECT_EQ(view->OutPoint(), devices::CBoardPlayerHardware::kMinimumCutListFrames);
 }
 
+// Filling the list refreshes the DDR's connection (its channel and mode);
+// while it runs its play list a load stops it first and starts at 0,
+// otherwise the clip starts where the DDR stands.
+TEST_F(ClipPanelTest, TheClipServersModeDecidesWhereItsLoadedClipStarts)
+{
+    server.connected[0] = true;
+    server.position = 40;
+    server.duration = 100;
+    for (const bool playlist : {false, true}) {
+        SCOPED_TRACE(playlist);
+        server.playlistMode = playlist;
+        server.calls.clear();
+        MakePanel();
+        EXPECT_TRUE(server.Called("SelectChannelAndMode"));
+        Pick(QStringLiteral("Quelta DDR"));
+        ClipId().setText(QStringLiteral("42"));
+        server.calls.clear();
+        view->OnLoad();
+        EXPECT_EQ(server.Called("Stop 0"), playlist);
+        EXPECT_EQ(view->InPoint(), playlist ? 0 : 40);
+        EXPECT_EQ(view->OutPoint(), (playlist ? 0 : 40) + 99);
+    }
+}
+
 TEST_F(ClipPanelTest, OkStopsTheDeckAndClosesEveryPanel)
 {
     decks.states[1] = 2;
