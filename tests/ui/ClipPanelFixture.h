@@ -88,6 +88,16 @@ public:
     QString GetErrorText() const override { return errorText; }
     HRESULT AddToTimeline() override { return timelineAnswer; }
     bool CanLoop() override { return true; }
+    bool Shutdown(int32_t timeLimitMs) override
+    {
+        Log("Shutdown " + std::to_string(timeLimitMs));
+        return true;
+    }
+    bool Initialize(int32_t timeLimitMs) override
+    {
+        Log("Initialize " + std::to_string(timeLimitMs));
+        return true;
+    }
     int32_t SelectChannelAndMode() override
     {
         Log("SelectChannelAndMode");

@@ -10,9 +10,13 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/clipdevices/AVIKeyDelay.h"
 #include "ui/controls/TimeCode.h"
+#include "support/TempDir.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace orvia::test {
 namespace {
@@ -135,6 +139,30 @@ TEST_F(ClipPanelTest, RecordArmsThenRecordsOnPlayAndStopsOrDisarms)
     EXPECT_FALSE(view->IsRecordArmed());
     EXPECT_EQ(view->RecordIcon(), CClipFileView::kIconRecordOff);
     EXPECT_FALSE(decks.Called("Record 1"));
+}
+
+// Record on the board's clip player runs the recorder program the settings
+// name while the player is shut down, and starts the player again.
+TEST_F(ClipPanelTest, RecordOnTheInternalClipPlayerRunsTheRecorderBetweenShutdownAndStart)
+{
+    TempDir dir;
+    const std::string ran = dir.file("recorded");
+    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
+                                                  QString::fromStdString("touch " + ran));
+    player.connected[0] = true;
+    MakePanel();
+    Pick(QStringLiteral("Internal Clip Player"));
+    player.calls.clear();
+    view->OnRecord();
+    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
+                                                  QString());
+    EXPECT_TRUE(std::filesystem::exists(ran)) << "the recorder ran";
+    const auto at = [this](const std::string& call) {
+        return std::find(player.calls.begin(), player.calls.end(), call) - player.calls.begin();
+    };
+    ASSERT_TRUE(player.Called("Shutdown -1"));
+    ASSERT_TRUE(player.Called("Initialize -1"));
+    EXPECT_LT(at("Shutdown -1"), at("Initialize -1"));
 }
 
 TEST_F(ClipPanelTest, PlayLoadsTheClipOnceAndPlaysTheDeck)
