@@ -13,6 +13,7 @@
 #include "macros/state/MacroHost.h"
 #include "app/CanvasTimelineControl.h"
 #include "plugins/host/PluginHost.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "plugins/host/PluginHostOutputs.h"
 #include "plugins/clipdevice/PluginClipDeviceList.h"
 #include "ui/boards/EffectsBoardDialogs.h"
@@ -270,7 +271,10 @@ void COrviaApp::InstallPromptHooks()
     orvia::PromptService& prompts = orvia::PromptService::Instance();
     prompts.SetHeadless(m_headless || m_uiHidden);
     // Plug-ins and automation clients see every prompt as a status event.
-    prompts.SetStatusHook([](const orvia::PromptRecord&) { orvia::PendingSubsystem("Plug-ins", "FireStatus"); });
+    prompts.SetStatusHook([](const orvia::PromptRecord& prompt) {
+        if (orvia::IOutputPluginEvents* events = orvia::Service<orvia::IOutputPluginEvents>())
+            events->FireStatus(prompt.statusKind, prompt.text);
+    });
     // The main frame's status bar shows what the suppressor answered: pane 0
     // when the prompt was asked on the user-interface thread, the position
     // pane when another thread asked it; without a main window it is logged.

@@ -913,7 +913,6 @@ void COrviaApp::RegisterBrowserDataSource()
 
 void COrviaApp::StartPlugins()
 {
-    orvia::PendingSubsystem("Plug-ins", "CustomProperties");
     // The scene settings' names, kinds and defaults, for the property pages and automation.
     m_sceneSettings = std::make_unique<orvia::SceneSettingCatalogue>();
     orvia::RegisterSceneSettings(*m_sceneSettings);

@@ -167,6 +167,21 @@ public:
     // Drops the device's connection so that its next call makes a new one;
     // false when there was none.
     virtual bool Disconnect() { return false; }
+    // Makes the device's connection anew (a disk recorder: with its channel
+    // and mode set); true when it has one.
+    virtual bool Reconnect() { return false; }
+    // A disk recorder told the frame its next play waits for (`frame` at
+    // the canvas's rate; the first two arguments are unused); true when it
+    // took it.
+    virtual bool WaitForTimeCode(int32_t unusedA, int32_t unusedB, int32_t frame)
+    {
+        (void)unusedA;
+        (void)unusedB;
+        (void)frame;
+        return false;
+    }
+    // The host a networked device talks to; empty without a connection.
+    virtual std::string GetHostName() const { return {}; }
     // The device keeps its loaded clip between plays.
     virtual bool KeepsLoadedClip() const { return false; }
     virtual bool IsAudioDevice() const { return false; }

@@ -196,16 +196,23 @@ bool CClipDevicePlays::IsServerPlaying()
     return server && server->IsPlaying();
 }
 
+// A connected server gets its channel and mode set again; one that is not
+// connected is connected anew.
 void CClipDevicePlays::PrepareServer()
 {
-    if (CAllHardware* server = m_registry.GetDevice(DeviceKind::ClipServer))
-        server->Connected(0);
+    CAllHardware* server = m_registry.GetDevice(DeviceKind::ClipServer);
+    if (!server)
+        return;
+    if (server->Connected(0))
+        server->SelectChannelAndMode();
+    else
+        server->Reconnect();
 }
 
 void CClipDevicePlays::SetServerInPoint(int32_t inPoint)
 {
     if (CAllHardware* server = m_registry.GetDevice(DeviceKind::ClipServer))
-        server->GoTo(0, inPoint);
+        server->WaitForTimeCode(0, 0, inPoint);
 }
 
 } // namespace orvia::devices

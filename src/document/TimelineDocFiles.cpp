@@ -9,6 +9,7 @@
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/export/AnimationExporter.h"
+#include "document/export/BrowserThumbnail.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/LastMessageRead.h"
 #include "document/message/MessageEntry.h"
@@ -397,8 +398,12 @@ bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail, int32_t frame)
         frame = time ? time->GetCurrentFrame() : 0;
     }
     orvia::CAnimationExporter exporter(*scene, *buffer);
-    const bool drawn = exporter.RenderStill(frame, thumbnail);
+    orvia::Image picture;
+    const bool drawn = exporter.RenderStill(frame, &picture);
     MakeCanvasContextCurrent();
+    // The browser shows thumbnails with their larger side 90 pixels.
+    if (drawn)
+        *thumbnail = orvia::ShrinkToBrowserThumbnail(picture);
     return drawn;
 }
 

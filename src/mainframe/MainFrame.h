@@ -212,8 +212,18 @@ public:
     // making (MainFrameTimecode.cpp); null otherwise.
     orvia::output::CPciTimecodeBoard* TimecodeBoard() const;
     // The board's time code as a frame count at `framesPerSecond`; nullopt
-    // without a board or a reading (callers then take the local clock).
+    // while the time-code source is internal, without a board or without a
+    // reading (callers then take the local clock).
     std::optional<orvia::TimeCodeValue> BoardTimeOfDay(float framesPerSecond) const;
+    // The system's time-code source (kTimecodeInternal: the local clock;
+    // kTimecodeExternal: the time-code board) and its drop-frame flag, as
+    // the hardware sheet's "Timecode" page sets them; kept in the profile.
+    static constexpr int32_t kTimecodeInternal = 0;
+    static constexpr int32_t kTimecodeExternal = 1;
+    int32_t GetTimecodeSource() const { return m_timecodeSource; }
+    void SetTimecodeSource(int32_t source);
+    bool GetDropFrame() const { return m_dropFrame; }
+    void SetDropFrame(bool on);
     const CPreferences& Preferences() const { return *m_preferences; }
     // The message saved last, as automation clients ask for it (the
     // application publishes it as the document's CLastMessageRead).
@@ -1176,6 +1186,8 @@ private:
 
     std::unique_ptr<CPreferences> m_preferences;
     std::unique_ptr<orvia::output::CPciTimecodeBoard> m_timecodeBoard;
+    int32_t m_timecodeSource = kTimecodeInternal;
+    bool m_dropFrame = false;
     std::unique_ptr<ROVUColorGradient> m_palettes;
     CLastMessageRead m_lastMessageRead;
     CRegistryStore& m_store;

@@ -28,6 +28,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
+#include "scene/primitive/ProxyBasedPrimitive.h"
 #include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
@@ -469,6 +470,15 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
             SCOPED_TRACE(row.kind);
             EXPECT_EQ(Call(*root, "GetComponents", {Variant::FromI4(row.kind)}), Variant::FromString(row.listed));
         }
+        // An object of the test plug-in's kind: the plug-in serves a clip
+        // device, whose clip ("deck.avi", with sound and no picture) joins
+        // the clips with audio.
+        auto* ticker = new CProxyBasedPrimitive();
+        AddToScene(*scene, ticker, "Ticker");
+        ticker->Attach(QStringLiteral("Acme.Ticker.1"), QStringLiteral("AcmeTicker"));
+        ASSERT_TRUE(ticker->IsAttached()) << "the test plug-in of the program's Plugins folder";
+        EXPECT_EQ(Call(*root, "GetComponents", {Variant::FromI4(10)}), Text("deck.avi\tBoth\tJingle\t"));
+        EXPECT_EQ(Call(*root, "GetComponents", {Variant::FromI4(2)}), Text("Both\tOpener\t"));
         root->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -24,6 +24,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/clipdevices/ClipPanelTemplate.h"
 #include "ui/clipdevices/clippanel/ClipFileView.h"
+#include "mainframe/MainFrame.h"
 #include "views/MfcglView.h"
 
 #include "support/TempDir.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QTabWidget>
 #include <QTimer>
@@ -96,18 +98,41 @@ TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
     panel->OnStop();
     EXPECT_NE(SimZarnBoards::DeckMode(0, 0), kClipPanelDeckPlaying);
 
-    // "Con&figure" on a deck opens the hardware sheet on its deck-port page.
+    // "Con&figure" on a deck opens the hardware sheet on its deck-port page;
+    // its "Timecode" page sets the main frame's time-code source and
+    // drop-frame flag, which the page's Cancel leaves as they are.
     QString shownPage;
-    QTimer::singleShot(0, [&shownPage] {
+    bool timeCodePage = false;
+    QTimer::singleShot(0, [&shownPage, &timeCodePage] {
         auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         auto* tabs = sheet ? sheet->findChild<QTabWidget*>() : nullptr;
         if (tabs)
             shownPage = tabs->tabText(tabs->currentIndex());
+        QRadioButton* external = nullptr;
+        QCheckBox* dropFrame = nullptr;
+        for (auto* radio : sheet ? sheet->findChildren<QRadioButton*>() : QList<QRadioButton*>())
+            external = radio->text() == QStringLiteral("External") ? radio : external;
+        for (auto* check : sheet ? sheet->findChildren<QCheckBox*>() : QList<QCheckBox*>())
+            dropFrame = check->text() == QStringLiteral("Drop Frame") ? check : dropFrame;
+        if (external && dropFrame) {
+            timeCodePage = external->isEnabled();
+            external->click();
+            dropFrame->click();
+        }
         if (sheet)
             sheet->reject();
     });
+    orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTimecodeSource(), orvia::CMainFrame::kTimecodeInternal);
+    EXPECT_FALSE(frame->GetDropFrame());
     panel->OnConfigure();
     EXPECT_EQ(shownPage, QStringLiteral("Device Control"));
+    EXPECT_TRUE(timeCodePage) << "the boards are the time-code board";
+    EXPECT_EQ(frame->GetTimecodeSource(), orvia::CMainFrame::kTimecodeExternal);
+    EXPECT_TRUE(frame->GetDropFrame());
+    frame->SetTimecodeSource(orvia::CMainFrame::kTimecodeInternal);
+    frame->SetDropFrame(false);
 
     // Save and recall.
     orvia::test::TempDir temp;

@@ -12,6 +12,7 @@
 #include "output/ports/MainFrameOutputFlag.h"
 #include "output/ports/AutomationRunMode.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputStatusRefresh.h"
 #include "output/ports/OutputViews.h"
 #include "platform/messaging/Messaging.h"
@@ -45,8 +46,19 @@
 
 #include <chrono>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The status lines the plug-ins and automation clients are sent.
+class HeardStatus : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t level, const QString& text) override { lines.push_back({level, text}); }
+    std::vector<std::pair<int32_t, QString>> lines;
+};
 
 TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 {
@@ -177,12 +189,19 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 
         // Headless, a message box is answered unattended (Cancel where there
         // is one), logged with its answer and broadcast as a status event.
-        EXPECT_EQ(app.DoMessageBox(QStringLiteral("Check the output"), orvia::MB_OKCANCEL | orvia::MB_ICONEXCLAMATION),
-                  orvia::IDCANCEL);
+        HeardStatus status;
+        {
+            const orvia::ScopedService<orvia::IOutputPluginEvents> heard(&status);
+            EXPECT_EQ(app.DoMessageBox(QStringLiteral("Check the output"),
+                                       orvia::MB_OKCANCEL | orvia::MB_ICONEXCLAMATION),
+                      orvia::IDCANCEL);
+        }
         EXPECT_EQ(log.Count("MessageBox", "Check the output"), 2u) << "the prompt, and what the suppressor answered";
         EXPECT_EQ(log.Count("MessageBox", "Prompt suppressed: Check the output"), 1u);
         EXPECT_EQ(log.Count("MessageBox", "Prompt Canceled"), 1u);
-        EXPECT_GE(log.Count("Main", "Plug-ins is not built yet: FireStatus does nothing"), 1u);
+        ASSERT_EQ(status.lines.size(), 1u);
+        EXPECT_EQ(status.lines[0].first, 3) << "a warning's status kind";
+        EXPECT_EQ(status.lines[0].second, QStringLiteral("Check the output"));
 
         // Every open by name goes through the one dispatcher: a message goes
         // to the canvas document, whose scene comes with the output channels.

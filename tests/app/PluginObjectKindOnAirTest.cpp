@@ -1,7 +1,8 @@
 // A plug-in's own object kind in the running program: the tree's test
 // plug-in beside the program registers "AcmeTicker" at start-up; a message
 // holding a ticker, read over telnet into FB1, gets the plug-in's external
-// object for it, and the ticker's container the kind's defaults.
+// object for it, and the ticker's container the kind's defaults; a prompt
+// reaches the plug-in as a status line.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -9,6 +10,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
+#include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -24,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <filesystem>
 #include <string>
@@ -40,6 +45,21 @@ CProxyBasedPrimitive* FirstTicker(CSceneGraph* scene)
             return ticker;
     }
     return nullptr;
+}
+
+// What the test plug-in beside the program has heard.
+std::string PluginHeard()
+{
+    char resolved[PATH_MAX];
+    const std::string library = orvia::test::buildDir() + "/tests/Plugins/plugin_acme.so";
+    if (!::realpath(library.c_str(), resolved))
+        return "";
+    void* handle = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
+    auto heard = handle ? reinterpret_cast<const char* (*)()>(::dlsym(handle, "OrviaTestPluginHeard")) : nullptr;
+    const std::string text = heard ? heard() : "";
+    if (handle)
+        ::dlclose(handle);
+    return text;
 }
 
 TEST(PluginObjectKindOnAir, ATickerReadOverTelnetFindsItsPlugin)
@@ -99,6 +119,14 @@ TEST(PluginObjectKindOnAir, ATickerReadOverTelnetFindsItsPlugin)
     orvia::Variant colour;
     EXPECT_TRUE(ticker->GetPropertyValue(QStringLiteral("Acme::Look"), QStringLiteral("Colour"), &colour, -1));
     EXPECT_EQ(colour.String(), QStringLiteral("red"));
+
+    // Plug-ins see every prompt as a status line: the warning's text, its
+    // kind the warning's.
+    orvia::PromptRequest warning;
+    warning.text = QStringLiteral("Ticker feed lost");
+    warning.icon = orvia::PromptIcon::Warning;
+    orvia::PromptService::Instance().Prompt(warning);
+    EXPECT_NE(PluginHeard().find("Status Ticker feed lost\n"), std::string::npos) << PluginHeard();
 
     ::close(client);
     EXPECT_EQ(app.ExitInstance(), 0);

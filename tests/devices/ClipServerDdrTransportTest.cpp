@@ -4,6 +4,8 @@
 // against the simulated server on loopback.
 
 #include "devices/AllHardware.h"
+#include "devices/ClipDevicePlays.h"
+#include "devices/DeviceRegistry.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/clipserver/ClipServerSettings.h"
 
@@ -117,6 +119,39 @@ TEST_F(ClipServerDdrTransport, ARefusedStepFailsAndADurationWithoutAnAnswerIsZer
     EXPECT_FALSE(device.StepBack(0));
     EXPECT_EQ(device.GetDuration(), 0);
     EXPECT_EQ(ddr.GetErrorText(), QStringLiteral("DDR busy"));
+}
+
+// A clip on the DDR is prepared before its play: a connected server has its
+// channel and mode set again, one without a connection is connected anew;
+// after the cue the DDR is told the in point its play waits for. The host
+// is known only while a connection exists.
+TEST_F(ClipServerDdrTransport, APreparedClipWaitsForItsInPointOnTheServer)
+{
+    orvia::devices::CDeviceRegistry registry;
+    registry.SetDevice(orvia::devices::DeviceKind::ClipServer, &ddr);
+    orvia::devices::CClipDevicePlays plays(registry);
+    EXPECT_EQ(ddr.GetHostName(), "") << "no connection yet";
+    plays.PrepareServer();
+    EXPECT_EQ(ddr.GetHostName(), "127.0.0.1");
+    const int32_t rate = ddr.UpdateFrameRate();
+    plays.SetServerInPoint(rate + 5);
+    const std::vector<Fields> sent = Transport();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (Fields{"WAITTC", CClipServerDdrHardware::TimeCodeText(rate + 5, rate)}));
+    EXPECT_EQ(CClipServerDdrHardware::TimeCodeText(rate + 5, rate), "00:00:01:05");
+
+    // Connected: the channel and mode are set again, no new connection.
+    const size_t before = server.Requests().size();
+    plays.PrepareServer();
+    const std::vector<Fields> again = server.Requests();
+    ASSERT_EQ(again.size(), before + 2);
+    EXPECT_EQ(again[before], (Fields{"CHANNEL", "A"}));
+    EXPECT_EQ(again[before + 1], (Fields{"EVENTS"}));
+
+    ASSERT_TRUE(ddr.Disconnect());
+    EXPECT_EQ(ddr.GetHostName(), "");
+    SetFlags(false, false);
+    EXPECT_FALSE(device.WaitForTimeCode(0, 0, 10)) << "the DDR switched off";
 }
 
 } // namespace

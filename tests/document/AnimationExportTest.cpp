@@ -45,6 +45,17 @@ namespace {
 constexpr int32_t kExportWidth = 320;
 constexpr int32_t kExportHeight = 240;
 constexpr int32_t kExportBoxSide = 40;
+constexpr int32_t kThumbnailWidth = 90;
+constexpr int32_t kThumbnailHeight = 67;
+// The thumbnail row of the box's middle row (120 from the bottom).
+constexpr int32_t kThumbnailBoxRow = (kExportHeight - 1 - 120) * kThumbnailHeight / kExportHeight;
+
+// The first thumbnail column all of whose picture pixels lie at or right
+// of picture column `x`.
+int32_t ThumbnailEdge(int32_t x)
+{
+    return (x * kThumbnailWidth + kExportWidth - 1) / kExportWidth;
+}
 
 // An opaque red square of kExportBoxSide pixels from its node's position.
 class ExportRedBox : public CPrimitive
@@ -286,10 +297,11 @@ TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)
     ASSERT_TRUE(m_doc->SaveToPath(path, true));
     ASSERT_EQ(browser.paths, QStringList{path});
     const Image& thumbnail = browser.thumbnails.front();
-    ASSERT_EQ(thumbnail.width, kExportWidth);
-    ASSERT_EQ(thumbnail.height, kExportHeight);
+    // 90 pixels on its larger side: 320 x 240 gives 90 x 67.
+    ASSERT_EQ(thumbnail.width, kThumbnailWidth);
+    ASSERT_EQ(thumbnail.height, kThumbnailHeight);
     // Frame 0: the box from x 20, y 100 (from the bottom), opaque red.
-    EXPECT_EQ(RedLeftEdge(thumbnail, kExportHeight - 1 - 120), 20);
+    EXPECT_EQ(RedLeftEdge(thumbnail, kThumbnailBoxRow), ThumbnailEdge(20));
     EXPECT_EQ(thumbnail.Row(5)[3], 0);
 
     // The browser's own request saves first, makes no second entry and
@@ -300,7 +312,7 @@ TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)
     EXPECT_TRUE(saved);
     EXPECT_TRUE(QFileInfo::exists(File("00000043.orv")));
     EXPECT_EQ(browser.paths.size(), 1);
-    EXPECT_EQ(RedLeftEdge(requested, kExportHeight - 1 - 120), 20);
+    EXPECT_EQ(RedLeftEdge(requested, kThumbnailBoxRow), ThumbnailEdge(20));
 
     // While the preview frame is shown, the browser's thumbnail is of it.
     struct PreviewFrameShown : MessageFrameDefaults
@@ -314,7 +326,7 @@ TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)
     ASSERT_GT(preview, 0);
     ASSERT_TRUE(m_doc->SaveToPath(path, true));
     ASSERT_EQ(browser.thumbnails.size(), 2u);
-    EXPECT_EQ(RedLeftEdge(browser.thumbnails.back(), kExportHeight - 1 - 120), 20 + 20 * std::min(preview, 9));
+    EXPECT_EQ(RedLeftEdge(browser.thumbnails.back(), kThumbnailBoxRow), ThumbnailEdge(20 + 20 * std::min(preview, 9)));
 }
 
 } // namespace

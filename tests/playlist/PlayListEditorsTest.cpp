@@ -2,6 +2,9 @@
 // dropped message file run on a line.
 
 #include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/prompt/PromptService.h"
 #include "playlist/grid/PlayListCtrl.h"
 #include "playlist/grid/PlayListPopupLoop.h"
@@ -219,6 +222,24 @@ TEST(PlayListViewDrop, AMessageDroppedOnAFileNameBecomesTheLinesMessage)
     EXPECT_EQ(grid.Body().Line(2)->Text(field::kFileName), "/media/42.orv");
     data.setData(orvia::DraggedFilesMime(orvia::kMessageAssetKind), QByteArray("\xff\xff\xff\x7f", 4));
     EXPECT_FALSE(view.DropMessages(onFileName, data.data(orvia::DraggedFilesMime(orvia::kMessageAssetKind))));
+}
+
+// A time code whose label a drop-frame count skips is refused with a
+// warning only while the system's time code is drop frame (the hardware
+// sheet's "Timecode" page sets the main frame's flag).
+TEST_F(PlayListEditors, ADropFrameLabelIsWarnedOfOnlyWhileTheTimeCodeIsDropFrame)
+{
+    EXPECT_FALSE(m_panel->WarnDropFrame("00:01:00:00")) << "no main frame";
+    orvia::CMainFrame frame;
+    orvia::ScopedService<orvia::CMainFrame> service(&frame);
+    EXPECT_FALSE(m_panel->WarnDropFrame("00:01:00:00"));
+    frame.SetDropFrame(true);
+    orvia::PromptCollector prompts;
+    EXPECT_TRUE(m_panel->WarnDropFrame("00:01:00:00"));
+    EXPECT_FALSE(m_panel->WarnDropFrame("00:01:00:02"));
+    ASSERT_EQ(prompts.Records().size(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Timecode 00:01:00:00 is a drop frame. Please modify"));
+    frame.SetDropFrame(false);
 }
 
 } // namespace playlist_editors_test

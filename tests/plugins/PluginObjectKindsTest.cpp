@@ -18,6 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PrimitivePlugins.h"
+#include "scene/primitive/ClipData.h"
 #include "scene/primitive/ProxyBasedPrimitive.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -128,6 +129,44 @@ TEST_F(PluginObjectKindsTest, APluginsKindFindsItsPluginAndTakesThePrimitivesCal
     CProxyBasedPrimitive stray;
     stray.Attach(QStringLiteral("Missing.Plugin.1"), QStringLiteral("AcmeTicker"));
     EXPECT_FALSE(stray.IsAttached());
+}
+
+// The plug-in serves a clip device too: its objects are clips, and their
+// clip is the device's (the name the plug-in answers, its numbers back by
+// reference, the plug-in's title as the device); a clip handed to the
+// object reaches the device. An unattached object has no clip.
+TEST_F(PluginObjectKindsTest, AKindOfAClipPluginIsAClipOfItsDevice)
+{
+    auto* ticker = new CProxyBasedPrimitive();
+    auto* node = new CNode(ticker, &m_scene, true);
+    node->SetName(QStringLiteral("Ticker"));
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, false), 0);
+    ticker->Attach(QStringLiteral("Acme.Ticker.1"), QStringLiteral("AcmeTicker"));
+    ASSERT_TRUE(ticker->IsAttached());
+    EXPECT_TRUE(ticker->IsClip());
+
+    CClipData clip;
+    clip.SetFlags(CClipData::kVideo, true);
+    ASSERT_TRUE(ticker->GetClipData(&clip));
+    EXPECT_EQ(clip.GetClipName(), "deck.avi");
+    EXPECT_EQ(clip.GetPort(), 101);
+    EXPECT_EQ(clip.GetDeviceName(), "Acme Ticker");
+    EXPECT_TRUE(clip.GetVideo()) << "the flags set before stay";
+    EXPECT_TRUE(clip.GetAudio()) << "and the device's are added";
+    EXPECT_FALSE(ticker->GetClipData(nullptr));
+
+    CClipData handed;
+    handed.SetClip(3, "Acme Ticker", 10, 90, 0);
+    handed.SetClipName("promo.mov");
+    EXPECT_TRUE(ticker->SetClipData(&handed));
+    EXPECT_NE(Heard().find("deck SetClipData promo.mov 3 "), std::string::npos) << Heard();
+
+    CProxyBasedPrimitive stray;
+    stray.Attach(QStringLiteral("Missing.Plugin.1"), QStringLiteral("AcmeTicker"));
+    EXPECT_FALSE(stray.IsClip());
+    EXPECT_FALSE(stray.GetClipData(&clip));
+    EXPECT_FALSE(stray.SetClipData(&handed));
+    ticker->Dispose();
 }
 
 TEST_F(PluginObjectKindsTest, WithdrawnServicesLeaveNoHostBehind)

@@ -88,6 +88,22 @@ public:
     QString GetErrorText() const override { return errorText; }
     HRESULT AddToTimeline() override { return timelineAnswer; }
     bool CanLoop() override { return true; }
+    bool Shutdown(int32_t timeLimitMs) override
+    {
+        Log("Shutdown " + std::to_string(timeLimitMs));
+        return true;
+    }
+    bool Initialize(int32_t timeLimitMs) override
+    {
+        Log("Initialize " + std::to_string(timeLimitMs));
+        return true;
+    }
+    int32_t SelectChannelAndMode() override
+    {
+        Log("SelectChannelAndMode");
+        return 1;
+    }
+    bool IsMode4() override { return playlistMode; }
 
     void Log(const std::string& call) { calls.push_back(call); }
     bool Called(const std::string& call) const
@@ -104,6 +120,7 @@ public:
     std::function<int32_t(const QString&)> portOfLabel;
     bool audio = false;
     bool clipServer = false;
+    bool playlistMode = false;
     bool loads = true;
     bool plays = true;
     bool playing = false;

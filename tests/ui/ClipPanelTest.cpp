@@ -10,9 +10,13 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/clipdevices/AVIKeyDelay.h"
 #include "ui/controls/TimeCode.h"
+#include "support/TempDir.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace orvia::test {
 namespace {
@@ -137,6 +141,30 @@ TEST_F(ClipPanelTest, RecordArmsThenRecordsOnPlayAndStopsOrDisarms)
     EXPECT_FALSE(decks.Called("Record 1"));
 }
 
+// Record on the board's clip player runs the recorder program the settings
+// name while the player is shut down, and starts the player again.
+TEST_F(ClipPanelTest, RecordOnTheInternalClipPlayerRunsTheRecorderBetweenShutdownAndStart)
+{
+    TempDir dir;
+    const std::string ran = dir.file("recorded");
+    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
+                                                  QString::fromStdString("touch " + ran));
+    player.connected[0] = true;
+    MakePanel();
+    Pick(QStringLiteral("Internal Clip Player"));
+    player.calls.clear();
+    view->OnRecord();
+    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
+                                                  QString());
+    EXPECT_TRUE(std::filesystem::exists(ran)) << "the recorder ran";
+    const auto at = [this](const std::string& call) {
+        return std::find(player.calls.begin(), player.calls.end(), call) - player.calls.begin();
+    };
+    ASSERT_TRUE(player.Called("Shutdown -1"));
+    ASSERT_TRUE(player.Called("Initialize -1"));
+    EXPECT_LT(at("Shutdown -1"), at("Initialize -1"));
+}
+
 TEST_F(ClipPanelTest, PlayLoadsTheClipOnceAndPlaysTheDeck)
 {
     decks.states[1] = 2;
@@ -193,6 +221,30 @@ TEST_F(ClipPanelTest, TheClipServerAndTheBoardPlayerSayWhyALoadFailed)
     player.duration = devices::CBoardPlayerHardware::kMinimumCutListFrames + 1;
     view->OnLoad();
     EXPECT_EQ(view->OutPoint(), devices::CBoardPlayerHardware::kMinimumCutListFrames);
+}
+
+// Filling the list refreshes the DDR's connection (its channel and mode);
+// while it runs its play list a load stops it first and starts at 0,
+// otherwise the clip starts where the DDR stands.
+TEST_F(ClipPanelTest, TheClipServersModeDecidesWhereItsLoadedClipStarts)
+{
+    server.connected[0] = true;
+    server.position = 40;
+    server.duration = 100;
+    for (const bool playlist : {false, true}) {
+        SCOPED_TRACE(playlist);
+        server.playlistMode = playlist;
+        server.calls.clear();
+        MakePanel();
+        EXPECT_TRUE(server.Called("SelectChannelAndMode"));
+        Pick(QStringLiteral("Quelta DDR"));
+        ClipId().setText(QStringLiteral("42"));
+        server.calls.clear();
+        view->OnLoad();
+        EXPECT_EQ(server.Called("Stop 0"), playlist);
+        EXPECT_EQ(view->InPoint(), playlist ? 0 : 40);
+        EXPECT_EQ(view->OutPoint(), (playlist ? 0 : 40) + 99);
+    }
 }
 
 TEST_F(ClipPanelTest, OkStopsTheDeckAndClosesEveryPanel)

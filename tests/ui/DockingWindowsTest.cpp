@@ -398,7 +398,7 @@ TEST_F(DockingWindows, TheKeyFrameGraphTakesItsRecordWithItsTopKeptInTheArea)
     EXPECT_EQ(placed, (LayoutRect{40, 0, 440, 300}));
 }
 
-TEST_F(DockingWindows, ThePlaylistClockReadsTheTimecodeBoardWhileOneIsFitted)
+TEST_F(DockingWindows, ThePlaylistClockReadsTheTimecodeBoardWhileTheSourceIsExternal)
 {
     const std::string program = CLogger::ProgramFolder();
     CLogger::SetProgramFolder(orvia::test::buildDir() + "/bin");
@@ -414,9 +414,18 @@ TEST_F(DockingWindows, ThePlaylistClockReadsTheTimecodeBoardWhileOneIsFitted)
     FakePlaylists playlists;
     orvia::ScopedService<orvia::ui::IPlaylistWindows> service(&playlists);
     core->Preferences().SetFrameRate(30.0f);
+    // The internal source: the local clock, though a board is fitted.
+    EXPECT_EQ(core->GetTimecodeSource(), orvia::CMainFrame::kTimecodeInternal);
+    window->OnPlaylistClock();
+    ASSERT_FALSE(playlists.shown.empty());
+    EXPECT_NE(orvia::FormatTimeCode(playlists.shown[0], false), "12:34:56:29");
+    // The external source (the "Timecode" page's choice): the board.
+    core->SetTimecodeSource(orvia::CMainFrame::kTimecodeExternal);
+    playlists.shown.clear();
     window->OnPlaylistClock();
     ASSERT_FALSE(playlists.shown.empty());
     EXPECT_EQ(orvia::FormatTimeCode(playlists.shown[0], false), "12:34:56:29");
+    core->SetTimecodeSource(orvia::CMainFrame::kTimecodeInternal);
     board.Set("fixedTime", -1);
 
     // Without a board the clock is the local time of day.

@@ -39,12 +39,14 @@ void AddOnce(QStringList* list, const QString& text)
 }
 
 // The clip names of the clips whose clip data has every bit of `flag`,
-// each at the head of the list.
+// each at the head of the list: the clip objects, and the objects of a
+// plug-in's kind whose plug-in serves a clip device.
 QStringList ClipNames(const CSceneGraph& scene, uint32_t flag)
 {
     QStringList names;
     ForEachPrimitive(scene, [&](CPrimitive& primitive) {
-        if (primitive.GetTypeId() != ptype::Clip || !dynamic_cast<CClipPrimitive*>(&primitive))
+        const bool clipObject = primitive.GetTypeId() == ptype::Clip && dynamic_cast<CClipPrimitive*>(&primitive);
+        if (!clipObject && !primitive.IsClip())
             return;
         CClipData clip;
         if (primitive.GetClipData(&clip) && clip.TestFlags(flag))

@@ -101,6 +101,11 @@ int32_t CClipServerDdr::Goto(const std::string& timeCode)
     return Command({"GOTO", timeCode, handStop ? "1" : "0"});
 }
 
+int32_t CClipServerDdr::WaitForTimeCode(const std::string& timeCode)
+{
+    return Command({"WAITTC", timeCode});
+}
+
 int32_t CClipServerDdr::CurrentTimeCode(int32_t* frames)
 {
     return NumberCommand("TIMECODE", frames);

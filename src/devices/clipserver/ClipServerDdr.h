@@ -36,6 +36,8 @@ public:
     int32_t LoadEvent(int32_t event);
     int32_t Play(const std::string& inPoint, const std::string& outPoint, int32_t loop, int32_t speed);
     int32_t Goto(const std::string& timeCode);
+    // The time code the next play waits for ("WAITTC").
+    int32_t WaitForTimeCode(const std::string& timeCode);
     // Fills *frames and answers non-zero when the value is valid.
     int32_t CurrentTimeCode(int32_t* frames);
     // The number of channels; 0 when it cannot be asked.

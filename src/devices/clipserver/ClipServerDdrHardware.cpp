@@ -53,6 +53,20 @@ bool CClipServerDdrHardware::Reconnect()
     return m_connection != nullptr;
 }
 
+bool CClipServerDdrHardware::WaitForTimeCode(int32_t unusedA, int32_t unusedB, int32_t frame)
+{
+    (void)unusedA;
+    (void)unusedB;
+    if (!EnsureConnection())
+        return false;
+    return m_connection->WaitForTimeCode(TimeCodeText(frame, UpdateFrameRate())) == 1;
+}
+
+std::string CClipServerDdrHardware::GetHostName() const
+{
+    return m_connection ? m_connection->Hostname() : std::string();
+}
+
 bool CClipServerDdrHardware::Disconnect()
 {
     if (!m_connection)

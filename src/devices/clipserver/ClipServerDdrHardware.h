@@ -58,7 +58,11 @@ public:
 
     // Closes any connection and, with the DDR enabled, makes a new one and
     // sets its channel and mode; true when a connection object exists.
-    bool Reconnect();
+    bool Reconnect() override;
+    // Sends the frame the DDR's next play waits for; true when it answered.
+    bool WaitForTimeCode(int32_t unusedA, int32_t unusedB, int32_t frame) override;
+    // The clip server's host while a connection exists; empty otherwise.
+    std::string GetHostName() const override;
     // Closes the connection; false when there was none.
     bool Disconnect() override;
     // Sets the channel, then playlist or event mode as the settings say.

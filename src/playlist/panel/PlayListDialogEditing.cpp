@@ -220,9 +220,10 @@ void CPlayListDialog::SetAsDefaultLine()
 
 bool CPlayListDialog::IsDropFrame(const std::string& text) const
 {
+    // Only while the system's time code is drop frame (the hardware
+    // sheet's "Timecode" page) do some frame labels not exist.
     const CMainFrame* frame = Service<CMainFrame>();
-    // A frame rate that is not whole (29.97, 59.94) counts its frames in drop-frame labels.
-    if (!frame || std::fabs(frame->GetFramesPerSecond() - std::round(frame->GetFramesPerSecond())) < 0.001F)
+    if (!frame || !frame->GetDropFrame())
         return false;
     CPlayListTimeCode code(text, m_data->frameRate);
     if (!m_relativeTo.empty() && m_relativeTo != kPlayRelative)

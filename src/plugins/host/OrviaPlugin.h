@@ -186,6 +186,12 @@ public:
     // The clip device the plug-in serves (its "ClipControl" object), made
     // at connect; null when it serves none.
     CPluginHardware* ClipDevice() const { return m_clipDevice.get(); }
+    // A plug-in object kind's clip (OrviaPluginPrimitives.cpp): the clip
+    // device's description of its clip and the description handed to it;
+    // E_NOTIMPL without a clip device.
+    bool HasClipDevice() const override { return m_clipDevice != nullptr; }
+    HRESULT GetClipData(CClipData& clip) override;
+    HRESULT SetClipData(const CClipData& clip) override;
 
     // Sets the texts the plug-in reports about itself (its "Title" and
     // "Vendor" methods, asked after the handshake).

@@ -3,6 +3,8 @@
 
 #include "plugins/host/OrviaPlugin.h"
 
+#include "plugins/clipdevice/PluginHardware.h"
+
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/log/Logger.h"
 #include "plugins/host/GivenObjects.h"
@@ -30,6 +32,18 @@ CDispatchObject* COrviaPlugin::CustomPrimitive(const QString& kind, CDispatchObj
         proxy->KeepWhileAlive(std::move(arguments));
     }
     return external;
+}
+
+// The clip of an object of the plug-in's kind is the clip of the device
+// the plug-in serves.
+HRESULT COrviaPlugin::GetClipData(CClipData& clip)
+{
+    return m_clipDevice ? m_clipDevice->GetClipData(&clip) : E_NOTIMPL;
+}
+
+HRESULT COrviaPlugin::SetClipData(const CClipData& clip)
+{
+    return m_clipDevice ? m_clipDevice->SetClipData(&clip) : E_NOTIMPL;
 }
 
 } // namespace orvia::plugins

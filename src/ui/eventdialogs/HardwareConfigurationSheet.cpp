@@ -150,21 +150,24 @@ void CHardwareConfigurationSheet::AddZarnPages()
     zarn->SaveBackup();
     m_devicePage = new CZarnDevicePage(*zarn);
     m_pages->insertTab(m_pages->indexOf(m_settingsPage) + 1, m_devicePage, QStringLiteral("Device Control"));
+    // The time-code source and drop-frame flag are the main frame's: the
+    // playlist clock reads the board only while the source is external.
     orvia::devices::CZarnTimeCode::Owner owner;
     owner.source = [] {
-        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Source"), 0);
+        const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+        return frame ? frame->GetTimecodeSource() : orvia::CMainFrame::kTimecodeInternal;
     };
     owner.setSource = [](int32_t source) {
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Source"), source);
+        if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+            frame->SetTimecodeSource(source);
     };
     owner.dropFrame = [] {
-        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Drop Frame"),
-                                                        0)
-            != 0;
+        const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+        return frame && frame->GetDropFrame();
     };
     owner.setDropFrame = [](bool on) {
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Timecode Drop Frame"),
-                                                   on ? 1 : 0);
+        if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+            frame->SetDropFrame(on);
     };
     // The boards read the time code: they are the time-code board.
     owner.boardReady = [zarn] { return !zarn->IsClosed(); };

@@ -225,8 +225,8 @@ void CreateTextureSource(OrviaObject* root, bool handlersAsText)
 #ifdef TEST_PLUGIN_CLIP_CONTROL
 // The clip-control object "ClipControl" gives: a deck with "Device" and
 // "TimeCode" (read without, set with one argument), "Load" and "Play" (each
-// heard with its arguments) and "GetClipData" (sets its eight numbers,
-// answers the name).
+// heard with its arguments), "GetClipData" (sets its eight numbers,
+// answers the name) and "SetClipData" (heard with its arguments).
 #define TEST_DECK_CLSID "{DDDDDDDD-DDDD-DDDD-DDDD-DDDDDDDDDDDD}"
 struct Deck
 {
@@ -236,12 +236,12 @@ struct Deck
     int32_t timeCode;
 };
 
-const char* const kDeckMembers[] = {"Device", "Load", "Play", "GetClipData", "TimeCode"};
+const char* const kDeckMembers[] = {"Device", "Load", "Play", "GetClipData", "TimeCode", "SetClipData"};
 
 int32_t DeckGetId(void*, const char* name, int32_t* id)
 {
     *id = -1;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         if (std::strcmp(kDeckMembers[i], name) == 0)
             *id = i + 1;
     }
@@ -270,6 +270,10 @@ int32_t DeckInvoke(void* self, int32_t id, const OrviaValue* args, int32_t count
     if (id == 2 || id == 3) {
         Heard(std::string(id == 2 ? "deck Load" : "deck Play") + " on " + std::to_string(deck->device)
               + DeckArguments(args, count));
+        return ORVIA_S_OK;
+    }
+    if (id == 6) {
+        Heard("deck SetClipData" + DeckArguments(args, count));
         return ORVIA_S_OK;
     }
     if (id == 4) {
@@ -750,6 +754,7 @@ __attribute__((visibility("default"))) const char* OrviaClassDescription(void)
            "function Play\n"
            "function GetClipData\n"
            "function TimeCode\n"
+           "function SetClipData\n"
 #endif
 #ifdef TEST_PLUGIN_GIVES_OBJECTS
            "coclass " TEST_COUNTER_CLSID "\n"

@@ -406,7 +406,10 @@ void CClipFileView::FillDeviceList()
     SelectDevice(QString::fromLatin1(orvia::devices::kClipServerDeviceName));
     if (s.device && s.device->Connected(0)) {
         s.deviceList->addItem(QString::fromLatin1(orvia::devices::kClipServerDeviceName));
-        s.clipServerState = true;
+        // The connection's channel and mode are set again; while the DDR
+        // runs its play list a load stops it first and keeps the in point.
+        s.device->SelectChannelAndMode();
+        s.clipServerState = s.device->IsMode4();
     }
     AddPluginDeviceLines();
     SelectDevice(QString::fromLatin1(orvia::devices::kBoardPlayerDeviceName));
