@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -188,6 +189,43 @@ TEST(SdBoardFields, ABusyBoardRefusesTheStartAndSetsPlayCompleteAtOnce)
     EXPECT_FALSE(board.channel()->StartPlay(-1, false));
     EXPECT_TRUE(board.channel()->PlayComplete().IsSet());
     EXPECT_TRUE(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, ").empty()) << "no BA";
+}
+
+TEST(SdBoardFields, ARefusedStartUsesUpNoFrameBeforeTheBoardPlays)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.Queue({0, 1, 2});
+    SimSdBoards::Set("refuse", 1);
+    EXPECT_FALSE(board.channel()->StartPlay(-1, false));
+    EXPECT_TRUE(board.channel()->PlayComplete().IsSet()) << "no pass runs, so nobody waits for one";
+    // Several fields go by before the retry.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SimSdBoards::Set("refuse", 0);
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(3);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 3);
+    EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2})) << "the board shows the play from its first frame";
+}
+
+TEST(SdBoardFields, AWaiterRightAfterTheStartWaitsForThisPlaysPassNotTheLast)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.Queue({0});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(1);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
+    board.Queue({0});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    EXPECT_FALSE(board.channel()->PlayComplete().IsSet()) << "the first pass's end is not this one's";
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 0);
+    board.channel()->SetFieldLimit(1);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 1);
+    EXPECT_EQ(board.source->GetReadyFrame(false), nullptr) << "the second pass took its frame";
+    EXPECT_FALSE(board.channel()->IsFieldPlaybackRunning()) << "and ended with a break";
 }
 
 TEST(SdBoardFields, ABoardThatNeverStartsIsReportedAfterTenTries)
