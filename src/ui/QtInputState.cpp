@@ -92,6 +92,13 @@ bool CQtInputState::EscapePressed()
     return m_escapePressed;
 }
 
+bool CQtInputState::TakeEscapePress()
+{
+    const bool pressed = EscapePressed();
+    m_escapePressed = false;
+    return pressed;
+}
+
 bool CQtInputState::eventFilter(QObject*, QEvent* event)
 {
     const QEvent::Type type = event->type();

@@ -6,12 +6,16 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/StringEntryDialog.h"
 #include "support/SimSdBoards.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/ports/MultiFxControl.h"
+#include "ui/sdboard/MultiFxDlg.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -165,6 +169,28 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         EXPECT_GE(closed, 0);
         EXPECT_GT(FindSimLine(rebooted, "do_DBoot(0, ZarnLe.out, 0)", closed), closed);
         EXPECT_EQ(first->GetBoardNum(), 0);
+
+        // The multi-effect dialog, made with the board tools: Window |
+        // "MultiFX Control" shows it; its frame slider draws the outputs of
+        // slots 1 and 2 each at its offset into the group's frame.
+        auto* effects = orvia::Service<orvia::ui::IMultiFxControl>();
+        ASSERT_NE(effects, nullptr);
+        auto* multiFx = dynamic_cast<orvia::ui::CMultiFxDlg*>(effects->MultiFxDialog());
+        ASSERT_NE(multiFx, nullptr);
+        if (CMainFrameWnd* window = app.GetMainWindow()) {
+            EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_MULTIFX_CONTROL));
+            EXPECT_TRUE(multiFx->isVisible());
+        }
+        auto* slot1 = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(1));
+        auto* slot2 = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(2));
+        ASSERT_NE(slot1, nullptr);
+        ASSERT_NE(slot2, nullptr);
+        multiFx->SetSlot(1, true, 0, false, 100);
+        multiFx->SetSlot(2, true, 5, false, 100);
+        multiFx->OnFrameSlider(12);
+        EXPECT_EQ(slot1->GetCurrentFrame(), 12);
+        EXPECT_EQ(slot2->GetCurrentFrame(), 7);
+        multiFx->hide();
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("sd-client"));
     EXPECT_EQ(app.ExitInstance(), 0);
