@@ -19,7 +19,9 @@
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QSpinBox>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDir>
@@ -68,6 +70,16 @@ int FindSimLine(const std::vector<std::string>& lines, const std::string& text, 
         if (lines[static_cast<size_t>(i)].find(text) != std::string::npos)
             return i;
     return -1;
+}
+
+// Sets slot `slot` of the dialog through its controls.
+void SdOutputsChooseSlot(QWidget& dialog, int32_t slot, int32_t offset, bool loop, int32_t length)
+{
+    const QString number = QString::number(slot);
+    dialog.findChild<QCheckBox*>(QStringLiteral("FB ") + number)->setChecked(true);
+    dialog.findChild<QSpinBox*>(QStringLiteral("Offset ") + number)->setValue(offset);
+    dialog.findChild<QCheckBox*>(QStringLiteral("Loop ") + number)->setChecked(loop);
+    dialog.findChild<QSpinBox*>(QStringLiteral("Length ") + number)->setValue(length);
 }
 
 TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
@@ -185,8 +197,8 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         auto* slot2 = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(2));
         ASSERT_NE(slot1, nullptr);
         ASSERT_NE(slot2, nullptr);
-        multiFx->SetSlot(1, true, 0, false, 100);
-        multiFx->SetSlot(2, true, 5, false, 100);
+        SdOutputsChooseSlot(*multiFx, 1, 0, false, 100);
+        SdOutputsChooseSlot(*multiFx, 2, 5, false, 100);
         multiFx->OnFrameSlider(12);
         EXPECT_EQ(slot1->GetCurrentFrame(), 12);
         EXPECT_EQ(slot2->GetCurrentFrame(), 7);

@@ -12,7 +12,9 @@
 #include "scene/ports/ModifierKeys.h"
 #include "support/WidgetApplication.h"
 
+#include <QCheckBox>
 #include <QSlider>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,16 @@ SyncXferData MultiFxRecord(CFrameBuffer* output, int32_t key, int32_t offset, co
     record.startOffset = offset;
     record.entry = entry;
     return record;
+}
+
+// Sets slot `slot` of the dialog through its controls.
+void MultiFxChooseSlot(QWidget& dialog, int32_t slot, int32_t offset, bool loop, int32_t length)
+{
+    const QString number = QString::number(slot);
+    dialog.findChild<QCheckBox*>(QStringLiteral("FB ") + number)->setChecked(true);
+    dialog.findChild<QSpinBox*>(QStringLiteral("Offset ") + number)->setValue(offset);
+    dialog.findChild<QCheckBox*>(QStringLiteral("Loop ") + number)->setChecked(loop);
+    dialog.findChild<QSpinBox*>(QStringLiteral("Length ") + number)->setValue(length);
 }
 
 TEST(MultiFxSync, MembersWithTheSameKeyDrawOnlyTheFirst)
@@ -161,9 +173,9 @@ TEST(MultiFxDlg, TheFrameSliderDrawsEveryChosenOutputAtItsOffset)
     });
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("MultiFX Control"));
     EXPECT_EQ(dialog.MultiFxDialog(), &dialog);
-    dialog.SetSlot(1, true, 0, false, 100);
-    dialog.SetSlot(3, true, 20, true, 40);
-    dialog.SetSlot(2, true, 0, false, 100); // no output in slot 2
+    MultiFxChooseSlot(dialog, 1, 0, false, 100);
+    MultiFxChooseSlot(dialog, 3, 20, true, 40);
+    MultiFxChooseSlot(dialog, 2, 0, false, 100); // no output in slot 2
     ASSERT_EQ(dialog.TransferRecords().size(), 2u);
     auto* slider = dialog.findChild<QSlider*>();
     ASSERT_NE(slider, nullptr);

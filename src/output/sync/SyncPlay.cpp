@@ -1,6 +1,7 @@
 #include "output/sync/SyncPlay.h"
 
 #include "output/framebuffer/FrameBuffer.h"
+#include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/ModifierKeys.h"
 
@@ -46,6 +47,8 @@ bool CSyncPlay::WaitForReady(uint32_t milliseconds, bool pumpMessages)
 
 bool CSyncPlay::Stop(uint32_t milliseconds)
 {
+    CLogger::Instance().Log(1, "Main", "%s signalled for %d outputs", qPrintable(EventName("Stop")),
+                            static_cast<int>(m_members.size()));
     m_stop.Set();
     SetAbort(true);
     if (milliseconds == 0)

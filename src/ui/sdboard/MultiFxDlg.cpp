@@ -46,6 +46,11 @@ void CMultiFxDlg::BuildLayout()
         slot.length = new QSpinBox(this);
         slot.length->setRange(0, kMultiFxMaxFrames);
         slot.length->setValue(kDefaultLength);
+        const QString number = QString::number(i + 1);
+        slot.chosen->setObjectName(QStringLiteral("FB ") + number);
+        slot.offset->setObjectName(QStringLiteral("Offset ") + number);
+        slot.loop->setObjectName(QStringLiteral("Loop ") + number);
+        slot.length->setObjectName(QStringLiteral("Length ") + number);
         grid->addWidget(slot.chosen, i + 1, 0);
         grid->addWidget(slot.offset, i + 1, 1);
         grid->addWidget(slot.loop, i + 1, 2);
@@ -74,17 +79,6 @@ void CMultiFxDlg::RefreshSlots()
 {
     for (int32_t i = 0; i < kSlots; ++i)
         m_slots[static_cast<size_t>(i)].chosen->setEnabled(m_output && m_output(i + 1) != nullptr);
-}
-
-void CMultiFxDlg::SetSlot(int32_t slot, bool chosen, int32_t startOffset, bool loop, int32_t length)
-{
-    if (slot < 1 || slot > kSlots)
-        return;
-    Slot& entry = m_slots[static_cast<size_t>(slot - 1)];
-    entry.chosen->setChecked(chosen);
-    entry.offset->setValue(startOffset);
-    entry.loop->setChecked(loop);
-    entry.length->setValue(length);
 }
 
 std::vector<SyncXferData> CMultiFxDlg::TransferRecords() const

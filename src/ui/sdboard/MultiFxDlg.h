@@ -45,8 +45,8 @@ public:
 
     QWidget* MultiFxDialog() override { return this; }
 
-    // ---- the controls' actions ----
-    void SetSlot(int32_t slot, bool chosen, int32_t startOffset, bool loop, int32_t length);
+    // ---- the controls' actions (the slot controls are named "FB n",
+    // "Offset n", "Loop n" and "Length n") ----
     // The slider's move: the group's frame drawn.
     void OnFrameSlider(int32_t frame);
     void OnPreview();
