@@ -94,7 +94,9 @@ bool CQtInputState::EscapePressed()
 
 bool CQtInputState::TakeEscapePress()
 {
-    const bool pressed = EscapePressed();
+    // The caller has just delivered the waiting events itself: nothing is
+    // held back here, so no click meant for a window is lost.
+    const bool pressed = m_escapePressed;
     m_escapePressed = false;
     return pressed;
 }

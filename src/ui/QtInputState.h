@@ -48,7 +48,7 @@ public:
     // windows is held back while it does, so that nothing else starts
     // inside the caller's operation.
     bool EscapePressed() override;
-    // ---- orvia::IModifierKeys: EscapePressed, then forgotten ----
+    // ---- orvia::IModifierKeys: an Escape pressed since the last ask, then forgotten ----
     bool TakeEscapePress() override;
 
     // ---- orvia::IUndoCommandInput ----

@@ -17,8 +17,8 @@ class IModifierKeys
 public:
     virtual ~IModifierKeys() = default;
     virtual bool IsCtrlHeld() const = 0;
-    // Delivers the events waiting and answers whether Escape was pressed
-    // since the last ask, which it forgets (a wait the operator may end).
+    // Whether Escape was pressed since the last ask, which it forgets (a
+    // wait the operator may end, which delivers the waiting events itself).
     virtual bool TakeEscapePress() { return false; }
 };
 
