@@ -12,6 +12,7 @@
 #include "ui/sdboard/BlixPanel.h"
 #include "ui/sdboard/DialogLESQZKwikTool.h"
 #include "ui/sdboard/DialogLESqueezeBack.h"
+#include "ui/sdboard/MultiFxDlg.h"
 #include "ui/sdboard/SqueezebackFamily.h"
 #include "views/ports/SdBoardFamily.h"
 
@@ -62,6 +63,11 @@ void CSdBoardTools::Start(QWidget* mainWindow, CMessageKindReaders* kinds, CFram
         for (int32_t number = 0; number < manager->GetCount(); ++number)
             if (manager->HasOutputKind(CFrameBufferMgr::kKindSd, number))
                 panel->ShowQuickTool(true);
+    // The multi-effect dialog, hidden until the Window menu shows it.
+    m_multiFx = std::make_unique<ui::CMultiFxDlg>(mainWindow, [manager](int32_t slot) {
+        return manager ? manager->FindFrameBuffer(slot) : nullptr;
+    });
+    InstallService<ui::IMultiFxControl>(m_multiFx.get());
     CLogger::Instance().Log(1, "Main", "Board tools panel made");
 }
 
@@ -69,6 +75,9 @@ void CSdBoardTools::Stop()
 {
     if (!m_panel)
         return;
+    if (Service<ui::IMultiFxControl>() == m_multiFx.get())
+        InstallService<ui::IMultiFxControl>(nullptr);
+    m_multiFx.reset();
     if (Service<IRecordTargets>() == this)
         InstallService<IRecordTargets>(m_otherTargets);
     m_otherTargets = nullptr;

@@ -24,6 +24,7 @@ class CMessageKindReaders;
 
 namespace ui {
 class CBlixPanel;
+class CMultiFxDlg;
 class CSqueezebackFamily;
 }
 
@@ -54,6 +55,7 @@ public:
 private:
     std::unique_ptr<ui::CBlixPanel> m_panel;
     std::unique_ptr<ui::CSqueezebackFamily> m_family;
+    std::unique_ptr<ui::CMultiFxDlg> m_multiFx;
     IRecordTargets* m_otherTargets = nullptr;
 };
 

@@ -580,6 +580,9 @@ public:
     // shown; restored at the stored top-left, else 800, 150, its size kept.
     bool SaveMultiFXLayout();
     bool RestoreMultiFXLayout(orvia::ui::LayoutRect* placed = nullptr);
+    // Window > "MultiFX Control": the dialog shown and brought forward.
+    void OnMultiFxControl();
+    void UpdateMultiFxControl(orvia::cmd::CommandState& state) const;
 
     QToolBar* GetToolBar(uint32_t id) const;
     // The font bar (null without its subsystem).

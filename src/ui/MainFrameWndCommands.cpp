@@ -62,6 +62,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::Run<&CMainFrameWnd::OnConditionalTransitions>),
         Map::Row(ID_TRANSITION_PICKER, Map::Run<&CMainFrameWnd::OnTransitionPicker>),
         Map::Row(ID_FALLBACK_TRANSITION, Map::Run<&CMainFrameWnd::OnFallbackTransition>),
+        Map::Row(ID_MULTIFX_CONTROL, Map::Run<&CMainFrameWnd::OnMultiFxControl>),
         Map::Row(ID_OVERSTRIKE, Map::Run<&CMainFrameWnd::OnOverstrike>),
         Map::Row(ID_FULL_SCREEN, Map::Run<&CMainFrameWnd::OnFullScreen>),
         Map::Range(ID_TOOL_TRANSLATE, ID_TOOL_CENTER, Map::Run<&CMainFrameWnd::OnTransformTool>),

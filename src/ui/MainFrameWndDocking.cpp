@@ -439,6 +439,15 @@ bool CMainFrameWnd::PlaceTemplateUpdate(LayoutRect* placed)
     return true;
 }
 
+void CMainFrameWnd::OnMultiFxControl()
+{
+    if (QWidget* dialog = MultiFxDialog()) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
 bool CMainFrameWnd::SaveMultiFXLayout()
 {
     return SaveDialogLayout(MultiFxDialog(), QStringLiteral("MultiFX Control"), orvia::ui::kShowNormal);

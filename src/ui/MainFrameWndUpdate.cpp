@@ -6,6 +6,7 @@
 
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/ports/MultiFxControl.h"
 
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
@@ -133,6 +134,7 @@ std::span<const CMainFrameWnd::CommandMap::UpdateRow> CMainFrameWnd::UpdateRows(
         Map::Update(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::State<&CMainFrameWnd::UpdateConditionalTransitions>),
         Map::Update(ID_TRANSITION_PICKER, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
         Map::Update(ID_FALLBACK_TRANSITION, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
+        Map::Update(ID_MULTIFX_CONTROL, Map::State<&CMainFrameWnd::UpdateMultiFxControl>),
     };
     return kRows;
 }
@@ -201,6 +203,12 @@ void CMainFrameWnd::UpdateConditionalTransitions(orvia::cmd::CommandState& state
     auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
     state.enabled = transitions && transitions->TransitionDialog();
     state.removed = !state.enabled;
+}
+
+void CMainFrameWnd::UpdateMultiFxControl(orvia::cmd::CommandState& state) const
+{
+    state.removed = orvia::Service<orvia::ui::IMultiFxControl>() == nullptr;
+    state.enabled = !state.removed;
 }
 
 void CMainFrameWnd::UpdateTransitionDialogs(orvia::cmd::CommandState& state) const

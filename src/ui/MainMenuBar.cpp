@@ -112,6 +112,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                     "&Conditional Transitions..."},
                                                    {orvia::cmd::ID_TRANSITION_PICKER, "Transition &Picker"},
                                                    {orvia::cmd::ID_FALLBACK_TRANSITION, "Fallback Tra&nsition"},
+                                                   {orvia::cmd::ID_MULTIFX_CONTROL, "MultiFX &Control"},
                                                    {0, nullptr},
                                                    {orvia::cmd::ID_RESET_WINDOW_LAYOUT, "Reset Window &Layout"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{orvia::cmd::ID_HELP_FINDER, "&Help Topics"},

@@ -92,6 +92,15 @@ bool CQtInputState::EscapePressed()
     return m_escapePressed;
 }
 
+bool CQtInputState::TakeEscapePress()
+{
+    // The caller has just delivered the waiting events itself: nothing is
+    // held back here, so no click meant for a window is lost.
+    const bool pressed = m_escapePressed;
+    m_escapePressed = false;
+    return pressed;
+}
+
 bool CQtInputState::eventFilter(QObject*, QEvent* event)
 {
     const QEvent::Type type = event->type();

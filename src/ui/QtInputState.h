@@ -48,6 +48,8 @@ public:
     // windows is held back while it does, so that nothing else starts
     // inside the caller's operation.
     bool EscapePressed() override;
+    // ---- orvia::IModifierKeys: an Escape pressed since the last ask, then forgotten ----
+    bool TakeEscapePress() override;
 
     // ---- orvia::IUndoCommandInput ----
     // Letters and digits by their character, F1 to F24 as 0x70 to 0x87.

@@ -6,6 +6,7 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
@@ -13,10 +14,15 @@
 #include "scene/ports/StringEntryDialog.h"
 #include "support/ProgramArguments.h"
 #include "support/SimSdBoards.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/ports/MultiFxControl.h"
+#include "ui/sdboard/MultiFxDlg.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QSpinBox>
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDir>
@@ -65,6 +71,16 @@ int FindSimLine(const std::vector<std::string>& lines, const std::string& text, 
         if (lines[static_cast<size_t>(i)].find(text) != std::string::npos)
             return i;
     return -1;
+}
+
+// Sets slot `slot` of the dialog through its controls.
+void SdOutputsChooseSlot(QWidget& dialog, int32_t slot, int32_t offset, bool loop, int32_t length)
+{
+    const QString number = QString::number(slot);
+    dialog.findChild<QCheckBox*>(QStringLiteral("FB ") + number)->setChecked(true);
+    dialog.findChild<QSpinBox*>(QStringLiteral("Offset ") + number)->setValue(offset);
+    dialog.findChild<QCheckBox*>(QStringLiteral("Loop ") + number)->setChecked(loop);
+    dialog.findChild<QSpinBox*>(QStringLiteral("Length ") + number)->setValue(length);
 }
 
 TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
@@ -162,6 +178,28 @@ TEST(SdBoardOutputs, TwoSimulatedBoardsTakeCommandsAndStills)
         EXPECT_GE(closed, 0);
         EXPECT_GT(FindSimLine(rebooted, "do_DBoot(0, ZarnLe.out, 0)", closed), closed);
         EXPECT_EQ(first->GetBoardNum(), 0);
+
+        // The multi-effect dialog, made with the board tools: Window |
+        // "MultiFX Control" shows it; its frame slider draws the outputs of
+        // slots 1 and 2 each at its offset into the group's frame.
+        auto* effects = orvia::Service<orvia::ui::IMultiFxControl>();
+        ASSERT_NE(effects, nullptr);
+        auto* multiFx = dynamic_cast<orvia::ui::CMultiFxDlg*>(effects->MultiFxDialog());
+        ASSERT_NE(multiFx, nullptr);
+        if (CMainFrameWnd* window = app.GetMainWindow()) {
+            EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_MULTIFX_CONTROL));
+            EXPECT_TRUE(multiFx->isVisible());
+        }
+        auto* slot1 = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(1));
+        auto* slot2 = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(2));
+        ASSERT_NE(slot1, nullptr);
+        ASSERT_NE(slot2, nullptr);
+        SdOutputsChooseSlot(*multiFx, 1, 0, false, 100);
+        SdOutputsChooseSlot(*multiFx, 2, 5, false, 100);
+        multiFx->OnFrameSlider(12);
+        EXPECT_EQ(slot1->GetCurrentFrame(), 12);
+        EXPECT_EQ(slot2->GetCurrentFrame(), 7);
+        multiFx->hide();
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("sd-client"));
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -1,7 +1,8 @@
 // The program with one simulated SD board, driven over telnet as an
 // automation system does: the read of message 42 plays it on the current
 // output, the SD board, which shows every frame the play draws once, in
-// order, out of its field memory, until the output is stopped.
+// order, out of its field memory, until the output is stopped. The stop
+// erases the output with a short play of its own, which ends as well.
 
 #include "LoopbackTelnet.h"
 #include "app/OrviaApp.h"
@@ -24,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,13 +38,31 @@ using orvia::test::SimSdBoards;
 constexpr int32_t kTelnetMessage = 42;
 // The message's length in frames (its events node ends at the last).
 constexpr int32_t kTelnetMessageFrames = 25;
+// A pass of the board's field writer starts with BA and ends with the unlock.
+constexpr const char* kTelnetPlayStart = "cmd(0, BA, ";
+constexpr const char* kTelnetPlayEnd = "DUnLockFieldMemory(";
+
+size_t TelnetPlayCount(const std::vector<std::string>& lines, const std::string& start)
+{
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
+}
 
 bool TelnetPlayHasLine(const std::vector<std::string>& lines, const std::string& text)
 {
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// The lines of the board's first pass: from the first BA to the unlock of
+// the field memory that ends it.
+std::vector<std::string> TelnetPlayFirstPass(const std::vector<std::string>& lines)
+{
+    auto begin = std::find_if(lines.begin(), lines.end(),
+                              [](const std::string& line) { return line.rfind(kTelnetPlayStart, 0) == 0; });
+    auto end = std::find_if(begin, lines.end(),
+                            [](const std::string& line) { return line.rfind(kTelnetPlayEnd, 0) == 0; });
+    return std::vector<std::string>(begin, end);
 }
 
 TEST(SdBoardTelnetPlay, ATelnetReadPlaysEveryFrameOfTheMessageOnTheBoardInOrder)
@@ -105,17 +125,25 @@ TEST(SdBoardTelnetPlay, ATelnetReadPlaysEveryFrameOfTheMessageOnTheBoardInOrder)
         while (SimSdBoards::ShownFrames(SimSdBoards::Lines(), 0).size() < static_cast<size_t>(kTelnetMessageFrames)
                && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // The stop erases the output: the board shows one more, empty, play
+        // of its own, after which no pass of the field writer is left.
         output->Stop(true);
         waited.restart();
-        while (!TelnetPlayHasLine(SimSdBoards::Lines(), "DUnLockFieldMemory(2, 1)") && waited.elapsed() < 30000)
+        std::vector<std::string> lines = SimSdBoards::Lines();
+        while ((TelnetPlayCount(lines, kTelnetPlayStart) < 2
+                || TelnetPlayCount(lines, kTelnetPlayEnd) < TelnetPlayCount(lines, kTelnetPlayStart))
+               && waited.elapsed() < 30000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const std::vector<std::string> lines = SimSdBoards::Lines();
+            lines = SimSdBoards::Lines();
+        }
+        EXPECT_EQ(TelnetPlayCount(lines, kTelnetPlayEnd), TelnetPlayCount(lines, kTelnetPlayStart))
+            << "every pass of the field writer ended";
         EXPECT_TRUE(TelnetPlayHasLine(lines, "cmd(0, BA, 2, -1)"));
         EXPECT_TRUE(TelnetPlayHasLine(lines, "DBreakPCBLIX(0)"));
-        const std::vector<int> shown = SimSdBoards::ShownFrames(lines, 0);
+        const std::vector<int> shown = SimSdBoards::ShownFrames(TelnetPlayFirstPass(lines), 0);
         EXPECT_GE(shown.size(), static_cast<size_t>(kTelnetMessageFrames));
         for (size_t i = 0; i < shown.size(); ++i)
-            ASSERT_EQ(shown[i], static_cast<int>(i)) << "every frame once, in order";
+            ASSERT_EQ(shown[i], static_cast<int>(i)) << "every frame of the read's play once, in order";
         ::close(client);
     }
     EXPECT_EQ(app.ExitInstance(), 0);

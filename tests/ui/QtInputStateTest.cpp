@@ -8,6 +8,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -77,6 +78,20 @@ TEST(QtInputStateTest, EscapeWaitingForTheLoopIsSeenAndOtherKeysAreHeldBack)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
     QApplication::sendEvent(&widget, &key);
     EXPECT_EQ(widget.keys, 1);
+}
+
+TEST(QtInputStateTest, AWaitThatDeliversItsOwnEventsTakesEachEscapeOnceAndLosesNoKey)
+{
+    orvia::test::WidgetApplication();
+    CQtInputState input(QApplication::instance());
+    KeyCounter widget;
+    input.ResetEscape();
+    QApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    QApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(input.TakeEscapePress());
+    EXPECT_FALSE(input.TakeEscapePress()) << "taken once";
+    EXPECT_EQ(widget.keys, 2) << "the wait's own delivery reached the windows";
 }
 
 } // namespace

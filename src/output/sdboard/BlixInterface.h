@@ -186,6 +186,9 @@ private:
     // without a frame), the cue reported on the play's first.
     void WaitTwoFields(int32_t frame, int32_t played, bool* first);
     void EndFieldPass();
+    // A start whose BA the board did not take: no writer pass is left to
+    // use up frames, and play-complete is set again.
+    void AbandonRefusedStart(bool cueFirst);
     bool IsOwnerAborted() const;
     bool AskPause(const FieldPause& pause, bool first);
 

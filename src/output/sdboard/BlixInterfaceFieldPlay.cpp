@@ -32,6 +32,8 @@ constexpr int32_t kEndIdleMs = 50;
 // A start that waits for the cue gives up after the preload's frames and this.
 constexpr int32_t kCueWaitSlackMs = 1000;
 constexpr int32_t kCueFrameMs = 40;
+// How long a refused cue-first start waits for its writer to leave the pass.
+constexpr uint32_t kRefusedPassEndMs = 1000;
 
 } // namespace
 
@@ -52,7 +54,7 @@ bool CBlixInterface::EnsureFieldThread()
 
 void CBlixInterface::RunWriterPass(bool deadlockFix)
 {
-    m_playComplete.Reset();
+    // The starter reset play-complete before it resumed this pass.
     int32_t played = 0;
     PlayFields(m_fieldSource.load(), &played, m_pauseListOff.load());
     m_playComplete.Set();
@@ -85,8 +87,14 @@ bool CBlixInterface::StartFieldPlayback(int32_t frames, bool cueFirst)
     const bool bgra = m_owner && m_owner->GetPixelFormat() == GL_BGRA;
     const std::string command = std::string(bgra ? "\\BA\\B" : "\\BA\\") + std::to_string(m_fieldCount) + "\\"
                                 + std::to_string(fields) + "\\\\";
-    if (!LockFieldMemory(true))
+    // This play's pass is not complete before it has run: a waiter from
+    // here on must not take the last pass's end for this one's.
+    m_playComplete.Reset();
+    m_playedFrames.store(0);
+    if (!LockFieldMemory(true)) {
+        m_playComplete.Set();
         return false;
+    }
     if (m_frameTable)
         m_frameTable[0] = -1;
     if (cueFirst) {
@@ -109,11 +117,30 @@ bool CBlixInterface::StartFieldPlayback(int32_t frames, bool cueFirst)
     }
     LogCommand(command + (written == length ? " sent to FB" : " FAILED to FB") + std::to_string(OwnerNumber()),
                written == length ? kPlayLogOk : kPlayLogFailed);
-    if (written == length)
-        m_fieldPlaybackRunning.store(true);
+    if (written != length) {
+        AbandonRefusedStart(cueFirst);
+        return false;
+    }
+    m_fieldPlaybackRunning.store(true);
     if (!cueFirst)
         m_writer->Resume();
-    return m_fieldPlaybackRunning.load();
+    return true;
+}
+
+void CBlixInterface::AbandonRefusedStart(bool cueFirst)
+{
+    // A board that did not take BA shows nothing: a writer let loose now
+    // would use up the play's first frames before a retry starts the board.
+    // A cue-first writer already runs: it leaves its pass before the retry.
+    if (cueFirst) {
+        m_fieldStop.store(true);
+        if (!m_playComplete.Wait(kRefusedPassEndMs))
+            CLogger::Instance().Log(kPlayLogFailed, "BLIXCmd", "FB%d field writer still runs after a refused start",
+                                    OwnerNumber());
+        return;
+    }
+    LockFieldMemory(false);
+    m_playComplete.Set();
 }
 
 bool CBlixInterface::StartPlay(int32_t frames, bool cueFirst)

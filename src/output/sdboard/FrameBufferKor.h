@@ -30,6 +30,7 @@
 namespace orvia {
 
 class CBlixInterface;
+class CCaptureFrameItem;
 class CMemorySrc;
 
 class CFrameBufferKor : public CSimulatedFrameBuffer, public IVideoInputCapture
@@ -82,6 +83,11 @@ public:
     bool StartBoardPlayback();
     // Ends the board's pass: the writer leaves at the next field.
     void CancelPlay();
+    // A still (width x height pixels) shown out of field memory: one frame,
+    // two fields, through the animation source. The still's way while
+    // another output of the manager plays, when the board's picture blit
+    // must not run (FrameBufferKorFieldStill.cpp).
+    bool PlayStillThroughFieldMemory(const uint32_t* pixels);
 
     // ---- the SD board's own ----
     CBlixInterface* Interface() const { return m_interface.get(); }
@@ -108,6 +114,10 @@ public:
 
 private:
     bool WriteStill(const uint32_t* pixels);
+    // Whether another output of this one's manager runs a play.
+    bool IsAnotherOutputPlaying() const;
+    // The animation source's frame for a still: a free one, waited for.
+    CCaptureFrameItem* TakeStillFrame();
     // A squeeze board's stored background and graphic-plane switches, sent.
     void LoadSqueezeSettings();
     void CreateMemorySources();

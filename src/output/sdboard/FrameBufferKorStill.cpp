@@ -40,6 +40,12 @@ bool CFrameBufferKor::ShowPicture(const uint8_t* pixels)
 {
     if (IsRunning() || !m_interface)
         return false;
+    if (IsAnotherOutputPlaying()) {
+        if (pixels)
+            return PlayStillThroughFieldMemory(reinterpret_cast<const uint32_t*>(pixels));
+        const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
+        return PlayStillThroughFieldMemory(m_still.data() + offset);
+    }
     if (!pixels) {
         // The still buffer, one line down on a 625-line board.
         const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;

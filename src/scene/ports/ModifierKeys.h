@@ -2,7 +2,8 @@
 
 // IModifierKeys: the state of the operator's modifier keys as the animation
 // model asks for it (holding Ctrl keeps keys from being scaled when a
-// transformation is resized). The user interface installs it as a service
+// transformation is resized), and Escape pressed for the waits the operator
+// may end (the synchronised outputs' stop). The user interface installs it as a service
 // (Service<IModifierKeys>()); without one no key is held.
 //
 // Implemented by: the user interface (CQtInputState)
@@ -16,6 +17,9 @@ class IModifierKeys
 public:
     virtual ~IModifierKeys() = default;
     virtual bool IsCtrlHeld() const = 0;
+    // Whether Escape was pressed since the last ask, which it forgets (a
+    // wait the operator may end, which delivers the waiting events itself).
+    virtual bool TakeEscapePress() { return false; }
 };
 
 } // namespace orvia

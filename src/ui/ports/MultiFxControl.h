@@ -4,10 +4,10 @@
 // window stores as "MultiFX Control" (shown) and restores (the stored
 // top-left, else 800, 150; the dialog keeps its size).
 //
-// A service of the multi-effect subsystem; without it (not built yet) there
-// is no dialog: nothing is stored or placed.
+// Installed with the board tools at the main window's hardware set-up;
+// without it there is no dialog: nothing is stored or placed.
 //
-// Implemented by: the multi-effect subsystem, not built yet
+// Implemented by: ui/sdboard/MultiFxDlg.h (CMultiFxDlg)
 
 class QWidget;
 

@@ -3,7 +3,9 @@
 // abort, the waits that end it), a board that is busy and one that never
 // starts.
 
+#include "output/FrameBufferManager.h"
 #include "output/framebuffer/CaptureFrameItem.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/MemorySrc.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/sdboard/FrameBufferKor.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,6 +193,43 @@ TEST(SdBoardFields, ABusyBoardRefusesTheStartAndSetsPlayCompleteAtOnce)
     EXPECT_TRUE(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, ").empty()) << "no BA";
 }
 
+TEST(SdBoardFields, ARefusedStartUsesUpNoFrameBeforeTheBoardPlays)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.Queue({0, 1, 2});
+    SimSdBoards::Set("refuse", 1);
+    EXPECT_FALSE(board.channel()->StartPlay(-1, false));
+    EXPECT_TRUE(board.channel()->PlayComplete().IsSet()) << "no pass runs, so nobody waits for one";
+    // Several fields go by before the retry.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SimSdBoards::Set("refuse", 0);
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(3);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 3);
+    EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2})) << "the board shows the play from its first frame";
+}
+
+TEST(SdBoardFields, AWaiterRightAfterTheStartWaitsForThisPlaysPassNotTheLast)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    board.Queue({0});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    board.channel()->SetFieldLimit(1);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
+    board.Queue({0});
+    ASSERT_TRUE(board.channel()->StartPlay(-1, false));
+    EXPECT_FALSE(board.channel()->PlayComplete().IsSet()) << "the first pass's end is not this one's";
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 0);
+    board.channel()->SetFieldLimit(1);
+    ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
+    EXPECT_EQ(board.channel()->GetPlayedFrames(), 1);
+    EXPECT_EQ(board.source->GetReadyFrame(false), nullptr) << "the second pass took its frame";
+    EXPECT_FALSE(board.channel()->IsFieldPlaybackRunning()) << "and ended with a break";
+}
+
 TEST(SdBoardFields, ABoardThatNeverStartsIsReportedAfterTenTries)
 {
     LogCapture log;
@@ -220,6 +260,63 @@ TEST(SdBoardFields, AStartThatWaitsForTheCueGivesUpAfterThePreloadAndASecond)
     board.channel()->StopFieldWriter();
     ASSERT_TRUE(board.channel()->PlayComplete().Wait(kFieldsPassWaitMs));
     EXPECT_EQ(log.Count("BLIXCmd", "cue not reported within 1480 ms"), 1u);
+}
+
+// Two outputs: the SD board under test and another one, which may play.
+class FieldStillOutputs : public orvia::IFrameBufferManager
+{
+public:
+    int32_t GetCurrentNumber() const override { return 0; }
+    int32_t GetCount() const override { return static_cast<int32_t>(outputs.size()); }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t number) const override
+    {
+        return number >= 0 && number < GetCount() ? outputs[static_cast<size_t>(number)] : nullptr;
+    }
+    CSceneGraph* GetScene(int32_t) const override { return nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+    std::vector<orvia::CFrameBuffer*> outputs;
+};
+
+TEST(SdBoardFields, AStillWhileAnotherOutputPlaysIsOneFrameOfTwoFieldsOutOfFieldMemory)
+{
+    SimSdBoards sim(1);
+    FieldStillOutputs manager;
+    CFrameBufferKor board(&manager, 1, QStringList{"orvia"});
+    orvia::CFrameBuffer other(&manager);
+    manager.outputs = {&board, &other};
+    ASSERT_TRUE(board.Open(1, 0, 0));
+    const std::vector<uint32_t> still(static_cast<size_t>(board.GetWidth()) * board.GetHeight(), 0xFF102030u);
+    struct Case
+    {
+        bool otherPlays;
+        std::vector<std::string> written;
+        std::vector<int> shown;
+        size_t blits;
+    };
+    const Case cases[] = {
+        {true, {FieldsWritten("\\BA\\2\\2\\\\")}, {0}, 0},
+        {false, {FieldsWritten("\\PB\\N\\\\"), FieldsWritten("\\PB\\\\"),
+          FieldsWritten("\\ME\\DS\\-1\\1\\\\")},
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        other.SetRunning(c.otherPlays);
+        SimSdBoards::ClearRecord();
+        EXPECT_TRUE(board.ShowPicture(reinterpret_cast<const uint8_t*>(still.data()))) << c.otherPlays;
+        EXPECT_EQ(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, "), c.written) << c.otherPlays;
+        EXPECT_EQ(FieldBoard::Shown(), c.shown) << c.otherPlays;
+        EXPECT_EQ(SimSdBoards::LinesStartingWith("DBltPixels(0, ").size(), c.blits) << c.otherPlays;
+        EXPECT_FALSE(board.Interface()->IsFieldPlaybackRunning()) << c.otherPlays;
+    }
+    other.SetRunning(false);
+    board.Close();
+    other.StopPlayThreads();
 }
 
 TEST(SdBoardFields, ReleasingFieldMemoryJoinsARunningWriterFirst)
