@@ -69,6 +69,21 @@ public:
     bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
     bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
     bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+    // Texture sources (Generic3DPrimSurfaceSources.cpp): image and movie
+    // files (13, 43, 38), a layer's name alone (22), pictures (13) and
+    // ramps (32) as CDib the caller keeps, the ramp definition (33: 192
+    // bytes and the 32-bit ramp word).
+    bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, const QString& value) override;
+    bool SetSurfaceString(int32_t property, int32_t surface, int32_t layer, const std::string& value) override;
+    bool SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference) override;
+    bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, const void* data, uint32_t size) override;
+    bool GetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, void* data, uint32_t* size) override;
+    // The texture filter word, then the pool textures of layer `layer` of
+    // every material move to the sampling it asks for.
+    void SetIntProperty(int32_t word, bool writeThrough, int32_t layer) override;
+    // How layer `layer` of material `material` (from 0) samples its texture,
+    // as its surface properties say.
+    TexParams LayerTexParams(int32_t material, int32_t layer);
 
     // ---- IObjectTextureSurfaceRole (surfaces from 1) ----
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
@@ -120,6 +135,11 @@ private:
     // document's key mode (offset mode moves every key of the attribute).
     bool KeyAttribute(int32_t attribute, double value);
     bool SetLayerKind(int32_t material, int32_t layer, int32_t kind);
+    // Layer `layer` of the material, made when missing: appended right
+    // after the chain's end or after layer - 1; null when neither can be.
+    CSurfaceInfo* TakeOrAppendLayer(int32_t material, int32_t layer);
+    // Releases a layer's texture by id 21 (surface 0: that layer of every material).
+    bool ReleaseSurfaceTexture(int32_t surface, int32_t layer);
 
 private:
     CMaterialMap m_materials;

@@ -321,13 +321,18 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
     case layerkind::ImageFileAlias: {
         if (!layer.loaded || layer.fileName.isEmpty())
             return;
-        if (CSurfaceInfo* same = FindEquivalentLayer(layer); same && same->texture) {
+        // The pool keys a picture by how it is sampled: a layer shares
+        // another's texture only when both sample it alike.
+        const TexParams params = LayerParams(layer);
+        if (CSurfaceInfo* same = FindEquivalentLayer(layer);
+            same && same->texture && same->texture->poolParams == params) {
             layer.texture = same->texture;
             layer.kind = layerkind::ImageFile;
             return;
         }
         TexData data;
-        if (!CTextureManager::Instance().RetrieveTexture(&data, layer.fileName, 0) || data.TextureName() == 0) {
+        if (!CTextureManager::Instance().RetrieveTexture(&data, layer.fileName, 0, &params)
+            || data.TextureName() == 0) {
             layer.loaded = false;
             return;
         }
@@ -335,6 +340,7 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
         texture->name = data.TextureName();
         texture->owner = LayerTexture::Owner::Pool;
         texture->poolName = layer.fileName;
+        texture->poolParams = params;
         layer.texture = std::move(texture);
         layer.kind = layerkind::ImageFile;
         return;
@@ -353,6 +359,99 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
         // Plug-in and script textures come from their sources when drawn.
         return;
     }
+}
+
+TexParams CMaterialMap::LayerParams(const CSurfaceInfo& layer) const
+{
+    if (m_owner)
+        return m_owner->LayerTexParams(layer.materialIndex, layer.GetLayerIndex());
+    return TexParams{};
+}
+
+bool CMaterialMap::RekeyLayer(CSurfaceInfo& layer)
+{
+    const std::shared_ptr<LayerTexture>& held = layer.texture;
+    if (!held || held->owner != LayerTexture::Owner::Pool || held->name == 0)
+        return false;
+    const TexParams fresh = LayerParams(layer);
+    if (fresh == held->poolParams)
+        return false;
+    CTextureManager& pool = CTextureManager::Instance();
+    if (held.use_count() > 1) {
+        // Other layers keep sampling the shared texture as before: this
+        // layer takes a reference of its own under its new parameters.
+        TexData data;
+        if (!pool.RetrieveTexture(&data, held->poolName, 0, &fresh) || data.TextureName() == 0)
+            return false;
+        auto texture = std::make_shared<LayerTexture>();
+        texture->name = data.TextureName();
+        texture->owner = LayerTexture::Owner::Pool;
+        texture->poolName = held->poolName;
+        texture->poolParams = fresh;
+        layer.texture = std::move(texture);
+        return true;
+    }
+    const TexData* moved = pool.Rekey(held->poolName, held->poolParams, fresh, true);
+    if (!moved)
+        return false;
+    held->poolParams = fresh;
+    if (moved->TextureName() != 0)
+        held->name = moved->TextureName();
+    return true;
+}
+
+bool CMaterialMap::ReleaseLayerTextures(int32_t layerIndex)
+{
+    for (const auto& [index, base] : m_materials)
+        ReleaseLayerTexture(GetSurface(index, layerIndex, false));
+    return true;
+}
+
+void CMaterialMap::ReplaceEquivalentLayers(CSurfaceInfo* layer)
+{
+    if (!layer)
+        return;
+    // Every layer sharing the source lets go of it and names it again, so
+    // the next load gives each its own texture.
+    for (const auto& [index, base] : m_materials) {
+        for (CSurfaceInfo* other = base.get(); other; other = other->next.get()) {
+            if (other == layer || other->kind != layer->kind || other->fileName != layer->fileName)
+                continue;
+            ReleaseLayerTexture(other);
+            other->fileName = layer->fileName;
+        }
+    }
+    ReleaseLayerTexture(layer);
+}
+
+bool CMaterialMap::SetLayerFileAll(const QString& name, int32_t layerIndex, bool movie)
+{
+    for (const auto& [index, base] : m_materials) {
+        if (base->GetLayerCount(true) < layerIndex)
+            continue;
+        CSurfaceInfo* layer = GetSurface(index, layerIndex, true);
+        if (!layer)
+            continue;
+        if (movie)
+            OpenMovie(name, layer);
+        else
+            SetLayerFile(name, layer, layerIndex);
+    }
+    return false;
+}
+
+bool CMaterialMap::OpenMovie(const QString& name, CSurfaceInfo* layer)
+{
+    if (!layer || name.isEmpty())
+        return false;
+    ReleaseLayerTexture(layer);
+    if (name.compare(layer->fileName, Qt::CaseInsensitive) != 0 || layer->kind != layerkind::Movie)
+        layer->movie.reset();
+    layer->kind = layerkind::Movie;
+    layer->fileName = name;
+    layer->loaded = true;
+    LoadTextures(layer, layer->GetLayerIndex());
+    return layer->loaded;
 }
 
 CSurfaceInfo* CMaterialMap::FindEquivalentLayer(const CSurfaceInfo& layer) const

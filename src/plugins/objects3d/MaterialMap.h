@@ -6,6 +6,8 @@
 // and reads and writes all of it in message files; a stored map numbers
 // its materials 0, 1, 2 ... in the order they were written.
 
+#include "render/TexParams.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -70,11 +72,28 @@ public:
     void LoadPendingTextures();
     bool ReleaseLayerTexture(CSurfaceInfo* layer);
     void ReleaseAllTextures();
+    // Releases layer `layerIndex` of every material that has one.
+    bool ReleaseLayerTextures(int32_t layerIndex);
+    // Releases the layer and every other layer naming the same source
+    // (they keep their names and load their own textures again).
+    void ReplaceEquivalentLayers(CSurfaceInfo* layer);
+    // Moves the layer's pool texture to the sampling its properties ask for
+    // now (mode, wrap, generation, filters); false when it holds none or
+    // its key is already right.
+    bool RekeyLayer(CSurfaceInfo& layer);
+    // The sampling the layer's properties ask for.
+    TexParams LayerParams(const CSurfaceInfo& layer) const;
     // Gives the layer a new file: "[clear]" empties it (kind 0), ".mov" and
     // ".avi" names make a movie layer (kind 2), another name on a movie
     // layer an image layer (kind 1). A failed load tries the layer's
     // fallback name once. Returns the loaded flag.
     bool SetLayerFile(const QString& name, CSurfaceInfo* layer, int32_t layerIndex);
+    // The file (a movie with `movie`) for layer `layerIndex` of every
+    // material whose named layers reach it (the layer appended when the
+    // chain ends just before it). Returns false, as callers expect.
+    bool SetLayerFileAll(const QString& name, int32_t layerIndex, bool movie);
+    // Opens the movie file into the layer (kind 2); the loaded flag.
+    bool OpenMovie(const QString& name, CSurfaceInfo* layer);
     // The kind a layer of kind `kind` takes for the file name.
     static int32_t KindForFileName(const QString& name, int32_t kind);
 

@@ -8,6 +8,8 @@
 // (CMaterialMap::LoadTextures) and may be shared by layers that name the
 // same source. Deleting a layer deletes the rest of its chain.
 
+#include "render/TexParams.h"
+
 #include <QString>
 
 #include <array>
@@ -64,6 +66,9 @@ struct LayerTexture
     uint32_t name = 0;
     Owner owner = Owner::Layers;
     QString poolName;
+    // The sampling the pool keys the texture by (a pool texture is let go
+    // of under the parameters it was taken with).
+    TexParams poolParams;
     LayerTexture() = default;
     LayerTexture(const LayerTexture&) = delete;
     LayerTexture& operator=(const LayerTexture&) = delete;
@@ -104,6 +109,8 @@ public:
     virtual void Serialize(CArchive& ar, bool embedImages, CGeneric3DPrim* owner);
     // Kinds 6 and 7 change by themselves every frame.
     virtual bool IsDynamic() const;
+    // The layer's place in its material's chain (0: the base).
+    int32_t GetLayerIndex() const;
 
     // Without `namedOnly` the layers from this one to the end of the chain;
     // with it 0 for a layer without a file name, else 1 and the directly
