@@ -11,8 +11,6 @@
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "scene/node/Node.h"
 
-#include <QUuid>
-
 #include <cmath>
 
 namespace orvia::plugins {
@@ -163,8 +161,7 @@ bool CGeneric3DPrim::GetSurfaceString(int32_t property, int32_t surface, int32_t
         const CSurfaceInfo* found = m_materials.GetSurface(surface - 1, layer);
         if (!found)
             return false;
-        const QUuid guid = QUuid::fromRfc4122(QByteArrayView(found->guid.data(), found->guid.size()));
-        *value = guid.toString(QUuid::WithBraces).toUpper().toStdString();
+        *value = found->GuidText();
         return true;
     }
     default:

@@ -361,6 +361,43 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
     }
 }
 
+CSurfaceInfo* CMaterialMap::FindNextLayer(const CSurfaceInfo* after, int32_t& index, int32_t kind)
+{
+    constexpr int32_t kAltTLinkKind = 4;
+    constexpr int32_t kAltTLayerLimit = 4;
+    if (after && kind == kAltTLinkKind && (after->linkFlags & CSurfaceInfo::kLinkAllSurfaces)) {
+        const int32_t material = FindMaterialIndex(after->name);
+        ++index;
+        if (index >= kAltTLayerLimit || material == -1)
+            return nullptr;
+        return GetSurface(material, index, false);
+    }
+    const CSurfaceInfo* firstBase = m_materials.empty() ? nullptr : m_materials.begin()->second.get();
+    bool passed = after == nullptr;
+    for (const auto& [material, base] : m_materials) {
+        int32_t at = 0;
+        for (CSurfaceInfo* layer = base.get(); layer; layer = layer->next.get(), ++at) {
+            if (!passed) {
+                passed = layer == after;
+                continue;
+            }
+            if (!layer->IsLinkFlagSet(kind) || (!after && at < index))
+                continue;
+            if (kind == kAltTLinkKind && firstBase) {
+                // Material 0's entry for every material stands for this one.
+                const CSurfaceInfo* first = firstBase;
+                for (int32_t step = 0; first && step < at; ++step)
+                    first = first->next.get();
+                if (first && first != layer && (first->linkFlags & CSurfaceInfo::kLinkAllSurfaces))
+                    continue;
+            }
+            index = at;
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
 TexParams CMaterialMap::LayerParams(const CSurfaceInfo& layer) const
 {
     if (m_owner)

@@ -58,6 +58,15 @@ public:
     // colours). A material's only layer is emptied instead. False when the
     // layer does not exist.
     bool RemoveLayer(int32_t material, int32_t layer);
+    // The next layer after `after` (null: from the first) carrying a link
+    // of the kind (CSurfaceInfo::IsLinkFlagSet), walking the materials in
+    // index order and each chain from its base; without `after` layers
+    // below `index` are passed over. On an answer `index` is its place in
+    // its chain. For kind 4 an entry standing for every material at its
+    // place (flag 0x8) on material 0 hides the other materials' layers
+    // there, and continuing from such an entry gives the next layer of its
+    // own material (none from the fourth layer on).
+    CSurfaceInfo* FindNextLayer(const CSurfaceInfo* after, int32_t& index, int32_t kind);
     // Releases the textures and drops every material.
     void Clear();
     int32_t GetCount() const { return static_cast<int32_t>(m_materials.size()); }
