@@ -10,7 +10,8 @@
 // - bytes of any other size than the record's are refused;
 // - the layer keeps each text up to its terminator or the field's end, cut
 //   to 79 characters, and hands it back terminated;
-// - the link's key is "source:table:field:record:option" of those texts;
+// - the link's key is "source:table:field:record:option" of those texts,
+//   whatever they hold ('%' included);
 // - the link is found (by layer, by position and by surface) exactly when
 //   the layer shows an image or a movie and the option word is not 0.
 
@@ -73,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QString key;
     layer->MakeLinkKey(key, kFuzzDataLinkKind, nullptr, 0);
-    const QString expected = QStringLiteral("%1:%2:%3:%4:%5")
-                                 .arg(QString::fromLatin1(source.data(), static_cast<qsizetype>(source.size())),
-                                      QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size())),
-                                      QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size())))
-                                 .arg(record.nRecord)
-                                 .arg(record.nOption);
+    const auto latin = [](const std::string& text) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    const QString expected = latin(source) + QLatin1Char(':') + latin(table) + QLatin1Char(':') + latin(field)
+                             + QLatin1Char(':') + QString::number(record.nRecord) + QLatin1Char(':')
+                             + QString::number(record.nOption);
     if (key != expected)
         Fail("the link's key is not made of its record");
 
@@ -94,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if ((object.GetDBLinkOfSurface(0, 0, &read) != nullptr) != linked)
         Fail("the link is %sfound on every surface", linked ? "not " : "");
     if (linked) {
-        if (read.szDataSource[::DBLinkInfo::kTextChars - 1] != '\0' || read.szTable[::DBLinkInfo::kTextChars - 1] != '\0'
-            || read.szField[::DBLinkInfo::kTextChars - 1] != '\0')
+        if (strnlen(read.szDataSource, ::DBLinkInfo::kTextChars) == ::DBLinkInfo::kTextChars
+            || strnlen(read.szTable, ::DBLinkInfo::kTextChars) == ::DBLinkInfo::kTextChars
+            || strnlen(read.szField, ::DBLinkInfo::kTextChars) == ::DBLinkInfo::kTextChars)
             Fail("a text read back is not terminated");
         if (source != read.szDataSource || table != read.szTable || field != read.szField
             || read.nRecord != record.nRecord || read.nOption != record.nOption)

@@ -142,6 +142,14 @@ TEST_F(PluginObjectLayerLinks, ADatabaseLinkIsKeyedByItsRecordAndReadBounded)
     EXPECT_EQ(m_object->GetDBLinkOfSurface(2, 2, &read), Layer(1, 2));
     EXPECT_EQ(m_object->GetDBLinkOfSurface(0, 2, &read), Layer(1, 2));
     EXPECT_EQ(m_object->GetDBLinkOfSurface(1, 2, &read), nullptr);
+    // Texts that look like format fields stay as they are.
+    ::DBLinkInfo::CopyText(record.szDataSource, "%4%5");
+    m_object->SetDBLink(Layer(1, 2), record);
+    EXPECT_TRUE(m_object->GetElementName(Layer(1, 2), kData, &key));
+    EXPECT_EQ(key, QStringLiteral("%4%5:Prices:Total:7:1"));
+    m_node->SetName(QStringLiteral("Logo%3"));
+    EXPECT_TRUE(m_object->GetElementName(Layer(1, 2), kExternal, &key));
+    EXPECT_EQ(key, QStringLiteral("Logo%3:Sides:2"));
 
     // The main frame's database update reads links by position.
     EXPECT_EQ(m_object->GetNextDataLink(0, &read, 0), 1);

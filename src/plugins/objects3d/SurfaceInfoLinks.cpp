@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace orvia::plugins {
 
@@ -29,6 +30,21 @@ static_assert(sizeof(::DBLinkInfo) == 248, "the database link record is 248 byte
 QString LayerLinkText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The parts joined by ':'. Joined, not formatted: a '%' in a node name or a
+// database text stays as it is.
+QString LayerLinkJoin(std::initializer_list<QString> parts)
+{
+    QString key;
+    bool first = true;
+    for (const QString& part : parts) {
+        if (!first)
+            key += QLatin1Char(':');
+        key += part;
+        first = false;
+    }
+    return key;
 }
 
 // A record text up to its terminator or the field's end, cut to 79
@@ -70,21 +86,18 @@ void CSurfaceInfo::MakeLinkKey(QString& key, int32_t linkKind, const CNode* node
     case kLayerLinkExternal:
     case kLayerLinkVl:
         if (node)
-            key = QStringLiteral("%1:%2:%3").arg(node->GetNodeName(), material).arg(layerIndex);
+            key = LayerLinkJoin({node->GetNodeName(), material, QString::number(layerIndex)});
         return;
     case kLayerLinkData:
-        key = QStringLiteral("%1:%2:%3:%4:%5")
-                  .arg(LayerLinkText(linkDataSource), LayerLinkText(linkTable), LayerLinkText(linkField))
-                  .arg(linkRecord)
-                  .arg(linkOption);
+        key = LayerLinkJoin({LayerLinkText(linkDataSource), LayerLinkText(linkTable), LayerLinkText(linkField),
+                             QString::number(linkRecord), QString::number(linkOption)});
         return;
     case kLayerLinkAltT:
         if (!node)
             return;
-        if (linkFlags & kLinkAllSurfaces)
-            key = QStringLiteral("%1:All:%2").arg(node->GetNodeName()).arg(layerIndex);
-        else
-            key = QStringLiteral("%1:%2:%3").arg(node->GetNodeName(), material).arg(layerIndex);
+        key = LayerLinkJoin({node->GetNodeName(),
+                             (linkFlags & kLinkAllSurfaces) ? QStringLiteral("All") : material,
+                             QString::number(layerIndex)});
         return;
     case kLayerLinkNothing:
         return;
