@@ -93,9 +93,10 @@ TEST_F(PluginObjectLayerLinks, AltTOnEverySurfaceIsListedOnceThroughTheFirstMate
     index = 3;
     EXPECT_EQ(m_object->FindNextLinkedLayer(Layer(2, 3), index, kAltT, nullptr), nullptr);
 
-    // Clearing drops both flags.
-    EXPECT_TRUE(m_object->ClearLinkFlag(first, kAltT));
-    EXPECT_EQ(Layer(0, 1)->linkFlags, 0u);
+    // Clearing on every surface drops both flags of every material's layer.
+    EXPECT_TRUE(m_object->ClearElementFlagAll(nullptr, 1, kAltT));
+    for (int32_t material = 0; material < 3; ++material)
+        EXPECT_EQ(Layer(material, 1)->linkFlags, 0u) << material;
     EXPECT_FALSE(m_object->SetLinkFlagOnSurface(0, 4, kAltT)) << "no layer at that place";
 }
 
@@ -166,10 +167,13 @@ TEST_F(PluginObjectLayerLinks, ADatabaseLinkIsKeyedByItsRecordAndReadBounded)
     ::DBLinkInfo outside;
     EXPECT_FALSE(CSurfaceInfo::LinkRecordFromBytes(bytes.data(), bytes.size() - 1, outside));
     ASSERT_TRUE(CSurfaceInfo::LinkRecordFromBytes(bytes.data(), bytes.size(), outside));
-    ASSERT_TRUE(m_object->SetDBLink(Layer(0, 0), outside));
-    EXPECT_EQ(Layer(0, 0)->linkDataSource, std::string(79, 'x'));
-    EXPECT_EQ(Layer(0, 0)->linkField, std::string(79, 'x'));
-    EXPECT_EQ(Layer(0, 0)->linkOption, 1);
+    // Automation's record goes to the link at its index.
+    Layer(1, 2)->kind = layerkind::ImageFile;
+    ASSERT_TRUE(m_object->SetDataLink(0, bytes.data()));
+    EXPECT_EQ(Layer(1, 2)->linkDataSource, std::string(79, 'x'));
+    EXPECT_EQ(Layer(1, 2)->linkField, std::string(79, 'x'));
+    EXPECT_EQ(Layer(1, 2)->linkOption, 1);
+    EXPECT_FALSE(m_object->SetDataLink(1, bytes.data())) << "no second link";
 }
 
 } // namespace

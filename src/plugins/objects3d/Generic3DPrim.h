@@ -142,6 +142,11 @@ public:
     // with kind 3 first).
     int32_t GetNextDataLink(int32_t position, void* record, uint32_t flags) override;
     bool SetDataLink(int32_t index, const void* record) override;
+    // Without an element: the link on every material's layer at `index`
+    // (SetLinkFlagOnSurface / ClearLinkFlagOnSurface with surface 0); with
+    // a layer: that layer's link.
+    bool SetElementFlagAll(void* element, int32_t index, int32_t kind) override;
+    bool ClearElementFlagAll(void* element, int32_t index, int32_t kind) override;
     // The show-in-Alt+T mark lives in the layers.
     void SetShowInAltT(bool) override {}
 

@@ -248,7 +248,9 @@ bool CGeneric3DPrim::SetDataLink(int32_t index, const void* record)
     CSurfaceInfo* layer = GetNextDBLink(nullptr, at, nullptr);
     for (int32_t step = 0; layer && step < index; ++step)
         layer = GetNextDBLink(layer, at, nullptr);
-    return layer && SetDBLink(layer, *static_cast<const ::DBLinkInfo*>(record));
+    // The caller's record is taken as bytes: its texts need no terminator.
+    ::DBLinkInfo copy;
+    return layer && CSurfaceInfo::LinkRecordFromBytes(record, sizeof copy, copy) && SetDBLink(layer, copy);
 }
 
 // ---------------------------------------------------------------------------
@@ -307,6 +309,20 @@ bool CGeneric3DPrim::SetElementFlag(void* element, int32_t kind)
 bool CGeneric3DPrim::ClearElementFlag(void* element, int32_t kind)
 {
     return FindLayer(element) ? ClearLinkFlag(element, kind) : CPrimitive::ClearElementFlag(element, kind);
+}
+
+bool CGeneric3DPrim::SetElementFlagAll(void* element, int32_t index, int32_t kind)
+{
+    if (!element)
+        return SetLinkFlagOnSurface(0, index, kind);
+    return FindLayer(element) ? SetLinkFlag(element, kind) : CPrimitive::SetElementFlagAll(element, index, kind);
+}
+
+bool CGeneric3DPrim::ClearElementFlagAll(void* element, int32_t index, int32_t kind)
+{
+    if (!element)
+        return ClearLinkFlagOnSurface(0, index, kind);
+    return FindLayer(element) ? ClearLinkFlag(element, kind) : CPrimitive::ClearElementFlagAll(element, index, kind);
 }
 
 bool CGeneric3DPrim::TestElementFlag(void* element, int32_t kind)
