@@ -48,6 +48,24 @@ void CGeneric3DPrim::LoadResources(bool load)
         m_materials.ReleaseAllTextures();
 }
 
+TexParams CGeneric3DPrim::LayerTexParams(int32_t material, int32_t layer)
+{
+    TexParams params;
+    params.LoadFromPrimitive(static_cast<CPrimitive*>(this), material, layer);
+    return params;
+}
+
+void CGeneric3DPrim::SetIntProperty(int32_t word, bool writeThrough, int32_t layer)
+{
+    CPrimitive::SetIntProperty(word, writeThrough, layer);
+    // The filters are part of the pool's key of every layer's texture.
+    for (const auto& [index, base] : m_materials.Materials()) {
+        CSurfaceInfo* found = m_materials.GetSurface(index, layer, false);
+        if (found && !found->fileName.isEmpty())
+            m_materials.RekeyLayer(*found);
+    }
+}
+
 CSurfaceInfo* CGeneric3DPrim::GetSurfaceInfo(int32_t material, int32_t layer, bool create)
 {
     return m_materials.GetSurface(material, layer, create);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+struct DBLinkInfo;
+
 namespace orvia::plugins {
 
 class CSurfaceInfo;
@@ -69,11 +71,84 @@ public:
     bool SetSurfaceInt(int32_t property, int32_t surface, int32_t layer, int32_t value) override;
     bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double* value) override;
     bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value) override;
+    // Texture sources (Generic3DPrimSurfaceSources.cpp): image and movie
+    // files (13, 43, 38), a layer's name alone (22), pictures (13) and
+    // ramps (32) as CDib the caller keeps, the ramp definition (33: 192
+    // bytes and the 32-bit ramp word).
+    bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t layer, const QString& value) override;
+    bool SetSurfaceString(int32_t property, int32_t surface, int32_t layer, const std::string& value) override;
+    bool SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference) override;
+    bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, const void* data, uint32_t size) override;
+    bool GetSurfaceBlock(int32_t property, int32_t surface, int32_t layer, void* data, uint32_t* size) override;
+    // The texture filter word, then the pool textures of layer `layer` of
+    // every material move to the sampling it asks for.
+    void SetIntProperty(int32_t word, bool writeThrough, int32_t layer) override;
+    // How layer `layer` of material `material` (from 0) samples its texture,
+    // as its surface properties say.
+    TexParams LayerTexParams(int32_t material, int32_t layer);
 
     // ---- IObjectTextureSurfaceRole (surfaces from 1) ----
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
     void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
     uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
+
+    // ---- links of the layers to outside data (Generic3DPrimLinks.cpp) ----
+    // A layer handle is a CSurfaceInfo of this primitive; null, the
+    // primitive itself or any other pointer is no layer. Kinds: 0 any image
+    // or movie layer, 1 external update, 2 VL update, 3 database link, 4
+    // shown in Alt+T. Setting kind 1 also marks the primitive for external
+    // and VL updates, kind 2 for VL updates; clearing the last layer of a
+    // kind takes the mark away.
+    bool IsLinkFlagSet(const void* layer, int32_t kind) const;
+    bool SetLinkFlag(void* layer, int32_t kind);
+    bool ClearLinkFlag(void* layer, int32_t kind);
+    // Surface 0: every material's layer at the index, the first one found
+    // standing for all of them (flag 0x8); false when the first image or
+    // movie layer from the index on is not at the index.
+    bool SetLinkFlagOnSurface(int32_t surface, int32_t index, int32_t kind);
+    bool ClearLinkFlagOnSurface(int32_t surface, int32_t index, int32_t kind);
+    // The next linked layer (CMaterialMap::FindNextLayer) with its key.
+    CSurfaceInfo* FindNextLinkedLayer(const void* after, int32_t& index, int32_t kind, QString* key);
+    // The linked layer of a surface at an index (surface 0: the first
+    // found, only when it sits at the index), with its key.
+    CSurfaceInfo* FindLinkedLayer(int32_t surface, int32_t index, int32_t kind, QString* key);
+    // Database link records: GetDBLink answers image and movie layers with
+    // a link only.
+    CSurfaceInfo* GetDBLink(const void* layer, ::DBLinkInfo* record);
+    bool SetDBLink(void* layer, const ::DBLinkInfo& record);
+    CSurfaceInfo* GetNextDBLink(const void* after, int32_t& index, ::DBLinkInfo* record);
+    CSurfaceInfo* GetDBLinkOfSurface(int32_t surface, int32_t index, ::DBLinkInfo* record);
+    // Loads a new file into a layer (its old file again when the new one
+    // fails); an entry standing for every material passes it to the layer
+    // at its place in every material.
+    bool ReplaceLayerImage(void* layer, const QString& name);
+    // The handle as a layer of this primitive, or null.
+    CSurfaceInfo* FindLayer(const void* handle) const;
+
+    // ---- the element and texture interface over those links ----
+    void* GetNextTexture(void* after, int32_t* surface, int32_t kind, QString* name) override;
+    bool SetTextureImage(void* texture, int32_t surface, const QString& file) override;
+    void* GetNextElement(void* after, int32_t kind) override;
+    bool SetElementFlag(void* element, int32_t kind) override;
+    bool ClearElementFlag(void* element, int32_t kind) override;
+    bool TestElementFlag(void* element, int32_t kind) override;
+    bool GetElementName(void* element, int32_t kind, QString* name) override;
+    std::string GetElementText(void* element) override;
+    QString GetElementTextW(void* element) override;
+    bool UpdateElementW(void* element, const QString& text) override;
+    bool UpdateElement(void* element, const std::string& text) override;
+    // The database links in walk order: the link at `position`, and the
+    // record for the link at `index` (a layer gets one by SetElementFlag
+    // with kind 3 first).
+    int32_t GetNextDataLink(int32_t position, void* record, uint32_t flags) override;
+    bool SetDataLink(int32_t index, const void* record) override;
+    // Without an element: the link on every material's layer at `index`
+    // (SetLinkFlagOnSurface / ClearLinkFlagOnSurface with surface 0); with
+    // a layer: that layer's link.
+    bool SetElementFlagAll(void* element, int32_t index, int32_t kind) override;
+    bool ClearElementFlagAll(void* element, int32_t index, int32_t kind) override;
+    // The show-in-Alt+T mark lives in the layers.
+    void SetShowInAltT(bool) override {}
 
     // The library file that gives the geometry; empty here.
     virtual QString GetPluginName() const { return QString(); }
@@ -120,6 +195,13 @@ private:
     // document's key mode (offset mode moves every key of the attribute).
     bool KeyAttribute(int32_t attribute, double value);
     bool SetLayerKind(int32_t material, int32_t layer, int32_t kind);
+    // Layer `layer` of the material, made when missing: appended right
+    // after the chain's end or after layer - 1; null when neither can be.
+    CSurfaceInfo* TakeOrAppendLayer(int32_t material, int32_t layer);
+    // Whether any layer of any material carries a link of the kind.
+    bool AnyLayerLinked(int32_t kind) const;
+    // Releases a layer's texture by id 21 (surface 0: that layer of every material).
+    bool ReleaseSurfaceTexture(int32_t surface, int32_t layer);
 
 private:
     CMaterialMap m_materials;

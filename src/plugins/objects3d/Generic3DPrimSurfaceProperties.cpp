@@ -11,8 +11,6 @@
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "scene/node/Node.h"
 
-#include <QUuid>
-
 #include <cmath>
 
 namespace orvia::plugins {
@@ -35,6 +33,7 @@ enum SurfaceProperty : int32_t {
     kPropOffsetX = 18,
     kPropOffsetY = 19,
     kPropRotation = 20,
+    kPropReleaseTexture = 21,
     kPropFileName = 22,
     kPropMaterialName = 37,
     kPropWrapMode = 41,
@@ -162,8 +161,7 @@ bool CGeneric3DPrim::GetSurfaceString(int32_t property, int32_t surface, int32_t
         const CSurfaceInfo* found = m_materials.GetSurface(surface - 1, layer);
         if (!found)
             return false;
-        const QUuid guid = QUuid::fromRfc4122(QByteArrayView(found->guid.data(), found->guid.size()));
-        *value = guid.toString(QUuid::WithBraces).toUpper().toStdString();
+        *value = found->GuidText();
         return true;
     }
     default:
@@ -268,10 +266,13 @@ bool CGeneric3DPrim::SetSurfaceInt(int32_t property, int32_t surface, int32_t la
         int32_t& field = property == kPropTextureMode ? found->textureMode
                          : property == kPropWrapMode  ? found->wrapMode
                                                       : found->textureGeneration;
-        // The pool keeps the layer's texture: its mode, wrap and generation
-        // are applied each time the surface is drawn.
-        field = value;
         handled = true;
+        if (field == value)
+            continue;
+        // Mode, wrap and generation are drawn from the layer's fields; the
+        // pool keys the layer's texture by them too.
+        field = value;
+        m_materials.RekeyLayer(*found);
     }
     OnPropertyChanged(property);
     return handled;
@@ -313,15 +314,43 @@ bool CGeneric3DPrim::GetSurfaceDouble(int32_t property, int32_t surface, int32_t
     return true;
 }
 
+bool CGeneric3DPrim::ReleaseSurfaceTexture(int32_t surface, int32_t layer)
+{
+    if (surface <= 0) {
+        if (m_materials.GetCount() == 0)
+            return false;
+        return m_materials.ReleaseLayerTextures(layer);
+    }
+    CSurfaceInfo* found = m_materials.GetSurface(surface - 1, layer, false);
+    if (!found)
+        return false;
+    if (found->kind == layerkind::Embedded) {
+        m_materials.ReplaceEquivalentLayers(found);
+        return true;
+    }
+    // The file leaves the primitive's used files with the last layer naming it.
+    bool shared = false;
+    for (const auto& [index, base] : m_materials.Materials()) {
+        for (const CSurfaceInfo* other = base.get(); other && !shared; other = other->next.get())
+            shared = other != found && !found->fileName.isEmpty()
+                     && other->fileName.compare(found->fileName, Qt::CaseInsensitive) == 0;
+    }
+    if (!shared && !found->fileName.isEmpty())
+        RemoveTextureFileNameW(found->fileName);
+    return m_materials.ReleaseLayerTexture(found);
+}
+
 bool CGeneric3DPrim::SetSurfaceDouble(int32_t property, int32_t surface, int32_t layer, double value)
 {
     const int32_t channel = SurfaceChannelOf(property);
     const bool ours = channel >= 0 || property == kPropShininess || property == kPropTransparency
-                      || property == kPropDiffuse || property == kPropSpecular;
+                      || property == kPropDiffuse || property == kPropSpecular || property == kPropReleaseTexture;
     if (!ours)
         return CPrimitive::SetSurfaceDouble(property, surface, layer, value);
     if (!GetOwnerNode())
         return false;
+    if (property == kPropReleaseTexture)
+        return ReleaseSurfaceTexture(surface, layer);
     if (property == kPropTransparency && surface <= 0)
         return KeyAttribute(kNodeTransparencyAttribute, value);
     bool applied = false;

@@ -321,13 +321,18 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
     case layerkind::ImageFileAlias: {
         if (!layer.loaded || layer.fileName.isEmpty())
             return;
-        if (CSurfaceInfo* same = FindEquivalentLayer(layer); same && same->texture) {
+        // The pool keys a picture by how it is sampled: a layer shares
+        // another's texture only when both sample it alike.
+        const TexParams params = LayerParams(layer);
+        if (CSurfaceInfo* same = FindEquivalentLayer(layer);
+            same && same->texture && same->texture->poolParams == params) {
             layer.texture = same->texture;
             layer.kind = layerkind::ImageFile;
             return;
         }
         TexData data;
-        if (!CTextureManager::Instance().RetrieveTexture(&data, layer.fileName, 0) || data.TextureName() == 0) {
+        if (!CTextureManager::Instance().RetrieveTexture(&data, layer.fileName, 0, &params)
+            || data.TextureName() == 0) {
             layer.loaded = false;
             return;
         }
@@ -335,6 +340,7 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
         texture->name = data.TextureName();
         texture->owner = LayerTexture::Owner::Pool;
         texture->poolName = layer.fileName;
+        texture->poolParams = params;
         layer.texture = std::move(texture);
         layer.kind = layerkind::ImageFile;
         return;
@@ -353,6 +359,136 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
         // Plug-in and script textures come from their sources when drawn.
         return;
     }
+}
+
+CSurfaceInfo* CMaterialMap::FindNextLayer(const CSurfaceInfo* after, int32_t& index, int32_t kind)
+{
+    constexpr int32_t kAltTLinkKind = 4;
+    constexpr int32_t kAltTLayerLimit = 4;
+    if (after && kind == kAltTLinkKind && (after->linkFlags & CSurfaceInfo::kLinkAllSurfaces)) {
+        const int32_t material = FindMaterialIndex(after->name);
+        ++index;
+        if (index >= kAltTLayerLimit || material == -1)
+            return nullptr;
+        return GetSurface(material, index, false);
+    }
+    const CSurfaceInfo* firstBase = m_materials.empty() ? nullptr : m_materials.begin()->second.get();
+    bool passed = after == nullptr;
+    for (const auto& [material, base] : m_materials) {
+        int32_t at = 0;
+        for (CSurfaceInfo* layer = base.get(); layer; layer = layer->next.get(), ++at) {
+            if (!passed) {
+                passed = layer == after;
+                continue;
+            }
+            if (!layer->IsLinkFlagSet(kind) || (!after && at < index))
+                continue;
+            if (kind == kAltTLinkKind && firstBase) {
+                // Material 0's entry for every material stands for this one.
+                const CSurfaceInfo* first = firstBase;
+                for (int32_t step = 0; first && step < at; ++step)
+                    first = first->next.get();
+                if (first && first != layer && (first->linkFlags & CSurfaceInfo::kLinkAllSurfaces))
+                    continue;
+            }
+            index = at;
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+TexParams CMaterialMap::LayerParams(const CSurfaceInfo& layer) const
+{
+    if (m_owner)
+        return m_owner->LayerTexParams(layer.materialIndex, layer.GetLayerIndex());
+    return TexParams{};
+}
+
+bool CMaterialMap::RekeyLayer(CSurfaceInfo& layer)
+{
+    const std::shared_ptr<LayerTexture>& held = layer.texture;
+    if (!held || held->owner != LayerTexture::Owner::Pool || held->name == 0)
+        return false;
+    const TexParams fresh = LayerParams(layer);
+    if (fresh == held->poolParams)
+        return false;
+    CTextureManager& pool = CTextureManager::Instance();
+    if (held.use_count() > 1) {
+        // Other layers keep sampling the shared texture as before: this
+        // layer takes a reference of its own under its new parameters.
+        TexData data;
+        if (!pool.RetrieveTexture(&data, held->poolName, 0, &fresh) || data.TextureName() == 0)
+            return false;
+        auto texture = std::make_shared<LayerTexture>();
+        texture->name = data.TextureName();
+        texture->owner = LayerTexture::Owner::Pool;
+        texture->poolName = held->poolName;
+        texture->poolParams = fresh;
+        layer.texture = std::move(texture);
+        return true;
+    }
+    const TexData* moved = pool.Rekey(held->poolName, held->poolParams, fresh, true);
+    if (!moved)
+        return false;
+    held->poolParams = fresh;
+    if (moved->TextureName() != 0)
+        held->name = moved->TextureName();
+    return true;
+}
+
+bool CMaterialMap::ReleaseLayerTextures(int32_t layerIndex)
+{
+    for (const auto& [index, base] : m_materials)
+        ReleaseLayerTexture(GetSurface(index, layerIndex, false));
+    return true;
+}
+
+void CMaterialMap::ReplaceEquivalentLayers(CSurfaceInfo* layer)
+{
+    if (!layer)
+        return;
+    // Every layer sharing the source lets go of it and names it again, so
+    // the next load gives each its own texture.
+    for (const auto& [index, base] : m_materials) {
+        for (CSurfaceInfo* other = base.get(); other; other = other->next.get()) {
+            if (other == layer || other->kind != layer->kind || other->fileName != layer->fileName)
+                continue;
+            ReleaseLayerTexture(other);
+            other->fileName = layer->fileName;
+        }
+    }
+    ReleaseLayerTexture(layer);
+}
+
+bool CMaterialMap::SetLayerFileAll(const QString& name, int32_t layerIndex, bool movie)
+{
+    for (const auto& [index, base] : m_materials) {
+        if (base->GetLayerCount(true) < layerIndex)
+            continue;
+        CSurfaceInfo* layer = GetSurface(index, layerIndex, true);
+        if (!layer)
+            continue;
+        if (movie)
+            OpenMovie(name, layer);
+        else
+            SetLayerFile(name, layer, layerIndex);
+    }
+    return false;
+}
+
+bool CMaterialMap::OpenMovie(const QString& name, CSurfaceInfo* layer)
+{
+    if (!layer || name.isEmpty())
+        return false;
+    ReleaseLayerTexture(layer);
+    if (name.compare(layer->fileName, Qt::CaseInsensitive) != 0 || layer->kind != layerkind::Movie)
+        layer->movie.reset();
+    layer->kind = layerkind::Movie;
+    layer->fileName = name;
+    layer->loaded = true;
+    LoadTextures(layer, layer->GetLayerIndex());
+    return layer->loaded;
 }
 
 CSurfaceInfo* CMaterialMap::FindEquivalentLayer(const CSurfaceInfo& layer) const

@@ -6,6 +6,8 @@
 // and reads and writes all of it in message files; a stored map numbers
 // its materials 0, 1, 2 ... in the order they were written.
 
+#include "render/TexParams.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +58,15 @@ public:
     // colours). A material's only layer is emptied instead. False when the
     // layer does not exist.
     bool RemoveLayer(int32_t material, int32_t layer);
+    // The next layer after `after` (null: from the first) carrying a link
+    // of the kind (CSurfaceInfo::IsLinkFlagSet), walking the materials in
+    // index order and each chain from its base; without `after` layers
+    // below `index` are passed over. On an answer `index` is its place in
+    // its chain. For kind 4 an entry standing for every material at its
+    // place (flag 0x8) on material 0 hides the other materials' layers
+    // there, and continuing from such an entry gives the next layer of its
+    // own material (none from the fourth layer on).
+    CSurfaceInfo* FindNextLayer(const CSurfaceInfo* after, int32_t& index, int32_t kind);
     // Releases the textures and drops every material.
     void Clear();
     int32_t GetCount() const { return static_cast<int32_t>(m_materials.size()); }
@@ -70,11 +81,28 @@ public:
     void LoadPendingTextures();
     bool ReleaseLayerTexture(CSurfaceInfo* layer);
     void ReleaseAllTextures();
+    // Releases layer `layerIndex` of every material that has one.
+    bool ReleaseLayerTextures(int32_t layerIndex);
+    // Releases the layer and every other layer naming the same source
+    // (they keep their names and load their own textures again).
+    void ReplaceEquivalentLayers(CSurfaceInfo* layer);
+    // Moves the layer's pool texture to the sampling its properties ask for
+    // now (mode, wrap, generation, filters); false when it holds none or
+    // its key is already right.
+    bool RekeyLayer(CSurfaceInfo& layer);
+    // The sampling the layer's properties ask for.
+    TexParams LayerParams(const CSurfaceInfo& layer) const;
     // Gives the layer a new file: "[clear]" empties it (kind 0), ".mov" and
     // ".avi" names make a movie layer (kind 2), another name on a movie
     // layer an image layer (kind 1). A failed load tries the layer's
     // fallback name once. Returns the loaded flag.
     bool SetLayerFile(const QString& name, CSurfaceInfo* layer, int32_t layerIndex);
+    // The file (a movie with `movie`) for layer `layerIndex` of every
+    // material whose named layers reach it (the layer appended when the
+    // chain ends just before it). Returns false, as callers expect.
+    bool SetLayerFileAll(const QString& name, int32_t layerIndex, bool movie);
+    // Opens the movie file into the layer (kind 2); the loaded flag.
+    bool OpenMovie(const QString& name, CSurfaceInfo* layer);
     // The kind a layer of kind `kind` takes for the file name.
     static int32_t KindForFileName(const QString& name, int32_t kind);
 

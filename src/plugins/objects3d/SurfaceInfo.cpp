@@ -60,7 +60,7 @@ LayerTexture::~LayerTexture()
     if (name == 0 || owner == Owner::Elsewhere)
         return;
     if (owner == Owner::Pool) {
-        CTextureManager::Instance().Release(poolName, 0);
+        CTextureManager::Instance().Release(poolName, 0, &poolParams);
         return;
     }
     if (CGL* gl = GL(ContextTypeCurrent))
@@ -85,6 +85,14 @@ CSurfaceInfo::~CSurfaceInfo()
 bool CSurfaceInfo::IsDynamic() const
 {
     return kind == layerkind::Rendered || kind == layerkind::PluginTexture;
+}
+
+int32_t CSurfaceInfo::GetLayerIndex() const
+{
+    int32_t index = 0;
+    for (const CSurfaceInfo* at = previous; at; at = at->previous)
+        ++index;
+    return index;
 }
 
 int32_t CSurfaceInfo::GetLayerCount(bool namedOnly) const

@@ -8,6 +8,8 @@
 // (CMaterialMap::LoadTextures) and may be shared by layers that name the
 // same source. Deleting a layer deletes the rest of its chain.
 
+#include "render/TexParams.h"
+
 #include <QString>
 
 #include <array>
@@ -17,6 +19,8 @@
 #include <vector>
 
 class CArchive;
+class CNode;
+struct DBLinkInfo;
 
 namespace orvia {
 class CFrameBufferObject;
@@ -64,6 +68,9 @@ struct LayerTexture
     uint32_t name = 0;
     Owner owner = Owner::Layers;
     QString poolName;
+    // The sampling the pool keys the texture by (a pool texture is let go
+    // of under the parameters it was taken with).
+    TexParams poolParams;
     LayerTexture() = default;
     LayerTexture(const LayerTexture&) = delete;
     LayerTexture& operator=(const LayerTexture&) = delete;
@@ -104,6 +111,8 @@ public:
     virtual void Serialize(CArchive& ar, bool embedImages, CGeneric3DPrim* owner);
     // Kinds 6 and 7 change by themselves every frame.
     virtual bool IsDynamic() const;
+    // The layer's place in its material's chain (0: the base).
+    int32_t GetLayerIndex() const;
 
     // Without `namedOnly` the layers from this one to the end of the chain;
     // with it 0 for a layer without a file name, else 1 and the directly
@@ -145,6 +154,26 @@ public:
     // The movie of a movie layer (kind 2), made when its file is opened or
     // when a message brings its record.
     std::unique_ptr<CMovieMgr> movie;
+
+    // ---- links to outside data (SurfaceInfoLinks.cpp) ----
+    // Link kinds: 0 any image or movie layer, 1 external update, 2 VL
+    // update, 3 database link (option word not 0), 4 shown in Alt+T.
+    // Only image (1) and movie (2) layers count as linked.
+    bool IsLinkFlagSet(int32_t linkKind) const;
+    // The name updaters know the layer by, for a link kind: 1, 2
+    // "node:material:index", 3 "source:table:field:record:option", 4 as 1
+    // or "node:All:index" for an entry standing for every material, 8 the
+    // layer's GUID text, 7 nothing, any other the material name. Kinds 1, 2
+    // and 4 leave the key as it is without a node.
+    void MakeLinkKey(QString& key, int32_t linkKind, const CNode* node, int32_t layerIndex) const;
+    // The layer's GUID in registry text form ("{XXXXXXXX-...}").
+    std::string GuidText() const;
+    // The database link record in and out (texts bounded to 79 characters).
+    void SetLinkRecord(const ::DBLinkInfo& record);
+    void GetLinkRecord(::DBLinkInfo& record) const;
+    // A record of exactly the record's size from outside bytes; false for
+    // any other size. The texts need no terminator.
+    static bool LinkRecordFromBytes(const void* bytes, size_t size, ::DBLinkInfo& record);
 
     // The base layer's colours and shininess, as a new base takes them.
     void TakeMaterialFrom(const CSurfaceInfo& base);
