@@ -103,6 +103,7 @@ class CCanvasTimelineControl;
 namespace assetbrowser {
 class CAssetBrowserDatabase;
 class CBrowserDataSourceList;
+class CBrowserWindowList;
 }
 namespace automation {
 class CAutomationServer;
@@ -489,6 +490,10 @@ private:
     void StartMainFrame();
     void StartPlugins();
     void RegisterBrowserDataSource();
+    // The browser windows: made and restored at start-up, closed before
+    // the canvas goes (OrviaAppBrowsers.cpp).
+    void StartBrowserWindows();
+    void StopBrowserWindows();
     void LoadPlugins();
     void SearchPlugins();
     void StartObjectLibraries();
@@ -836,6 +841,8 @@ private:
     std::unique_ptr<orvia::assetbrowser::CAssetBrowserDatabase> m_browserDatabase;
     // The browser's data sources as the "Browser" preference page edits them.
     std::unique_ptr<orvia::assetbrowser::CBrowserDataSourceList> m_browserDataSources;
+    // The browser windows (OrviaAppBrowsers.cpp).
+    std::unique_ptr<orvia::assetbrowser::CBrowserWindowList> m_browserWindows;
     // The font tools' sample for the browser's font-style pictures.
     std::unique_ptr<COffscreenFontSample> m_fontSampleDrawer;
     // The GPI manager as the outputs, pauses and clocks reach it.

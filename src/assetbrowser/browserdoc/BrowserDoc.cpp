@@ -2,6 +2,8 @@
 
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserdoc/BrowserPaging.h"
+#include "assetbrowser/fonts/BrowserFontStyles.h"
+#include "assetdb/FontAvailability.h"
 #include "assetdb/MessageRows.h"
 #include "assetdb/OdbcDataSources.h"
 #include "platform/log/Logger.h"
@@ -60,6 +62,7 @@ int64_t BrowserNowSeconds()
 
 CBrowserDoc::CBrowserDoc(QRecursiveMutex& browserLock)
     : m_browserLock(browserLock)
+    , m_fontStyles(std::make_unique<CBrowserFontStyles>(*this))
 {
 }
 
@@ -164,6 +167,7 @@ bool CBrowserDoc::OnNewDocument(const BrowserDataSources& defaults, const QStrin
         QMutexLocker lock(&m_browserLock);
         m_fonts.LoadFontStyles(&m_fontList, m_fontCriteria, true);
     }
+    assetdb::MarkFontAvailability(&m_fontList);
     LoadMessagePage(false, -1);
     LoadBitmapPage();
     return true;
@@ -260,6 +264,7 @@ void CBrowserDoc::RefreshFonts(bool ascending)
         QMutexLocker lock(&m_browserLock);
         m_fonts.LoadFontStyles(&m_fontList, m_fontCriteria, ascending);
     }
+    assetdb::MarkFontAvailability(&m_fontList);
     Announce(kHintFontsLoaded);
 }
 
@@ -269,6 +274,7 @@ void CBrowserDoc::SearchFonts()
         QMutexLocker lock(&m_browserLock);
         m_fonts.LoadRankedFontStyles(&m_fontList, m_fontCriteria);
     }
+    assetdb::MarkFontAvailability(&m_fontList);
     Announce(kHintFontsLoaded);
 }
 
@@ -454,6 +460,8 @@ void CBrowserDoc::RefreshDatabase(int32_t kind, int32_t pageSize)
     switch (kind) {
     case kAssetFonts:
         RefreshFonts(m_ascending);
+        m_fontStyles->RepairFontStyles();
+        Announce(kHintFontsLoaded);
         break;
     case kAssetMessages:
         SetMessageOffset(-1, pageSize, -1);

@@ -50,6 +50,22 @@ void CBrowserIconView::SetCellSize(int32_t size)
     UpdateScrollBar();
 }
 
+std::vector<int32_t> CBrowserIconView::SelectedKeys() const
+{
+    std::vector<int32_t> keys;
+    for (int32_t row : m_list->SelectedRows()) {
+        if (const BrowserCell* cell = m_model->Cell(row))
+            keys.push_back(cell->key);
+    }
+    return keys;
+}
+
+int32_t CBrowserIconView::CurrentKey() const
+{
+    const BrowserCell* cell = m_model->Cell(m_list->GetCurrentItem());
+    return cell ? cell->key : -1;
+}
+
 void CBrowserIconView::ReadPagePosition()
 {
     m_pageOffset = 0;

@@ -271,6 +271,16 @@ int32_t CBrowserTextView::CurrentKey() const
     return row ? row->key : -1;
 }
 
+std::vector<int32_t> CBrowserTextView::SelectedKeys() const
+{
+    std::vector<int32_t> keys;
+    for (int32_t row : SelectedRows()) {
+        if (const BrowserReportRow* each = m_model->Row(row))
+            keys.push_back(each->key);
+    }
+    return keys;
+}
+
 void CBrowserTextView::SelectRow(int row)
 {
     const QModelIndex index = m_model->index(row, 0);
@@ -340,6 +350,7 @@ void CBrowserTextView::RunRecordCommand(uint32_t id)
         UpdateThumbnail();
         break;
     default:
+        RunKindCommand(id);
         break;
     }
 }
