@@ -28,8 +28,6 @@ void COrviaApp::StartBrowserWindows()
     orvia::InstallService<orvia::ui::IBrowserWindows>(m_browserWindows.get());
     orvia::InstallService<orvia::IAssetBrowser>(m_browserWindows.get());
     orvia::InstallService<orvia::automation::IBrowserWindow>(m_browserWindows.get());
-    orvia::InstallService<orvia::IFontKeys>(m_browserWindows.get());
-    orvia::InstallService<orvia::IBrowserFrame>(m_browserWindows.get());
     orvia::InstallService<orvia::text::IFontCatalogue>(m_browserWindows.get());
     if (!m_mainFrame)
         return;
@@ -47,8 +45,6 @@ void COrviaApp::StopBrowserWindows()
     orvia::InstallService<orvia::ui::IBrowserWindows>(nullptr);
     orvia::InstallService<orvia::IAssetBrowser>(nullptr);
     orvia::InstallService<orvia::automation::IBrowserWindow>(nullptr);
-    orvia::InstallService<orvia::IFontKeys>(nullptr);
-    orvia::InstallService<orvia::IBrowserFrame>(nullptr);
     orvia::InstallService<orvia::text::IFontCatalogue>(nullptr);
     if (!m_browserWindows)
         return;

@@ -171,7 +171,23 @@ private:
         Message,
         Bitmap,
     };
+    enum class PageKind
+    {
+        Messages,
+        Bitmaps,
+    };
+    enum class PageMove
+    {
+        First,
+        Next,
+        Previous,
+        Last,
+    };
     bool TryDataSource(SourceKind kind, const QString& name, bool* resolved);
+    void MovePage(PageKind kind, PageMove move, int32_t pageSize);
+    // "Delete ... from browser?", then "from disk?" for a file that is
+    // there; false when the operator keeps the record.
+    bool ConfirmRecordDeletion(const assetdb::MessageRecord& record, const QString& failureTitle);
     void LoadMessagePage(bool search, int32_t targetNumber);
     void LoadBitmapPage();
     void Announce(int32_t hint, intptr_t argument = 0);

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QUuid>
@@ -352,24 +351,6 @@ std::shared_ptr<BitmapFontRecord> CBrowserFontStyles::LoadBitmapFont(int32_t fon
     for (const auto& [code, path] : files)
         font->SetPathAndFile(code, path.toStdString());
     return font;
-}
-
-void CBrowserFontStyles::SyncRGBFontRecord(BitmapFontRecord& font, assetdb::FontStyleRecord& style)
-{
-    if (style.bitmapFontId == 0)
-        return;
-    font = *LoadBitmapFont(style.bitmapFontId);
-    font.FontName(style.styleName);
-    SetFaceName(style.font, style.styleName);
-    if (const char* sample = font.PathAndFile(kSampleCharacter)) {
-        const QSize size = QImageReader(QString::fromStdString(sample)).size();
-        if (size.isValid() && (size.width() != style.font.lfWidth || size.height() != style.font.lfHeight)) {
-            style.font.lfWidth = size.width();
-            style.font.lfHeight = size.height();
-        }
-    }
-    if (style.font.lfHeight == 0)
-        style.font.lfHeight = kRgbFontHeight;
 }
 
 void CBrowserFontStyles::RepairFontStyles()

@@ -75,8 +75,6 @@ public:
     void DeleteRGBCharacter(uint8_t code, int32_t fontId);
     // The font of a bitmap-font id from the database (null: none stored).
     std::shared_ptr<BitmapFontRecord> LoadBitmapFont(int32_t fontId);
-    // Names the font for the style and takes the size of its 'A' image.
-    void SyncRGBFontRecord(BitmapFontRecord& font, assetdb::FontStyleRecord& style);
     // Gives every later style of a GUID another GUID and rebuilds the RGB
     // fonts' samples from their 'A' images.
     void RepairFontStyles();

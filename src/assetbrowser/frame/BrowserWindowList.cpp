@@ -8,6 +8,7 @@
 #include "core/preferences/Preferences.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 
@@ -62,6 +63,8 @@ CBrowserWindowList::~CBrowserWindowList()
         if (frame)
             frame->SetClosingHook({});
     }
+    m_frames.clear();
+    PublishWindowServices();
 }
 
 CBrowserFrame* CBrowserWindowList::OpenBrowser(int32_t restoreNumber)
@@ -104,6 +107,7 @@ CBrowserFrame* CBrowserWindowList::OpenBrowser(int32_t restoreNumber)
     }
     frame->show();
     m_frames.emplace_back(frame);
+    PublishWindowServices();
     return frame;
 }
 
@@ -125,6 +129,23 @@ void CBrowserWindowList::Forget(CBrowserFrame* frame)
     m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end(),
                                   [frame](const QPointer<CBrowserFrame>& each) { return !each || each == frame; }),
                    m_frames.end());
+    PublishWindowServices();
+}
+
+// The font keys and the read road's style sync reach a browser only while
+// a window is open.
+void CBrowserWindowList::PublishWindowServices()
+{
+    const bool open = Count() > 0;
+    if (open) {
+        InstallService<IFontKeys>(this);
+        InstallService<IBrowserFrame>(this);
+        return;
+    }
+    if (Service<IFontKeys>() == this)
+        InstallService<IFontKeys>(nullptr);
+    if (Service<IBrowserFrame>() == this)
+        InstallService<IBrowserFrame>(nullptr);
 }
 
 int32_t CBrowserWindowList::Count() const

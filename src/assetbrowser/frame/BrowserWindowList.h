@@ -6,7 +6,8 @@
 // %2d"); it tells "save all" what each window keeps; the first window
 // catalogues saved messages with their thumbnails, answers the font keys,
 // the text windows' style look-ups and the automation model's data-source
-// questions.
+// questions. The font keys and the style sync are published only while a
+// window is open.
 //
 // User-interface thread only.
 
@@ -93,6 +94,7 @@ public:
 
 private:
     void Forget(CBrowserFrame* frame);
+    void PublishWindowServices();
 
     QRecursiveMutex& m_browserLock;
     Host m_host;
