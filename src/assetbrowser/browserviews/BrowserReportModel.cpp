@@ -50,6 +50,14 @@ const BrowserReportRow* CBrowserReportModel::Row(int row) const
     return &m_rows[static_cast<size_t>(row)];
 }
 
+void CBrowserReportModel::SetAvailable(int row, bool available)
+{
+    if (row < 0 || row >= Count())
+        return;
+    m_rows[static_cast<size_t>(row)].available = available;
+    dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void CBrowserReportModel::SortRows(const std::function<bool(const BrowserReportRow&, const BrowserReportRow&)>& less)
 {
     layoutAboutToBeChanged();
