@@ -106,6 +106,7 @@ class CBrowserDataSourceList;
 class CDataSourceSelectionRunner;
 class CDbLinkDialogRunner;
 class CVaranoxFontSlots;
+class CBrowserWindowList;
 }
 namespace assetdb {
 class CDragRecordTokens;
@@ -495,6 +496,10 @@ private:
     void StartMainFrame();
     void StartPlugins();
     void RegisterBrowserDataSource();
+    // The browser windows: made and restored at start-up, closed before
+    // the canvas goes (OrviaAppBrowsers.cpp).
+    void StartBrowserWindows();
+    void StopBrowserWindows();
     void LoadPlugins();
     void SearchPlugins();
     void StartObjectLibraries();
@@ -849,6 +854,8 @@ private:
     // The legacy font slots the font keys reach, and the tokens of browser drags.
     std::unique_ptr<orvia::assetbrowser::CVaranoxFontSlots> m_legacyFontSlots;
     std::unique_ptr<orvia::assetdb::CDragRecordTokens> m_dragTokens;
+    // The browser windows (OrviaAppBrowsers.cpp).
+    std::unique_ptr<orvia::assetbrowser::CBrowserWindowList> m_browserWindows;
     // The font tools' sample for the browser's font-style pictures.
     std::unique_ptr<COffscreenFontSample> m_fontSampleDrawer;
     // The GPI manager as the outputs, pauses and clocks reach it.

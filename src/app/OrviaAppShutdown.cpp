@@ -267,6 +267,7 @@ void COrviaApp::RevokeClassObjects()
 // The canvas document and the engines' services are withdrawn before they go.
 void COrviaApp::ReleaseCanvas()
 {
+    StopBrowserWindows();
     orvia::InstallService<orvia::SceneSettingCatalogue>(nullptr);
     orvia::InstallService<orvia::ISurfaceTexturePool>(nullptr);
     orvia::InstallService<orvia::ISceneStreamSections>(nullptr);

@@ -1052,7 +1052,7 @@ void COrviaApp::RestoreWindows()
     CRegistryStore& store = CRegistryStore::Instance();
     // Browsers (one for a fresh profile, else the saved ones) are restored
     // by their subsystem; the HTML views saved at the last exit open again.
-    orvia::PendingSubsystem("Asset browser", m_freshProfile ? "OpenBrowserDocument" : "RestoreBrowsers");
+    StartBrowserWindows();
     // The ITV event control, with the interactive-TV engine plug-in.
     if (m_pluginHost)
         m_pluginHost->RestoreITVEventControl();

@@ -20,6 +20,7 @@
 #include "output/manager/FrameBufferMgr.h"
 
 #include "platform/log/PendingSubsystem.h"
+#include "assetbrowser/frame/BrowserWindowList.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "app/MacroHotKeyFilter.h"
 #include "app/TransitionHotKeyFilter.h"
@@ -383,7 +384,8 @@ void COrviaApp::CreateWindowCommands()
         return kind == orvia::WindowKind::Properties || kind == orvia::WindowKind::Timeline ||
                kind == orvia::WindowKind::SceneGraph || kind == orvia::WindowKind::SceneTree ||
                kind == orvia::WindowKind::KeyframeGraph || kind == orvia::WindowKind::TemplateUpdate ||
-               kind == orvia::WindowKind::Playlist || kind == orvia::WindowKind::ClipControl;
+               kind == orvia::WindowKind::Playlist || kind == orvia::WindowKind::ClipControl ||
+               kind == orvia::WindowKind::Browser;
     };
     windows.create = [this](orvia::WindowKind kind) {
         if (kind == orvia::WindowKind::Properties)
@@ -403,6 +405,8 @@ void COrviaApp::CreateWindowCommands()
             return m_playlists && m_playlists->NewPlayList() != nullptr;
         if (kind == orvia::WindowKind::ClipControl)
             return m_clipPanels && m_clipPanels->Template().OpenPanel() != nullptr;
+        if (kind == orvia::WindowKind::Browser)
+            return m_browserWindows && m_browserWindows->OpenBrowser() != nullptr;
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
@@ -467,6 +471,8 @@ int COrviaApp::CountWindows(orvia::WindowKind kind) const
         return m_playlists && m_playlists->Frame() ? 1 : 0;
     if (kind == orvia::WindowKind::ClipControl)
         return m_clipPanels ? static_cast<int>(m_clipPanels->Template().Panels().size()) : 0;
+    if (kind == orvia::WindowKind::Browser)
+        return m_browserWindows ? m_browserWindows->Count() : 0;
     return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
 }
 
@@ -498,6 +504,8 @@ void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)
         m_keyframeGraphFrame->setVisible(shown);
     if (kind == orvia::WindowKind::Playlist && m_playlists && m_playlists->Frame())
         m_playlists->Frame()->setVisible(shown);
+    if (kind == orvia::WindowKind::Browser && m_browserWindows)
+        m_browserWindows->ShowAll(shown);
 }
 
 std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()

@@ -21,6 +21,7 @@ std::span<const CWindowCommands::CommandMap::CommandRow> CWindowCommands::Comman
     using Map = CommandMap;
     static constexpr Map::CommandRow kRows[] = {
         Map::Row(cmd::ID_WINDOW_BROWSERS, Map::Run<&CWindowCommands::ToggleBrowsers>),
+        Map::Row(cmd::ID_NEW_BROWSER, Map::Run<&CWindowCommands::NewBrowser>),
         Map::Row(cmd::ID_WINDOW_KEYFRAME_GRAPH, Map::Run<&CWindowCommands::ToggleKeyframeGraph>),
         Map::Row(cmd::ID_WINDOW_PROPERTIES, Map::Run<&CWindowCommands::ToggleProperties>),
         Map::Row(cmd::ID_WINDOW_TIMELINE, Map::Run<&CWindowCommands::ToggleTimeline>),
@@ -129,6 +130,15 @@ void CWindowCommands::ToggleBrowsers()
         const bool made = m_windows.create && m_windows.create(WindowKind::Browser);
         if (!made)
             m_shown.browsers = false;
+    }
+}
+
+// "New browser": one more browser window, shown with the others.
+void CWindowCommands::NewBrowser()
+{
+    if (m_windows.create && m_windows.create(WindowKind::Browser)) {
+        m_shown.browsers = true;
+        Show(WindowKind::Browser, true);
     }
 }
 

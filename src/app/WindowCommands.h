@@ -81,6 +81,7 @@ public:
 
 private:
     void ToggleBrowsers();
+    void NewBrowser();
     void TogglePlaylist();
     void ToggleKeyframeGraph();
     void ToggleTimeline();

@@ -28,6 +28,9 @@ public:
     bool SetBitmapFontFile(const QString& dataSource, int32_t fontId, uint8_t code, const QString& file) override;
     bool ResolveAssetLink(const QString& link, QString* path) override;
 
+    // The browser lock itself: the browser windows' documents take it too.
+    QRecursiveMutex& BrowserLock() { return m_browserLock; }
+
 private:
     // The browser lock: every font-style and bitmap-font operation.
     QRecursiveMutex m_browserLock;

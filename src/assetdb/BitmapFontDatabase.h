@@ -21,6 +21,9 @@ public:
 
     // Writes (adds or replaces) the image file of one character.
     bool SetCharacter(int32_t fontId, uint8_t code, const QString& path);
+    // The same; with `ask`, a character the font has already is replaced
+    // only when the operator answers OK to "Key exists, replace ?".
+    bool SetCharacter(int32_t fontId, uint8_t code, const QString& path, bool ask);
     bool DeleteCharacter(int32_t fontId, uint8_t code);
     // Stores the files as a new font; its id (one above the largest
     // stored), or 0 when it could not be stored.

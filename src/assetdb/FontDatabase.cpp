@@ -3,6 +3,7 @@
 #include "assetdb/FontDatabase.h"
 
 #include "assetdb/FontStyleRows.h"
+#include "assetdb/OldBitmapFontTables.h"
 #include "assetdb/PagedStatements.h"
 #include "assetdb/SearchCriteria.h"
 #include "core/errors/ErrorBoxes.h"
@@ -75,11 +76,12 @@ bool CBrowserFontDatabase::CheckFormat(QString* error)
         if (!Execute(step, error))
             return false;
     }
+    const OldBitmapFontTablesSeen seen = SeeOldBitmapFontTables(*this);
     if (!EnsureTable(QStringLiteral("BitmapFontTable"))) {
         *error = QStringLiteral("The BitmapFontTable table cannot be made");
         return false;
     }
-    return true;
+    return ConvertOldBitmapFontTables(*this, seen, error);
 }
 
 bool CBrowserFontDatabase::AddFontStyle(FontStyleRecord* record)

@@ -4,6 +4,7 @@
 #include "output/ports/TextWindowDocuments.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
+#include "text/ports/FontCatalogue.h"
 
 #include <algorithm>
 #include <mutex>
@@ -75,6 +76,13 @@ double COutputTextWindowHost::PixelAspect(const CPrimitive* primitive) const
     const double aspect = entry->view->GetCanvas().GetPixelAspect();
     // A standard without a valid aspect counts as square.
     return aspect > 0.0 ? aspect : 1.0;
+}
+
+bool COutputTextWindowHost::FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font,
+                                              EFFPAR* effects) const
+{
+    text::IFontCatalogue* catalogue = text::FontCatalogue();
+    return catalogue && catalogue->FindCatalogueFont(name, byHotKey, font, effects);
 }
 
 bool COutputTextWindowHost::IsScenePlaying(const CPrimitive& primitive) const

@@ -65,6 +65,8 @@ public:
     bool SaveRange(const CPrimitive& primitive, int32_t* first, int32_t* last) const override;
     // The application's legacy font table (set at start-up, null before).
     ILegacyFontTable* LegacyFontTable() const override { return m_legacyFonts.load(); }
+    // The asset browser's font styles (text::IFontCatalogue).
+    bool FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font, EFFPAR* effects) const override;
     void SetLegacyFontTable(ILegacyFontTable* table) { m_legacyFonts.store(table); }
 
 private:

@@ -103,6 +103,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_WINDOW_SCENE_GRAPH, "Scene &Graph"},
                                                    {orvia::cmd::ID_WINDOW_SCENE_TREE, "Scene T&ree"},
                                                    {orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH, "&Key Frame"},
+                                                   {orvia::cmd::ID_WINDOW_BROWSERS, "&Browsers"},
+                                                   {orvia::cmd::ID_NEW_BROWSER, "&New Browser"},
                                                    {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
@@ -128,6 +130,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                  || command == orvia::cmd::ID_WINDOW_SCENE_GRAPH
                                  || command == orvia::cmd::ID_WINDOW_SCENE_TREE
                                  || command == orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH
+                                 || command == orvia::cmd::ID_WINDOW_BROWSERS
                                  || command == orvia::cmd::ID_TOGGLE_EVENT_LOGGING
                                  || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR
                                  || command == orvia::cmd::ID_WINDOW_MACROS

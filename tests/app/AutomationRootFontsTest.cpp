@@ -34,7 +34,9 @@
 #include "ui/SwatchCbox.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
+#include "ui/ports/BrowserWindows.h"
 
+#include <QMdiSubWindow>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -251,7 +253,11 @@ TEST(AutomationRootFonts, ColourAndFontKeysReachTheSelectedTextObject)
     EXPECT_EQ(macro.lines.size(), 1u);
 
     // Font keys: the browser applies the named key; without one nothing is
-    // applied and nothing recorded.
+    // applied and nothing recorded (the browser the start opened is closed).
+    if (auto* browsers = orvia::Service<orvia::ui::IBrowserWindows>()) {
+        for (const orvia::ui::BrowserWindowState& state : browsers->Browsers())
+            state.frame->close();
+    }
     macro.lines.clear();
     Call(program.root, "FontKey", orvia::DISPATCH_METHOD, {Variant::FromString(QStringLiteral("Alt + 3"))});
     EXPECT_TRUE(macro.lines.empty());

@@ -163,9 +163,9 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         // The keyframe graph needs the main window, which a headless start has not.
         EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
         EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH), (orvia::CommandUpdate{true, false}));
+        // Browsers are built, but a headless start has no main window to hold one.
         EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_BROWSERS));
-        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_BROWSERS), (orvia::CommandUpdate{false, false}));
-        EXPECT_GE(log.Count("Main", "Editor windows is not built yet: CreateWindowOfKind does nothing"), 1u);
+        EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_BROWSERS), (orvia::CommandUpdate{true, false}));
         EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_TILE), (orvia::CommandUpdate{true, false}));
         EXPECT_TRUE(app.IsHeadless());
         EXPECT_FALSE(app.IsAutomated());

@@ -368,3 +368,34 @@ INSTANTIATE_TEST_SUITE_P(Backends, BrowserRecords, ::testing::Values(Backend::De
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::Desktop ? std::string("Desktop") : std::string("Server");
                          });
+
+TEST_P(BrowserRecords, TheOldestBitmapFontsBecomeCharacterRows)
+{
+    ASSERT_TRUE(m_raw.Execute({QStringLiteral("DROP TABLE BitmapFontTable"), {}}));
+    // BitmapFonts: ID, then characters 32 to 126 (KeySpace ... KeyTilda).
+    QStringList columns{QStringLiteral("ID INTEGER")};
+    for (int code = 32; code <= 126; ++code)
+        columns.append(QStringLiteral("C%1 VARCHAR(255)").arg(code));
+    ASSERT_TRUE(m_raw.Execute(
+        {QStringLiteral("CREATE TABLE BitmapFonts (%1)").arg(columns.join(QStringLiteral(", "))), {}}));
+    ASSERT_TRUE(m_raw.Execute({QStringLiteral("INSERT INTO BitmapFonts (ID, C32, C65, C126) VALUES (?, ?, ?, ?)"),
+                               {3, QStringLiteral("space.bmp"), QStringLiteral("a.bmp"), QStringLiteral("tilde.bmp")}}));
+    ASSERT_TRUE(m_raw.Execute({QStringLiteral("INSERT INTO BitmapFonts (ID, C66) VALUES (?, ?)"),
+                               {4, QStringLiteral("b.bmp")}}));
+    CBrowserFontDatabase fonts;
+    ASSERT_TRUE(fonts.Reconnect(m_source));
+    EXPECT_EQ(Scalar(QStringLiteral("Select Count(ID) From BitmapFontsLow")).toInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("Select Count(ID) From BitmapFontsHigh")).toInt(), 2);
+    CBrowserBitmapFontDatabase characters;
+    ASSERT_TRUE(characters.Reconnect(m_source));
+    const BitmapFontFiles three = characters.ReadBitmapFont(3);
+    EXPECT_EQ(three, (BitmapFontFiles{{32, QStringLiteral("space.bmp")},
+                                      {65, QStringLiteral("a.bmp")},
+                                      {126, QStringLiteral("tilde.bmp")}}));
+    EXPECT_EQ(characters.ReadBitmapFont(4), (BitmapFontFiles{{66, QStringLiteral("b.bmp")}}));
+
+    // A later connect converts nothing again.
+    CBrowserFontDatabase again;
+    ASSERT_TRUE(again.Reconnect(m_source));
+    EXPECT_EQ(Scalar(QStringLiteral("Select Count(ID) From BitmapFontTable")).toInt(), 4);
+}

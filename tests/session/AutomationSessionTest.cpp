@@ -495,9 +495,10 @@ TEST_F(AutomationSession, ImagesBrowsersAndPluginKindsOverTheBus)
     ASSERT_EQ(picture.size(), QSize(3, 2));
     EXPECT_EQ(picture.pixel(2, 1) & 0xFFFFFFu, 0x3264C8u);
 
-    EXPECT_FALSE(Client::Value(m_client.Invoke(root, "OpenBrowser", kMethod, {QStringLiteral("Assets")})).toBool());
-    EXPECT_EQ(Client::Value(m_client.Invoke(root, "FontBrowser", kGet)).toString(), QString());
-    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageBrowser", kGet)).toString(), QString());
+    // A browser window opens; a data source that does not exist leaves its lists on "Browser".
+    EXPECT_TRUE(Client::Value(m_client.Invoke(root, "OpenBrowser", kMethod, {QStringLiteral("Assets")})).toBool());
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "FontBrowser", kGet)).toString(), QStringLiteral("Browser"));
+    EXPECT_EQ(Client::Value(m_client.Invoke(root, "MessageBrowser", kGet)).toString(), QStringLiteral("Browser"));
     EXPECT_FALSE(Client::Value(m_client.Invoke(root, "RegisterFileType", kMethod,
                                                {QStringLiteral("tkr"), QStringLiteral("Ticker"), QStringLiteral("X.Y")}))
                      .toBool());

@@ -247,20 +247,20 @@ TEST_F(MainMenuBarOfTheWindow, TheWindowMenuListsTheOpenChildWindowsAndActivates
     m_menus->UpdateMenu(windows);
     // (Without the macro engine its two items are gone.)
     EXPECT_EQ(Texts(windows),
-              (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame",
-                           "T&emplate Update\tAlt+T", "&HTML Browser", "-", "Reset Window &Layout", "-",
-                           "&1 Scene Tree", "&2 Clips && Stills"}));
-    EXPECT_FALSE(windows->actions().at(10)->isChecked());
-    EXPECT_TRUE(windows->actions().at(11)->isChecked()) << "the active child window";
-    windows->actions().at(10)->trigger();
+              (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame", "&Browsers",
+                           "&New Browser", "T&emplate Update\tAlt+T", "&HTML Browser", "-", "Reset Window &Layout",
+                           "-", "&1 Scene Tree", "&2 Clips && Stills"}));
+    EXPECT_FALSE(windows->actions().at(12)->isChecked());
+    EXPECT_TRUE(windows->actions().at(13)->isChecked()) << "the active child window";
+    windows->actions().at(12)->trigger();
     EXPECT_EQ(area->activeSubWindow(), one);
 
     // A hidden child window is not listed.
     two->hide();
     m_menus->UpdateMenu(windows);
     EXPECT_EQ(Texts(windows), (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame",
-                                           "T&emplate Update\tAlt+T", "&HTML Browser", "-", "Reset Window &Layout",
-                                           "-", "&1 Scene Tree"}));
+                                           "&Browsers", "&New Browser", "T&emplate Update\tAlt+T", "&HTML Browser",
+                                           "-", "Reset Window &Layout", "-", "&1 Scene Tree"}));
 }
 
 TEST_F(MainMenuBarOfTheWindow, ExitClosesTheWindowAsItsCloseBoxDoes)

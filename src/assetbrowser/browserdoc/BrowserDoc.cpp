@@ -2,6 +2,8 @@
 
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserdoc/BrowserPaging.h"
+#include "assetbrowser/fonts/BrowserFontStyles.h"
+#include "assetdb/FontAvailability.h"
 #include "assetdb/MessageRows.h"
 #include "assetdb/OdbcDataSources.h"
 #include "platform/log/Logger.h"
@@ -60,6 +62,7 @@ int64_t BrowserNowSeconds()
 
 CBrowserDoc::CBrowserDoc(QRecursiveMutex& browserLock)
     : m_browserLock(browserLock)
+    , m_fontStyles(std::make_unique<CBrowserFontStyles>(*this))
 {
 }
 
@@ -164,6 +167,7 @@ bool CBrowserDoc::OnNewDocument(const BrowserDataSources& defaults, const QStrin
         QMutexLocker lock(&m_browserLock);
         m_fonts.LoadFontStyles(&m_fontList, m_fontCriteria, true);
     }
+    assetdb::MarkFontAvailability(&m_fontList);
     LoadMessagePage(false, -1);
     LoadBitmapPage();
     return true;
@@ -260,6 +264,7 @@ void CBrowserDoc::RefreshFonts(bool ascending)
         QMutexLocker lock(&m_browserLock);
         m_fonts.LoadFontStyles(&m_fontList, m_fontCriteria, ascending);
     }
+    assetdb::MarkFontAvailability(&m_fontList);
     Announce(kHintFontsLoaded);
 }
 
@@ -269,6 +274,7 @@ void CBrowserDoc::SearchFonts()
         QMutexLocker lock(&m_browserLock);
         m_fonts.LoadRankedFontStyles(&m_fontList, m_fontCriteria);
     }
+    assetdb::MarkFontAvailability(&m_fontList);
     Announce(kHintFontsLoaded);
 }
 
@@ -327,70 +333,79 @@ void CBrowserDoc::SearchBitmaps()
     RefreshBitmaps(m_ascending);
 }
 
+void CBrowserDoc::MovePage(PageKind kind, PageMove move, int32_t pageSize)
+{
+    const bool messages = kind == PageKind::Messages;
+    assetdb::CBrowserSearchCriteria& criteria = messages ? m_messageCriteria : m_bitmapCriteria;
+    int32_t& selection = messages ? m_messageSelection : m_bitmapSelection;
+    const int32_t total = messages ? m_messages.RecordCount() : m_bitmaps.RecordCount();
+    switch (move) {
+    case PageMove::First:
+        criteria.SetPageSize(pageSize);
+        criteria.SetSkip(0);
+        selection = 0;
+        break;
+    case PageMove::Next:
+        criteria.total = total;
+        criteria.SetPageSize(pageSize);
+        criteria.PageStep(true);
+        selection = 0;
+        break;
+    case PageMove::Previous:
+        criteria.SetPageSize(pageSize);
+        criteria.PageStep(false);
+        selection = -1;
+        break;
+    case PageMove::Last:
+        selection = pageSize - 1;
+        criteria.SetPageSize(pageSize);
+        criteria.SetSkip(total - criteria.pageSize + 1);
+        break;
+    }
+    if (messages)
+        RefreshMessages(m_ascending);
+    else
+        RefreshBitmaps(m_ascending);
+}
+
 void CBrowserDoc::FirstMessagePage(int32_t pageSize)
 {
-    m_messageCriteria.SetPageSize(pageSize);
-    m_messageCriteria.SetSkip(0);
-    m_messageSelection = 0;
-    RefreshMessages(m_ascending);
+    MovePage(PageKind::Messages, PageMove::First, pageSize);
 }
 
 void CBrowserDoc::NextMessagePage(int32_t pageSize)
 {
-    m_messageCriteria.total = m_messages.RecordCount();
-    m_messageCriteria.SetPageSize(pageSize);
-    m_messageCriteria.PageStep(true);
-    m_messageSelection = 0;
-    RefreshMessages(m_ascending);
+    MovePage(PageKind::Messages, PageMove::Next, pageSize);
 }
 
 void CBrowserDoc::PreviousMessagePage(int32_t pageSize)
 {
-    m_messageCriteria.SetPageSize(pageSize);
-    m_messageCriteria.PageStep(false);
-    m_messageSelection = -1;
-    RefreshMessages(m_ascending);
+    MovePage(PageKind::Messages, PageMove::Previous, pageSize);
 }
 
 void CBrowserDoc::LastMessagePage(int32_t pageSize)
 {
-    m_messageSelection = pageSize - 1;
-    m_messageCriteria.SetPageSize(pageSize);
-    m_messageCriteria.SetSkip(m_messages.RecordCount() - m_messageCriteria.pageSize + 1);
-    RefreshMessages(m_ascending);
+    MovePage(PageKind::Messages, PageMove::Last, pageSize);
 }
 
 void CBrowserDoc::FirstBitmapPage(int32_t pageSize)
 {
-    m_bitmapCriteria.SetPageSize(pageSize);
-    m_bitmapCriteria.SetSkip(0);
-    m_bitmapSelection = 0;
-    RefreshBitmaps(m_ascending);
+    MovePage(PageKind::Bitmaps, PageMove::First, pageSize);
 }
 
 void CBrowserDoc::NextBitmapPage(int32_t pageSize)
 {
-    m_bitmapCriteria.total = m_bitmaps.RecordCount();
-    m_bitmapCriteria.SetPageSize(pageSize);
-    m_bitmapCriteria.PageStep(true);
-    m_bitmapSelection = 0;
-    RefreshBitmaps(m_ascending);
+    MovePage(PageKind::Bitmaps, PageMove::Next, pageSize);
 }
 
 void CBrowserDoc::PreviousBitmapPage(int32_t pageSize)
 {
-    m_bitmapCriteria.SetPageSize(pageSize);
-    m_bitmapCriteria.PageStep(false);
-    m_bitmapSelection = -1;
-    RefreshBitmaps(m_ascending);
+    MovePage(PageKind::Bitmaps, PageMove::Previous, pageSize);
 }
 
 void CBrowserDoc::LastBitmapPage(int32_t pageSize)
 {
-    m_bitmapSelection = pageSize - 1;
-    m_bitmapCriteria.SetPageSize(pageSize);
-    m_bitmapCriteria.SetSkip(m_bitmaps.RecordCount() - m_bitmapCriteria.pageSize + 1);
-    RefreshBitmaps(m_ascending);
+    MovePage(PageKind::Bitmaps, PageMove::Last, pageSize);
 }
 
 bool CBrowserDoc::SetMessageOffset(int32_t base, int32_t pageSize, int32_t delta)
@@ -454,6 +469,8 @@ void CBrowserDoc::RefreshDatabase(int32_t kind, int32_t pageSize)
     switch (kind) {
     case kAssetFonts:
         RefreshFonts(m_ascending);
+        m_fontStyles->RepairFontStyles();
+        Announce(kHintFontsLoaded);
         break;
     case kAssetMessages:
         SetMessageOffset(-1, pageSize, -1);
@@ -494,23 +511,27 @@ void CBrowserDoc::UpdateMessageRecord(assetdb::MessageRecord record)
     RefreshMessages(m_ascending);
 }
 
-void CBrowserDoc::DeleteMessageRecord(const assetdb::MessageRecord& record, bool reload, bool confirm)
+bool CBrowserDoc::ConfirmRecordDeletion(const assetdb::MessageRecord& record, const QString& failureTitle)
 {
-    if (confirm) {
-        if (BrowserDocPrompt(QStringLiteral("Delete \"%1\" from browser?").arg(record.title), PromptButtons::YesNo) !=
-            IDYES)
-            return;
-        if (record.fileState == assetdb::BrowserFileState::Present &&
-            BrowserDocPrompt(QStringLiteral("Delete \"%1\" from disk?").arg(record.pathAndFile),
-                             PromptButtons::YesNo) == IDYES) {
-            CLogger::Instance().Log(3, "Browser", "Deleting \"%s\" from disk", qPrintable(record.pathAndFile));
-            QFile file(record.pathAndFile);
-            if (!file.remove())
-                BrowserDocPrompt(file.errorString() + QStringLiteral(": ") + record.pathAndFile, PromptButtons::OK,
-                                 PromptIcon::None, QStringLiteral("Cannot Delete Message!"));
-        }
+    if (BrowserDocPrompt(QStringLiteral("Delete \"%1\" from browser?").arg(record.title), PromptButtons::YesNo) != IDYES)
+        return false;
+    if (record.fileState == assetdb::BrowserFileState::Present &&
+        BrowserDocPrompt(QStringLiteral("Delete \"%1\" from disk?").arg(record.pathAndFile), PromptButtons::YesNo) ==
+            IDYES) {
+        CLogger::Instance().Log(3, "Browser", "Deleting \"%s\" from disk", qPrintable(record.pathAndFile));
+        QFile file(record.pathAndFile);
+        if (!file.remove())
+            BrowserDocPrompt(file.errorString() + QStringLiteral(": ") + record.pathAndFile, PromptButtons::OK,
+                             PromptIcon::None, failureTitle);
     }
     CLogger::Instance().Log(3, "Browser", "Deleting \"%s\" from browser", qPrintable(record.title));
+    return true;
+}
+
+void CBrowserDoc::DeleteMessageRecord(const assetdb::MessageRecord& record, bool reload, bool confirm)
+{
+    if (confirm && !ConfirmRecordDeletion(record, QStringLiteral("Cannot Delete Message!")))
+        return;
     m_messages.DeleteMessage(record);
     if (reload)
         RefreshMessages(m_ascending);
@@ -606,21 +627,8 @@ void CBrowserDoc::UpdateBitmapRecord(assetdb::BitmapRecord record)
 
 void CBrowserDoc::DeleteBitmapRecord(const assetdb::BitmapRecord& record, bool reload, bool confirm)
 {
-    if (confirm) {
-        if (BrowserDocPrompt(QStringLiteral("Delete \"%1\" from browser?").arg(record.title), PromptButtons::YesNo) !=
-            IDYES)
-            return;
-        if (record.fileState == assetdb::BrowserFileState::Present &&
-            BrowserDocPrompt(QStringLiteral("Delete \"%1\" from disk?").arg(record.pathAndFile),
-                             PromptButtons::YesNo) == IDYES) {
-            CLogger::Instance().Log(3, "Browser", "Deleting \"%s\" from disk", qPrintable(record.pathAndFile));
-            QFile file(record.pathAndFile);
-            if (!file.remove())
-                BrowserDocPrompt(file.errorString() + QStringLiteral(": ") + record.pathAndFile, PromptButtons::OK,
-                                 PromptIcon::None, QStringLiteral("Cannot Delete Image!"));
-        }
-    }
-    CLogger::Instance().Log(3, "Browser", "Deleting \"%s\" from browser", qPrintable(record.title));
+    if (confirm && !ConfirmRecordDeletion(record, QStringLiteral("Cannot Delete Image!")))
+        return;
     m_bitmaps.DeleteImage(record);
     if (reload)
         RefreshBitmaps(m_ascending);

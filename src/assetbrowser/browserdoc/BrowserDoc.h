@@ -26,11 +26,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QRecursiveMutex;
 
 namespace orvia::assetbrowser {
+
+class CBrowserFontStyles;
 
 // What a new window starts from (the browser preferences): the default
 // data sources and the page size (0: not set).
@@ -153,6 +156,8 @@ public:
     assetdb::CBrowserSearchCriteria& MessageCriteria() { return m_messageCriteria; }
     assetdb::CBrowserSearchCriteria& BitmapCriteria() { return m_bitmapCriteria; }
 
+    // The font styles' and RGB fonts' operations.
+    CBrowserFontStyles& Fonts() { return *m_fontStyles; }
     // The font-style work of the other parts of the browser.
     assetdb::CBrowserFontDatabase& FontDatabase() { return m_fonts; }
     assetdb::CBrowserBitmapFontDatabase& BitmapFontDatabase() { return m_bitmapFonts; }
@@ -166,7 +171,23 @@ private:
         Message,
         Bitmap,
     };
+    enum class PageKind
+    {
+        Messages,
+        Bitmaps,
+    };
+    enum class PageMove
+    {
+        First,
+        Next,
+        Previous,
+        Last,
+    };
     bool TryDataSource(SourceKind kind, const QString& name, bool* resolved);
+    void MovePage(PageKind kind, PageMove move, int32_t pageSize);
+    // "Delete ... from browser?", then "from disk?" for a file that is
+    // there; false when the operator keeps the record.
+    bool ConfirmRecordDeletion(const assetdb::MessageRecord& record, const QString& failureTitle);
     void LoadMessagePage(bool search, int32_t targetNumber);
     void LoadBitmapPage();
     void Announce(int32_t hint, intptr_t argument = 0);
@@ -187,6 +208,7 @@ private:
     assetdb::CBrowserBitmapDatabase m_bitmaps;
     assetdb::CBrowserMessageDatabase m_messages;
     std::vector<assetdb::FontStyleRecord> m_fontList;
+    std::unique_ptr<CBrowserFontStyles> m_fontStyles;
     std::vector<assetdb::MessageRecord> m_messageList;
     std::vector<assetdb::BitmapRecord> m_bitmapList;
     int32_t m_messageSelection = -1;

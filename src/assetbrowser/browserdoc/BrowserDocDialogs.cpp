@@ -1,15 +1,19 @@
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 
+#include "assetbrowser/records/MessageRecordDialog.h"
+
+#include <QApplication>
+
 namespace orvia::assetbrowser {
 
 bool CBrowserDoc::EditMessageRecord(assetdb::MessageRecord* record)
 {
-    return record != nullptr;
+    return ShowMessageRecordDialog(record, QApplication::activeWindow());
 }
 
 bool CBrowserDoc::EditBitmapRecord(assetdb::BitmapRecord* record)
 {
-    return record != nullptr;
+    return ShowBitmapRecordDialog(record, QApplication::activeWindow());
 }
 
 } // namespace orvia::assetbrowser

@@ -5,6 +5,7 @@
 #include "assetbrowser/browserviews/BrowserListBox.h"
 #include "assetbrowser/browserviews/BrowserPageModel.h"
 #include "assetbrowser/browserviews/BrowserPopupMenu.h"
+#include "assetbrowser/browserviews/BrowserScrollSteps.h"
 #include "document/commands/CommandIds.h"
 
 #include <QApplication>
@@ -15,10 +16,6 @@
 #include <algorithm>
 
 namespace orvia::assetbrowser {
-
-namespace {
-constexpr int kBrowserWheelUnit = 120;
-} // namespace
 
 CBrowserIconView::CBrowserIconView(CBrowserDoc* document, BrowserListForm form, int32_t assetKind, QWidget* parent)
     : QWidget(parent)
@@ -48,6 +45,22 @@ void CBrowserIconView::SetCellSize(int32_t size)
 {
     m_list->SetCellSize(size);
     UpdateScrollBar();
+}
+
+std::vector<int32_t> CBrowserIconView::SelectedKeys() const
+{
+    std::vector<int32_t> keys;
+    for (int32_t row : m_list->SelectedRows()) {
+        if (const BrowserCell* cell = m_model->Cell(row))
+            keys.push_back(cell->key);
+    }
+    return keys;
+}
+
+int32_t CBrowserIconView::CurrentKey() const
+{
+    const BrowserCell* cell = m_model->Cell(m_list->GetCurrentItem());
+    return cell ? cell->key : -1;
 }
 
 void CBrowserIconView::ReadPagePosition()
@@ -106,33 +119,10 @@ void CBrowserIconView::OnPageScroll(int action, int position)
 {
     const int32_t maximum = m_scrollBar->maximum();
     const int32_t page = m_scrollBar->pageStep();
-    int32_t target = m_scrollBar->value();
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        target = std::max(0, target - 1);
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        target = target + 1;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        target -= std::min(page, target);
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        target += std::min(page, maximum - target);
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        target = 0;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        target = maximum;
-        break;
-    case QAbstractSlider::SliderMove:
-        target = position;
-        break;
-    default:
+    const int32_t target =
+        BrowserScrollTarget(action, m_scrollBar->value(), position, page, maximum, maximum);
+    if (target < 0)
         return;
-    }
-    target = std::clamp(target, 0, std::max(0, maximum));
     const int32_t columns = std::max(1, m_list->GetColumnCount());
     const int32_t pageSize = m_host.pageSize ? m_host.pageSize() : m_list->GetVisibleItemCount();
     const int32_t first = target * columns;
@@ -359,17 +349,9 @@ void CBrowserIconView::wheelEvent(QWheelEvent* event)
 
 void CBrowserIconView::OnWheel(QWheelEvent* event)
 {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    const int lines = QApplication::wheelScrollLines();
-    int step = std::abs(delta) * lines / kBrowserWheelUnit;
-    if (step <= 0)
-        step = m_scrollBar->pageStep();
-    if (delta > 0)
-        step = -step;
-    const int position = std::clamp(m_scrollBar->value() + step, 0, m_scrollBar->maximum());
-    if (position != m_scrollBar->value())
+    const int32_t position =
+        BrowserWheelTarget(event->angleDelta().y(), m_scrollBar->value(), m_scrollBar->pageStep(), m_scrollBar->maximum());
+    if (position >= 0)
         OnPageScroll(QAbstractSlider::SliderMove, position);
     event->accept();
 }

@@ -43,6 +43,10 @@ public:
     int32_t PageOffset() const { return m_pageOffset; }
     int32_t PendingTarget() const { return m_pendingTarget; }
     void SetCellSize(int32_t size);
+    // The record keys of the selected items (the current one first when
+    // only one is selected).
+    std::vector<int32_t> SelectedKeys() const;
+    int32_t CurrentKey() const;
 
     // Fills the list once the view is in its window.
     virtual void OnInitialUpdate() { ReloadList(); }
@@ -86,6 +90,8 @@ public:
         (void)last;
     }
     // Runs a command of the record menu.
+    // A command of the kind's own menu entries (the base has none).
+    virtual void RunKindCommand(uint32_t id) { (void)id; }
     void RunRecordCommand(uint32_t id);
     void ShowRecordMenu(int32_t row, const QPoint& globalPos);
 

@@ -66,11 +66,6 @@ int32_t CBrowserListBox::GetColumnCount() const
     return std::max(1, viewport()->width() / std::max(1, CellSize()));
 }
 
-bool CBrowserListBox::RecalcColumns()
-{
-    return true;
-}
-
 int32_t CBrowserListBox::GetVisibleRowCount() const
 {
     const int32_t cell = std::max(1, CellSize());

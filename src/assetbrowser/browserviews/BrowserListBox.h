@@ -42,7 +42,6 @@ public:
     int32_t CellSize() const { return m_delegate->CellSize(); }
     // Items per row (at least 1; always 1 in the icon-and-text form).
     int32_t GetColumnCount() const;
-    bool RecalcColumns();
     int32_t GetVisibleRowCount() const;
     // Rows wholly inside the list (at least 1).
     int32_t GetFullRowCount() const;

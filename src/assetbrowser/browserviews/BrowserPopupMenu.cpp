@@ -12,6 +12,11 @@ CBrowserPopupMenu::CBrowserPopupMenu(QWidget* parent)
     AddCommand(cmd::ID_BROWSER_UPDATE_RECORD, QStringLiteral("Update"));
 }
 
+CBrowserPopupMenu::CBrowserPopupMenu(const QString& title, QWidget* parent)
+    : QMenu(title, parent)
+{
+}
+
 QAction* CBrowserPopupMenu::AddCommand(uint32_t id, const QString& text)
 {
     QAction* action = addAction(text);

@@ -14,6 +14,8 @@ class CBrowserPopupMenu : public QMenu
 {
 public:
     explicit CBrowserPopupMenu(QWidget* parent = nullptr);
+    // A menu of `title` without the record entries (the kinds' own menus).
+    CBrowserPopupMenu(const QString& title, QWidget* parent);
 
     QAction* AddCommand(uint32_t id, const QString& text);
     // The entry of a command; null when the menu has none.

@@ -34,6 +34,7 @@ public:
     const QStringList& Columns() const { return m_columns; }
     void SetRows(std::vector<BrowserReportRow> rows);
     const BrowserReportRow* Row(int row) const;
+    // A row's file state changed (the kinds' file watch).
     void SetAvailable(int row, bool available);
     int Count() const { return static_cast<int>(m_rows.size()); }
     // Orders the rows by `less` (stable: equal rows keep their order).

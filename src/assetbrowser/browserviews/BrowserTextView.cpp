@@ -3,6 +3,7 @@
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserviews/BrowserPopupMenu.h"
+#include "assetbrowser/browserviews/BrowserScrollSteps.h"
 #include "assetbrowser/browserviews/ListViewHeader.h"
 #include "document/commands/CommandIds.h"
 
@@ -26,7 +27,6 @@ namespace orvia::assetbrowser {
 namespace {
 
 constexpr int kReportColumnWidth = 100;
-constexpr int kReportWheelUnit = 120;
 
 // Draws the cells, and a red line across a row whose asset is missing.
 class CBrowserReportDelegate : public QStyledItemDelegate
@@ -212,33 +212,10 @@ void CBrowserTextView::OnPageScroll(int action, int position)
 {
     const int32_t maximum = m_scrollBar->maximum();
     const int32_t page = m_scrollBar->pageStep();
-    int32_t target = m_scrollBar->value();
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        target -= 1;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        target += 1;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        target -= std::min(page, target);
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        target += std::min(page, maximum - target);
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        target = 0;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        target = std::max(0, maximum - 1);
-        break;
-    case QAbstractSlider::SliderMove:
-        target = position;
-        break;
-    default:
+    const int32_t target =
+        BrowserScrollTarget(action, m_scrollBar->value(), position, page, maximum, std::max(0, maximum - 1));
+    if (target < 0)
         return;
-    }
-    target = std::clamp(target, 0, std::max(0, maximum));
     const int32_t pageSize = m_host.pageSize ? m_host.pageSize() : GetRowsPerPage();
     if (target < m_total && m_document && target != m_pageOffset &&
         (m_assetKind == kAssetMessages || m_assetKind == kAssetImages)) {
@@ -269,6 +246,16 @@ int32_t CBrowserTextView::CurrentKey() const
     const std::vector<int32_t> rows = SelectedRows();
     const BrowserReportRow* row = rows.empty() ? nullptr : m_model->Row(rows.front());
     return row ? row->key : -1;
+}
+
+std::vector<int32_t> CBrowserTextView::SelectedKeys() const
+{
+    std::vector<int32_t> keys;
+    for (int32_t row : SelectedRows()) {
+        if (const BrowserReportRow* each = m_model->Row(row))
+            keys.push_back(each->key);
+    }
+    return keys;
 }
 
 void CBrowserTextView::SelectRow(int row)
@@ -340,6 +327,7 @@ void CBrowserTextView::RunRecordCommand(uint32_t id)
         UpdateThumbnail();
         break;
     default:
+        RunKindCommand(id);
         break;
     }
 }
@@ -394,16 +382,9 @@ void CBrowserTextView::resizeEvent(QResizeEvent* event)
 
 void CBrowserTextView::wheelEvent(QWheelEvent* event)
 {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    int step = std::abs(delta) * QApplication::wheelScrollLines() / kReportWheelUnit;
-    if (step <= 0)
-        step = m_scrollBar->pageStep();
-    if (delta > 0)
-        step = -step;
-    const int position = std::clamp(m_scrollBar->value() + step, 0, m_scrollBar->maximum());
-    if (position != m_scrollBar->value())
+    const int32_t position =
+        BrowserWheelTarget(event->angleDelta().y(), m_scrollBar->value(), m_scrollBar->pageStep(), m_scrollBar->maximum());
+    if (position >= 0)
         OnPageScroll(QAbstractSlider::SliderMove, position);
     event->accept();
 }

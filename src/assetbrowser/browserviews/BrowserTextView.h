@@ -60,6 +60,7 @@ public:
     std::vector<int32_t> SelectedRows() const;
     // The key of the first selected row (-1: none).
     int32_t CurrentKey() const;
+    std::vector<int32_t> SelectedKeys() const;
     void SelectRow(int row);
 
     virtual void EditCurrent() {}
@@ -78,6 +79,8 @@ public:
         (void)rows;
         return nullptr;
     }
+    // A command of the kind's own menu entries (the base has none).
+    virtual void RunKindCommand(uint32_t id) { (void)id; }
     void RunRecordCommand(uint32_t id);
     void ShowRecordMenu(int32_t row, const QPoint& globalPos);
 

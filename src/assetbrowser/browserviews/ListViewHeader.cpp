@@ -59,7 +59,7 @@ void CListViewHeader::paintSection(QPainter* painter, const QRect& rect, int log
         QStyleOption arrow;
         arrow.rect = QRect(std::max(rect.right() - kHeaderArrowWidth, 0), rect.top(), kHeaderArrowWidth, rect.height());
         arrow.palette = palette();
-        arrow.state = QStyle::State_None;
+        arrow.state = QStyle::State_Enabled;
         style()->drawPrimitive(mark == kMarkDown ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowUp, &arrow,
                                painter, this);
         text.setRight(text.right() - kHeaderArrowWidth);
