@@ -3,6 +3,9 @@
 // previews a path gives (raw thumbnails, stills, movies with padded rows).
 
 #include "ui/controls/AssetDrop.h"
+#include "assetdb/BrowserRecords.h"
+#include "assetdb/DragRecordTokens.h"
+#include "core/files/BrowserDragBlock.h"
 #include "ui/controls/CustomColourSets.h"
 #include "ui/colour/ColorPickerTarget.h"
 #include "ui/controls/FillButton.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 class CTimelineDoc;
@@ -272,6 +276,35 @@ TEST(AssetDrop, OnlyTwoLinesOfTextNameAnAsset)
     const std::optional<ui::DroppedAsset> quelta = ui::ParseDroppedAsset(QByteArray("x\nquelta"));
     ASSERT_TRUE(quelta);
     EXPECT_EQ(ui::DroppedTexturePath(*quelta), QStringLiteral("quelta")) << "the location is compared with its case";
+}
+
+TEST(AssetDrop, APictureOfThisProgramsBrowserIsTheRecordItsBlockNames)
+{
+    assetdb::CDragRecordTokens tokens;
+    ScopedService<assetdb::CDragRecordTokens> service(&tokens);
+    assetdb::BitmapRecord record;
+    record.title = QStringLiteral("Logo");
+    record.pathAndFile = QStringLiteral("/pics/logo.png");
+    const uint32_t token = tokens.Issue(&record, kDragBitmapKind);
+    const auto dragOf = [](BrowserDragBlock block) {
+        auto data = std::make_unique<QMimeData>();
+        const std::vector<uint8_t> bytes = WriteBrowserDragBlock(block);
+        data->setData(QLatin1String(CFillButton::kBitmapMimeType),
+                      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        return data;
+    };
+
+    const std::optional<ui::DroppedAsset> picture =
+        ui::ReadDroppedAsset(*dragOf({token, 0, CurrentDragProcessId()}));
+    ASSERT_TRUE(picture) << "a browser picture dropped on a fill button";
+    EXPECT_EQ(picture->name, QStringLiteral("Logo"));
+    EXPECT_EQ(ui::DroppedTexturePath(*picture), QStringLiteral("/pics/logo.png"));
+
+    EXPECT_FALSE(ui::ReadDroppedAsset(*dragOf({token, 0, CurrentDragProcessId() + 1})))
+        << "another process's tokens are not looked at";
+    EXPECT_FALSE(ui::ReadDroppedAsset(*dragOf({token + 1, 0, CurrentDragProcessId()}))) << "a token never issued";
+    tokens.Revoke(token);
+    EXPECT_FALSE(ui::ReadDroppedAsset(*dragOf({token, 0, CurrentDragProcessId()}))) << "the drag has ended";
 }
 
 // Clicks and drops need a canvas document.

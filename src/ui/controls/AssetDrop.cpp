@@ -1,5 +1,9 @@
 #include "ui/controls/AssetDrop.h"
 
+#include "assetdb/BrowserRecords.h"
+#include "assetdb/DragRecordTokens.h"
+#include "core/files/BrowserDragBlock.h"
+#include "platform/services/ServiceSlot.h"
 #include "ui/controls/FillButton.h"
 
 #include <QMimeData>
@@ -10,6 +14,24 @@ namespace orvia::ui {
 namespace {
 
 constexpr const char* kStillLocation = "Quelta";
+
+// A picture dragged out of one of this program's browser windows carries the
+// browser's record block rather than text: its record names the picture.
+// Blocks of another process are not looked at, as the browser's own drop
+// targets refuse them.
+std::optional<DroppedAsset> BrowserPictureOfBlock(const QByteArray& payload)
+{
+    BrowserDragBlock block;
+    const std::vector<uint8_t> bytes(payload.begin(), payload.end());
+    if (!ReadBrowserDragBlock(bytes, &block) || block.processId != CurrentDragProcessId() || !block.HasRecord())
+        return std::nullopt;
+    const assetdb::CDragRecordTokens* tokens = Service<assetdb::CDragRecordTokens>();
+    const assetdb::BitmapRecord* record =
+        tokens ? tokens->ResolveAs<assetdb::BitmapRecord>(block.record, kDragBitmapKind) : nullptr;
+    if (!record || record->pathAndFile.isEmpty())
+        return std::nullopt;
+    return DroppedAsset{record->title, record->pathAndFile};
+}
 
 } // namespace
 
@@ -22,8 +44,13 @@ bool HasDroppedAsset(const QMimeData& data)
 std::optional<DroppedAsset> ReadDroppedAsset(const QMimeData& data)
 {
     for (const char* format : {CFillButton::kBitmapMimeType, CFillButton::kStillMimeType}) {
-        if (data.hasFormat(QLatin1String(format)))
-            return ParseDroppedAsset(data.data(QLatin1String(format)));
+        if (!data.hasFormat(QLatin1String(format)))
+            continue;
+        const QByteArray payload = data.data(QLatin1String(format));
+        std::optional<DroppedAsset> asset = ParseDroppedAsset(payload);
+        if (!asset && format == CFillButton::kBitmapMimeType)
+            asset = BrowserPictureOfBlock(payload);
+        return asset;
     }
     return std::nullopt;
 }

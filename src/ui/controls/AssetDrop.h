@@ -5,7 +5,10 @@
 // name and its location (a file path, or "Quelta" for a still of the still
 // server). Another program may send it, so a payload that is not exactly
 // that (no second line, an empty location, a NUL, bad UTF-8, more than
-// kDroppedAssetLimit bytes) gives no asset.
+// kDroppedAssetLimit bytes) gives no asset. A picture dragged out of one of
+// this program's own browser windows carries the browser's record block
+// instead (BrowserDragBlock.h); ReadDroppedAsset takes it too, as the record
+// it names.
 
 #include <QByteArray>
 #include <QString>
