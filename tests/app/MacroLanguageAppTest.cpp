@@ -11,6 +11,7 @@
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "support/LogCapture.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -98,16 +99,14 @@ const std::string kLanguageMacros = "'M01  !!! DO NOT EDIT THE FIRST 4 LINES OF 
 TEST(MacroLanguageApp, StartupMacroUsesTheLaterLanguageForms)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
     const std::filesystem::path data = orvia::PathService::Instance().DataFolder();
     std::filesystem::create_directories(data);
     orvia::test::writeFile((data / "Orvia.orv").string(), kLanguageMacros);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

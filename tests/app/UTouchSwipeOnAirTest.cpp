@@ -19,6 +19,7 @@
 #include "remote/CommandBuffer.h"
 #include "remote/VLCmdProcess.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/ProgramArguments.h"
 #include "touch/TouchLibraries.h"
 #include "touch/utouch/UTouchOverlayLayer.h"
 #include "AutomationBusClient.h"
@@ -73,15 +74,13 @@ private:
 TEST(UTouchSwipeOnAir, ASwipeUpFiresTheHotSpotThatAsksForNorth)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::OwnSessionBus bus;
     ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
     SwipeSettings settings;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::automation::CAutomationServer server;
