@@ -25,6 +25,7 @@
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasViewMessages.h"
 #include "views/MfcglView.h"

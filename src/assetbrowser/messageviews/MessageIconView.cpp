@@ -106,6 +106,24 @@ std::vector<int32_t> CBrowserMessageIconView::SelectedKeys() const
     return keys;
 }
 
+void CBrowserMessageIconView::EditCurrent()
+{
+    if (const assetdb::MessageRecord* record = RecordAtRow(List()->GetCurrentItem()))
+        m_support->Edit(*record);
+}
+
+void CBrowserMessageIconView::UpdateCurrent()
+{
+    if (const assetdb::MessageRecord* record = RecordAtRow(List()->GetCurrentItem()))
+        m_support->UpdateFromCanvas(*record, true, Host().updateFromCanvas);
+}
+
+void CBrowserMessageIconView::UpdateThumbnail()
+{
+    if (const assetdb::MessageRecord* record = RecordAtRow(List()->GetCurrentItem()))
+        m_support->UpdateFromCanvas(*record, false, Host().updateFromCanvas);
+}
+
 void CBrowserMessageIconView::DeleteCurrent()
 {
     m_support->Delete(SelectedKeys());

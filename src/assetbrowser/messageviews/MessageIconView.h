@@ -37,7 +37,10 @@ public:
     // The keys of the selected records (the current one without a selection).
     std::vector<int32_t> SelectedKeys() const;
 
+    void EditCurrent() override;
     void DeleteCurrent() override;
+    void UpdateCurrent() override;
+    void UpdateThumbnail() override;
     void OpenCurrent() override;
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     QMimeData* DragData(int32_t row) override;
