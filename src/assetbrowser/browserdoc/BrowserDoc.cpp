@@ -2,7 +2,9 @@
 
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserdoc/BrowserPaging.h"
+#include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "assetbrowser/fonts/BrowserFontStyles.h"
+#include "assetdb/DataSourceWritable.h"
 #include "assetdb/FontAvailability.h"
 #include "assetdb/MessageRows.h"
 #include "assetdb/OdbcDataSources.h"
@@ -93,6 +95,10 @@ bool CBrowserDoc::TryDataSource(SourceKind kind, const QString& name, bool* reso
     QString location;
     *resolved = !name.isEmpty() && assetdb::ResolveDataSource(name, &location);
     if (!*resolved)
+        return false;
+    // A read-only database is made writable when the operator agrees;
+    // otherwise the source is not taken.
+    if (!assetdb::CheckDataSourceWritable(location))
         return false;
     switch (kind) {
     case SourceKind::Font: {
