@@ -59,11 +59,11 @@ public:
     QMimeData* DragData(const assetdb::MessageRecord& record) const;
     // A message is read into the canvas; an image placed on the active canvas.
     void Open(const assetdb::MessageRecord& record);
-    // Command 32814: the record dialog of the kind; on OK the record is
-    // stored and the page reloaded.
+    // Edit: the record dialog of the kind; on OK the record is stored and
+    // the page reloaded.
     void Edit(const assetdb::MessageRecord& record);
-    // Commands 32997 (with the message saved into the record's file) and
-    // 41145 (the thumbnail only): the record refreshed from the canvas
+    // Update (with the message saved into the record's file) and Update
+    // Thumbnail (the thumbnail only): the record refreshed from the canvas
     // through `update` (the window's); messages only.
     bool UpdateFromCanvas(const assetdb::MessageRecord& record, bool saveMessage,
                           const std::function<bool(const assetdb::MessageRecord&, bool)>& update) const;
