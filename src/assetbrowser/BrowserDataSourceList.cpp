@@ -7,6 +7,8 @@
 #include "assetbrowser/datasources/OdbcAdministratorDialog.h"
 #include "assetdb/OdbcDataSources.h"
 #include "assetdb/ServerDatabase.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/ports/BrowserWindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +19,21 @@ namespace orvia::assetbrowser {
 namespace {
 
 const QString kListedServerMark = QStringLiteral("::");
+
+// Whether an open browser window takes any of its kinds from `name`.
+bool DataSourceOfOpenBrowser(const QString& name)
+{
+    ui::IBrowserWindows* windows = Service<ui::IBrowserWindows>();
+    if (!windows)
+        return false;
+    for (const ui::BrowserWindowState& window : windows->Browsers()) {
+        for (const QString& used : {window.fontDsn, window.messageDsn, window.bitmapDsn}) {
+            if (used.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -60,6 +77,10 @@ bool CBrowserDataSourceList::DeleteSource(const QString& name, QWidget* /*parent
 {
     if (name.compare(QLatin1String(assetdb::kDefaultBrowserDataSource), Qt::CaseInsensitive) == 0) {
         m_hooks.Show(QStringLiteral("Cannot delete Browser data source"), true);
+        return false;
+    }
+    if (DataSourceOfOpenBrowser(name)) {
+        m_hooks.Show(QStringLiteral("An open browser is using this data source"), true);
         return false;
     }
     if (!Confirm(QStringLiteral("Delete Data Source \"%1\" ?").arg(name), QStringLiteral("Confirm Delete"),

@@ -1,7 +1,9 @@
-// The asset browser's message and image views in the running program: a
-// browser window over the program's "Browser" database finds message 42 by
-// a title search from its Search command, its double click reads that
-// message into the canvas through the main frame, and an image record
+// The asset browser's message and image views in the running program: the
+// browser window the program opens over its "Browser" database finds
+// message 42 by a title search from its Search command, its double click
+// reads that message into the canvas through the main frame, its Update
+// Thumbnail draws the canvas into the record, its Paste adds
+// a picture file of the clipboard as an image record, and an image record
 // dragged from the window onto an image object of the canvas replaces that
 // object's file.
 
@@ -13,7 +15,6 @@
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/imageviews/BitmapIconView.h"
 #include "assetbrowser/messageviews/MessageIconView.h"
-#include "assetbrowser/search/BrowserFrameCommands.h"
 #include "assetbrowser/search/BrowserSearchDlg.h"
 #include "assetdb/ImageDatabase.h"
 #include "assetdb/MessageDatabase.h"
@@ -28,17 +29,20 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/TempDir.h"
+#include "ui/ports/BrowserWindows.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 #include "views/CanvasViewMessages.h"
 #include "views/MfcglView.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QUrl>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
-#include <QRecursiveMutex>
 
 #include <gtest/gtest.h>
 
@@ -92,13 +96,17 @@ TEST(BrowserAssetsApp, ASearchFindsMessage42ADoubleClickReadsItAndAnImageRecordR
         ASSERT_TRUE(images.AddImage(&record));
     }
 
-    QRecursiveMutex lock;
-    auto document = std::make_unique<orvia::assetbrowser::CBrowserDoc>(lock);
-    const QString source = QStringLiteral("Browser");
-    ASSERT_TRUE(document->OnNewDocument({source, source, source, 0}, QString()));
+    // The browser window the program opened at its first start, with the
+    // commands its maker gave it.
+    auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
+    ASSERT_NE(windows, nullptr);
+    const std::vector<orvia::ui::BrowserWindowState> browsers = windows->Browsers();
+    ASSERT_EQ(browsers.size(), 1u);
+    auto* opened = dynamic_cast<CBrowserFrame*>(browsers.front().frame);
+    ASSERT_NE(opened, nullptr);
     {
-        CBrowserFrame frame(std::move(document), QString());
-        orvia::assetbrowser::AttachBrowserFrameCommands(frame);
+        CBrowserFrame& frame = *opened;
+        ASSERT_EQ(frame.Document()->GetMessageDSN(), QStringLiteral("Browser"));
         frame.ShowKind(orvia::assetbrowser::kAssetMessages);
         frame.ShowViewKind(orvia::assetbrowser::kViewIcons);
         frame.show();
@@ -126,6 +134,14 @@ TEST(BrowserAssetsApp, ASearchFindsMessage42ADoubleClickReadsItAndAnImageRecordR
         EXPECT_EQ(canvas->GetMessageNumber(), 42) << "was " << before << ", path "
                                                   << canvas->GetMessagePathName().toStdString();
 
+        // "Update Thumbnail" draws the canvas into the record: it had none.
+        ASSERT_TRUE(frame.Document()->Messages().front().thumbnail.isEmpty());
+        messages->List()->SetCurrentItem(0);
+        messages->RunRecordCommand(orvia::cmd::ID_BROWSER_UPDATE_THUMBNAIL);
+        ASSERT_EQ(frame.Document()->Messages().size(), 1u);
+        EXPECT_FALSE(frame.Document()->Messages().front().thumbnail.isEmpty());
+        EXPECT_EQ(frame.Document()->Messages().front().title, QStringLiteral("Needle"));
+
         // An image of the canvas, selected, takes the image record dragged onto it.
         CSceneGraph* scene = view->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
@@ -144,6 +160,19 @@ TEST(BrowserAssetsApp, ASearchFindsMessage42ADoubleClickReadsItAndAnImageRecordR
         canvas->SetSelectedNode(node, scene);
 
         frame.ShowKind(orvia::assetbrowser::kAssetImages);
+        // Paste: a picture file on the clipboard becomes an image record.
+        QImage stamp(30, 30, QImage::Format_RGB32);
+        stamp.fill(qRgb(20, 20, 200));
+        const QString stampPath = QString::fromStdString(files.file("Stamp.png"));
+        ASSERT_TRUE(stamp.save(stampPath, "PNG"));
+        auto* clip = new QMimeData;
+        clip->setUrls({QUrl::fromLocalFile(stampPath)});
+        QGuiApplication::clipboard()->setMimeData(clip);
+        ASSERT_TRUE(frame.RunCommand(orvia::cmd::ID_EDIT_PASTE));
+        bool stampListed = false;
+        for (const orvia::assetdb::BitmapRecord& record : frame.Document()->Bitmaps())
+            stampListed = stampListed || record.pathAndFile == stampPath;
+        EXPECT_TRUE(stampListed) << "the pasted picture is in the reloaded page";
         auto* images = dynamic_cast<orvia::assetbrowser::CBrowserBitmapIconView*>(frame.ActiveView());
         ASSERT_NE(images, nullptr);
         int32_t badgeRow = -1;

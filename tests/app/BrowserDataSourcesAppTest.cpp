@@ -1,11 +1,15 @@
 // The browser's data sources in the running program: "Select/create
 // data&base" creates a browser database on a throwaway PostgreSQL server,
 // fills it from a desktop browser database file and takes it as the
-// message source, whose messages the browser database then shows; a 2D
+// message source, whose messages the browser database then shows; the
+// browser window's own selection takes it for the window's messages and
+// images, and the source cannot be deleted while the window uses it; a 2D
 // object's "&DB Link" lists a source's tables and fields and stores the
 // field chosen.
 
 #include "app/OrviaApp.h"
+#include "assetbrowser/browserdoc/BrowserDoc.h"
+#include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/datasources/DSNCreateDialog.h"
 #include "assetbrowser/datasources/DSNCreateServerPage.h"
 #include "assetbrowser/datasources/DSNSelectDialog.h"
@@ -25,6 +29,7 @@
 #include "ui/DataSourceListCtrl.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/dialogs/2DObjectDialog.h"
+#include "ui/ports/BrowserWindows.h"
 #include "ui/properties/PropertyBars.h"
 #include "views/MfcglView.h"
 #include "views/ports/PropertyBar.h"
@@ -38,6 +43,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +130,45 @@ TEST(OrviaAppDataSources, AServerDatabaseIsMadeFilledAndTakenAndAnObjectLinksAFi
     EXPECT_EQ(page[0].title, "Election night");
     EXPECT_EQ(page[0].messageNumber, 40);
     messages.Close();
+
+    // The browser window's own "Select/create data&base" points its
+    // messages at the new source; while it does, the source cannot be
+    // deleted.
+    auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
+    ASSERT_NE(windows, nullptr);
+    ASSERT_EQ(windows->Browsers().size(), 1u);
+    auto* frame = dynamic_cast<orvia::assetbrowser::CBrowserFrame*>(windows->Browsers().front().frame);
+    ASSERT_NE(frame, nullptr);
+    const auto selectRow = [](orvia::assetbrowser::CDSNSelectDialog* select, const QString& source) {
+        const QList<QTreeWidgetItem*> rows = select->Sources()->findItems(source, Qt::MatchExactly, 0);
+        if (!rows.isEmpty())
+            select->Sources()->setCurrentItem(rows.front());
+        return !rows.isEmpty();
+    };
+    QTimer::singleShot(0, [&] {
+        auto* select = dynamic_cast<orvia::assetbrowser::CDSNSelectDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(select, nullptr);
+        EXPECT_TRUE(selectRow(select, QStringLiteral("Election Server")));
+        select->SetMessageSourceButton()->click();
+        select->OkButton()->click();
+    });
+    ASSERT_TRUE(frame->RunCommand(orvia::cmd::ID_BROWSER_SELECT_DATABASE));
+    EXPECT_EQ(frame->Document()->GetMessageDSN(), "Election Server");
+    EXPECT_EQ(frame->Document()->GetBitmapDSN(), "Election Server");
+    EXPECT_EQ(frame->Document()->GetMessageCount(), 1);
+    QTimer::singleShot(0, [&] {
+        auto* select = dynamic_cast<orvia::assetbrowser::CDSNSelectDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(select, nullptr);
+        EXPECT_TRUE(selectRow(select, QStringLiteral("Election Server")));
+        select->DeleteButton()->click();
+        EXPECT_TRUE(selectRow(select, QStringLiteral("Election Server"))) << "still listed";
+        select->reject();
+    });
+    answers->texts.clear();
+    ASSERT_TRUE(frame->RunCommand(orvia::cmd::ID_BROWSER_SELECT_DATABASE));
+    EXPECT_TRUE(answers->texts.contains(QStringLiteral("An open browser is using this data source")))
+        << answers->texts.join(u'|').toStdString();
+    EXPECT_EQ(frame->Document()->GetMessageDSN(), "Election Server");
 
     // A 2D object's "&DB Link": Studio's Results table, its HomeTeam field.
     CMfcglView* view = app.GetCanvasView();

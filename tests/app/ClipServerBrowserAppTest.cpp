@@ -147,9 +147,6 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
     frame.setAttribute(Qt::WA_DeleteOnClose, false);
     workspace->addSubWindow(window);
     frame.show();
-    // The frame leaves its body hidden when shown (its views then keep
-    // Qt's unshown size): shown here as the frame should.
-    frame.widget()->show();
     frame.resize(520, 560);
     QCoreApplication::processEvents();
 
@@ -161,6 +158,11 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
     EXPECT_TRUE(WaitInApp([&] { return stills->List()->PageModel()->Count() == 6; }));
     ASSERT_TRUE(WaitInApp([&] { return CellsWithPictures(*stills) == 6; })) << CellsWithPictures(*stills);
     EXPECT_EQ(stills->List()->PageModel()->Cell(0)->name, "1");
+
+    // "Refresh database" asks the server again: a still added since shows.
+    server.PutStill("0007", BrowsedStill("0007"));
+    ASSERT_TRUE(frame.RunCommand(orvia::cmd::ID_BROWSER_REFRESH_DATABASE));
+    EXPECT_TRUE(WaitInApp([&] { return stills->List()->PageModel()->Count() == 7; }));
 
     // Open (double click, Enter): the still goes onto the canvas.
     const int32_t nodesBefore = scene->NodeCount();
@@ -175,6 +177,7 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
         ASSERT_NE(stored, nullptr);
         EXPECT_TRUE(WaitInApp([&] { return stored->List()->PageModel()->Count() == 15; }));
         EXPECT_EQ(stored->List()->PageModel()->Cell(0)->name, "Store still 1");
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Still Store 127.0.0.1:%1").arg(ftp.Port()));
         EXPECT_TRUE(WaitInApp([&] { return CellsWithPictures(*stored) == 15; }, 30000));
     }
 

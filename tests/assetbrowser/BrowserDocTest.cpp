@@ -5,6 +5,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "BrowserDocFixture.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 
 using orvia::assetbrowser::BrowserPageMove;
 using orvia::assetbrowser::BrowserPageStart;
@@ -77,6 +80,23 @@ TEST_F(BrowserDoc, ThreeInvalidSourcesNameTheFontAndMessageLinesAndMakeNoWindow)
               QStringLiteral("Cannot create browser window! The following data sources are invalid:\n\n"
                              "Font DSN: NoFonts\nMessage DSN: NoMessages\n\n"
                              "Use Config/Preferences/Browser to select different data sources"));
+}
+
+TEST_F(BrowserDoc, AReadOnlyDefaultSourceIsOfferedToBeMadeWritableAndRefusedMakesNoWindow)
+{
+    QString location;
+    ASSERT_TRUE(orvia::assetdb::ResolveDataSource(m_source, &location));
+    const QFile::Permissions permissions = QFile::permissions(location);
+    ASSERT_TRUE(QFile::setPermissions(location, permissions & ~(QFile::WriteOwner | QFile::WriteUser)));
+    {
+        orvia::PromptCollector prompts;
+        EXPECT_EQ(OpenDocument(), nullptr) << "the question's unattended answer is Cancel";
+        ASSERT_GE(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text,
+                  QStringLiteral("Data source cannot be read-only!\nMake %1 writable?").arg(location));
+        EXPECT_FALSE(QFileInfo(location).permission(QFile::WriteOwner)) << "left as it was";
+    }
+    QFile::setPermissions(location, permissions);
 }
 
 TEST_F(BrowserDoc, PagesMoveThroughTheMessagesAndKeepAFullLastPage)

@@ -10,6 +10,7 @@
 #include "BrowserTestViews.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTreeView>
@@ -166,6 +167,25 @@ TEST_F(BrowserFrame, IconSizesReachTheIconViewsCells)
     EXPECT_EQ(frame->IconSize(), ab::kHintSmallIcons);
     auto* iconText = dynamic_cast<ab::CBrowserIconView*>(frame->View(ab::kAssetFonts, ab::kViewIconText));
     EXPECT_EQ(iconText->List()->CellSize(), ab::kCellLarge) << "icon-and-text rows are always large";
+}
+
+TEST_F(BrowserFrame, AShownFrameShowsItsBodyAndItsViewFillsIt)
+{
+    StoreMessages(40);
+    auto frame = OpenFrame(StoreKey(1, 1, 2027));
+    ASSERT_NE(frame, nullptr);
+    frame->resize(400, 500);
+    frame->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->widget()->isVisible()) << "the body is shown with the frame";
+    EXPECT_FALSE(frame->widget()->isWindow());
+    auto* icons = dynamic_cast<ab::CBrowserIconView*>(frame->ActiveView());
+    ASSERT_NE(icons, nullptr);
+    EXPECT_TRUE(icons->isVisible());
+    EXPECT_GT(icons->width(), 200);
+    EXPECT_GT(icons->height(), 200);
+    EXPECT_GT(icons->List()->LastVisibleItem(), icons->List()->FirstVisibleItem())
+        << "more than one cell is visible";
 }
 
 TEST_F(BrowserFrame, DownOnTheLastRowOfAReportLoadsTheNextPage)

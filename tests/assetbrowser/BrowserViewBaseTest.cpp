@@ -9,10 +9,14 @@
 #include "assetbrowser/browserviews/ListViewHeader.h"
 #include "document/commands/CommandIds.h"
 #include "support/WidgetApplication.h"
+#include "views/drops/BrowserDragStarter.h"
 #include "BrowserTestViews.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -85,6 +89,72 @@ TEST_F(BrowserViewBase, ClicksSelectOneRangeOrToggle)
     EXPECT_TRUE(list->SelectedRows().empty());
     EXPECT_EQ(list->GetCurrentItem(), -1);
     EXPECT_EQ(list->SelectionState(), CBrowserListBox::kSelectionNone);
+}
+
+// The message and image icon grids keep their anchor: Shift-click without
+// one selects nothing and sets it, Control-click on the only selected cell
+// leaves none.
+TEST_F(BrowserViewBase, AListKeepingItsAnchorRangesFromIt)
+{
+    auto view = MakeIcons(8, QSize(120, 600), 68);
+    CBrowserListBox* list = view->List();
+    list->SetKeepsAnchor(true);
+    Click(list, 2, Qt::ShiftModifier);
+    EXPECT_TRUE(list->SelectedRows().empty()) << "no anchor: nothing selected";
+    EXPECT_EQ(list->AnchorRow(), 2);
+    EXPECT_EQ(list->GetCurrentItem(), 2);
+    EXPECT_EQ(list->SelectionState(), CBrowserListBox::kSelectionNone);
+    Click(list, 5, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedRows(), (std::vector<int32_t>{5, 4, 3, 2}));
+    Click(list, 2, Qt::ShiftModifier);
+    EXPECT_TRUE(list->SelectedRows().empty()) << "shift-click on the anchor selects nothing";
+    EXPECT_EQ(list->AnchorRow(), 2);
+
+    list->SetCurrentItem(4);
+    Click(list, 4, Qt::ControlModifier);
+    EXPECT_TRUE(list->SelectedRows().empty());
+    EXPECT_EQ(list->GetCurrentItem(), -1);
+    EXPECT_EQ(list->SelectionState(), CBrowserListBox::kSelectionNone);
+}
+
+// A plain press on an item waits through the drop source before a drag;
+// Escape ends the wait without one, the item stays selected.
+TEST_F(BrowserViewBase, APressOnAnItemWaitsThroughTheDropSource)
+{
+    class CDraggedCells : public orvia::test::CTestCellIcons
+    {
+    public:
+        using CTestCellIcons::CTestCellIcons;
+        QMimeData* DragData(int32_t row) override
+        {
+            asked.push_back(row);
+            auto* data = new QMimeData;
+            data->setText(QStringLiteral("cell %1").arg(row));
+            return data;
+        }
+        std::vector<int32_t> asked;
+    };
+    CDraggedCells view(8);
+    view.resize(120, 600);
+    view.SetCellSize(68);
+    view.show();
+    view.OnInitialUpdate();
+    CBrowserListBox* list = view.List();
+    ASSERT_NE(list->DragStarter(), nullptr);
+    bool waited = false;
+    QTimer::singleShot(10, list->viewport(), [&] {
+        waited = true;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &escape);
+    });
+    Click(list, 3);
+    EXPECT_TRUE(waited) << "the press waited for the gesture";
+    EXPECT_EQ(view.asked, std::vector<int32_t>{3});
+    EXPECT_EQ(list->DragStarter()->LastDrop(), Qt::IgnoreAction);
+    EXPECT_EQ(list->SelectedRows(), std::vector<int32_t>{3});
+    view.asked.clear();
+    Click(list, 5, Qt::ControlModifier);
+    EXPECT_TRUE(view.asked.empty()) << "a Control-click drags nothing";
 }
 
 TEST_F(BrowserViewBase, ThumbnailsScaleByTheirCellsFactor)

@@ -12,6 +12,7 @@
 #include "assetbrowser/imageviews/BitmapTextView.h"
 #include "assetbrowser/messageviews/MessageIconView.h"
 #include "assetbrowser/messageviews/MessageTextView.h"
+#include "assetbrowser/records/MessageRecordDialog.h"
 #include "assetdb/DragRecordTokens.h"
 #include "assetdb/ImageDatabase.h"
 #include "assetdb/Thumbnails.h"
@@ -28,11 +29,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -229,6 +234,55 @@ TEST_F(ImageViews, SeveralDroppedFilesAreAddedAndThePageReloadsOnce)
     ASSERT_EQ(document->Bitmaps().size(), 3u);
     EXPECT_FALSE(document->Bitmaps().front().thumbnail.isEmpty());
     EXPECT_EQ(view.List()->GetItemCount(), 3);
+}
+
+// Edit (32814) opens the kind's record dialog on the current record; its
+// OK stores the record, Cancel leaves it.
+TEST_F(MessageViews, EditOpensTheRecordDialogAndItsOkStoresTheRecord)
+{
+    StoreTitled({{QStringLiteral("Weather"), 7}});
+    StoreImages(1);
+    auto document = OpenDocument();
+    ASSERT_NE(document, nullptr);
+    CBrowserMessageIconView messages(document.get(), BrowserListForm::IconText);
+    messages.OnInitialUpdate();
+    orvia::assetbrowser::CBrowserBitmapTextView images(document.get());
+    images.OnInitialUpdate();
+    images.SelectRow(0);
+    messages.List()->SetCurrentItem(0);
+    struct Case
+    {
+        std::function<void()> edit;
+        QString dialogTitle;
+        std::function<QString()> storedTitle;
+    };
+    const Case cases[] = {
+        {[&] { messages.RunRecordCommand(orvia::cmd::ID_BROWSER_EDIT_RECORD); }, QStringLiteral("Message Information"),
+         [&] { return document->Messages().front().title; }},
+        {[&] { images.RunRecordCommand(orvia::cmd::ID_BROWSER_EDIT_RECORD); }, QStringLiteral("Graphic File Information"),
+         [&] { return document->Bitmaps().front().title; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool ok : {false, true}) {
+            QString shown;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = dynamic_cast<orvia::assetbrowser::CBrowserUpdateMessageRecordDlg*>(
+                    QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                shown = dialog->windowTitle();
+                dialog->TitleEdit()->setText(ok ? QStringLiteral("Edited") : QStringLiteral("Dropped"));
+                if (ok)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            });
+            const QString before = c.storedTitle();
+            c.edit();
+            EXPECT_EQ(shown, c.dialogTitle);
+            EXPECT_EQ(c.storedTitle(), ok ? QStringLiteral("Edited") : before) << c.dialogTitle.toStdString();
+        }
+    }
 }
 
 TEST_F(ImageViews, AMissingImageIsDraggedOnlyFromTheIconAndTextViewAndUpdateDoesNothing)

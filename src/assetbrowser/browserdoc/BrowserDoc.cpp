@@ -2,7 +2,9 @@
 
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserdoc/BrowserPaging.h"
+#include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "assetbrowser/fonts/BrowserFontStyles.h"
+#include "assetdb/DataSourceWritable.h"
 #include "assetdb/FontAvailability.h"
 #include "assetdb/MessageRows.h"
 #include "assetdb/OdbcDataSources.h"
@@ -93,6 +95,10 @@ bool CBrowserDoc::TryDataSource(SourceKind kind, const QString& name, bool* reso
     QString location;
     *resolved = !name.isEmpty() && assetdb::ResolveDataSource(name, &location);
     if (!*resolved)
+        return false;
+    // A read-only database is made writable when the operator agrees;
+    // otherwise the source is not taken.
+    if (!assetdb::CheckDataSourceWritable(location))
         return false;
     switch (kind) {
     case SourceKind::Font: {
@@ -232,11 +238,27 @@ void CBrowserDoc::SetAssetKind(int32_t kind)
         SetTitleText(QStringLiteral("Varanox!"));
         break;
     case kAssetQuantel:
-        SetTitleText(QStringLiteral("Quantel "));
+        if (CBrowserCatalogues* catalogues = CBrowserCatalogues::Of(m_catalogueOwner))
+            SetTitleText(catalogues->StoreTitle());
+        else
+            SetTitleText(QStringLiteral("Quantel "));
         break;
     default:
         break;
     }
+}
+
+void CBrowserDoc::SetCatalogueOwner(QObject* owner)
+{
+    m_catalogueOwner = owner;
+    CBrowserCatalogues* catalogues = CBrowserCatalogues::Of(owner);
+    if (!catalogues)
+        return;
+    // The still store names itself once its first page is loaded.
+    catalogues->Listen(owner, {}, [this](const QString& title) {
+        if (m_kind == kAssetQuantel)
+            SetTitleText(title);
+    });
 }
 
 void CBrowserDoc::SetTitleText(const QString& title)
@@ -477,6 +499,12 @@ void CBrowserDoc::RefreshDatabase(int32_t kind, int32_t pageSize)
         break;
     case kAssetImages:
         SetBitmapOffset(-1, pageSize, -1);
+        break;
+    case kAssetQueltaStills:
+    case kAssetQueltaClips:
+    case kAssetQuantel:
+        if (CBrowserCatalogues* catalogues = CBrowserCatalogues::Of(m_catalogueOwner))
+            catalogues->RefreshDatabase(kind);
         break;
     default:
         break;

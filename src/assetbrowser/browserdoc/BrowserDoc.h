@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class QRecursiveMutex;
 
 namespace orvia::assetbrowser {
@@ -120,8 +121,12 @@ public:
     void SearchBitmaps();
     void SelectRecord(int32_t id);
     void NotifyViewState();
-    // "Refresh Database" for the kind shown, with the frame's page size.
+    // "Refresh Database" for the kind shown, with the frame's page size;
+    // the clip-server and still-store kinds refresh the window's catalogues.
     void RefreshDatabase(int32_t kind, int32_t pageSize);
+    // The object the window's catalogues hang on (the frame's view stack):
+    // their refresh and the still store's title reach the document there.
+    void SetCatalogueOwner(QObject* owner);
 
     // Messages.
     void AddMessageRecord(assetdb::MessageRecord record, bool showDialog, bool reload);
@@ -216,6 +221,7 @@ private:
     int32_t m_kind = kAssetKindUnset;
     QString m_title;
     bool m_ascending = true;
+    QObject* m_catalogueOwner = nullptr;
 
     static constexpr int32_t kAssetKindUnset = -1;
 };

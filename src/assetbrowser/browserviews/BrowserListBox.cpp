@@ -2,10 +2,10 @@
 
 #include "assetbrowser/browserviews/BrowserIconView.h"
 #include "assetbrowser/browserviews/BrowserPageModel.h"
+#include "views/drops/BrowserDragStarter.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -35,6 +35,17 @@ CBrowserListBox::CBrowserListBox(BrowserListForm form, CBrowserIconView* view, C
     setResizeMode(QListView::Adjust);
     setSpacing(0);
     setFrameShape(QFrame::NoFrame);
+    // A plain press on an item may start its drag.
+    m_dragStarter = new views::CBrowserDragStarter(
+        viewport(),
+        [this](const QPoint& at) -> QMimeData* {
+            // The view's data decides what may be dragged.
+            const QModelIndex index = indexAt(at);
+            if (!index.isValid() || m_clickMode != kClickPlain)
+                return nullptr;
+            return m_view->DragData(index.row());
+        },
+        [this](const QPoint& at) { return visualRect(indexAt(at)); });
     if (form == BrowserListForm::Icons) {
         setViewMode(QListView::IconMode);
         setFlow(QListView::LeftToRight);
@@ -195,8 +206,31 @@ void CBrowserListBox::PlainClick(int32_t row)
     m_selected.push_back(row);
 }
 
+void CBrowserListBox::ShiftClickFromAnchor(int32_t row)
+{
+    m_selected.clear();
+    m_clickMode = kClickShift;
+    m_current = row;
+    if (m_anchor < 0) {
+        m_anchor = row;
+        return;
+    }
+    if (row == m_anchor)
+        return;
+    const int32_t step = row < m_anchor ? 1 : -1;
+    for (int32_t r = row;; r += step) {
+        m_selected.push_back(r);
+        if (r == m_anchor)
+            break;
+    }
+}
+
 void CBrowserListBox::ShiftClick(int32_t row)
 {
+    if (m_keepsAnchor) {
+        ShiftClickFromAnchor(row);
+        return;
+    }
     if (m_selected.empty()) {
         PlainClick(row);
         m_clickMode = kClickShift;
@@ -223,19 +257,21 @@ void CBrowserListBox::ShiftClick(int32_t row)
 void CBrowserListBox::ControlClick(int32_t row)
 {
     m_clickMode = kClickControl;
-    m_anchor = row;
     if (std::find(m_selected.begin(), m_selected.end(), row) != m_selected.end()) {
         Select(row, false);
         m_current = m_selected.empty() ? -1 : m_selected.back();
+        // A kept anchor stays where it was.
+        if (!m_keepsAnchor)
+            m_anchor = row;
     } else {
         Select(row, true);
         m_current = row;
+        m_anchor = row;
     }
 }
 
 void CBrowserListBox::mousePressEvent(QMouseEvent* event)
 {
-    m_dragArmed = false;
     if (event->button() != Qt::LeftButton) {
         if (event->button() == Qt::RightButton)
             event->accept();
@@ -256,32 +292,6 @@ void CBrowserListBox::mousePressEvent(QMouseEvent* event)
         PlainClick(row);
     UpdateState();
     SyncSelectionModel();
-    const BrowserCell* cell = m_model->Cell(row);
-    if (m_clickMode == kClickPlain && modifiers == Qt::NoModifier && cell && cell->available) {
-        m_dragArmed = true;
-        m_dragStart = event->position().toPoint();
-    }
-    event->accept();
-}
-
-void CBrowserListBox::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_dragArmed || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - m_dragStart).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_dragArmed = false;
-    QMimeData* data = m_view->DragData(m_current);
-    if (!data)
-        return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
-}
-
-void CBrowserListBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_dragArmed = false;
     event->accept();
 }
 

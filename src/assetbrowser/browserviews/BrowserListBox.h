@@ -5,9 +5,13 @@
 // 100-pixel row per record). It keeps the current item and the selection:
 // a plain click selects one record, Shift-click the rows from the anchor
 // (the anchor alone when it is clicked again), Control-click adds or
-// removes one; a click below the rows clears everything. A double click,
-// Enter, Delete, the navigation keys, the context menu and drags go to the
-// view that hosts the list (CBrowserIconView).
+// removes one; a click below the rows clears everything. The message and
+// image icon lists keep their anchor instead (SetKeepsAnchor): Shift-click
+// without an anchor selects nothing and makes the cell the anchor, Shift on
+// the anchor itself selects nothing. A double click, Enter, Delete, the
+// navigation keys, the context menu and drags go to the view that hosts
+// the list (CBrowserIconView); a plain press on an item starts its drag
+// through the drop source's wait (CBrowserDragStarter).
 
 #include "assetbrowser/browserviews/BrowserCellDelegate.h"
 
@@ -15,6 +19,10 @@
 #include <QPoint>
 
 #include <cstdint>
+
+namespace orvia::views {
+class CBrowserDragStarter;
+}
 
 namespace orvia::assetbrowser {
 
@@ -68,13 +76,16 @@ public:
     // The page was replaced: the current item follows its key.
     void PageReplaced(int32_t keyOfCurrent);
 
+    // Shift ranges run from the kept anchor (the message and image icon lists).
+    void SetKeepsAnchor(bool keeps) { m_keepsAnchor = keeps; }
+    // The drag gesture of the list's items.
+    views::CBrowserDragStarter* DragStarter() const { return m_dragStarter; }
+
     CBrowserPageModel* PageModel() const { return m_model; }
     CBrowserCellDelegate* CellDelegate() const { return m_delegate; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -85,6 +96,7 @@ protected:
 private:
     void PlainClick(int32_t row);
     void ShiftClick(int32_t row);
+    void ShiftClickFromAnchor(int32_t row);
     void ControlClick(int32_t row);
     void Select(int32_t row, bool on);
     void SyncSelectionModel();
@@ -99,9 +111,8 @@ private:
     int32_t m_selectionState = kSelectionNone;
     std::vector<int32_t> m_selected;
     bool m_menuOpen = false;
-    // A plain click on an available item may start a drag from here.
-    QPoint m_dragStart;
-    bool m_dragArmed = false;
+    bool m_keepsAnchor = false;
+    views::CBrowserDragStarter* m_dragStarter = nullptr;
 };
 
 } // namespace orvia::assetbrowser

@@ -4,8 +4,15 @@
 #include "assetbrowser/browserviews/BrowserIconView.h"
 #include "assetbrowser/browserviews/BrowserListBox.h"
 #include "assetbrowser/browserviews/BrowserTextView.h"
+#include "assetbrowser/frame/CanvasThumbnail.h"
+#include "assetdb/BrowserRecords.h"
+#include "assetdb/Thumbnails.h"
+#include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "platform/egl/Image.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/ports/DataSourceSelection.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -71,10 +78,14 @@ CBrowserFrame::CBrowserFrame(std::unique_ptr<CBrowserDoc> document, const QStrin
     setGeometry(kDefaultLeft, kDefaultTop, kDefaultWidth, kDefaultHeight);
     ReadSettings(restoreKey);
     m_body = new QMainWindow(this);
+    // A main window is made a top-level window of its own; here it is the
+    // frame's body, shown and sized with the frame.
+    m_body->setWindowFlags(Qt::Widget);
     m_body->setDockOptions(QMainWindow::AnimatedDocks);
     m_stack = new QStackedWidget(m_body);
     m_body->setCentralWidget(m_stack);
     setWidget(m_body);
+    m_document->SetCatalogueOwner(m_stack);
     BuildToolBars();
     CreateViews();
     m_document->SetTitleListener([this](const QString& title) { setWindowTitle(title); });
@@ -209,6 +220,9 @@ QWidget* CBrowserFrame::MakeView(BrowserViewMaker maker, int32_t kind, int32_t v
     host.pageSize = [this] { return GetPageSize(); };
     host.pageStep = [this](int32_t base, int32_t step) { return PageStep(base, step); };
     host.storeIconSize = [this](int32_t size) { SetIconSize(size); };
+    host.updateFromCanvas = [this](const assetdb::MessageRecord& record, bool save) {
+        return UpdateRecordFromCanvas(save, false, record);
+    };
     if (auto* icons = dynamic_cast<CBrowserIconView*>(view)) {
         icons->SetHost(host);
         icons->SetCellSize(viewKind == kViewIcons ? CellForIconSize(m_iconSize) : kCellLarge);
@@ -239,6 +253,61 @@ void CBrowserFrame::CreateViews()
                 report->OnInitialUpdate();
         }
     }
+}
+
+bool CBrowserFrame::UpdateRecordFromCanvas(bool save, bool newRecord, assetdb::MessageRecord record)
+{
+    CTimelineDoc* canvas = Service<CTimelineDoc>();
+    if (!canvas || record.pathAndFile.isEmpty())
+        return false;
+    Image drawn;
+    bool saved = false;
+    if (!canvas->SaveBrowserThumbnail(record.pathAndFile, true, &saved, !save, &drawn))
+        return false;
+    const QImage picture = BrowserThumbnailOfCanvas(drawn);
+    if (!picture.isNull())
+        assetdb::ThumbnailBytesFromImage(picture, &record.thumbnail);
+    record.fileState = assetdb::BrowserFileState::Present;
+    if (newRecord) {
+        m_document->DeleteMessagesWithPath(record.pathAndFile);
+        m_document->AddMessageRecordQuietly(record);
+    } else {
+        m_document->UpdateMessageRecord(record);
+    }
+    return true;
+}
+
+void CBrowserFrame::ChangeFontDSN(const QString& name)
+{
+    if (m_document->GetFontDSN().compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    m_document->SetFontDSN(name, m_document->SortAscending());
+    if (m_assetKind == kAssetFonts)
+        m_document->SetAssetKind(kAssetFonts);
+}
+
+void CBrowserFrame::ChangeMessageDSN(const QString& name)
+{
+    if (m_document->GetMessageDSN().compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    m_document->SetMessageDSN(name, m_document->SortAscending());
+    m_document->SetBitmapDSN(name, m_document->SortAscending());
+    if (IsPagedKind(m_assetKind))
+        m_document->SetAssetKind(m_assetKind);
+}
+
+bool CBrowserFrame::SelectDataSources()
+{
+    ui::IDataSourceSelection* selection = Service<ui::IDataSourceSelection>();
+    if (!selection)
+        return false;
+    QString font = m_document->GetFontDSN();
+    QString message = m_document->GetMessageDSN();
+    if (!selection->SelectDataSources(this, font, message))
+        return false;
+    ChangeFontDSN(font);
+    ChangeMessageDSN(message);
+    return true;
 }
 
 const BrowserKindEntry* CBrowserFrame::Entry(int32_t kind) const

@@ -28,6 +28,10 @@ class QMainWindow;
 class QStackedWidget;
 class QToolBar;
 
+namespace orvia::assetdb {
+struct MessageRecord;
+}
+
 namespace orvia::assetbrowser {
 
 class CBrowserDoc;
@@ -82,6 +86,22 @@ public:
     QWidget* ActiveView() const { return m_active; }
     // The view of a kind and view kind, or null.
     QWidget* View(int32_t kind, int32_t viewKind) const;
+
+    // Refreshes a message record from the canvas message: with `save` the
+    // message is saved into the record's file first (the save's checks
+    // apply), else only the thumbnail is drawn; a new record replaces the
+    // rows of its file, another is updated. False when nothing was stored.
+    bool UpdateRecordFromCanvas(bool save, bool newRecord, assetdb::MessageRecord record);
+
+    // Point the document at another data source when the name differs
+    // from its own: fonts (reloaded while shown), or messages and images
+    // together (reloaded while either is shown).
+    void ChangeFontDSN(const QString& name);
+    void ChangeMessageDSN(const QString& name);
+    // "Select/create data&base": the data-source selection over the
+    // document's sources; the ones chosen are taken. False when cancelled
+    // or when the program offers no selection.
+    bool SelectDataSources();
 
     // A command the frame hands on (search, go to message, data sources,
     // paste, save to database): enabled while it has a handler.

@@ -4,8 +4,11 @@
 #include "assetbrowser/fonts/BrowserFontStyles.h"
 #include "assetbrowser/fonts/FontStyleApplier.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
+#include "assetbrowser/frame/CanvasThumbnail.h"
+#include "assetbrowser/search/BrowserFrameCommands.h"
 #include "assetdb/Thumbnails.h"
 #include "core/preferences/Preferences.h"
+#include "document/commands/CommandIds.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -37,16 +40,6 @@ int32_t MessageNumberOfFile(const QString& path)
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     const QString title = QFileInfo(path).completeBaseName();
     return digits.match(title).hasMatch() ? title.toInt() : 0;
-}
-
-QImage ThumbnailOfImage(const Image& image)
-{
-    const int stride = image.stride > 0 ? image.stride : image.width * 4;
-    if (image.IsEmpty() || image.pixels.size() < static_cast<size_t>(stride) * static_cast<size_t>(image.height))
-        return {};
-    const QImage picture(image.pixels.data(), image.width, image.height, stride, QImage::Format_RGBA8888);
-    const QSize size = assetdb::ThumbnailSize(picture.size());
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
 }
 
 } // namespace
@@ -86,6 +79,8 @@ CBrowserFrame* CBrowserWindowList::OpenBrowser(int32_t restoreNumber)
     if (!document->OnNewDocument(defaults, key))
         return nullptr;
     auto* frame = new CBrowserFrame(std::move(document), key);
+    AttachBrowserFrameCommands(*frame);
+    frame->SetCommandHandler(cmd::ID_BROWSER_SELECT_DATABASE, [frame] { frame->SelectDataSources(); });
     if (preferences)
         frame->SetFetchSize(preferences->Get(PrefInt::BrowserFetchSize));
     frame->SetClosingHook([this](CBrowserFrame* closing) { Forget(closing); });
@@ -216,7 +211,7 @@ bool CBrowserWindowList::AddFile(const QString& path, const Image& thumbnail)
     if (record.lastModified == 0)
         record.lastModified = QDateTime::currentSecsSinceEpoch();
     record.fileState = assetdb::BrowserFileState::Present;
-    const QImage picture = ThumbnailOfImage(thumbnail);
+    const QImage picture = BrowserThumbnailOfCanvas(thumbnail);
     if (!picture.isNull())
         assetdb::ThumbnailBytesFromImage(picture, &record.thumbnail);
     document->AddMessageRecordQuietly(record);
@@ -259,22 +254,14 @@ bool CBrowserWindowList::RunNewBrowserCommand()
 
 void CBrowserWindowList::SetFontDataSource(const QString& dataSource)
 {
-    CBrowserFrame* frame = FirstFrame();
-    if (!frame || frame->Document()->GetFontDSN().compare(dataSource, Qt::CaseInsensitive) == 0)
-        return;
-    frame->Document()->SetFontDSN(dataSource, frame->Document()->SortAscending());
-    if (frame->AssetType() == kAssetFonts)
-        frame->Document()->SetAssetKind(kAssetFonts);
+    if (CBrowserFrame* frame = FirstFrame())
+        frame->ChangeFontDSN(dataSource);
 }
 
 void CBrowserWindowList::SetMessageDataSource(const QString& dataSource)
 {
-    CBrowserFrame* frame = FirstFrame();
-    if (!frame || frame->Document()->GetMessageDSN().compare(dataSource, Qt::CaseInsensitive) == 0)
-        return;
-    frame->Document()->SetMessageDSN(dataSource, frame->Document()->SortAscending());
-    frame->Document()->SetBitmapDSN(dataSource, frame->Document()->SortAscending());
-    frame->Document()->SetAssetKind(frame->AssetType());
+    if (CBrowserFrame* frame = FirstFrame())
+        frame->ChangeMessageDSN(dataSource);
 }
 
 intptr_t CBrowserWindowList::ApplyFontKey(const QString& name)

@@ -7,7 +7,6 @@
 #include "assetbrowser/browserviews/BrowserPopupMenu.h"
 #include "assetdb/Thumbnails.h"
 #include "document/commands/CommandIds.h"
-#include "views/drops/BrowserDragStarter.h"
 
 #include <QDateTime>
 #include <QMimeData>
@@ -54,13 +53,9 @@ void CBrowserMessageIconView::Build()
 {
     QWidget* viewport = List()->viewport();
     m_support->RegisterDropTarget(viewport);
-    m_dragStarter = new views::CBrowserDragStarter(
-        viewport,
-        [this](const QPoint& at) -> QMimeData* {
-            const QModelIndex index = List()->indexAt(at);
-            return index.isValid() ? DragData(index.row()) : nullptr;
-        },
-        [this](const QPoint& at) { return List()->visualRect(List()->indexAt(at)); });
+    // Shift ranges of the icon grid run from the kept anchor.
+    if (List()->Form() == BrowserListForm::Icons)
+        List()->SetKeepsAnchor(true);
 }
 
 const assetdb::MessageRecord* CBrowserMessageIconView::RecordAtRow(int32_t row) const
@@ -104,6 +99,24 @@ std::vector<int32_t> CBrowserMessageIconView::SelectedKeys() const
             keys.push_back(cell->key);
     }
     return keys;
+}
+
+void CBrowserMessageIconView::EditCurrent()
+{
+    if (const assetdb::MessageRecord* record = RecordAtRow(List()->GetCurrentItem()))
+        m_support->Edit(*record);
+}
+
+void CBrowserMessageIconView::UpdateCurrent()
+{
+    if (const assetdb::MessageRecord* record = RecordAtRow(List()->GetCurrentItem()))
+        m_support->UpdateFromCanvas(*record, true, Host().updateFromCanvas);
+}
+
+void CBrowserMessageIconView::UpdateThumbnail()
+{
+    if (const assetdb::MessageRecord* record = RecordAtRow(List()->GetCurrentItem()))
+        m_support->UpdateFromCanvas(*record, false, Host().updateFromCanvas);
 }
 
 void CBrowserMessageIconView::DeleteCurrent()

@@ -12,6 +12,7 @@
 // The image views (CBrowserBitmapIconView) derive from it.
 
 #include "assetbrowser/browserviews/BrowserIconView.h"
+#include "assetbrowser/browserviews/BrowserListBox.h"
 #include "assetbrowser/messageviews/RecordViewSupport.h"
 
 #include <memory>
@@ -33,11 +34,14 @@ public:
     static QWidget* MakeIconText(CBrowserDoc* document, QWidget* parent);
 
     CRecordViewSupport& Support() { return *m_support; }
-    views::CBrowserDragStarter* DragStarter() const { return m_dragStarter; }
+    views::CBrowserDragStarter* DragStarter() const { return List()->DragStarter(); }
     // The keys of the selected records (the current one without a selection).
     std::vector<int32_t> SelectedKeys() const;
 
+    void EditCurrent() override;
     void DeleteCurrent() override;
+    void UpdateCurrent() override;
+    void UpdateThumbnail() override;
     void OpenCurrent() override;
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     QMimeData* DragData(int32_t row) override;
@@ -53,7 +57,6 @@ private:
     void Build();
 
     std::unique_ptr<CRecordViewSupport> m_support;
-    views::CBrowserDragStarter* m_dragStarter = nullptr;
 };
 
 } // namespace orvia::assetbrowser

@@ -109,6 +109,24 @@ std::vector<int32_t> CBrowserMessageTextView::SelectedKeys() const
     return keys;
 }
 
+void CBrowserMessageTextView::EditCurrent()
+{
+    if (const assetdb::MessageRecord* record = m_support->RecordOfKey(CurrentKey()))
+        m_support->Edit(*record);
+}
+
+void CBrowserMessageTextView::UpdateCurrent()
+{
+    if (const assetdb::MessageRecord* record = m_support->RecordOfKey(CurrentKey()))
+        m_support->UpdateFromCanvas(*record, true, Host().updateFromCanvas);
+}
+
+void CBrowserMessageTextView::UpdateThumbnail()
+{
+    if (const assetdb::MessageRecord* record = m_support->RecordOfKey(CurrentKey()))
+        m_support->UpdateFromCanvas(*record, false, Host().updateFromCanvas);
+}
+
 void CBrowserMessageTextView::DeleteCurrent()
 {
     m_support->Delete(SelectedKeys());

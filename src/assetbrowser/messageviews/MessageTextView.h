@@ -34,7 +34,10 @@ public:
     views::CBrowserDragStarter* DragStarter() const { return m_dragStarter; }
     std::vector<int32_t> SelectedKeys() const;
 
+    void EditCurrent() override;
     void DeleteCurrent() override;
+    void UpdateCurrent() override;
+    void UpdateThumbnail() override;
     void OpenCurrent() override;
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     QMimeData* DragData(const std::vector<int32_t>& rows) override;

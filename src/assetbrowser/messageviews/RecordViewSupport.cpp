@@ -2,6 +2,7 @@
 
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserdoc/BrowserHints.h"
+#include "assetbrowser/records/MessageRecordDialog.h"
 #include "assetdb/DragRecordTokens.h"
 #include "assetdb/Thumbnails.h"
 #include "core/files/BrowserDragBlock.h"
@@ -99,6 +100,28 @@ QMimeData* CRecordViewSupport::DragData(const assetdb::MessageRecord& record) co
     item.frame = m_view ? m_view->window() : nullptr;
     item.files = {record.pathAndFile.toStdString()};
     return views::CBrowserDragData::Make(item);
+}
+
+void CRecordViewSupport::Edit(const assetdb::MessageRecord& record)
+{
+    assetdb::MessageRecord edited = record;
+    if (IsImages()) {
+        if (ShowBitmapRecordDialog(&edited, m_view))
+            m_document->UpdateBitmapRecord(edited);
+    } else if (ShowMessageRecordDialog(&edited, m_view)) {
+        m_document->UpdateMessageRecord(edited);
+    }
+}
+
+bool CRecordViewSupport::UpdateFromCanvas(const assetdb::MessageRecord& record, bool saveMessage,
+                                          const std::function<bool(const assetdb::MessageRecord&, bool)>& update) const
+{
+    if (IsImages() || !update)
+        return false;
+    assetdb::MessageRecord refreshed = record;
+    // The thumbnail is rebuilt from the canvas.
+    refreshed.thumbnail.clear();
+    return update(refreshed, saveMessage);
 }
 
 void CRecordViewSupport::Open(const assetdb::MessageRecord& record)

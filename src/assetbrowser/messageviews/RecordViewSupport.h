@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,14 @@ public:
     QMimeData* DragData(const assetdb::MessageRecord& record) const;
     // A message is read into the canvas; an image placed on the active canvas.
     void Open(const assetdb::MessageRecord& record);
+    // Edit: the record dialog of the kind; on OK the record is stored and
+    // the page reloaded.
+    void Edit(const assetdb::MessageRecord& record);
+    // Update (with the message saved into the record's file) and Update
+    // Thumbnail (the thumbnail only): the record refreshed from the canvas
+    // through `update` (the window's); messages only.
+    bool UpdateFromCanvas(const assetdb::MessageRecord& record, bool saveMessage,
+                          const std::function<bool(const assetdb::MessageRecord&, bool)>& update) const;
     // One key: deleted after the document's questions; several: each after
     // its own, the page reloaded once at the end.
     void Delete(const std::vector<int32_t>& keys);
