@@ -28,6 +28,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "ui/ports/BrowserWindows.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
@@ -55,12 +56,10 @@ TEST(BrowserAssetsApp, ASearchFindsMessage42ADoubleClickReadsItAndAnImageRecordR
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::CBrowserDbEnvironment odbc;
     orvia::test::TempDir files;
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     orvia::PromptService::Instance().SetHeadless(true);

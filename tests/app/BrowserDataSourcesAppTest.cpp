@@ -26,6 +26,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/ProgramArguments.h"
 #include "ui/DataSourceListCtrl.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/dialogs/2DObjectDialog.h"
@@ -76,14 +77,12 @@ TEST(OrviaAppDataSources, AServerDatabaseIsMadeFilledAndTakenAndAnObjectLinksAFi
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::CBrowserDbEnvironment odbc;
     CThrowawayPostgres& server = CThrowawayPostgres::Instance();
     ASSERT_TRUE(server.IsRunning()) << server.Error().toStdString();
 
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
@@ -152,7 +151,7 @@ TEST(OrviaAppDataSources, AServerDatabaseIsMadeFilledAndTakenAndAnObjectLinksAFi
         select->SetMessageSourceButton()->click();
         select->OkButton()->click();
     });
-    ASSERT_TRUE(frame->RunCommand(orvia::cmd::ID_BROWSER_SELECT_DATABASE));
+    ASSERT_TRUE(frame->RunCommand(orvia::cmd::ID_SELECT_DATABASE));
     EXPECT_EQ(frame->Document()->GetMessageDSN(), "Election Server");
     EXPECT_EQ(frame->Document()->GetBitmapDSN(), "Election Server");
     EXPECT_EQ(frame->Document()->GetMessageCount(), 1);
@@ -165,7 +164,7 @@ TEST(OrviaAppDataSources, AServerDatabaseIsMadeFilledAndTakenAndAnObjectLinksAFi
         select->reject();
     });
     answers->texts.clear();
-    ASSERT_TRUE(frame->RunCommand(orvia::cmd::ID_BROWSER_SELECT_DATABASE));
+    ASSERT_TRUE(frame->RunCommand(orvia::cmd::ID_SELECT_DATABASE));
     EXPECT_TRUE(answers->texts.contains(QStringLiteral("An open browser is using this data source")))
         << answers->texts.join(u'|').toStdString();
     EXPECT_EQ(frame->Document()->GetMessageDSN(), "Election Server");

@@ -16,6 +16,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/window/Window2D.h"
@@ -112,11 +113,9 @@ void RunStart(const std::string& shared, int start, const std::string& folder)
         std::filesystem::copy_file(shared, own, std::filesystem::copy_options::overwrite_existing);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     {
-        COrviaApp app(argc, argv);
+        COrviaApp app(commandLine.Count(), commandLine.Values());
         ASSERT_TRUE(app.InitInstance());
         ::unsetenv("DISPLAY");
         if (!app.GetCanvasView())

@@ -19,6 +19,7 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
 
@@ -87,9 +88,7 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orvia";
-    static char* argv[] = {name, nullptr};
+    orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
 
     orvia::sim::CSimClipServer server;
@@ -124,7 +123,7 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
         store.WriteProfileString(storeSection, QStringLiteral("Password"), QString::fromStdString(password));
     }
 
-    COrviaApp app(argc, argv);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     CMfcglView* canvas = app.GetCanvasView();

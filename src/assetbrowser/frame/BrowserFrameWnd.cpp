@@ -182,7 +182,7 @@ void CBrowserFrame::BuildToolBars()
     AddCommand(m_commandsBar, cmd::ID_BROWSER_LOAD_FROM_DATABASE, QStringLiteral("Load &from database"),
                QStringLiteral("Load from database"), false);
     m_commandsBar->addSeparator();
-    AddCommand(m_commandsBar, cmd::ID_BROWSER_SELECT_DATABASE, QStringLiteral("Select/create data&base"),
+    AddCommand(m_commandsBar, cmd::ID_SELECT_DATABASE, QStringLiteral("Select/create data&base"),
                QStringLiteral("Select/create database"), false);
     AddCommand(m_commandsBar, cmd::ID_BROWSER_REFRESH_DATABASE, QStringLiteral("&Refresh database"),
                QStringLiteral("Refresh database"), false);

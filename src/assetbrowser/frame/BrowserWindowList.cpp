@@ -80,7 +80,7 @@ CBrowserFrame* CBrowserWindowList::OpenBrowser(int32_t restoreNumber)
         return nullptr;
     auto* frame = new CBrowserFrame(std::move(document), key);
     AttachBrowserFrameCommands(*frame);
-    frame->SetCommandHandler(cmd::ID_BROWSER_SELECT_DATABASE, [frame] { frame->SelectDataSources(); });
+    frame->SetCommandHandler(cmd::ID_SELECT_DATABASE, [frame] { frame->SelectDataSources(); });
     if (preferences)
         frame->SetFetchSize(preferences->Get(PrefInt::BrowserFetchSize));
     frame->SetClosingHook([this](CBrowserFrame* closing) { Forget(closing); });
