@@ -1,5 +1,6 @@
 #include "assetdb/OldBitmapFontTables.h"
 
+#include "assetdb/BitmapFontKeyColumns.h"
 #include "assetdb/BrowserDatabaseBase.h"
 #include "platform/log/Logger.h"
 
@@ -17,43 +18,11 @@ constexpr int kOldLowCodes = 128;
 constexpr int kOldFirstCode = 32;
 constexpr int kOldLastCode = 126;
 
-// The low table's column names in code order (0 to 127), as stored files
-// spell them.
-const QStringList& OldLowColumnNames()
-{
-    static const QStringList names = [] {
-        QStringList list = QString::fromLatin1(
-                               "KeyNUL KeySOH KeySTX KeyETX KeyEOT KeyENQ KeyACK KeyBEL KeyBS KeyHT KeyLF KeyVT KeyFF "
-                               "KeyCR KeySO KeySI KeySLE KeyCS1 KeyDC2 KeyDC3 KeyDC4 KeyNAK KeySYN KeyETB KeyCAN KeyEM "
-                               "KeySTB KeyESC KeyFS KeyGS KeyRS KeyUS KeySpace KeyExclamationPoint KeyDoubleQuote "
-                               "KeyPoundSign KeyDollarSign KeyPercentSign KeyAmpersand KeySingleQuote "
-                               "KeyLeftParentheses KeyRightParentheses KeyAsterisk KeyPlusSign KeyComma KeyMinusSign "
-                               "KeyPeriod KeySlash")
-                               .split(QLatin1Char(' '));
-        for (char digit = '0'; digit <= '9'; ++digit)
-            list.append(QStringLiteral("Key") + QLatin1Char(digit));
-        list.append(QString::fromLatin1("KeyColon KeySemiColon KeyLessThanSign KeyEqualSign KeyGreaterThanSign "
-                                        "KeyQuestionMark KeyAtSign")
-                        .split(QLatin1Char(' ')));
-        for (char letter = 'A'; letter <= 'Z'; ++letter)
-            list.append(QStringLiteral("Key") + QLatin1Char(letter));
-        list.append(QString::fromLatin1("KeyLeftBrace KeyBackSlash KeyRightBrace KeyCaret KeyUnderscore KeyApostrophe")
-                        .split(QLatin1Char(' ')));
-        for (char letter = 'A'; letter <= 'Z'; ++letter)
-            list.append(QStringLiteral("KeyLower") + QLatin1Char(letter));
-        list.append(QString::fromLatin1("KeyLeftCurlyBrace KeyPipe KeyRightCurlyBrace KeyTilda KeyDEL")
-                        .split(QLatin1Char(' ')));
-        return list;
-    }();
-    return names;
-}
-
 QString OldTableStatement(const QString& table, bool high)
 {
     QStringList columns{QStringLiteral("ID INTEGER")};
     for (int code = 0; code < kOldLowCodes; ++code) {
-        const QString name = high ? QStringLiteral("Key%1").arg(code + kOldLowCodes) : OldLowColumnNames().at(code);
-        columns.append(name + QStringLiteral(" VARCHAR(255)"));
+        columns.append(BitmapFontKeyColumn(high ? code + kOldLowCodes : code) + QStringLiteral(" VARCHAR(255)"));
     }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", ")));
 }
