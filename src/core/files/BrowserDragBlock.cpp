@@ -54,6 +54,15 @@ bool ReadBrowserDragBlock(const std::vector<uint8_t>& bytes, BrowserDragBlock* b
     return true;
 }
 
+bool ReadOwnBrowserDragBlock(const std::vector<uint8_t>& bytes, BrowserDragBlock* block)
+{
+    BrowserDragBlock read;
+    if (!ReadBrowserDragBlock(bytes, &read) || read.processId != CurrentDragProcessId())
+        return false;
+    *block = read;
+    return true;
+}
+
 std::vector<uint8_t> WriteBrowserListBlock(const std::vector<std::string>& entries)
 {
     CMemFile memory;

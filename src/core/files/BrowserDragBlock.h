@@ -50,6 +50,9 @@ uint32_t CurrentDragProcessId();
 
 std::vector<uint8_t> WriteBrowserDragBlock(const BrowserDragBlock& block);
 bool ReadBrowserDragBlock(const std::vector<uint8_t>& bytes, BrowserDragBlock* block);
+// The same for a block this process wrote: a block of another process is
+// refused, since its tokens name nothing here and are not to be looked at.
+bool ReadOwnBrowserDragBlock(const std::vector<uint8_t>& bytes, BrowserDragBlock* block);
 
 // The list block of `entries`; its reading gives the entries present in
 // full, in order, at most the count (none when even the two words are

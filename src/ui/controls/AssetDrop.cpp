@@ -23,7 +23,7 @@ std::optional<DroppedAsset> BrowserPictureOfBlock(const QByteArray& payload)
 {
     BrowserDragBlock block;
     const std::vector<uint8_t> bytes(payload.begin(), payload.end());
-    if (!ReadBrowserDragBlock(bytes, &block) || block.processId != CurrentDragProcessId() || !block.HasRecord())
+    if (!ReadOwnBrowserDragBlock(bytes, &block) || !block.HasRecord())
         return std::nullopt;
     const assetdb::CDragRecordTokens* tokens = Service<assetdb::CDragRecordTokens>();
     const assetdb::BitmapRecord* record =

@@ -106,14 +106,7 @@ const BrowserDropFormat* CBrowserDropTarget::FirstAvailable(const QMimeData* dat
 bool CBrowserDropTarget::ReadRecordBlock(const QMimeData* data, const BrowserDropFormat& format,
                                          BrowserDragBlock* block)
 {
-    BrowserDragBlock read;
-    if (!ReadBrowserDragBlock(BrowserDropBytes(data, format.mime), &read))
-        return false;
-    // Tokens of another process name nothing here: they are not looked at.
-    if (read.processId != CurrentDragProcessId())
-        return false;
-    *block = read;
-    return true;
+    return ReadOwnBrowserDragBlock(BrowserDropBytes(data, format.mime), block);
 }
 
 bool CBrowserDropTarget::IsFromOwnFrame(const BrowserDragBlock& block) const
