@@ -520,6 +520,11 @@ testing::AssertionResult ScenarioSetup::MakeReference(const ReferenceSpec& spec,
     std::vector<uint8_t> lastPixels;
     bool complete = false;
     for (int play = 1; play <= kReferencePlays && !complete; ++play) {
+        // A reader that opens after the play has begun starts at the oldest
+        // frame still held and counts the frames before it as neither read
+        // nor missed: a play with nothing missed is whole only when the
+        // reader was open before it began (a busy machine opens it late).
+        const bool openBeforePlay = reader.IsOpen() || OpenInNamespace(reader, ipcNamespace);
         std::atomic<bool> sent{false};
         std::string failure;
         std::thread commands([&] {
@@ -584,7 +589,7 @@ testing::AssertionResult ScenarioSetup::MakeReference(const ReferenceSpec& spec,
         // published last, whatever its number.
         made->held =
             FrameSignature::Of(lastPixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride());
-        complete = missed == 0 || EveryFrameRead(byNumber);
+        complete = (missed == 0 && openBeforePlay) || EveryFrameRead(byNumber);
     }
     close(client);
     if (!complete)
