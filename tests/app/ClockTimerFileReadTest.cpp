@@ -5,6 +5,8 @@
 // version-2 file with another mark loads nothing, but its numbers are
 // applied all the same.
 
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MessageFileKind.h"
@@ -43,6 +45,8 @@
 #include <vector>
 
 namespace {
+
+using orvia::test::FeedRemoteCommand;
 
 constexpr uint16_t kClockFileVersion = 2;
 constexpr int32_t kFileClockNumber = 41;
@@ -122,23 +126,6 @@ int32_t ClocksOnAir(orvia::CSceneManager& output)
     return clocks;
 }
 
-void FeedClockFileCommand(CVLCmdProcess& processor, CCommandBuffer& buffer, IVLConnection& connection,
-                          const std::string& bytes)
-{
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
-}
-
 TEST(ClockTimerFileRead, ATelnetReadByNumberLoadsTheFilesClocksAndNumbers)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
@@ -171,7 +158,7 @@ TEST(ClockTimerFileRead, ATelnetReadByNumberLoadsTheFilesClocksAndNumbers)
         const int32_t before = ClocksOf(*scene);
         CCommandBuffer buffer;
         ClockFileConnection connection;
-        FeedClockFileCommand(*processor, buffer, connection, "Y\\123\xF8\\\\\r");
+        FeedRemoteCommand(*processor, buffer, connection, "Y\\123\xF8\\\\\r");
         const std::vector<std::string> replies = connection.Taken();
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0], "*\r\n");

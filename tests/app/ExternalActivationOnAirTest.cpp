@@ -6,6 +6,8 @@
 // with "News". The play thread reaches the event: "News A" switches to
 // "Out", the message that sent it keeps its own.
 
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "events/EventPrimitive.h"
@@ -68,18 +70,7 @@ private:
 std::vector<std::string> Feed(CVLCmdProcess& processor, CCommandBuffer& buffer, ReplyNotes& connection,
                               const std::string& bytes)
 {
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
+    orvia::test::FeedRemoteCommand(processor, buffer, connection, bytes);
     return connection.Take();
 }
 

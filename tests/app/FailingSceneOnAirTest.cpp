@@ -6,6 +6,8 @@
 // air makes that take report "Scene Exception Error B!": the message leaves
 // the output and the operator is told (headless the prompt is logged).
 
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
@@ -41,6 +43,8 @@
 
 namespace failing_scene_on_air_test {
 
+using orvia::test::FeedRemoteCommand;
+
 // Notes every reply.
 class NotingConnection : public IVLConnection
 {
@@ -62,25 +66,6 @@ private:
     std::mutex m_lock; // guards m_replies
     std::vector<std::string> m_replies;
 };
-
-// Feeds the command on a connection thread while this (the user-interface)
-// thread serves the main frame.
-void FeedCommand(CVLCmdProcess& processor, CCommandBuffer& buffer, IVLConnection& connection,
-                 const std::string& bytes)
-{
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
-}
 
 // An object set to play to its own end whose end an output's play thread
 // cannot learn: asking it there throws (the user-interface thread may ask).
@@ -153,7 +138,7 @@ TEST(FailingSceneOnAirDraw, AnObjectThatThrowsWhileItsFrameIsDrawnTakesItsMessag
 
     CCommandBuffer buffer;
     NotingConnection connection;
-    FeedCommand(*processor, buffer, connection, kTake);
+    FeedRemoteCommand(*processor, buffer, connection, kTake);
     EXPECT_EQ(connection.Take(), std::vector<std::string>{"*\r\n"});
     orvia::CSceneManager* output = fb1->GetOutputSceneManager();
     ASSERT_TRUE(orvia::WaitPumping([&] { return output->GetExpelledCount() == 1 && !fb1->IsPlaying(); }, 30000));
@@ -191,14 +176,14 @@ TEST(FailingSceneOnAirStart, AMessageOnAirThatFailsTheNextTakeIsTakenOffAndTheOp
     // The message goes on air and holds its frame.
     CCommandBuffer buffer;
     NotingConnection connection;
-    FeedCommand(*processor, buffer, connection, kTake);
+    FeedRemoteCommand(*processor, buffer, connection, kTake);
     orvia::CSceneManager* output = fb1->GetOutputSceneManager();
     ASSERT_TRUE(orvia::WaitPumping([&] { return output->GetPlayedFrames() > 0 && !fb1->IsPlaying(); }, 30000));
     ASSERT_EQ(output->GetPlayMapSize(), 1);
 
     // The next message's take readies what is on air first: that fails.
     templates->armed = true;
-    FeedCommand(*processor, buffer, connection, "Y\\1\xF8\\\\\r");
+    FeedRemoteCommand(*processor, buffer, connection, "Y\\1\xF8\\\\\r");
     ASSERT_TRUE(orvia::WaitPumping([&] { return log.CountWritten("MessageBox", "A problem was found") > 0; }, 30000));
     templates->armed = false;
     EXPECT_EQ(fb1->GetErrorMessage(), QStringLiteral("Scene Exception Error B!"));

@@ -32,6 +32,7 @@
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/MfcglView.h"
+#include "AirStills.h"
 #include "AutomationBusClient.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,8 @@
 #include <vector>
 
 namespace {
+
+using orvia::test::PublishedStillAfter;
 
 using orvia::test::Invoke;
 
@@ -72,29 +75,6 @@ std::array<int, 4> PlacementEdges(QDBusConnection& client, const QString& rect)
             Value(Invoke(client, rect, "Top", kPlacementGet, {})).toInt(),
             Value(Invoke(client, rect, "Right", kPlacementGet, {})).toInt(),
             Value(Invoke(client, rect, "Bottom", kPlacementGet, {})).toInt()};
-}
-
-// The first frame FB1 publishes after `after`, as a still; none within 20 s.
-std::optional<orvia::Image> PlacementAirFrame(orvia::CSharedFrameReader& reader, int32_t after,
-                                              const std::string& prefix)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<uint8_t> pixels;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        int32_t number = -1;
-        if ((reader.IsOpen() || reader.Open(1)) &&
-            reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
-            orvia::CStillWriter still(prefix);
-            const orvia::OutputFrame frame{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
-                                           reader.GetPixelFormat(), number};
-            if (!still.WriteFrame(frame))
-                return std::nullopt;
-            return orvia::ReadPng(still.PathOf(number));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return std::nullopt;
 }
 
 // The bright pixels' box (left, top, right, bottom inclusive); -1 without any.
@@ -177,7 +157,7 @@ TEST(PlacementBus, TheRectanglesOfANodeAndACharacterNameTheTextOnAir)
         std::optional<orvia::Image> air;
         std::array<int, 4> ink = {0, 0, -1, -1};
         for (int frames = 0; frames < 50 && ink[2] < ink[0]; ++frames) {
-            air = PlacementAirFrame(reader, last, stills.file("fb1_"));
+            air = PublishedStillAfter(reader, last, stills.file("fb1_"));
             ASSERT_TRUE(air) << "FB1 publishes the scene sent";
             ++last;
             ink = PlacementInk(*air);

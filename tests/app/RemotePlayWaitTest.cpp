@@ -5,6 +5,8 @@
 // replies after the crawl's last frame (then the settle time), not a settle
 // time after the take.
 
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -38,6 +40,8 @@
 
 namespace {
 
+using orvia::test::FeedRemoteCommand;
+
 // A connection that notes, with every reply, whether FB1's output was
 // playing when the reply was sent.
 class PlayNotingConnection : public IVLConnection
@@ -62,25 +66,6 @@ private:
     std::mutex m_lock; // guards m_replies
     std::vector<std::pair<std::string, bool>> m_replies;
 };
-
-// Feeds the command on a connection thread while this (the user-interface)
-// thread serves the main frame.
-void FeedCommand(CVLCmdProcess& processor, CCommandBuffer& buffer, IVLConnection& connection,
-                 const std::string& bytes)
-{
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
-}
 
 TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
 {
@@ -109,7 +94,7 @@ TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
     // its play to the end.
     CCommandBuffer buffer;
     PlayNotingConnection connection(*fb1);
-    FeedCommand(*processor, buffer, connection, "Y\\2\xF8\\\\\r");
+    FeedRemoteCommand(*processor, buffer, connection, "Y\\2\xF8\\\\\r");
     const std::vector<std::pair<std::string, bool>> readReplies = connection.Take();
     ASSERT_EQ(readReplies.size(), 1u);
     EXPECT_EQ(readReplies[0].first, "*\r\n");
@@ -118,7 +103,7 @@ TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
     EXPECT_FALSE(fb1->IsRunning());
     const size_t preloads = log.Count("OSG", "Preloading");
 
-    FeedCommand(*processor, buffer, connection, "V\\6\\1\\\\\r");
+    FeedRemoteCommand(*processor, buffer, connection, "V\\6\\1\\\\\r");
     std::string reply = "*V\\01\\\\";
     orvia::vexlan::AppendChecksum(reply);
     const std::vector<std::pair<std::string, bool>> replies = connection.Take();
@@ -163,12 +148,12 @@ TEST(RemoteReadOverAPlay, TheReadOverThePlayingCrawlReplacesItWithoutWaitingForI
 
     CCommandBuffer buffer;
     PlayNotingConnection connection(*fb1);
-    FeedCommand(*processor, buffer, connection, "Y\\2\xF8\\\\\r");
+    FeedRemoteCommand(*processor, buffer, connection, "Y\\2\xF8\\\\\r");
     ASSERT_EQ(connection.Take().size(), 1u);
     orvia::CSceneManager* output = fb1->GetOutputSceneManager();
     ASSERT_TRUE(orvia::WaitPumping([&] { return output->GetPlayedFrames() > 5; }, 20000)) << "the crawl is on air";
 
-    FeedCommand(*processor, buffer, connection, "Y\\1\xF8\\\\\r");
+    FeedRemoteCommand(*processor, buffer, connection, "Y\\1\xF8\\\\\r");
     const std::vector<std::pair<std::string, bool>> replies = connection.Take();
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].first, "*\r\n");

@@ -4,6 +4,9 @@
 // publishes it; each picture is compared with its reference
 // (tests/data/app/, ORVIA_UPDATE_REFERENCES=1 writes them anew).
 
+#include "AirStills.h"
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/InputState.h"
@@ -43,6 +46,10 @@
 
 namespace template_insert_image_test {
 
+using orvia::test::ImageOfGrab;
+using orvia::test::NotedReplies;
+using orvia::test::PublishedStillAfter;
+
 // The keyboard with Ctrl held, then let go.
 class InsertKeyboard : public orvia::IInputState
 {
@@ -53,66 +60,6 @@ public:
     bool ArrowKeyDown() const override { return false; }
     bool ctrl = true;
 };
-
-// The replies of the remote interface, dropped.
-class TakeReplies : public IVLConnection
-{
-public:
-    bool Send(const char* data, size_t length) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_replies.append(data, length);
-        return true;
-    }
-    std::string Label() const override { return "VL-test"; }
-    std::string Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return std::exchange(m_replies, {});
-    }
-
-private:
-    std::mutex m_lock; // guards m_replies
-    std::string m_replies;
-};
-
-orvia::Image ImageOfCanvas(const QImage& frame)
-{
-    const QImage shot = frame.convertToFormat(QImage::Format_RGBA8888);
-    orvia::Image image(shot.width(), shot.height());
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            image.SetPixelRGBA(x, y,
-                               (static_cast<uint32_t>(qRed(p)) << 24) | (static_cast<uint32_t>(qGreen(p)) << 16)
-                                   | (static_cast<uint32_t>(qBlue(p)) << 8) | static_cast<uint32_t>(qAlpha(p)));
-        }
-    }
-    return image;
-}
-
-// The first frame FB1 publishes after `after`, as a still; none within 20 s.
-std::optional<orvia::Image> PublishedFrameAfter(orvia::CSharedFrameReader& reader, int32_t after,
-                                                const std::string& prefix)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<uint8_t> pixels;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        int32_t number = -1;
-        if ((reader.IsOpen() || reader.Open(1))
-            && reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
-            orvia::CStillWriter still(prefix);
-            const orvia::OutputFrame frame{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
-                                           reader.GetPixelFormat(), number};
-            if (!still.WriteFrame(frame))
-                return std::nullopt;
-            return orvia::ReadPng(still.PathOf(number));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return std::nullopt;
-}
 
 // Of the pixels the key covers on air, how many are light on the canvas (the
 // two pictures have the same size): the template stands in both alike.
@@ -170,7 +117,7 @@ TEST(TemplateInsertImage, ATemplateInsertedWithCtrlIsDrawnOnTheCanvasAndOnAir)
     // Out of typing, the canvas shows the template as it plays.
     document->SetCurrentNode(nullptr);
     view->DrawNow();
-    const orvia::Image canvas = ImageOfCanvas(view->GetLastFrame());
+    const orvia::Image canvas = ImageOfGrab(view->GetLastFrame());
     orvia::test::ExpectImageMatchesReference(canvas, "app/template_insert_canvas", 24);
 
     // The take: FB1 publishes the canvas's message.
@@ -180,7 +127,7 @@ TEST(TemplateInsertImage, ATemplateInsertedWithCtrlIsDrawnOnTheCanvasAndOnAir)
     if (reader.Open(1))
         while (reader.ReadNext(&before, &last) == orvia::CSharedFrameReader::Result::Frame) {
         }
-    TakeReplies replies;
+    NotedReplies replies;
     CCommandBuffer buffer;
     std::atomic<bool> done{false};
     const std::string take = "Y\\\xD5\xF9\\\\\r";
@@ -197,7 +144,7 @@ TEST(TemplateInsertImage, ATemplateInsertedWithCtrlIsDrawnOnTheCanvasAndOnAir)
     connection.join();
     EXPECT_EQ(replies.Take(), "*\r\n");
     orvia::test::TempDir stills;
-    const std::optional<orvia::Image> onAir = PublishedFrameAfter(reader, last, stills.file("fb1_"));
+    const std::optional<orvia::Image> onAir = PublishedStillAfter(reader, last, stills.file("fb1_"));
     ASSERT_TRUE(onAir);
     orvia::test::ExpectImageMatchesReference(*onAir, "app/template_insert_fb1", 24);
     ASSERT_EQ(onAir->width, canvas.width);

@@ -5,6 +5,8 @@
 // folders, and a new text sent to the template on air by the remote update
 // wraps in its frame and keeps its paragraph end.
 
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
@@ -48,46 +50,8 @@
 
 namespace template_message_read_test {
 
-// Notes every reply of the remote interface.
-class ReadReplies : public IVLConnection
-{
-public:
-    bool Send(const char* data, size_t length) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_replies.append(data, length);
-        return true;
-    }
-    std::string Label() const override { return "VL-test"; }
-    std::string Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return std::exchange(m_replies, {});
-    }
-
-private:
-    std::mutex m_lock; // guards m_replies
-    std::string m_replies;
-};
-
-// The command as a telnet session feeds it, on a connection thread of its
-// own, while this (the user-interface) thread serves the main frame.
-void FeedRemoteCommand(CVLCmdProcess& processor, IVLConnection& connection, const std::string& bytes)
-{
-    CCommandBuffer buffer;
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
-}
+using orvia::test::FeedRemoteCommand;
+using orvia::test::NotedReplies;
 
 // The message as the other machine left it: a word-wrapped template "Headline"
 // of `text` in a frame a third as wide as its widest line, the face of every
@@ -176,7 +140,7 @@ TEST(TemplateMessageRead,
     ASSERT_TRUE(document->SaveMessage(messages + QStringLiteral("/00000042.orv")));
     canvas->FindNodeW(QStringLiteral("Headline"), nullptr)->SetName(QStringLiteral("Made here"));
 
-    ReadReplies replies;
+    NotedReplies replies;
     FeedRemoteCommand(*processor, replies, "Y\\42\xF8\\\\\r");
     EXPECT_EQ(replies.Take(), "*\r\n");
     // The read takes the message to air in FB1.

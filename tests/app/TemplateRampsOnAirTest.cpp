@@ -3,6 +3,9 @@
 // windows on Qt's offscreen platform): the characters on air show the ramp
 // as it was stored, and FB1 publishes both ends of the ramp.
 
+#include "AirStills.h"
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
@@ -47,49 +50,12 @@
 
 namespace template_ramps_on_air_test {
 
+using orvia::test::FeedRemoteCommand;
+using orvia::test::NotedReplies;
+using orvia::test::PublishedStillAfter;
+
 constexpr int32_t kOnAirRampAnchors = 33;
 constexpr int32_t kOnAirFace = 1;
-
-// Notes every reply of the remote interface.
-class OnAirReplies : public IVLConnection
-{
-public:
-    bool Send(const char* data, size_t length) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_replies.append(data, length);
-        return true;
-    }
-    std::string Label() const override { return "VL-test"; }
-    std::string Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return std::exchange(m_replies, {});
-    }
-
-private:
-    std::mutex m_lock; // guards m_replies
-    std::string m_replies;
-};
-
-// The command as a telnet session feeds it, on a connection thread of its
-// own, while this (the user-interface) thread serves the main frame.
-void FeedOnAirCommand(CVLCmdProcess& processor, IVLConnection& connection, const std::string& bytes)
-{
-    CCommandBuffer buffer;
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
-}
 
 // A ramp over the four corners: `low` (a COLORREF) along the origin's side,
 // `high` along the far one.
@@ -104,28 +70,6 @@ CharacterRampBlock OnAirRamp(uint32_t low, uint32_t high)
     }
     block.anchorCount = 4;
     return block;
-}
-
-// The first frame FB1 publishes after `after`, as a still; none within 20 s.
-std::optional<orvia::Image> OnAirFrameAfter(orvia::CSharedFrameReader& reader, int32_t after, const std::string& prefix)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<uint8_t> pixels;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        int32_t number = -1;
-        if ((reader.IsOpen() || reader.Open(1))
-            && reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
-            orvia::CStillWriter still(prefix);
-            const orvia::OutputFrame frame{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
-                                           reader.GetPixelFormat(), number};
-            if (!still.WriteFrame(frame))
-                return std::nullopt;
-            return orvia::ReadPng(still.PathOf(number));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return std::nullopt;
 }
 
 // Pixels of the picture whose channel `strong` (24 red, 16 green, 8 blue
@@ -203,8 +147,8 @@ TEST(TemplateRampsOnAir, AMessageReadOverTheRemoteShowsItsCharactersRampsOnAir)
     if (reader.Open(1))
         while (reader.ReadNext(&before, &last) == orvia::CSharedFrameReader::Result::Frame) {
         }
-    OnAirReplies replies;
-    FeedOnAirCommand(*processor, replies, "Y\\43\xF8\\\\\r");
+    NotedReplies replies;
+    FeedRemoteCommand(*processor, replies, "Y\\43\xF8\\\\\r");
     EXPECT_EQ(replies.Take(), "*\r\n");
     auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
     ASSERT_NE(fb1, nullptr);
@@ -233,7 +177,7 @@ TEST(TemplateRampsOnAir, AMessageReadOverTheRemoteShowsItsCharactersRampsOnAir)
 
     // FB1's picture holds both ends of the ramp.
     orvia::test::TempDir stills;
-    const std::optional<orvia::Image> picture = OnAirFrameAfter(reader, last, stills.file("fb1_"));
+    const std::optional<orvia::Image> picture = PublishedStillAfter(reader, last, stills.file("fb1_"));
     ASSERT_TRUE(picture);
     EXPECT_GT(OnAirPixelsOf(*picture, 8), 200) << "blue along one side";
     EXPECT_GT(OnAirPixelsOf(*picture, 16), 200) << "green along the other";

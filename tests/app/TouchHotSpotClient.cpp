@@ -4,8 +4,6 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/messaging/Messaging.h"
-#include "remote/CommandBuffer.h"
-#include "remote/VLCmdProcess.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -18,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace orvia::test {
 
@@ -49,23 +45,6 @@ bool TouchReplies::Send(const char* data, size_t length)
     std::lock_guard<std::mutex> hold(m_lock);
     m_replies.emplace_back(data, length);
     return true;
-}
-
-void FeedTouchRemote(CVLCmdProcess& processor, CCommandBuffer& buffer, TouchReplies& connection,
-                     const std::string& bytes)
-{
-    std::atomic<bool> done{false};
-    std::thread connectionThread([&] {
-        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-        done = true;
-    });
-    EXPECT_TRUE(orvia::WaitPumping(
-        [&] {
-            QCoreApplication::processEvents();
-            return done.load();
-        },
-        60000));
-    connectionThread.join();
 }
 
 bool AddLogoHotSpot(CSceneGraph& scene, const QString& description, const QString& busAddress, int32_t gesture)

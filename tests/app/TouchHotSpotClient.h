@@ -3,8 +3,7 @@
 // What the touch app tests share: "Logo" put into an output's scene with a
 // transition "Logo Out", a bus client giving it a hot spot over the whole
 // output that activates "Logo Out" (asking for one gesture when one is
-// given), the remote command fed on a connection thread, and the scene of
-// a description on air.
+// given), and the scene of a description on air.
 
 #include "remote/VLConnection.h"
 
@@ -15,9 +14,7 @@
 #include <string>
 #include <vector>
 
-class CCommandBuffer;
 class CSceneGraph;
-class CVLCmdProcess;
 
 namespace orvia {
 class CSceneManager;
@@ -35,11 +32,6 @@ private:
     std::mutex m_lock; // guards m_replies
     std::vector<std::string> m_replies;
 };
-
-// Feeds a remote command on a connection thread while this thread serves
-// the main frame.
-void FeedTouchRemote(CVLCmdProcess& processor, CCommandBuffer& buffer, TouchReplies& connection,
-                     const std::string& bytes);
 
 // Adds "Logo" to the scene (described as `description`, persistent) and,
 // over the bus at `busAddress`, its hot spot; false (with the test's

@@ -24,6 +24,7 @@
 #include "touch/TouchLibraries.h"
 #include "touch/hid/TouchWindow.h"
 #include "AutomationBusClient.h"
+#include "RemoteCommandFeed.h"
 #include "TouchHotSpotClient.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
         ASSERT_NE(processor, nullptr);
         CCommandBuffer buffer;
         orvia::test::TouchReplies connection;
-        orvia::test::FeedTouchRemote(*processor, buffer, connection, "Y\\6\xF8\\\\\r");
+        orvia::test::FeedRemoteCommand(*processor, buffer, connection, "Y\\6\xF8\\\\\r");
         orvia::CSceneManager& output = *fb1->GetOutputSceneManager();
         CSceneGraph* onAir = nullptr;
         ASSERT_TRUE(orvia::WaitPumping(

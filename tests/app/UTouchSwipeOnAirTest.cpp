@@ -23,6 +23,7 @@
 #include "touch/TouchLibraries.h"
 #include "touch/utouch/UTouchOverlayLayer.h"
 #include "AutomationBusClient.h"
+#include "RemoteCommandFeed.h"
 #include "TouchHotSpotClient.h"
 
 #include <QCoreApplication>
@@ -109,7 +110,7 @@ TEST(UTouchSwipeOnAir, ASwipeUpFiresTheHotSpotThatAsksForNorth)
         ASSERT_NE(processor, nullptr);
         CCommandBuffer buffer;
         orvia::test::TouchReplies connection;
-        orvia::test::FeedTouchRemote(*processor, buffer, connection, "Y\\7\xF8\\\\\r");
+        orvia::test::FeedRemoteCommand(*processor, buffer, connection, "Y\\7\xF8\\\\\r");
         orvia::CSceneManager& output = *fb1->GetOutputSceneManager();
         CSceneGraph* onAir = nullptr;
         ASSERT_TRUE(orvia::WaitPumping(
