@@ -5,6 +5,8 @@
 // from the graph; the layout reset forgets its place; turned off, the
 // window hides.
 
+#include "MenuPick.h"
+
 #include "app/OrviaApp.h"
 
 #include "document/TimelineDoc.h"
@@ -44,29 +46,11 @@
 
 namespace keyframe_graph_window_test {
 
+using orvia::test::PickMenuItem;
+
 using orvia::keyframes::CGraphFrame;
 using orvia::timeline::CTimelineFrame;
 using orvia::timeline::CTimelineItem;
-
-bool PickGraphMenuItem(CMainFrameWnd& window, uint32_t command)
-{
-    for (QAction* top : window.GetMenuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu)
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item->data().toUInt() != command)
-                continue;
-            if (!item->isEnabled())
-                return false;
-            item->trigger();
-            QApplication::processEvents();
-            return true;
-        }
-    }
-    return false;
-}
 
 bool BarMarksX(const CTimelineItem& bar, int x)
 {
@@ -105,7 +89,7 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
     ASSERT_TRUE(scene->AddTimelineNode(node));
     document->SelectChannel(orvia::attr::XPosition);
 
-    ASSERT_TRUE(PickGraphMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
     ASSERT_NE(app.GetTimelineFrame(), nullptr);
     auto* timeline = dynamic_cast<CTimelineFrame*>(app.GetTimelineFrame()->widget());
     ASSERT_NE(timeline, nullptr);
@@ -114,7 +98,7 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
     timeline->View().LayoutAllRows();
 
     EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH), (orvia::CommandUpdate{true, false}));
-    ASSERT_TRUE(PickGraphMenuItem(*window, orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
     QMdiSubWindow* frame = app.GetKeyframeGraphFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
@@ -165,7 +149,7 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
     CRegistryStore& store = CRegistryStore::Instance();
     window->SaveWindowLayouts();
     ASSERT_TRUE(store.KeyExists(QStringLiteral("Key Frame")));
-    ASSERT_TRUE(PickGraphMenuItem(*window, orvia::cmd::ID_RESET_WINDOW_LAYOUT));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_RESET_WINDOW_LAYOUT));
     EXPECT_FALSE(store.KeyExists(QStringLiteral("Key Frame")));
     EXPECT_FALSE(store.KeyExists(QStringLiteral("Time Line")));
     store.DeleteKey(QStringLiteral("Main Frame"));
@@ -175,7 +159,7 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
     EXPECT_TRUE(store.KeyExists(QStringLiteral("Main Frame")));
 
     // Turned off, the window hides.
-    ASSERT_TRUE(PickGraphMenuItem(*window, orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH));
     EXPECT_FALSE(frame->isVisible());
 }
 

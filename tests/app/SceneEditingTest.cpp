@@ -7,6 +7,8 @@
 // to another Ctrl accelerator opening the undo list, but not while the user
 // interface is hidden for automation.
 
+#include "MenuPick.h"
+
 #include "app/OrviaApp.h"
 
 #include "document/TimelineDoc.h"
@@ -50,6 +52,10 @@
 
 namespace scene_editing_test {
 
+using orvia::test::PickMenuItem;
+
+const QString kSceneEditMenu = QStringLiteral("&Edit");
+
 CNode* SceneEditingNode(CSceneGraph& scene, const std::string& name)
 {
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
@@ -57,28 +63,6 @@ CNode* SceneEditingNode(CSceneGraph& scene, const std::string& name)
             return node;
     }
     return nullptr;
-}
-
-// Runs the Edit menu's item of the command, as the operator picks it once
-// the menu has opened (which sets the items' states); false when greyed.
-bool PickEditMenuItem(CMainFrameWnd& window, uint32_t command)
-{
-    for (QAction* top : window.GetMenuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu || menu->title() != QStringLiteral("&Edit"))
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item->data().toUInt() != command)
-                continue;
-            if (!item->isEnabled())
-                return false;
-            item->trigger();
-            QApplication::processEvents();
-            return true;
-        }
-    }
-    return false;
 }
 
 void PressKey(CMfcglView& view, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -126,7 +110,7 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     // Group from the Edit menu; Ctrl+Z ungroups, Ctrl+Y regroups the same node.
     document->SelectNode(title, true, false, false);
     document->SelectNode(nameWindow, true, false, true);
-    ASSERT_TRUE(PickEditMenuItem(*window, orvia::cmd::ID_GROUP));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_GROUP, kSceneEditMenu));
     CNode* group = title->GetParent();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetName(), "Group NameTitle") << "the names in scene order";
@@ -154,8 +138,8 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     // further right; then all three aligned left on the title: the other
     // two move, and one Ctrl+Z puts both back.
     document->SelectNode(nameWindow, true, false, false);
-    ASSERT_TRUE(PickEditMenuItem(*window, orvia::cmd::ID_EDIT_COPY));
-    ASSERT_TRUE(PickEditMenuItem(*window, orvia::cmd::ID_EDIT_PASTE));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_EDIT_COPY, kSceneEditMenu));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_EDIT_PASTE, kSceneEditMenu));
     CNode* added = nullptr;
     std::string names;
     for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {

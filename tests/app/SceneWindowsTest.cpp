@@ -5,6 +5,8 @@
 // flag; File Print prints the tree; Window > Scene Tree (32950)
 // lists the canvas scenes, and Delete there takes one off.
 
+#include "MenuPick.h"
+
 #include "app/OrviaApp.h"
 
 #include "document/TimelineDoc.h"
@@ -43,25 +45,7 @@
 
 namespace scene_windows_test {
 
-bool PickSceneWindowMenuItem(CMainFrameWnd& window, uint32_t command)
-{
-    for (QAction* top : window.GetMenuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu)
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item->data().toUInt() != command)
-                continue;
-            if (!item->isEnabled())
-                return false;
-            item->trigger();
-            QApplication::processEvents();
-            return true;
-        }
-    }
-    return false;
-}
+using orvia::test::PickMenuItem;
 
 CNode* AddSceneNode(CSceneGraph& scene, const char* name, CNode* parent = nullptr)
 {
@@ -111,7 +95,7 @@ TEST(SceneWindows, GraphAndTreeThroughTheMainWindow)
     CNode* strap = AddSceneNode(*scene, "Strap");
 
     // Window > Scene Graph.
-    ASSERT_TRUE(PickSceneWindowMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
     QMdiSubWindow* graphFrame = app.GetSceneGraphFrame();
     ASSERT_NE(graphFrame, nullptr);
     EXPECT_TRUE(graphFrame->isVisible());
@@ -173,7 +157,7 @@ TEST(SceneWindows, GraphAndTreeThroughTheMainWindow)
     orvia::CFrameBuffer* buffer = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());
     ASSERT_NE(buffer, nullptr);
     ASSERT_NE(buffer->AppendScene(), nullptr);
-    ASSERT_TRUE(PickSceneWindowMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_TREE));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_TREE));
     QMdiSubWindow* treeFrame = app.GetSceneTreeFrame();
     ASSERT_NE(treeFrame, nullptr);
     auto* treeContent = dynamic_cast<orvia::scenes::CAllScenesFrame*>(treeFrame->widget());
@@ -197,9 +181,9 @@ TEST(SceneWindows, GraphAndTreeThroughTheMainWindow)
     EXPECT_NE(area->activeSubWindow(), treeFrame);
 
     // Turned off, both windows hide.
-    ASSERT_TRUE(PickSceneWindowMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_TREE));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_TREE));
     EXPECT_FALSE(treeFrame->isVisible());
-    ASSERT_TRUE(PickSceneWindowMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
     EXPECT_FALSE(graphFrame->isVisible());
 }
 

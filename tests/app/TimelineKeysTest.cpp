@@ -6,6 +6,8 @@
 // them off again; the main menu's Paste, with the timeline active and
 // nothing copied, is greyed.
 
+#include "MenuPick.h"
+
 #include "app/OrviaApp.h"
 
 #include "document/TimelineDoc.h"
@@ -50,29 +52,11 @@
 
 namespace timeline_keys_test {
 
+using orvia::test::PickMenuItem;
+
 using orvia::timeline::CTimelineFrame;
 using orvia::timeline::CTimelineItem;
 using orvia::timeline::CTimelineView;
-
-bool PickKeysMenuItem(CMainFrameWnd& window, uint32_t command)
-{
-    for (QAction* top : window.GetMenuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu)
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item->data().toUInt() != command)
-                continue;
-            if (!item->isEnabled())
-                return false;
-            item->trigger();
-            QApplication::processEvents();
-            return true;
-        }
-    }
-    return false;
-}
 
 CNode* AddKeysNode(CSceneGraph& scene, const char* name, int32_t start, int32_t end)
 {
@@ -143,7 +127,7 @@ TEST(TimelineKeys, ModifyCopyPasteAndDeleteKeysThroughTheMainWindow)
     ASSERT_TRUE(a->SetKeyFrame(orvia::attr::XPosition, 10, 4.0, -1, 0, nullptr, false));
     ASSERT_TRUE(a->SetKeyFrame(orvia::attr::XPosition, 30, 9.0, -1, 0, nullptr, false));
 
-    ASSERT_TRUE(PickKeysMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
     QMdiSubWindow* frame = app.GetTimelineFrame();
     ASSERT_NE(frame, nullptr);
     auto* timeline = dynamic_cast<CTimelineFrame*>(frame->widget());
@@ -156,7 +140,7 @@ TEST(TimelineKeys, ModifyCopyPasteAndDeleteKeysThroughTheMainWindow)
     // Nothing copied: the main menu's Paste is greyed while the timeline is active.
     frame->mdiArea()->setActiveSubWindow(frame);
     QApplication::processEvents();
-    EXPECT_FALSE(PickKeysMenuItem(*window, orvia::cmd::ID_EDIT_PASTE));
+    EXPECT_FALSE(PickMenuItem(*window, orvia::cmd::ID_EDIT_PASTE));
 
     // Modify Keyframe Attributes: the key at 10 goes to 20.
     CTimelineItem* row = view.BarOf(view.FindRow(a, orvia::attr::XPosition, true));

@@ -5,6 +5,8 @@
 // the end back; a key dragged on a bar moves back with Ctrl+Z too; Ctrl+F6
 // steps to the next child window.
 
+#include "MenuPick.h"
+
 #include "app/OrviaApp.h"
 
 #include "document/TimelineDoc.h"
@@ -43,30 +45,10 @@
 
 namespace timeline_window_test {
 
+using orvia::test::PickMenuItem;
+
 using orvia::timeline::CTimelineFrame;
 using orvia::timeline::CTimelineItem;
-
-// Runs the menu item of the command as the operator picks it once its menu
-// has opened; false when it is missing or greyed.
-bool PickTimelineMenuItem(CMainFrameWnd& window, uint32_t command)
-{
-    for (QAction* top : window.GetMenuBar()->actions()) {
-        QMenu* menu = top->menu();
-        if (!menu)
-            continue;
-        Q_EMIT menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item->data().toUInt() != command)
-                continue;
-            if (!item->isEnabled())
-                return false;
-            item->trigger();
-            QApplication::processEvents();
-            return true;
-        }
-    }
-    return false;
-}
 
 CNode* AddTimelineNode(CSceneGraph& scene, const char* name, int32_t start, int32_t end)
 {
@@ -113,7 +95,7 @@ TEST(TimelineWindow, RowsBarDragsAndKeyDragsThroughTheMainWindow)
     ASSERT_TRUE(a->SetKeyFrame(orvia::attr::XPosition, 30, 4.0, -1, 0, nullptr, false));
     ASSERT_TRUE(a->SetKeyFrame(orvia::attr::XPosition, 60, 9.0, -1, 0, nullptr, false));
 
-    ASSERT_TRUE(PickTimelineMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
     QMdiSubWindow* frame = app.GetTimelineFrame();
     ASSERT_NE(frame, nullptr);
     auto* timeline = dynamic_cast<CTimelineFrame*>(frame->widget());
@@ -166,7 +148,7 @@ TEST(TimelineWindow, RowsBarDragsAndKeyDragsThroughTheMainWindow)
     EXPECT_NE(area->activeSubWindow(), frame);
 
     // Turned off, the window hides.
-    ASSERT_TRUE(PickTimelineMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
+    ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_WINDOW_TIMELINE));
     EXPECT_FALSE(frame->isVisible());
 }
 
