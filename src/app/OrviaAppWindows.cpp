@@ -99,6 +99,7 @@
 #include "ui/colour/ColorPickerDialogs.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
+#include "views/ports/PositionStatus.h"
 #include "views/ports/TextEntryFrame.h"
 #include "ui/ports/SpellingDictionary.h"
 #include "ui/ports/TemplateUpdateWindow.h"
@@ -156,6 +157,7 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IProfileWindow>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITextEntryFrame>(m_mainFrame.get());
     orvia::InstallService<orvia::views::ITimelinePlacement>(m_mainFrame.get());
+    orvia::InstallService<orvia::views::IPositionStatus>(m_mainFrame.get());
     orvia::InstallService<orvia::ui::ISceneWindows>(&m_sceneWindows);
     // The scene windows move with the canvas frame while they are anchored.
     m_sceneWindows.SetCanvasFrameSource([this] { return m_mainFrame ? m_mainFrame->GetCanvasFrame() : nullptr; });
@@ -698,6 +700,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IProfileWindow>(nullptr);
         orvia::InstallService<orvia::views::ITextEntryFrame>(nullptr);
         orvia::InstallService<orvia::views::ITimelinePlacement>(nullptr);
+        orvia::InstallService<orvia::views::IPositionStatus>(nullptr);
         orvia::InstallService<orvia::views::IGraphEaseOptions>(nullptr);
         m_graphEase.reset();
         orvia::InstallService<orvia::ui::ISceneWindows>(nullptr);

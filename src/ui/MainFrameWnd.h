@@ -29,6 +29,7 @@
 #include "ui/PlayoutMenus.h"
 #include "ui/WindowLayout.h"
 #include "ui/ports/SceneWindows.h"
+#include "views/ports/PositionStatus.h"
 #include "views/ports/TextEntryFrame.h"
 #include "views/ports/TimelinePlacement.h"
 
@@ -80,7 +81,8 @@ class CMainFrameWnd : public QMainWindow,
                       public orvia::IFrameWindow,
                       public orvia::IProfileWindow,
                       public orvia::views::ITextEntryFrame,
-                      public orvia::views::ITimelinePlacement
+                      public orvia::views::ITimelinePlacement,
+                      public orvia::views::IPositionStatus
 {
 public:
     // The window of `frame`, which must outlive it.
@@ -366,6 +368,8 @@ public:
     // pane's own); the bar is repainted with its progress held back.
     void SetPositionText(const QString& text, uint32_t colour) override;
     QString GetPositionText() const { return m_positionText; }
+    // ---- orvia::views::IPositionStatus: the canvas view's position text ----
+    void ShowPositionText(const QString& text) override { SetPositionText(text, 0); }
     void CloseErrorMessage() override;
     void ShowErrorMessage(const QString& text) override;
     bool IsModalPromptOpen() const override;

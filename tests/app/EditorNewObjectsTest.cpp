@@ -206,6 +206,8 @@ TEST(EditorNewTextWindow, ItFitsThePictureAndItsTypedTextShowsInItsBoxOnTheCanva
 
     // A click into the selected window starts typing there.
     QTest::mouseClick(view, Qt::LeftButton, {}, frame.center());
+    EXPECT_TRUE(window->GetPositionText().startsWith(QStringLiteral("X:")))
+        << "the status bar's position pane shows the canvas pixel: " << window->GetPositionText().toStdString();
     TypeText(*view, "Tonight");
     view->DrawNow();
     const Changed typed = ChangedPixels(empty, view->GetLastFrame(), box);

@@ -4,10 +4,10 @@
 // position text: the 3D cursor's scene x and y with the selected object's
 // name, or the canvas pixel under the mouse while a text window is edited.
 //
-// A service; without it (the main frame's pane is not built yet) the text is
+// A service; without it (a program without its main window) the text is
 // kept by the view only.
 //
-// Implemented by: the main frame's status bar, not built yet
+// Implemented by: CMainFrameWnd (its position pane, 32867)
 
 #include <QString>
 
