@@ -1041,6 +1041,10 @@ void COrviaApp::StartPlaylists()
     orvia::InstallService<orvia::IPlaylistWaits>(&m_playlists->WindowLink());
     orvia::InstallService<orvia::playlist::CPlayListTheme>(&m_playlists->Theme());
     orvia::InstallService<orvia::automation::IPlaylistTheme>(&m_playlists->Theme());
+    // A frame buffer's playlist take reaches the main frame through it.
+    orvia::InstallService<orvia::IPlaylistLinePlayer>(&m_playlists->LinePlayer());
+    orvia::InstallService<orvia::playlist::CPlayListClipGate>(&m_playlists->ClipGate());
+    orvia::InstallService<orvia::IClipPlayGate>(&m_playlists->ClipGate());
     // The root object's OpenPlaylist, ActivePlaylist, CreatePlaylist and CreateCustomPlaylist.
     orvia::InstallService<orvia::automation::IPlaylistDocuments>(&m_playlists->Documents());
 }

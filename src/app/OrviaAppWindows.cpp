@@ -815,6 +815,9 @@ void COrviaApp::ReleasePlaylists()
     orvia::InstallService<orvia::IPlaylistWaits>(nullptr);
     orvia::InstallService<orvia::playlist::CPlayListTheme>(nullptr);
     orvia::InstallService<orvia::automation::IPlaylistTheme>(nullptr);
+    orvia::InstallService<orvia::IPlaylistLinePlayer>(nullptr);
+    orvia::InstallService<orvia::IClipPlayGate>(nullptr);
+    orvia::InstallService<orvia::playlist::CPlayListClipGate>(nullptr);
     orvia::InstallService<orvia::playlist::CPlaylistDocTemplate>(nullptr);
     m_playlists.reset();
 }

@@ -551,7 +551,6 @@ public:
     void ShowColorDialog(int32_t mode);
     // The document's scene view reads again when it is shown.
     void RefreshSceneView();
-    void NotifyPlaylistPlayState(bool first, bool second);
     void ShowPropertyPage();
     // The text-edit property page drops its pending input.
     void ResetTextEditFocus();

@@ -24,7 +24,6 @@
 #include "views/ports/ColorPicker.h"
 #include "views/ports/ForwardedViewMessages.h"
 #include "views/ports/Object3DImport.h"
-#include "views/ports/PlaylistPlayState.h"
 #include "views/ports/SceneGraphRefresh.h"
 #include "views/ports/SpellCheck.h"
 #include "views/ports/PropertyBar.h"
@@ -260,17 +259,6 @@ void CMfcglView::RefreshSceneView()
     orvia::views::ISceneView* sceneView = orvia::Service<orvia::views::ISceneView>();
     if (m_state->document && sceneView && sceneView->IsShown(*m_state->document))
         sceneView->Refresh(*m_state->document);
-}
-
-// The first open playlist shows the play state of the first and the
-// second frame buffer (3 both, 2 the first, 1 the second, 0 neither)
-// while the main frame exists.
-void CMfcglView::NotifyPlaylistPlayState(bool first, bool second)
-{
-    if (!orvia::Service<orvia::CMainFrame>())
-        return;
-    if (orvia::views::IPlaylistPlayState* playlists = orvia::Service<orvia::views::IPlaylistPlayState>())
-        playlists->SetFirstPlaylistPlayState((first ? 2 : 0) + (second ? 1 : 0));
 }
 
 // The property bar shows its template page; the view's frame is

@@ -268,7 +268,9 @@ TEST_F(PlayListDocClose, AHeldPlaylistMinimisesItsFrame)
 
 namespace playlist_doc_test {
 
-TEST_F(PlayListDocClose, CtrlSSavesButNotANewsroomPlaylist)
+// Ctrl+S is the grid's Swap, as its menu shows; a playlist is saved by the
+// main menu's File Save, which refuses a newsroom playlist.
+TEST_F(PlayListDocClose, CtrlSSwapsAndANewsroomPlaylistIsNotSaved)
 {
     orvia::test::TempDir folder;
     CPlayListDoc doc;
@@ -277,13 +279,19 @@ TEST_F(PlayListDocClose, CtrlSSavesButNotANewsroomPlaylist)
     view.OnInitialUpdate();
     const QString path = QString::fromStdString(folder.file("mos.ply"));
     doc.SetPathName(path);
-    QTest::keyClick(view.Panel()->Grid(), Qt::Key_S, Qt::ControlModifier);
+    orvia::playlist::CPlayListCtrl* grid = view.Panel()->Grid();
+    grid->Body().Line(0)->SetFieldText(orvia::playlist::field::kFileName, "1");
+    grid->SelectColumn(orvia::playlist::field::kLine);
+    QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(grid->Body().Line(0)->Text(orvia::playlist::field::kFileName), "");
+    EXPECT_EQ(grid->Body().Line(1)->Text(orvia::playlist::field::kFileName), "1");
+    EXPECT_EQ(grid->Body().Line(0)->Text(orvia::playlist::field::kControl), "") << "Ctrl+S types nothing";
+    EXPECT_FALSE(doc.Save(CPlayListDoc::PlaylistsAssetFolder()));
     EXPECT_FALSE(QFile::exists(path)) << "refused";
     doc.SetTitle(QStringLiteral("Evening"));
-    QTest::keyClick(view.Panel()->Grid(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(doc.Save(CPlayListDoc::PlaylistsAssetFolder()));
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(view.Panel()->Grid()->Body().Line(0)->Text(orvia::playlist::field::kControl), "")
-        << "Ctrl+S types nothing";
 }
 
 } // namespace playlist_doc_test

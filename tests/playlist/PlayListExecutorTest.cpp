@@ -179,6 +179,33 @@ TEST(PlayListExecutorRun, LineTransitionsCarryTheLinesOwnParameters)
     EXPECT_EQ(run.transitionFrames, (std::vector<std::pair<int32_t, int32_t>>{{45, -1}}));
 }
 
+// The take reaches the main frame through the frame buffer's playlist take
+// with the line's take time (packed BCD, -1 at once) and its wait word; on
+// a board panel the line word is the row.
+TEST(PlayListExecutorRun, ATakeCarriesTheTakeTimeAndTheLineWord)
+{
+    using Words = std::vector<std::pair<int32_t, int32_t>>;
+    {
+        PlayListRunHarness run;
+        run.SetLine(0, "Timecode", "01:02:03:04", "1");
+        run.SetLine(1, "Delay", "00:00:00:00", "2");
+        run.SetLine(2, "End", "", "");
+        ASSERT_TRUE(run.Run(run.Block(0, true)));
+        EXPECT_EQ(run.MainFrameLog(), (Log{"read 1 0", "play 0", "read 2 0", "play 0"}));
+        EXPECT_EQ(run.takeWords, (Words{{0x01020304, 0}, {-1, 0}}));
+    }
+    PlayListRunHarness run;
+    run.SetLine(0, "Delay", "00:00:00:00", "");
+    run.SetLine(1, "Delay", "00:00:00:00", "1", "12");
+    orvia::playlist::PlayListStartBlock block = run.Block(1, false);
+    block.boardPanel = true;
+    ASSERT_TRUE(run.Run(block));
+    block = run.Block(1, false);
+    block.boardPanel = true;
+    ASSERT_TRUE(run.Run(block));
+    EXPECT_EQ(run.takeWords, (Words{{-1, 1}}));
+}
+
 TEST(PlayListExecutorRun, AFailedReadMovesOn)
 {
     PlayListRunHarness run;

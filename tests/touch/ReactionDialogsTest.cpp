@@ -13,6 +13,8 @@
 #include "touch/dialogs/ReactionsDlg.h"
 #include "touch/hotspots/HotSpot.h"
 #include "touch/hotspots/HotSpotMgr.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/transitiondialogs/ConditionalTransitionWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,6 +125,9 @@ TEST_F(ReactionDialogs, EditingTheSecondOfThreeNamesPositionOne)
 
 TEST_F(ReactionDialogs, ARulesReactionOpensTheRulesEditor)
 {
+    // The program's rules editor runs the modal form.
+    orvia::ui::CConditionalTransitionWindows editors;
+    orvia::ScopedService<orvia::ui::IConditionalTransitions> installed(&editors);
     touch::CReactionsDlg dialog(*m_spot, kSpot, m_scene.get(), nullptr);
     dialog.findChild<QComboBox*>(QStringLiteral("ReactionType"))->setCurrentIndex(0);
     QString shown;

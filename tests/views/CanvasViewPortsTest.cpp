@@ -32,7 +32,6 @@
 #include "views/ports/ColorPicker.h"
 #include "views/ports/ImportFileChoice.h"
 #include "views/ports/Object3DImport.h"
-#include "views/ports/PlaylistPlayState.h"
 #include "views/ports/PreloadTimeEntry.h"
 #include "views/ports/SceneGraphRefresh.h"
 #include "views/ports/SdBoardFamily.h"
@@ -380,7 +379,6 @@ TEST_F(CanvasViewPorts, WithoutTheSubsystemsTheViewHasNoBarsNoClockDialogAndNoTe
     EXPECT_EQ(m_view->ReplaceFontInScene(EFFPAR{}, LOGFONTA{}), 0);
     m_view->ShowColorDialog(0);
     m_view->RefreshSceneView();
-    m_view->NotifyPlaylistPlayState(true, true);
     m_view->ResetTextEditFocus();
     Select(nullptr);
     EXPECT_EQ(m_view->SetTemplateBarTarget(), -1);
@@ -812,30 +810,6 @@ TEST_F(CanvasViewPorts, TheSceneViewIsRefreshedOnlyWhileShown)
     sceneView.shown = true;
     m_view->RefreshSceneView();
     EXPECT_EQ(sceneView.refreshed, (std::vector<CTimelineDoc*>{m_document.get()}));
-}
-
-class FakePlaylistPlayState : public orvia::views::IPlaylistPlayState
-{
-public:
-    void SetFirstPlaylistPlayState(int32_t state) override { states.push_back(state); }
-    std::vector<int32_t> states;
-};
-
-TEST_F(CanvasViewPorts, TheFirstPlaylistShowsWhichFrameBuffersPlay)
-{
-    FakePlaylistPlayState playlists;
-    orvia::ScopedService<orvia::views::IPlaylistPlayState> service(&playlists);
-    // No main frame: the state goes nowhere.
-    m_view->NotifyPlaylistPlayState(true, true);
-    EXPECT_TRUE(playlists.states.empty());
-
-    orvia::CMainFrame core;
-    orvia::ScopedService<orvia::CMainFrame> frame(&core);
-    m_view->NotifyPlaylistPlayState(true, true);
-    m_view->NotifyPlaylistPlayState(true, false);
-    m_view->NotifyPlaylistPlayState(false, true);
-    m_view->NotifyPlaylistPlayState(false, false);
-    EXPECT_EQ(playlists.states, (std::vector<int32_t>{3, 2, 1, 0}));
 }
 
 TEST_F(CanvasViewPorts, TheTextEditPageDropsItsPendingInput)

@@ -30,6 +30,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/threads/ThreadEvent.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace orvia {
@@ -51,6 +53,8 @@ constexpr int32_t kEventEnded = 13;
 constexpr int32_t kEventStopped = 41;
 // How long a stop waits for the output's play to end.
 constexpr uint32_t kStopWaitMs = 5000;
+// An asynchronous playlist take looks at its run's stop this often.
+constexpr uint32_t kPlaylistTakePollMs = 16;
 // GL_STENCIL_TEST.
 constexpr uint32_t kSoftwarePlayStencilTest = 0x0B90;
 // An older standard-definition board holds at most this many seconds.
@@ -527,10 +531,11 @@ bool CFrameBuffer::SetupEffect(IOutputCutEffect* effect, bool out)
     return effect != nullptr;
 }
 
-// Plays a playlist line through the main frame: its cut effects are set
-// up on this buffer, then the main frame is asked to play the line's
-// message; an asynchronous request waits for the main frame's done
-// signal. True when the main frame accepted it.
+// Takes a playlist line through the main frame: its cut effects are set
+// up on this buffer, then the main frame is asked to take the line with its
+// take time and line word; an asynchronous take waits for the main frame's
+// done signal, or until the run that asked is stopped. True when the main
+// frame accepted it.
 bool CFrameBuffer::PlayPlaylistLine(bool synchronous, PlaylistLineRequest* line)
 {
     if (!line) {
@@ -546,23 +551,26 @@ bool CFrameBuffer::PlayPlaylistLine(bool synchronous, PlaylistLineRequest* line)
     if (!player) {
         return false;
     }
-    // "PlayMsgDone%ld": an event of this call, no other process sees it.
-    ThreadEvent done(ThreadEvent::ResetMode::Manual, false);
+    // "PlayMsgDone%ld": an event of this take, no other process sees it;
+    // shared with the main frame, which may set it after a stopped wait.
     PlaylistPlayRecord record;
-    record.bufferNumber = GetNumber();
-    record.done = synchronous ? nullptr : &done;
+    record.bufferNumber = line->currentBuffer ? 0 : GetNumber();
+    if (!synchronous) {
+        record.done = std::make_shared<ThreadEvent>(ThreadEvent::ResetMode::Manual, false);
+    }
     record.line = line;
-    const bool accepted = player->PlayLine(line->messageNumber, record);
+    const bool accepted = player->PlayLine(record);
     if (!accepted || synchronous) {
         return accepted;
     }
+    const auto stopped = [line] { return line->stop && line->stop->IsSet(); };
     QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() == application->thread()) {
+    const bool userInterface = application && QThread::currentThread() == application->thread();
+    while (!stopped()) {
         // The user-interface thread keeps its messages flowing.
-        while (!WaitPumping(done, kInfinite, 10)) {
+        if (userInterface ? WaitPumping(*record.done, kPlaylistTakePollMs, 10) : record.done->Wait(kPlaylistTakePollMs)) {
+            break;
         }
-    } else {
-        done.Wait(kInfinite);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "mainframe/PlaylistLineTransitions.h"
 #include "mainframe/ReadRequest.h"
+#include "output/ports/PlaylistLinePlay.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
@@ -47,15 +48,6 @@ bool SqueezeSpeed(const std::string& speed, int32_t* number)
         return false;
     *number = std::atoi(speed.c_str());
     return *number >= kLowestSqueezeSpeed && *number <= kHighestSqueezeSpeed;
-}
-
-std::unique_ptr<CReadRequest> TakeRequest(int32_t number, const std::shared_ptr<ThreadEvent>& done, int32_t word)
-{
-    auto request = std::make_unique<CReadRequest>(std::string(), number);
-    request->path.reset();
-    request->completion = done;
-    request->reserved = word;
-    return request;
 }
 
 } // namespace
@@ -135,19 +127,25 @@ void CPlayListExecutorRun::TakeRow(int32_t row)
             Log(3, "Take line %d: no frame buffer %d, nothing is taken", row, number);
             return;
         }
-        auto done = std::make_shared<ThreadEvent>(ThreadEvent::ResetMode::Manual, false);
-        const auto takeTime = static_cast<uintptr_t>(static_cast<uint32_t>(texts.takeTime));
+        // The take goes to the main frame through the buffer's playlist
+        // take, with the line's take time; outside the board panel to the
+        // main frame's current buffer.
+        PlaylistLineRequest take;
+        take.takeTime = texts.takeTime;
+        take.currentBuffer = number == 0;
+        take.stop = m_block.state->stop.get();
         if (m_block.boardPanel) {
             if (BoardPanelWait(texts)) {
                 SendMessage(m_block.panel, msg::UWM_PLAYLIST_ON_AIR, 1, 0, nullptr, kInfinite);
-                SendMessage(m_block.mainFrame, msg::UWM_PLAY, takeTime, 0, TakeRequest(number, done, row), kInfinite);
+                take.lineWord = row;
+                m_block.host->TakeLine(number, true, take);
             }
         } else {
             if (texts.waitWord == 0)
                 PostMessage(m_block.panel, msg::UWM_PLAYLIST_SHOW_WAIT, kShowStoredWait);
             SendMessage(m_block.panel, msg::UWM_PLAYLIST_ON_AIR, 1, 0, nullptr, kInfinite);
-            if (PostMessage(m_block.mainFrame, msg::UWM_PLAY, takeTime, 0, TakeRequest(number, done, texts.waitWord)))
-                WaitForDone(*done);
+            take.lineWord = texts.waitWord;
+            m_block.host->TakeLine(number, false, take);
             std::lock_guard lock(m_block.state->lineLock);
             if (CPlayListLine* line = m_block.lines[static_cast<std::size_t>(row)])
                 line->waitWord = 0;
@@ -244,7 +242,12 @@ bool CPlayListExecutorRun::CueClipPass()
     const bool changed = clip.name != m_clipName;
     if (!changed && m_clipLoop)
         return false;
-    if (!m_block.host->CueClipOnCurrentBuffer())
+    // The clip is put at its first frame: a play it is asked for then only
+    // cues it; the take plays it.
+    state.clipPlayMode.store(PlayListRunState::kClipCueOnly);
+    const bool cued = m_block.host->CueClipOnCurrentBuffer();
+    state.clipPlayMode.store(PlayListRunState::kClipPlayNormal);
+    if (!cued)
         return false;
     m_clipName = clip.name;
     m_clipLoop = clip.loop;

@@ -5,6 +5,7 @@
 #include "mainframe/ports/ControlPanel.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/PlaylistLinePlay.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -65,6 +66,12 @@ bool CPlayListOutputs::FindTake(int32_t number, std::optional<PlayListTakeScene>
     };
     *scene = std::move(watch);
     return true;
+}
+
+bool CPlayListOutputs::TakeLine(int32_t number, bool synchronous, PlaylistLineRequest& line)
+{
+    CFrameBuffer* buffer = PlaylistOutput(number);
+    return buffer && buffer->PlayPlaylistLine(synchronous, &line);
 }
 
 // The clip object of the canvas's current node: the document's selection

@@ -174,6 +174,9 @@ bool CPlayListCtrl::KeyCommand(QKeyEvent* event)
     case Qt::Key_0:
         id = ctrl ? cmd::ID_PLAYLIST_ADD_OFFSET : 0;
         break;
+    case Qt::Key_S:
+        id = ctrl ? cmd::ID_PLAYLIST_SWAP : 0;
+        break;
     case Qt::Key_Delete:
         id = cmd::ID_PLAYLIST_DELETE;
         break;

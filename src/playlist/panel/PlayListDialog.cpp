@@ -11,6 +11,7 @@
 #include "playlist/panel/PlayListDialogPrivate.h"
 #include "playlist/settings/PlayListColumnSetup.h"
 #include "playlist/settings/PlayListTheme.h"
+#include "playlist/take/PlayListClipGate.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "mainframe/MainFrame.h"
@@ -86,6 +87,9 @@ CPlayListDialog::CPlayListDialog(QWidget* parent, const std::string& columnSetup
     if (CMainFrame* frame = Service<CMainFrame>())
         m_data->frameRate = frame->GetFramesPerSecond();
     m_data->now.SetRate(m_data->frameRate);
+    // Clip plays ask this playlist's run whether they may start.
+    if (CPlayListClipGate* gate = Service<CPlayListClipGate>())
+        gate->Attach(m_data->state);
 }
 
 void CPlayListDialog::ShowClockTime(const QString& text)
@@ -97,6 +101,8 @@ void CPlayListDialog::ShowClockTime(const QString& text)
 CPlayListDialog::~CPlayListDialog()
 {
     StopExecutor(false);
+    if (CPlayListClipGate* gate = Service<CPlayListClipGate>())
+        gate->Detach(m_data->state.get());
     m_data->receiver.Detach();
 }
 

@@ -23,10 +23,13 @@ struct PlayListRunState
     static constexpr int32_t kTakeCleared = 0;
     static constexpr int32_t kTakeLoaded = 1;
     static constexpr int32_t kTakeSqueeze = 4;
+    static constexpr int32_t kClipPlayNormal = 0;
+    static constexpr int32_t kClipCueOnly = 2;
 
     std::atomic<int32_t> takeState{kTakeCleared};
     std::atomic<bool> clipCued{false};
     std::atomic<bool> cueRead{false};
+    std::atomic<int32_t> clipPlayMode{kClipPlayNormal};
     std::atomic<bool> executingLine{false};
     // The row the executor runs; -1 while none.
     std::atomic<int32_t> runningRow{-1};

@@ -74,10 +74,6 @@ void CPlayListView::resizeEvent(QResizeEvent* event)
 
 void CPlayListView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Save)) {
-        m_document.Save(CPlayListDoc::PlaylistsAssetFolder());
-        return;
-    }
     if (!m_panel->Grid()->HandleKey(event->key(), event->modifiers(), event->text()))
         QWidget::keyPressEvent(event);
 }

@@ -10,7 +10,9 @@
 // frames "save all" stores, the clock each view shows, the line its
 // executor runs.
 
+#include "playlist/executor/PlayListLinePlayer.h"
 #include "playlist/settings/PlayListTheme.h"
+#include "playlist/take/PlayListClipGate.h"
 #include "playlist/view/PlaylistDocumentList.h"
 #include "playlist/view/PlaylistWindowLink.h"
 #include "ui/ports/PlaylistWindows.h"
@@ -70,6 +72,12 @@ public:
     // it, and the look all playlists share (both installed as services).
     CPlaylistWindowLink& WindowLink() { return m_windowLink; }
     CPlayListTheme& Theme() { return m_theme; }
+    // The executor's takes as the frame buffers hand them to the main
+    // frame (a service).
+    CPlayListLinePlayer& LinePlayer() { return m_linePlayer; }
+    // The open playlist's hold on clip plays while it reads or cues (a
+    // service).
+    CPlayListClipGate& ClipGate() { return m_clipGate; }
     // The playlists as the root automation object reaches them (a service).
     CPlaylistDocumentList& Documents() { return m_documents; }
     QMdiSubWindow* Frame() const;
@@ -99,6 +107,8 @@ private:
     int32_t m_untitled = 0;
     CPlaylistWindowLink m_windowLink{[this] { return Panel(); }};
     CPlayListTheme m_theme;
+    CPlayListLinePlayer m_linePlayer;
+    CPlayListClipGate m_clipGate;
     CPlaylistDocumentList m_documents{*this};
     QObject m_frameWatch;
 };

@@ -4,6 +4,7 @@
 #include "platform/archive/ArchiveReads.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/ClipDevices.h"
+#include "scene/ports/ClipPlayGate.h"
 
 namespace {
 
@@ -47,9 +48,20 @@ bool CClipData::CueAt(int32_t offset) const
     return devices && devices->CueAt(*this, offset);
 }
 
+// A playlist may hold clip plays back while it reads or cues its next
+// line: then the clip is left alone, or only cued, and the play counts as done.
 bool CClipData::Play(int32_t frame) const
 {
     orvia::IClipDevices* devices = Devices();
+    const orvia::IClipPlayGate* gate = orvia::Service<orvia::IClipPlayGate>();
+    switch (gate ? gate->AnswerPlay() : orvia::ClipPlayAnswer::Play) {
+    case orvia::ClipPlayAnswer::Skip: return true;
+    case orvia::ClipPlayAnswer::CueOnly:
+        if (devices)
+            devices->Cue(*this);
+        return true;
+    case orvia::ClipPlayAnswer::Play: break;
+    }
     return devices && devices->Play(*this, frame);
 }
 

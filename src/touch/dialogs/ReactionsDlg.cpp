@@ -5,7 +5,8 @@
 #include "touch/dialogs/ActivationReactionDlg.h"
 #include "touch/dialogs/MacroReactionDlg.h"
 #include "transitions/reactions/Reaction.h"
-#include "ui/transitiondialogs/ConditionalTransitionDlg.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/ports/ConditionalTransitions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -122,14 +123,11 @@ void CReactionsDlg::Edit(int32_t position)
     m_current = position;
     Record(QStringLiteral("With %1.GetReaction(%2)\r\n").arg(m_statement).arg(position));
     if (auto* rules = dynamic_cast<automation::IRulesReaction*>(reaction)) {
-        if (CTransitionRulesMgr* manager = rules->GetRules()) {
-            ui::CConditionalTransitionDlg editor(this);
-            editor.SetManager(manager);
-            editor.SetTriggerEditing(false);
-            editor.SetOpeningLineWritten(true);
-            editor.SetClosingLineSuppressed(true);
-            editor.exec();
-        }
+        // The rules editor's modal form: trigger editing off, and no script
+        // lines of its own inside this block.
+        ui::IConditionalTransitions* editors = Service<ui::IConditionalTransitions>();
+        if (CTransitionRulesMgr* manager = rules->GetRules(); manager && editors)
+            editors->EditReactionRules(*manager, this);
     } else if (auto* activation = dynamic_cast<automation::IActivationReaction*>(reaction)) {
         CActivationReactionDlg editor(*activation, m_scene, !m_statement.isEmpty(), this);
         editor.exec();

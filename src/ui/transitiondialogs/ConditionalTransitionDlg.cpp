@@ -2,6 +2,7 @@
 // for the selection.
 
 #include "ui/transitiondialogs/ConditionalTransitionDlg.h"
+#include "ui/transitiondialogs/ToolTipTimings.h"
 
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
@@ -136,9 +137,11 @@ CConditionalTransitionDlg::CConditionalTransitionDlg(QWidget* owner) : QDialog(o
     setWindowTitle(QStringLiteral("Conditional Transition"));
     setObjectName(QString::number(kResourceId));
     BuildControls();
+    auto* tipTimings = new CToolTipTimings(this);
     for (const RuleTip& tip : kEditorTips) {
         if (QWidget* control = Control(tip.id)) {
             control->setToolTip(QString::fromUtf8(tip.text));
+            tipTimings->Watch(control);
         }
     }
     // The condition panels, hidden, inside "Condition Parameters".

@@ -1,4 +1,5 @@
 #include "ui/transitiondialogs/TransitionConditionDlg.h"
+#include "ui/transitiondialogs/ToolTipTimings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,6 +55,9 @@ void CTransitionConditionDlg::OnPageChanged()
 
 bool CTransitionConditionDlg::CreatePageToolTips()
 {
+    // A new set of tips replaces the panel's earlier one.
+    delete findChild<CToolTipTimings*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* tipTimings = new CToolTipTimings(this);
     int32_t count = 0;
     const ControlTip* tips = Tips(&count);
     bool all = true;
@@ -64,6 +68,7 @@ bool CTransitionConditionDlg::CreatePageToolTips()
             continue;
         }
         control->setToolTip(QString::fromUtf8(tips[i].text));
+        tipTimings->Watch(control);
     }
     return all;
 }

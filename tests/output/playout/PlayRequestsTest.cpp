@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -188,7 +189,8 @@ TEST_F(PlayRequests, TheNoticeFileNeedsAFolder)
 }
 
 // The main frame's side: it accepts lines (or not) and, for a request with
-// a done event, signals the end of the play from its own thread.
+// a done event, signals the end of the play from its own thread (after
+// `delay`; never when it is 0).
 class LinePlayer : public orvia::IPlaylistLinePlayer
 {
 public:
@@ -198,15 +200,16 @@ public:
             m_worker.join();
         }
     }
-    bool PlayLine(int32_t messageNumber, const orvia::PlaylistPlayRecord& record) override
+    bool PlayLine(const orvia::PlaylistPlayRecord& record) override
     {
-        numbers.push_back(messageNumber);
+        takeTimes.push_back(record.line->takeTime);
+        lineWords.push_back(record.line->lineWord);
         synchronous.push_back(record.done == nullptr);
         buffers.push_back(record.bufferNumber);
-        if (accept && record.done) {
-            orvia::ThreadEvent* done = record.done;
+        if (accept && record.done && delay.count() > 0) {
+            std::shared_ptr<orvia::ThreadEvent> done = record.done;
             m_worker = std::thread([this, done] {
-                std::this_thread::sleep_for(50ms);
+                std::this_thread::sleep_for(delay);
                 signalled = true;
                 done->Set();
             });
@@ -214,8 +217,10 @@ public:
         return accept;
     }
     bool accept = true;
+    std::chrono::milliseconds delay{50};
     std::atomic<bool> signalled{false};
-    std::vector<int32_t> numbers;
+    std::vector<int32_t> takeTimes;
+    std::vector<int32_t> lineWords;
     std::vector<bool> synchronous;
     std::vector<int32_t> buffers;
 
@@ -240,29 +245,59 @@ TEST_F(PlayRequests, APlaylistLineIsPlayedThroughTheMainFrame)
     {
         bool synchronous;
         bool accept;
-    } cases[] = {{true, true}, {false, true}, {false, false}, {true, false}};
+        bool currentBuffer;
+    } cases[] = {{true, true, false}, {false, true, false}, {false, false, false}, {true, false, false},
+                 {false, true, true}};
     for (const auto& c : cases) {
         LinePlayer player;
         player.accept = c.accept;
         orvia::ScopedService<orvia::IPlaylistLinePlayer> service(&player);
         EffectBuffer fb;
+        fb.SetNumber(3);
         orvia::test::CountingEffect in(10);
         orvia::test::CountingEffect out(10);
         orvia::PlaylistLineRequest line;
-        line.messageNumber = 42;
+        line.takeTime = 0x00010203;
+        line.lineWord = 7;
+        line.currentBuffer = c.currentBuffer;
         line.effectIn = &in;
         line.effectInDone = false;
         line.effectOut = &out;
         line.effectOutDone = true; // already done: left alone
         EXPECT_EQ(fb.PlayPlaylistLine(c.synchronous, &line), c.accept);
-        EXPECT_EQ(player.numbers, (std::vector<int32_t>{42}));
+        // The take time and the line word reach the main frame unchanged.
+        EXPECT_EQ(player.takeTimes, (std::vector<int32_t>{0x00010203}));
+        EXPECT_EQ(player.lineWords, (std::vector<int32_t>{7}));
         EXPECT_EQ(player.synchronous, (std::vector<bool>{c.synchronous}));
-        EXPECT_EQ(player.buffers, (std::vector<int32_t>{0}));
+        EXPECT_EQ(player.buffers, (std::vector<int32_t>{c.currentBuffer ? 0 : 3}));
         // An accepted asynchronous line returns only after the done signal.
         EXPECT_EQ(player.signalled.load(), !c.synchronous && c.accept);
         ASSERT_EQ(fb.setUp.size(), 1u);
         EXPECT_EQ(fb.setUp.front(), std::make_pair(static_cast<orvia::IOutputCutEffect*>(&in), false));
     }
+}
+
+// A stopped run stops waiting for a take the main frame never ends, on the
+// user-interface thread as on any other.
+TEST_F(PlayRequests, AStoppedRunEndsTheWaitForItsTake)
+{
+    LinePlayer player;
+    player.delay = std::chrono::milliseconds(0);
+    orvia::ScopedService<orvia::IPlaylistLinePlayer> service(&player);
+    orvia::test::RecordingFrameBuffer fb;
+    orvia::ThreadEvent stop(orvia::ThreadEvent::ResetMode::Manual, false);
+    orvia::PlaylistLineRequest line;
+    line.stop = &stop;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(30ms);
+        stop.Set();
+    });
+    EXPECT_TRUE(fb.PlayPlaylistLine(false, &line));
+    stopper.join();
+    EXPECT_TRUE(stop.IsSet());
+    std::thread other([&] { EXPECT_TRUE(fb.PlayPlaylistLine(false, &line)); });
+    other.join();
+    EXPECT_EQ(player.synchronous, (std::vector<bool>{false, false}));
 }
 
 TEST_F(PlayRequests, APlaylistLineNeedsALineAndAMainFrame)
@@ -274,7 +309,7 @@ TEST_F(PlayRequests, APlaylistLineNeedsALineAndAMainFrame)
     LinePlayer player;
     orvia::ScopedService<orvia::IPlaylistLinePlayer> service(&player);
     EXPECT_FALSE(fb.PlayPlaylistLine(true, nullptr));
-    EXPECT_TRUE(player.numbers.empty());
+    EXPECT_TRUE(player.buffers.empty());
 }
 
 } // namespace

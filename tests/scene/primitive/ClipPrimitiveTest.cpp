@@ -19,6 +19,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/ClipDevices.h"
+#include "scene/ports/ClipPlayGate.h"
 #include "scene/ports/PrimitivePlugins.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
@@ -680,6 +681,38 @@ TEST_F(ClipTest, TheClipFilePropertyNamesTheClip)
     EXPECT_TRUE(clip->GetClipData(&copy));
     EXPECT_EQ(copy, clip->GetClip());
     EXPECT_FALSE(clip->GetClipData(nullptr));
+}
+
+class HeldClipPlays : public orvia::IClipPlayGate
+{
+public:
+    orvia::ClipPlayAnswer AnswerPlay() const override { return answer; }
+    orvia::ClipPlayAnswer answer = orvia::ClipPlayAnswer::Play;
+};
+
+// A playlist that reads or cues holds clip plays back: a play asked for
+// then does nothing, or only cues the clip, and counts as done.
+TEST_F(ClipTest, AHeldPlayIsSkippedOrOnlyCuedAndCountsAsDone)
+{
+    CClipData data;
+    data.SetClipName("Opener");
+    HeldClipPlays gate;
+    orvia::ScopedService<orvia::IClipPlayGate> held(&gate);
+    m_devices.playResult = false;
+    const struct
+    {
+        orvia::ClipPlayAnswer answer;
+        bool result;
+        std::vector<std::string> calls;
+    } cases[] = {{orvia::ClipPlayAnswer::Play, false, {"Play Opener 5"}},
+                 {orvia::ClipPlayAnswer::Skip, true, {}},
+                 {orvia::ClipPlayAnswer::CueOnly, true, {"Cue Opener"}}};
+    for (const auto& c : cases) {
+        m_devices.calls.clear();
+        gate.answer = c.answer;
+        EXPECT_EQ(data.Play(5), c.result);
+        EXPECT_EQ(m_devices.calls, c.calls);
+    }
 }
 
 } // namespace

@@ -4,18 +4,23 @@
 // frame on a worker thread (reads succeed and set the take state, takes
 // clear it, each logged as "read <path> <fb>" / "play <fb>"), a fake panel
 // served by the calling thread (its messages logged, "End" written as the
-// grid would), and a host whose takes complete at once. Used by the tests,
+// grid would), and a host whose takes go through a frame buffer's playlist
+// take to the fake main frame and complete at once. Used by the tests,
 // the fuzz target and the benchmark of the executor.
 
 #include "effects/cuts/CutEffectParams.h"
 #include "mainframe/PlaylistLineTransitions.h"
 #include "mainframe/ReadRequest.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/PlaylistLinePlay.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/ThreadEvent.h"
 #include "platform/threads/WorkerThread.h"
 #include "playlist/executor/PlayListExecutor.h"
+#include "playlist/executor/PlayListLinePlayer.h"
 #include "playlist/lines/ColumnInfo.h"
 #include "playlist/lines/PlayListBody.h"
 #include "playlist/take/PlayListRunState.h"
@@ -50,12 +55,15 @@ public:
                 return MainFrame(message, wParam, std::move(payload));
             },
             m_worker.Queue());
+        m_linePlayer = std::make_unique<playlist::CPlayListLinePlayer>(m_mainFrame->Ref());
+        m_linePlayerSlot = std::make_unique<ScopedService<IPlaylistLinePlayer>>(m_linePlayer.get());
     }
 
     ~PlayListRunHarness() override
     {
         m_state->stop->Set();
         m_executor.reset();
+        m_linePlayerSlot.reset();
         m_mainFrame.reset();
     }
 
@@ -146,8 +154,23 @@ public:
         *scene = std::move(watch);
         return true;
     }
-    playlist::PlayListClip CurrentClip() override { return {}; }
-    bool CueClipOnCurrentBuffer() override { return true; }
+    bool TakeLine(int32_t number, bool synchronous, PlaylistLineRequest& line) override
+    {
+        m_takeBuffer.SetNumber(number);
+        return m_takeBuffer.PlayPlaylistLine(synchronous, &line);
+    }
+    playlist::PlayListClip CurrentClip() override
+    {
+        playlist::PlayListClip clip;
+        clip.exists = clipExists;
+        clip.name = "Clip";
+        return clip;
+    }
+    bool CueClipOnCurrentBuffer() override
+    {
+        clipModesAtCue.push_back(m_state->clipPlayMode.load());
+        return true;
+    }
     void EraseCurrentOutput() override {}
     bool HasSqueezeback() override { return true; }
     void ShowMessage(const QString& text) override
@@ -161,6 +184,12 @@ public:
     const std::shared_ptr<playlist::PlayListRunState>& SharedState() { return m_state; }
 
     std::vector<int32_t> takeNumbers;
+    // Whether the canvas shows a clip, and the clip play mode at each cue.
+    bool clipExists = false;
+    std::vector<int32_t> clipModesAtCue;
+    // Each take's word (the line's take time) and line word, as the main
+    // frame received them.
+    std::vector<std::pair<int32_t, int32_t>> takeWords;
     // The lengths of each line transition's own sides (-1: none carried).
     std::vector<std::pair<int32_t, int32_t>> transitionFrames;
     // From the stop this harness set to the run's end, in the last Run.
@@ -185,6 +214,10 @@ private:
                 m_state->takeState.store(readsFail ? 0 : 1);
         } else if (message == msg::UWM_PLAY && request) {
             entry = "play " + std::to_string(request->frameBuffer);
+            {
+                std::lock_guard lock(m_logLock);
+                takeWords.push_back({static_cast<int32_t>(wParam), request->reserved});
+            }
             m_state->takeState.store(0);
         } else if (message == msg::UWM_SCENE_CUT_EFFECTS && wParam == kPlaylistLineTransitionsMode) {
             const auto* line = PayloadValue<PlaylistLineTransitions>(payload.get());
@@ -234,8 +267,12 @@ private:
     std::shared_ptr<playlist::PlayListRunState> m_state = std::make_shared<playlist::PlayListRunState>();
     WorkerThread m_worker;
     std::unique_ptr<MessageReceiver> m_mainFrame;
+    std::unique_ptr<playlist::CPlayListLinePlayer> m_linePlayer;
+    std::unique_ptr<ScopedService<IPlaylistLinePlayer>> m_linePlayerSlot;
+    // The buffer the executor's takes go through, numbered for each take.
+    CFrameBuffer m_takeBuffer{nullptr};
     std::unique_ptr<playlist::CPlayListExecutor> m_executor;
-    mutable std::mutex m_logLock; // guards m_mainFrameLog, messages and waitPins
+    mutable std::mutex m_logLock; // guards m_mainFrameLog, messages, takeWords and waitPins
     std::vector<std::string> m_mainFrameLog;
     bool m_stopped = false;
     MessageReceiver m_panel{[this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload>) {
