@@ -10,6 +10,8 @@ namespace orvia::ui {
 CToolTipTimings::CToolTipTimings(QObject* parent) : QObject(parent)
 {
     m_initial.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the delay is the operator's.
+    m_initial.setTimerType(Qt::PreciseTimer);
     connect(&m_initial, &QTimer::timeout, this, [this] { ShowPending(); });
 }
 
