@@ -86,7 +86,7 @@ QMimeData* CFontStyleDrops::DragData(const assetdb::FontStyleRecord& style) cons
     views::BrowserDragItem item;
     item.kind = kDragFontKind;
     item.record = &style;
-    item.frame = m_view ? m_view->window() : nullptr;
+    item.frame = views::BrowserDragFrameOf(m_view);
     return views::CBrowserDragData::Make(item);
 }
 

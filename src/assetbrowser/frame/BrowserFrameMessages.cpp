@@ -19,6 +19,34 @@
 
 namespace orvia::assetbrowser {
 
+namespace {
+
+// The style current in the font icon view while it is shown, or null.
+const assetdb::FontStyleRecord* FrameCurrentIconStyle(const CBrowserFrame& frame)
+{
+    if (frame.AssetType() != kAssetFonts || frame.ViewType() != kViewIcons)
+        return nullptr;
+    auto* icons = dynamic_cast<CBrowserIconView*>(frame.ActiveView());
+    if (!icons)
+        return nullptr;
+    const CBrowserFontStyles& fonts = frame.Document()->Fonts();
+    return fonts.GetFontStyle(fonts.FontStyleIndexFromId(icons->CurrentKey()));
+}
+
+// The style found becomes the views' current one, its RGB font registered.
+bool FrameSelectFoundStyle(CBrowserDoc& document, const assetdb::FontStyleRecord* style)
+{
+    if (!style)
+        return false;
+    const assetdb::FontStyleRecord found = *style;
+    document.SelectRecord(found.id);
+    if (found.bitmapFontId != 0)
+        RegisterBitmapFont(document, found);
+    return true;
+}
+
+} // namespace
+
 intptr_t CBrowserFrame::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     switch (message) {
@@ -103,44 +131,20 @@ bool CBrowserFrame::SelectStyleByKey(const uint8_t* guid)
     // A text without a style of the browser carries no GUID.
     if (!guid || std::all_of(guid, guid + kStyleGuidBytes, [](uint8_t byte) { return byte == 0; }))
         return false;
-    if (m_assetKind == kAssetFonts && m_viewKind == kViewIcons) {
-        if (auto* icons = dynamic_cast<CBrowserIconView*>(m_active)) {
-            const assetdb::FontStyleRecord* current = m_document->Fonts().GetFontStyle(
-                m_document->Fonts().FontStyleIndexFromId(icons->CurrentKey()));
-            if (current && std::memcmp(current->effects.guid, guid, kStyleGuidBytes) == 0)
-                return true;
-        }
-    }
-    const assetdb::FontStyleRecord* style = m_document->Fonts().FindFontStyleByGuid(guid);
-    if (!style)
-        return false;
-    const assetdb::FontStyleRecord found = *style;
-    m_document->SelectRecord(found.id);
-    if (found.bitmapFontId != 0)
-        RegisterBitmapFont(*m_document, found);
-    return true;
+    const assetdb::FontStyleRecord* current = FrameCurrentIconStyle(*this);
+    if (current && std::memcmp(current->effects.guid, guid, kStyleGuidBytes) == 0)
+        return true;
+    return FrameSelectFoundStyle(*m_document, m_document->Fonts().FindFontStyleByGuid(guid));
 }
 
 bool CBrowserFrame::SelectStyleByFontName(const QString& name)
 {
     // The name as a font's face holds it: 31 characters at most.
     const QString face = name.left(static_cast<qsizetype>(sizeof LogFontA{}.lfFaceName) - 1);
-    if (m_assetKind == kAssetFonts && m_viewKind == kViewIcons) {
-        if (auto* icons = dynamic_cast<CBrowserIconView*>(m_active)) {
-            const assetdb::FontStyleRecord* current = m_document->Fonts().GetFontStyle(
-                m_document->Fonts().FontStyleIndexFromId(icons->CurrentKey()));
-            if (current && current->bitmapFontId != 0 && current->styleName == face)
-                return true;
-        }
-    }
-    const assetdb::FontStyleRecord* style = m_document->Fonts().FindFontStyleByName(face);
-    if (!style)
-        return false;
-    const assetdb::FontStyleRecord found = *style;
-    m_document->SelectRecord(found.id);
-    if (found.bitmapFontId != 0)
-        RegisterBitmapFont(*m_document, found);
-    return true;
+    const assetdb::FontStyleRecord* current = FrameCurrentIconStyle(*this);
+    if (current && current->bitmapFontId != 0 && current->styleName == face)
+        return true;
+    return FrameSelectFoundStyle(*m_document, m_document->Fonts().FindFontStyleByName(face));
 }
 
 } // namespace orvia::assetbrowser

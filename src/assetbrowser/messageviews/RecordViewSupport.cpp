@@ -97,7 +97,7 @@ QMimeData* CRecordViewSupport::DragData(const assetdb::MessageRecord& record) co
     views::BrowserDragItem item;
     item.kind = IsImages() ? kDragBitmapKind : kDragMessageKind;
     item.record = &record;
-    item.frame = m_view ? m_view->window() : nullptr;
+    item.frame = views::BrowserDragFrameOf(m_view);
     item.files = {record.pathAndFile.toStdString()};
     return views::CBrowserDragData::Make(item);
 }
