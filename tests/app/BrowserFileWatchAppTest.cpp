@@ -1,18 +1,21 @@
 // The browser window of the running program watches the files of the
 // messages it lists: a message file deleted on disk strikes its row out in
 // the report. Its "Save to database" catalogues the canvas message as a
-// new row of its number, with the browser's own keywords.
+// new row of its number, with the browser's own keywords. After a read,
+// the canvas texts of a style take the style as the browser holds it.
 
 #include "app/OrviaApp.h"
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserviews/BrowserReportModel.h"
+#include "assetbrowser/fonts/BrowserFontStyles.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/messageviews/MessageTextView.h"
 #include "assetdb/MessageDatabase.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/BrowserFrame.h"
 #include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptService.h"
@@ -20,16 +23,22 @@
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/window/Window2D.h"
 #include "ui/ports/BrowserWindows.h"
+#include "views/MfcglView.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace browser_file_watch_app_test {
@@ -123,6 +132,59 @@ TEST(BrowserFileWatchApp, AMessageFileDeletedOnDiskStrikesItsRowOutAndSaveToData
     EXPECT_FALSE(frame->CommandAction(orvia::cmd::ID_BROWSER_SAVE_TO_DATABASE)->isEnabled());
     canvas->SetModified(false);
     QFile::remove(saved);
+    app.ExitInstance();
+}
+
+TEST(BrowserStyleSyncApp, TheCanvasTextsOfAStyleTakeTheStyleAsTheBrowserHoldsItNow)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::CBrowserDbEnvironment odbc;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::PromptService::Instance().SetHeadless(true);
+    CMfcglView* view = app.GetCanvasView();
+    if (!view)
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+
+    auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
+    ASSERT_NE(windows, nullptr);
+    ASSERT_EQ(windows->Browsers().size(), 1u);
+    auto* frame = dynamic_cast<CBrowserFrame*>(windows->Browsers().front().frame);
+    ASSERT_NE(frame, nullptr);
+    orvia::assetbrowser::CBrowserFontStyles& fonts = frame->Document()->Fonts();
+    orvia::assetdb::FontStyleRecord style;
+    style.styleName = QStringLiteral("Synced");
+    const QByteArray face = families.front().toLatin1();
+    std::strncpy(style.font.lfFaceName, face.constData(), sizeof style.font.lfFaceName - 1);
+    style.font.lfHeight = 40;
+    style.effects.NewGuid();
+    ASSERT_TRUE(fonts.AddFontRecord(style, false));
+
+    // A text typed in the style.
+    auto* text = dynamic_cast<CWindow2D*>(view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    ASSERT_NE(text, nullptr);
+    CPelmar2dCGDLObject& typed = text->LegacyWindow().DLObject();
+    typed.SetFont(style.font);
+    typed.SetEff(style.effects);
+    ASSERT_EQ(typed.AddText("Hi"), 0);
+
+    // The style changes in the browser; the read road brings the text in line.
+    orvia::assetdb::FontStyleRecord changed = *fonts.FindFontStyleByName(QStringLiteral("Synced"));
+    changed.font.lfHeight = 66;
+    ASSERT_TRUE(fonts.UpdateFontRecord(changed));
+    auto* browser = orvia::Service<orvia::IBrowserFrame>();
+    ASSERT_NE(browser, nullptr);
+    browser->SyncStylesToCanvas(true);
+    typed.SetFont(style.font);
+    ASSERT_TRUE(typed.PickupColorFontProperties());
+    EXPECT_EQ(typed.CurrentFont().lfHeight, 66) << "the typed text has the style's new height";
+    app.GetTimelineDoc()->SetModified(false);
     app.ExitInstance();
 }
 

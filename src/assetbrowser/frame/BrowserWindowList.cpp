@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvia::assetbrowser {
 
@@ -331,7 +332,10 @@ void CBrowserWindowList::SyncStylesToCanvas(bool all)
         LogFontA font{};
         EFFPAR effects;
         FontOfStyle(*document, style, &font, &effects);
-        if (canvas)
+        // Texts are matched by the style's GUID: a style without one has none.
+        const bool hasGuid = std::any_of(std::begin(style.effects.guid), std::end(style.effects.guid),
+                                         [](uint8_t byte) { return byte != 0; });
+        if (canvas && hasGuid)
             canvas->ReplaceFontInScene(effects, font);
     }
 }
