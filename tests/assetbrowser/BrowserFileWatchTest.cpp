@@ -1,23 +1,27 @@
 // The browser window's watch of its message and image files: a file of the
 // page removed on disk strikes its record out in the shown view, a file
 // made again brings it back, only the kind shown is watched, and the
-// window takes its stored settings again when the main frame restores it.
+// window takes its stored settings again when the main frame restores it
+// (windows beyond the saved number are closed, missing ones opened).
 
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserviews/BrowserListBox.h"
 #include "assetbrowser/browserviews/BrowserPageModel.h"
 #include "assetbrowser/browserviews/BrowserReportModel.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
+#include "assetbrowser/frame/BrowserWindowList.h"
 #include "assetbrowser/frame/MessageKeywords.h"
 #include "assetbrowser/messageviews/MessageIconView.h"
 #include "assetbrowser/messageviews/MessageTextView.h"
 #include "assetdb/ImageDatabase.h"
+#include "core/preferences/Preferences.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/TempDir.h"
 #include "BrowserDocFixture.h"
 
 #include <QFile>
+#include <QMdiArea>
 
 #include <filesystem>
 
@@ -211,6 +215,43 @@ TEST_F(BrowserFileWatch, AnOpenWindowTakesTheSettingsOfItsKeyWhenTheLayoutIsRest
     EXPECT_EQ(frame->ActiveView(), frame->View(ab::kAssetMessages, ab::kViewText));
     EXPECT_EQ(frame->KeyName(), m_key);
     EXPECT_TRUE(frame->Document()->IsWatchingMessages());
+}
+
+TEST_F(BrowserFileWatch, ARestoredLayoutRereadsTheOpenWindowsOpensTheMissingOnesAndClosesTheRest)
+{
+    QMdiArea area;
+    orvia::CPreferences preferences;
+    preferences.SetFontDataSource(m_source);
+    preferences.SetMessageDataSource(m_source);
+    ab::CBrowserWindowList::Host host;
+    host.mdiArea = [&area] { return &area; };
+    host.preferences = [&preferences] { return &preferences; };
+    host.programFolder = m_env.Folder();
+    ab::CBrowserWindowList windows(m_lock, host);
+    CBrowserFrame* first = windows.OpenBrowser();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->AssetType(), ab::kAssetFonts);
+
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QStringList keys = {QStringLiteral("Browser  1"), QStringLiteral("Browser  2"), QStringLiteral("Total Browser")};
+    for (int number = 1; number <= 2; ++number) {
+        store.CreateKey(keys[number - 1]);
+        store.SetValue(keys[number - 1], QStringLiteral("AssetType"),
+                       CRegistryStore::Value::FromDword(number == 1 ? 1 : 3));
+    }
+    store.CreateKey(keys[2]);
+    store.SetValue(keys[2], QStringLiteral("Total"), CRegistryStore::Value::FromDword(2));
+    EXPECT_EQ(windows.RestoreBrowsers(), 2);
+    ASSERT_EQ(windows.Count(), 2);
+    EXPECT_EQ(windows.FirstFrame(), first) << "the open window is kept";
+    EXPECT_EQ(first->AssetType(), ab::kAssetMessages) << "and takes the settings of its number";
+    EXPECT_EQ(windows.Frames().back()->AssetType(), ab::kAssetImages);
+
+    store.SetValue(keys[2], QStringLiteral("Total"), CRegistryStore::Value::FromDword(1));
+    windows.RestoreBrowsers();
+    EXPECT_EQ(windows.Count(), 1) << "the window beyond the saved number is closed";
+    for (const QString& key : keys)
+        store.DeleteKey(key);
 }
 
 TEST(BrowserMessageKeywords, WithoutTextsTheyAreTheMarkAloneAndOnlyMarkedOrEmptyOnesAreAutomatic)
