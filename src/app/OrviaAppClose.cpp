@@ -22,6 +22,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneDocument.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/properties/StyleDoc.h"
 #include "xmltemplates/builder/XmlTemplateUpdater.h"
 #include "xmltemplates/ports/MovieObjects.h"
 #include "xmltemplates/update/TemplateUpdateWindows.h"
@@ -55,6 +56,7 @@ void COrviaApp::CloseCanvasDocument()
     if (m_automationHost)
         m_automationHost->CanvasViewChanged(nullptr);
     InstallSurfacePage(nullptr);
+    orvia::InstallService<CStyleDoc>(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
     DestroyCanvasDocument();
@@ -65,6 +67,7 @@ void COrviaApp::DestroyCanvasDocument()
 {
     // The properties window's pages hold the document: they go first.
     InstallSurfacePage(nullptr);
+    orvia::InstallService<CStyleDoc>(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
     // So does the timeline window.

@@ -85,6 +85,7 @@
 #include "ui/KeyboardLockLights.h"
 #include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleFrame.h"
 #include "ui/properties/StyleView.h"
 #include "ui/DataSourceSetup.h"
@@ -439,6 +440,9 @@ bool COrviaApp::CreatePropertiesWindow()
     m_propertiesFrame = m_mainFrame->AddPropertySheet(frame);
     if (m_propertiesFrame && frame->View())
         InstallSurfacePage(frame->View()->SurfacePage());
+    // The style document the browser's "Save to database" and "Update" take.
+    if (m_propertiesFrame)
+        orvia::InstallService<CStyleDoc>(&frame->Document());
     return m_propertiesFrame != nullptr;
 }
 

@@ -557,8 +557,12 @@ void CMainFrame::TellMessageFont(CTimelineDoc& document, IBrowserFrame* browser)
     // cleared; it goes back into the current text effects.
     document.ApplyPendingBitmapFont();
     const BitmapFontRecord* font = document.GetCurrentTextEffects().GetBitmapFontPointer();
-    if (!font)
+    if (!font) {
+        // Another style is shown by its GUID.
+        if (browser)
+            browser->ShowMessageStyle(document.GetCurrentTextEffects().guid);
         return;
+    }
     if (browser)
         browser->ShowMessageFont(font->FontName());
     View().RefreshTextEditing();

@@ -20,6 +20,8 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -180,6 +182,33 @@ TEST_F(DropTargets, NothingIsTakenFromItsOwnFrameAnotherProcessOrANullRecord)
     shortBlock.setData(QStringLiteral("OrviaMessage"), QByteArray(6, '\1'));
     EXPECT_FALSE(target.Drop(&shortBlock, {}));
     EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(DropTargets, BrowserWindowsInsideTheMainWindowTakeEachOthersRecordsButNotTheirOwn)
+{
+    // Two browser windows are child windows of one main window: their
+    // top-level window is the same, their frames are not.
+    QMdiArea area;
+    auto* first = area.addSubWindow(new QWidget);
+    auto* second = area.addSubWindow(new QWidget);
+    QWidget* firstView = first->widget();
+    QWidget* secondView = second->widget();
+    ASSERT_EQ(firstView->window(), secondView->window());
+    EXPECT_EQ(views::BrowserDragFrameOf(firstView), first);
+    EXPECT_EQ(views::BrowserDragFrameOf(&m_frame), &m_frame) << "a top-level window is its own frame";
+
+    views::CBrowserDropTarget target;
+    target.AddFormat(kDragMessageKind);
+    target.SetNotifyWindow(secondView, m_receiver.Ref());
+    assetdb::MessageRecord record;
+    std::unique_ptr<QMimeData> other(RecordData(kDragMessageKind, &record, views::BrowserDragFrameOf(firstView)));
+    EXPECT_EQ(target.DragOver(other.get(), {}), Qt::CopyAction);
+    EXPECT_TRUE(target.Drop(other.get(), {}));
+    EXPECT_EQ(m_sent.size(), 1u);
+    std::unique_ptr<QMimeData> own(RecordData(kDragMessageKind, &record, views::BrowserDragFrameOf(secondView)));
+    EXPECT_EQ(target.DragOver(own.get(), {}), Qt::IgnoreAction);
+    EXPECT_FALSE(target.Drop(own.get(), {}));
+    EXPECT_EQ(m_sent.size(), 1u);
 }
 
 TEST_F(DropTargets, ALegacyFontListSendsOneMessagePerEntry)

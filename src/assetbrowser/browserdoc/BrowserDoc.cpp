@@ -218,6 +218,7 @@ void CBrowserDoc::SetBitmapDSN(const QString& name, bool ascending)
 void CBrowserDoc::SetAssetKind(int32_t kind)
 {
     m_kind = kind;
+    SetWatchedKind(kind);
     switch (kind) {
     case kAssetFonts:
         SetTitleText(GetFontDSN());
@@ -303,6 +304,7 @@ void CBrowserDoc::SearchFonts()
 void CBrowserDoc::LoadMessagePage(bool search, int32_t targetNumber)
 {
     m_messages.LoadMessagePage(&m_messageList, m_messageCriteria, m_ascending, search, targetNumber);
+    WatchPage(PageKind::Messages);
     CLogger& log = CLogger::Instance();
     const int32_t count = static_cast<int32_t>(m_messageList.size());
     QString line = QString::asprintf("%d of %d messages shown from offset %d", count, m_messages.RecordCount(),
@@ -332,6 +334,7 @@ void CBrowserDoc::SearchMessages()
 void CBrowserDoc::LoadBitmapPage()
 {
     m_bitmaps.LoadImagePage(&m_bitmapList, m_bitmapCriteria, m_ascending);
+    WatchPage(PageKind::Bitmaps);
     const int32_t count = static_cast<int32_t>(m_bitmapList.size());
     QString line = QString::asprintf("%d of %d bitmaps shown from offset %d", count, m_bitmaps.RecordCount(),
                                      m_bitmapCriteria.offset);
@@ -560,6 +563,8 @@ void CBrowserDoc::DeleteMessageRecord(const assetdb::MessageRecord& record, bool
 {
     if (confirm && !ConfirmRecordDeletion(record, QStringLiteral("Cannot Delete Message!")))
         return;
+    if (confirm)
+        m_messageWatch.Unwatch(record.pathAndFile);
     m_messages.DeleteMessage(record);
     if (reload)
         RefreshMessages(m_ascending);

@@ -11,6 +11,12 @@
 // Font-style and bitmap-font database work runs under the browser lock, the
 // one lock the automation model takes around its own font-style work.
 //
+// The files of the message page and of the image page are watched while
+// their kind is shown (BrowserDocWatch.cpp): a file of the page created,
+// removed or renamed posts UWM_BROWSER_MESSAGE_FILE_CHANGED or
+// UWM_BROWSER_IMAGE_FILE_CHANGED (the file id, the change) to the
+// window's receiver, which sets the record's file state.
+//
 // User-interface thread only.
 
 #include "assetbrowser/browserdoc/BrowserHints.h"
@@ -20,6 +26,8 @@
 #include "assetdb/ImageDatabase.h"
 #include "assetdb/MessageDatabase.h"
 #include "assetdb/SearchCriteria.h"
+#include "core/files/PathAndFileWatch.h"
+#include "platform/messaging/ReceiverRef.h"
 
 #include <QString>
 
@@ -149,6 +157,19 @@ public:
     const assetdb::BitmapRecord* GetBitmap(int32_t index) const;
     int32_t BitmapIndexFromId(int32_t id) const;
     void SetBitmapFileState(int32_t index, bool present);
+    int32_t BitmapIndexOfPath(const QString& path) const;
+
+    // File watching: where the pages' file changes are posted (the window);
+    // the pages as they stand are watched from now on.
+    void SetWatchReceiver(const ReceiverRef& receiver);
+    // Stops (false) or restarts (true) the watch of a kind's page while the
+    // window adds several files to it (a paste, a drop).
+    void SetListWatching(int32_t kind, bool watching);
+    bool IsWatchingMessages() const { return m_messageWatch.IsStarted(); }
+    bool IsWatchingBitmaps() const { return m_bitmapWatch.IsStarted(); }
+    // The path a file id of the kind's watch stands for (null: none).
+    QString WatchedMessagePath(int32_t fileId) const { return m_messageWatch.GetWatchedPath(fileId); }
+    QString WatchedBitmapPath(int32_t fileId) const { return m_bitmapWatch.GetWatchedPath(fileId); }
 
     // The pages as they stand.
     const std::vector<assetdb::FontStyleRecord>& FontStyles() const { return m_fontList; }
@@ -195,6 +216,12 @@ private:
     bool ConfirmRecordDeletion(const assetdb::MessageRecord& record, const QString& failureTitle);
     void LoadMessagePage(bool search, int32_t targetNumber);
     void LoadBitmapPage();
+    // Watches the files of a page afresh (BrowserDocWatch.cpp): nothing
+    // while its kind is not watched or no window receives the changes.
+    void WatchPage(PageKind kind);
+    // The watch flags of the kind shown; a page whose flag changed is
+    // watched afresh (or no more).
+    void SetWatchedKind(int32_t kind);
     void Announce(int32_t hint, intptr_t argument = 0);
     void SetTitleText(const QString& title);
     // The record dialogs (BrowserDocDialogs.cpp): false when cancelled.
@@ -222,6 +249,15 @@ private:
     QString m_title;
     bool m_ascending = true;
     QObject* m_catalogueOwner = nullptr;
+    ReceiverRef m_watchReceiver;
+    CPathAndFileWatch m_messageWatch;
+    CPathAndFileWatch m_bitmapWatch;
+    // Which pages the kind shown watches (both until a kind is shown), and
+    // which are stopped while files are added.
+    bool m_watchMessages = true;
+    bool m_watchBitmaps = true;
+    bool m_messageWatchHeld = false;
+    bool m_bitmapWatchHeld = false;
 
     static constexpr int32_t kAssetKindUnset = -1;
 };

@@ -5,6 +5,8 @@
 // They are the numbers stored settings ("AssetType", "ViewType",
 // "AssetSize") and logs quote, so they never change.
 
+#include "platform/messaging/WindowMessages.h"
+
 #include <cstdint>
 
 namespace orvia::assetbrowser {
@@ -40,6 +42,10 @@ inline constexpr int32_t kHintQueltaLoaded = 2031;
 inline constexpr int32_t kHintVaranoxList = 2032;
 inline constexpr int32_t kHintViewState = 2033;
 inline constexpr int32_t kHintReloadView = 2034;
+// A record's file state changed (argument its index on the page): the
+// view of the kind repaints it. The window's own messages' numbers.
+inline constexpr int32_t kHintMessageFileState = static_cast<int32_t>(msg::UWM_BROWSER_MESSAGE_FILE_STATE);
+inline constexpr int32_t kHintImageFileState = static_cast<int32_t>(msg::UWM_BROWSER_IMAGE_FILE_STATE);
 
 // Icon cells of the three sizes; icon-and-text rows are always large.
 inline constexpr int32_t kCellLarge = 100;

@@ -2,17 +2,35 @@
 
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserviews/BrowserListBox.h"
+#include "assetbrowser/browserviews/BrowserPageModel.h"
 #include "assetbrowser/browserviews/BrowserPopupMenu.h"
 #include "assetbrowser/fonts/BrowserFontStyles.h"
 #include "assetbrowser/fonts/FontStyleCells.h"
 #include "assetbrowser/fonts/FontStyleCommands.h"
+#include "assetbrowser/fonts/FontStyleDrops.h"
 #include "document/commands/CommandIds.h"
 
 namespace orvia::assetbrowser {
 
 CBrowserFontIconView::CBrowserFontIconView(CBrowserDoc* document, QWidget* parent, BrowserListForm form)
-    : CBrowserIconView(document, form, kAssetFonts, parent)
+    : CBrowserIconView(document, form, kAssetFonts, parent),
+      m_drops(std::make_unique<CFontStyleDrops>(document, this))
 {
+    // Styles and legacy fonts are dropped on the icon list only.
+    if (form == BrowserListForm::Icons)
+        m_drops->RegisterDropTarget(List()->viewport());
+}
+
+CBrowserFontIconView::~CBrowserFontIconView() = default;
+
+QMimeData* CBrowserFontIconView::DragData(int32_t row)
+{
+    const BrowserCell* cell = List()->PageModel()->Cell(row);
+    if (!cell || !Document())
+        return nullptr;
+    CBrowserFontStyles& fonts = Document()->Fonts();
+    const assetdb::FontStyleRecord* style = fonts.GetFontStyle(fonts.FontStyleIndexFromId(cell->key));
+    return style ? m_drops->DragData(*style) : nullptr;
 }
 
 QWidget* CBrowserFontIconView::Make(CBrowserDoc* document, QWidget* parent)

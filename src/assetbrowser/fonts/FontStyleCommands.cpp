@@ -10,6 +10,7 @@
 #include "document/commands/CommandIds.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/properties/StyleDoc.h"
 
 #include <QDialog>
 
@@ -90,11 +91,18 @@ bool UpdateFontStyleFromCanvas(CBrowserDoc& document, int32_t id, bool askForRgb
         if (FontCommandPrompt(text) != IDYES)
             return false;
     }
-    automation::IElementCanvas* canvas = Service<automation::IElementCanvas>();
+    // The style the properties window's style document holds; without
+    // one, the canvas's current text style.
     LogFontA font{};
     EFFPAR effects;
-    if (!canvas || !canvas->CurrentTextStyle(&font, &effects))
-        return false;
+    if (const CStyleDoc* styleDocument = Service<CStyleDoc>()) {
+        font = styleDocument->CurrentFont();
+        effects = styleDocument->CurrentEffects();
+    } else {
+        automation::IElementCanvas* canvas = Service<automation::IElementCanvas>();
+        if (!canvas || !canvas->CurrentTextStyle(&font, &effects))
+            return false;
+    }
     uint8_t guid[sizeof style.effects.guid];
     std::memcpy(guid, style.effects.guid, sizeof guid);
     const int32_t bitmapFont = style.bitmapFontId;

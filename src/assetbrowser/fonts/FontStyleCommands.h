@@ -18,7 +18,8 @@ bool ApplyFontStyleById(CBrowserDoc& document, int32_t id);
 void EditFontStyleById(CBrowserDoc& document, int32_t id, QWidget* parent);
 // One style with its own question; several with one question for all.
 void DeleteFontStylesById(CBrowserDoc& document, const std::vector<int32_t>& ids);
-// The style takes the canvas's current text style and keeps its GUID. With
+// The style takes the properties window's style (the canvas's current text
+// style when there is no properties window) and keeps its GUID. With
 // `askForRgb` an RGB font style is replaced only after the operator's Yes.
 bool UpdateFontStyleFromCanvas(CBrowserDoc& document, int32_t id, bool askForRgb);
 // The RGB font commands of the font menus.

@@ -2,10 +2,15 @@
 
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserviews/BrowserPopupMenu.h"
+#include "assetbrowser/browserviews/BrowserReportModel.h"
 #include "assetbrowser/fonts/BrowserFontStyles.h"
 #include "assetbrowser/fonts/FontStyleCells.h"
 #include "assetbrowser/fonts/FontStyleCommands.h"
+#include "assetbrowser/fonts/FontStyleDrops.h"
 #include "document/commands/CommandIds.h"
+#include "views/drops/BrowserDragStarter.h"
+
+#include <QTreeView>
 
 namespace orvia::assetbrowser {
 
@@ -15,8 +20,29 @@ constexpr int kFontReportDateColumn = 6;
 } // namespace
 
 CBrowserFontTextView::CBrowserFontTextView(CBrowserDoc* document, QWidget* parent)
-    : CBrowserTextView(document, kAssetFonts, parent)
+    : CBrowserTextView(document, kAssetFonts, parent),
+      m_drops(std::make_unique<CFontStyleDrops>(document, this))
 {
+    QWidget* viewport = List()->viewport();
+    new views::CBrowserDragStarter(
+        viewport,
+        [this](const QPoint& at) -> QMimeData* {
+            const QModelIndex index = List()->indexAt(at);
+            return index.isValid() ? DragData({index.row()}) : nullptr;
+        },
+        [this](const QPoint& at) { return List()->visualRect(List()->indexAt(at)); });
+}
+
+CBrowserFontTextView::~CBrowserFontTextView() = default;
+
+QMimeData* CBrowserFontTextView::DragData(const std::vector<int32_t>& rows)
+{
+    const BrowserReportRow* row = rows.empty() ? nullptr : Model()->Row(rows.front());
+    if (!row || !Document())
+        return nullptr;
+    CBrowserFontStyles& fonts = Document()->Fonts();
+    const assetdb::FontStyleRecord* style = fonts.GetFontStyle(fonts.FontStyleIndexFromId(row->key));
+    return style ? m_drops->DragData(*style) : nullptr;
 }
 
 QWidget* CBrowserFontTextView::Make(CBrowserDoc* document, QWidget* parent)

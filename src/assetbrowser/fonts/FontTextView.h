@@ -7,12 +7,17 @@
 
 #include "assetbrowser/browserviews/BrowserTextView.h"
 
+#include <memory>
+
 namespace orvia::assetbrowser {
+
+class CFontStyleDrops;
 
 class CBrowserFontTextView : public CBrowserTextView
 {
 public:
     CBrowserFontTextView(CBrowserDoc* document, QWidget* parent);
+    ~CBrowserFontTextView() override;
 
     static QWidget* Make(CBrowserDoc* document, QWidget* parent);
 
@@ -23,6 +28,8 @@ public:
     void UpdateCurrent() override;
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     void RunKindCommand(uint32_t id) override;
+    // The first of the rows, when its style is installed, as "OrviaFont".
+    QMimeData* DragData(const std::vector<int32_t>& rows) override;
 
 protected:
     QStringList BuildColumnTitles() override;
@@ -32,6 +39,8 @@ protected:
 
 private:
     void Run(uint32_t id);
+
+    std::unique_ptr<CFontStyleDrops> m_drops;
 };
 
 } // namespace orvia::assetbrowser

@@ -91,11 +91,14 @@ CBrowserFrame::CBrowserFrame(std::unique_ptr<CBrowserDoc> document, const QStrin
     m_document->SetTitleListener([this](const QString& title) { setWindowTitle(title); });
     ShowViewForKind();
     UpdateCommandStates();
+    // The files of the pages are watched from now on (the kind shown).
+    m_document->SetWatchReceiver(m_receiver.Ref());
 }
 
 CBrowserFrame::~CBrowserFrame()
 {
     // The views go before the document they point into.
+    m_receiver.Detach();
     m_document->SetTitleListener({});
     delete m_body;
     m_body = nullptr;
@@ -487,6 +490,8 @@ bool CBrowserFrame::IsCommandEnabled(uint32_t id) const
         return m_assetKind != kAssetVaranox;
     case cmd::ID_BROWSER_LOAD_FROM_DATABASE:
         return m_active != nullptr;
+    case cmd::ID_BROWSER_SAVE_TO_DATABASE:
+        return m_assetKind != kAssetImages;
     case cmd::ID_BROWSER_SORT_A_TO_Z:
     case cmd::ID_BROWSER_SORT_Z_TO_A:
     case cmd::ID_BROWSER_FIRST_PAGE:
@@ -583,6 +588,9 @@ bool CBrowserFrame::RunCommand(uint32_t id)
         break;
     case cmd::ID_BROWSER_LARGE_ICONS:
         SetIconSize(kHintLargeIcons);
+        break;
+    case cmd::ID_BROWSER_SAVE_TO_DATABASE:
+        SaveToDatabase();
         break;
     case cmd::ID_BROWSER_REFRESH_DATABASE:
         QApplication::setOverrideCursor(Qt::WaitCursor);

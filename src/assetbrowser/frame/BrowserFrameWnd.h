@@ -11,6 +11,8 @@
 
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/frame/BrowserViewTable.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/MessageReceiver.h"
 
 #include <QByteArray>
 #include <QMdiSubWindow>
@@ -59,6 +61,19 @@ public:
     QByteArray BarState() const;
     // Reads the stored bar state (the first show of a restored window).
     void RestoreBarState(const QByteArray& state);
+    // The bar state stored under the window's key, when there is one.
+    void RestoreStoredBarState();
+    // The main frame restores its layout over this open window: its asset
+    // kind, view kind, icon size and place are read again from `key`
+    // ("Browser %2d"), with `withBars` its bar state too.
+    void RestoreSettings(const QString& key, bool withBars);
+
+    // The font style of a GUID (16 bytes) or of a font name is made the
+    // font views' current one (its RGB font registered); nothing more when
+    // the icon view's current style is that one already. False when no
+    // style has it.
+    bool SelectStyleByKey(const uint8_t* guid);
+    bool SelectStyleByFontName(const QString& name);
 
     // Runs a browser command (tool bars, keys); false when it is not one
     // of the frame's or is disabled.
@@ -93,6 +108,18 @@ public:
     // rows of its file, another is updated. False when nothing was stored.
     bool UpdateRecordFromCanvas(bool save, bool newRecord, assetdb::MessageRecord record);
 
+    // "Save to database" (BrowserFrameSave.cpp) for the kind shown: fonts
+    // store the properties window's style as a new style (after its
+    // "Font Information" dialog), messages the canvas message; the
+    // clip-server stills and the still store export the canvas as their
+    // views' Update does. False when nothing was done.
+    bool SaveToDatabase();
+    // The canvas message as a new record of its file (its number and path,
+    // or in named mode its file; keywords from its texts): saved, drawn
+    // and stored in place of the rows of that file. False when nothing
+    // was stored.
+    bool AddMessageToBrowser();
+
     // Point the document at another data source when the name differs
     // from its own: fonts (reloaded while shown), or messages and images
     // together (reloaded while either is shown).
@@ -112,6 +139,13 @@ public:
 
     // Called when the frame closes (the window list forgets it).
     void SetClosingHook(std::function<void(CBrowserFrame*)> hook) { m_closingHook = std::move(hook); }
+
+    // The window's receiver (BrowserFrameMessages.cpp): the file watch of
+    // its message and image pages posts their files' changes here.
+    ReceiverRef Receiver() const { return m_receiver.Ref(); }
+    // A record's file state changed (kind kAssetMessages or kAssetImages,
+    // its index on the page): it is kept and the shown view repaints it.
+    void SetRecordFileState(int32_t kind, int32_t index, bool present);
 
     // Keys of the window: Ctrl+Tab, Enter, Page Up/Down, Home, End, the
     // arrows, Delete; true when taken.
@@ -135,6 +169,10 @@ private:
     const BrowserKindEntry* Entry(int32_t kind) const;
     int32_t NextKindOnCtrlTab() const;
     QAction* AddCommand(QToolBar* bar, uint32_t id, const QString& text, const QString& tip, bool checkable);
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    bool SaveStyleToDatabase();
+    // A watched file of the kind's page was created, removed or renamed.
+    void OnWatchedFileChanged(int32_t kind, int32_t fileId);
 
     std::unique_ptr<CBrowserDoc> m_document;
     std::vector<BrowserKindEntry> m_table;
@@ -155,6 +193,9 @@ private:
     std::optional<QRect> m_storedRect;
     std::function<void(CBrowserFrame*)> m_closingHook;
     int32_t m_fetchSize = 0;
+    // Last: no message reaches a frame being destroyed.
+    MessageReceiver m_receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                      std::unique_ptr<MessagePayload>) { return OnMessage(message, wParam, lParam); }};
 };
 
 } // namespace orvia::assetbrowser

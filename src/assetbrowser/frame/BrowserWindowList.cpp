@@ -5,15 +5,18 @@
 #include "assetbrowser/fonts/FontStyleApplier.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/frame/CanvasThumbnail.h"
+#include "assetbrowser/frame/MessageKeywords.h"
 #include "assetbrowser/search/BrowserFrameCommands.h"
 #include "assetdb/Thumbnails.h"
 #include "core/preferences/Preferences.h"
+#include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
+#include "views/MfcglView.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -22,6 +25,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvia::assetbrowser {
 
@@ -93,13 +97,7 @@ CBrowserFrame* CBrowserWindowList::OpenBrowser(int32_t restoreNumber)
         const QPoint topLeft = area->viewport()->mapFromGlobal(stored->topLeft());
         frame->setGeometry(QRect(topLeft, stored->size()));
     }
-    if (!key.isEmpty()) {
-        const std::optional<CRegistryStore::Value> bars =
-            CRegistryStore::Instance().GetValue(key, QStringLiteral("BarState"));
-        if (bars && bars->type == CRegistryStore::ValueType::Binary)
-            frame->RestoreBarState(QByteArray(reinterpret_cast<const char*>(bars->bytes.data()),
-                                              static_cast<qsizetype>(bars->bytes.size())));
-    }
+    frame->RestoreStoredBarState();
     frame->show();
     m_frames.emplace_back(frame);
     PublishWindowServices();
@@ -110,10 +108,27 @@ int32_t CBrowserWindowList::RestoreBrowsers()
 {
     const CRegistryStore& store = CRegistryStore::Instance();
     const uint32_t total = store.GetDword(QStringLiteral("Total Browser"), QStringLiteral("Total"), 0);
+    // Windows open already take the settings of their number; the others
+    // are opened, and windows beyond the saved number are closed.
+    std::vector<QPointer<CBrowserFrame>> open;
+    for (const QPointer<CBrowserFrame>& frame : m_frames) {
+        if (frame)
+            open.push_back(frame);
+    }
+    const int32_t count = static_cast<int32_t>(std::min<uint32_t>(total, kBrowserTotalLimit));
     int32_t opened = 0;
-    for (int32_t number = 1; number <= static_cast<int32_t>(std::min<uint32_t>(total, kBrowserTotalLimit)); ++number) {
-        if (OpenBrowser(number))
+    for (int32_t number = 1; number <= count; ++number) {
+        const size_t slot = static_cast<size_t>(number - 1);
+        if (slot < open.size()) {
+            open[slot]->RestoreSettings(BrowserKeyName(number), true);
             ++opened;
+        } else if (OpenBrowser(number)) {
+            ++opened;
+        }
+    }
+    for (size_t slot = static_cast<size_t>(count); slot < open.size(); ++slot) {
+        if (open[slot])
+            open[slot]->close();
     }
     CLogger::Instance().Log(1, "Browser", "%d browser windows restored of %u", opened, total);
     return opened;
@@ -208,6 +223,11 @@ bool CBrowserWindowList::AddFile(const QString& path, const Image& thumbnail)
         record.title = file.completeBaseName();
         record.author = qEnvironmentVariable("USER");
     }
+    // The message just saved or read is the canvas's.
+    if (!existed || IsAutoKeywords(record.keywords)) {
+        CTimelineDoc* canvas = Service<CTimelineDoc>();
+        record.keywords = MessageKeywordsOfScene(canvas ? canvas->GetCurrentScene() : nullptr);
+    }
     if (record.lastModified == 0)
         record.lastModified = QDateTime::currentSecsSinceEpoch();
     record.fileState = assetdb::BrowserFileState::Present;
@@ -300,25 +320,36 @@ void CBrowserWindowList::SyncStylesToCanvas(bool all)
     CBrowserDoc* document = FirstDocument();
     if (!document)
         return;
-    // The RGB fonts the message may use are registered afresh; the texts
-    // keep the styles they were given.
+    // The texts of the canvas scene that use a style (by its GUID) take
+    // the style as it stands now, RGB fonts registered afresh.
+    CMfcglView* canvas = GetActiveMfcglView();
     const std::vector<assetdb::FontStyleRecord> styles = document->FontStyles();
     for (const assetdb::FontStyleRecord& style : styles) {
         if (style.availability == assetdb::FontAvailabilityState::Missing)
             continue;
-        if (all || style.bitmapFontId != 0)
-            RegisterBitmapFont(*document, style);
+        if (!all && style.bitmapFontId == 0)
+            continue;
+        LogFontA font{};
+        EFFPAR effects;
+        FontOfStyle(*document, style, &font, &effects);
+        // Texts are matched by the style's GUID: a style without one has none.
+        const bool hasGuid = std::any_of(std::begin(style.effects.guid), std::end(style.effects.guid),
+                                         [](uint8_t byte) { return byte != 0; });
+        if (canvas && hasGuid)
+            canvas->ReplaceFontInScene(effects, font);
     }
 }
 
 intptr_t CBrowserWindowList::ShowMessageFont(const QString& bitmapFontName)
 {
-    CBrowserDoc* document = FirstDocument();
-    const assetdb::FontStyleRecord* style = document ? document->Fonts().FindFontStyleByName(bitmapFontName) : nullptr;
-    if (!style)
-        return 0;
-    document->SelectRecord(style->id);
-    return 1;
+    CBrowserFrame* frame = FirstFrame();
+    return frame && frame->SelectStyleByFontName(bitmapFontName) ? 1 : 0;
+}
+
+bool CBrowserWindowList::ShowMessageStyle(const uint8_t* guid)
+{
+    CBrowserFrame* frame = FirstFrame();
+    return frame && frame->SelectStyleByKey(guid);
 }
 
 } // namespace orvia::assetbrowser

@@ -89,6 +89,7 @@ public:
     // ---- IBrowserFrame ----
     void SyncStylesToCanvas(bool all) override;
     intptr_t ShowMessageFont(const QString& bitmapFontName) override;
+    bool ShowMessageStyle(const uint8_t* guid) override;
     // ---- text::IFontCatalogue ----
     bool FindCatalogueFont(const QString& name, bool byHotKey, LogFontA* font, EFFPAR* effects) override;
 

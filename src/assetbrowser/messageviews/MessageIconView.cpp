@@ -88,6 +88,27 @@ void CBrowserMessageIconView::FillCells(std::vector<BrowserCell>* cells)
     }
 }
 
+void CBrowserMessageIconView::OnUpdate(int32_t hint, intptr_t argument)
+{
+    const int32_t ownHint = m_support->IsImages() ? kHintImageFileState : kHintMessageFileState;
+    if (hint != kHintMessageFileState && hint != kHintImageFileState) {
+        CBrowserIconView::OnUpdate(hint, argument);
+        return;
+    }
+    if (hint != ownHint || !Document())
+        return;
+    const int32_t index = static_cast<int32_t>(argument);
+    const assetdb::MessageRecord* record =
+        m_support->IsImages() ? Document()->GetBitmap(index) : Document()->GetMessage(index);
+    const int row = record ? List()->PageModel()->RowOfKey(record->id) : -1;
+    const BrowserCell* cell = List()->PageModel()->Cell(row);
+    if (!cell)
+        return;
+    BrowserCell changed = *cell;
+    changed.available = IsAvailable(*record);
+    List()->PageModel()->SetCell(row, std::move(changed));
+}
+
 std::vector<int32_t> CBrowserMessageIconView::SelectedKeys() const
 {
     std::vector<int32_t> keys;

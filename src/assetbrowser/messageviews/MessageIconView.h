@@ -45,6 +45,8 @@ public:
     void OpenCurrent() override;
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     QMimeData* DragData(int32_t row) override;
+    // Besides the base's hints: a record's file state (its cell repaints).
+    void OnUpdate(int32_t hint, intptr_t argument) override;
 
 protected:
     CBrowserMessageIconView(CBrowserDoc* document, BrowserListForm form, int32_t assetKind, QWidget* parent);

@@ -1,7 +1,9 @@
 #include "assetbrowser/messageviews/MessageTextView.h"
 
+#include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserdoc/BrowserHints.h"
 #include "assetbrowser/browserviews/BrowserPopupMenu.h"
+#include "assetbrowser/browserviews/BrowserReportModel.h"
 #include "document/commands/CommandIds.h"
 #include "views/drops/BrowserDragStarter.h"
 
@@ -97,6 +99,24 @@ int CBrowserMessageTextView::CompareRows(const BrowserReportRow& a, const Browse
     if (column < 0 || column >= a.texts.size() || column >= b.texts.size())
         return 0;
     return MessageReportTextOrder(a.texts[column], b.texts[column]);
+}
+
+void CBrowserMessageTextView::OnUpdate(int32_t hint, intptr_t argument)
+{
+    const bool images = m_support->IsImages();
+    if (hint != kHintMessageFileState && hint != kHintImageFileState) {
+        CBrowserTextView::OnUpdate(hint, argument);
+        return;
+    }
+    if (hint != (images ? kHintImageFileState : kHintMessageFileState) || !Document())
+        return;
+    for (int row = 0; row < Model()->Count(); ++row) {
+        const int32_t key = Model()->Row(row)->key;
+        const int32_t index = images ? Document()->BitmapIndexFromId(key) : Document()->MessageIndexFromId(key);
+        const assetdb::MessageRecord* record = images ? Document()->GetBitmap(index) : Document()->GetMessage(index);
+        if (record)
+            Model()->SetAvailable(row, record->fileState != assetdb::BrowserFileState::Missing);
+    }
 }
 
 std::vector<int32_t> CBrowserMessageTextView::SelectedKeys() const

@@ -41,6 +41,9 @@ public:
     void OpenCurrent() override;
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     QMimeData* DragData(const std::vector<int32_t>& rows) override;
+    // Besides the base's hints: a record's file state (every row's line
+    // across is drawn again from its record).
+    void OnUpdate(int32_t hint, intptr_t argument) override;
 
 protected:
     CBrowserMessageTextView(CBrowserDoc* document, int32_t assetKind, QWidget* parent);

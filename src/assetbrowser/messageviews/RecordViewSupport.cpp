@@ -97,7 +97,7 @@ QMimeData* CRecordViewSupport::DragData(const assetdb::MessageRecord& record) co
     views::BrowserDragItem item;
     item.kind = IsImages() ? kDragBitmapKind : kDragMessageKind;
     item.record = &record;
-    item.frame = m_view ? m_view->window() : nullptr;
+    item.frame = views::BrowserDragFrameOf(m_view);
     item.files = {record.pathAndFile.toStdString()};
     return views::CBrowserDragData::Make(item);
 }
@@ -202,7 +202,12 @@ intptr_t CRecordViewSupport::OnMessage(uint32_t message, uintptr_t wParam, std::
             AddImageFile(*path);
         return 0;
     case msg::UWM_BROWSER_FILE_BATCH:
-        if (wParam == kRecordViewBatchEnds && IsImages() && m_document)
+        if (!IsImages() || !m_document)
+            return 1;
+        // The page's files are not watched while the batch is added; the
+        // reload watches the new page.
+        m_document->SetListWatching(kAssetImages, wParam != kRecordViewBatchEnds);
+        if (wParam == kRecordViewBatchEnds)
             m_document->RefreshBitmaps(m_document->SortAscending());
         return 1;
     default: return 0;

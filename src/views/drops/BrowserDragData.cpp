@@ -4,6 +4,8 @@
 #include "core/files/DragStreams.h"
 #include "platform/services/ServiceSlot.h"
 
+#include <QMdiSubWindow>
+
 namespace orvia::views {
 
 namespace {
@@ -14,6 +16,15 @@ QByteArray BrowserDragBytes(const std::vector<uint8_t>& bytes)
 }
 
 } // namespace
+
+const QWidget* BrowserDragFrameOf(const QWidget* view)
+{
+    for (const QWidget* widget = view; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow*>(widget))
+            return widget;
+    }
+    return view ? view->window() : nullptr;
+}
 
 CBrowserDragData* CBrowserDragData::Make(const BrowserDragItem& item)
 {

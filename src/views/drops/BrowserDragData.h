@@ -19,6 +19,11 @@ class QWidget;
 
 namespace orvia::views {
 
+// The frame a drag names for `view`: the child window (MDI sub-window) it
+// sits in, else its top-level window. Browser windows are child windows
+// of the main window, so their top-level window is the same for all.
+const QWidget* BrowserDragFrameOf(const QWidget* view);
+
 struct BrowserDragItem
 {
     int32_t kind = 0;

@@ -5,6 +5,7 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
+#include "views/drops/BrowserDragData.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -115,7 +116,7 @@ bool CBrowserDropTarget::IsFromOwnFrame(const BrowserDragBlock& block) const
     if (!tokens || !m_notifyWindow)
         return false;
     const void* frame = tokens->Resolve(block.frame, assetdb::CDragRecordTokens::kFrameKind);
-    return frame && frame == static_cast<const void*>(m_notifyWindow->window());
+    return frame && frame == static_cast<const void*>(BrowserDragFrameOf(m_notifyWindow));
 }
 
 Qt::DropAction CBrowserDropTarget::DragOver(const QMimeData* data, const QPoint& at)
