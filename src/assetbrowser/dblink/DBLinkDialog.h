@@ -11,7 +11,10 @@
 // The completed connect string is kept for this run only: it is never
 // logged nor stored in the link. Database errors are shown, never end the
 // dialog. OK stores the link (nothing further once a list has no
-// selection) and ends the dialog with OK.
+// selection) and ends the dialog with OK. In apply mode (the 2D text
+// template bar) the dialog also shows the owner's "Tem&plate Number" and
+// an "&Apply" button that stores the link; the owner is told of every
+// store.
 
 #include "platform/prompt/PromptRequest.h"
 #include "ui/ports/DbLinkDialog.h"
@@ -41,6 +44,9 @@ public:
     ~CDBLinkDialog() override;
 
     void StoreLink();
+    // Apply mode: `templateNumber` shown, `applied` told after each store.
+    void SetApplyMode(int32_t templateNumber, std::function<void()> applied);
+    bool IsApplyMode() const { return static_cast<bool>(m_applied); }
 
     QComboBox* DataSourceBox() const { return m_dataSource; }
     QComboBox* TableBox() const { return m_table; }
@@ -50,6 +56,8 @@ public:
     QCheckBox* NumericBox() const { return m_numeric; }
     QSpinBox* DecimalPlaces() const { return m_decimals; }
     QPushButton* OkButton() const { return m_ok; }
+    QPushButton* ApplyButton() const { return m_apply; }
+    QLineEdit* TemplateNumberEdit() const { return m_templateNumber; }
 
 private:
     void ListDataSources();
@@ -76,6 +84,10 @@ private:
     QCheckBox* m_numeric = nullptr;
     QSpinBox* m_decimals = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_apply = nullptr;
+    QWidget* m_templateGroup = nullptr;
+    QLineEdit* m_templateNumber = nullptr;
+    std::function<void()> m_applied;
 };
 
 } // namespace orvia::assetbrowser
