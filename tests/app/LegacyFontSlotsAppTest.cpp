@@ -18,11 +18,15 @@
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
+#include "support/legacy/LegacyFontBytes.h"
+#include "document/ports/FontTools.h"
+#include "ui/FontDlgBar.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleFrame.h"
 #include "views/MfcglView.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -35,44 +39,6 @@
 #include <vector>
 
 namespace legacy_font_slots_app_test {
-
-void PutAppSlotBe16(QByteArray& bytes, uint32_t value)
-{
-    bytes.append(static_cast<char>((value >> 8) & 0xFF));
-    bytes.append(static_cast<char>(value & 0xFF));
-}
-
-void PutAppSlotBe32(QByteArray& bytes, uint32_t value)
-{
-    PutAppSlotBe16(bytes, value >> 16);
-    PutAppSlotBe16(bytes, value & 0xFFFF);
-}
-
-// A legacy font file of four 8-pixel characters.
-QByteArray AppSlotFontBytes(const QByteArray& name)
-{
-    constexpr uint32_t codes = 4;
-    constexpr uint32_t height = 10;
-    QByteArray bytes;
-    PutAppSlotBe32(bytes, 500);
-    PutAppSlotBe32(bytes, 0xFFFFFFFF);
-    bytes.append(name);
-    bytes.append(60 - name.size(), '\0');
-    bytes.append(68, '\0');
-    PutAppSlotBe16(bytes, codes);
-    PutAppSlotBe16(bytes, height);
-    PutAppSlotBe16(bytes, 0);
-    PutAppSlotBe16(bytes, 0);
-    for (uint32_t code = 0; code < codes; ++code) {
-        bytes.append('\0');
-        bytes.append(static_cast<char>(8));
-        PutAppSlotBe32(bytes, code * height);
-        bytes.append(4, '\0');
-    }
-    PutAppSlotBe32(bytes, codes * height);
-    bytes.append(static_cast<qsizetype>(codes * height), '\x5A');
-    return bytes;
-}
 
 struct RecordedEditor
 {
@@ -129,7 +95,7 @@ TEST(LegacyFontSlotsApp, AFontKeyMakesTheSlotsFontTheProgramsAndTheMenuOpensTheF
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(AppSlotFontBytes("Body"));
+        file.write(orvia::test::LegacyFontBytes("Body", false));
     }
 
     COrviaApp app(commandLine.Count(), commandLine.Values());
@@ -164,6 +130,9 @@ TEST(LegacyFontSlotsApp, AFontKeyMakesTheSlotsFontTheProgramsAndTheMenuOpensTheF
     EXPECT_EQ(FaceOf(style->Document().CurrentFont()), "Body") << "the properties window's current font";
     EXPECT_EQ(workspace->activeSubWindow(), canvas->FrameWindow()) << "the canvas window came to the top";
     EXPECT_EQ(slots->SelectedSlot(), 0);
+    auto* fontBar = dynamic_cast<orvia::ui::CFontDlgBar*>(orvia::Service<orvia::IFontTools>());
+    ASSERT_NE(fontBar, nullptr);
+    EXPECT_EQ(fontBar->FontBox()->currentText(), "Body") << "the font bar shows the font";
 
     // "&Custom Font Editor" on the slot: the main frame's editor opens the file.
     RecordedEditor record;

@@ -15,6 +15,7 @@
 #include "views/legacy/VnxFontSet.h"
 
 #include "support/TempDir.h"
+#include "support/legacy/LegacyFontBytes.h"
 
 #include <QByteArray>
 #include <QDropEvent>
@@ -28,44 +29,10 @@ namespace {
 
 using orvia::assetbrowser::CVaranoxFontSlots;
 
-void PutSlotBe16(QByteArray& bytes, uint32_t value)
-{
-    bytes.append(static_cast<char>((value >> 8) & 0xFF));
-    bytes.append(static_cast<char>(value & 0xFF));
-}
-
-void PutSlotBe32(QByteArray& bytes, uint32_t value)
-{
-    PutSlotBe16(bytes, value >> 16);
-    PutSlotBe16(bytes, value & 0xFFFF);
-}
-
 // A legacy font file of four 8-pixel characters with a palette.
 QByteArray SlotFontBytes(const QByteArray& name)
 {
-    constexpr uint32_t codes = 4;
-    constexpr uint32_t height = 10;
-    QByteArray bytes;
-    PutSlotBe32(bytes, 500);
-    PutSlotBe32(bytes, 0xFFFFFFFF);
-    bytes.append(name.left(59));
-    bytes.append(60 - std::min<qsizetype>(name.size(), 59), '\0');
-    bytes.append(68, '\0');
-    PutSlotBe16(bytes, codes);
-    PutSlotBe16(bytes, height);
-    PutSlotBe16(bytes, 257);
-    PutSlotBe16(bytes, 0);
-    for (uint32_t code = 0; code < codes; ++code) {
-        bytes.append('\0');
-        bytes.append(static_cast<char>(8));
-        PutSlotBe32(bytes, code * height);
-        bytes.append(4, '\0');
-    }
-    PutSlotBe32(bytes, codes * height);
-    bytes.append(static_cast<qsizetype>(codes * height), '\x5A');
-    for (uint32_t i = 0; i < 257; ++i)
-        PutSlotBe32(bytes, 0x1000 + i);
-    return bytes;
+    return orvia::test::LegacyFontBytes(name);
 }
 
 class LegacyFontSlots : public ::testing::Test
