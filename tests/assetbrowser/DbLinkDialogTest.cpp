@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -270,3 +271,39 @@ INSTANTIATE_TEST_SUITE_P(Backends, DbLinkTableNames,
                              return info.param == DbLinkBackend::Desktop ? std::string("SQLite")
                                                                          : std::string("PostgreSQL");
                          });
+
+TEST_F(DbLink, TheTemplateStepperEditsTheOwnersNextTemplatesLink)
+{
+    DbLinkValues first{QStringLiteral("Scores"), QStringLiteral("Results"), QStringLiteral("HomeTeam"), 1, 0x1};
+    const DbLinkValues second{QStringLiteral("Browser"), QStringLiteral("Messages"), QStringLiteral("Title"), 5, 0x0};
+    int32_t steps = 0;
+    orvia::ui::DbLinkApplyMode mode;
+    mode.templateNumber = 3;
+    mode.applied = [](const DbLinkValues&) {};
+    mode.stepped = [&](bool forwards, DbLinkValues* next, int32_t* number) {
+        if (!forwards)
+            return false; // no template before the first
+        ++steps;
+        *next = second;
+        *number = 4;
+        return true;
+    };
+    orvia::assetbrowser::CDbLinkDialogRunner runner([](CDBLinkDialog& dialog) {
+        dialog.StepButton(false)->click();
+        EXPECT_EQ(dialog.TemplateNumberEdit()->text(), "3") << "no template to go back to";
+        EXPECT_EQ(dialog.TableBox()->currentText(), "Results");
+        dialog.StepButton(true)->click();
+        EXPECT_EQ(dialog.TemplateNumberEdit()->text(), "4");
+        EXPECT_EQ(dialog.DataSourceBox()->currentText(), "Browser");
+        EXPECT_EQ(dialog.TableBox()->currentText(), "Messages");
+        EXPECT_EQ(dialog.FieldBox()->currentText(), "Title");
+        EXPECT_EQ(dialog.RecordEdit()->text(), "5");
+        EXPECT_FALSE(dialog.EnableBox()->isChecked());
+        dialog.OkButton()->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(runner.RunApplying(nullptr, first, mode));
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(first.table, "Messages") << "OK stores the link of the template now shown";
+    EXPECT_EQ(first.recordNumber, 5);
+}

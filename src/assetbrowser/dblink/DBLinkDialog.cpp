@@ -17,6 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -100,7 +101,14 @@ CDBLinkDialog::CDBLinkDialog(ui::DbLinkValues& link, QWidget* parent, Ask ask)
     m_templateNumber = new QLineEdit;
     m_templateNumber->setReadOnly(true);
     m_templateNumber->setAlignment(Qt::AlignCenter);
-    (new QHBoxLayout(templateGroup))->addWidget(m_templateNumber);
+    m_stepBack = new QToolButton;
+    m_stepBack->setArrowType(Qt::LeftArrow);
+    m_stepForward = new QToolButton;
+    m_stepForward->setArrowType(Qt::RightArrow);
+    auto* templateRow = new QHBoxLayout(templateGroup);
+    templateRow->addWidget(m_stepBack);
+    templateRow->addWidget(m_templateNumber);
+    templateRow->addWidget(m_stepForward);
     templateGroup->hide();
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Data Source"), m_dataSource);
@@ -118,6 +126,8 @@ CDBLinkDialog::CDBLinkDialog(ui::DbLinkValues& link, QWidget* parent, Ask ask)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, [this] { StoreLink(); });
+    connect(m_stepBack, &QToolButton::clicked, this, [this] { StepTemplate(false); });
+    connect(m_stepForward, &QToolButton::clicked, this, [this] { StepTemplate(true); });
     connect(m_numeric, &QCheckBox::toggled, this, [this](bool on) { m_decimals->setEnabled(on); });
 
     ListDataSources();
@@ -276,13 +286,24 @@ void CDBLinkDialog::ListFields()
         m_field->setCurrentIndex(0);
 }
 
-void CDBLinkDialog::SetApplyMode(int32_t templateNumber, std::function<void()> applied)
+void CDBLinkDialog::SetApplyMode(int32_t templateNumber, std::function<void()> applied, Stepped stepped)
 {
     m_applied = std::move(applied);
+    m_stepped = std::move(stepped);
     const bool shown = static_cast<bool>(m_applied);
     m_apply->setVisible(shown);
     m_templateGroup->setVisible(shown);
     m_templateNumber->setText(QString::number(templateNumber));
+}
+
+void CDBLinkDialog::StepTemplate(bool forwards)
+{
+    int32_t number = 0;
+    if (!m_applied || !m_stepped || !m_stepped(forwards, &number))
+        return;
+    // The link now is the owner's new template's.
+    LoadLink();
+    m_templateNumber->setText(QString::number(number));
 }
 
 void CDBLinkDialog::StoreLink()

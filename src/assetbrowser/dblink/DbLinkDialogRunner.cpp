@@ -17,8 +17,17 @@ bool CDbLinkDialogRunner::RunApplying(QWidget* parent, ui::DbLinkValues& values,
     // (but for what an Apply handed on).
     ui::DbLinkValues edited = values;
     CDBLinkDialog dialog(edited, parent);
-    if (mode.applied)
-        dialog.SetApplyMode(mode.templateNumber, [&edited, applied = mode.applied] { applied(edited); });
+    if (mode.applied) {
+        // A step points the dialog at the owner's next template's link.
+        const auto step = [&edited, stepped = mode.stepped](bool forwards, int32_t* number) {
+            ui::DbLinkValues next;
+            if (!stepped || !stepped(forwards, &next, number))
+                return false;
+            edited = next;
+            return true;
+        };
+        dialog.SetApplyMode(mode.templateNumber, [&edited, applied = mode.applied] { applied(edited); }, step);
+    }
     const int result = m_runner ? m_runner(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return false;

@@ -33,11 +33,14 @@ struct DbLinkValues
 // A run for the 2D text template bar ("apply mode"): the dialog shows the
 // owner's template number and an "&Apply" button; every store (Apply, and
 // OK) hands the link to `applied` at once, so that Cancel after an Apply
-// keeps what was applied.
+// keeps what was applied. Its template stepper asks `stepped` to move the
+// owner to its previous or next template, whose link and number it
+// answers (false: there is none); the dialog then edits that link.
 struct DbLinkApplyMode
 {
     int32_t templateNumber = 0;
     std::function<void(const DbLinkValues& values)> applied;
+    std::function<bool(bool forwards, DbLinkValues* link, int32_t* templateNumber)> stepped;
 };
 
 class IDbLinkDialog

@@ -547,16 +547,32 @@ void CTemplateBarDialog::RunDbLinkDialog()
     if (!links)
         return;
     SaveValues();
-    DbLinkValues link{QString::fromStdString(m_values.dataSource), QString::fromStdString(m_values.table),
-                      QString::fromStdString(m_values.column), m_values.linkValue2,
-                      static_cast<uint32_t>(m_values.linkWord)};
+    DbLinkValues link = CurrentDbLink();
     QPointer<CTemplateBarDialog> bar(this);
-    const DbLinkApplyMode mode{m_values.number, [bar](const DbLinkValues& applied) {
-                                   if (bar)
-                                       bar->TakeDbLink(applied);
-                               }};
+    DbLinkApplyMode mode;
+    mode.templateNumber = m_values.number;
+    mode.applied = [bar](const DbLinkValues& applied) {
+        if (bar)
+            bar->TakeDbLink(applied);
+    };
+    // The dialog's stepper moves the view to the previous or next field,
+    // which the bar then shows.
+    mode.stepped = [bar](bool forwards, DbLinkValues* next, int32_t* number) {
+        if (!bar || !bar->m_view || !bar->m_view->StepTemplateField(!forwards))
+            return false;
+        *next = bar->CurrentDbLink();
+        *number = bar->m_values.number;
+        return true;
+    };
     if (links->RunApplying(this, link, mode))
         TakeDbLink(link);
+}
+
+DbLinkValues CTemplateBarDialog::CurrentDbLink() const
+{
+    return DbLinkValues{QString::fromStdString(m_values.dataSource), QString::fromStdString(m_values.table),
+                        QString::fromStdString(m_values.column), m_values.linkValue2,
+                        static_cast<uint32_t>(m_values.linkWord)};
 }
 
 void CTemplateBarDialog::TakeDbLink(const DbLinkValues& link)

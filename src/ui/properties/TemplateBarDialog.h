@@ -140,6 +140,7 @@ private:
     // link; every Apply and OK takes the link into the field, applied.
     void RunDbLinkDialog();
     void TakeDbLink(const DbLinkValues& link);
+    DbLinkValues CurrentDbLink() const;
 
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<CopyBuffer> m_copy;
