@@ -11,7 +11,10 @@
 #include "assetbrowser/browserviews/BrowserPageModel.h"
 #include "assetbrowser/browserviews/clipserver/QueltaIconView.h"
 #include "assetbrowser/browserviews/stillstore/QuantelIconView.h"
+#include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
+#include "assetbrowser/search/BrowserFrameCommands.h"
+#include "assetbrowser/search/BrowserSearchDlg.h"
 #include "core/security/ProtectedPassword.h"
 #include "devices/clipserver/ClipServerSettings.h"
 #include "devices/stillstore/StillStoreBrowse.h"
@@ -21,6 +24,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/clipdevices/StillStoreSearchDlg.h"
 #include "views/MfcglView.h"
 
 #include "SimClipServer.h"
@@ -31,7 +35,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QTimer>
 #include <QRecursiveMutex>
 
 #include <gtest/gtest.h>
@@ -144,6 +150,8 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
     auto* window = new ab::CBrowserFrame(std::move(document), QString());
     ab::CBrowserFrame& frame = *window;
     frame.setAttribute(Qt::WA_DeleteOnClose, false);
+    // The commands the program's window maker installs (Search among them).
+    ab::AttachBrowserFrameCommands(frame);
     workspace->addSubWindow(window);
     frame.show();
     frame.resize(520, 560);
@@ -163,6 +171,28 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
     ASSERT_TRUE(frame.RunCommand(orvia::cmd::ID_BROWSER_REFRESH_DATABASE));
     EXPECT_TRUE(WaitInApp([&] { return stills->List()->PageModel()->Count() == 7; }));
 
+    // "Search Browser" on the stills asks the server with a filter: only
+    // the still whose description is asked for is listed.
+    ASSERT_TRUE(frame.RunCommand(orvia::cmd::ID_BROWSER_SEARCH));
+    auto* search = frame.findChild<ab::CBrowserSearchDlg*>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->SearchesStills());
+    constexpr int kDescriptionRow = 1;
+    constexpr int kMustChoice = 1;
+    search->SetRowText(kDescriptionRow, QStringLiteral("Browsed 0003"));
+    search->SetRowChoice(kDescriptionRow, kMustChoice);
+    search->OnNewSearch();
+    ASSERT_TRUE(WaitInApp([&] { return stills->List()->PageModel()->Count() == 1; }));
+    EXPECT_EQ(stills->List()->PageModel()->Cell(0)->name, "3");
+    search->close();
+    ASSERT_TRUE(WaitInApp([&] { return frame.findChild<ab::CBrowserSearchDlg*>() == nullptr; }));
+    // The search's criteria stay the window's: a refresh lists the same.
+    ASSERT_TRUE(frame.RunCommand(orvia::cmd::ID_BROWSER_REFRESH_DATABASE));
+    EXPECT_EQ(stills->List()->PageModel()->Count(), 1);
+    stills->Catalogues()->QueltaCriteria().ClearCriteria();
+    ASSERT_TRUE(frame.RunCommand(orvia::cmd::ID_BROWSER_REFRESH_DATABASE));
+    EXPECT_EQ(stills->List()->PageModel()->Count(), 7);
+
     // Open (double click, Enter): the still goes onto the canvas.
     const int32_t nodesBefore = scene->NodeCount();
     stills->List()->SetCurrentItem(2);
@@ -178,6 +208,21 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
         EXPECT_EQ(stored->List()->PageModel()->Cell(0)->name, "Store still 1");
         EXPECT_EQ(frame.windowTitle(), QStringLiteral("Still Store 127.0.0.1:%1").arg(ftp.Port()));
         EXPECT_TRUE(WaitInApp([&] { return CellsWithPictures(*stored) == 15; }, 30000));
+
+        // Its search is the store's own "Search By:" window: OK lists the
+        // stills whose title holds the text, from the first.
+        bool searched = false;
+        QTimer::singleShot(0, [&searched] {
+            if (auto* dialog = dynamic_cast<CStillStoreSearchDlg*>(QApplication::activeModalWidget())) {
+                dialog->Title()->setText(QStringLiteral("still 12"));
+                searched = true;
+                dialog->accept();
+            }
+        });
+        ASSERT_TRUE(frame.RunCommand(orvia::cmd::ID_BROWSER_SEARCH));
+        EXPECT_TRUE(searched);
+        EXPECT_TRUE(WaitInApp([&] { return stored->List()->PageModel()->Count() == 1; }));
+        EXPECT_EQ(stored->List()->PageModel()->Cell(0)->name, "Store still 12");
     }
 
     workspace->removeSubWindow(window);

@@ -3,6 +3,7 @@
 // cells' pictures; a right click shows the entry's lines read from the
 // server; the views share the window's catalogues.
 
+#include "BrowserDocFixture.h"
 #include "ClipServerTestServer.h"
 
 #include "assetbrowser/browserviews/BrowserListBox.h"
@@ -12,6 +13,9 @@
 #include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "document/commands/CommandIds.h"
 #include "ui/controls/AssetDrop.h"
+#include "views/drops/BrowserBitmapDropTarget.h"
+
+#include <QUrl>
 
 #include <QMimeData>
 
@@ -132,6 +136,38 @@ TEST_F(ClipServerViews, TheClipsViewShowsAClipsStreamsAndItsPictureComesThroughT
     CBrowserPopupMenu none;
     clips->PrepareContextMenu(5, none);
     EXPECT_TRUE(none.actions().isEmpty()) << "a click beside the records shows nothing";
+}
+
+class ClipServerViewDrops : public orvia::test::CBrowserDocFixture
+{
+};
+
+TEST_F(ClipServerViewDrops, PictureFilesDroppedOnTheViewsBecomeImagesAndStillsOfOtherWindowsDoNothing)
+{
+    auto document = OpenDocument();
+    ASSERT_NE(document, nullptr);
+    QWidget owner;
+    auto* stills = new CBrowserQueltaIconView(document.get(), &owner);
+    auto* clips = new CBrowserQueltaClipIconView(document.get(), &owner);
+    const QString picture = m_env.File("dropped.png");
+    QImage(16, 12, QImage::Format_RGB32).save(picture, "PNG");
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(picture)});
+    ASSERT_TRUE(stills->DropTarget()->Drop(&files, {}));
+    ASSERT_EQ(document->Bitmaps().size(), 1u) << "the window's image import took the file";
+    EXPECT_EQ(document->Bitmaps().front().pathAndFile, picture);
+    ASSERT_TRUE(clips->DropTarget()->Drop(&files, {}));
+    EXPECT_EQ(document->Bitmaps().size(), 2u) << "files are taken on clips too";
+
+    // A still dragged out of another browser window is nothing to add.
+    QMimeData still;
+    still.setData(QStringLiteral("OrviaQuelta"),
+                  orvia::ui::WriteDroppedAsset(orvia::ui::DroppedAsset{QStringLiteral("5"), QStringLiteral("Quelta")}));
+    EXPECT_EQ(stills->DropTarget()->DragOver(&still, {}), Qt::IgnoreAction);
+    stills->DropTarget()->Drop(&still, {});
+    EXPECT_TRUE(clips->DropTarget()->Formats().empty()) << "no still is taken on clips";
+    EXPECT_EQ(document->Bitmaps().size(), 2u);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "assetbrowser/browserviews/BrowserListBox.h"
 #include "assetbrowser/browserviews/BrowserPageModel.h"
+#include "assetbrowser/browserviews/BrowserPopupMenu.h"
 #include "assetbrowser/legacy/VaranoxFontSlots.h"
+#include "assetbrowser/legacy/VaranoxFontThumbnail.h"
 #include "assetbrowser/legacy/VaranoxIconView.h"
 #include "core/files/BrowserDragBlock.h"
 #include "support/WidgetApplication.h"
@@ -13,10 +15,12 @@
 #include "views/legacy/VnxFontSet.h"
 
 #include "support/TempDir.h"
+#include "support/legacy/LegacyFontBytes.h"
 
 #include <QByteArray>
 #include <QDropEvent>
 #include <QFile>
+#include <QAction>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -25,44 +29,10 @@ namespace {
 
 using orvia::assetbrowser::CVaranoxFontSlots;
 
-void PutSlotBe16(QByteArray& bytes, uint32_t value)
-{
-    bytes.append(static_cast<char>((value >> 8) & 0xFF));
-    bytes.append(static_cast<char>(value & 0xFF));
-}
-
-void PutSlotBe32(QByteArray& bytes, uint32_t value)
-{
-    PutSlotBe16(bytes, value >> 16);
-    PutSlotBe16(bytes, value & 0xFFFF);
-}
-
 // A legacy font file of four 8-pixel characters with a palette.
 QByteArray SlotFontBytes(const QByteArray& name)
 {
-    constexpr uint32_t codes = 4;
-    constexpr uint32_t height = 10;
-    QByteArray bytes;
-    PutSlotBe32(bytes, 500);
-    PutSlotBe32(bytes, 0xFFFFFFFF);
-    bytes.append(name.left(59));
-    bytes.append(60 - std::min<qsizetype>(name.size(), 59), '\0');
-    bytes.append(68, '\0');
-    PutSlotBe16(bytes, codes);
-    PutSlotBe16(bytes, height);
-    PutSlotBe16(bytes, 257);
-    PutSlotBe16(bytes, 0);
-    for (uint32_t code = 0; code < codes; ++code) {
-        bytes.append('\0');
-        bytes.append(static_cast<char>(8));
-        PutSlotBe32(bytes, code * height);
-        bytes.append(4, '\0');
-    }
-    PutSlotBe32(bytes, codes * height);
-    bytes.append(static_cast<qsizetype>(codes * height), '\x5A');
-    for (uint32_t i = 0; i < 257; ++i)
-        PutSlotBe32(bytes, 0x1000 + i);
-    return bytes;
+    return orvia::test::LegacyFontBytes(name);
 }
 
 class LegacyFontSlots : public ::testing::Test
@@ -191,6 +161,84 @@ TEST_F(LegacyFontSlots, TheViewShowsTheSlotsLoadsAChosenFileAndIgnoresDrops)
     view.DeleteCurrent();
     EXPECT_TRUE(m_slots.Entry(8).fullPath.isEmpty());
     EXPECT_NE(m_fonts.Font(8), nullptr) << "the set keeps its font";
+}
+
+TEST_F(LegacyFontSlots, TheMenuShowsALoadedFontsTypefaceAndNamesElseUnavailable)
+{
+    const QString path = WriteFont("NEWS.4", SlotFontBytes("News"));
+    m_slots.SelectSlot(4);
+    ASSERT_TRUE(m_slots.LoadFontFile(path));
+    EXPECT_EQ(m_slots.FontInfoLines(4),
+              (QStringList{QStringLiteral("Typeface: Varanox! (4) News"), QStringLiteral("Name 1: News"),
+                           QStringLiteral("Name 2: ")}));
+    EXPECT_TRUE(m_slots.FontInfoLines(5).isEmpty()) << "no font file, no lines";
+    // The set names a file it could not read: the slot has a file, no font.
+    m_fonts.LoadSlot(6, m_dir.file("MISSING.6").c_str(), false);
+    m_slots.SyncWithFontSet();
+    ASSERT_TRUE(m_slots.HasFontFile(6));
+    EXPECT_EQ(m_slots.FontInfoLines(6), QStringList{QStringLiteral("UNAVAILABLE")});
+
+    orvia::test::WidgetApplication();
+    orvia::assetbrowser::CBrowserVaranoxIconView view(nullptr);
+    view.SetSlots(&m_slots);
+    view.OnInitialUpdate();
+    orvia::assetbrowser::CBrowserPopupMenu menu;
+    view.PrepareContextMenu(4, menu);
+    QStringList texts;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator())
+            texts.push_back(action->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Custom Font Editor")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Font File: %1").arg(path)));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Typeface: Varanox! (4) News")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Name 1: News")));
+}
+
+TEST_F(LegacyFontSlots, AFontIsSelectedByItsTypefaceAndASlotShowsASampleOfItsGlyphs)
+{
+    m_slots.SelectSlot(2);
+    ASSERT_TRUE(m_slots.LoadFontFile(WriteFont("ONE.1", SlotFontBytes("Title"))));
+    m_slots.SelectSlot(9);
+    ASSERT_TRUE(m_slots.LoadFontFile(WriteFont("TWO.2", SlotFontBytes("Ticker"))));
+    EXPECT_TRUE(m_slots.SelectVaranoxFontByName(QStringLiteral("Title")));
+    EXPECT_EQ(m_slots.SelectedSlot(), 2) << "the text windows' face";
+    EXPECT_TRUE(m_slots.SelectVaranoxFontByName(QStringLiteral("Varanox! (9) Ticker")));
+    EXPECT_EQ(m_slots.SelectedSlot(), 9) << "the slot's own name";
+    EXPECT_FALSE(m_slots.SelectVaranoxFontByName(QStringLiteral("Tit")));
+    EXPECT_FALSE(m_slots.SelectVaranoxFontByName(QString()));
+    EXPECT_EQ(m_slots.SelectedSlot(), 9) << "no match keeps the selection";
+
+    // The test font's four glyphs (codes 0 to 3) are all 0x5A rows; the
+    // name has none of them, so the sample is those glyphs.
+    const QImage picture = m_slots.Thumbnail(2, 80);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(80, 80));
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 0);
+    EXPECT_LT(dark, 80 * 80 / 2);
+    EXPECT_TRUE(m_slots.Thumbnail(3, 80).isNull()) << "an empty slot has no picture";
+    m_slots.ClearEntry(2);
+    EXPECT_TRUE(m_slots.Thumbnail(2, 80).isNull());
+}
+
+TEST(VaranoxFontThumbnail, AGlyphOutsideTheBitmapBlockIsNotDrawn)
+{
+    orvia::legacy::VnxFontData font;
+    font.name = QStringLiteral("AB");
+    font.height = 2;
+    font.characters.resize(0x43);
+    font.characters[0x41][1] = 8;                  // 'A': one byte a row, at 0
+    font.characters[0x42][1] = 8;                  // 'B': at 0x100, past the block
+    font.characters[0x42][4] = 0x01;
+    font.bitmaps = {0xFF, 0xFF};
+    const QImage picture = orvia::assetbrowser::RenderVaranoxFontThumbnail(font, 40);
+    ASSERT_FALSE(picture.isNull());
+    font.characters[0x41][1] = 0;
+    EXPECT_TRUE(orvia::assetbrowser::RenderVaranoxFontThumbnail(font, 40).isNull()) << "nothing drawable";
 }
 
 } // namespace

@@ -140,11 +140,38 @@ void CBrowserCatalogues::SearchQuelta(bool stills)
     Announce(QueltaList(stills));
 }
 
-bool CBrowserCatalogues::LoadQuantel()
+void CBrowserCatalogues::ReloadQuelta(bool stills, bool requery)
+{
+    if (requery) {
+        const CatalogueWaitCursor wait;
+        QueltaList(stills).clear();
+        if (LoadQuelta(stills))
+            (stills ? m_stillsStale : m_clipsStale) = false;
+    }
+    Announce(QueltaList(stills));
+}
+
+void CBrowserCatalogues::ReloadQuantel(bool requery)
+{
+    if (requery) {
+        const CatalogueWaitCursor wait;
+        m_store.clear();
+        if (LoadQuantel())
+            m_storeStale = false;
+    }
+    Announce(m_store);
+}
+
+stillstore::StillFilter& CBrowserCatalogues::StoreFilterMade()
 {
     if (!m_storeFilter)
         m_storeFilter = stillstore::DefaultStillFilter();
-    return m_quantel.LoadStills(&m_store, &*m_storeFilter);
+    return *m_storeFilter;
+}
+
+bool CBrowserCatalogues::LoadQuantel()
+{
+    return m_quantel.LoadStills(&m_store, &StoreFilterMade());
 }
 
 void CBrowserCatalogues::RefreshQuantelIfStale()
@@ -181,16 +208,10 @@ void CBrowserCatalogues::RefreshDatabase(int32_t kind)
 {
     const CatalogueWaitCursor wait;
     if (kind == kCatalogueKindStills || kind == kCatalogueKindClips) {
-        const bool stills = kind == kCatalogueKindStills;
-        QueltaList(stills).clear();
-        LoadQuelta(stills);
-        Announce(QueltaList(stills));
+        ReloadQuelta(kind == kCatalogueKindStills, true);
     } else if (kind == kCatalogueKindStore) {
         m_quantel.position = 0;
-        if (LoadQuantel()) {
-            m_storeStale = false;
-            Announce(m_store);
-        }
+        ReloadQuantel(true);
     }
 }
 

@@ -66,6 +66,14 @@ public:
     void RefreshQueltaIfStale(bool stills);
     // A search with the clip-server criteria; hint 2031.
     void SearchQuelta(bool stills);
+    // With `requery` the stills (or clips) are emptied and loaded again;
+    // hint 2031 with the list either way.
+    void ReloadQuelta(bool stills, bool requery);
+    // With `requery` the still store's page is emptied and loaded again
+    // with its filter from the current position; hint 2031 either way.
+    void ReloadQuantel(bool requery);
+    // The still store's filter, made with its defaults when there is none.
+    stillstore::StillFilter& StoreFilterMade();
     // The still store's first load (its filter made then); hint 2031 and
     // the title on success.
     void RefreshQuantelIfStale();

@@ -10,11 +10,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -91,6 +94,22 @@ CDBLinkDialog::CDBLinkDialog(ui::DbLinkValues& link, QWidget* parent, Ask ask)
     m_decimals->setRange(0, kMostDecimalPlaces);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_apply = buttons->addButton(QStringLiteral("&Apply"), QDialogButtonBox::ApplyRole);
+    m_apply->hide();
+    auto* templateGroup = new QGroupBox(QStringLiteral("Tem&plate Number"));
+    m_templateGroup = templateGroup;
+    m_templateNumber = new QLineEdit;
+    m_templateNumber->setReadOnly(true);
+    m_templateNumber->setAlignment(Qt::AlignCenter);
+    m_stepBack = new QToolButton;
+    m_stepBack->setArrowType(Qt::LeftArrow);
+    m_stepForward = new QToolButton;
+    m_stepForward->setArrowType(Qt::RightArrow);
+    auto* templateRow = new QHBoxLayout(templateGroup);
+    templateRow->addWidget(m_stepBack);
+    templateRow->addWidget(m_templateNumber);
+    templateRow->addWidget(m_stepForward);
+    templateGroup->hide();
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Data Source"), m_dataSource);
     form->addRow(QStringLiteral("&Table"), m_table);
@@ -99,12 +118,16 @@ CDBLinkDialog::CDBLinkDialog(ui::DbLinkValues& link, QWidget* parent, Ask ask)
     form->addRow(m_enable);
     form->addRow(m_numeric);
     form->addRow(QStringLiteral("Deci&mal Places"), m_decimals);
+    form->addRow(templateGroup);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         StoreLink();
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, [this] { StoreLink(); });
+    connect(m_stepBack, &QToolButton::clicked, this, [this] { StepTemplate(false); });
+    connect(m_stepForward, &QToolButton::clicked, this, [this] { StepTemplate(true); });
     connect(m_numeric, &QCheckBox::toggled, this, [this](bool on) { m_decimals->setEnabled(on); });
 
     ListDataSources();
@@ -263,6 +286,26 @@ void CDBLinkDialog::ListFields()
         m_field->setCurrentIndex(0);
 }
 
+void CDBLinkDialog::SetApplyMode(int32_t templateNumber, std::function<void()> applied, Stepped stepped)
+{
+    m_applied = std::move(applied);
+    m_stepped = std::move(stepped);
+    const bool shown = static_cast<bool>(m_applied);
+    m_apply->setVisible(shown);
+    m_templateGroup->setVisible(shown);
+    m_templateNumber->setText(QString::number(templateNumber));
+}
+
+void CDBLinkDialog::StepTemplate(bool forwards)
+{
+    int32_t number = 0;
+    if (!m_applied || !m_stepped || !m_stepped(forwards, &number))
+        return;
+    // The link now is the owner's new template's.
+    LoadLink();
+    m_templateNumber->setText(QString::number(number));
+}
+
 void CDBLinkDialog::StoreLink()
 {
     const std::pair<QComboBox*, QString*> names[] = {
@@ -281,6 +324,8 @@ void CDBLinkDialog::StoreLink()
     m_link.linkFlags = (numeric << kNumericShift) | (decimals << kDecimalsShift) |
                        (static_cast<uint32_t>(m_keptByte) << kKeptByteShift) |
                        (m_enable->isChecked() ? kLinkEnabledBit : 0u);
+    if (m_applied)
+        m_applied();
 }
 
 } // namespace orvia::assetbrowser

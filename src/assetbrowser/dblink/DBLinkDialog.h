@@ -11,7 +11,11 @@
 // The completed connect string is kept for this run only: it is never
 // logged nor stored in the link. Database errors are shown, never end the
 // dialog. OK stores the link (nothing further once a list has no
-// selection) and ends the dialog with OK.
+// selection) and ends the dialog with OK. In apply mode (the 2D text
+// template bar) the dialog also shows the owner's "Tem&plate Number" with
+// its back and forward stepper and an "&Apply" button that stores the
+// link; the owner is told of every store, and a step moves the owner to
+// another template, whose link the dialog then edits.
 
 #include "platform/prompt/PromptRequest.h"
 #include "ui/ports/DbLinkDialog.h"
@@ -26,6 +30,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace orvia::assetbrowser {
 
@@ -41,6 +46,14 @@ public:
     ~CDBLinkDialog() override;
 
     void StoreLink();
+    // Apply mode: `templateNumber` shown, `applied` told after each store;
+    // `stepped` moves the owner (and the edited link) to its previous or
+    // next template and answers its number, false when there is none.
+    using Stepped = std::function<bool(bool forwards, int32_t* templateNumber)>;
+    void SetApplyMode(int32_t templateNumber, std::function<void()> applied, Stepped stepped = {});
+    // The stepper's back (forwards false) or forward arrow.
+    void StepTemplate(bool forwards);
+    bool IsApplyMode() const { return static_cast<bool>(m_applied); }
 
     QComboBox* DataSourceBox() const { return m_dataSource; }
     QComboBox* TableBox() const { return m_table; }
@@ -50,6 +63,9 @@ public:
     QCheckBox* NumericBox() const { return m_numeric; }
     QSpinBox* DecimalPlaces() const { return m_decimals; }
     QPushButton* OkButton() const { return m_ok; }
+    QPushButton* ApplyButton() const { return m_apply; }
+    QLineEdit* TemplateNumberEdit() const { return m_templateNumber; }
+    QToolButton* StepButton(bool forwards) const { return forwards ? m_stepForward : m_stepBack; }
 
 private:
     void ListDataSources();
@@ -76,6 +92,13 @@ private:
     QCheckBox* m_numeric = nullptr;
     QSpinBox* m_decimals = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_apply = nullptr;
+    QWidget* m_templateGroup = nullptr;
+    QLineEdit* m_templateNumber = nullptr;
+    QToolButton* m_stepBack = nullptr;
+    QToolButton* m_stepForward = nullptr;
+    std::function<void()> m_applied;
+    Stepped m_stepped;
 };
 
 } // namespace orvia::assetbrowser

@@ -1,8 +1,8 @@
 #pragma once
 
 // CDbLinkDialogRunner: the program's ui::IDbLinkDialog: every "DB Link"
-// button runs CDBLinkDialog modally over its dialog. Tests give their own
-// run of the dialog.
+// button runs CDBLinkDialog modally over its dialog (the 2D text template
+// bar's in apply mode). Tests give their own run of the dialog.
 
 #include "ui/ports/DbLinkDialog.h"
 
@@ -20,6 +20,7 @@ public:
     explicit CDbLinkDialogRunner(Runner runner = {});
 
     bool Run(QWidget* parent, ui::DbLinkValues& values) override;
+    bool RunApplying(QWidget* parent, ui::DbLinkValues& values, const ui::DbLinkApplyMode& mode) override;
 
 private:
     Runner m_runner;

@@ -3,6 +3,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QByteArray>
+
 #include <array>
 #include <functional>
 
@@ -42,10 +44,11 @@ OdbcCatalogError DiagnosticOf(SQLSMALLINT type, SQLHANDLE handle)
 }
 
 // Runs a catalog call (again while the driver is still executing) and
-// reads one text column of every row.
+// reads one text column of every row; with `onlyTable`, only of the rows
+// whose table name is that name exactly.
 CatalogResult ReadCatalog(SQLHDBC connection, SQLUSMALLINT function,
                           const std::function<SQLRETURN(SQLHSTMT)>& call, SQLUSMALLINT column,
-                          std::vector<QString>* names, OdbcCatalogError* error)
+                          std::vector<QString>* names, OdbcCatalogError* error, const QByteArray* onlyTable = nullptr)
 {
     SQLUSMALLINT offered = SQL_FALSE;
     if (!SQL_SUCCEEDED(SQLGetFunctions(connection, function, &offered)) || offered != SQL_TRUE)
@@ -66,6 +69,11 @@ CatalogResult ReadCatalog(SQLHDBC connection, SQLUSMALLINT function,
     std::array<SQLCHAR, kCatalogNameSize> name{};
     SQLLEN length = 0;
     SQLBindCol(statement, column, SQL_C_CHAR, name.data(), static_cast<SQLLEN>(name.size()), &length);
+    std::array<SQLCHAR, kCatalogNameSize> table{};
+    SQLLEN tableLength = 0;
+    if (onlyTable)
+        SQLBindCol(statement, kTableNameColumn, SQL_C_CHAR, table.data(), static_cast<SQLLEN>(table.size()),
+                   &tableLength);
     for (;;) {
         result = SQLFetch(statement);
         if (result == SQL_NO_DATA)
@@ -75,11 +83,44 @@ CatalogResult ReadCatalog(SQLHDBC connection, SQLUSMALLINT function,
             SQLFreeHandle(SQL_HANDLE_STMT, statement);
             return CatalogResult::Failed;
         }
+        if (onlyTable && (tableLength == SQL_NULL_DATA ||
+                          *onlyTable != QByteArray(reinterpret_cast<const char*>(table.data()))))
+            continue;
         if (length != SQL_NULL_DATA)
             names->push_back(QString::fromUtf8(reinterpret_cast<const char*>(name.data())));
     }
     SQLFreeHandle(SQL_HANDLE_STMT, statement);
     return CatalogResult::Listed;
+}
+
+// The table name as a catalog search pattern that matches only itself:
+// "_" and "%" (and the escape itself) behind the driver's escape. A
+// driver without an escape gets the name as it is; the rows of other
+// tables are then left out as they are read.
+QByteArray CatalogTablePattern(SQLHDBC connection, const QByteArray& name)
+{
+    std::array<SQLCHAR, 8> escape{};
+    SQLSMALLINT escapeLength = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_SEARCH_PATTERN_ESCAPE, escape.data(),
+                                  static_cast<SQLSMALLINT>(escape.size()), &escapeLength)) ||
+        escapeLength <= 0)
+        return name;
+    const QByteArray mark(reinterpret_cast<const char*>(escape.data()));
+    if (mark.isEmpty())
+        return name;
+    QByteArray pattern;
+    for (qsizetype at = 0; at < name.size();) {
+        if (name.mid(at).startsWith(mark)) {
+            pattern += mark + mark;
+            at += mark.size();
+            continue;
+        }
+        if (name[at] == '_' || name[at] == '%')
+            pattern += mark;
+        pattern += name[at];
+        ++at;
+    }
+    return pattern;
 }
 
 SQLHENV NewCatalogEnvironment()
@@ -183,15 +224,18 @@ CatalogResult COdbcCatalog::Columns(const QString& table, std::vector<QString>* 
 {
     if (!m_connection)
         return CatalogResult::Failed;
+    // The table name is a search pattern to SQLColumns: "My_Table" would
+    // also list the columns of "MyXTable".
     const QByteArray name = table.toUtf8();
+    const QByteArray pattern = CatalogTablePattern(m_connection, name);
     return ReadCatalog(
         m_connection, SQL_API_SQLCOLUMNS,
-        [&name](SQLHSTMT statement) {
+        [&pattern](SQLHSTMT statement) {
             return SQLColumns(statement, nullptr, 0, nullptr, 0,
-                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(name.constData())),
-                              static_cast<SQLSMALLINT>(name.size()), nullptr, 0);
+                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(pattern.constData())),
+                              static_cast<SQLSMALLINT>(pattern.size()), nullptr, 0);
         },
-        kColumnNameColumn, names, error);
+        kColumnNameColumn, names, error, &name);
 }
 
 } // namespace orvia::assetbrowser

@@ -1,5 +1,9 @@
 #include "assetbrowser/legacy/VaranoxFontSlots.h"
 
+#include "assetbrowser/legacy/VaranoxFontThumbnail.h"
+#include "mainframe/MainFrame.h"
+#include "views/MfcglView.h"
+
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "platform/messaging/WindowMessages.h"
@@ -11,6 +15,9 @@
 #include "views/legacy/VnxFontFile.h"
 #include "views/legacy/VnxFontSet.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <algorithm>
 
 namespace orvia::assetbrowser {
@@ -21,6 +28,24 @@ const QString kVaranoxLowerBank = QStringLiteral("Alt + ");
 const QString kVaranoxUpperBank = QStringLiteral("Alt + Shift + ");
 constexpr qsizetype kVaranoxUpperKeyLength = 15;
 constexpr int32_t kVaranoxBankSlots = 8;
+// A font record's face holds up to 32 characters.
+constexpr qsizetype kVaranoxTypefaceLimit = 32;
+// The main frame's custom font editor takes a font file for this number.
+constexpr int32_t kVaranoxEditorFontFile = -1;
+
+// The canvas window comes to the top of the workspace.
+void RaiseVaranoxCanvas()
+{
+    CMfcglView* view = GetActiveMfcglView();
+    QMdiSubWindow* frame = view ? view->FrameWindow() : nullptr;
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    frame->raise();
+    if (QMdiArea* area = frame->mdiArea())
+        area->setActiveSubWindow(frame);
+}
 
 QString VaranoxFileNameOf(const QString& path)
 {
@@ -171,9 +196,13 @@ bool CVaranoxFontSlots::ApplySlot(int32_t slot)
                 window->AttachLegacyFonts(fonts);
         }
     }
+    // The canvas document's current font is the program's: the font bar
+    // shows it and the properties window follows the change notice.
     LOGFONTA chosen = font->logFont;
     document->RestoreTextStyle(chosen, document->GetCurrentTextEffects(), document->GetCurrentTextStyleNumber());
+    document->UpdateFontTools(false);
     document->UpdateAllViews(nullptr, hint::kFontChosen, &chosen);
+    RaiseVaranoxCanvas();
     return true;
 }
 
@@ -199,6 +228,63 @@ void CVaranoxFontSlots::ClearEntry(int32_t slot)
         return;
     m_entries[static_cast<size_t>(slot)] = VaranoxSlotEntry{};
     Changed(slot);
+}
+
+QImage CVaranoxFontSlots::Thumbnail(int32_t slot, int32_t side)
+{
+    if (slot < 0 || slot >= kSlotCount || !HasFontFile(slot))
+        return QImage();
+    VaranoxSlotEntry& entry = m_entries[static_cast<size_t>(slot)];
+    if (entry.thumbnail.isNull() || entry.thumbnailSide != side) {
+        legacy::CVnxFontSet* fonts = FontSet();
+        const legacy::VnxFontData* font = fonts ? fonts->Font(slot) : nullptr;
+        entry.thumbnail = font ? RenderVaranoxFontThumbnail(*font, side) : QImage();
+        entry.thumbnailSide = side;
+    }
+    return entry.thumbnail;
+}
+
+QStringList CVaranoxFontSlots::FontInfoLines(int32_t slot) const
+{
+    if (!HasFontFile(slot))
+        return {};
+    legacy::CVnxFontSet* fonts = FontSet();
+    const legacy::VnxFontData* font = fonts ? fonts->Font(slot) : nullptr;
+    if (!font)
+        return {QStringLiteral("UNAVAILABLE")};
+    QStringList lines;
+    if (!font->displayName.isEmpty())
+        lines.push_back(QStringLiteral("Typeface: %1").arg(font->displayName));
+    lines.push_back(QStringLiteral("Name 1: %1").arg(font->name));
+    lines.push_back(QStringLiteral("Name 2: %1").arg(font->description));
+    return lines;
+}
+
+bool CVaranoxFontSlots::SelectVaranoxFontByName(const QString& typeface)
+{
+    legacy::CVnxFontSet* fonts = FontSet();
+    const QString wanted = typeface.left(kVaranoxTypefaceLimit);
+    if (!fonts || wanted.isEmpty())
+        return false;
+    for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+        const legacy::VnxFontData* font = fonts->Font(slot);
+        if (!font)
+            continue;
+        const QString face = QString::fromLatin1(font->logFont.lfFaceName,
+                                                 qsizetype(qstrnlen(font->logFont.lfFaceName,
+                                                                    sizeof font->logFont.lfFaceName)));
+        if (face.left(kVaranoxTypefaceLimit) == wanted || font->displayName.left(kVaranoxTypefaceLimit) == wanted) {
+            SelectSlot(slot);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CVaranoxFontSlots::OpenCustomFontEditor(int32_t slot)
+{
+    CMainFrame* frame = Service<CMainFrame>();
+    return frame && frame->OpenFontEditor(Entry(slot).fullPath, kVaranoxEditorFontFile);
 }
 
 bool CVaranoxFontSlots::SelectSlotByHotKey(const QString& hotKey)

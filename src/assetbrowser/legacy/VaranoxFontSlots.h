@@ -6,8 +6,10 @@
 // selected. A font file loaded into the selected slot is read by the
 // legacy translation library (views/legacy/VnxFontFile.h): a file it
 // refuses changes nothing. Applying a slot gives every text window of the
-// canvas the font set and makes the slot's font the canvas's current text
-// font. The font keys reach the slots by their hot-key texts: slots 0 to 7
+// canvas the font set and makes the slot's font the current text font of
+// the program (the canvas document's, which the properties window and the
+// font bar show), and brings the canvas window to the top. The font keys
+// reach the slots by their hot-key texts: slots 0 to 7
 // "Alt + 1" to "Alt + 8", slots 8 to 15 "Alt + Shift + 1" to
 // "Alt + Shift + 8"; other digits name no slot.
 //
@@ -20,6 +22,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -36,6 +39,7 @@ struct VaranoxSlotEntry
     QString fileName; // the part of the path after its last separator
     QString fullPath;
     QImage thumbnail;
+    int32_t thumbnailSide = 0;
 };
 
 class CVaranoxFontSlots : public ILegacyFontKeys
@@ -79,6 +83,22 @@ public:
     void SyncWithFontSet();
     // Empties a slot's entry (the font set keeps its font).
     void ClearEntry(int32_t slot);
+
+    // The slot's picture: a sample in the font's own glyphs of `side`
+    // pixels, drawn once for each font file; null without a loaded font.
+    QImage Thumbnail(int32_t slot, int32_t side);
+    // The menu lines of a slot with a font file after its "Font File"
+    // line: "Typeface", "Name 1" and "Name 2" of a loaded font, else the
+    // one line "UNAVAILABLE"; none for a slot without a font file.
+    QStringList FontInfoLines(int32_t slot) const;
+    // Selects the first slot whose font carries `typeface` (the font
+    // record's face or the slot's "Varanox! (n)" name, up to 32
+    // characters); false, and the selection kept, when none does.
+    bool SelectVaranoxFontByName(const QString& typeface);
+    // The custom font editor opened by the main frame on the slot's font
+    // file (an empty editor for a slot without one); false when none
+    // opened.
+    bool OpenCustomFontEditor(int32_t slot);
 
     // ---- ILegacyFontKeys ----
     bool SelectSlotByHotKey(const QString& hotKey) override;

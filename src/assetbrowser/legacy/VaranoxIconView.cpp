@@ -14,6 +14,11 @@
 
 namespace orvia::assetbrowser {
 
+namespace {
+// The side of a slot's picture, as the browser's other thumbnails.
+constexpr int32_t kVaranoxThumbnailSide = 80;
+} // namespace
+
 CBrowserVaranoxIconView::CBrowserVaranoxIconView(CBrowserDoc* document, QWidget* parent)
     : CBrowserIconView(document, BrowserListForm::Icons, kAssetVaranox, parent),
       m_dropTarget(std::make_unique<views::CBrowserBitmapDropTarget>())
@@ -54,7 +59,7 @@ void CBrowserVaranoxIconView::FillCells(std::vector<BrowserCell>* cells)
         cell.key = slot;
         cell.name = entry.fileName;
         cell.subText = slots->HotKeyText(slot);
-        cell.thumbnail = entry.thumbnail;
+        cell.thumbnail = slots->Thumbnail(slot, kVaranoxThumbnailSide);
         cells->push_back(std::move(cell));
     }
 }
@@ -110,11 +115,22 @@ void CBrowserVaranoxIconView::PrepareContextMenu(int32_t row, CBrowserPopupMenu&
             [this] { BrowseForFonts(); });
     connect(menu.addAction(QStringLiteral("&Delete Varanox Font")), &QAction::triggered, this,
             [this] { DeleteCurrent(); });
+    connect(menu.addAction(QStringLiteral("&Custom Font Editor")), &QAction::triggered, this,
+            [this] { OpenFontEditor(); });
     CVaranoxFontSlots* slots = Slots();
     if (!slots || !slots->HasFontFile(row))
         return;
     menu.addSeparator();
     menu.addAction(QStringLiteral("Font File: %1").arg(slots->Entry(row).fullPath))->setEnabled(false);
+    for (const QString& line : slots->FontInfoLines(row))
+        menu.addAction(line)->setEnabled(false);
+}
+
+void CBrowserVaranoxIconView::OpenFontEditor()
+{
+    SelectCurrentSlot();
+    if (CVaranoxFontSlots* slots = Slots())
+        slots->OpenCustomFontEditor(slots->SelectedSlot());
 }
 
 } // namespace orvia::assetbrowser

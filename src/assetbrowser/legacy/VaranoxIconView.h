@@ -5,8 +5,12 @@
 // "Alt + Shift + 8"). A double click or Enter applies the selected slot to
 // the canvas; the menu's "&Browse For Fonts..." opens the legacy font
 // browser (once) and the font chosen there goes into the selected slot;
-// "&Delete Varanox Font" and Delete empty the slot's entry. Drops on the
-// view do nothing. The slots are the application's (CVaranoxFontSlots,
+// "&Delete Varanox Font" and Delete empty the slot's entry; "&Custom Font
+// Editor" opens the main frame's custom font editor on the slot's font
+// file. The menu shows the slot's font file and, for a loaded font, its
+// typeface and two names ("UNAVAILABLE" for one that is not loaded). Each
+// slot's icon is a sample in its font's glyphs. Drops on the view do
+// nothing. The slots are the application's (CVaranoxFontSlots,
 // the font keys' service).
 
 #include "assetbrowser/browserviews/BrowserIconView.h"
@@ -37,6 +41,8 @@ public:
     bool BrowseOpen() const { return m_browseOpen; }
 
     void OpenCurrent() override;
+    // "&Custom Font Editor" on the current slot.
+    void OpenFontEditor();
     void DeleteCurrent() override;
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     void OnUpdate(int32_t hint, intptr_t argument) override;

@@ -2,6 +2,9 @@
 
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/browserdoc/BrowserHints.h"
+#include "assetbrowser/browserviews/clipserver/QueltaIconView.h"
+#include "assetbrowser/browserviews/stillstore/QuantelIconView.h"
+#include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/messageviews/RecordViewSupport.h"
 #include "assetbrowser/search/BrowserSearchDlg.h"
@@ -11,6 +14,7 @@
 #include "document/ports/AssetBrowser.h"
 #include "mainframe/MainFrame.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/clipdevices/StillStoreSearchDlg.h"
 #include "views/drops/BrowserBitmapDropTarget.h"
 
 #include <QClipboard>
@@ -34,12 +38,39 @@ struct FrameSearchState
     int32_t kind = kAssetNone;
 };
 
+// The catalogues of the clip-server or still-store view the frame shows.
+CBrowserCatalogues* ShownCatalogues(const CBrowserFrame& frame)
+{
+    if (const auto* quelta = dynamic_cast<const CBrowserQueltaIconView*>(frame.ActiveView()))
+        return quelta->Catalogues();
+    if (const auto* store = dynamic_cast<const CBrowserQuantelIconView*>(frame.ActiveView()))
+        return store->Catalogues();
+    return nullptr;
+}
+
+// The still store's own search window over its filter; on OK the store
+// lists again from its first entry.
+void SearchFrameStillStore(CBrowserFrame& frame)
+{
+    CBrowserCatalogues* catalogues = ShownCatalogues(frame);
+    if (!catalogues || !CStillStoreSearchDlg::EditFilter(&frame, &catalogues->StoreFilterMade()))
+        return;
+    catalogues->QuantelDatabase().position = 0;
+    catalogues->ReloadQuantel(true);
+}
+
 void OpenFrameSearch(CBrowserFrame& frame, FrameSearchState& state)
 {
     CBrowserDoc* document = frame.Document();
     if (!document)
         return;
     const int32_t kind = document->AssetKind();
+    if (kind == kAssetQuantel) {
+        if (state.dialog)
+            state.dialog->close();
+        SearchFrameStillStore(frame);
+        return;
+    }
     // A window of another kind goes; one of this kind comes forward.
     if (state.dialog && state.kind != kind)
         state.dialog->close();
@@ -66,6 +97,21 @@ void OpenFrameSearch(CBrowserFrame& frame, FrameSearchState& state)
         criteria = &document->BitmapCriteria();
         run = [document] { document->SearchBitmaps(); };
         break;
+    case kAssetQueltaStills:
+    case kAssetQueltaClips: {
+        CBrowserCatalogues* catalogues = ShownCatalogues(frame);
+        if (!catalogues)
+            return;
+        const bool stills = kind == kAssetQueltaStills;
+        searchKind = stills ? CBrowserSearchDlg::Kind::QueltaStills : CBrowserSearchDlg::Kind::QueltaClips;
+        criteria = &catalogues->QueltaCriteria();
+        QPointer<CBrowserCatalogues> searched(catalogues);
+        run = [searched, stills] {
+            if (searched)
+                searched->SearchQuelta(stills);
+        };
+        break;
+    }
     default: return;
     }
     state.kind = kind;

@@ -3,7 +3,10 @@
 // The commands a browser frame hands on to the search and paste side of the
 // browser: "Searc&h Browser" opens the search window of the kind shown (one
 // at a time: while it is open the command only brings it forward; one left
-// open for another kind is closed first), "Go to Message" asks for a
+// open for another kind is closed first; the clip server's stills and clips
+// search the server with the window's clip-server criteria, the still
+// store opens its own "Search By:" window and lists again from its first
+// entry), "Go to Message" asks for a
 // message number and loads the page that holds it, and Paste adds the
 // files on the clipboard: messages (".orv") are read into the canvas and
 // then catalogued, pictures are added as images. Paths longer than 260

@@ -1,7 +1,7 @@
 #pragma once
 
 // IDbLinkDialog: the database link dialog of the asset browser's database,
-// run modally on an image object's link (data source, table, field, record
+// run modally on an object's link (data source, table, field, record
 // number, link flags: byte 0 enables the link, byte 1 is kept, byte 2 the
 // decimal places, byte 3 numeric formatting). True on OK, with the values
 // changed in place. An owner whose object shows no numbers clears
@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -29,11 +30,30 @@ struct DbLinkValues
     bool numericAllowed = true;
 };
 
+// A run for the 2D text template bar ("apply mode"): the dialog shows the
+// owner's template number and an "&Apply" button; every store (Apply, and
+// OK) hands the link to `applied` at once, so that Cancel after an Apply
+// keeps what was applied. Its template stepper asks `stepped` to move the
+// owner to its previous or next template, whose link and number it
+// answers (false: there is none); the dialog then edits that link.
+struct DbLinkApplyMode
+{
+    int32_t templateNumber = 0;
+    std::function<void(const DbLinkValues& values)> applied;
+    std::function<bool(bool forwards, DbLinkValues* link, int32_t* templateNumber)> stepped;
+};
+
 class IDbLinkDialog
 {
 public:
     virtual ~IDbLinkDialog() = default;
     virtual bool Run(QWidget* parent, DbLinkValues& values) = 0;
+    // Run in apply mode; an implementation without one runs the plain dialog.
+    virtual bool RunApplying(QWidget* parent, DbLinkValues& values, const DbLinkApplyMode& mode)
+    {
+        (void)mode;
+        return Run(parent, values);
+    }
 };
 
 } // namespace orvia::ui

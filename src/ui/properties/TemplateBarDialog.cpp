@@ -17,9 +17,11 @@
 #include "ui/accel/DefaultAccelerators.h"
 #include "ui/accel/FrameAccelerators.h"
 #include "ui/effectdialogs/FontSample.h"
+#include "ui/properties/BitmapDropSample.h"
 #include "ui/properties/TemplateBackgroundSample.h"
 #include "ui/properties/TemplateBarFontKeys.h"
 #include "ui/properties/ToolWindowDocking.h"
+#include "ui/ports/DbLinkDialog.h"
 #include "views/MfcglView.h"
 #include "views/ports/DroppedPicturePlacement.h"
 
@@ -200,6 +202,12 @@ void CTemplateBarDialog::BuildControls()
                                               c.extUpdate, c.allCaps, c.autoFollow, c.dbLink};
     for (size_t i = 0; i < checks.size(); ++i)
         options->addWidget(checks[i], static_cast<int>(i / 3), static_cast<int>(i % 3));
+    // The database link dialog, in apply mode on the field's link.
+    auto* dbLinkButton = TemplateBarButton(this, "DB Link");
+    dbLinkButton->setObjectName(QStringLiteral("DB Link Button"));
+    dbLinkButton->setEnabled(Service<IDbLinkDialog>() != nullptr);
+    connect(dbLinkButton, &QPushButton::clicked, this, [this] { RunDbLinkDialog(); });
+    options->addWidget(dbLinkButton, 3, 2);
     c.spacingLabel = new QLabel(QStringLiteral("by"), this);
     c.spacing = TemplateBarSpin(this, "Spacing", 0, CTemplateBarValues::kSpacingMaximum);
     options->addWidget(c.spacingLabel, 3, 0);
@@ -236,6 +244,14 @@ void CTemplateBarDialog::BuildControls()
     c.backgroundSample = new CTemplateBackgroundSample(this);
     c.backgroundSample->setObjectName(QStringLiteral("Background Sample"));
     c.backgroundSample->SetOnFileDropped([this](const QString& file) { DropBackgroundFile(file); });
+    // The browser's pictures and the clip server's stills dropped on the
+    // background sample become the field's background like a file.
+    auto* browserDrops = new CBitmapDropSample(c.backgroundSample);
+    browserDrops->SetOnDropped([this](const DroppedAsset& asset) {
+        const QString file = CBitmapDropSample::PictureFile(asset);
+        if (!file.isEmpty())
+            DropBackgroundFile(file);
+    });
     auto* samples = new QHBoxLayout;
     samples->addWidget(c.sample, 1);
     samples->addWidget(c.backgroundSample);
@@ -515,6 +531,57 @@ void CTemplateBarDialog::ClickDbLink(bool on)
 {
     SaveValues();
     m_values.SetLinkOn(on);
+    FillControls();
+    // A link switched on that names no source, table and field yet asks
+    // for them.
+    if (on && !m_values.HasLinkTexts() && Service<IDbLinkDialog>()) {
+        RunDbLinkDialog();
+        return;
+    }
+    Apply();
+}
+
+void CTemplateBarDialog::RunDbLinkDialog()
+{
+    IDbLinkDialog* links = Service<IDbLinkDialog>();
+    if (!links)
+        return;
+    SaveValues();
+    DbLinkValues link = CurrentDbLink();
+    QPointer<CTemplateBarDialog> bar(this);
+    DbLinkApplyMode mode;
+    mode.templateNumber = m_values.number;
+    mode.applied = [bar](const DbLinkValues& applied) {
+        if (bar)
+            bar->TakeDbLink(applied);
+    };
+    // The dialog's stepper moves the view to the previous or next field,
+    // which the bar then shows.
+    mode.stepped = [bar](bool forwards, DbLinkValues* next, int32_t* number) {
+        if (!bar || !bar->m_view || !bar->m_view->StepTemplateField(!forwards))
+            return false;
+        *next = bar->CurrentDbLink();
+        *number = bar->m_values.number;
+        return true;
+    };
+    if (links->RunApplying(this, link, mode))
+        TakeDbLink(link);
+}
+
+DbLinkValues CTemplateBarDialog::CurrentDbLink() const
+{
+    return DbLinkValues{QString::fromStdString(m_values.dataSource), QString::fromStdString(m_values.table),
+                        QString::fromStdString(m_values.column), m_values.linkValue2,
+                        static_cast<uint32_t>(m_values.linkWord)};
+}
+
+void CTemplateBarDialog::TakeDbLink(const DbLinkValues& link)
+{
+    m_values.dataSource = link.dataSource.toStdString();
+    m_values.table = link.table.toStdString();
+    m_values.column = link.field.toStdString();
+    m_values.linkValue2 = link.recordNumber;
+    m_values.linkWord = static_cast<int32_t>(link.linkFlags);
     FillControls();
     Apply();
 }

@@ -33,6 +33,8 @@ struct tagTemplate0;
 
 namespace orvia::ui {
 
+struct DbLinkValues;
+
 class CTemplateBarDialog : public QDialog
 {
 public:
@@ -134,6 +136,11 @@ private:
     void DeleteDefaultItem();
     void ChooseDefaultContent(int index);
     void ClickDbLink(bool on);
+    // "DB Link": the database link dialog in apply mode on the field's
+    // link; every Apply and OK takes the link into the field, applied.
+    void RunDbLinkDialog();
+    void TakeDbLink(const DbLinkValues& link);
+    DbLinkValues CurrentDbLink() const;
 
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<CopyBuffer> m_copy;

@@ -8,6 +8,10 @@
 #include "ui/properties/Template3DBarDialog.h"
 #include "ui/properties/TemplateBarDialog.h"
 #include "ui/properties/TemplateBarValues.h"
+#include "ui/ports/DbLinkDialog.h"
+#include "ui/properties/BitmapDropSample.h"
+#include "views/ports/DroppedPicturePlacement.h"
+#include "platform/prompt/PromptCollector.h"
 
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
@@ -28,7 +32,9 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +397,126 @@ TEST_F(TemplateBar, ClearingTheLinksOfTheNextField)
     ASSERT_TRUE(m_bars->GetFieldDefinition(*m_view, &next));
     EXPECT_EQ(next.linkWord & 0xFF, 0);
     EXPECT_TRUE(next.dataSource.empty());
+}
+
+// The link dialog as the bar runs it: what the operator picks, applied
+// once, then Cancel.
+class TemplateBarLinkAnswer : public ui::IDbLinkDialog
+{
+public:
+    bool Run(QWidget*, ui::DbLinkValues&) override { return false; }
+    bool RunApplying(QWidget*, ui::DbLinkValues& values, const ui::DbLinkApplyMode& mode) override
+    {
+        asked.push_back(values);
+        templateNumbers.push_back(mode.templateNumber);
+        ui::DbLinkValues picked = values;
+        picked.dataSource = QStringLiteral("News");
+        picked.table = QStringLiteral("Stories");
+        picked.field = QStringLiteral("Title");
+        picked.recordNumber = 4;
+        picked.linkFlags = 0x00020001;
+        if (mode.applied)
+            mode.applied(picked);
+        return false;
+    }
+    std::vector<ui::DbLinkValues> asked;
+    std::vector<int32_t> templateNumbers;
+};
+
+class TemplateBarLink : public TemplateBar
+{
+protected:
+    TemplateBarLinkAnswer m_links;
+    ScopedService<ui::IDbLinkDialog> m_linksService{&m_links};
+};
+
+TEST_F(TemplateBarLink, TheDbLinkButtonRunsTheDialogInApplyModeAndAnApplyIsTheFieldsLink)
+{
+    tagTemplate0 field;
+    field.number = 7;
+    field.dataSource = "Old";
+    field.table = "Rows";
+    field.column = "Text";
+    field.linkValue2 = 2;
+    m_bars->LoadTemplateRecord(*m_view, field, 0, false);
+    auto* button = Find<QPushButton>("DB Link Button");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_EQ(m_links.asked.size(), 1u);
+    EXPECT_EQ(m_links.asked[0].dataSource, "Old");
+    EXPECT_EQ(m_links.asked[0].recordNumber, 2);
+    EXPECT_EQ(m_links.templateNumbers[0], 7) << "the dialog shows the field's number";
+    ASSERT_FALSE(m_messages.pulled.empty()) << "the Apply reached the view";
+    EXPECT_EQ(Last().dataSource, "News");
+    EXPECT_EQ(Last().table, "Stories");
+    EXPECT_EQ(Last().column, "Title");
+    EXPECT_EQ(Last().linkValue2, 4);
+    EXPECT_EQ(Last().linkWord, 0x00020001);
+    EXPECT_TRUE(Find<QCheckBox>("DB Link")->isChecked()) << "the check follows the link's flag";
+}
+
+TEST_F(TemplateBarLink, CheckingDbLinkWithoutASourceAsksForOne)
+{
+    tagTemplate0 field;
+    m_bars->LoadTemplateRecord(*m_view, field, 0, false);
+    Find<QCheckBox>("DB Link")->click();
+    ASSERT_EQ(m_links.asked.size(), 1u);
+    EXPECT_EQ(m_links.asked[0].linkFlags & 0xFFu, 1u) << "the flag is set before the dialog opens";
+    EXPECT_EQ(Last().dataSource, "News");
+
+    // With a source, table and field the check only switches the link.
+    Find<QCheckBox>("DB Link")->click();
+    Find<QCheckBox>("DB Link")->click();
+    EXPECT_EQ(m_links.asked.size(), 1u);
+    EXPECT_EQ(Last().linkWord & 0xFF, 1);
+}
+
+// The stretch-or-centre question, as the bar opens it for a dropped picture.
+class TemplateBarPlacementQuestion : public views::IStretchCenterDialog
+{
+public:
+    void Open(QWidget* owner, intptr_t, Chosen) override { owners.push_back(owner); }
+    std::vector<QWidget*> owners;
+};
+
+TEST_F(TemplateBar, ABrowserPictureDroppedOnTheBackgroundSampleIsAskedAboutLikeAFile)
+{
+    TemplateBarPlacementQuestion question;
+    const ScopedService<views::IStretchCenterDialog> asking(&question);
+    auto* background = Find<QWidget>("Background Sample");
+    ASSERT_NE(background, nullptr);
+    auto* drops = background->findChild<CBitmapDropSample*>();
+    ASSERT_NE(drops, nullptr) << "laid over the background sample";
+    m_bar->show();
+    background->resize(60, 40);
+    EXPECT_EQ(drops->geometry(), background->rect()) << "it follows the sample's size";
+
+    QMimeData picture;
+    picture.setData(QStringLiteral("OrviaBitmap"), WriteDroppedAsset(DroppedAsset{QStringLiteral("Logo"),
+                                                                                  QStringLiteral("/pictures/logo.png")}));
+    ASSERT_TRUE(CBitmapDropSample::Takes(&picture));
+    EXPECT_TRUE(drops->Drop(&picture));
+    ASSERT_EQ(question.owners.size(), 1u);
+    EXPECT_EQ(question.owners[0], background);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/pictures/logo.png"))});
+    EXPECT_FALSE(CBitmapDropSample::Takes(&files)) << "files go on to the sample beneath";
+    QMimeData forged;
+    forged.setData(QStringLiteral("OrviaBitmap"), QByteArray("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00", 12));
+    EXPECT_FALSE(drops->Drop(&forged)) << "a record block of another process is not read";
+    EXPECT_EQ(question.owners.size(), 1u);
+}
+
+TEST(BitmapDropSample, AStillTheServerDoesNotHaveGivesNoFile)
+{
+    PromptCollector prompts;
+    EXPECT_TRUE(CBitmapDropSample::PictureFile(DroppedAsset{QStringLiteral("12"), QStringLiteral("Quelta")}).isEmpty());
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Quelta File Does Not Exist"));
+    EXPECT_EQ(CBitmapDropSample::PictureFile(DroppedAsset{QStringLiteral("Logo"), QStringLiteral("/a/logo.png")}),
+              QStringLiteral("/a/logo.png"));
 }
 
 TEST_F(TemplateBar, TheBackgroundMenuOffersTheCanvasBackgroundCommands)

@@ -8,6 +8,11 @@
 #include "assetbrowser/catalogues/BrowserCatalogues.h"
 #include "assetbrowser/catalogues/CatalogueInfoLines.h"
 #include "assetbrowser/catalogues/CatalogueInsertion.h"
+#include "assetbrowser/browserdoc/BrowserDoc.h"
+#include "assetbrowser/messageviews/RecordViewSupport.h"
+#include "core/files/BrowserDragBlock.h"
+#include "platform/messaging/WindowMessages.h"
+#include "views/drops/BrowserBitmapDropTarget.h"
 #include "devices/clipserver/ClipServerFile.h"
 #include "document/commands/CommandIds.h"
 #include "ui/clipdevices/ClipServerExportDlg.h"
@@ -18,6 +23,11 @@
 
 namespace orvia::assetbrowser {
 
+namespace {
+// The file batch's end (UWM_BROWSER_FILE_BATCH's wParam).
+constexpr uintptr_t kQueltaViewBatchEnds = 0;
+} // namespace
+
 CBrowserQueltaIconView::CBrowserQueltaIconView(CBrowserDoc* document, QWidget* parent)
     : CBrowserQueltaIconView(document, kAssetQueltaStills, QueltaThumbnailMode::Stills, parent)
 {
@@ -27,8 +37,17 @@ CBrowserQueltaIconView::CBrowserQueltaIconView(CBrowserDoc* document, int32_t ki
                                                QWidget* parent)
     : CBrowserIconView(document, BrowserListForm::Icons, kind, parent),
       m_catalogues(CBrowserCatalogues::Of(parent ? static_cast<QObject*>(parent) : this)),
-      m_thumbnails(std::make_unique<CQueltaThumbnails>(mode))
+      m_thumbnails(std::make_unique<CQueltaThumbnails>(mode)),
+      m_dropTarget(std::make_unique<views::CBrowserBitmapDropTarget>()),
+      m_receiver([this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload> payload) {
+          return OnDropMessage(message, wParam, std::move(payload));
+      })
 {
+    // Nothing is dropped on clips but picture files.
+    if (mode == QueltaThumbnailMode::Stills)
+        m_dropTarget->AddFormat(kDragQueltaKind);
+    m_dropTarget->Register(List()->viewport());
+    m_dropTarget->SetNotifyWindow(this, m_receiver.Ref());
     m_thumbnails->SetCellListener([this](int32_t index) { OnCellPicture(index); });
     if (m_catalogues)
         m_catalogues->Listen(this, [this](int32_t hint, intptr_t argument) { OnUpdate(hint, argument); });
@@ -36,6 +55,7 @@ CBrowserQueltaIconView::CBrowserQueltaIconView(CBrowserDoc* document, int32_t ki
 
 CBrowserQueltaIconView::~CBrowserQueltaIconView()
 {
+    m_receiver.Detach();
     m_thumbnails->StopThumbnailThread();
     m_thumbnails->DropCache();
 }
@@ -176,6 +196,25 @@ void CBrowserQueltaIconView::UpdateCurrent()
         return;
     CClipServerExportDlg dialog(canvas, window());
     dialog.exec();
+}
+
+intptr_t CBrowserQueltaIconView::OnDropMessage(uint32_t message, uintptr_t wParam,
+                                              std::unique_ptr<MessagePayload> payload)
+{
+    switch (message) {
+    case msg::UWM_BROWSER_FILE_DROPPED:
+        // The frame's image import: the file becomes an image record.
+        if (const auto* path = PayloadValue<QString>(payload.get()); path && Document())
+            CRecordViewSupport::AddImageRecord(Document(), *path);
+        return 0;
+    case msg::UWM_BROWSER_FILE_BATCH:
+        if (wParam == kQueltaViewBatchEnds && Document())
+            Document()->RefreshBitmaps(Document()->SortAscending());
+        return 1;
+    default:
+        // A still of another window (UWM_ASSET_DROPPED) changes nothing.
+        return 0;
+    }
 }
 
 QMimeData* CBrowserQueltaIconView::DragData(int32_t row)

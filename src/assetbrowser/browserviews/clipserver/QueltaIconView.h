@@ -7,7 +7,10 @@
 // is shown. A right click shows the still's description and fields read
 // live from the server; open (double click, Enter) puts the still on the
 // active canvas; Update exports the active canvas to the clip server.
-// CBrowserQueltaClipIconView shows the clips (kind 5) the same way.
+// Picture files dropped on the list are added to the window's images;
+// stills dragged from another browser window are taken and do nothing.
+// CBrowserQueltaClipIconView shows the clips (kind 5) the same way (no
+// still is taken there).
 //
 // User-interface thread only.
 
@@ -15,11 +18,16 @@
 #include "assetbrowser/frame/BrowserViewTable.h"
 #include "assetbrowser/catalogues/QueltaRecord.h"
 #include "assetbrowser/catalogues/QueltaThumbnails.h"
+#include "platform/messaging/MessageReceiver.h"
 
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace orvia::views {
+class CBrowserBitmapDropTarget;
+}
 
 namespace orvia::assetbrowser {
 
@@ -52,6 +60,8 @@ public:
     CBrowserCatalogues* Catalogues() const { return m_catalogues; }
     // The record of the current cell; null without one.
     const QueltaRecord* CurrentRecord() const;
+    // The drop target of the list (picture files; stills of other windows).
+    views::CBrowserBitmapDropTarget* DropTarget() const { return m_dropTarget.get(); }
 
 protected:
     CBrowserQueltaIconView(CBrowserDoc* document, int32_t kind, QueltaThumbnailMode mode, QWidget* parent);
@@ -70,10 +80,13 @@ protected:
 
 private:
     void OnCellPicture(int32_t index);
+    intptr_t OnDropMessage(uint32_t message, uintptr_t wParam, std::unique_ptr<MessagePayload> payload);
 
     CBrowserCatalogues* m_catalogues = nullptr;
     CQueltaList* m_records = nullptr;
     std::unique_ptr<CQueltaThumbnails> m_thumbnails;
+    std::unique_ptr<views::CBrowserBitmapDropTarget> m_dropTarget;
+    MessageReceiver m_receiver;
 };
 
 } // namespace orvia::assetbrowser
