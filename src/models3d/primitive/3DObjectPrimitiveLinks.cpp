@@ -16,6 +16,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -50,6 +51,21 @@ int32_t MeshLayerPosition(const MaterialLayer& layer)
 QString MeshLinkText(const char (&field)[80])
 {
     return QString::fromLatin1(field, static_cast<qsizetype>(strnlen(field, sizeof field)));
+}
+
+// The parts joined by ':'. Joined, not formatted: a '%' in a node, layer or
+// database name stays as it is.
+QString MeshLinkJoin(std::initializer_list<QString> parts)
+{
+    QString key;
+    bool first = true;
+    for (const QString& part : parts) {
+        if (!first)
+            key += QLatin1Char(':');
+        key += part;
+        first = false;
+    }
+    return key;
 }
 
 } // namespace
@@ -136,28 +152,28 @@ QString C3DObjectPrimitive::GetLayerLinkText(const MaterialLayer& layer, int32_t
     const orvia::MeshGroup* group = FindGroupOfLayer(layer);
     switch (kind) {
     case kMeshLinkExternal:
-        return node ? QStringLiteral("%1:%2:%3").arg(nodeName, layerName).arg(position) : QString();
+        return node ? MeshLinkJoin({nodeName, layerName, QString::number(position)}) : QString();
     case kMeshLinkRemote:
         return layer.textureFile;
     case kMeshLinkData:
-        return QStringLiteral("%1:%2:%3:%4:%5")
-            .arg(MeshLinkText(layer.link.dataSource), MeshLinkText(layer.link.table), MeshLinkText(layer.link.column))
-            .arg(layer.link.row)
-            .arg(layer.link.options);
+        return MeshLinkJoin({MeshLinkText(layer.link.dataSource), MeshLinkText(layer.link.table),
+                             MeshLinkText(layer.link.column), QString::number(layer.link.row),
+                             QString::number(layer.link.options)});
     case kMeshLinkListed:
         if (!node)
             return QString();
         if (layer.linkFlags & kMeshLayerAll)
-            return QStringLiteral("%1:All:%2").arg(nodeName).arg(position);
-        return QStringLiteral("%1:%2:%3").arg(nodeName, layerName).arg(position);
+            return MeshLinkJoin({nodeName, QStringLiteral("All"), QString::number(position)});
+        return MeshLinkJoin({nodeName, layerName, QString::number(position)});
     case kMeshLinkObjectName: {
         const int32_t surface = group ? m_model->FindGroupIndex(group->name) : -1;
-        return QStringLiteral("%1-{%2,%3}").arg(nodeName).arg(surface).arg(position);
+        return nodeName + QStringLiteral("-{") + QString::number(surface) + QLatin1Char(',')
+               + QString::number(position) + QLatin1Char('}');
     }
     case kMeshLinkIdentity:
         return layer.identity;
     default:
-        return QStringLiteral("%1 : %2").arg(group ? QString::fromStdString(group->name) : QString(), layerName);
+        return (group ? QString::fromStdString(group->name) : QString()) + QStringLiteral(" : ") + layerName;
     }
 }
 
