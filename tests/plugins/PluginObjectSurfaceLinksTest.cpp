@@ -39,9 +39,9 @@ using orvia::plugins::CPluginExObject;
 using orvia::plugins::CSurfaceInfo;
 namespace layerkind = orvia::plugins::layerkind;
 
-constexpr int32_t kLinkExternal = 1;
-constexpr int32_t kLinkVl = 2;
-constexpr int32_t kLinkAltT = 4;
+constexpr int32_t kLinksTestExternal = 1;
+constexpr int32_t kLinksTestVl = 2;
+constexpr int32_t kLinksTestAltT = 4;
 
 // The database link dialog: shows the values it is given, answers its own.
 class SurfaceLinksDbDialog : public orvia::ui::IDbLinkDialog
@@ -126,9 +126,9 @@ TEST_F(PluginObjectSurfaceLinks, ThePageSetsTheSurfaceLayersLinks)
     auto* external = Control<QCheckBox>(page, CSurfacePropPage::kExternalUpdate);
     ASSERT_TRUE(external->isEnabled()) << "the surface's image layer keeps links";
     external->click();
-    EXPECT_TRUE(Layer(1)->IsLinkFlagSet(kLinkExternal));
-    EXPECT_TRUE(Layer(1)->IsLinkFlagSet(kLinkVl));
-    EXPECT_FALSE(Layer(0)->IsLinkFlagSet(kLinkExternal)) << "only the page's surface";
+    EXPECT_TRUE(Layer(1)->IsLinkFlagSet(kLinksTestExternal));
+    EXPECT_TRUE(Layer(1)->IsLinkFlagSet(kLinksTestVl));
+    EXPECT_FALSE(Layer(0)->IsLinkFlagSet(kLinksTestExternal)) << "only the page's surface";
     EXPECT_EQ(m_box->GetExternalUpdate(), 1) << "the object is marked for updates";
 
     // "DB Link": the dialog shows the layer's link and stores its answer.
@@ -157,14 +157,14 @@ TEST_F(PluginObjectSurfaceLinks, ThePageSetsTheSurfaceLayersLinks)
     page->SetCurrentSurface(0);
     Control<QCheckBox>(page, CSurfacePropPage::kShowInAltT)->click();
     for (int32_t material = 0; material < 3; ++material)
-        EXPECT_TRUE(Layer(material)->IsLinkFlagSet(kLinkAltT)) << material;
+        EXPECT_TRUE(Layer(material)->IsLinkFlagSet(kLinksTestAltT)) << material;
     index = 0;
-    EXPECT_EQ(m_box->FindNextLinkedLayer(nullptr, index, kLinkAltT, &key), Layer(0));
+    EXPECT_EQ(m_box->FindNextLinkedLayer(nullptr, index, kLinksTestAltT, &key), Layer(0));
     EXPECT_EQ(key, QStringLiteral("Logo:All:0"));
-    EXPECT_EQ(m_box->FindNextLinkedLayer(Layer(0), index, kLinkAltT, nullptr), nullptr) << "listed once";
+    EXPECT_EQ(m_box->FindNextLinkedLayer(Layer(0), index, kLinksTestAltT, nullptr), nullptr) << "listed once";
     Control<QCheckBox>(page, CSurfacePropPage::kShowInAltT)->click();
     for (int32_t material = 0; material < 3; ++material)
-        EXPECT_FALSE(Layer(material)->IsLinkFlagSet(kLinkAltT)) << material;
+        EXPECT_FALSE(Layer(material)->IsLinkFlagSet(kLinksTestAltT)) << material;
 }
 
 TEST_F(PluginObjectSurfaceLinks, WithoutTheDialogThePageOffersNoDatabaseLink)
@@ -193,10 +193,10 @@ TEST_F(PluginObjectSurfaceLinks, AutomationSetsTheSurfaceLayersLinks)
     EXPECT_STREQ(surface->ClassName(), "CSurfaceProxy");
     SurfaceLinksPut(*surface, "VLUpdateEnable", Variant::FromBool(true));
     EXPECT_TRUE(SurfaceLinksGet(*surface, "VLUpdateEnable").Bool());
-    EXPECT_TRUE(Layer(2)->IsLinkFlagSet(kLinkVl));
-    EXPECT_FALSE(Layer(2)->IsLinkFlagSet(kLinkExternal));
+    EXPECT_TRUE(Layer(2)->IsLinkFlagSet(kLinksTestVl));
+    EXPECT_FALSE(Layer(2)->IsLinkFlagSet(kLinksTestExternal));
     SurfaceLinksPut(*surface, "VLUpdateEnable", Variant::FromBool(false));
-    EXPECT_FALSE(Layer(2)->IsLinkFlagSet(kLinkVl));
+    EXPECT_FALSE(Layer(2)->IsLinkFlagSet(kLinksTestVl));
     EXPECT_EQ(m_box->GetRemoteUpdate(), 0) << "no layer wants updates any more";
 
     // The layer's database link: none yet, then the one stored.
@@ -223,11 +223,11 @@ TEST_F(PluginObjectSurfaceLinks, AutomationSetsTheSurfaceLayersLinks)
     ASSERT_NE(all, nullptr);
     SurfaceLinksPut(*all, "ShowInAltT", Variant::FromBool(true));
     for (int32_t material = 0; material < 3; ++material)
-        EXPECT_TRUE(Layer(material)->IsLinkFlagSet(kLinkAltT)) << material;
+        EXPECT_TRUE(Layer(material)->IsLinkFlagSet(kLinksTestAltT)) << material;
     EXPECT_NE(Layer(0)->linkFlags & CSurfaceInfo::kLinkAllSurfaces, 0u);
     SurfaceLinksPut(*all, "ShowInAltT", Variant::FromBool(false));
     for (int32_t material = 0; material < 3; ++material)
-        EXPECT_FALSE(Layer(material)->IsLinkFlagSet(kLinkAltT)) << material;
+        EXPECT_FALSE(Layer(material)->IsLinkFlagSet(kLinksTestAltT)) << material;
     all->Release();
     surface->Release();
 }

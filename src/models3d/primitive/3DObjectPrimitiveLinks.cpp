@@ -15,8 +15,9 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <QStringList>
+
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -51,21 +52,6 @@ int32_t MeshLayerPosition(const MaterialLayer& layer)
 QString MeshLinkText(const char (&field)[80])
 {
     return QString::fromLatin1(field, static_cast<qsizetype>(strnlen(field, sizeof field)));
-}
-
-// The parts joined by ':'. Joined, not formatted: a '%' in a node, layer or
-// database name stays as it is.
-QString MeshLinkJoin(std::initializer_list<QString> parts)
-{
-    QString key;
-    bool first = true;
-    for (const QString& part : parts) {
-        if (!first)
-            key += QLatin1Char(':');
-        key += part;
-        first = false;
-    }
-    return key;
 }
 
 } // namespace
@@ -143,6 +129,8 @@ MaterialLayer* C3DObjectPrimitive::FindLinkedLayer(const MaterialLayer* after, i
 // ---------------------------------------------------------------------------
 // Link texts
 
+// The texts are joined from their parts, not formatted: a '%' in a node,
+// layer or database name stays as it is.
 QString C3DObjectPrimitive::GetLayerLinkText(const MaterialLayer& layer, int32_t kind) const
 {
     const CNode* node = GetOwnerNode();
@@ -152,19 +140,20 @@ QString C3DObjectPrimitive::GetLayerLinkText(const MaterialLayer& layer, int32_t
     const orvia::MeshGroup* group = FindGroupOfLayer(layer);
     switch (kind) {
     case kMeshLinkExternal:
-        return node ? MeshLinkJoin({nodeName, layerName, QString::number(position)}) : QString();
+        return node ? QStringList({nodeName, layerName, QString::number(position)}).join(QLatin1Char(':')) : QString();
     case kMeshLinkRemote:
         return layer.textureFile;
     case kMeshLinkData:
-        return MeshLinkJoin({MeshLinkText(layer.link.dataSource), MeshLinkText(layer.link.table),
-                             MeshLinkText(layer.link.column), QString::number(layer.link.row),
-                             QString::number(layer.link.options)});
+        return QStringList({MeshLinkText(layer.link.dataSource), MeshLinkText(layer.link.table),
+                            MeshLinkText(layer.link.column), QString::number(layer.link.row),
+                            QString::number(layer.link.options)})
+            .join(QLatin1Char(':'));
     case kMeshLinkListed:
         if (!node)
             return QString();
         if (layer.linkFlags & kMeshLayerAll)
-            return MeshLinkJoin({nodeName, QStringLiteral("All"), QString::number(position)});
-        return MeshLinkJoin({nodeName, layerName, QString::number(position)});
+            return QStringList({nodeName, QStringLiteral("All"), QString::number(position)}).join(QLatin1Char(':'));
+        return QStringList({nodeName, layerName, QString::number(position)}).join(QLatin1Char(':'));
     case kMeshLinkObjectName: {
         const int32_t surface = group ? m_model->FindGroupIndex(group->name) : -1;
         return nodeName + QStringLiteral("-{") + QString::number(surface) + QLatin1Char(',')
