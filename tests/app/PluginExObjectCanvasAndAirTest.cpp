@@ -188,10 +188,10 @@ TEST(PluginExObjectCanvasAndAir, ABoxOfAColourAndAPictureLooksTheSameOnTheCanvas
     sides->textureMode = orvia::plugins::texturemode::Replace;
     ASSERT_TRUE(box->Materials().SetLayerFile(QString::fromStdString(squares), sides, 0));
     // Small, in the middle, and turned a little, so that sides show beside
-    // the front.
+    // the front, which hides the back behind it.
     for (const int32_t scale : {orvia::attr::XScale, orvia::attr::YScale, orvia::attr::ZScale})
         node->SetKeyFrame(scale, node->GetStartFrame(), 0.05, -1, 0, nullptr, true);
-    node->SetKeyFrame(orvia::attr::YRotation, node->GetStartFrame(), 210.0, -1, 0, nullptr, true);
+    node->SetKeyFrame(orvia::attr::YRotation, node->GetStartFrame(), 30.0, -1, 0, nullptr, true);
     node->SetKeyFrame(orvia::attr::XRotation, node->GetStartFrame(), 20.0, -1, 0, nullptr, true);
 
     document->SetCurrentNode(nullptr);

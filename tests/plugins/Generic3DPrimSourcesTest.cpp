@@ -13,6 +13,8 @@
 #include "render/TexData.h"
 #include "render/TextureManager.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SurfaceTexturePool.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <QImage>
 
@@ -26,6 +28,35 @@ namespace {
 using orvia::plugins::CPluginExObject;
 using orvia::plugins::CSurfaceInfo;
 namespace layerkind = orvia::plugins::layerkind;
+
+// The pool's ramp picture: one 8 x 8 gradient.
+class SourcesRampPool : public orvia::ISurfaceTexturePool
+{
+public:
+    SourcesRampPool()
+    {
+        m_anchors[0].position = 0.25f;
+        made = m_picture.CreateDibFromAnchor(8, 8, m_anchors.data(), kDrawCorners);
+    }
+    bool MakeGradientTexture(const QString&, const AnchorRamp&, DrawingCasesDef, const CPrimitive&, int32_t,
+                             int32_t, int32_t*, int32_t*) override
+    {
+        return false;
+    }
+    bool ReleaseNamedTextures(const QString&) override { return false; }
+    void* AcquireRampPicture(const AnchorRamp&, DrawingCasesDef, const CPrimitive&, int32_t, int32_t,
+                             QString* name) override
+    {
+        *name = m_picture.GradatedName();
+        return &m_picture;
+    }
+    void ReleaseRampPicture(const QString&, const CPrimitive&, int32_t, int32_t) override {}
+    bool made = false;
+
+private:
+    AnchorRamp m_anchors{};
+    CDib m_picture;
+};
 
 class Generic3DPrimSources : public orvia::test::ObjectLibraryTest
 {
@@ -212,6 +243,32 @@ TEST_F(Generic3DPrimSources, ThePoolKeyFollowsTheModeAndTheFilterWord)
     // Releasing the layer lets go of the entry under the key it holds.
     EXPECT_TRUE(m_object->SetSurfaceDouble(21, 2, 0, 0.0));
     EXPECT_EQ(pool.FindTexture(path, 0, &nearest), nullptr);
+}
+
+// A ramp put on a layer inside a chain replaces that layer's source; the
+// layers after it stay where they are.
+TEST_F(Generic3DPrimSources, ARampInsideAChainLandsOnItsOwnLayer)
+{
+    CSurfaceInfo* third = m_object->GetSurfaceInfo(0, 2, true);
+    third->kind = layerkind::ImageFile;
+    third->fileName = QStringLiteral("third.png");
+    SourcesRampPool pool;
+    ASSERT_TRUE(pool.made);
+    orvia::ScopedService<orvia::ISurfaceTexturePool> installed(&pool);
+    orvia::test::FakeSceneOutput output;
+    ASSERT_GE(m_scene->AddLink(m_node, nullptr, -1, true), 0);
+    m_scene->SetDefaultFrameBuffer(&output);
+    AnchorRamp anchors{};
+    anchors[0].inUse = 1;
+
+    EXPECT_TRUE(m_object->RenderRampTexture(1, 1, anchors, kDrawCorners));
+    m_scene->SetDefaultFrameBuffer(nullptr);
+    ASSERT_NE(Layer(0, 1), nullptr);
+    EXPECT_EQ(Layer(0, 1)->kind, layerkind::Ramp);
+    ASSERT_NE(Layer(0, 2), nullptr) << "the chain keeps its three layers";
+    EXPECT_EQ(Layer(0, 2)->kind, layerkind::ImageFile);
+    EXPECT_EQ(Layer(0, 2)->fileName, QStringLiteral("third.png"));
+    EXPECT_EQ(Layer(0, 0)->fileName, QStringLiteral("front.png"));
 }
 
 } // namespace

@@ -351,10 +351,12 @@ TEST_F(PluginExSurfaceDrawing, ARampIsDrawnFlippedAndANullStateChangesNothing)
     m_gl.ClearCalls();
     ASSERT_EQ(m_object->ApplyTextureMatrix(layer, &m_state, 0x84C0), orvia::S_OK);
     EXPECT_EQ(Count("Scalef(1, -1, 1)"), 1);
+    EXPECT_EQ(Count("Scalef(1, 1, 1)"), 1) << "scales nobody keyed are 1, whoever owns the state";
+    EXPECT_EQ(Count("Scalef(0, 0, 1)"), 0);
     layer->flipVertical = true;
     m_gl.ClearCalls();
     m_object->ApplyTextureMatrix(layer, &m_state, 0x84C0);
-    EXPECT_EQ(Count("Scalef(1, 1, 1)"), 1);
+    EXPECT_EQ(Count("Scalef(1, 1, 1)"), 2) << "no flip, then the unit scales";
     m_object->EndSurfaces();
     m_gl.ClearCalls();
     EXPECT_EQ(m_object->ApplyTextureMatrix(layer, nullptr, 0x84C0), CPluginExObject::kInvalidArgument);

@@ -4,6 +4,7 @@
 #include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementProxy.h"
 #include "objects2d/DBLinkInfo.h"
+#include "scene/ports/SurfaceLinkRole.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
@@ -54,6 +55,11 @@ CDBLinkProxy::CDBLinkProxy(CPrimitive* primitive, int32_t recordIndex)
 {
 }
 
+CDBLinkProxy::CDBLinkProxy(CPrimitive* primitive, int32_t surface, int32_t layer)
+    : m_target(primitive, nullptr), m_surface(surface), m_layer(layer)
+{
+}
+
 CDBLinkProxy::CDBLinkProxy(CWindow2D* window, CLegacyRowBased* region)
     : m_target(window, nullptr), m_region(region), m_regionNumber(region ? region->Number() : -1)
 {
@@ -88,8 +94,13 @@ bool CDBLinkProxy::Read(Link* link)
         }
         CPrimitive* primitive = m_target.Primitive();
         ::DBLinkInfo info;
-        if (!primitive || !primitive->GetDataLink(&info))
+        if (m_surface >= 0) {
+            auto* role = dynamic_cast<ISurfaceLinkRole*>(primitive);
+            if (!role || !role->GetSurfaceDataLink(m_surface, m_layer, &info))
+                return;
+        } else if (!primitive || !primitive->GetDataLink(&info)) {
             return;
+        }
         link->word = static_cast<uint32_t>(info.nOption);
         link->record = info.nRecord;
         link->texts = {::DBLinkInfo::TextOf(info.szDataSource), ::DBLinkInfo::TextOf(info.szTable),
@@ -115,6 +126,11 @@ void CDBLinkProxy::Write(const Link& link)
         ::DBLinkInfo::CopyText(info.szField, link.texts[kField]);
         info.nRecord = link.record;
         info.nOption = static_cast<int32_t>(link.word);
+        if (m_surface >= 0) {
+            if (auto* role = dynamic_cast<ISurfaceLinkRole*>(m_target.Primitive()))
+                role->SetSurfaceDataLink(m_surface, m_layer, &info);
+            return;
+        }
         m_target.Primitive()->SetDataLink(m_recordIndex, &info);
     });
 }

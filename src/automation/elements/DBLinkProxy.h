@@ -3,8 +3,9 @@
 // CDBLinkProxy: the database link of an element for scripts: the data
 // source, table and field the element's content is filled from, the record
 // number, an enable switch and, for text, the number of decimal places.
-// The link lives in the element (a text region of a text window, or a
-// primitive's link record: 2D images); the proxy only reads and writes it.
+// The link lives in the element (a text region of a text window, a
+// primitive's link record: 2D images, or a surface layer's: plug-in
+// objects); the proxy only reads and writes it.
 //
 // Texts of 80 characters or more are refused (the old text stays), as the
 // link's fixed fields hold 79. The link word packs byte 0 the enable switch,
@@ -44,6 +45,10 @@ public:
     CDBLinkProxy() = default;
     // The link record `recordIndex` of a primitive.
     CDBLinkProxy(CPrimitive* primitive, int32_t recordIndex);
+    // The database link of layer `layer` of surface `surface` (0: every
+    // surface) of a primitive that keeps one per surface layer
+    // (ISurfaceLinkRole).
+    CDBLinkProxy(CPrimitive* primitive, int32_t surface, int32_t layer);
     // The link of a text region of `window`.
     CDBLinkProxy(CWindow2D* window, CLegacyRowBased* region);
 
@@ -98,6 +103,8 @@ private:
     CLegacyRowBased* m_region = nullptr; // read only while the window holds it
     int32_t m_regionNumber = -1;
     int32_t m_recordIndex = 0;
+    int32_t m_surface = -1; // a surface layer's link from 0, else -1
+    int32_t m_layer = 0;
 };
 
 } // namespace orvia::automation

@@ -3,15 +3,18 @@
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/image/ImageProxy.h"
+#include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/MetadataProxy.h"
 #include "automation/elements/NodeSurfaceMembers.h"
 #include "automation/ports/ElementCanvas.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
+#include "objects2d/DBLinkInfo.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SurfaceLinkRole.h"
 #include "scene/primitive/Primitive.h"
 
 #include <QImage>
@@ -244,9 +247,12 @@ QString CSurfaceProxy::Name()
 
 void* CSurfaceProxy::LinkElement(CPrimitive& primitive) const
 {
-    // A model keeps its links on the material layer of the surface's group.
+    // A model keeps its links on the material layer of the surface's group,
+    // a plug-in object on the surface's own layer.
     if (auto* object = dynamic_cast<C3DObjectPrimitive*>(&primitive))
         return m_surface >= 1 ? object->GetGroupMaterialLayer(m_surface - 1, m_layer) : nullptr;
+    if (auto* role = dynamic_cast<ISurfaceLinkRole*>(&primitive))
+        return role->SurfaceLinkLayer(m_surface, m_layer);
     return nullptr;
 }
 
@@ -278,6 +284,13 @@ void CSurfaceProxy::SetLinkEnabled(int32_t kind, bool enable)
             if (enable && m_surface == 0) {
                 if (auto* object = dynamic_cast<C3DObjectPrimitive*>(&p))
                     changed = !p.TestElementFlag(LinkElement(p), kind) && object->EnableSurfaceLink(0, m_layer, kind);
+                else if (auto* role = dynamic_cast<ISurfaceLinkRole*>(&p))
+                    changed = !p.TestElementFlag(LinkElement(p), kind) && role->SetSurfaceLink(0, m_layer, kind);
+                return;
+            }
+            // Every surface of a plug-in object: the layer at the index of each.
+            if (auto* role = dynamic_cast<ISurfaceLinkRole*>(&p); role && m_surface == 0) {
+                changed = role->ClearSurfaceLink(0, m_layer, kind);
                 return;
             }
             void* element = LinkElement(p);
@@ -308,7 +321,18 @@ CDispatchObject* CSurfaceProxy::GetMetadata()
 
 CDispatchObject* CSurfaceProxy::DBLink()
 {
-    return RunMember(this, ORVIA_SURFACE_MEMBER("DBLink"), []() -> CDispatchObject* { return nullptr; });
+    return RunMember(this, ORVIA_SURFACE_MEMBER("DBLink"), [this]() -> CDispatchObject* {
+        CDispatchObject* link = nullptr;
+        // Objects that keep a database link per surface layer (the plug-in
+        // objects): the layer's link while it has one.
+        WithSurface([&](CPrimitive& p) {
+            ::DBLinkInfo record;
+            auto* role = dynamic_cast<ISurfaceLinkRole*>(&p);
+            if (role && role->GetSurfaceDataLink(m_surface, m_layer, &record))
+                link = new CDBLinkProxy(&p, m_surface, m_layer);
+        });
+        return link;
+    });
 }
 
 CDispatchObject* CSurfaceProxy::GetImageData()

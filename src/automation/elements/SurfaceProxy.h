@@ -68,7 +68,8 @@ public:
     void SetLinkEnabled(int32_t kind, bool enable);
     // The metadata of the surface under "<node label>-{surface,layer}".
     CDispatchObject* GetMetadata();
-    // The layer's database link: not reachable per layer yet (null).
+    // The layer's database link, of the objects that keep one per surface
+    // layer (plug-in objects); null without one.
     CDispatchObject* DBLink();
     // The layer's picture as an image object (null without a canvas view
     // or a readable texture file).

@@ -15,6 +15,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <QStringList>
+
 #include <cstring>
 
 namespace {
@@ -127,6 +129,8 @@ MaterialLayer* C3DObjectPrimitive::FindLinkedLayer(const MaterialLayer* after, i
 // ---------------------------------------------------------------------------
 // Link texts
 
+// The texts are joined from their parts, not formatted: a '%' in a node,
+// layer or database name stays as it is.
 QString C3DObjectPrimitive::GetLayerLinkText(const MaterialLayer& layer, int32_t kind) const
 {
     const CNode* node = GetOwnerNode();
@@ -136,28 +140,29 @@ QString C3DObjectPrimitive::GetLayerLinkText(const MaterialLayer& layer, int32_t
     const orvia::MeshGroup* group = FindGroupOfLayer(layer);
     switch (kind) {
     case kMeshLinkExternal:
-        return node ? QStringLiteral("%1:%2:%3").arg(nodeName, layerName).arg(position) : QString();
+        return node ? QStringList({nodeName, layerName, QString::number(position)}).join(QLatin1Char(':')) : QString();
     case kMeshLinkRemote:
         return layer.textureFile;
     case kMeshLinkData:
-        return QStringLiteral("%1:%2:%3:%4:%5")
-            .arg(MeshLinkText(layer.link.dataSource), MeshLinkText(layer.link.table), MeshLinkText(layer.link.column))
-            .arg(layer.link.row)
-            .arg(layer.link.options);
+        return QStringList({MeshLinkText(layer.link.dataSource), MeshLinkText(layer.link.table),
+                            MeshLinkText(layer.link.column), QString::number(layer.link.row),
+                            QString::number(layer.link.options)})
+            .join(QLatin1Char(':'));
     case kMeshLinkListed:
         if (!node)
             return QString();
         if (layer.linkFlags & kMeshLayerAll)
-            return QStringLiteral("%1:All:%2").arg(nodeName).arg(position);
-        return QStringLiteral("%1:%2:%3").arg(nodeName, layerName).arg(position);
+            return QStringList({nodeName, QStringLiteral("All"), QString::number(position)}).join(QLatin1Char(':'));
+        return QStringList({nodeName, layerName, QString::number(position)}).join(QLatin1Char(':'));
     case kMeshLinkObjectName: {
         const int32_t surface = group ? m_model->FindGroupIndex(group->name) : -1;
-        return QStringLiteral("%1-{%2,%3}").arg(nodeName).arg(surface).arg(position);
+        return nodeName + QStringLiteral("-{") + QString::number(surface) + QLatin1Char(',')
+               + QString::number(position) + QLatin1Char('}');
     }
     case kMeshLinkIdentity:
         return layer.identity;
     default:
-        return QStringLiteral("%1 : %2").arg(group ? QString::fromStdString(group->name) : QString(), layerName);
+        return (group ? QString::fromStdString(group->name) : QString()) + QStringLiteral(" : ") + layerName;
     }
 }
 

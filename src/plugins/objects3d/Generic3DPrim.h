@@ -11,6 +11,7 @@
 
 #include "plugins/objects3d/MaterialMap.h"
 #include "scene/ports/ObjectTextureRoles.h"
+#include "scene/ports/SurfaceLinkRole.h"
 #include "scene/primitive/Primitive.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace orvia::plugins {
 
 class CSurfaceInfo;
 
-class CGeneric3DPrim : public CPrimitive, public IObjectTextureSurfaceRole
+class CGeneric3DPrim : public CPrimitive, public IObjectTextureSurfaceRole, public ISurfaceLinkRole
 {
 public:
     // The version word of the stream after the primitive's record.
@@ -118,12 +119,23 @@ public:
     bool SetDBLink(void* layer, const ::DBLinkInfo& record);
     CSurfaceInfo* GetNextDBLink(const void* after, int32_t& index, ::DBLinkInfo* record);
     CSurfaceInfo* GetDBLinkOfSurface(int32_t surface, int32_t index, ::DBLinkInfo* record);
+    // Stores a record in the image or movie layer of a surface at the index;
+    // surface 0: in the first one found at the index, which then stands for
+    // every material while the link exists.
+    bool SetDBLinkOfSurface(int32_t surface, int32_t index, const ::DBLinkInfo& record);
     // Loads a new file into a layer (its old file again when the new one
     // fails); an entry standing for every material passes it to the layer
     // at its place in every material.
     bool ReplaceLayerImage(void* layer, const QString& name);
     // The handle as a layer of this primitive, or null.
     CSurfaceInfo* FindLayer(const void* handle) const;
+
+    // ---- ISurfaceLinkRole: the same for the surface page and automation ----
+    void* SurfaceLinkLayer(int32_t surface, int32_t layer) override;
+    bool SetSurfaceLink(int32_t surface, int32_t layer, int32_t kind) override;
+    bool ClearSurfaceLink(int32_t surface, int32_t layer, int32_t kind) override;
+    bool GetSurfaceDataLink(int32_t surface, int32_t layer, void* record) override;
+    bool SetSurfaceDataLink(int32_t surface, int32_t layer, const void* record) override;
 
     // ---- the element and texture interface over those links ----
     void* GetNextTexture(void* after, int32_t* surface, int32_t kind, QString* name) override;

@@ -250,12 +250,17 @@ double CGeneric3DPrim::GetLayerTextureAttribute(int32_t channel, CAnimationState
 double CGeneric3DPrim::GetSurfaceTextureAttribute(int32_t material, int32_t layer, CAnimationState* state,
                                                   int32_t channel) const
 {
+    double value = 0.0;
     if (material >= 0 && layer >= 0) {
         if (!state || channel < 0)
             return 0.0;
-        return state->GetAttribute(SurfaceTextureAttributeId(material, layer, channel), true);
+        // A channel nobody keyed has the primitive's default (scales 1),
+        // whoever owns the state.
+        const int32_t id = SurfaceTextureAttributeId(material, layer, channel);
+        if (!state->HasAttribute(id) && GetAttributeDefault(id, &value))
+            return value;
+        return state->GetAttribute(id, true);
     }
-    double value = 0.0;
     if (channel < 0 || !GetAttributeDefault(kFirstSurfaceTextureAttribute + channel, &value))
         return 0.0;
     return value;

@@ -226,6 +226,19 @@ CSurfaceInfo* CGeneric3DPrim::GetDBLinkOfSurface(int32_t surface, int32_t index,
     return GetNextDBLink(nullptr, at, record);
 }
 
+bool CGeneric3DPrim::SetDBLinkOfSurface(int32_t surface, int32_t index, const ::DBLinkInfo& record)
+{
+    CSurfaceInfo* layer = FindLinkedLayer(surface, index, kPrimLinkAny, nullptr);
+    if (!layer)
+        return false;
+    SetDBLink(layer, record);
+    if (surface == 0 && layer->linkOption != 0)
+        layer->linkFlags |= CSurfaceInfo::kLinkAllSurfaces;
+    else if (layer->linkOption == 0)
+        DropAllSurfacesUnlessListed(*layer);
+    return true;
+}
+
 int32_t CGeneric3DPrim::GetNextDataLink(int32_t position, void* record, uint32_t)
 {
     if (!record || position < 0)
@@ -251,6 +264,36 @@ bool CGeneric3DPrim::SetDataLink(int32_t index, const void* record)
     // The caller's record is taken as bytes: its texts need no terminator.
     ::DBLinkInfo copy;
     return layer && CSurfaceInfo::LinkRecordFromBytes(record, sizeof copy, copy) && SetDBLink(layer, copy);
+}
+
+// ---------------------------------------------------------------------------
+// The surface page's and automation's view of the links
+
+void* CGeneric3DPrim::SurfaceLinkLayer(int32_t surface, int32_t layer)
+{
+    return FindLinkedLayer(surface, layer, kPrimLinkAny, nullptr);
+}
+
+bool CGeneric3DPrim::SetSurfaceLink(int32_t surface, int32_t layer, int32_t kind)
+{
+    return IsPrimLinkKind(kind) && SetLinkFlagOnSurface(surface, layer, kind);
+}
+
+bool CGeneric3DPrim::ClearSurfaceLink(int32_t surface, int32_t layer, int32_t kind)
+{
+    return IsPrimLinkKind(kind) && ClearLinkFlagOnSurface(surface, layer, kind);
+}
+
+bool CGeneric3DPrim::GetSurfaceDataLink(int32_t surface, int32_t layer, void* record)
+{
+    return record && GetDBLinkOfSurface(surface, layer, static_cast<::DBLinkInfo*>(record)) != nullptr;
+}
+
+bool CGeneric3DPrim::SetSurfaceDataLink(int32_t surface, int32_t layer, const void* record)
+{
+    // The caller's record is taken as bytes: its texts need no terminator.
+    ::DBLinkInfo copy;
+    return CSurfaceInfo::LinkRecordFromBytes(record, sizeof copy, copy) && SetDBLinkOfSurface(surface, layer, copy);
 }
 
 // ---------------------------------------------------------------------------

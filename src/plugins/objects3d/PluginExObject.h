@@ -140,6 +140,9 @@ private:
     CNode* Node() const;
     int32_t MirrorOf(int32_t index) const;
     float SurfaceOpacity();
+    // The state surfaces are drawn with: the node's at the frame being
+    // drawn (its keyed texture channels), else the parameters'.
+    CAnimationState* SurfaceState() const;
     void DrawBuffers(float opacity);
     bool SectionFits(const MeshSection& section) const;
     void ResetExtents();
@@ -152,6 +155,7 @@ private:
     QString m_objectName;
     std::unique_ptr<CAnimationState> m_parameterState;
     bool m_parameterStateFilled = false;
+    CAnimationState* m_drawState = nullptr; // while DrawContent runs
     std::map<std::string, std::unique_ptr<SectionList>> m_surfaces;
     SectionList* m_currentSurface = nullptr;
     int32_t m_currentSection = -1; // in m_currentSurface, -1 for none

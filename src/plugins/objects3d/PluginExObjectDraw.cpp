@@ -37,6 +37,32 @@ bool ContextCurrent()
     return gl && gl->GetCurrentContext() != nullptr;
 }
 
+// The object is a solid drawn surface by surface in the library's order:
+// only the depth test lets a nearer face hide a farther one drawn after it.
+// The canvas and the outputs draw their scenes with it off, so the object
+// turns it on for its own draw, unless its depth switches are off, and
+// leaves the state as it found it.
+class PluginSolidDepthScope
+{
+public:
+    PluginSolidDepthScope(CGL& gl, bool test, bool write) : m_gl(gl)
+    {
+        m_gl.PushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+        if (test) {
+            m_gl.Enable(GL_DEPTH_TEST, nullptr);
+            m_gl.DepthFunc(GL_LEQUAL);
+        }
+        if (write)
+            m_gl.DepthMask(GL_TRUE);
+    }
+    ~PluginSolidDepthScope() { m_gl.PopAttrib(); }
+    PluginSolidDepthScope(const PluginSolidDepthScope&) = delete;
+    PluginSolidDepthScope& operator=(const PluginSolidDepthScope&) = delete;
+
+private:
+    CGL& m_gl;
+};
+
 } // namespace
 
 void CPluginExObject::Render(CAnimationState* state, const int32_t* frame, int32_t field)
@@ -50,8 +76,17 @@ bool CPluginExObject::DrawContent(CAnimationState* state, const int32_t* frame, 
         return true;
     node = Node();
     LoadPendingTextures();
+    // Immediate drawing sets its surfaces up from inside the rebuild: both
+    // forms draw them with the frame's state.
+    m_drawState = state;
+    const struct DrawStateReset
+    {
+        CAnimationState*& drawState;
+        ~DrawStateReset() { drawState = nullptr; }
+    } drawStateReset{m_drawState};
     const int32_t at = frame ? *frame : GetCurrentFrame();
     Transform(state, at, field, true, true, true, true);
+    const PluginSolidDepthScope depth(*GL(ContextTypeCurrent), GetDepthTest(), GetDepthWrite());
     // Immediate drawing draws inside the rebuild; a built mesh rebuilds
     // only when its parameters changed.
     const bool drew = UpdateAndRebuild(at, field, state);
@@ -74,6 +109,11 @@ void CPluginExObject::EnableWithState(CAnimationState* state)
         UpdateAndRebuild(frame, field, state);
 }
 
+CAnimationState* CPluginExObject::SurfaceState() const
+{
+    return m_drawState ? m_drawState : m_parameterState.get();
+}
+
 bool CPluginExObject::SectionFits(const MeshSection& section) const
 {
     return section.fits;
@@ -94,7 +134,7 @@ void CPluginExObject::DrawBuffers(float opacity)
     gl->EnableClientState(GL_VERTEX_ARRAY);
     gl->VertexPointer(3, GL_FLOAT, kMeshStride, BufferOffset(kPositionOffset));
     for (const auto& [name, list] : Surfaces()) {
-        ApplySurface(m_parameterState.get(), name, opacity);
+        ApplySurface(SurfaceState(), name, opacity);
         for (const MeshSection& section : list->sections) {
             if (!SectionFits(section) || section.count == 0)
                 continue;

@@ -101,7 +101,7 @@ int32_t CPluginExObject::BeginSurfaceOp(const char* name)
     m_currentSurface = found->second.get();
     m_currentSection = -1;
     if (immediate)
-        ApplySurface(m_parameterState.get(), surface, SurfaceOpacity());
+        ApplySurface(SurfaceState(), surface, SurfaceOpacity());
     return ++surfaceCount;
 }
 

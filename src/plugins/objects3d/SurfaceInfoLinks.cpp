@@ -6,10 +6,10 @@
 #include "objects2d/DBLinkInfo.h"
 #include "scene/node/Node.h"
 
+#include <QStringList>
 #include <QUuid>
 
 #include <cstring>
-#include <initializer_list>
 
 namespace orvia::plugins {
 
@@ -30,21 +30,6 @@ static_assert(sizeof(::DBLinkInfo) == 248, "the database link record is 248 byte
 QString LayerLinkText(const std::string& text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The parts joined by ':'. Joined, not formatted: a '%' in a node name or a
-// database text stays as it is.
-QString LayerLinkJoin(std::initializer_list<QString> parts)
-{
-    QString key;
-    bool first = true;
-    for (const QString& part : parts) {
-        if (!first)
-            key += QLatin1Char(':');
-        key += part;
-        first = false;
-    }
-    return key;
 }
 
 // A record text up to its terminator or the field's end, cut to 79
@@ -79,6 +64,8 @@ std::string CSurfaceInfo::GuidText() const
     return id.toString(QUuid::WithBraces).toUpper().toStdString();
 }
 
+// The keys' parts are joined by ':', not formatted: a '%' in a node name or
+// a database text stays as it is.
 void CSurfaceInfo::MakeLinkKey(QString& key, int32_t linkKind, const CNode* node, int32_t layerIndex) const
 {
     const QString material = LayerLinkText(name);
@@ -86,18 +73,19 @@ void CSurfaceInfo::MakeLinkKey(QString& key, int32_t linkKind, const CNode* node
     case kLayerLinkExternal:
     case kLayerLinkVl:
         if (node)
-            key = LayerLinkJoin({node->GetNodeName(), material, QString::number(layerIndex)});
+            key = QStringList({node->GetNodeName(), material, QString::number(layerIndex)}).join(QLatin1Char(':'));
         return;
     case kLayerLinkData:
-        key = LayerLinkJoin({LayerLinkText(linkDataSource), LayerLinkText(linkTable), LayerLinkText(linkField),
-                             QString::number(linkRecord), QString::number(linkOption)});
+        key = QStringList({LayerLinkText(linkDataSource), LayerLinkText(linkTable), LayerLinkText(linkField),
+                           QString::number(linkRecord), QString::number(linkOption)})
+                  .join(QLatin1Char(':'));
         return;
     case kLayerLinkAltT:
         if (!node)
             return;
-        key = LayerLinkJoin({node->GetNodeName(),
-                             (linkFlags & kLinkAllSurfaces) ? QStringLiteral("All") : material,
-                             QString::number(layerIndex)});
+        key = QStringList({node->GetNodeName(), (linkFlags & kLinkAllSurfaces) ? QStringLiteral("All") : material,
+                           QString::number(layerIndex)})
+                  .join(QLatin1Char(':'));
         return;
     case kLayerLinkNothing:
         return;

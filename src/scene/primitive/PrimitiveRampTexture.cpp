@@ -77,13 +77,18 @@ bool CPrimitive::RenderRampTexture(int32_t surface, int32_t channel, const Ancho
         CLogger::Instance().Log(3, "Textures", "No dib for ramp on node %s", node ? node->GetName().c_str() : "????");
         return false;
     }
+    // The old source goes; the layer itself stays where it is. Kind 0 (no
+    // source) removes a layer from the chain of a model or a plug-in object,
+    // so it is set only when the picture was refused: set first, it would
+    // drop the layer and the ramp would land on the one after it.
     SetSurfaceDouble(kRampSourceReset, surface, channel, 0.0);
-    SetSurfaceInt(kRampSourceKindProperty, surface, channel, kNoSourceKind);
     bool applied = false;
     if (SetSurfaceReference(kRampPicture, surface, channel, picture)) {
         RampBlock block{anchors, static_cast<int32_t>(drawingCase)};
         applied = SetSurfaceBlock(kRampParameters, surface, channel, &block, sizeof block)
                && SetSurfaceInt(kRampSourceKindProperty, surface, channel, kRampSourceKind);
+    } else {
+        SetSurfaceInt(kRampSourceKindProperty, surface, channel, kNoSourceKind);
     }
     pool->ReleaseRampPicture(name, *this, surface, channel);
     return applied;

@@ -166,6 +166,9 @@ public:
     void OnVLUpdateClicked();
     void OnExternalUpdateClicked();
     void OnShowInAltTClicked();
+    // "DB Link": the database link of the current texture layer in the
+    // database link dialog (objects that keep one per layer).
+    void OnDBLinkClicked();
     // "Refresh" (and a new Mipmap choice): the texture's file read again.
     void OnRefreshTexture();
     // "Metadata": the current texture's metadata rules in the metadata
@@ -202,6 +205,8 @@ private:
     std::vector<void*> TextureElements() const;
     bool HasUpdateLink(int32_t kind) const;
     void SetUpdateLink(int32_t kind, bool on);
+    // Whether the object keeps a database link on the current layer.
+    bool HasLayerDataLink() const;
     void ShowUpdateLinks();
     void ChooseObjectSource();
     void ChooseMedia();

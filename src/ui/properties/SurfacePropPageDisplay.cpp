@@ -262,13 +262,13 @@ void CSurfacePropPage::EnableTextureControls(bool whole, bool detail)
             c.Combo(kModeList)->setCurrentIndex(ModeRow(kModeBlend));
     }
     c.Combo(kTilingList)->setEnabled(false);
-    // The update links are the texture layers'; the database link of a
-    // texture is not kept by the objects yet. Metadata rules need a texture:
+    // The update links are the texture layers'; a database link only of
+    // the objects that keep one per layer. Metadata rules need a texture:
     // a surface, or a 2D image as a whole.
     const bool links = detail && !TextureElements().empty();
     for (SurfaceControl id : {kVLUpdate, kExternalUpdate, kShowInAltT})
         c.widgets[id]->setEnabled(links);
-    c.widgets[kDBLink]->setEnabled(false);
+    c.widgets[kDBLink]->setEnabled(detail && HasLayerDataLink());
     c.widgets[kMetadata]->setEnabled(detail && m_primitive &&
                                      (m_surface >= 1 || m_primitive->GetTypeId() == orvia::ptype::Image2D));
 }

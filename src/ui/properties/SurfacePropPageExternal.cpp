@@ -8,6 +8,10 @@
 #include "ui/properties/SurfacePropPagePrivate.h"
 
 #include "models3d/primitive/3DObjectPrimitive.h"
+#include "objects2d/DBLinkInfo.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/SurfaceLinkRole.h"
+#include "ui/ports/DbLinkDialog.h"
 
 #include <QCheckBox>
 
@@ -16,6 +20,15 @@ namespace {
 constexpr int32_t kSurfaceExternalUpdate = 1;
 constexpr int32_t kSurfaceVLUpdate = 2;
 constexpr int32_t kSurfaceListedUpdate = 4;
+// A database link made on the page starts enabled (byte 0 of its flags).
+constexpr uint32_t kSurfaceDataLinkEnabled = 0x1;
+
+// The primitive's link layers when it keeps them per surface layer (the
+// plug-in objects).
+orvia::ISurfaceLinkRole* SurfaceLinkRoleOf(CPrimitive* primitive)
+{
+    return dynamic_cast<orvia::ISurfaceLinkRole*>(primitive);
+}
 
 } // namespace
 
@@ -25,15 +38,24 @@ std::vector<void*> CSurfacePropPage::TextureElements() const
     auto* model = m_primitive && orvia::ui::surface::Is3DObjectType(m_primitive->GetTypeId())
                       ? dynamic_cast<C3DObjectPrimitive*>(m_primitive)
                       : nullptr;
-    if (!model)
+    orvia::ISurfaceLinkRole* role = model ? nullptr : SurfaceLinkRoleOf(m_primitive);
+    if (!model && !role)
         return elements;
     const int32_t first = m_surface == 0 ? 1 : m_surface;
-    const int32_t last = m_surface == 0 ? model->GetSurfaceCount() : m_surface;
+    const int32_t last = m_surface == 0 ? m_primitive->GetSurfaceCount() : m_surface;
     for (int32_t surface = first; surface <= last; ++surface) {
-        if (orvia::MaterialLayer* layer = model->GetGroupMaterialLayer(surface - 1, m_channel))
+        void* layer = model ? static_cast<void*>(model->GetGroupMaterialLayer(surface - 1, m_channel))
+                            : role->SurfaceLinkLayer(surface, m_channel);
+        if (layer)
             elements.push_back(layer);
     }
     return elements;
+}
+
+bool CSurfacePropPage::HasLayerDataLink() const
+{
+    return SurfaceLinkRoleOf(m_primitive) && orvia::Service<orvia::ui::IDbLinkDialog>()
+           && !TextureElements().empty();
 }
 
 bool CSurfacePropPage::HasUpdateLink(int32_t kind) const
@@ -47,6 +69,15 @@ bool CSurfacePropPage::HasUpdateLink(int32_t kind) const
 
 void CSurfacePropPage::SetUpdateLink(int32_t kind, bool on)
 {
+    // Every surface of a plug-in object: the layer at the index of each,
+    // the first standing for all of them (one entry in Alt+T).
+    if (orvia::ISurfaceLinkRole* role = SurfaceLinkRoleOf(m_primitive); role && m_surface == 0) {
+        if (on)
+            role->SetSurfaceLink(0, m_channel, kind);
+        else
+            role->ClearSurfaceLink(0, m_channel, kind);
+        return;
+    }
     for (void* element : TextureElements()) {
         if (on)
             m_primitive->SetElementFlag(element, kind);
@@ -97,4 +128,35 @@ void CSurfacePropPage::OnShowInAltTClicked()
         return;
     SetUpdateLink(kSurfaceListedUpdate, m_controls->Check(kShowInAltT)->isChecked());
     NotifyNodeChanged();
+}
+
+void CSurfacePropPage::OnDBLinkClicked()
+{
+    orvia::ISurfaceLinkRole* role = SurfaceLinkRoleOf(m_primitive);
+    auto* links = orvia::Service<orvia::ui::IDbLinkDialog>();
+    if (m_showing || !role || !links || TextureElements().empty())
+        return;
+    ::DBLinkInfo record;
+    orvia::ui::DbLinkValues values;
+    if (role->GetSurfaceDataLink(m_surface, m_channel, &record)) {
+        values.dataSource = QString::fromStdString(::DBLinkInfo::TextOf(record.szDataSource));
+        values.table = QString::fromStdString(::DBLinkInfo::TextOf(record.szTable));
+        values.field = QString::fromStdString(::DBLinkInfo::TextOf(record.szField));
+        values.recordNumber = record.nRecord;
+        values.linkFlags = static_cast<uint32_t>(record.nOption);
+    } else {
+        values.linkFlags = kSurfaceDataLinkEnabled;
+    }
+    // A picture shows no numbers.
+    values.numericAllowed = false;
+    if (!links->Run(this, values))
+        return;
+    ::DBLinkInfo edited;
+    ::DBLinkInfo::CopyText(edited.szDataSource, values.dataSource.toStdString());
+    ::DBLinkInfo::CopyText(edited.szTable, values.table.toStdString());
+    ::DBLinkInfo::CopyText(edited.szField, values.field.toStdString());
+    edited.nRecord = values.recordNumber;
+    edited.nOption = static_cast<int32_t>(values.linkFlags);
+    if (role->SetSurfaceDataLink(m_surface, m_channel, &edited))
+        NotifyNodeChanged();
 }

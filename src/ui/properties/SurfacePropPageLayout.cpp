@@ -269,6 +269,7 @@ void CSurfacePropPage::Build()
     connect(c.Check(kVLUpdate), &QCheckBox::clicked, this, [this] { OnVLUpdateClicked(); });
     connect(c.Check(kExternalUpdate), &QCheckBox::clicked, this, [this] { OnExternalUpdateClicked(); });
     connect(c.Check(kShowInAltT), &QCheckBox::clicked, this, [this] { OnShowInAltTClicked(); });
+    connect(c.Button(kDBLink), &QPushButton::clicked, this, [this] { OnDBLinkClicked(); });
     connect(c.Swatch(kDiffuseSwatch), &QPushButton::pressed, this, [this] { m_controls->colourTarget = 1; });
     connect(c.Swatch(kSpecularSwatch), &QPushButton::pressed, this, [this] { m_controls->colourTarget = 2; });
 }

@@ -116,6 +116,25 @@ TEST_F(MeshLinks, EachKindHasItsLinkText)
     EXPECT_EQ(m_primitive->GetElementTextW(m_red), QStringLiteral("logo.png"));
 }
 
+// Link texts are joined, not formatted: a '%' in a node or database name
+// is kept as it stands.
+TEST_F(MeshLinks, APercentSignInANameStaysInItsLinkText)
+{
+    m_node->SetName(QStringLiteral("Logo%1%3"));
+    std::strcpy(m_red->link.dataSource, "Sales%2");
+    std::strcpy(m_red->link.table, "Prices%4");
+    std::strcpy(m_red->link.column, "Total%1");
+    m_red->link.row = 7;
+    m_red->link.options = 1;
+    EXPECT_EQ(m_cube->GetLayerLinkText(*m_red, 1), QStringLiteral("Logo%1%3:red:0"));
+    EXPECT_EQ(m_cube->GetLayerLinkText(*m_red, 3), QStringLiteral("Sales%2:Prices%4:Total%1:7:1"));
+    EXPECT_EQ(m_cube->GetLayerLinkText(*m_red, 4), QStringLiteral("Logo%1%3:red:0"));
+    m_red->linkFlags |= 0x800;
+    EXPECT_EQ(m_cube->GetLayerLinkText(*m_red, 4), QStringLiteral("Logo%1%3:All:0"));
+    const int32_t surface = m_cube->GetModel()->FindGroupIndex("lit");
+    EXPECT_EQ(m_cube->GetLayerLinkText(*m_red, 7), QStringLiteral("Logo%1%3-{") + QString::number(surface) + QStringLiteral(",0}"));
+}
+
 // An "all" link made on every surface stands for its position: listed once,
 // named "node:All:position", and a value read for it goes to that position
 // of every material.
