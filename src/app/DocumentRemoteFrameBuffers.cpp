@@ -24,6 +24,12 @@ const CFrameBuffer* QueriedFrameBuffer(int32_t number)
 
 } // namespace
 
+CFrameBuffer* DocumentRemoteFrameBuffers::FindFrameBuffer(int32_t number)
+{
+    IFrameBufferManager* manager = Manager();
+    return manager ? dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+}
+
 int32_t DocumentRemoteFrameBuffers::CurrentNumber()
 {
     IFrameBufferManager* manager = Manager();

@@ -18,6 +18,8 @@
 
 namespace orvia {
 
+class CFrameBuffer;
+
 class DocumentRemoteFrameBuffers : public IRemoteFrameBuffers
 {
 public:
@@ -31,6 +33,9 @@ public:
     void ReleasePause(int32_t number) override;
     int32_t ShownScene(int32_t) override { return -1; }
     double FrameRate(int32_t number) override;
+
+    // Frame buffer `number` of the current document; null when none.
+    static CFrameBuffer* FindFrameBuffer(int32_t number);
 };
 
 } // namespace orvia

@@ -4,6 +4,7 @@
 
 #include "app/DocumentRemoteFrameBuffers.h"
 #include "app/RemoteControlReplies.h"
+#include "automation/remoteplays/RemoteScenePlays.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/MessageRoots.h"
@@ -21,7 +22,8 @@ RemoteControlHost::RemoteControlHost(IRemoteMainFrame& mainFrame)
       m_mainFrame(mainFrame),
       m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>()),
       m_replies(std::make_unique<RemoteControlReplies>(*m_processor, *m_ports)),
-      m_playTracking(std::make_unique<CRemotePlayTrackingLink>(*m_processor))
+      m_playTracking(std::make_unique<CRemotePlayTrackingLink>(*m_processor)),
+      m_scenePlays(std::make_unique<automation::CRemoteScenePlays>(&DocumentRemoteFrameBuffers::FindFrameBuffer))
 {
 }
 
@@ -40,6 +42,7 @@ bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageF
         InstallService<CVLPortManager>(m_ports.get());
         InstallService<IRemoteControl>(m_replies.get());
         InstallService<IRemotePlayTracking>(m_playTracking.get());
+        InstallService<IRemoteScenePlays>(m_scenePlays.get());
         m_installed = true;
     }
     m_processor->SetMessageDirectory(messageFolder);
@@ -59,6 +62,7 @@ void RemoteControlHost::Stop()
     m_processor->EndPlayTracking();
     if (!m_installed)
         return;
+    InstallService<IRemoteScenePlays>(nullptr);
     InstallService<IRemotePlayTracking>(nullptr);
     InstallService<IRemoteControl>(nullptr);
     InstallService<CVLPortManager>(nullptr);

@@ -23,6 +23,9 @@ class CRemotePlayTrackingLink;
 class DocumentRemoteFrameBuffers;
 class IRemoteMainFrame;
 class RemoteControlReplies;
+namespace automation {
+class CRemoteScenePlays;
+}
 
 class RemoteControlHost
 {
@@ -47,6 +50,8 @@ private:
     std::unique_ptr<DocumentRemoteFrameBuffers> m_frameBuffers;
     std::unique_ptr<RemoteControlReplies> m_replies;
     std::unique_ptr<CRemotePlayTrackingLink> m_playTracking;
+    // The scenes a V play tracks until their play ends.
+    std::unique_ptr<automation::CRemoteScenePlays> m_scenePlays;
     bool m_installed = false;
 };
 

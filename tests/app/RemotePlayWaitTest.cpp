@@ -113,6 +113,8 @@ TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
     EXPECT_GT(log.Count("OSG", "Preloading"), preloads) << "the take played the crawl again";
     EXPECT_FALSE(replies[1].second) << "the reply came while FB1 still played";
     EXPECT_EQ(log.Count("VLStatus", "VL Play of FB1 settles for"), 1u);
+    EXPECT_EQ(log.Count("VLStatus", "VL Play for"), 1u) << "the take's scene is tracked";
+    EXPECT_EQ(log.Count("VLStatus", "finished (0 in progress)"), 1u) << "until its play ended";
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -5,7 +5,8 @@
 // service no play is tracked by its scene: the command waits for the frame
 // buffer's play-done state instead (IRemoteFrameBuffers::IsBusy).
 //
-// Implemented by: the automation subsystem, not built yet
+// Implemented by: automation/remoteplays (CRemoteScenePlays), installed by the
+// remote interface's host at start-up
 
 #include "remote/ports/RemoteTrackedScene.h"
 

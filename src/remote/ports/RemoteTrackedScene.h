@@ -9,7 +9,8 @@
 // holder's reference is the proxy's automation reference: it is released
 // when the last holder lets it go.
 //
-// Implemented by: the automation subsystem, not built yet
+// Implemented by: automation/remoteplays (CTrackedSceneProxy), installed by the
+// remote interface's host at start-up
 
 #include <cstdint>
 
