@@ -8,6 +8,7 @@
 #include "events/gpi/GpiInputWatch.h"
 #include "events/gpi/LinuxGpiDevice.h"
 #include "output/hdboard/HdBoardGpiHardware.h"
+#include "output/sdboard/SdBoardGpiHardware.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -100,6 +101,11 @@ bool CGpiServices::Create(int32_t)
         m_hdHardware = std::make_unique<CHdBoardGpiHardware>(*hardware);
         hardware = m_hdHardware.get();
         CLogger::Instance().Log(1, "Main", "HD board GPIs through the HD board driver");
+    }
+    if (m_sdBoards && !m_sdBoards().empty()) {
+        m_sdHardware = std::make_unique<CSdBoardGpiHardware>(*hardware, m_sdBoards);
+        hardware = m_sdHardware.get();
+        CLogger::Instance().Log(1, "Main", "SD board GPIs through the SD board library");
     }
     m_manager = std::make_unique<CDialogLEGpioMgr>(hardware, m_host);
     InstallService<CDialogLEGpioMgr>(m_manager.get());

@@ -729,6 +729,15 @@ void CFrameBufferMgr::StartGpiManager()
     IOutputGpiManager* gpi = Service<IOutputGpiManager>();
     if (!gpi || gpi->Exists())
         return;
+    // The SD boards' GPIs come first, reported by their board library.
+    gpi->SetSdBoardList([this] {
+        std::vector<CFrameBufferKor*> boards;
+        std::lock_guard lock(m_mapLock);
+        for (const auto& [number, buffer] : m_buffers)
+            if (auto* board = dynamic_cast<CFrameBufferKor*>(buffer))
+                boards.push_back(board);
+        return boards;
+    });
     CLogger& log = CLogger::Instance();
     log.Log(1, "SplashScreen", "Searching for GPI devices...");
     log.Log(1, "SplashScreen", gpi->Create(CountHardwareOutputs()) ? "GPI initialization complete"

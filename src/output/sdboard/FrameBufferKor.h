@@ -41,6 +41,10 @@ public:
     static constexpr int32_t kHorizontalMin = -511, kHorizontalMax = 511;
     static constexpr int32_t kVerticalMin = 0, kVerticalMax = 7;
     static constexpr int32_t kSampleCount = 8;
+    // Rows of the output settings page (GetControlMask).
+    static constexpr uint32_t kCommonControlRows = 894, kVideoInputRow = 0x1, kConfigurableInputRows = 0x6,
+                              kAncillaryRows = 0x18, kAdvancedRow = 0x800;
+    static constexpr uint32_t kSqueezeLacksRows = 0x102, kSd64aLacksRows = 0x20, kSd64aAddsRows = 0x480;
 
     // `standard`: the video standard number (1, 720x576, from the manager);
     // `arguments`: the command line ("-CC", "-CW").
@@ -94,6 +98,17 @@ public:
     bool GetProductCode(int32_t* code) const;
     bool IsSqueezeBoard() const;
     bool GetAdjustRange(int32_t* minimum, int32_t* byDefault, int32_t* maximum, bool horizontal) const;
+    // The ancillary-data rows: every model but 2384.
+    bool HasAncillaryData() const;
+    // First aid ("Advanced >>") in a program whose version ends in a letter
+    // (a test or service build), not in a release.
+    bool HasAdvancedSettings() const { return HasAdvancedSettingsFor(QStringLiteral(ORVIA_VERSION_STRING)); }
+    static bool HasAdvancedSettingsFor(const QString& version);
+    // The output settings page's rows for this board (CFrameBufferMgr::GetControlMask).
+    uint32_t GetControlMask() const;
+    // The rows of a model: 2816 without the shape and background rows, 2384
+    // without the vertical adjust and with colour phase and "Auto" genlock.
+    static uint32_t ControlMaskFor(int32_t productCode, uint32_t mask);
     // ---- the video input (IVideoInputCapture) ----
     int32_t GetSampleCount() const override { return kSampleCount; }
     bool CanConfigureVideoInput() const override { return true; }
@@ -114,6 +129,9 @@ public:
 
 private:
     bool WriteStill(const uint32_t* pixels);
+    // With Shift held: the scene's crawl or roll handed to the board, which
+    // scrolls it by itself over the still (false when it does not).
+    bool ShowCrawlRollOnBoard(const uint8_t* pixels);
     // Whether another output of this one's manager runs a play.
     bool IsAnotherOutputPlaying() const;
     // The animation source's frame for a still: a free one, waited for.

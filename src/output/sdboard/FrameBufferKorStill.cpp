@@ -7,6 +7,7 @@
 #include "output/framebuffer/MemorySrc.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/OutputConsumer.h"
+#include "scene/ports/ModifierKeys.h"
 
 #include <GL/gl.h>
 
@@ -40,12 +41,17 @@ bool CFrameBufferKor::ShowPicture(const uint8_t* pixels)
 {
     if (IsRunning() || !m_interface)
         return false;
+    if (ShowCrawlRollOnBoard(pixels))
+        return true;
     if (IsAnotherOutputPlaying()) {
         if (pixels)
             return PlayStillThroughFieldMemory(reinterpret_cast<const uint32_t*>(pixels));
         const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
         return PlayStillThroughFieldMemory(m_still.data() + offset);
     }
+    // A still replaces the crawl or roll the board scrolls by itself.
+    if (m_interface->IsTransferPlaying())
+        m_interface->StopTransferPlayback();
     if (!pixels) {
         // The still buffer, one line down on a 625-line board.
         const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
@@ -53,6 +59,24 @@ bool CFrameBufferKor::ShowPicture(const uint8_t* pixels)
     }
     std::memcpy(m_frame.data(), pixels, m_frame.size() * sizeof(uint32_t));
     return WriteStill(m_frame.data());
+}
+
+bool CFrameBufferKor::ShowCrawlRollOnBoard(const uint8_t* pixels)
+{
+    const IModifierKeys* keys = Service<IModifierKeys>();
+    if (!keys || !keys->IsShiftHeld() || !m_interface->IsBooted())
+        return false;
+    // The message's frame goes under the scrolling text once: through field
+    // memory when the output has a cut effect, else as a still.
+    const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
+    const uint32_t* still = pixels ? reinterpret_cast<const uint32_t*>(pixels) : m_still.data() + offset;
+    const bool throughFieldMemory = GetCutEffectIn() != nullptr;
+    return m_interface->TransferToBoard(throughFieldMemory, [this, still](bool fieldMemory) {
+        if (fieldMemory)
+            return PlayStillThroughFieldMemory(still);
+        std::memcpy(m_frame.data(), still, m_frame.size() * sizeof(uint32_t));
+        return WriteStill(m_frame.data());
+    });
 }
 
 int32_t CFrameBufferKor::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)

@@ -75,6 +75,9 @@ public:
     // an SD board, else -1.
     static int32_t GetCurrentBoardNum();
     static CFrameBufferMgr* GetFrameBufferMgr();
+    // The keyboard goes back to the main window's canvas view (after a
+    // quick-tool play); false without one.
+    bool FocusCanvasView();
     // Waits for the board (-1: the current one) to become idle, reading its
     // information block every `poll` ms: true when `timeout` ms passed first
     // (and *timedOut set), false when it became idle or there is no SD

@@ -208,3 +208,35 @@ TEST(SdBoardFrameBuffer, ABoardTheLibraryDoesNotReportIsNotOpened)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdBoardFrameBuffer, TheSettingsPagesRowsFollowTheModel)
+{
+    struct Case
+    {
+        int32_t code;
+        uint32_t mask;
+        bool ancillary;
+    };
+    constexpr uint32_t kCommon = 894 | 0x1 | 0x6;
+    const Case cases[] = {
+        {2048, kCommon | 0x18, true},
+        {2304, kCommon | 0x18, true},
+        {2816, (kCommon | 0x18) & ~0x102u, true},
+        {2384, (kCommon & ~0x20u) | 0x480, false},
+    };
+    for (const Case& c : cases) {
+        OpenBoard board(c.code);
+        ASSERT_TRUE(board.opened);
+        EXPECT_EQ(board.buffer.HasAncillaryData(), c.ancillary) << c.code;
+        EXPECT_EQ(board.buffer.GetControlMask(), c.mask) << c.code << ": a release build has no first aid row";
+        EXPECT_EQ(CFrameBufferKor::ControlMaskFor(c.code, kCommon | 0x18), c.ancillary ? c.mask : c.mask | 0x18)
+            << c.code;
+    }
+    EXPECT_FALSE(CFrameBufferKor::HasAdvancedSettingsFor(QStringLiteral("Version 1.0")));
+    EXPECT_TRUE(CFrameBufferKor::HasAdvancedSettingsFor(QStringLiteral("Version 1.0b")));
+    EXPECT_FALSE(CFrameBufferKor::HasAdvancedSettingsFor(QString()));
+}
+
+} // namespace
