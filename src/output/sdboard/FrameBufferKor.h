@@ -67,6 +67,12 @@ public:
     bool GetSerialNumber(QString* text) const override;
     bool Stop(bool erase) override;
     bool ShowPicture(const uint8_t* pixels) override;
+    // The picture the board shows now, read back from it (black without a
+    // booted board; none while it plays out of field memory): the outgoing
+    // picture of a cut effect, and what a transfer to another output takes
+    // (FrameBufferKorStill.cpp).
+    bool GetOutputPicture(std::vector<uint8_t>* pixels, int32_t width, int32_t height, uint32_t format) const override;
+    bool ReadOutputImage(uint8_t* pixels, size_t bytes) override;
     bool SwapBoard(CFrameBuffer* other) override;
     bool HasVideoInput() const override { return true; }
     bool AdvancedSettings(void* parent) override;
@@ -129,6 +135,9 @@ public:
 
 private:
     bool WriteStill(const uint32_t* pixels);
+    // The board's picture into `pixels` (width x height), or zeros when it
+    // is not booted or plays out of field memory; in the given byte order.
+    void ReadBoardPicture(uint32_t* pixels, uint32_t format) const;
     // With Shift held: the scene's crawl or roll handed to the board, which
     // scrolls it by itself over the still (false when it does not).
     bool ShowCrawlRollOnBoard(const uint8_t* pixels);

@@ -215,8 +215,12 @@ void CBlixPanel::ShowQuickTool(bool show)
 
 bool CBlixPanel::FocusCanvasView()
 {
-    auto* frame = dynamic_cast<CMainFrameWnd*>(parentWidget());
-    QWidget* view = frame ? static_cast<QWidget*>(frame->GetCanvasView()) : nullptr;
+    QWidget* view = nullptr;
+    if (m_environment.canvasView) {
+        view = m_environment.canvasView();
+    } else if (auto* frame = dynamic_cast<CMainFrameWnd*>(parentWidget())) {
+        view = frame->GetCanvasView();
+    }
     if (!view)
         return false;
     view->setFocus(Qt::OtherFocusReason);

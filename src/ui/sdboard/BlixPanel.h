@@ -48,6 +48,9 @@ public:
         std::function<std::optional<bool>(int32_t board)> boardBusy;
         std::function<std::unique_ptr<ISqueezeBoardAccess>()> boards;
         std::function<std::string()> messageFolder;
+        // Where the keyboard goes after a quick-tool play (default: the main
+        // window's canvas view).
+        std::function<QWidget*()> canvasView;
     };
 
     static constexpr int32_t kBoardSetupWords = 20;
