@@ -6,7 +6,7 @@
 namespace orvia {
 
 CSdBoardGpiHardware::CSdBoardGpiHardware(events::IGpiHardware& other, BoardList boards)
-    : m_other(other), m_boards(std::move(boards))
+    : CForwardingGpiHardware(other), m_boards(std::move(boards))
 {
 }
 
@@ -33,14 +33,14 @@ CFrameBufferKor* CSdBoardGpiHardware::FindBoard(int32_t board) const
 bool CSdBoardGpiHardware::SendBoardCommand(int32_t board, const std::string& command)
 {
     CFrameBufferKor* buffer = FindBoard(board);
-    return buffer ? buffer->Interface()->SendCommand(command) : m_other.SendBoardCommand(board, command);
+    return buffer ? buffer->Interface()->SendCommand(command) : Other().SendBoardCommand(board, command);
 }
 
 bool CSdBoardGpiHardware::RegisterSdBoardInputs(int32_t board, std::function<void(uint32_t pins)> onInputs)
 {
     CFrameBufferKor* buffer = FindBoard(board);
     return buffer ? buffer->Interface()->RegisterGpioInputs(std::move(onInputs))
-                  : m_other.RegisterSdBoardInputs(board, std::move(onInputs));
+                  : Other().RegisterSdBoardInputs(board, std::move(onInputs));
 }
 
 } // namespace orvia
