@@ -112,7 +112,6 @@ public:
     // Writes the pending row record and closes the files; false when a
     // write failed.
     bool Finish();
-    int32_t GlyphCount() const { return static_cast<int32_t>(m_glyphs.size()); }
 
     // The pause file, replaced whole; false when it cannot be written.
     static bool WritePauseFile(const std::string& path, const TransferPauses& pauses);
