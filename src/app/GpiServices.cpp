@@ -82,6 +82,13 @@ void CGpiServices::AddSimulatedPins()
     CLogger::Instance().Log(1, "Main", "Simulated GPI board: one generic device of %d pins", count);
 }
 
+void CGpiServices::SetSdBoardList(SdBoardList boards)
+{
+    if (auto* sd = dynamic_cast<CSdBoardGpiHardware*>(m_sdHardware.get()))
+        sd->SetBoards(boards);
+    m_sdBoards = std::move(boards);
+}
+
 bool CGpiServices::Exists() const
 {
     return m_manager != nullptr;

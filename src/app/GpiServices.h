@@ -97,7 +97,7 @@ public:
     bool Exists() const override;
     bool Create(int32_t deviceCount) override;
     // The SD boards' GPIs go through their board library (CSdBoardGpiHardware).
-    void SetSdBoardList(SdBoardList boards) override { m_sdBoards = std::move(boards); }
+    void SetSdBoardList(SdBoardList boards) override;
     bool TriggerGpi(int32_t number) override;
     int32_t TriggerGpo(int32_t number, int32_t mode) override;
 

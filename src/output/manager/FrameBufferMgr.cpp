@@ -122,6 +122,11 @@ CFrameBufferMgr::CFrameBufferMgr(QStringList arguments) : m_arguments(std::move(
 
 CFrameBufferMgr::~CFrameBufferMgr()
 {
+    // The GPIs stop asking this manager for its SD outputs.
+    if (m_gpiBoardsHanded) {
+        if (IOutputGpiManager* gpi = Service<IOutputGpiManager>())
+            gpi->SetSdBoardList({});
+    }
     SaveBoardConfigs();
     DestroyAllFrameBuffers();
     // The effects boards' library goes once no board is open.
@@ -730,6 +735,7 @@ void CFrameBufferMgr::StartGpiManager()
     if (!gpi || gpi->Exists())
         return;
     // The SD boards' GPIs come first, reported by their board library.
+    m_gpiBoardsHanded = true;
     gpi->SetSdBoardList([this] {
         std::vector<CFrameBufferKor*> boards;
         std::lock_guard lock(m_mapLock);

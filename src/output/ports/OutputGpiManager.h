@@ -25,7 +25,8 @@ public:
     // Makes it for `deviceCount` hardware outputs; false when it could not start.
     virtual bool Create(int32_t deviceCount) = 0;
     // The older SD boards' outputs, as they are when asked: their GPIs are
-    // the manager's first pins (handed over before Create).
+    // the manager's first pins (handed over before Create). An empty list:
+    // the outputs' manager is gone, nothing is asked any more.
     using SdBoardList = std::function<std::vector<CFrameBufferKor*>()>;
     virtual void SetSdBoardList(SdBoardList boards) { (void)boards; }
 

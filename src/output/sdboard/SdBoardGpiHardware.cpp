@@ -10,10 +10,22 @@ CSdBoardGpiHardware::CSdBoardGpiHardware(events::IGpiHardware& other, BoardList 
 {
 }
 
+void CSdBoardGpiHardware::SetBoards(BoardList boards)
+{
+    std::lock_guard lock(m_boardsLock);
+    m_boards = std::move(boards);
+}
+
+std::vector<CFrameBufferKor*> CSdBoardGpiHardware::Boards() const
+{
+    std::lock_guard lock(m_boardsLock);
+    return m_boards ? m_boards() : std::vector<CFrameBufferKor*>{};
+}
+
 std::vector<int32_t> CSdBoardGpiHardware::GetSdBoardNumbers() const
 {
     std::vector<int32_t> numbers;
-    for (CFrameBufferKor* buffer : m_boards ? m_boards() : std::vector<CFrameBufferKor*>{}) {
+    for (CFrameBufferKor* buffer : Boards()) {
         const CBlixInterface* channel = buffer ? buffer->Interface() : nullptr;
         if (channel && channel->IsBooted())
             numbers.push_back(channel->GetBoardIndex());
@@ -23,7 +35,7 @@ std::vector<int32_t> CSdBoardGpiHardware::GetSdBoardNumbers() const
 
 CFrameBufferKor* CSdBoardGpiHardware::FindBoard(int32_t board) const
 {
-    for (CFrameBufferKor* buffer : m_boards ? m_boards() : std::vector<CFrameBufferKor*>{}) {
+    for (CFrameBufferKor* buffer : Boards()) {
         if (buffer && buffer->Interface() && buffer->Interface()->GetBoardIndex() == board)
             return buffer;
     }

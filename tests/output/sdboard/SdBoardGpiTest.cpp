@@ -73,6 +73,13 @@ TEST(SdBoardGpi, ABoardsChangedPinIsItsGpisInputAndItsOutputsAreBoardCommands)
     // A closed board reports nothing more.
     second.Close();
     EXPECT_FALSE(SimSdBoards::ChangeGpis(1, 1u << 2));
+
+    // The outputs' manager gone: no SD output is asked for any more.
+    hardware.SetBoards({});
+    EXPECT_TRUE(hardware.GetSdBoardNumbers().empty());
+    SimSdBoards::ClearRecord();
+    hardware.SendBoardCommand(0, "\\GO\\3\\1\\\\");
+    EXPECT_TRUE(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(").empty());
 }
 
 } // namespace
