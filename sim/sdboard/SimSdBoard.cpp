@@ -31,6 +31,9 @@ constexpr int32_t kSimInfoReady = 8;
 
 struct SimBoard
 {
+    // Where the board reports its GPI changes (DRegisterGPIOCallBack).
+    BlixGpioCallback gpio = nullptr;
+    void* gpioContext = nullptr;
     bool booted = false;
     bool lines625 = true;
     bool fieldPlayback = false;
@@ -74,6 +77,7 @@ struct SimState
     std::mutex lock; // guards the boards
     std::mutex knobLock; // guards knobs
     std::map<std::string, long long> knobs;
+    std::string drive; // the folder the board's "C:\\" names, under knobLock
     std::mutex recordLock; // guards record
     std::vector<std::string> record;
     SimBoard boards[kSimMaxBoards];
@@ -151,6 +155,65 @@ bool SimParse(const std::string& text, std::vector<std::vector<std::string>>* co
     return !commands->empty();
 }
 
+// The words of a transfer file (little-endian 32-bit); empty when missing.
+std::vector<uint32_t> SimReadWords(const std::string& path)
+{
+    std::vector<uint32_t> words;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return words;
+    unsigned char bytes[4];
+    while (std::fread(bytes, 1, 4, file) == 4)
+        words.push_back(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    std::fclose(file);
+    return words;
+}
+
+// A crawl or roll the board loads from its transfer files ("\ME\RB\rate\L\[C:\File<b>]\repeat\\"):
+// recorded as "transfer(board, RB, rate, repeat, glyphs, rows, placements, pauses)",
+// or "transfer(board, RB, missing)" when its files are not there.
+void SimLoadTransfer(int32_t board, const std::vector<std::string>& command)
+{
+    if (!sdsim::Recording() || command.size() < 6)
+        return;
+    const std::string head = "transfer(" + std::to_string(board) + ", " + command[1] + ", ";
+    // The bracketed file stem holds backslashes of its own: its fields are
+    // joined again up to the one that closes the bracket.
+    std::string stem;
+    size_t at = 4;
+    for (; at < command.size(); ++at) {
+        stem += (stem.empty() ? "" : "\\") + command[at];
+        if (!stem.empty() && stem.back() == ']')
+            break;
+    }
+    const std::string prefix = "[C:\\";
+    if (at + 1 >= command.size() || stem.size() < prefix.size() + 1 || stem.compare(0, prefix.size(), prefix) != 0)
+        return sdsim::Record(head + "bad name)");
+    const std::string repeat = command[at + 1];
+    stem = stem.substr(prefix.size(), stem.size() - prefix.size() - 1);
+    std::string drive;
+    {
+        std::lock_guard lock(Sim().knobLock);
+        drive = Sim().drive;
+    }
+    const std::string base = drive + "/" + stem;
+    const std::vector<uint32_t> glyphIndex = SimReadWords(base + "2.tfr");
+    const std::vector<uint32_t> layout = SimReadWords(base + "3.tfr");
+    const std::vector<uint32_t> pauses = SimReadWords(base + "4.tfr");
+    if (glyphIndex.empty() || layout.size() < 5 || pauses.size() < 7)
+        return sdsim::Record(head + "missing)");
+    long long rows = 0;
+    long long placements = 0;
+    for (size_t at = 5; at + 3 <= layout.size(); ++rows) {
+        const uint32_t count = layout[at + 2];
+        placements += count;
+        at += 3 + static_cast<size_t>(count) * 3;
+    }
+    sdsim::Record(head + SimArgs({command[2], repeat, SimNumber(static_cast<long long>(glyphIndex.size()) - 1),
+                                  SimNumber(rows), SimNumber(placements), SimNumber(pauses[4])})
+                  + ")");
+}
+
 // What a board does with one command.
 void SimObey(int32_t index, SimBoard& board, const std::vector<std::string>& command)
 {
@@ -165,8 +228,10 @@ void SimObey(int32_t index, SimBoard& board, const std::vector<std::string>& com
         board.fieldsLeft = command.size() > 2 ? std::atoll(command[2].c_str()) : -1;
         SimBusy(board);
     } else if (op == "ME") {
-        if (command.size() > 1 && (command[1] == "RB" || command[1] == "CB"))
+        if (command.size() > 1 && (command[1] == "RB" || command[1] == "CB")) {
             board.transferStatus = 1;
+            SimLoadTransfer(index, command);
+        }
         SimBusy(board);
     } else if (op == "VM") {
         SimBusy(board);
@@ -272,6 +337,14 @@ SDSIM_EXPORT void blixSimSet(const char* key, long long value)
         return;
     std::lock_guard lock(Sim().knobLock);
     Sim().knobs[key] = value;
+}
+
+SDSIM_EXPORT void blixSimSetText(const char* key, const char* value)
+{
+    if (!key || !value || std::strcmp(key, "drive") != 0)
+        return;
+    std::lock_guard lock(Sim().knobLock);
+    Sim().drive = value;
 }
 
 SDSIM_EXPORT long long blixSimKnob(const char* key, long long fallback)
@@ -507,10 +580,32 @@ SDSIM_EXPORT int32_t DSetSSI(int32_t board, uint32_t value)
     return SimValid(board) ? 1 : 0;
 }
 
-SDSIM_EXPORT int32_t DRegisterGPIOCallBack(int32_t board, BlixGpioCallback, void*)
+SDSIM_EXPORT int32_t DRegisterGPIOCallBack(int32_t board, BlixGpioCallback callback, void* context)
 {
-    SimRecordCall("DRegisterGPIOCallBack", {SimNumber(board)});
-    return SimValid(board) ? 1 : 0;
+    SimRecordCall("DRegisterGPIOCallBack", {SimNumber(board), callback ? "on" : "off"});
+    if (!SimValid(board))
+        return 0;
+    std::lock_guard lock(Sim().lock);
+    Sim().boards[board].gpio = callback;
+    Sim().boards[board].gpioContext = context;
+    return 1;
+}
+
+SDSIM_EXPORT int32_t blixSimChangeGpis(int32_t board, uint32_t pins)
+{
+    if (!SimValid(board))
+        return 0;
+    BlixGpioCallback callback = nullptr;
+    void* context = nullptr;
+    {
+        std::lock_guard lock(Sim().lock);
+        callback = Sim().boards[board].gpio;
+        context = Sim().boards[board].gpioContext;
+    }
+    if (!callback)
+        return 0;
+    callback(board, pins, context);
+    return 1;
 }
 
 SDSIM_EXPORT int32_t DRegisterAPIALERTCallBack(int32_t board, BlixAlertCallback, void*)

@@ -22,7 +22,10 @@
 // field memory (from BA until a break, or the fields BA asked for), each
 // field also as "field(board, buffer shown, frame)", the frame being the
 // first word of the frame table, which the field writer sets to the frame
-// it has just written to both field buffers (-1 before the first).
+// it has just written to both field buffers (-1 before the first). A crawl
+// or roll loaded from the transfer files ("\ME\RB\..." or "\ME\CB\...")
+// as "transfer(board, RB or CB, rate, repeat, glyphs, rows, placements,
+// pause entries)", or "transfer(board, RB, missing)" without its files.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +42,9 @@ bool Recording();
 
 // Exported for the program (the number of boards and their codes) and for tests.
 SDSIM_EXPORT void blixSimSet(const char* key, long long value);
+// A text setting: "drive", the folder this machine keeps the board's "C:\"
+// in, from which "\ME\RB\..." and "\ME\CB\..." load the transfer files.
+SDSIM_EXPORT void blixSimSetText(const char* key, const char* value);
 SDSIM_EXPORT long long blixSimKnob(const char* key, long long fallback);
 SDSIM_EXPORT int32_t blixSimRecordCount();
 // Copies line `index` into `buffer` (cut to size - 1, terminated); its length, or -1.
@@ -46,6 +52,9 @@ SDSIM_EXPORT int32_t blixSimRecordLine(int32_t index, char* buffer, int32_t size
 SDSIM_EXPORT void blixSimClearRecord();
 // The board's picture (720 pixels a line, 576 lines), or null.
 SDSIM_EXPORT const uint32_t* blixSimPicture(int32_t board);
+// The board's GPIs `pins` (bit p: pin p) change: the callback registered
+// with DRegisterGPIOCallBack is called with them; 0 without one.
+SDSIM_EXPORT int32_t blixSimChangeGpis(int32_t board, uint32_t pins);
 // Fields the board's field event has signalled so far.
 SDSIM_EXPORT long long blixSimFieldCount(int32_t board);
 // Fields that showed a frame beyond its two before the next one came (a

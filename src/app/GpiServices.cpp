@@ -8,6 +8,7 @@
 #include "events/gpi/GpiInputWatch.h"
 #include "events/gpi/LinuxGpiDevice.h"
 #include "output/hdboard/HdBoardGpiHardware.h"
+#include "output/sdboard/SdBoardGpiHardware.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -81,6 +82,13 @@ void CGpiServices::AddSimulatedPins()
     CLogger::Instance().Log(1, "Main", "Simulated GPI board: one generic device of %d pins", count);
 }
 
+void CGpiServices::SetSdBoardList(SdBoardList boards)
+{
+    if (auto* sd = dynamic_cast<CSdBoardGpiHardware*>(m_sdHardware.get()))
+        sd->SetBoards(boards);
+    m_sdBoards = std::move(boards);
+}
+
 bool CGpiServices::Exists() const
 {
     return m_manager != nullptr;
@@ -100,6 +108,11 @@ bool CGpiServices::Create(int32_t)
         m_hdHardware = std::make_unique<CHdBoardGpiHardware>(*hardware);
         hardware = m_hdHardware.get();
         CLogger::Instance().Log(1, "Main", "HD board GPIs through the HD board driver");
+    }
+    if (m_sdBoards && !m_sdBoards().empty()) {
+        m_sdHardware = std::make_unique<CSdBoardGpiHardware>(*hardware, m_sdBoards);
+        hardware = m_sdHardware.get();
+        CLogger::Instance().Log(1, "Main", "SD board GPIs through the SD board library");
     }
     m_manager = std::make_unique<CDialogLEGpioMgr>(hardware, m_host);
     InstallService<CDialogLEGpioMgr>(m_manager.get());

@@ -96,6 +96,8 @@ public:
     // ---- IOutputGpiManager ----
     bool Exists() const override;
     bool Create(int32_t deviceCount) override;
+    // The SD boards' GPIs go through their board library (CSdBoardGpiHardware).
+    void SetSdBoardList(SdBoardList boards) override;
     bool TriggerGpi(int32_t number) override;
     int32_t TriggerGpo(int32_t number, int32_t mode) override;
 
@@ -145,6 +147,8 @@ private:
     // The HD boards' GPIs over their driver, around the device or the
     // simulated board, while HD outputs own boards.
     std::unique_ptr<events::IGpiHardware> m_hdHardware;
+    SdBoardList m_sdBoards;
+    std::unique_ptr<events::IGpiHardware> m_sdHardware;
     std::unique_ptr<CDialogLEGpioMgr> m_manager;
     std::unique_ptr<events::GpiInputWatch> m_watch;
     // The pauses waiting on an input, by GPI number; stopped before the manager goes.

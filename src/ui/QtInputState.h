@@ -39,6 +39,7 @@ public:
 
     bool ControlDown() const override;
     bool IsCtrlHeld() const override { return ControlDown(); }
+    bool IsShiftHeld() const override { return ShiftDown(); }
     bool ShiftDown() const override;
     bool PrimaryButtonDown() const override;
     bool ArrowKeyDown() const override { return m_arrowsHeld != 0; }

@@ -13,18 +13,26 @@
 #include "events/gpi/GPIPin.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/ControlPanel.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "output/sdboard/squeeze/SqueezeCommands.h"
 #include "output/sdboard/squeeze/SqueezeFiles.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/ProgramArguments.h"
+#include "support/LogCapture.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
+#include "ui/sdboard/BlixPanel.h"
+#include "ui/sdboard/DialogLESqueezeBack.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +187,38 @@ TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemT
         EXPECT_TRUE(panel->RunSqueezebackEffect(13));
         lines = SimSdBoards::Lines();
         EXPECT_NE(SqueezeLineAt(lines, "cmd(0, SQ, P, 3, 3, F, N)"), std::string::npos);
+
+        // The dialog's READ of a number reads it into the current tab's output,
+        // made current for the read; the output current before comes back.
+        auto* blix = dynamic_cast<orvia::ui::CBlixPanel*>(panel);
+        ASSERT_NE(blix, nullptr);
+        orvia::CFrameBufferMgr* manager = orvia::ui::CBlixPanel::GetFrameBufferMgr();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(manager->GetCurrentFrameBuffer(), nullptr);
+        const int32_t before = manager->GetCurrentFrameBuffer()->GetNumber();
+        orvia::test::LogCapture log;
+        orvia::ui::CDialogLESqueezeBack dialog(blix);
+        dialog.OnInitDialog();
+        int32_t tab = 0;
+        while (tab < orvia::kSqueezeBoards && (dialog.BoardOfTab(tab) < 0 || dialog.BoardOfTab(tab) == before))
+            ++tab;
+        ASSERT_LT(tab, orvia::kSqueezeBoards) << "another SD output than the current one";
+        const int32_t target = dialog.BoardOfTab(tab);
+        dialog.findChild<QTabBar*>()->setCurrentIndex(tab);
+        dialog.findChild<QLineEdit*>(QStringLiteral("Msg"))->setText(QStringLiteral("42"));
+        dialog.findChild<QPushButton*>(QStringLiteral("READ"))->click();
+        const std::vector<std::string> activations = log.Lines("Main");
+        const auto activating = [](int32_t number) {
+            const std::string text = ": Activating FB" + std::to_string(number);
+            return [text](const std::string& line) {
+                return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+            };
+        };
+        const auto into = std::find_if(activations.begin(), activations.end(), activating(target));
+        ASSERT_NE(into, activations.end()) << ::testing::PrintToString(activations);
+        EXPECT_NE(std::find_if(into, activations.end(), activating(before)), activations.end())
+            << ::testing::PrintToString(activations);
+        EXPECT_EQ(manager->GetCurrentFrameBuffer()->GetNumber(), before);
     }
     EXPECT_EQ(app.ExitInstance(), 0);
 }

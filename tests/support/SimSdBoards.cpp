@@ -76,6 +76,12 @@ std::vector<int> SimSdBoards::ShownFrames(const std::vector<std::string>& lines,
     return frames;
 }
 
+bool SimSdBoards::ChangeGpis(int board, uint32_t pins)
+{
+    auto change = SimSdBoardsLibrary().Get<int32_t (*)(int32_t, uint32_t)>("blixSimChangeGpis");
+    return change && change(board, pins) != 0;
+}
+
 const uint32_t* SimSdBoards::Picture(int board)
 {
     auto picture = SimSdBoardsLibrary().Get<const uint32_t* (*)(int32_t)>("blixSimPicture");

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     // showed them (its "field(board, buffer, frame)" lines): a frame once
     // however many fields it held, the fields before the first left out.
     static std::vector<int> ShownFrames(const std::vector<std::string>& lines, int board);
+    // Board `board`'s GPIs `pins` change (bit p: pin p); false when nothing
+    // took the change (no callback registered).
+    static bool ChangeGpis(int board, uint32_t pins);
     // Board `board`'s picture (720 x 576 pixels), or null.
     static const uint32_t* Picture(int board);
 };

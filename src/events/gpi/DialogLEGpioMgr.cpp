@@ -58,6 +58,8 @@ CDialogLEGpioMgr::CDialogLEGpioMgr(orvia::events::IGpiHardware* hardware, orvia:
 
 CDialogLEGpioMgr::~CDialogLEGpioMgr()
 {
+    // A board input after this finds no receiver; the boards' channels
+    // stop their reports when they close.
     m_receiver.Detach();
     PersistAssignments(false);
     StopHdLines();
@@ -74,6 +76,7 @@ void CDialogLEGpioMgr::CreateDevices()
     const std::vector<int32_t> boards = m_hardware->GetSdBoardNumbers();
     for (size_t i = 0; i < boards.size(); ++i) {
         auto device = std::make_unique<CGPIKor>(static_cast<int32_t>(i), boards[i], *m_hardware);
+        RegisterBoardInputs(boards[i], number);
         number = device->NumberPins(number);
         m_devices.push_back(std::move(device));
     }
@@ -89,6 +92,23 @@ void CDialogLEGpioMgr::CreateDevices()
         number = device->NumberPins(number);
         m_devices.push_back(std::move(device));
     }
+}
+
+void CDialogLEGpioMgr::RegisterBoardInputs(int32_t board, int32_t firstNumber)
+{
+    // Pin p of the board is GPI firstNumber + p: its input message is posted
+    // from the library's thread to the manager's.
+    const orvia::ReceiverRef receiver = m_receiver.Ref();
+    const bool registered = m_hardware->RegisterSdBoardInputs(board, [receiver, firstNumber](uint32_t pins) {
+        for (int32_t pin = 0; pin < CGPIKor::kPinCount; ++pin) {
+            const int32_t offset = firstNumber - 1 + pin;
+            const uint32_t message = orvia::msg::UWM_GPI_BOARD_INPUT_FIRST + static_cast<uint32_t>(offset);
+            if ((pins & (1u << pin)) != 0 && message <= orvia::msg::UWM_GPI_BOARD_INPUT_LAST)
+                orvia::PostMessage(receiver, message, 0, 0);
+        }
+    });
+    if (!registered)
+        CLogger::Instance().Log(kLogAssignLevel, kChannel, "Board %d: its GPI inputs are not reported", board);
 }
 
 void CDialogLEGpioMgr::StartHdLines()

@@ -126,6 +126,8 @@ public:
 
 private:
     void CreateDevices();
+    // The board library reports the board's GPI inputs to the manager.
+    void RegisterBoardInputs(int32_t board, int32_t firstNumber);
     void StartHdLines();
     void StopHdLines();
     void RunHdLine(int32_t line);

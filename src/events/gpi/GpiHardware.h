@@ -13,6 +13,7 @@
 // thread. Implementations lock what they share.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
     virtual std::vector<int32_t> GetSdBoardNumbers() const = 0;
     // A board command ("\GO\%d\%d\\"); false when it could not be sent.
     virtual bool SendBoardCommand(int32_t board, const std::string& command) = 0;
+    // Has the board's library call `onInputs` with the word of the pins
+    // that changed (bit p: pin p) whenever its GPIs change, on the
+    // library's thread; null stops it. False when the board cannot.
+    virtual bool RegisterSdBoardInputs(int32_t board, std::function<void(uint32_t pins)> onInputs)
+    {
+        (void)board;
+        (void)onInputs;
+        return false;
+    }
 
     // ---- the generic GPI control ----
     virtual int32_t GetGenericDeviceCount() const = 0;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     bool SendBoardCommand(int32_t board, const std::string& command) override
     {
         return m_other.SendBoardCommand(board, command);
+    }
+    bool RegisterSdBoardInputs(int32_t board, std::function<void(uint32_t pins)> onInputs) override
+    {
+        return m_other.RegisterSdBoardInputs(board, std::move(onInputs));
     }
     int32_t GetGenericDeviceCount() const override { return m_other.GetGenericDeviceCount(); }
     int32_t GetBankSize(int32_t device) const override { return m_other.GetBankSize(device); }

@@ -122,6 +122,11 @@ CFrameBufferMgr::CFrameBufferMgr(QStringList arguments) : m_arguments(std::move(
 
 CFrameBufferMgr::~CFrameBufferMgr()
 {
+    // The GPIs stop asking this manager for its SD outputs.
+    if (m_gpiBoardsHanded) {
+        if (IOutputGpiManager* gpi = Service<IOutputGpiManager>())
+            gpi->SetSdBoardList({});
+    }
     SaveBoardConfigs();
     DestroyAllFrameBuffers();
     // The effects boards' library goes once no board is open.
@@ -729,6 +734,16 @@ void CFrameBufferMgr::StartGpiManager()
     IOutputGpiManager* gpi = Service<IOutputGpiManager>();
     if (!gpi || gpi->Exists())
         return;
+    // The SD boards' GPIs come first, reported by their board library.
+    m_gpiBoardsHanded = true;
+    gpi->SetSdBoardList([this] {
+        std::vector<CFrameBufferKor*> boards;
+        std::lock_guard lock(m_mapLock);
+        for (const auto& [number, buffer] : m_buffers)
+            if (auto* board = dynamic_cast<CFrameBufferKor*>(buffer))
+                boards.push_back(board);
+        return boards;
+    });
     CLogger& log = CLogger::Instance();
     log.Log(1, "SplashScreen", "Searching for GPI devices...");
     log.Log(1, "SplashScreen", gpi->Create(CountHardwareOutputs()) ? "GPI initialization complete"

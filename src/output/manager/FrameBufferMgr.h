@@ -399,6 +399,7 @@ private:
 
     mutable std::mutex m_mapLock; // guards m_buffers only
     std::map<int32_t, CFrameBuffer*> m_buffers;
+    bool m_gpiBoardsHanded = false; // the GPI services were given this manager's SD outputs
     std::array<OutputEntry, 9> m_table{};
     std::map<CFrameBuffer*, CFrameBuffer*> m_leftEyes; // right eye -> its left eye
     QStringList m_arguments;

@@ -72,7 +72,14 @@ uint32_t CFrameBufferMgr::GetControlMask(int32_t index) const
         return 0;
     switch (kind) {
     case kKindSd:
-    case kKindSdLight: return kSdBoardRows;
+    case kKindSdLight: {
+        // The board's own rows where its frame buffer is there, else those of its model.
+        if (const auto* board = dynamic_cast<const CFrameBufferKor*>(FindFrameBufferById(index)))
+            return board->GetControlMask();
+        uint32_t code = 0;
+        GetProductCode(index, &code);
+        return CFrameBufferKor::ControlMaskFor(static_cast<int32_t>(code), kSdBoardRows);
+    }
     case kKindHd: return kHdBoardRows;
     case kKindEffects:
     case kKindExternal: return kAdvancedOnlyRows;

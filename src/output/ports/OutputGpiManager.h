@@ -9,8 +9,12 @@
 // Implemented by: CGpiServices (src/app/GpiServices.h), over the GPI manager
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace orvia {
+
+class CFrameBufferKor;
 
 class IOutputGpiManager
 {
@@ -20,6 +24,11 @@ public:
     virtual bool Exists() const = 0;
     // Makes it for `deviceCount` hardware outputs; false when it could not start.
     virtual bool Create(int32_t deviceCount) = 0;
+    // The older SD boards' outputs, as they are when asked: their GPIs are
+    // the manager's first pins (handed over before Create). An empty list:
+    // the outputs' manager is gone, nothing is asked any more.
+    using SdBoardList = std::function<std::vector<CFrameBufferKor*>()>;
+    virtual void SetSdBoardList(SdBoardList boards) { (void)boards; }
 
     // What the GPO trigger answers for an output that was started on its board.
     static constexpr int32_t kGpoStarted = 2;

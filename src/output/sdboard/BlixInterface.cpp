@@ -3,7 +3,9 @@
 
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/sdboard/SdBoardLibrary.h"
+#include "output/sdboard/transfer/TransferFiles.h"
 #include "platform/log/Logger.h"
+#include "platform/paths/PathService.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,10 +81,35 @@ CBlixInterface::CBlixInterface(CFrameBuffer* owner, int32_t board, bool lines625
 
 CBlixInterface::~CBlixInterface()
 {
+    RegisterGpioInputs(nullptr);
     ReleaseFieldMemory();
     Close();
+    // The transfer files of every board go with a board's channel.
+    CTransferFiles::DeleteAll(PathService::Instance());
     if (m_environment.library)
         m_environment.library->Release();
+}
+
+bool CBlixInterface::RegisterGpioInputs(std::function<void(uint32_t pins)> onInputs)
+{
+    const bool on = static_cast<bool>(onInputs);
+    {
+        std::lock_guard lock(m_gpioLock);
+        if (!on && !m_gpioInputs)
+            return true;
+        m_gpioInputs = std::move(onInputs);
+    }
+    if (!m_environment.entries || !m_environment.entries->Entries().registerGpio)
+        return false;
+    return m_environment.entries->RegisterGpio(m_board, on ? &SignalGpio : nullptr, on ? this : nullptr) != 0;
+}
+
+void CBlixInterface::SignalGpio(int32_t, uint32_t pins, void* context)
+{
+    auto* channel = static_cast<CBlixInterface*>(context);
+    std::lock_guard lock(channel->m_gpioLock);
+    if (channel->m_gpioInputs)
+        channel->m_gpioInputs(pins);
 }
 
 bool CBlixInterface::IsLibraryLoaded() const

@@ -32,6 +32,8 @@
 #include <mutex>
 #include <string>
 
+class CWindow2D;
+
 namespace orvia {
 
 class CFieldWriter;
@@ -160,6 +162,32 @@ public:
     bool IsTransferPlaying() const { return m_transferPlaying; }
     void SetTransferPlaying(bool on) { m_transferPlaying = on; }
 
+    // ---- the crawl and roll the board plays by itself (BlixInterfaceTransfer.cpp) ----
+    // What the owner's scene holds: its first shown text window a roll (1)
+    // or a crawl (2); else a flipbook (3), which the board cannot take; 0.
+    static constexpr int32_t kTransferNone = 0, kTransferRoll = 1, kTransferCrawl = 2, kTransferFlipbook = 3;
+    int32_t GetTransferKind() const;
+    // Writes the scene's roll (kind 1) or crawl (kind 2) window as the
+    // board's transfer files; *rate gets the scroll rate (it keeps the
+    // caller's preset when the transfer stops short). The window, or null
+    // when nothing was written (transfer/CrawlRollTransfer.h).
+    CWindow2D* TransferCrawlRoll(int32_t kind, float* rate);
+    // The owner's crawl or roll to the board: written, the message's frame
+    // shown once under it (`renderOnce`, with `throughFieldMemory`), the
+    // board told to scroll it. False when the scene holds none, or for a
+    // flipbook ("Not enough memory to transfer entire animation!").
+    bool TransferToBoard(bool throughFieldMemory, const std::function<bool(bool)>& renderOnce);
+    // "\ME\RB\<rate>\L\[C:\File<b>]\<repeat>\\" (CB for a crawl),
+    // once the play's start gate lets it go.
+    bool StartTransferPlayback(float rate, int32_t kind);
+    void StopTransferPlayback();
+
+    // ---- GPI inputs ----
+    // The board's GPI changes go to `onInputs` (the word of the pins that
+    // changed), on the library's thread; null stops them. False without
+    // the library's GPI entry.
+    bool RegisterGpioInputs(std::function<void(uint32_t pins)> onInputs);
+
     // ---- state ----
     int32_t GetBoardIndex() const { return m_board; }
     bool IsBooted() const { return m_booted; }
@@ -180,6 +208,7 @@ private:
     bool FindBootImage(const char* name, std::string* path) const;
     void Sleep(int32_t milliseconds) const;
     static void SignalField(void* context);
+    static void SignalGpio(int32_t board, uint32_t pins, void* context);
     // The writer's body: one pass per resume.
     void RunWriterPass(bool deadlockFix);
     // Both fields of `frame`: waited for (a negative frame marks a wait
@@ -227,6 +256,8 @@ private:
     std::deque<FieldPause> m_pauses;
     PauseHandler m_pauseHandler;
     PauseEntry m_askedEntry; // the pause the owner's check was handed, writer thread only
+    std::mutex m_gpioLock; // guards m_gpioInputs, called on the library's thread
+    std::function<void(uint32_t pins)> m_gpioInputs;
 };
 
 } // namespace orvia

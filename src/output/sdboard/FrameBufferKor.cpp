@@ -113,6 +113,40 @@ bool CFrameBufferKor::GetProductCode(int32_t* code) const
     return true;
 }
 
+bool CFrameBufferKor::HasAncillaryData() const
+{
+    int32_t code = 0;
+    return !GetProductCode(&code) || code != CBlixInterface::kProductSd64a;
+}
+
+bool CFrameBufferKor::HasAdvancedSettingsFor(const QString& version)
+{
+    return !version.isEmpty() && !version.back().isDigit();
+}
+
+uint32_t CFrameBufferKor::GetControlMask() const
+{
+    // The frame buffer's rows: the common ones, the video input's, and
+    // those of the ancillary data and first aid where the board has them.
+    uint32_t mask = kCommonControlRows | kVideoInputRow | kConfigurableInputRows;
+    if (HasAncillaryData())
+        mask |= kAncillaryRows;
+    if (HasAdvancedSettings())
+        mask |= kAdvancedRow;
+    int32_t code = 0;
+    GetProductCode(&code);
+    return ControlMaskFor(code, mask);
+}
+
+uint32_t CFrameBufferKor::ControlMaskFor(int32_t productCode, uint32_t mask)
+{
+    if (productCode == CBlixInterface::kProductSqueeze)
+        return mask & ~kSqueezeLacksRows;
+    if (productCode == CBlixInterface::kProductSd64a)
+        return (mask & ~kSd64aLacksRows) | kSd64aAddsRows;
+    return mask;
+}
+
 bool CFrameBufferKor::IsSqueezeBoard() const
 {
     return m_interface && m_interface->IsSqueezeBoard();

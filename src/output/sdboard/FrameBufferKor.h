@@ -41,6 +41,10 @@ public:
     static constexpr int32_t kHorizontalMin = -511, kHorizontalMax = 511;
     static constexpr int32_t kVerticalMin = 0, kVerticalMax = 7;
     static constexpr int32_t kSampleCount = 8;
+    // Rows of the output settings page (GetControlMask).
+    static constexpr uint32_t kCommonControlRows = 894, kVideoInputRow = 0x1, kConfigurableInputRows = 0x6,
+                              kAncillaryRows = 0x18, kAdvancedRow = 0x800;
+    static constexpr uint32_t kSqueezeLacksRows = 0x102, kSd64aLacksRows = 0x20, kSd64aAddsRows = 0x480;
 
     // `standard`: the video standard number (1, 720x576, from the manager);
     // `arguments`: the command line ("-CC", "-CW").
@@ -63,6 +67,12 @@ public:
     bool GetSerialNumber(QString* text) const override;
     bool Stop(bool erase) override;
     bool ShowPicture(const uint8_t* pixels) override;
+    // The picture the board shows now, read back from it (black without a
+    // booted board; none while it plays out of field memory): the outgoing
+    // picture of a cut effect, and what a transfer to another output takes
+    // (FrameBufferKorStill.cpp).
+    bool GetOutputPicture(std::vector<uint8_t>* pixels, int32_t width, int32_t height, uint32_t format) const override;
+    bool ReadOutputImage(uint8_t* pixels, size_t bytes) override;
     bool SwapBoard(CFrameBuffer* other) override;
     bool HasVideoInput() const override { return true; }
     bool AdvancedSettings(void* parent) override;
@@ -94,6 +104,17 @@ public:
     bool GetProductCode(int32_t* code) const;
     bool IsSqueezeBoard() const;
     bool GetAdjustRange(int32_t* minimum, int32_t* byDefault, int32_t* maximum, bool horizontal) const;
+    // The ancillary-data rows: every model but 2384.
+    bool HasAncillaryData() const;
+    // First aid ("Advanced >>") in a program whose version ends in a letter
+    // (a test or service build), not in a release.
+    bool HasAdvancedSettings() const { return HasAdvancedSettingsFor(QStringLiteral(ORVIA_VERSION_STRING)); }
+    static bool HasAdvancedSettingsFor(const QString& version);
+    // The output settings page's rows for this board (CFrameBufferMgr::GetControlMask).
+    uint32_t GetControlMask() const;
+    // The rows of a model: 2816 without the shape and background rows, 2384
+    // without the vertical adjust and with colour phase and "Auto" genlock.
+    static uint32_t ControlMaskFor(int32_t productCode, uint32_t mask);
     // ---- the video input (IVideoInputCapture) ----
     int32_t GetSampleCount() const override { return kSampleCount; }
     bool CanConfigureVideoInput() const override { return true; }
@@ -114,6 +135,12 @@ public:
 
 private:
     bool WriteStill(const uint32_t* pixels);
+    // The board's picture into `pixels` (width x height), or zeros when it
+    // is not booted or plays out of field memory; in the given byte order.
+    void ReadBoardPicture(uint32_t* pixels, uint32_t format) const;
+    // With Shift held: the scene's crawl or roll handed to the board, which
+    // scrolls it by itself over the still (false when it does not).
+    bool ShowCrawlRollOnBoard(const uint8_t* pixels);
     // Whether another output of this one's manager runs a play.
     bool IsAnotherOutputPlaying() const;
     // The animation source's frame for a still: a free one, waited for.

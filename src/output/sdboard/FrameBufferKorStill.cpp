@@ -7,6 +7,7 @@
 #include "output/framebuffer/MemorySrc.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/OutputConsumer.h"
+#include "scene/ports/ModifierKeys.h"
 
 #include <GL/gl.h>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr uint32_t kStillBgra = kFrameFormatBgra;
 constexpr uint32_t kStillRgba = kFrameFormatRgba;
 constexpr uint32_t kStillFreeFrameWaitMs = 100;
+// Lines beyond the picture a board read may fill.
+constexpr int32_t kStillSpareLines = 7;
 
 } // namespace
 
@@ -40,12 +43,17 @@ bool CFrameBufferKor::ShowPicture(const uint8_t* pixels)
 {
     if (IsRunning() || !m_interface)
         return false;
+    if (ShowCrawlRollOnBoard(pixels))
+        return true;
     if (IsAnotherOutputPlaying()) {
         if (pixels)
             return PlayStillThroughFieldMemory(reinterpret_cast<const uint32_t*>(pixels));
         const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
         return PlayStillThroughFieldMemory(m_still.data() + offset);
     }
+    // A still replaces the crawl or roll the board scrolls by itself.
+    if (m_interface->IsTransferPlaying())
+        m_interface->StopTransferPlayback();
     if (!pixels) {
         // The still buffer, one line down on a 625-line board.
         const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
@@ -53,6 +61,67 @@ bool CFrameBufferKor::ShowPicture(const uint8_t* pixels)
     }
     std::memcpy(m_frame.data(), pixels, m_frame.size() * sizeof(uint32_t));
     return WriteStill(m_frame.data());
+}
+
+void CFrameBufferKor::ReadBoardPicture(uint32_t* pixels, uint32_t format) const
+{
+    const size_t count = m_frame.size();
+    if (!m_interface || !m_interface->ReadFrame(pixels)) {
+        std::fill(pixels, pixels + count, 0u);
+        return;
+    }
+    // The board holds the output's byte order; the other order swaps red and blue.
+    const uint32_t boardFormat = GetPixelFormat() == kStillBgra ? kStillBgra : kStillRgba;
+    if (format == boardFormat)
+        return;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        pixels[i] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
+}
+
+bool CFrameBufferKor::GetOutputPicture(std::vector<uint8_t>* pixels, int32_t width, int32_t height,
+                                       uint32_t format) const
+{
+    if (!pixels || width < 1 || height < 1
+        || static_cast<size_t>(width) * static_cast<size_t>(height) != m_frame.size())
+        return false;
+    // While the board plays out of field memory its picture cannot be read.
+    if (m_interface && m_interface->IsFieldPlaybackRunning())
+        return false;
+    // Read in whole lines of the board's raster: a 625-line read takes 575.
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * static_cast<size_t>(height + kStillSpareLines), 0u);
+    ReadBoardPicture(picture.data(), format);
+    pixels->resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::memcpy(pixels->data(), picture.data(), pixels->size());
+    return true;
+}
+
+bool CFrameBufferKor::ReadOutputImage(uint8_t* pixels, size_t bytes)
+{
+    std::vector<uint8_t> picture;
+    if (!pixels || !GetOutputPicture(&picture, GetWidth(), GetHeight(), GetPixelFormat()) || picture.size() != bytes)
+        return false;
+    std::memcpy(pixels, picture.data(), bytes);
+    return true;
+}
+
+bool CFrameBufferKor::ShowCrawlRollOnBoard(const uint8_t* pixels)
+{
+    const IModifierKeys* keys = Service<IModifierKeys>();
+    if (!keys || !keys->IsShiftHeld() || !m_interface->IsBooted())
+        return false;
+    // The message's frame goes under the scrolling text once: through field
+    // memory when the output has a cut effect, else as a still.
+    const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
+    const uint32_t* still = pixels ? reinterpret_cast<const uint32_t*>(pixels) : m_still.data() + offset;
+    const bool throughFieldMemory = GetCutEffectIn() != nullptr;
+    return m_interface->TransferToBoard(throughFieldMemory, [this, still](bool fieldMemory) {
+        if (fieldMemory)
+            return PlayStillThroughFieldMemory(still);
+        std::memcpy(m_frame.data(), still, m_frame.size() * sizeof(uint32_t));
+        return WriteStill(m_frame.data());
+    });
 }
 
 int32_t CFrameBufferKor::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)

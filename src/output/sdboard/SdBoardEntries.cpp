@@ -175,4 +175,10 @@ int32_t CSdBoardEntries::RegisterEvent(int32_t board, const char* name, BlixFiel
                : 0;
 }
 
+int32_t CSdBoardEntries::RegisterGpio(int32_t board, BlixGpioCallback callback, void* context) const
+{
+    return Bound(reinterpret_cast<const void*>(m_table.registerGpio), kSdGpio) ? m_table.registerGpio(board, callback, context)
+                                                                              : 0;
+}
+
 } // namespace orvia

@@ -84,6 +84,8 @@ public:
     int32_t FieldFree(int32_t count, uint32_t*** table, uint32_t* size) const;
     int32_t RegisterEvent(int32_t board, const char* name, BlixFieldSignal signal, void* context,
                           int32_t* registration) const;
+    // The board's GPI changes to `callback` (null: no more).
+    int32_t RegisterGpio(int32_t board, BlixGpioCallback callback, void* context) const;
 
 private:
     // True when the entry is bound; else logs its absence (once per entry).

@@ -2,6 +2,7 @@
 
 #include "platform/library/CheckedLibrary.h"
 #include "platform/log/Logger.h"
+#include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <sys/stat.h>
@@ -25,6 +26,7 @@ constexpr const char* kSdDriverNames[] = {"tmman", "pelmarlmem"};
 constexpr int32_t kSdDefaultProductCode = 2048;
 // The simulated library's own settings entry.
 using SdSimSetFn = void (*)(const char* key, long long value);
+using SdSimSetTextFn = void (*)(const char* key, const char* value);
 
 bool SdFileExists(const std::string& path)
 {
@@ -214,6 +216,12 @@ void CSdBoardLibrary::ConfigureSimulation(const SdBoardSettings& settings) const
                                                                            : kSdDefaultProductCode;
         const std::string key = "product" + std::to_string(board);
         set(key.c_str(), code);
+    }
+    // The simulated boards read their transfer files where this machine
+    // keeps the system drive.
+    if (auto setText = reinterpret_cast<SdSimSetTextFn>(m_library->Symbol("blixSimSetText"))) {
+        const std::string drive = PathService::Instance().ToLocal(QStringLiteral("C:\\"));
+        setText("drive", drive.c_str());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "output/sdboard/FrameBufferKor.h"
 #include "output/sdboard/SqueezeBoards.h"
 #include "output/sdboard/squeeze/SqueezeFiles.h"
+#include "output/sdboard/transfer/TransferFiles.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptRequest.h"
@@ -15,6 +16,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/sdboard/DialogLESQZKwikTool.h"
 #include "ui/sdboard/VideoCaptureDialogRunner.h"
+#include "views/MfcglView.h"
 
 #include <QApplication>
 #include <QTimerEvent>
@@ -44,8 +46,10 @@ CBlixPanel::CBlixPanel(QWidget* parent, Environment environment)
 
 CBlixPanel::~CBlixPanel()
 {
-    // The window goes: the effect settings go to the registry.
+    // The window goes: the effect settings go to the registry, and the
+    // boards' crawl and roll transfer files from the system drive.
     ExchangeSettings(false);
+    CTransferFiles::DeleteAll(PathService::Instance());
     delete m_quickTool.data();
 }
 
@@ -207,6 +211,20 @@ void CBlixPanel::ShowQuickTool(bool show)
         frame->PlaceSqueezeQuickKeys(nullptr);
     if (!m_quickTool->isVisible() && focus)
         focus->setFocus();
+}
+
+bool CBlixPanel::FocusCanvasView()
+{
+    QWidget* view = nullptr;
+    if (m_environment.canvasView) {
+        view = m_environment.canvasView();
+    } else if (auto* frame = dynamic_cast<CMainFrameWnd*>(parentWidget())) {
+        view = frame->GetCanvasView();
+    }
+    if (!view)
+        return false;
+    view->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void CBlixPanel::RefreshQuickTool()

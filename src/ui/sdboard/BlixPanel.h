@@ -48,6 +48,9 @@ public:
         std::function<std::optional<bool>(int32_t board)> boardBusy;
         std::function<std::unique_ptr<ISqueezeBoardAccess>()> boards;
         std::function<std::string()> messageFolder;
+        // Where the keyboard goes after a quick-tool play (default: the main
+        // window's canvas view).
+        std::function<QWidget*()> canvasView;
     };
 
     static constexpr int32_t kBoardSetupWords = 20;
@@ -75,6 +78,9 @@ public:
     // an SD board, else -1.
     static int32_t GetCurrentBoardNum();
     static CFrameBufferMgr* GetFrameBufferMgr();
+    // The keyboard goes back to the main window's canvas view (after a
+    // quick-tool play); false without one.
+    bool FocusCanvasView();
     // Waits for the board (-1: the current one) to become idle, reading its
     // information block every `poll` ms: true when `timeout` ms passed first
     // (and *timedOut set), false when it became idle or there is no SD

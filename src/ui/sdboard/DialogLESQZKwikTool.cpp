@@ -153,6 +153,8 @@ void CDialogLESQZKwikTool::PlaySqueeze(bool out, int32_t slot, bool sendPlay, bo
 void CDialogLESQZKwikTool::PlayButton(bool out, int32_t slot)
 {
     PlaySqueeze(out, slot, true, true);
+    // The operator goes on typing into the canvas.
+    m_panel.FocusCanvasView();
 }
 
 bool CDialogLESQZKwikTool::OnPlayRequest(int32_t number)

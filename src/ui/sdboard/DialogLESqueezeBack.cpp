@@ -353,7 +353,18 @@ void CDialogLESqueezeBack::ReadMessage()
     } else if (CTimelineDoc* document = Service<CTimelineDoc>()) {
         const int32_t number = text.toInt();
         document->SetMessageNumber(number);
+        // The number is read into the current tab's output: that output is
+        // made current for the read, and the one before comes back after.
+        CFrameBufferMgr* manager = CBlixPanel::GetFrameBufferMgr();
+        CFrameBuffer* current = manager ? manager->GetCurrentFrameBuffer() : nullptr;
+        const int32_t previous = current ? current->GetNumber() : -1;
+        const int32_t target = BoardOfTab(m_currentTab);
+        const bool switched = target >= 0 && previous >= 0 && target != previous;
+        if (switched)
+            document->ActivateFrameBuffer(target, 0);
         frame->OnReadMessageNumber(number);
+        if (switched)
+            document->ActivateFrameBuffer(previous, 0);
     }
     // A squeeze message that was read is the working set now.
     LoadAllSettings();

@@ -208,3 +208,60 @@ TEST(SdBoardFrameBuffer, ABoardTheLibraryDoesNotReportIsNotOpened)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdBoardFrameBuffer, TheSettingsPagesRowsFollowTheModel)
+{
+    struct Case
+    {
+        int32_t code;
+        uint32_t mask;
+        bool ancillary;
+    };
+    constexpr uint32_t kCommon = 894 | 0x1 | 0x6;
+    const Case cases[] = {
+        {2048, kCommon | 0x18, true},
+        {2304, kCommon | 0x18, true},
+        {2816, (kCommon | 0x18) & ~0x102u, true},
+        {2384, (kCommon & ~0x20u) | 0x480, false},
+    };
+    for (const Case& c : cases) {
+        OpenBoard board(c.code);
+        ASSERT_TRUE(board.opened);
+        EXPECT_EQ(board.buffer.HasAncillaryData(), c.ancillary) << c.code;
+        EXPECT_EQ(board.buffer.GetControlMask(), c.mask) << c.code << ": a release build has no first aid row";
+        EXPECT_EQ(CFrameBufferKor::ControlMaskFor(c.code, kCommon | 0x18), c.ancillary ? c.mask : c.mask | 0x18)
+            << c.code;
+    }
+    EXPECT_FALSE(CFrameBufferKor::HasAdvancedSettingsFor(QStringLiteral("Version 1.0")));
+    EXPECT_TRUE(CFrameBufferKor::HasAdvancedSettingsFor(QStringLiteral("Version 1.0b")));
+    EXPECT_FALSE(CFrameBufferKor::HasAdvancedSettingsFor(QString()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SdBoardFrameBuffer, TheOutputsPictureIsReadBackFromTheBoard)
+{
+    OpenBoard board(2048);
+    ASSERT_TRUE(board.opened);
+    const int32_t width = board.buffer.GetWidth();
+    const int32_t height = board.buffer.GetHeight();
+    std::vector<uint32_t> still(static_cast<size_t>(width) * height, 0xFF332211u);
+    ASSERT_TRUE(board.buffer.ShowPicture(reinterpret_cast<const uint8_t*>(still.data())));
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(board.buffer.GetOutputPicture(&read, width, height, 0x1908));
+    ASSERT_EQ(read.size(), still.size() * 4);
+    EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.begin() + 4), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0xFF}));
+    ASSERT_TRUE(board.buffer.GetOutputPicture(&read, width, height, 0x80E1));
+    EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.begin() + 4), (std::vector<uint8_t>{0x33, 0x22, 0x11, 0xFF}))
+        << "asked in the other byte order";
+    EXPECT_FALSE(board.buffer.GetOutputPicture(&read, width / 2, height, 0x1908)) << "only at the output's size";
+    board.buffer.Close();
+    ASSERT_TRUE(board.buffer.GetOutputPicture(&read, width, height, 0x1908));
+    EXPECT_EQ(read.front(), 0) << "a board that cannot be read gives black";
+}
+
+} // namespace

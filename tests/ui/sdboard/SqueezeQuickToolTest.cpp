@@ -63,6 +63,33 @@ TEST_F(SqueezeQuickTool, Output15PlaysSlot5InOnEveryBoardItIsActiveOn)
     EXPECT_EQ(busyReads, 0) << "playing in does not wait";
 }
 
+TEST_F(SqueezeQuickTool, InAndOutHandTheKeyboardBackToTheCanvasView)
+{
+    QWidget window;
+    auto* canvas = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->setFocus();
+    // The panel's own quick tool, its keyboard target the stand-in canvas.
+    orvia::ui::CBlixPanel::Environment environment;
+    environment.boards = [this]() -> std::unique_ptr<orvia::ISqueezeBoardAccess> {
+        using Boards = orvia::test::RecordedSqueezeBoards;
+        return recorded ? std::make_unique<Boards>(*recorded) : std::make_unique<Boards>();
+    };
+    environment.messageFolder = [this] { return folder.path(); };
+    environment.canvasView = [canvas] { return canvas; };
+    orvia::ui::CBlixPanel withCanvas(nullptr, std::move(environment));
+    EXPECT_TRUE(withCanvas.FocusCanvasView());
+    EXPECT_EQ(window.focusWidget(), canvas);
+    other->setFocus();
+    withCanvas.ShowQuickTool(true);
+    CDialogLESQZKwikTool* own = withCanvas.QuickTool();
+    ASSERT_NE(own, nullptr);
+    auto* in = own->findChild<QPushButton*>(QStringLiteral("In5"));
+    ASSERT_NE(in, nullptr);
+    in->click();
+    EXPECT_EQ(window.focusWidget(), canvas) << "after IN the operator types into the canvas again";
+}
+
 TEST_F(SqueezeQuickTool, Output30PlaysSlot10OutAndReturnsOnceEachBoardIsIdle)
 {
     busy = {false, false, false};
