@@ -23,7 +23,6 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
-#include "scene/graph/SceneGraph.h"
 
 namespace orvia::automation {
 

@@ -18,7 +18,6 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureFlags.h"
 #include "render/TextureManager.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "scene/primitive/Primitive.h"
