@@ -12,7 +12,6 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"

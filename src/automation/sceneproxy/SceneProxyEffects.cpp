@@ -16,7 +16,6 @@
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/SceneCutEffectsRequest.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPlayEffects.h"
 #include "output/ports/OutputCutEffect.h"
 #include "platform/log/Logger.h"
