@@ -23,7 +23,6 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "ui/controls/FillButton.h"
-#include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
 
 #include <QStringList>
