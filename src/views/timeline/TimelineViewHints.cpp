@@ -4,7 +4,6 @@
 #include "views/timeline/TimelineView.h"
 
 #include "document/CanvasHints.h"
-#include "document/TimelineDoc.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
