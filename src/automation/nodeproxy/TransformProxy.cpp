@@ -19,7 +19,6 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
 
 #include <algorithm>
 #include <cmath>
