@@ -6,7 +6,6 @@
 #include "render/MissingImageList.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
 #include "views/MfcglView.h"
 
 namespace orvia {

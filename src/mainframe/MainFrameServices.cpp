@@ -10,7 +10,6 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/threads/UiThread.h"
 #include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
 
 namespace orvia {
 

@@ -26,7 +26,6 @@
 #include "scene/ports/SceneElementsCanvas.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/window/Window2D.h"
 
 #include <QDir>
 #include <QFile>

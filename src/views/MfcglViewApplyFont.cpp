@@ -15,7 +15,6 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/WindowMessages.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"

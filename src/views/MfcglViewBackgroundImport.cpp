@@ -16,7 +16,6 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/window/Window2D.h"

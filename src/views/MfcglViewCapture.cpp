@@ -13,8 +13,6 @@
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
-
-#include "document/TimelineDoc.h"
 #include "gl/GLCapabilities.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/PBufferContext.h"

@@ -17,7 +17,6 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -5,8 +5,6 @@
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
-
-#include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
 #include "mainframe/MainFrame.h"

@@ -8,8 +8,6 @@
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
-
-#include "output/framebuffer/FrameBuffer.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/CanvasOverlays.h"

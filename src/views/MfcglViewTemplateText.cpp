@@ -12,7 +12,6 @@
 #include "models3d/primitive/ModelFileLoading.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextChar.h"

@@ -12,9 +12,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/primitive/Primitive.h"

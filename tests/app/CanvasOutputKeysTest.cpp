@@ -14,7 +14,6 @@
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"

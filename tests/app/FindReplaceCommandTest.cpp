@@ -26,7 +26,6 @@
 #include "ui/texttools/TextEditPropPage.h"
 #include "ui/texttools/WideFindReplace.h"
 #include "ui/texttools/WideRichEdit.h"
-#include "views/MfcglView.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

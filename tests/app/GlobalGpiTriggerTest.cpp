@@ -8,7 +8,6 @@
 #include "app/OrviaApp.h"
 
 #include "devices/zarn/GlobalGpiControl.h"
-#include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"

@@ -13,7 +13,6 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/ProgramArguments.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"

@@ -19,7 +19,6 @@
 #include "ui/controls/SpinEditBase.h"
 #include "ui/properties/CameraPropPage.h"
 #include "ui/properties/StyleView.h"
-#include "views/MfcglView.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>

@@ -8,7 +8,6 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"

@@ -7,7 +7,6 @@
 // background, placed as the operator answers, and the sample shows it.
 
 #include "app/OrviaApp.h"
-#include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/ports/FontKeys.h"
 #include "platform/egl/EglContext.h"

@@ -12,7 +12,6 @@
 #include "gl/DualGL.h"
 #include "media/movie/MoviePrimitive.h"
 #include "output/OutputTextWindowHost.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"

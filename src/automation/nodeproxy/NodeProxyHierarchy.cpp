@@ -10,7 +10,6 @@
 #include "automation/elements/ElementProxyFactory.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "platform/dispatch/Variant.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -18,9 +18,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
 
 #include <algorithm>
 #include <cmath>

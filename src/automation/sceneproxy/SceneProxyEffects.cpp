@@ -16,14 +16,12 @@
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/SceneCutEffectsRequest.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPlayEffects.h"
 #include "output/ports/OutputCutEffect.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
-#include "scene/graph/SceneGraph.h"
 
 namespace orvia::automation {
 

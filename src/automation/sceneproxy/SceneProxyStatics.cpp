@@ -14,7 +14,6 @@
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "document/TimelineDoc.h"
 #include "document/message/CustomPrimitive.h"
-#include "scene/graph/SceneGraph.h"
 
 #include <memory>
 

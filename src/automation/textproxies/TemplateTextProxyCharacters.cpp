@@ -12,7 +12,6 @@
 #include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/LegacyRowEntry.h"
-#include "text/window/Window2D.h"
 
 #include <cmath>
 

@@ -6,7 +6,6 @@
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/Transformation.h"
-#include "scene/primitive/Primitive.h"
 
 #include <unordered_set>
 

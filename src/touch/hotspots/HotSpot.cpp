@@ -3,7 +3,6 @@
 #include "automation/transitionproxies/RulesReaction.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "touch/TouchMode.h"
 #include "touch/hotspots/HotSpotMgr.h"

@@ -25,7 +25,6 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/OutputTextureSources.h"
 #include "scene/ports/SceneOutput.h"

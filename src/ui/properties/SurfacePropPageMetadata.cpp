@@ -18,13 +18,11 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureFlags.h"
 #include "render/TextureManager.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/XmpRuleLibrary.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "ui/controls/FillButton.h"
-#include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
 
 #include <QStringList>

@@ -6,7 +6,6 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "scene/graph/SceneGraph.h"
 #include "views/scenes/SceneItemImages.h"
 #include "views/scenes/SceneView.h"
 #include "views/scenes/SceneWindowKeys.h"

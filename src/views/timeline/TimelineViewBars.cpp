@@ -11,7 +11,6 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "scene/animation/KeyTrack.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "views/timeline/TimelineBar.h"
 #include "views/timeline/TimelineFrame.h"

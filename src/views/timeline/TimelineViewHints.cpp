@@ -4,9 +4,7 @@
 #include "views/timeline/TimelineView.h"
 
 #include "document/CanvasHints.h"
-#include "document/TimelineDoc.h"
 #include "scene/animation/KeyTrack.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/primitive/Primitive.h"

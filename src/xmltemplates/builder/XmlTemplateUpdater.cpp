@@ -1,6 +1,4 @@
 #include "xmltemplates/builder/XmlTemplateUpdater.h"
-
-#include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "xmltemplates/builder/SceneBuilder.h"
 

@@ -2,7 +2,6 @@
 
 #include "objects2d/data/UpdateEntry.h"
 #include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "ui/dialogs/MyFileDialog.h"
 #include "ui/texttools/WideRichEdit.h"

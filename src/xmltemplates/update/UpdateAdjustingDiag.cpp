@@ -5,7 +5,6 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/node/Node.h"
-#include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "ui/texttools/WideRichEdit.h"
 #include "views/MfcglView.h"

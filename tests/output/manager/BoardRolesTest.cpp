@@ -5,8 +5,6 @@
 // settings page (standards, genlock sources, rows).
 
 #include "output/manager/FrameBufferMgr.h"
-
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "platform/registry/RegistryStore.h"
 #include "support/scene/SceneTestSupport.h"
