@@ -43,6 +43,24 @@ CLeitchRenderer* LeitchRendererOf(int32_t board)
     return found == map.renderers.end() ? nullptr : found->second.get();
 }
 
+// The JIT library's callbacks reach the renderer of their board; the map
+// stays locked meanwhile, so the renderer cannot close under them.
+void LeitchListenToJitLibrary(CLtvDdrLibrary& library)
+{
+    library.SetPostListener([](int32_t board, int32_t frame) -> HRESULT {
+        LeitchBoardMap& map = LeitchBoards();
+        std::lock_guard lock(map.lock);
+        auto found = map.renderers.find(board);
+        return found == map.renderers.end() ? E_INVALIDARG : found->second->GraphicsPostCallback(frame);
+    });
+    library.SetStreamErrorListener([](int32_t board, int32_t type, int32_t index, int32_t frame) -> HRESULT {
+        LeitchBoardMap& map = LeitchBoards();
+        std::lock_guard lock(map.lock);
+        auto found = map.renderers.find(board);
+        return found == map.renderers.end() ? E_INVALIDARG : found->second->StreamErrorCallback(type, index, frame);
+    });
+}
+
 } // namespace
 
 CFrameBufferLeitch::CFrameBufferLeitch(IFrameBufferManager* manager, uint32_t standard)
@@ -81,6 +99,10 @@ bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
     ShowStatus(QStringLiteral("Booting SD/HD Board %1").arg(board + 1));
     auto renderer = std::make_unique<CLeitchRenderer>(library.Entries(), m_clock);
     renderer->SetOwner(this);
+    if (library.UsesJitLibrary()) {
+        renderer->UseJitLibrary(library.JitEntries());
+        LeitchListenToJitLibrary(library);
+    }
     const HRESULT opened = renderer->OpenDevice(board, kLeitchDeviceHandles);
     if (Failed(opened)) {
         CLogger::Instance().Log(7, "FB", "Effects board %d did not open. Error: %X", board,
@@ -136,6 +158,12 @@ HRESULT CFrameBufferLeitch::OnRendererEvent(int32_t frame, int32_t code)
         return S_OK;
     }
     return E_INVALIDARG;
+}
+
+void CFrameBufferLeitch::OwnerErrorMessage(const std::string& text)
+{
+    CLogger::Instance().Log(7, "Vexo", "FB%d: %s", GetNumber(), text.c_str());
+    SetErrorMessage(QString::fromStdString(text));
 }
 
 void CFrameBufferLeitch::OwnerSetAbort(bool on)

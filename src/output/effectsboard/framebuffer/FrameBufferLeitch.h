@@ -134,6 +134,7 @@ private:
     int32_t OwnerLineOffset() const override { return m_lineOffset.load(); }
     void OwnerSetAbort(bool on) override;
     void OwnerFrameNotified(int32_t frame) override { m_lastNotified.store(frame); }
+    void OwnerErrorMessage(const std::string& text) override;
     HRESULT OnRendererEvent(int32_t frame, int32_t code);
     bool SetBoardStandard(int32_t word);
     bool SetAnc(bool on);

@@ -20,7 +20,9 @@ namespace {
 constexpr uint32_t kLeitchStageBits[kStageCount] = {CLeitchRenderer::kSharedCopyRunning,
                                                     CLeitchRenderer::kTranscodeRunning,
                                                     CLeitchRenderer::kTransferRunning,
-                                                    CLeitchRenderer::kDisplayRunning};
+                                                    CLeitchRenderer::kDisplayRunning,
+                                                    CLeitchRenderer::kJitRunning,
+                                                    CLeitchRenderer::kNotifyRunning};
 
 int32_t LeitchFrameOf(CLtvPixelRingBuffer& ring, int32_t slot)
 {
@@ -30,7 +32,16 @@ int32_t LeitchFrameOf(CLtvPixelRingBuffer& ring, int32_t slot)
 
 void LeitchStageLog(LeitchStage stage, const char* what)
 {
-    CLogger::Instance().Log(1, "FB", "%s %s thread %d", what, LeitchStageName(stage), static_cast<int>(::gettid()));
+    // The JIT thread's lines carry no thread id.
+    if (stage == kStageJit)
+        CLogger::Instance().Log(1, "FB", "%s JIT thread", what);
+    else
+        CLogger::Instance().Log(1, "FB", "%s %s thread %d", what, LeitchStageName(stage), static_cast<int>(::gettid()));
+}
+
+void LeitchVexoLog(int32_t level, const std::string& text)
+{
+    CLogger::Instance().LogToChannel(text, "Vexo", level);
 }
 
 void LeitchFrameLog(const std::string& name, const char* stage, int32_t frame)
@@ -93,6 +104,8 @@ const char* LeitchStageName(LeitchStage stage)
     case kStageTranscode: return "Transcode";
     case kStageTransfer: return "Transfer";
     case kStageDisplay: return "Display";
+    case kStageJit: return "JIT";
+    case kStageNotify: return "Notify";
     default: return "Pipeline";
     }
 }
@@ -130,7 +143,159 @@ void LeitchRendererStages::Play(CLeitchRenderer& renderer, LeitchStage stage)
     case kStageTranscode: Transcode(renderer); break;
     case kStageTransfer: Transfer(renderer); break;
     case kStageDisplay: Display(renderer); break;
+    case kStageJit: Jit(renderer); break;
+    case kStageNotify: Notify(renderer); break;
     default: break;
+    }
+}
+
+bool LeitchRendererStages::StageApplies(const LeitchRendererState& state, LeitchStage stage)
+{
+    switch (stage) {
+    case kStageSharedCopy: return true;
+    case kStageJit:
+    case kStageNotify: return state.usesJit;
+    default: return !state.usesJit;
+    }
+}
+
+void LeitchRendererStages::SendJitEnd(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (s.jitEndSent.exchange(true))
+        return;
+    const HRESULT sent = renderer.NotifyFrame(CLeitchRenderer::kEndFrame, CLeitchRenderer::kFrameOnAir);
+    if (Failed(sent))
+        CLogger::Instance().Log(7, "Vexo", "GraphicsPostCallback: Cannot send final frame to NotifyProc. Error: %X",
+                                static_cast<unsigned>(sent));
+}
+
+HRESULT LeitchRendererStages::PutJitFrame(CLeitchRenderer& renderer, CLtvPixelRingBuffer& ring, int32_t slot,
+                                          int32_t frame)
+{
+    LeitchRendererState& s = State(renderer);
+    VexoStandardInfo info;
+    GetVexoStandardInfo(ring.Standard(), &info);
+    const int32_t parts = std::max(ring.StreamCount(), 1);
+    const int32_t lines = info.height / parts;
+    if (!s.jit.putBuffer || lines <= 0)
+        return E_NOTIMPL;
+    for (int32_t part = 0; part < parts; ++part) {
+        CLtvPixelBuffer* buffer = ring.GetBuffer(slot, part);
+        if (!buffer || !buffer->GetMemory())
+            return E_POINTER;
+        LtvJitRequest request{};
+        request.size = sizeof request;
+        request.device = s.deviceIndex;
+        request.channel = s.channel.load();
+        request.frame = frame;
+        request.data = buffer->GetMemory();
+        request.width = info.width;
+        request.lines = lines;
+        request.bytesPerLine = static_cast<int32_t>(buffer->GetSize() / static_cast<size_t>(lines));
+        request.pixelFormat = buffer->Format();
+        request.standardDefinition = info.hd ? 0 : 1;
+        request.not720 = info.height == 720 ? 0 : 1;
+        request.firstLine = part * lines;
+        request.lastPart = part + 1 == parts ? 1 : 0;
+        const HRESULT result = s.jit.putBuffer(&request);
+        if (Failed(result))
+            return result;
+    }
+    return S_OK;
+}
+
+void LeitchRendererStages::Jit(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (!s.sharedCopy)
+        return;
+    CLtvPixelRingBuffer& input = *s.sharedCopy;
+    const std::string name = renderer.Name();
+    s.jitLastFrame.store(CLeitchRenderer::kEndFrame);
+    for (;;) {
+        const int32_t in = LeitchWaitFull(input, s.stop);
+        if (in < 0) {
+            LeitchVexoLog(3, "Jit Thread: Abandoning wait for full animate buffer");
+            LeitchVexoLog(3, "Jit Thread: No full animate buffers available");
+            return;
+        }
+        const int32_t frame = LeitchFrameOf(input, in);
+        CLtvPixelBuffer* buffer = input.GetBuffer(in, 0);
+        const bool end = frame == CLeitchRenderer::kEndFrame || !buffer || !buffer->GetMemory();
+        if (!end) {
+            s.jitLastFrame.store(frame);
+            const HRESULT put = PutJitFrame(renderer, input, in, frame);
+            if (Failed(put))
+                CLogger::Instance().Log(7, "Vexo", "Jit Thread: Cannot Put frame %d. Error: %X", frame,
+                                        static_cast<unsigned>(put));
+            LeitchFrameLog(name, "JIT", frame);
+        }
+        input.PutEmpty(in);
+        if (end) {
+            LeitchVexoLog(1, "Jit Thread: Final frame processed");
+            const int32_t last = s.jitLastFrame.load();
+            {
+                // Finished: a frame the library posts from now on may be the last one.
+                std::lock_guard lock(s.stateLock);
+                s.stateWord &= ~CLeitchRenderer::kJitRunning;
+                s.idleChanged.notify_all();
+            }
+            if (last == CLeitchRenderer::kEndFrame || s.jitLastPosted.load() >= last)
+                SendJitEnd(renderer);
+            return;
+        }
+        if (s.stop.load())
+            return;
+    }
+}
+
+void LeitchRendererStages::Notify(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (!s.events)
+        return;
+    CEventRingBuffer& events = *s.events;
+    for (;;) {
+        const int64_t started = s.clock->Milliseconds();
+        int32_t slot = -1;
+        while (slot < 0) {
+            if (s.stop.load()) {
+                LeitchVexoLog(3, "NotifyProc: Abandoning wait for full event buffer");
+                LeitchVexoLog(3, "NotifyProc: No full event buffer available");
+                return;
+            }
+            slot = events.GetFull(CLeitchRenderer::kStepMs);
+            if (slot >= 0)
+                break;
+            if (!events.IsCreated())
+                return;
+            const bool jitRunning = (renderer.PipelineState() & CLeitchRenderer::kJitRunning) != 0;
+            if (!jitRunning && s.clock->Milliseconds() - started > CLeitchRenderer::kHungJitMs) {
+                LeitchVexoLog(7, "NotifyProc: Abandoning wait for full event buffer. JIT appears to be hung");
+                LeitchVexoLog(7, "NotifyProc: No full event buffer available");
+                return;
+            }
+        }
+        const CEventBuffer record = *events.GetBuffer(slot);
+        events.PutEmpty(slot);
+        if (record.frame < 0 || record.frame == CLeitchRenderer::kEndFrame) {
+            LeitchVexoLog(1, "NotifyProc: Final frame processed");
+            return;
+        }
+        CLeitchRenderer::Callback callback;
+        {
+            std::lock_guard lock(s.callbackLock);
+            callback = s.callback;
+        }
+        const HRESULT result = callback ? callback(record.frame, record.code) : E_POINTER;
+        if (Failed(result))
+            CLogger::Instance().Log(7, "Vexo", "NotifyProc: Cannot notify Frame %d Event %d. Error: %X", record.frame,
+                                    record.code, static_cast<unsigned>(result));
+        if (s.stop.load()) {
+            LeitchVexoLog(1, "Cancelling Notify thread");
+            return;
+        }
     }
 }
 
@@ -395,6 +560,36 @@ HRESULT LeitchShowFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddre
     record.firstLine = address.firstLine;
     record.flags = LTV_FRAMESTORE_SHOW;
     return renderer.Entries().GfxSetFramestore(renderer.Handle(), address.channel, &record);
+}
+
+} // namespace orvia
+
+namespace orvia {
+
+HRESULT LeitchPutJitImmediate(CLeitchRenderer& renderer, const uint8_t* pixels, size_t bytes, int32_t format,
+                              int32_t frame)
+{
+    const LeitchRendererState& s = LeitchRendererStages::State(renderer);
+    if (!s.jit.putBufferImmediate)
+        return E_NOTIMPL;
+    int32_t code = 0;
+    VexoStandardInfo info;
+    if (!pixels || Failed(renderer.GetVideoStandard(&code)) || !GetVexoStandardInfo(code, &info) || info.height <= 0)
+        return E_POINTER;
+    LtvJitRequest request{};
+    request.size = sizeof request;
+    request.device = s.deviceIndex;
+    request.channel = s.channel.load();
+    request.frame = frame;
+    request.data = pixels;
+    request.width = info.width;
+    request.lines = info.height;
+    request.bytesPerLine = static_cast<int32_t>(bytes / static_cast<size_t>(info.height));
+    request.pixelFormat = format;
+    request.standardDefinition = info.hd ? 0 : 1;
+    request.not720 = info.height == 720 ? 0 : 1;
+    request.lastPart = 1;
+    return s.jit.putBufferImmediate(&request);
 }
 
 } // namespace orvia
