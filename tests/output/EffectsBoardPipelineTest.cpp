@@ -8,11 +8,14 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/pipeline/LeitchRenderer.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <dlfcn.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -263,6 +266,45 @@ INSTANTIATE_TEST_SUITE_P(Boards, EffectsBoardPipelinePlay,
                          [](const testing::TestParamInfo<PipelinePlayCase>& info) {
                              return std::string(info.param.label);
                          });
+
+// The frame events the pipeline fires for the plug-ins.
+class SharedFrameEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t frameBuffer, int32_t frame, int32_t kind, int32_t) override
+    {
+        std::lock_guard guard(lock);
+        events.push_back({frameBuffer, frame, kind});
+        return 0;
+    }
+    void FireStatus(int32_t, const QString&) override {}
+    std::vector<std::array<int32_t, 3>> Events()
+    {
+        std::lock_guard guard(lock);
+        return events;
+    }
+    std::mutex lock;
+    std::vector<std::array<int32_t, 3>> events;
+};
+
+TEST_F(EffectsBoardPipelineTest, EachSharedCopyTellsThePluginsItsSlot)
+{
+    SharedFrameEvents events;
+    orvia::InstallService<orvia::IOutputPluginEvents>(&events);
+    CLeitchRenderer& pipeline = Open(1, 525);
+    ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
+    Play(pipeline, 3, 8);
+    ASSERT_EQ(pipeline.WaitPipelineIdle(5000), orvia::S_OK);
+    orvia::InstallService<orvia::IOutputPluginEvents>(nullptr);
+    const std::vector<std::array<int32_t, 3>> fired = events.Events();
+    ASSERT_EQ(fired.size(), 3u);
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(fired[static_cast<size_t>(frame)][0], 7) << "the owner's number";
+        EXPECT_EQ(fired[static_cast<size_t>(frame)][1], frame);
+        EXPECT_GE(fired[static_cast<size_t>(frame)][2], 100);
+        EXPECT_LT(fired[static_cast<size_t>(frame)][2], 100 + pipeline.SharedCopySlots());
+    }
+}
 
 TEST_F(EffectsBoardPipelineTest, FieldWithoutAFrameKeepsThePreviousOneAndReportsAStreamError)
 {

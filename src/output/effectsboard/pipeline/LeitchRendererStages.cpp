@@ -5,7 +5,9 @@
 #include "output/effectsboard/EffectsBoardVocabulary.h"
 #include "output/effectsboard/pipeline/LeitchRendererPrivate.h"
 #include "media/ipc/FastMemCopy.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <unistd.h>
 
@@ -23,6 +25,9 @@ constexpr uint32_t kLeitchStageBits[kStageCount] = {CLeitchRenderer::kSharedCopy
                                                     CLeitchRenderer::kDisplayRunning,
                                                     CLeitchRenderer::kJitRunning,
                                                     CLeitchRenderer::kNotifyRunning};
+
+// The frame event of a frame copied into shared slot n: 100 + n.
+constexpr int32_t kLeitchSharedFrameEvent = 100;
 
 int32_t LeitchFrameOf(CLtvPixelRingBuffer& ring, int32_t slot)
 {
@@ -330,8 +335,12 @@ void LeitchRendererStages::SharedCopy(CLeitchRenderer& renderer)
         }
         const bool end = copied == 0;
         target->SetFrameTag(end ? CLeitchRenderer::kEndFrame : frame);
-        if (!end)
+        if (!end) {
             LeitchFrameLog(name, "SharedCopy", frame);
+            // The plug-ins hear which shared slot holds the frame.
+            if (IOutputPluginEvents* events = Service<IOutputPluginEvents>(); events && s.owner)
+                events->FireFrameEvent(s.owner->OwnerNumber(), frame, kLeitchSharedFrameEvent + out, 0);
+        }
         LeitchPutFull(output, out, s.stop);
         input.PutEmpty(in);
         if (end || s.stop.load())
