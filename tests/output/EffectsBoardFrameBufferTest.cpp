@@ -15,6 +15,8 @@
 
 #include <dlfcn.h>
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -208,6 +210,14 @@ public:
             return {};
         return {QStringLiteral("Rondel.Vexo"), title, QStringLiteral("/nowhere/RondelVexo.so")};
     }
+    bool CallPlugin(const orvia::OutputPluginIdentity& plugin, const QString& method,
+                    const std::vector<orvia::Variant>& arguments, int32_t* answer) const override
+    {
+        calls.push_back(method + QStringLiteral(" ") +
+                        QString::number(arguments.empty() ? -1 : static_cast<int>(arguments.front().Int64())));
+        *answer = method == QStringLiteral("IsConnected") ? connected : 1;
+        return !plugin.IsNull();
+    }
     void FireEventEx(int32_t event, const orvia::Variant& value) override
     {
         // The standard's event 18 of the opening is not this test's.
@@ -215,10 +225,12 @@ public:
             fired.emplace_back(event, static_cast<int32_t>(value.Int64()));
     }
     bool loaded = false;
+    int32_t connected = 0;
+    mutable QStringList calls;
     std::vector<std::pair<int32_t, int32_t>> fired;
 };
 
-TEST(EffectsBoardFrameBuffer, AKeyerChangeTellsTheProgramWhenTheFamilysPluginIsLoaded)
+TEST(EffectsBoardFrameBuffer, TheFamilysPluginHearsTheKeyerErasesTheBoardAndChoosesTheOutputMode)
 {
     FamilyPluginFakes fakes;
     orvia::InstallService<orvia::IOutputPlugins>(&fakes);
@@ -232,6 +244,16 @@ TEST(EffectsBoardFrameBuffer, AKeyerChangeTellsTheProgramWhenTheFamilysPluginIsL
         fakes.loaded = true;
         EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionKeyerOff, 0));
         EXPECT_EQ(fakes.fired, (std::vector<std::pair<int32_t, int32_t>>{{17, board.buffer->GetNumber()}}));
+        // A stop that erases asks the plug-in to erase the board too.
+        board.buffer->StopBuffer(true);
+        EXPECT_TRUE(fakes.calls.contains(QStringLiteral("EraseBoard 0"))) << fakes.calls.join(',').toStdString();
+    }
+    // Loaded and connected: the plug-in drives the outputs (mode 0); loaded alone: mode 2.
+    for (const int32_t connected : {0, 1}) {
+        fakes.connected = connected;
+        OpenEffectsBoard board;
+        ASSERT_TRUE(board.opened);
+        EXPECT_EQ(board.buffer->GetOutputMode(), connected ? 0u : 2u) << connected;
     }
     orvia::InstallService<orvia::IPluginEvents>(nullptr);
     orvia::InstallService<orvia::IOutputPlugins>(nullptr);

@@ -8,6 +8,7 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/YuvaTranscodeShader.h"
 #include "output/ports/OutputPlugins.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -21,6 +22,10 @@ namespace {
 // The second handle is the transfer stage's own.
 constexpr int32_t kLeitchDeviceHandles = 2;
 constexpr uint32_t kLeitchOutputModeWithPlugin = 0;
+// The family plug-in's methods: whether it is connected to the board, and
+// the erase of one board (its index; nonzero when done).
+constexpr const char* kLeitchConnectedMethod = "IsConnected";
+constexpr const char* kLeitchEraseMethod = "EraseBoard";
 
 // The process's board map: one renderer per board number.
 struct LeitchBoardMap
@@ -120,11 +125,33 @@ bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
     uint32_t word = 0;
     if (GetStandard(&word))
         SetVideoRes(static_cast<int32_t>(word & 0xF));
+    // The family's plug-in drives the board's outputs while it is connected.
     IOutputPlugins* plugins = Service<IOutputPlugins>();
-    const bool withPlugin =
-        plugins && !plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)).IsNull();
+    const OutputPluginIdentity plugin =
+        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+    int32_t connected = 0;
+    const bool withPlugin = !plugin.IsNull() && plugins->CallPlugin(plugin, QString::fromLatin1(kLeitchConnectedMethod),
+                                                                    {}, &connected) &&
+                            connected != 0;
     m_outputMode = withPlugin ? kLeitchOutputModeWithPlugin : 2;
     return true;
+}
+
+void CFrameBufferLeitch::Erase()
+{
+    CLeitchRenderer* renderer = Renderer();
+    if (renderer)
+        renderer->ClearFramestore(nullptr);
+    // The family's plug-in erases what it put on the board itself.
+    IOutputPlugins* plugins = Service<IOutputPlugins>();
+    const OutputPluginIdentity plugin =
+        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+    int32_t erased = 0;
+    if (!plugin.IsNull() &&
+        (!plugins->CallPlugin(plugin, QString::fromLatin1(kLeitchEraseMethod), {Variant::FromInt(GetBoardNum())},
+                              &erased) ||
+         erased == 0))
+        CLogger::Instance().Log(3, "FB", "FB%d: the board's plug-in did not erase board %d", GetNumber(), GetBoardNum());
 }
 
 void CFrameBufferLeitch::Close()
