@@ -100,6 +100,24 @@ private:
     std::string m_jit;
 };
 
+orvia::CFrameBufferLeitch* FirstEffectsBoard(orvia::IFrameBufferManager& manager)
+{
+    for (int32_t n = 1; n < manager.GetCount(); ++n)
+        if (auto* buffer = dynamic_cast<orvia::CFrameBufferLeitch*>(manager.GetFrameBuffer(n)))
+            return buffer;
+    return nullptr;
+}
+
+// The canvas's default content saved as message 42.
+bool SaveMessage42(CTimelineDoc& document)
+{
+    const QString message = document.GetMessageFilePath(42, QStringLiteral(".orv"));
+    if (!QDir().mkpath(QFileInfo(message).absolutePath()))
+        return false;
+    document.GetCurrentScene()->CreateDefaultContent();
+    return document.SaveMessage(message);
+}
+
 TEST(EffectsBoardOutputs, ASimulatedVexo2PlaysMessage42OverTheBus)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
@@ -115,20 +133,14 @@ TEST(EffectsBoardOutputs, ASimulatedVexo2PlaysMessage42OverTheBus)
         ASSERT_NE(document, nullptr);
         orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
         ASSERT_NE(manager, nullptr);
-        orvia::CFrameBufferLeitch* board = nullptr;
-        for (int32_t n = 1; n < manager->GetCount(); ++n)
-            if (auto* buffer = dynamic_cast<orvia::CFrameBufferLeitch*>(manager->GetFrameBuffer(n)))
-                board = board ? board : buffer;
+        orvia::CFrameBufferLeitch* board = FirstEffectsBoard(*manager);
         ASSERT_NE(board, nullptr) << "no effects-board output";
         EXPECT_EQ(board->GetOutputKind(), 32);
         EXPECT_EQ(board->GetBoardNum(), 0);
         EXPECT_EQ(board->GetBoardType(), "Vexo2");
         EXPECT_EQ(log.Count("SplashScreen", "Found 0 SD boards, 1 SD/HD boards"), 1u);
 
-        const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
-        document->GetCurrentScene()->CreateDefaultContent();
-        ASSERT_TRUE(document->SaveMessage(message));
+        ASSERT_TRUE(SaveMessage42(*document));
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("vexo-client"));
         ASSERT_TRUE(client.isConnected());
@@ -186,18 +198,13 @@ TEST(EffectsBoardOutputs, WithTheJitLibraryMessage42GoesOnAirThroughIt)
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);
         orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
-        orvia::CFrameBufferLeitch* board = nullptr;
-        for (int32_t n = 1; n < manager->GetCount(); ++n)
-            if (auto* buffer = dynamic_cast<orvia::CFrameBufferLeitch*>(manager->GetFrameBuffer(n)))
-                board = board ? board : buffer;
+        ASSERT_NE(manager, nullptr);
+        orvia::CFrameBufferLeitch* board = FirstEffectsBoard(*manager);
         ASSERT_NE(board, nullptr) << "no effects-board output";
         ASSERT_NE(board->Renderer(), nullptr);
         EXPECT_TRUE(board->Renderer()->UsesJitLibrary());
 
-        const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
-        document->GetCurrentScene()->CreateDefaultContent();
-        ASSERT_TRUE(document->SaveMessage(message));
+        ASSERT_TRUE(SaveMessage42(*document));
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("vexo-jit-client"));
         ASSERT_TRUE(client.isConnected());

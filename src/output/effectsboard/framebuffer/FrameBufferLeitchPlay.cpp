@@ -39,6 +39,9 @@ bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
     CLogger::Instance().Log(1, "Pipeline", "FB%d: %d frames of pre-roll, %d shared-copy slots, %d display slots%s",
                             GetNumber(), m_preroll, renderer->SharedCopySlots(), renderer->DisplaySlots(),
                             renderer->HasTranscodeRing() ? ", transcoded" : "");
+    if (renderer->UsesJitLibrary())
+        CLogger::Instance().Log(1, "Pipeline", "FB%d: to the JIT graphics library in %d parts, %d event slots",
+                                GetNumber(), renderer->AnimateStreams(), renderer->EventSlots());
     return true;
 }
 

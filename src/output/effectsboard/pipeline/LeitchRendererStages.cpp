@@ -191,7 +191,7 @@ HRESULT LeitchRendererStages::PutJitFrame(CLeitchRenderer& renderer, CLtvPixelRi
             return E_POINTER;
         LtvJitRequest request{};
         request.size = sizeof request;
-        request.device = s.deviceIndex;
+        request.device = renderer.DeviceIndex();
         request.channel = s.channel.load();
         request.frame = frame;
         request.data = buffer->GetMemory();
@@ -587,7 +587,7 @@ HRESULT LeitchPutJitImmediate(CLeitchRenderer& renderer, const uint8_t* pixels, 
         return E_POINTER;
     LtvJitRequest request{};
     request.size = sizeof request;
-    request.device = s.deviceIndex;
+    request.device = renderer.DeviceIndex();
     request.channel = s.channel.load();
     request.frame = frame;
     request.data = pixels;
