@@ -306,6 +306,25 @@ TEST_F(EffectsBoardPipelineTest, EachSharedCopyTellsThePluginsItsSlot)
     }
 }
 
+TEST_F(EffectsBoardPipelineTest, AStageWaitingLongerThanAFrameLogsAPotentialStreamError)
+{
+    CLeitchRenderer& pipeline = Open(1, 525);
+    ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        // The render side stalls for more than a frame (33 ms at 29.97) before frame 2.
+        if (frame == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        orvia::CLtvPixelBuffer* buffer = pipeline.GetEmptyAnimateBuffer(CLeitchRenderer::kWaitForever);
+        ASSERT_NE(buffer, nullptr);
+        buffer->SetFrameTag(frame);
+        ASSERT_EQ(pipeline.PutAnimationFrame(buffer, false), orvia::S_OK);
+    }
+    pipeline.StartDisplay();
+    EXPECT_EQ(pipeline.SendFinalFrame(), orvia::S_OK);
+    ASSERT_EQ(pipeline.WaitPipelineIdle(5000), orvia::S_OK);
+    EXPECT_EQ(log.Count("Timing", "FB7 SharedCopy: Potential stream error @ frame 2. Last input"), 1u);
+}
+
 TEST_F(EffectsBoardPipelineTest, FieldWithoutAFrameKeepsThePreviousOneAndReportsAStreamError)
 {
     CLeitchRenderer& pipeline = Open(1, 525);

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <deque>
+#include <optional>
+#include <string>
 
 namespace orvia {
 
@@ -98,6 +101,42 @@ private:
     std::deque<int32_t> m_queue;
     bool m_started = false;
     bool m_ended = false;
+};
+
+// A stage's pace: the time since its last input and its last output, each
+// logged on "Timing" when it exceeds one frame period (a frame the stage
+// may hand on late: a potential stream error).
+class CLeitchStageTiming
+{
+public:
+    CLeitchStageTiming(std::string name, const char* stage, int32_t standard) : m_name(std::move(name)), m_stage(stage)
+    {
+        VexoStandardInfo info;
+        if (GetVexoStandardInfo(standard, &info) && info.frameRate > 0)
+            m_periodMs = 1000.0 / info.frameRate;
+    }
+    void Input(int32_t frame) { Check(m_lastInput, frame, "input"); }
+    void Output(int32_t frame) { Check(m_lastOutput, frame, "output"); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Check(std::optional<Clock::time_point>& last, int32_t frame, const char* what)
+    {
+        const Clock::time_point now = Clock::now();
+        if (last && m_periodMs > 0 && frame != CLeitchRenderer::kEndFrame) {
+            const double ms = std::chrono::duration<double, std::milli>(now - *last).count();
+            if (ms > m_periodMs)
+                CLogger::Instance().Log(3, "Timing", "%s %s: Potential stream error @ frame %d. Last %s %g ms ago",
+                                        m_name.c_str(), m_stage, frame, what, ms);
+        }
+        last = now;
+    }
+
+    const std::string m_name;
+    const char* m_stage;
+    double m_periodMs = 0.0;
+    std::optional<Clock::time_point> m_lastInput;
+    std::optional<Clock::time_point> m_lastOutput;
 };
 
 } // namespace
@@ -217,6 +256,7 @@ void LeitchRendererStages::Jit(CLeitchRenderer& renderer)
         return;
     CLtvPixelRingBuffer& input = *s.sharedCopy;
     const std::string name = renderer.Name();
+    CLeitchStageTiming timing(name, "JIT", input.Standard());
     s.jitLastFrame.store(CLeitchRenderer::kEndFrame);
     for (;;) {
         const int32_t in = LeitchWaitFull(input, s.stop);
@@ -226,9 +266,11 @@ void LeitchRendererStages::Jit(CLeitchRenderer& renderer)
             return;
         }
         const int32_t frame = LeitchFrameOf(input, in);
+        timing.Input(frame);
         CLtvPixelBuffer* buffer = input.GetBuffer(in, 0);
         const bool end = frame == CLeitchRenderer::kEndFrame || !buffer || !buffer->GetMemory();
         if (!end) {
+            timing.Output(frame);
             s.jitLastFrame.store(frame);
             const HRESULT put = PutJitFrame(renderer, input, in, frame);
             if (Failed(put))
@@ -312,10 +354,12 @@ void LeitchRendererStages::SharedCopy(CLeitchRenderer& renderer)
     CLtvPixelRingBuffer& input = *s.animate;
     CLtvPixelRingBuffer& output = *s.sharedCopy;
     const std::string name = renderer.Name();
+    CLeitchStageTiming timing(name, "SharedCopy", input.Standard());
     for (;;) {
         const int32_t in = LeitchWaitFull(input, s.stop);
         if (in < 0)
             return;
+        timing.Input(LeitchFrameOf(input, in));
         const int32_t out = LeitchWaitEmpty(output, s.stop);
         if (out < 0) {
             input.PutEmpty(in);
@@ -336,6 +380,7 @@ void LeitchRendererStages::SharedCopy(CLeitchRenderer& renderer)
         const bool end = copied == 0;
         target->SetFrameTag(end ? CLeitchRenderer::kEndFrame : frame);
         if (!end) {
+            timing.Output(frame);
             LeitchFrameLog(name, "SharedCopy", frame);
             // The plug-ins hear which shared slot holds the frame.
             if (IOutputPluginEvents* events = Service<IOutputPluginEvents>(); events && s.owner)
@@ -359,6 +404,7 @@ void LeitchRendererStages::Transcode(CLeitchRenderer& renderer)
     VexoStandardInfo info;
     GetVexoStandardInfo(s.standard, &info);
     const int32_t offset = s.owner ? s.owner->OwnerLineOffset() : 0;
+    CLeitchStageTiming timing(name, "Transcode", s.standard);
     for (;;) {
         const int32_t in = input.Next();
         if (in < 0)
@@ -370,6 +416,7 @@ void LeitchRendererStages::Transcode(CLeitchRenderer& renderer)
         }
         CLtvPixelBuffer* source = s.sharedCopy->GetBuffer(in, 0);
         const int32_t frame = source->GetFrameTag();
+        timing.Input(frame);
         CLtvPixelBuffer* fill = output.GetBuffer(out, 0);
         CLtvPixelBuffer* key = output.GetBuffer(out, 1);
         const bool end = frame == CLeitchRenderer::kEndFrame || !source->GetMemory();
@@ -392,6 +439,7 @@ void LeitchRendererStages::Transcode(CLeitchRenderer& renderer)
                                             static_cast<unsigned>(result), frame);
                 target->SetFrameTag(frame);
             }
+            timing.Output(frame);
             LeitchFrameLog(name, "Transcode", frame);
         }
         LeitchPutFull(output, out, s.stop);
@@ -410,6 +458,7 @@ void LeitchRendererStages::Transfer(CLeitchRenderer& renderer)
     // Only the shared-copy input is run behind; the transcode stage ran behind already.
     CLeitchPrerollInput input(source, s.transcode ? 1 : s.prerollCount - 2, s.stop);
     const std::string name = renderer.Name();
+    CLeitchStageTiming timing(name, "Transfer", source.Standard());
     for (;;) {
         const int32_t in = input.Next();
         if (in < 0)
@@ -420,10 +469,12 @@ void LeitchRendererStages::Transfer(CLeitchRenderer& renderer)
             return;
         }
         const int32_t frame = LeitchFrameOf(source, in);
+        timing.Input(frame);
         CGfxBuffer* place = s.display->GetBuffer(out);
         if (frame != CLeitchRenderer::kEndFrame) {
             CLtvPixelBuffer* fill = source.GetBuffer(in, 0);
             LeitchWriteFramestore(renderer, place->address, fill, fill->StreamBuffer(1), frame);
+            timing.Output(frame);
             LeitchFrameLog(name, "Transfer", frame);
         }
         place->frame = frame;
