@@ -137,6 +137,10 @@ HRESULT LeitchWriteFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddr
                               CLtvPixelBuffer* key, int32_t frame);
 // Shows the framestore place at the next top of field.
 HRESULT LeitchShowFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddress& address);
+struct VexoStandardInfo;
+// A request to the JIT library for `lines` lines of `frame` (the first line and the last-part mark left 0).
+LtvJitRequest LeitchJitRequest(const CLeitchRenderer& renderer, const VexoStandardInfo& info, const void* data,
+                               size_t bytes, int32_t lines, int32_t format, int32_t frame);
 // A whole picture to the JIT library, shown at once.
 HRESULT LeitchPutJitImmediate(CLeitchRenderer& renderer, const uint8_t* pixels, size_t bytes, int32_t format,
                               int32_t frame);

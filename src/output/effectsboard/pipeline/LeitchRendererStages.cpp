@@ -141,6 +141,24 @@ private:
 
 } // namespace
 
+LtvJitRequest LeitchJitRequest(const CLeitchRenderer& renderer, const VexoStandardInfo& info, const void* data,
+                               size_t bytes, int32_t lines, int32_t format, int32_t frame)
+{
+    LtvJitRequest request{};
+    request.size = sizeof request;
+    request.device = renderer.DeviceIndex();
+    request.channel = renderer.GraphicsChannel();
+    request.frame = frame;
+    request.data = data;
+    request.width = info.width;
+    request.lines = lines;
+    request.bytesPerLine = lines > 0 ? static_cast<int32_t>(bytes / static_cast<size_t>(lines)) : 0;
+    request.pixelFormat = format;
+    request.standardDefinition = info.hd ? 0 : 1;
+    request.not720 = info.height == 720 ? 0 : 1;
+    return request;
+}
+
 const char* LeitchStageName(LeitchStage stage)
 {
     switch (stage) {
@@ -228,18 +246,8 @@ HRESULT LeitchRendererStages::PutJitFrame(CLeitchRenderer& renderer, CLtvPixelRi
         CLtvPixelBuffer* buffer = ring.GetBuffer(slot, part);
         if (!buffer || !buffer->GetMemory())
             return E_POINTER;
-        LtvJitRequest request{};
-        request.size = sizeof request;
-        request.device = renderer.DeviceIndex();
-        request.channel = s.channel.load();
-        request.frame = frame;
-        request.data = buffer->GetMemory();
-        request.width = info.width;
-        request.lines = lines;
-        request.bytesPerLine = static_cast<int32_t>(buffer->GetSize() / static_cast<size_t>(lines));
-        request.pixelFormat = buffer->Format();
-        request.standardDefinition = info.hd ? 0 : 1;
-        request.not720 = info.height == 720 ? 0 : 1;
+        LtvJitRequest request = LeitchJitRequest(renderer, info, buffer->GetMemory(), buffer->GetSize(), lines,
+                                                 buffer->Format(), frame);
         request.firstLine = part * lines;
         request.lastPart = part + 1 == parts ? 1 : 0;
         const HRESULT result = s.jit.putBuffer(&request);
@@ -636,18 +644,7 @@ HRESULT LeitchPutJitImmediate(CLeitchRenderer& renderer, const uint8_t* pixels, 
     VexoStandardInfo info;
     if (!pixels || Failed(renderer.GetVideoStandard(&code)) || !GetVexoStandardInfo(code, &info) || info.height <= 0)
         return E_POINTER;
-    LtvJitRequest request{};
-    request.size = sizeof request;
-    request.device = renderer.DeviceIndex();
-    request.channel = s.channel.load();
-    request.frame = frame;
-    request.data = pixels;
-    request.width = info.width;
-    request.lines = info.height;
-    request.bytesPerLine = static_cast<int32_t>(bytes / static_cast<size_t>(info.height));
-    request.pixelFormat = format;
-    request.standardDefinition = info.hd ? 0 : 1;
-    request.not720 = info.height == 720 ? 0 : 1;
+    LtvJitRequest request = LeitchJitRequest(renderer, info, pixels, bytes, info.height, format, frame);
     request.lastPart = 1;
     return s.jit.putBufferImmediate(&request);
 }
