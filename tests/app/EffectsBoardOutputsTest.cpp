@@ -4,7 +4,8 @@
 // bus of the test's own: the board search attaches one effects-board output
 // (kind 32), the automation's alternate buffer is its graphics channel, and
 // message 42 played on it over D-Bus reaches the board, which counts the
-// pictures shown, in order.
+// pictures shown, in order. With "Simulated Vexo JIT" the simulated JIT
+// graphics library takes the frames instead and puts them on air, in order.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -48,23 +49,40 @@ constexpr int kEffectsImmediatePlay = 0;
 class SimVexoInProgramFolder
 {
 public:
-    SimVexoInProgramFolder()
+    explicit SimVexoInProgramFolder(bool withJit = false)
     {
         const std::filesystem::path folder = std::filesystem::path(CLogger::ProgramFolder()) / "effectsboard";
         std::filesystem::create_directories(folder);
         m_library = (folder / "LtvDdr.so").string();
         std::filesystem::copy_file(orvia::test::buildDir() + "/bin/effectsboard/LtvDdr.so", m_library,
                                    std::filesystem::copy_options::overwrite_existing);
+        m_jit = (folder / "LeitchJit.so").string();
+        if (withJit)
+            std::filesystem::copy_file(orvia::test::buildDir() + "/bin/effectsboard/LeitchJit.so", m_jit,
+                                       std::filesystem::copy_options::overwrite_existing);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         CRegistryStore& store = CRegistryStore::Instance();
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 1);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 1);
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo JIT"), withJit ? 1 : 0);
     }
     ~SimVexoInProgramFolder()
     {
         CRegistryStore& store = CRegistryStore::Instance();
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 0);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 0);
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo JIT"), 0);
+    }
+    // The frames the simulated JIT library put on air, in order.
+    std::vector<int32_t> Posted() const
+    {
+        void* handle = dlopen(m_jit.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto count = handle ? reinterpret_cast<int32_t (*)()>(dlsym(handle, "ltvJitSimPostedCount")) : nullptr;
+        auto frame = handle ? reinterpret_cast<int32_t (*)(int32_t)>(dlsym(handle, "ltvJitSimPostedFrame")) : nullptr;
+        std::vector<int32_t> posted;
+        for (int32_t i = 0; count && frame && i < count(); ++i)
+            posted.push_back(frame(i));
+        return posted;
     }
     std::vector<int32_t> Shown(int32_t board) const
     {
@@ -79,7 +97,26 @@ public:
 
 private:
     std::string m_library;
+    std::string m_jit;
 };
+
+orvia::CFrameBufferLeitch* FirstEffectsBoard(orvia::IFrameBufferManager& manager)
+{
+    for (int32_t n = 1; n < manager.GetCount(); ++n)
+        if (auto* buffer = dynamic_cast<orvia::CFrameBufferLeitch*>(manager.GetFrameBuffer(n)))
+            return buffer;
+    return nullptr;
+}
+
+// The canvas's default content saved as message 42.
+bool SaveMessage42(CTimelineDoc& document)
+{
+    const QString message = document.GetMessageFilePath(42, QStringLiteral(".orv"));
+    if (!QDir().mkpath(QFileInfo(message).absolutePath()))
+        return false;
+    document.GetCurrentScene()->CreateDefaultContent();
+    return document.SaveMessage(message);
+}
 
 TEST(EffectsBoardOutputs, ASimulatedVexo2PlaysMessage42OverTheBus)
 {
@@ -96,20 +133,14 @@ TEST(EffectsBoardOutputs, ASimulatedVexo2PlaysMessage42OverTheBus)
         ASSERT_NE(document, nullptr);
         orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
         ASSERT_NE(manager, nullptr);
-        orvia::CFrameBufferLeitch* board = nullptr;
-        for (int32_t n = 1; n < manager->GetCount(); ++n)
-            if (auto* buffer = dynamic_cast<orvia::CFrameBufferLeitch*>(manager->GetFrameBuffer(n)))
-                board = board ? board : buffer;
+        orvia::CFrameBufferLeitch* board = FirstEffectsBoard(*manager);
         ASSERT_NE(board, nullptr) << "no effects-board output";
         EXPECT_EQ(board->GetOutputKind(), 32);
         EXPECT_EQ(board->GetBoardNum(), 0);
         EXPECT_EQ(board->GetBoardType(), "Vexo2");
         EXPECT_EQ(log.Count("SplashScreen", "Found 0 SD boards, 1 SD/HD boards"), 1u);
 
-        const QString message = document->GetMessageFilePath(42, QStringLiteral(".orv"));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
-        document->GetCurrentScene()->CreateDefaultContent();
-        ASSERT_TRUE(document->SaveMessage(message));
+        ASSERT_TRUE(SaveMessage42(*document));
 
         QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("vexo-client"));
         ASSERT_TRUE(client.isConnected());
@@ -149,6 +180,60 @@ TEST(EffectsBoardOutputs, ASimulatedVexo2PlaysMessage42OverTheBus)
         EXPECT_EQ(board->Renderer()->PipelineState(), 0u) << "the pipeline parked after the play";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("vexo-client"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+
+TEST(EffectsBoardOutputs, WithTheJitLibraryMessage42GoesOnAirThroughIt)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
+    OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    SimVexoInProgramFolder sim(true);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
+        ASSERT_NE(manager, nullptr);
+        orvia::CFrameBufferLeitch* board = FirstEffectsBoard(*manager);
+        ASSERT_NE(board, nullptr) << "no effects-board output";
+        ASSERT_NE(board->Renderer(), nullptr);
+        EXPECT_TRUE(board->Renderer()->UsesJitLibrary());
+
+        ASSERT_TRUE(SaveMessage42(*document));
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("vexo-jit-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = CreateServerObject(client);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString service = created.service();
+        const QString fb = Value(Invoke(client, service, root, "FrameBuffer", 1, {board->GetNumber()}))
+                               .value<QDBusObjectPath>()
+                               .path();
+        ASSERT_TRUE(fb.startsWith(QStringLiteral("/Orvia/Object/"))) << fb.toStdString();
+        ASSERT_EQ(Invoke(client, service, fb, "Load", 1, {42, 0}).type(), QDBusMessage::ReplyMessage);
+        const QDBusMessage played = Invoke(client, service, fb, "Play", 1, {kEffectsImmediatePlay});
+        ASSERT_EQ(played.type(), QDBusMessage::ReplyMessage) << played.errorMessage().toStdString();
+        QElapsedTimer waited;
+        waited.start();
+        while ((board->FramesOnAir() < 1 || board->IsRunning()) && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_FALSE(board->IsRunning());
+        EXPECT_GE(board->FramesOnAir(), 1);
+        EXPECT_EQ(board->StreamErrors(), 0);
+        const std::vector<int32_t> posted = sim.Posted();
+        ASSERT_FALSE(posted.empty()) << "the JIT library put the play on air";
+        for (size_t i = 1; i < posted.size(); ++i)
+            EXPECT_GT(posted[i], posted[i - 1]) << i;
+        EXPECT_EQ(board->Renderer()->PipelineState(), 0u) << "the pipeline parked after the play";
+        EXPECT_EQ(log.Count("SplashScreen", "LeitchJit.so loaded successfully"), 1u);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("vexo-jit-client"));
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

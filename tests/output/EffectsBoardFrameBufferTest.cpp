@@ -6,11 +6,16 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
 #include "output/ports/BoardSettingsDialogs.h"
+#include "output/ports/OutputPlugins.h"
+#include "platform/dispatch/Variant.h"
+#include "scene/ports/PluginEvents.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/TempDir.h"
 
 #include <dlfcn.h>
+
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -192,6 +197,66 @@ TEST(EffectsBoardFrameBuffer, GraphicsChannelIsTheAlternateBuffer)
     board.buffer->SetPlaying(true);
     EXPECT_FALSE(board.buffer->SetActiveOutputBuffer(1)) << "not while playing";
     board.buffer->SetPlaying(false);
+}
+
+// The board family's plug-in, loaded or not, and the program events fired.
+class FamilyPluginFakes : public orvia::IOutputPlugins, public orvia::IPluginEvents
+{
+public:
+    orvia::OutputPluginIdentity FindPluginByFolder(const QString&) const override { return {}; }
+    orvia::OutputPluginIdentity FindPluginByTitle(const QString& title) const override
+    {
+        if (!loaded || title != QStringLiteral("Rondel Vexo"))
+            return {};
+        return {QStringLiteral("Rondel.Vexo"), title, QStringLiteral("/nowhere/RondelVexo.so")};
+    }
+    bool CallPlugin(const orvia::OutputPluginIdentity& plugin, const QString& method,
+                    const std::vector<orvia::Variant>& arguments, int32_t* answer) const override
+    {
+        calls.push_back(method + QStringLiteral(" ") +
+                        QString::number(arguments.empty() ? -1 : static_cast<int>(arguments.front().Int64())));
+        *answer = method == QStringLiteral("IsConnected") ? connected : 1;
+        return !plugin.IsNull();
+    }
+    void FireEventEx(int32_t event, const orvia::Variant& value) override
+    {
+        // The standard's event 18 of the opening is not this test's.
+        if (event == 17)
+            fired.emplace_back(event, static_cast<int32_t>(value.Int64()));
+    }
+    bool loaded = false;
+    int32_t connected = 0;
+    mutable QStringList calls;
+    std::vector<std::pair<int32_t, int32_t>> fired;
+};
+
+TEST(EffectsBoardFrameBuffer, TheFamilysPluginHearsTheKeyerErasesTheBoardAndChoosesTheOutputMode)
+{
+    FamilyPluginFakes fakes;
+    orvia::InstallService<orvia::IOutputPlugins>(&fakes);
+    orvia::InstallService<orvia::IPluginEvents>(&fakes);
+    {
+        OpenEffectsBoard board;
+        ASSERT_TRUE(board.opened);
+        EXPECT_EQ(board.buffer->GetOutputMode(), 2u) << "without the plug-in";
+        EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionKeyerOn, 0));
+        EXPECT_TRUE(fakes.fired.empty());
+        fakes.loaded = true;
+        EXPECT_TRUE(board.buffer->SetOption(CFrameBufferLeitch::kOptionKeyerOff, 0));
+        EXPECT_EQ(fakes.fired, (std::vector<std::pair<int32_t, int32_t>>{{17, board.buffer->GetNumber()}}));
+        // A stop that erases asks the plug-in to erase the board too.
+        board.buffer->StopBuffer(true);
+        EXPECT_TRUE(fakes.calls.contains(QStringLiteral("EraseBoard 0"))) << fakes.calls.join(',').toStdString();
+    }
+    // Loaded and connected: the plug-in drives the outputs (mode 0); loaded alone: mode 2.
+    for (const int32_t connected : {0, 1}) {
+        fakes.connected = connected;
+        OpenEffectsBoard board;
+        ASSERT_TRUE(board.opened);
+        EXPECT_EQ(board.buffer->GetOutputMode(), connected ? 0u : 2u) << connected;
+    }
+    orvia::InstallService<orvia::IPluginEvents>(nullptr);
+    orvia::InstallService<orvia::IOutputPlugins>(nullptr);
 }
 
 TEST(EffectsBoardFrameBuffer, KeyerAndAncOptionsReachTheBoard)

@@ -8,11 +8,15 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/pipeline/LeitchRenderer.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <dlfcn.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -49,6 +53,10 @@ public:
         std::lock_guard lock(m_lock);
         return sleeps;
     }
+    // Each reading runs the clock on by `stride` ms besides the real time.
+    int64_t Milliseconds() override { return IEffectsBoardClock::Milliseconds() + (skipped += stride.load()); }
+    std::atomic<int64_t> stride{0};
+    std::atomic<int64_t> skipped{0};
 
 private:
     std::mutex m_lock;
@@ -63,6 +71,18 @@ public:
     int32_t OwnerLineOffset() const override { return 0; }
     void OwnerSetAbort(bool on) override { aborted = on; }
     void OwnerFrameNotified(int32_t frame) override { last = frame; }
+    void OwnerErrorMessage(const std::string& text) override
+    {
+        std::lock_guard guard(lock);
+        messages.push_back(text);
+    }
+    std::vector<std::string> Messages()
+    {
+        std::lock_guard guard(lock);
+        return messages;
+    }
+    std::mutex lock;
+    std::vector<std::string> messages;
     bool aborted = false;
     int32_t last = -1;
 };
@@ -108,11 +128,13 @@ protected:
         CLtvDdrLibrary::Process().UnloadLeitchLibraries();
     }
 
-    CLeitchRenderer& Open(int32_t board, int32_t code, bool withOwner = true)
+    CLeitchRenderer& Open(int32_t board, int32_t code, bool withOwner = true, bool withJit = false)
     {
         renderer = std::make_unique<CLeitchRenderer>(CLtvDdrLibrary::Process().Entries(), clock);
         if (withOwner)
             renderer->SetOwner(&owner);
+        if (withJit)
+            renderer->UseJitLibrary(CLtvDdrLibrary::Process().JitEntries());
         EXPECT_EQ(renderer->OpenDevice(board, 2), orvia::S_OK);
         EXPECT_EQ(CLtvDdrLibrary::Process().Entries().VideoSetStandard(renderer->Handle(), code), orvia::S_OK);
         renderer->SetCallback([this](int32_t frame, int32_t code) {
@@ -244,6 +266,64 @@ INSTANTIATE_TEST_SUITE_P(Boards, EffectsBoardPipelinePlay,
                          [](const testing::TestParamInfo<PipelinePlayCase>& info) {
                              return std::string(info.param.label);
                          });
+
+// The frame events the pipeline fires for the plug-ins.
+class SharedFrameEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t frameBuffer, int32_t frame, int32_t kind, int32_t) override
+    {
+        std::lock_guard guard(lock);
+        events.push_back({frameBuffer, frame, kind});
+        return 0;
+    }
+    void FireStatus(int32_t, const QString&) override {}
+    std::vector<std::array<int32_t, 3>> Events()
+    {
+        std::lock_guard guard(lock);
+        return events;
+    }
+    std::mutex lock;
+    std::vector<std::array<int32_t, 3>> events;
+};
+
+TEST_F(EffectsBoardPipelineTest, EachSharedCopyTellsThePluginsItsSlot)
+{
+    SharedFrameEvents events;
+    orvia::InstallService<orvia::IOutputPluginEvents>(&events);
+    CLeitchRenderer& pipeline = Open(1, 525);
+    ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
+    Play(pipeline, 3, 8);
+    ASSERT_EQ(pipeline.WaitPipelineIdle(5000), orvia::S_OK);
+    orvia::InstallService<orvia::IOutputPluginEvents>(nullptr);
+    const std::vector<std::array<int32_t, 3>> fired = events.Events();
+    ASSERT_EQ(fired.size(), 3u);
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(fired[static_cast<size_t>(frame)][0], 7) << "the owner's number";
+        EXPECT_EQ(fired[static_cast<size_t>(frame)][1], frame);
+        EXPECT_GE(fired[static_cast<size_t>(frame)][2], 100);
+        EXPECT_LT(fired[static_cast<size_t>(frame)][2], 100 + pipeline.SharedCopySlots());
+    }
+}
+
+TEST_F(EffectsBoardPipelineTest, AStageWaitingLongerThanAFrameLogsAPotentialStreamError)
+{
+    CLeitchRenderer& pipeline = Open(1, 525);
+    ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        // The render side stalls for more than a frame (33 ms at 29.97) before frame 2.
+        if (frame == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        orvia::CLtvPixelBuffer* buffer = pipeline.GetEmptyAnimateBuffer(CLeitchRenderer::kWaitForever);
+        ASSERT_NE(buffer, nullptr);
+        buffer->SetFrameTag(frame);
+        ASSERT_EQ(pipeline.PutAnimationFrame(buffer, false), orvia::S_OK);
+    }
+    pipeline.StartDisplay();
+    EXPECT_EQ(pipeline.SendFinalFrame(), orvia::S_OK);
+    ASSERT_EQ(pipeline.WaitPipelineIdle(5000), orvia::S_OK);
+    EXPECT_EQ(log.Count("Timing", "FB7 SharedCopy: Potential stream error @ frame 2. Last input"), 1u);
+}
 
 TEST_F(EffectsBoardPipelineTest, FieldWithoutAFrameKeepsThePreviousOneAndReportsAStreamError)
 {
@@ -391,6 +471,134 @@ TEST_F(EffectsBoardPipelineTest, WithoutAnOwnerNoThreadsAreMade)
     EXPECT_EQ(pipeline.PipelineState(), 0u);
     EXPECT_EQ(pipeline.SharedCopySlots(), 6);
     EXPECT_EQ(pipeline.NotifyFrame(-1, 1), orvia::E_INVALIDARG);
+}
+
+
+// The simulated JIT graphics library beside the simulated driver, its
+// callbacks routed to the fixture's renderer.
+class EffectsBoardJitPipeline : public EffectsBoardPipelineTest
+{
+protected:
+    using JitSet = void (*)(const char*, long long);
+
+    void SetUp() override
+    {
+        EffectsBoardPipelineTest::SetUp();
+        orvia::LtvDdrSettings settings;
+        settings.programFolder = orvia::test::buildDir() + "/bin";
+        settings.simulatedBoards = 2;
+        settings.simulatedJit = true;
+        CLtvDdrLibrary& library = CLtvDdrLibrary::Process();
+        ASSERT_EQ(library.LoadJitLibrary(settings), orvia::S_OK);
+        ASSERT_TRUE(library.UsesJitLibrary());
+        library.SetPostListener([this](int32_t board, int32_t frame) {
+            return renderer && renderer->DeviceIndex() == board ? renderer->GraphicsPostCallback(frame)
+                                                                 : orvia::E_INVALIDARG;
+        });
+        library.SetStreamErrorListener([this](int32_t board, int32_t type, int32_t index, int32_t frame) {
+            return renderer && renderer->DeviceIndex() == board ? renderer->StreamErrorCallback(type, index, frame)
+                                                                 : orvia::E_INVALIDARG;
+        });
+        jitSet = reinterpret_cast<JitSet>(JitEntry("ltvJitSimSet"));
+        ASSERT_NE(jitSet, nullptr);
+        reinterpret_cast<void (*)()>(JitEntry("ltvJitSimReset"))();
+        jitSet("frame_us", 2000);
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        CLtvDdrLibrary::Process().SetPostListener({});
+        CLtvDdrLibrary::Process().SetStreamErrorListener({});
+        EffectsBoardPipelineTest::TearDown();
+    }
+    static void* JitEntry(const char* name)
+    {
+        void* handle =
+            dlopen((orvia::test::buildDir() + "/bin/effectsboard/LeitchJit.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        return handle ? dlsym(handle, name) : nullptr;
+    }
+    std::vector<int32_t> Posted()
+    {
+        auto count = reinterpret_cast<int32_t (*)()>(JitEntry("ltvJitSimPostedCount"));
+        auto frame = reinterpret_cast<int32_t (*)(int32_t)>(JitEntry("ltvJitSimPostedFrame"));
+        std::vector<int32_t> posted;
+        for (int32_t i = 0; i < count(); ++i)
+            posted.push_back(frame(i));
+        return posted;
+    }
+
+    JitSet jitSet = nullptr;
+};
+
+TEST_F(EffectsBoardJitPipeline, TheLibraryReplacesTranscodeTransferAndDisplay)
+{
+    const orvia::LtvJitEntries jit = CLtvDdrLibrary::Process().JitEntries();
+    EXPECT_TRUE(jit.putBuffer && jit.putBufferImmediate && jit.setPostCallback && jit.setNotifierCallback);
+    CLeitchRenderer& pipeline = Open(1, 159, true, true);
+    EXPECT_TRUE(pipeline.UsesJitLibrary());
+    EXPECT_EQ(pipeline.GetPipelineDelay(), 4);
+    ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
+    EXPECT_EQ(pipeline.SharedCopySlots(), 1);
+    EXPECT_FALSE(pipeline.HasTranscodeRing()) << "HD on the first model, but the library transcodes";
+    EXPECT_EQ(pipeline.AnimateStreams(), 2) << "the frame in two halves";
+    EXPECT_EQ(pipeline.EventSlots(), 30);
+    EXPECT_EQ(pipeline.PipelineState(),
+              CLeitchRenderer::kSharedCopyRunning | CLeitchRenderer::kJitRunning | CLeitchRenderer::kNotifyRunning);
+    pipeline.StopPipeline();
+    ASSERT_EQ(pipeline.WaitPipelineIdle(2000), orvia::S_OK);
+    pipeline.CloseDevice();
+    EXPECT_EQ(log.Count("FB", "Created JIT thread"), 1u);
+    EXPECT_EQ(log.Count("FB", "Created Notify thread"), 1u);
+    for (const char* absent : {"Created Transcode thread", "Created Transfer thread", "Created Display thread"})
+        EXPECT_EQ(log.Count("FB", absent), 0u) << absent;
+    EXPECT_EQ(log.Count("Vexo", "NotifyProc: Abandoning wait for full event buffer"), 1u) << "stopped while waiting";
+}
+
+TEST_F(EffectsBoardJitPipeline, FramesGoOnAirInOrderAndLostFieldsAreReported)
+{
+    jitSet("stream_error_at", 4);
+    jitSet("object_error_at", 6);
+    CLeitchRenderer& pipeline = Open(1, 525, true, true);
+    constexpr int32_t kFrames = 10;
+    ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
+    Play(pipeline, kFrames, 4);
+    ASSERT_EQ(pipeline.WaitPipelineIdle(5000), orvia::S_OK);
+    std::vector<int32_t> expected(kFrames);
+    for (int32_t i = 0; i < kFrames; ++i)
+        expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(Posted(), expected);
+    EXPECT_EQ(reports.OnAir(), expected) << "the Notify thread reports what the library put on air";
+    EXPECT_EQ(reports.Errors(), (std::vector<int32_t>{4})) << "lost fields of the graphics stream";
+    EXPECT_EQ(owner.Messages(), (std::vector<std::string>{"Vexo DVE 1: 0:06: STREAM ERROR"}));
+    EXPECT_EQ(owner.last, kFrames - 1);
+    EXPECT_EQ(reinterpret_cast<int32_t (*)()>(JitEntry("ltvJitSimParts"))(), kFrames)
+        << "the shared copy holds the whole frame: one part each";
+    EXPECT_EQ(log.Count("Vexo", "NotifyProc: Final frame processed"), 1u);
+    EXPECT_EQ(log.Count("Vexo", "Jit Thread: Final frame processed"), 1u);
+
+    // Stills go to the library at once.
+    std::vector<uint8_t> pixels(720u * 486u * 4u, 0x40);
+    const int32_t before = reinterpret_cast<int32_t (*)()>(JitEntry("ltvJitSimImmediates"))();
+    ASSERT_EQ(pipeline.WriteFrameNow(pixels.data(), pixels.size(), 42), orvia::S_OK);
+    EXPECT_EQ(reinterpret_cast<int32_t (*)()>(JitEntry("ltvJitSimImmediates"))(), before + 1);
+}
+
+TEST_F(EffectsBoardJitPipeline, TheNotifyThreadLeavesAHungLibraryAfterFiveSeconds)
+{
+    jitSet("hang", 1);
+    CLeitchRenderer& pipeline = Open(1, 525, true, true);
+    ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
+    Play(pipeline, 3, 2);
+    // The library never reports a frame: once the JIT thread is done, the
+    // Notify thread counts 5000 ms (a clock that runs fast) and leaves.
+    for (int32_t tries = 0; tries < 500 && (pipeline.PipelineState() & CLeitchRenderer::kJitRunning); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    clock->stride = 1000;
+    ASSERT_EQ(pipeline.WaitPipelineIdle(3000), orvia::S_OK);
+    EXPECT_TRUE(reports.OnAir().empty());
+    EXPECT_TRUE(Posted().empty());
+    EXPECT_EQ(log.Count("Vexo", "NotifyProc: Abandoning wait for full event buffer. JIT appears to be hung"), 1u);
+    EXPECT_GE(clock->skipped.load(), 5000);
 }
 
 } // namespace

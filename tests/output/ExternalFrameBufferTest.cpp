@@ -253,6 +253,22 @@ TEST_F(ExternalFrameBufferTest, SystemEventsGoToTheDeviceAndWrongTypesAreRefused
     EXPECT_GE(log.Count("External", "answered type 8 where type 3 was asked"), 1u);
 }
 
+TEST_F(ExternalFrameBufferTest, ATakeAfterTheDeviceChangedBufferStopsThePlayFirst)
+{
+    test::LogCapture log;
+    OpenWith("bufferchanged=1\n");
+    ASSERT_TRUE(m_opened);
+    ClearCalls();
+    m_buffer->Take(false, nullptr, nullptr);
+    EXPECT_EQ(Calls().find("GetProperty BufferChanged"), std::string::npos) << "asked only while the output plays";
+    m_buffer->SetRunning(true);
+    EXPECT_TRUE(m_buffer->IsBufferChanged());
+    m_buffer->Take(false, nullptr, nullptr);
+    m_buffer->SetRunning(false);
+    EXPECT_NE(Calls().find("GetProperty BufferChanged"), std::string::npos);
+    EXPECT_EQ(log.Count("External", "the device changed buffer; the play stops before the take"), 1u);
+}
+
 // ---- the device's live inputs ----
 
 TEST_F(ExternalFrameBufferTest, TheDevicesStreamsBecomeTextureSourcesWhileItIsOpen)

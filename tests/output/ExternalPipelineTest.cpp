@@ -5,6 +5,7 @@
 
 #include "output/external/AudioBuffer.h"
 #include "output/external/AudioBufferRing.h"
+#include "output/external/ExternalFrameAudio.h"
 #include "output/external/PixelRingBufferExternal.h"
 #include "output/external/pipeline/ExternalPipelineOwner.h"
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
@@ -189,6 +190,36 @@ TEST(ExternalAudioBufferTest, TheRingCarvesItsBuffersByTheCadence)
 }
 
 // ---- rings ----
+
+TEST(ExternalFrameAudioTest, SoundsOfAFrameAreSummedIntoItsBufferOnTheDevicesChannels)
+{
+    CExternalFrameAudio audio;
+    audio.Begin(30000.0 / 1001.0, 48000, 2);
+    EXPECT_EQ(audio.GetSamplesPerFrame(), 1602u);
+    EXPECT_EQ(audio.GetSamplesOfFrame(4), 1600u);
+    EXPECT_EQ(audio.FrameToAudioPosition(5), 8008u) << "a whole cadence";
+    EXPECT_EQ(audio.FrameToAudioPosition(0), 0u);
+
+    AudioBuffer<short> frame;
+    ASSERT_EQ(frame.Create(2, 1602), 0);
+    EXPECT_FALSE(audio.MixInto(&frame)) << "a frame without sound";
+    const int16_t mono[] = {1000, -2000, 30000};
+    const int16_t stereo[] = {500, 600, -31000, -32000, 10000, 20000};
+    ASSERT_EQ(audio.Play(mono, 3, 1), S_OK);
+    ASSERT_EQ(audio.Play(stereo, 3, 2), S_OK);
+    EXPECT_EQ(audio.Play(nullptr, 3, 2), E_INVALIDARG);
+    ASSERT_TRUE(audio.MixInto(&frame));
+    const int16_t* mixed = frame.GetData();
+    const std::vector<int16_t> got(mixed, mixed + 6);
+    EXPECT_EQ(got, (std::vector<int16_t>{1500, 1600, -32768, -32768, 32767, 32767}))
+        << "a mono sound on both channels, the sum clipped";
+    EXPECT_EQ(mixed[6], 0) << "past the sounds the frame stays silent";
+    EXPECT_FALSE(audio.MixInto(&frame)) << "the next frame starts empty";
+
+    // A device without audio takes no sound.
+    audio.Begin(25.0, 48000, 0);
+    EXPECT_EQ(audio.Play(mono, 3, 1), E_FAIL);
+}
 
 TEST(ExternalPixelRingTest, SlotsAreDeviceFramesThatLoseTheirAudioWhenGivenBack)
 {

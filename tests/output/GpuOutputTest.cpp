@@ -107,6 +107,7 @@ TEST_F(GpuOutput, OpensOnItsDisplayWithTheCurrentModeAsItsStandard)
     EXPECT_EQ(m_output->GetHeight(), 1080);
     EXPECT_FLOAT_EQ(static_cast<float>(m_output->GetFrameRate()), 25.0f);
     EXPECT_EQ(m_output->GetOutputKind(), 128);
+    EXPECT_EQ(m_output->GetMinPreloadFrames(), 1) << "the preload asks at least one frame";
     EXPECT_EQ(m_output->GetBoardType(), QStringLiteral("Simulated Display"));
     QString serial;
     ASSERT_TRUE(m_output->GetSerialNumber(&serial));

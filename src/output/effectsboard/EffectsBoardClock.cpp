@@ -19,6 +19,12 @@ public:
 
 } // namespace
 
+int64_t IEffectsBoardClock::Milliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::shared_ptr<IEffectsBoardClock> MakeSteadyEffectsBoardClock()
 {
     return std::make_shared<CSteadyEffectsBoardClock>();

@@ -190,21 +190,32 @@ typedef int32_t (*LtvClockGetVbiCountAndTimeFractionFn)(LtvDevice device, int64_
 typedef int32_t (*LtvMixSetMatteFn)(LtvDevice device, int32_t matte, const LtvMatte* record);
 typedef int32_t (*LtvDdrQueryNumStreamsFn)(LtvDevice device, int32_t kind, int32_t* count);
 
-// The JIT graphics library.
+// The JIT graphics library. A frame goes to it in parts, one request per
+// part in order: each part is `lines` lines of the picture starting at
+// `firstLine`; the last part has `lastPart` set. An immediate request holds
+// the whole picture and is shown at once.
 typedef struct LtvJitRequest
 {
     uint32_t size;
-    LtvDevice device;
-    int32_t channel;
-    int32_t framestore;
+    int32_t device;      // the board's index
+    int32_t channel;     // the graphics channel, 0-based
+    int32_t frame;       // the program's frame number
     const void* data;
-    int32_t bytes;
-    int32_t frame;
+    int32_t width;
+    int32_t lines;
+    int32_t bytesPerLine;
+    int32_t pixelFormat;
+    int32_t standardDefinition; // nonzero for an SD standard
+    int32_t not720;             // nonzero for a standard that is not a 720-line one
+    int32_t firstLine;
+    int32_t lastPart;
 } LtvJitRequest;
-// Called by the JIT library after a frame was posted (on its own thread).
-typedef void (*LtvJitPostCallback)(int32_t frame, int32_t result);
-// Called by the JIT library when a stream lost fields.
-typedef void (*LtvJitNotifierCallback)(int32_t stream, int32_t error);
+// Called by the JIT library when a frame is on air (on its own thread):
+// the board's index, a reserved word, the frame. Answers an HRESULT.
+typedef int32_t (*LtvJitPostCallback)(int32_t device, int32_t reserved, int32_t frame);
+// Called by the JIT library when a stream lost fields: the board's index,
+// the board object's type and index, the frame. Answers an HRESULT.
+typedef int32_t (*LtvJitNotifierCallback)(int32_t device, int32_t objectType, int32_t objectIndex, int32_t frame);
 typedef int32_t (*LeitchJITGraphicsPutBufferFn)(const LtvJitRequest* request);
 typedef int32_t (*LeitchJITGraphicsPutBufferImmediateFn)(const LtvJitRequest* request);
 typedef int32_t (*LeitchJITGraphicsSetPostCallbackFn)(LtvJitPostCallback callback);

@@ -85,4 +85,13 @@ private:
     std::array<const char*, kEntryCount> m_boundNames{};
 };
 
+// The JIT library's entries.
+struct LtvJitEntries
+{
+    LeitchJITGraphicsPutBufferFn putBuffer = nullptr;
+    LeitchJITGraphicsPutBufferImmediateFn putBufferImmediate = nullptr;
+    LeitchJITGraphicsSetPostCallbackFn setPostCallback = nullptr;
+    LeitchJITSafeSpinSetNotifierCallbackFn setNotifierCallback = nullptr;
+};
+
 } // namespace orvia

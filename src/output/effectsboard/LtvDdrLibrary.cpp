@@ -51,6 +51,7 @@ LtvDdrSettings LtvDdrSettings::Read()
                                           CLtvDdrLibrary::kMaxSimulatedBoards);
     settings.simulatedVexo2 =
         std::clamp(store.GetProfileInt(kLtvSettingsSection, "Simulated Vexo2 Boards", 0), 0, settings.simulatedBoards);
+    settings.simulatedJit = store.GetProfileInt(kLtvSettingsSection, "Simulated Vexo JIT", 0) != 0;
     return settings;
 }
 
@@ -59,6 +60,13 @@ std::string LtvDdrSettings::DriverPath() const
     if (simulatedBoards > 0)
         return LtvJoinPath(LtvJoinPath(programFolder, CLtvDdrLibrary::kSimulatedFolder), CLtvDdrLibrary::kLibraryName);
     return LtvJoinPath(programFolder, CLtvDdrLibrary::kLibraryName);
+}
+
+std::string LtvDdrSettings::SimulatedJitPath() const
+{
+    if (simulatedBoards <= 0 || !simulatedJit)
+        return {};
+    return LtvJoinPath(LtvJoinPath(programFolder, CLtvDdrLibrary::kSimulatedFolder), CLtvDdrLibrary::kSimulatedJitName);
 }
 
 CLtvDdrLibrary& CLtvDdrLibrary::Process()
@@ -110,21 +118,25 @@ void CLtvDdrLibrary::ConfigureSimulation(const LtvDdrSettings& settings) const
     set("vexo2_boards", settings.simulatedVexo2);
 }
 
-HRESULT CLtvDdrLibrary::LoadJitLibrary()
+HRESULT CLtvDdrLibrary::LoadJitLibrary(const LtvDdrSettings& settings)
 {
-    IOutputPlugins* plugins = Service<IOutputPlugins>();
-    const OutputPluginIdentity plugin =
-        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
-    if (plugin.IsNull())
-        return E_FAIL;
+    std::string path = settings.SimulatedJitPath();
+    if (path.empty()) {
+        IOutputPlugins* plugins = Service<IOutputPlugins>();
+        const OutputPluginIdentity plugin =
+            plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+        if (plugin.IsNull())
+            return E_FAIL;
+        path = plugin.fileName.toStdString();
+    }
     std::lock_guard lock(m_stateLock);
     if (m_jit)
         return S_OK;
-    const std::string path = plugin.fileName.toStdString();
-    const std::string folder = QFileInfo(plugin.fileName).absolutePath().toStdString();
+    const std::string folder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
     CCheckedLibrary::Failure failure = CCheckedLibrary::Failure::None;
     std::string error;
-    m_jit = CCheckedLibrary::Open(path, folder, "plug-in folder", &failure, &error);
+    m_jit = CCheckedLibrary::Open(path, folder, settings.SimulatedJitPath().empty() ? "plug-in folder" : "program folder",
+                                  &failure, &error);
     if (!m_jit) {
         CLogger::Instance().Log(7, "FB", "The JIT graphics library %s is not loaded: %s", path.c_str(), error.c_str());
         return kModuleNotFound;
@@ -147,13 +159,14 @@ HRESULT CLtvDdrLibrary::LoadJitLibrary()
         UnloadJit();
         return notifier;
     }
+    LtvSplash(1, m_jit->Path() + " loaded successfully");
     return S_OK;
 }
 
 HRESULT CLtvDdrLibrary::LoadLeitchLibraries(const LtvDdrSettings& settings)
 {
     const HRESULT driver = LoadLtvDdrLibrary(settings);
-    LoadJitLibrary();
+    LoadJitLibrary(settings);
     return driver;
 }
 
@@ -237,26 +250,24 @@ void CLtvDdrLibrary::SetStreamErrorListener(StreamErrorListener listener)
     m_streamErrorListener = std::move(listener);
 }
 
-void CLtvDdrLibrary::PostTrampoline(int32_t frame, int32_t result)
+int32_t CLtvDdrLibrary::PostTrampoline(int32_t device, int32_t, int32_t frame)
 {
     PostListener listener;
     {
         std::lock_guard lock(Process().m_stateLock);
         listener = Process().m_postListener;
     }
-    if (listener)
-        listener(frame, result);
+    return listener ? listener(device, frame) : E_INVALIDARG;
 }
 
-void CLtvDdrLibrary::StreamErrorTrampoline(int32_t stream, int32_t error)
+int32_t CLtvDdrLibrary::StreamErrorTrampoline(int32_t device, int32_t objectType, int32_t objectIndex, int32_t frame)
 {
     StreamErrorListener listener;
     {
         std::lock_guard lock(Process().m_stateLock);
         listener = Process().m_streamErrorListener;
     }
-    if (listener)
-        listener(stream, error);
+    return listener ? listener(device, objectType, objectIndex, frame) : E_INVALIDARG;
 }
 
 } // namespace orvia

@@ -10,6 +10,9 @@
 // chooses the simulated driver built into effectsboard/ beside the program,
 // which is told how many boards to simulate; "Simulated Vexo2 Boards" says
 // how many of them, from the first, are of the second model.
+// "Simulated Vexo JIT" (default 0) set beside simulated boards puts the
+// simulated JIT graphics library (effectsboard/LeitchJit.so beside the
+// program) in place of the plug-in's file.
 //
 // Load results: 0, or the failure as an HRESULT (the library missing or
 // refused: 0x8007007E; an entry missing: 0x8007007F). Both are logged on
@@ -35,19 +38,13 @@ struct LtvDdrSettings
     std::string programFolder;
     int32_t simulatedBoards = 0; // "Simulated Vexo Boards", 0 to 4
     int32_t simulatedVexo2 = 0;  // "Simulated Vexo2 Boards"
+    bool simulatedJit = false;   // "Simulated Vexo JIT", with simulated boards only
 
     static LtvDdrSettings Read();
     // The driver's full path.
     std::string DriverPath() const;
-};
-
-// The JIT library's entries.
-struct LtvJitEntries
-{
-    LeitchJITGraphicsPutBufferFn putBuffer = nullptr;
-    LeitchJITGraphicsPutBufferImmediateFn putBufferImmediate = nullptr;
-    LeitchJITGraphicsSetPostCallbackFn setPostCallback = nullptr;
-    LeitchJITSafeSpinSetNotifierCallbackFn setNotifierCallback = nullptr;
+    // The simulated JIT library's full path, empty when the plug-in's file is used.
+    std::string SimulatedJitPath() const;
 };
 
 class CLtvDdrLibrary
@@ -55,20 +52,24 @@ class CLtvDdrLibrary
 public:
     static constexpr const char* kLibraryName = "LtvDdr.so";
     static constexpr const char* kSimulatedFolder = "effectsboard";
+    static constexpr const char* kSimulatedJitName = "LeitchJit.so";
     static constexpr int32_t kMaxSimulatedBoards = 4;
     static constexpr HRESULT kModuleNotFound = static_cast<HRESULT>(0x8007007Eu);
     static constexpr HRESULT kProcNotFound = static_cast<HRESULT>(0x8007007Fu);
 
-    // What hears the JIT library's callbacks (on the JIT library's threads).
-    using PostListener = std::function<void(int32_t frame, int32_t result)>;
-    using StreamErrorListener = std::function<void(int32_t stream, int32_t error)>;
+    // What hears the JIT library's callbacks (on the JIT library's threads):
+    // a frame on air, a stream's lost fields. E_INVALIDARG without a listener.
+    using PostListener = std::function<HRESULT(int32_t device, int32_t frame)>;
+    using StreamErrorListener =
+        std::function<HRESULT(int32_t device, int32_t objectType, int32_t objectIndex, int32_t frame)>;
 
     static CLtvDdrLibrary& Process();
 
     // Once per process: 0 at once when loaded.
     HRESULT LoadLtvDdrLibrary(const LtvDdrSettings& settings);
-    // The JIT library of the "Rondel Vexo" plug-in; E_FAIL without one.
-    HRESULT LoadJitLibrary();
+    // The JIT library of the "Rondel Vexo" plug-in (or the simulated one);
+    // E_FAIL without one.
+    HRESULT LoadJitLibrary(const LtvDdrSettings& settings);
     // Both, in that order: the driver's result.
     HRESULT LoadLeitchLibraries(const LtvDdrSettings& settings);
     // Frees both; every call answers E_NOTIMPL until they are loaded again.
@@ -90,8 +91,8 @@ public:
 private:
     CLtvDdrLibrary() = default;
     void ConfigureSimulation(const LtvDdrSettings& settings) const;
-    static void PostTrampoline(int32_t frame, int32_t result);
-    static void StreamErrorTrampoline(int32_t stream, int32_t error);
+    static int32_t PostTrampoline(int32_t device, int32_t reserved, int32_t frame);
+    static int32_t StreamErrorTrampoline(int32_t device, int32_t objectType, int32_t objectIndex, int32_t frame);
     void UnloadJit();
 
     mutable std::mutex m_stateLock; // guards the modules, the entries' reloads and the listeners

@@ -42,6 +42,7 @@ class CFrameBufferGpu : public CFrameBufferVirtual
 {
 public:
     static constexpr int32_t kGpuKind = 128;
+    static constexpr int32_t kGpuMinimumPreroll = 1;
     static constexpr int32_t kGpuBoardTypeCode = 1936;
     static constexpr int32_t kUserResolution = 6;
     // Standard 6 with 9 in bits 8 to 11, the mode index above bit 16.
@@ -82,6 +83,8 @@ public:
     CustomCS* GetUserResolution(int32_t id) const override;
     bool LoadUserResolutions() override { return false; }
     bool AddUserResolution(CustomCS* standard) override;
+    // A display shows the first frame it gets: one frame of pre-roll is enough.
+    int32_t GetMinPreloadFrames() const override { return kGpuMinimumPreroll; }
     // Vertical sync on for the play, and off after it.
     bool StartOutput(int32_t limit) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;

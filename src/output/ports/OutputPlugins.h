@@ -6,7 +6,8 @@
 // output's system events); a board back-end finds
 // its control plug-in by title. The answers name a plug-in by its
 // identity (never a pointer), so an output that keeps one across calls
-// finds it again, or finds it gone, through the same service.
+// finds it again, or finds it gone, through the same service. A board
+// back-end asks its plug-in things by method name (CallPlugin).
 //
 // Asked on the user-interface thread (outputs open and close there).
 //
@@ -14,7 +15,12 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace orvia {
+
+class Variant;
 
 struct OutputPluginIdentity
 {
@@ -33,6 +39,12 @@ public:
     virtual OutputPluginIdentity FindPluginByFolder(const QString& folder) const = 0;
     // The loaded plug-in titled `title` (exact), else a null identity.
     virtual OutputPluginIdentity FindPluginByTitle(const QString& title) const = 0;
+    // Calls method `method` of the loaded plug-in `plugin` with `arguments`:
+    // true when the plug-in took the call, its numeric answer in `*answer`
+    // (0 when it gave none); false when it is no longer loaded, lacks the
+    // method, refused the call or failed it.
+    virtual bool CallPlugin(const OutputPluginIdentity& plugin, const QString& method,
+                            const std::vector<Variant>& arguments, int32_t* answer) const = 0;
 };
 
 } // namespace orvia

@@ -107,6 +107,9 @@ public:
 
     // Calls method `name` with `arguments`; false when refused or missing.
     bool Execute(const QString& name, PluginArguments arguments = {});
+    // As Execute with automation values; true only when the call succeeded,
+    // the plug-in's numeric answer in `*answer` (0 without one).
+    bool CallForAnswer(const QString& name, const std::vector<Variant>& arguments, int32_t* answer);
     void AboutBox();
 
     // The broadcasts' per-plug-in calls.

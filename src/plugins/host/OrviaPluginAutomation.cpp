@@ -29,6 +29,18 @@ bool COrviaPlugin::ExecuteWith(const QString& method, const std::vector<Variant>
     return Execute(method, std::move(values));
 }
 
+bool COrviaPlugin::CallForAnswer(const QString& name, const std::vector<Variant>& arguments, int32_t* answer)
+{
+    PluginArguments values;
+    for (const Variant& argument : arguments)
+        values.Value(argument);
+    const Reply reply = ExecuteMethod(name, values);
+    const bool taken = !reply.refused && !reply.threw && reply.hr >= 0;
+    if (answer)
+        *answer = taken && reply.answered ? reply.result : 0;
+    return taken;
+}
+
 CDispatchObject* COrviaPlugin::AutomationObject()
 {
     if (!m_instance)

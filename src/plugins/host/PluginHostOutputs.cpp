@@ -30,4 +30,15 @@ OutputPluginIdentity CPluginHostOutputs::FindPluginByTitle(const QString& title)
     return OutputIdentityOf(m_host.FindPluginByTitle(title));
 }
 
+bool CPluginHostOutputs::CallPlugin(const OutputPluginIdentity& plugin, const QString& method,
+                                    const std::vector<Variant>& arguments, int32_t* answer) const
+{
+    COrviaPlugin* found = plugin.IsNull() ? nullptr : m_host.FindPluginByProgID(plugin.progId);
+    int32_t result = 0;
+    const bool taken = found && found->CallForAnswer(method, arguments, &result);
+    if (answer)
+        *answer = taken ? result : 0;
+    return taken;
+}
+
 } // namespace orvia::plugins

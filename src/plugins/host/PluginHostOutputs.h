@@ -18,6 +18,8 @@ public:
 
     OutputPluginIdentity FindPluginByFolder(const QString& folder) const override;
     OutputPluginIdentity FindPluginByTitle(const QString& title) const override;
+    bool CallPlugin(const OutputPluginIdentity& plugin, const QString& method, const std::vector<Variant>& arguments,
+                    int32_t* answer) const override;
 
 private:
     const CPluginHost& m_host;

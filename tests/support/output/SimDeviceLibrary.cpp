@@ -21,6 +21,8 @@
 //   nulldevice=1  negativecounts=1  unterminated=1  throwtiming=1
 //   openfails=1           Open fails; unsupported=1829 standard codes refused
 //   quiet=1               the frames of a play are not recorded (no heap per frame)
+//   bufferchanged=1       the property "BufferChanged" reads 1 (the device
+//                         switched buffers by itself)
 //   wrongtag=1            faults: no device, negative counts, names
 //                         without terminator, a throwing GetVideoTiming,
 //                         properties of the wrong type
@@ -74,6 +76,7 @@ struct SimConfig
     bool unterminated = false;
     bool throwTiming = false;
     bool wrongTag = false;
+    bool bufferChanged = false;
     bool openFails = false;
     bool quiet = false;
     std::vector<int> unsupported;
@@ -145,6 +148,7 @@ void ReadConfig()
         else if (key == "unterminated") c.unterminated = number != 0;
         else if (key == "throwtiming") c.throwTiming = number != 0;
         else if (key == "wrongtag") c.wrongTag = number != 0;
+        else if (key == "bufferchanged") c.bufferChanged = number != 0;
         else if (key == "openfails") c.openFails = number != 0;
         else if (key == "quiet") c.quiet = number != 0;
         else if (key == "unsupported") {
@@ -486,7 +490,7 @@ int32_t DevGetProperty(OrviaDevice* self, const uint16_t* name, OrviaDevValue* v
         value->i4 = c.audioRate;
     } else if (key == "NextBuffer" || key == "BufferChanged") {
         value->type = ORVIA_DEV_VT_I4;
-        value->i4 = key == "NextBuffer" ? Dev(self)->nextBuffer : 0;
+        value->i4 = key == "NextBuffer" ? Dev(self)->nextBuffer : (c.bufferChanged ? 1 : 0);
     } else if (key == "BufferName") {
         value->type = ORVIA_DEV_VT_BSTR;
         WriteText(value->text, "Buffer " + std::to_string(Dev(self)->nextBuffer + 1));

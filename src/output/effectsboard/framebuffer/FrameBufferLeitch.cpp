@@ -8,6 +8,7 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/YuvaTranscodeShader.h"
 #include "output/ports/OutputPlugins.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -21,6 +22,10 @@ namespace {
 // The second handle is the transfer stage's own.
 constexpr int32_t kLeitchDeviceHandles = 2;
 constexpr uint32_t kLeitchOutputModeWithPlugin = 0;
+// The family plug-in's methods: whether it is connected to the board, and
+// the erase of one board (its index; nonzero when done).
+constexpr const char* kLeitchConnectedMethod = "IsConnected";
+constexpr const char* kLeitchEraseMethod = "EraseBoard";
 
 // The process's board map: one renderer per board number.
 struct LeitchBoardMap
@@ -41,6 +46,24 @@ CLeitchRenderer* LeitchRendererOf(int32_t board)
     std::lock_guard lock(map.lock);
     auto found = map.renderers.find(board);
     return found == map.renderers.end() ? nullptr : found->second.get();
+}
+
+// The JIT library's callbacks reach the renderer of their board; the map
+// stays locked meanwhile, so the renderer cannot close under them.
+void LeitchListenToJitLibrary(CLtvDdrLibrary& library)
+{
+    library.SetPostListener([](int32_t board, int32_t frame) -> HRESULT {
+        LeitchBoardMap& map = LeitchBoards();
+        std::lock_guard lock(map.lock);
+        auto found = map.renderers.find(board);
+        return found == map.renderers.end() ? E_INVALIDARG : found->second->GraphicsPostCallback(frame);
+    });
+    library.SetStreamErrorListener([](int32_t board, int32_t type, int32_t index, int32_t frame) -> HRESULT {
+        LeitchBoardMap& map = LeitchBoards();
+        std::lock_guard lock(map.lock);
+        auto found = map.renderers.find(board);
+        return found == map.renderers.end() ? E_INVALIDARG : found->second->StreamErrorCallback(type, index, frame);
+    });
 }
 
 } // namespace
@@ -81,6 +104,10 @@ bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
     ShowStatus(QStringLiteral("Booting SD/HD Board %1").arg(board + 1));
     auto renderer = std::make_unique<CLeitchRenderer>(library.Entries(), m_clock);
     renderer->SetOwner(this);
+    if (library.UsesJitLibrary()) {
+        renderer->UseJitLibrary(library.JitEntries());
+        LeitchListenToJitLibrary(library);
+    }
     const HRESULT opened = renderer->OpenDevice(board, kLeitchDeviceHandles);
     if (Failed(opened)) {
         CLogger::Instance().Log(7, "FB", "Effects board %d did not open. Error: %X", board,
@@ -98,11 +125,33 @@ bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
     uint32_t word = 0;
     if (GetStandard(&word))
         SetVideoRes(static_cast<int32_t>(word & 0xF));
+    // The family's plug-in drives the board's outputs while it is connected.
     IOutputPlugins* plugins = Service<IOutputPlugins>();
-    const bool withPlugin =
-        plugins && !plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)).IsNull();
+    const OutputPluginIdentity plugin =
+        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+    int32_t connected = 0;
+    const bool withPlugin = !plugin.IsNull() && plugins->CallPlugin(plugin, QString::fromLatin1(kLeitchConnectedMethod),
+                                                                    {}, &connected) &&
+                            connected != 0;
     m_outputMode = withPlugin ? kLeitchOutputModeWithPlugin : 2;
     return true;
+}
+
+void CFrameBufferLeitch::Erase()
+{
+    CLeitchRenderer* renderer = Renderer();
+    if (renderer)
+        renderer->ClearFramestore(nullptr);
+    // The family's plug-in erases what it put on the board itself.
+    IOutputPlugins* plugins = Service<IOutputPlugins>();
+    const OutputPluginIdentity plugin =
+        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+    int32_t erased = 0;
+    if (!plugin.IsNull() &&
+        (!plugins->CallPlugin(plugin, QString::fromLatin1(kLeitchEraseMethod), {Variant::FromInt(GetBoardNum())},
+                              &erased) ||
+         erased == 0))
+        CLogger::Instance().Log(3, "FB", "FB%d: the board's plug-in did not erase board %d", GetNumber(), GetBoardNum());
 }
 
 void CFrameBufferLeitch::Close()
@@ -136,6 +185,12 @@ HRESULT CFrameBufferLeitch::OnRendererEvent(int32_t frame, int32_t code)
         return S_OK;
     }
     return E_INVALIDARG;
+}
+
+void CFrameBufferLeitch::OwnerErrorMessage(const std::string& text)
+{
+    CLogger::Instance().Log(7, "Vexo", "FB%d: %s", GetNumber(), text.c_str());
+    SetErrorMessage(QString::fromStdString(text));
 }
 
 void CFrameBufferLeitch::OwnerSetAbort(bool on)

@@ -74,6 +74,8 @@ public:
     int32_t GetAudioSampleRate() const override { return 48000; }
     int32_t GetAudioChannels() const override { return 2; }
     bool Stop(bool erase) override;
+    // Clears the framestore on air and asks the family's plug-in to erase the board.
+    void Erase() override;
     void AbortPlay(int32_t argument) override;
     bool ShowPicture(const uint8_t* pixels) override;
     // The YUVA output (option 37) on the GPU: "Shaders\TranscodeYuva.frag"; the
@@ -134,6 +136,7 @@ private:
     int32_t OwnerLineOffset() const override { return m_lineOffset.load(); }
     void OwnerSetAbort(bool on) override;
     void OwnerFrameNotified(int32_t frame) override { m_lastNotified.store(frame); }
+    void OwnerErrorMessage(const std::string& text) override;
     HRESULT OnRendererEvent(int32_t frame, int32_t code);
     bool SetBoardStandard(int32_t word);
     bool SetAnc(bool on);

@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvia {
@@ -38,6 +39,9 @@ bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
     CLogger::Instance().Log(1, "Pipeline", "FB%d: %d frames of pre-roll, %d shared-copy slots, %d display slots%s",
                             GetNumber(), m_preroll, renderer->SharedCopySlots(), renderer->DisplaySlots(),
                             renderer->HasTranscodeRing() ? ", transcoded" : "");
+    if (renderer->UsesJitLibrary())
+        CLogger::Instance().Log(1, "Pipeline", "FB%d: to the JIT graphics library in %d parts, %d event slots",
+                                GetNumber(), renderer->AnimateStreams(), renderer->EventSlots());
     return true;
 }
 
@@ -70,19 +74,30 @@ bool CFrameBufferLeitch::DeliverFrame(const OutputFrame& frame)
         m_droppedFrames.fetch_add(1);
         return delivered;
     }
-    const size_t bytes = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4u;
-    if (buffer->GetMemory() && buffer->GetSize() >= bytes) {
-        if (frame.pixels && frame.stride == frame.width * 4) {
-            std::memcpy(buffer->GetMemory(), frame.pixels, bytes);
-        } else {
-            // Drawn on the play's context, current here: read back as the board takes it.
-            GLint alignment = 4;
-            glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glReadPixels(0, 0, frame.width, frame.height, kFrameFormatBgra, GL_UNSIGNED_BYTE, buffer->GetMemory());
-            glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-        }
+    // The slot's streams share the picture (the JIT library's halves) or stream 0 holds it all.
+    const int32_t parts = std::max(buffer->StreamCount(), 1);
+    const int32_t lines = frame.height / parts;
+    const size_t rowBytes = static_cast<size_t>(frame.width) * 4u;
+    GLint alignment = 4;
+    const bool readBack = !(frame.pixels && frame.stride == frame.width * 4);
+    if (readBack) {
+        // Drawn on the play's context, current here: read back as the board takes it.
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
     }
+    for (int32_t part = 0; part < parts; ++part) {
+        CLtvPixelBuffer* target = buffer->StreamBuffer(part);
+        const size_t bytes = rowBytes * static_cast<size_t>(lines);
+        if (!target || !target->GetMemory() || target->GetSize() < bytes)
+            continue;
+        if (!readBack)
+            std::memcpy(target->GetMemory(), frame.pixels + static_cast<size_t>(part * lines) * rowBytes, bytes);
+        else
+            glReadPixels(0, part * lines, frame.width, lines, kFrameFormatBgra, GL_UNSIGNED_BYTE, target->GetMemory());
+        target->SetFrameTag(frame.frame);
+    }
+    if (readBack)
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     buffer->SetFrameTag(frame.frame);
     if (Failed(renderer->PutAnimationFrame(buffer, false))) {
         m_droppedFrames.fetch_add(1);

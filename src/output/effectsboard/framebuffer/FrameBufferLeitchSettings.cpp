@@ -4,10 +4,14 @@
 
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
 
+#include "output/effectsboard/EffectsBoardVocabulary.h"
 #include "output/ports/BoardSettingsDialogs.h"
+#include "output/ports/OutputPlugins.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
 
 #include <algorithm>
 
@@ -18,6 +22,8 @@ namespace {
 constexpr int32_t kLeitchAncOnValue = 17;
 constexpr const char* kLeitchSettingsSection = "Settings";
 constexpr const char* kLeitchReverseKey = "Reverse FB Assignment";
+// The program event of a changed keyer, with the frame buffer's number.
+constexpr int32_t kLeitchKeyerChangedEvent = 17;
 
 } // namespace
 
@@ -27,8 +33,16 @@ bool CFrameBufferLeitch::SetOption(int32_t number, int32_t value)
     CLeitchRenderer* renderer = Renderer();
     switch (number) {
     case kOptionKeyerOff:
-    case kOptionKeyerOn:
-        return renderer && Succeeded(renderer->EnableKeyer(number == kOptionKeyerOn));
+    case kOptionKeyerOn: {
+        if (!renderer || Failed(renderer->EnableKeyer(number == kOptionKeyerOn)))
+            return false;
+        // The board family's plug-in follows the keyer.
+        IOutputPlugins* plugins = Service<IOutputPlugins>();
+        IPluginEvents* events = Service<IPluginEvents>();
+        if (plugins && events && !plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)).IsNull())
+            events->FireEventEx(kLeitchKeyerChangedEvent, Variant::FromInt(GetNumber()));
+        return true;
+    }
     case kOptionAncOn:
     case kOptionAncOff:
         return SetAnc(number == kOptionAncOn);

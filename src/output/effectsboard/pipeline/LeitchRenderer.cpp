@@ -5,7 +5,10 @@
 #include "media/ipc/FastMemCopy.h"
 #include "output/effectsboard/EffectsBoardVocabulary.h"
 #include "output/effectsboard/pipeline/LeitchRendererPrivate.h"
+#include "core/types/TimeCodeValue.h"
 #include "platform/log/Logger.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +112,22 @@ void CLeitchRenderer::SetOwner(ILeitchRendererOwner* owner)
     m_state->owner = owner;
 }
 
+void CLeitchRenderer::UseJitLibrary(const LtvJitEntries& jit)
+{
+    m_state->jit = jit;
+    m_state->usesJit = jit.putBuffer != nullptr;
+}
+
+bool CLeitchRenderer::UsesJitLibrary() const
+{
+    return m_state->usesJit;
+}
+
+int32_t CLeitchRenderer::DeviceIndex() const
+{
+    return m_state->deviceIndex;
+}
+
 std::string CLeitchRenderer::Name() const
 {
     return "FB" + std::to_string(m_state->owner ? m_state->owner->OwnerNumber() : -1);
@@ -153,7 +172,7 @@ HRESULT CLeitchRenderer::OpenDevice(int32_t index, int32_t handles)
         std::lock_guard lock(s.parkLock);
         for (int32_t stage = 0; stage < kStageCount; ++stage) {
             LeitchStageThread& thread = s.stages[static_cast<size_t>(stage)];
-            if (thread.thread.joinable())
+            if (thread.thread.joinable() || !LeitchRendererStages::StageApplies(s, static_cast<LeitchStage>(stage)))
                 continue;
             thread.resume = false;
             thread.exit = false;
@@ -224,8 +243,8 @@ bool CLeitchRenderer::IsVexo2() const
 
 int32_t CLeitchRenderer::GetPipelineDelay() const
 {
-    // Without the JIT graphics library the pipeline holds eight frames.
-    return 8;
+    // The JIT graphics library holds four frames; the pipeline's own threads eight.
+    return m_state->usesJit ? 4 : 8;
 }
 
 HRESULT CLeitchRenderer::StartPipeline(uint32_t flags, int32_t count, int32_t standard)
@@ -263,14 +282,20 @@ HRESULT CLeitchRenderer::StartPipeline(uint32_t flags, int32_t count, int32_t st
     }
     // Buffer objects need a context on the play thread; the rings here use system memory.
     uint32_t animateFlags = (flags & ~(CPixelBuffer::kBufferObject | kAnimation | kTransferOnly)) | CPixelBuffer::kOwnMemory;
+    // The JIT library takes the frame in two halves.
+    std::vector<int32_t> animateFormats{renderFormat};
+    if (s.usesJit) {
+        animateFlags |= CLtvPixelRingBuffer::kSplitStreams;
+        animateFormats.push_back(renderFormat);
+    }
     if (!s.animate)
         s.animate = std::make_unique<CLtvPixelRingBuffer>();
-    if (!s.animate->Create(standard, animateFlags, std::max(count, 1), {renderFormat})) {
+    if (!s.animate->Create(standard, animateFlags, std::max(count, 1), animateFormats)) {
         LeitchLog(7, "FB", "Cannot create Render ring buffer\n");
         return E_FAIL;
     }
     s.animate->SetName(name + " Animate Buffer");
-    s.prerollCount = (vexo2 || !s.owner) ? 5 : (hd ? 4 : 5);
+    s.prerollCount = s.usesJit ? 0 : (vexo2 || !s.owner) ? 5 : (hd ? 4 : 5);
     if (!s.sharedCopy)
         s.sharedCopy = std::make_unique<CLtvPixelRingBuffer>();
     if (!s.sharedCopy->Create(standard, CPixelBuffer::kOwnMemory, s.prerollCount + 1, {renderFormat})) {
@@ -278,7 +303,7 @@ HRESULT CLeitchRenderer::StartPipeline(uint32_t flags, int32_t count, int32_t st
         return E_FAIL;
     }
     s.sharedCopy->SetName(name + " Shared Copy Buffer");
-    if (hd && !vexo2) {
+    if (hd && !vexo2 && !s.usesJit) {
         if (!s.transcode)
             s.transcode = std::make_unique<CLtvPixelRingBuffer>();
         if (!s.transcode->Create(standard, CPixelBuffer::kOwnMemory, std::max(count, 1), {fillFormat, keyFormat})) {
@@ -308,8 +333,20 @@ HRESULT CLeitchRenderer::StartPipeline(uint32_t flags, int32_t count, int32_t st
         onAir.firstLine = static_cast<uint16_t>(current.firstLine);
     }
     s.display->SelectOnAir(onAir);
-    if (s.clearPending.load())
+    if (s.clearPending.load() && !s.usesJit)
         ClearHiddenFramestores();
+    if (s.usesJit) {
+        if (!s.events)
+            s.events = std::make_unique<CEventRingBuffer>();
+        if (!s.events->Create(std::max(kMinEventSlots, count), 0)) {
+            LeitchLog(7, "FB", "Cannot create Event ring buffer\n");
+            return E_FAIL;
+        }
+        s.events->SetName(name + " Event Buffer");
+        s.jitLastFrame.store(kEndFrame);
+        s.jitLastPosted.store(-1);
+        s.jitEndSent.store(false);
+    }
     // Resume the threads.
     s.stop.store(false);
     {
@@ -317,11 +354,12 @@ HRESULT CLeitchRenderer::StartPipeline(uint32_t flags, int32_t count, int32_t st
         s.startSignalled = false;
     }
     constexpr uint32_t kStageBits[kStageCount] = {kSharedCopyRunning, kTranscodeRunning, kTransferRunning,
-                                                  kDisplayRunning};
+                                                  kDisplayRunning,    kJitRunning,       kNotifyRunning};
     std::lock_guard lock(s.parkLock);
     bool anyThread = false;
     for (int32_t stage = 0; stage < kStageCount; ++stage) {
-        if (stage == kStageTranscode && !s.transcode)
+        if ((stage == kStageTranscode && !s.transcode) ||
+            !LeitchRendererStages::StageApplies(s, static_cast<LeitchStage>(stage)))
             continue;
         LeitchStageThread& thread = s.stages[static_cast<size_t>(stage)];
         if (!thread.thread.joinable())
@@ -346,6 +384,7 @@ HRESULT CLeitchRenderer::DeleteRings()
     s.animate.reset();
     s.transcode.reset();
     s.display.reset();
+    s.events.reset();
     return S_OK;
 }
 
@@ -367,6 +406,16 @@ int32_t CLeitchRenderer::SharedCopySlots() const
 int32_t CLeitchRenderer::DisplaySlots() const
 {
     return m_state->display ? m_state->display->GetSlotCount() : 0;
+}
+
+int32_t CLeitchRenderer::EventSlots() const
+{
+    return m_state->events ? m_state->events->GetSlotCount() : 0;
+}
+
+int32_t CLeitchRenderer::AnimateStreams() const
+{
+    return m_state->animate ? m_state->animate->StreamCount() : 0;
 }
 
 uint32_t CLeitchRenderer::PipelineState() const
@@ -410,7 +459,8 @@ HRESULT CLeitchRenderer::SendFinalFrame()
     s.abort.store(false);
     if (s.stop.load()) {
         for (CRingBuffer* ring : std::initializer_list<CRingBuffer*>{s.animate.get(), s.sharedCopy.get(),
-                                                                    s.transcode.get(), s.display.get()})
+                                                                    s.transcode.get(), s.display.get(),
+                                                                    s.events.get()})
             if (ring)
                 ring->Flush();
         return S_FALSE;
@@ -442,6 +492,8 @@ HRESULT CLeitchRenderer::ClearFramestore(const GfxFramestoreAddress* address)
     if (!frame || !frame->GetMemory())
         return E_POINTER;
     std::memset(frame->GetMemory(), 0, frame->GetSize());
+    if (m_state->usesJit)
+        return LeitchPutJitImmediate(*this, frame->GetMemory(), frame->GetSize(), frame->Format(), -1);
     GfxFramestoreAddress place;
     if (address) {
         place = *address;
@@ -475,6 +527,8 @@ HRESULT CLeitchRenderer::WriteFrameNow(const uint8_t* pixels, size_t bytes, int3
     if (!transfer || !transfer->GetMemory() || !pixels)
         return E_POINTER;
     FastMemCopy(transfer->GetMemory(), pixels, std::min(bytes, transfer->GetSize()));
+    if (s.usesJit)
+        return LeitchPutJitImmediate(*this, transfer->GetMemory(), transfer->GetSize(), transfer->Format(), frame);
     int32_t standard = 0;
     if (Failed(GetVideoStandard(&standard)))
         return E_FAIL;
@@ -613,8 +667,24 @@ CLeitchRenderer::Callback CLeitchRenderer::SetCallback(Callback callback)
 
 HRESULT CLeitchRenderer::NotifyFrame(int32_t frame, int32_t code)
 {
+    LeitchRendererState& s = *m_state;
     if (frame < 0)
         return E_INVALIDARG;
+    if (s.usesJit) {
+        // Through the event ring to the Notify thread; never waits for a free record.
+        const int32_t slot = s.events ? s.events->GetEmpty(0) : -1;
+        if (slot < 0) {
+            CLogger::Instance().Log(3, "FB", "NotifyFrame: No Event buffers free. Dropped event: %X at frame %d\n",
+                                    static_cast<unsigned>(code), frame);
+            return E_FAIL;
+        }
+        CEventBuffer* record = s.events->GetBuffer(slot);
+        record->frame = frame;
+        record->code = code;
+        if (s.owner && frame != kEndFrame)
+            s.owner->OwnerFrameNotified(frame);
+        return LeitchPutFull(*s.events, slot, s.stop);
+    }
     if (m_state->owner)
         m_state->owner->OwnerFrameNotified(frame);
     Callback callback;
@@ -628,6 +698,49 @@ HRESULT CLeitchRenderer::NotifyFrame(int32_t frame, int32_t code)
 HRESULT CLeitchRenderer::GetVideoStandard(int32_t* code) const
 {
     return m_state->entries.VideoGetStandard(Handle(), code);
+}
+
+} // namespace orvia
+
+namespace orvia {
+
+HRESULT CLeitchRenderer::GraphicsPostCallback(int32_t frame)
+{
+    LeitchRendererState& s = *m_state;
+    const HRESULT sent = NotifyFrame(frame, kFrameOnAir);
+    if (Failed(sent))
+        CLogger::Instance().Log(7, "Vexo", "GraphicsPostCallback: Cannot send Frame %d to NotifyProc. Error: %X", frame,
+                                static_cast<unsigned>(sent));
+    CLogger::Instance().Log(1, "Pipeline", "GraphicsPostCallback: Frame %d", frame);
+    int32_t posted = s.jitLastPosted.load();
+    while (frame > posted && !s.jitLastPosted.compare_exchange_weak(posted, frame)) {
+    }
+    const int32_t last = s.jitLastFrame.load();
+    if (last != kEndFrame && frame >= last && !(PipelineState() & kJitRunning))
+        LeitchRendererStages::SendJitEnd(*this);
+    return sent;
+}
+
+HRESULT CLeitchRenderer::StreamErrorCallback(int32_t objectType, int32_t objectIndex, int32_t frame)
+{
+    if (objectType == kJitGraphicsObject)
+        return NotifyFrame(frame, kStreamError);
+    int32_t code = 0;
+    VexoStandardInfo info;
+    std::string when;
+    if (Succeeded(GetVideoStandard(&code)) && GetVexoStandardInfo(code, &info) && info.frameRate > 0) {
+        TimeCodeValue value;
+        value.rate = WholeFrameRate(static_cast<float>(info.frameRate));
+        value.total = frame;
+        when = FormatTimeCode(value, true);
+    } else {
+        when = "Frame " + std::to_string(frame);
+    }
+    const std::string text = GetVexoObjectName(objectType).toStdString() + " " + std::to_string(objectIndex + 1) +
+                             ": " + when + ": STREAM ERROR";
+    if (m_state->owner)
+        m_state->owner->OwnerErrorMessage(text);
+    return S_OK;
 }
 
 } // namespace orvia

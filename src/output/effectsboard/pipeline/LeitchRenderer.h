@@ -8,6 +8,12 @@
 //   Transcode (HD on a first-model board only): shared-copy ring -> transcode ring (fill and key);
 //   Transfer: transcode or shared-copy ring -> display ring (writes the framestore);
 //   Display: shows one display slot per frame (both fields of an interlaced one) and reports the frames on air.
+// With the JIT graphics library (UseJitLibrary before OpenDevice) the last
+// three are replaced by two threads:
+//   JIT: shared-copy ring (one slot) -> the library, frame by frame;
+//   Notify: the frames the library reports on air (GraphicsPostCallback),
+//   through the event ring, to the callback. It leaves a library that stays
+//   silent for 5000 ms after the JIT thread finished.
 // Frame 2147483647 marks the end of an animation in every ring.
 //
 // The threads are made parked when the device opens, resumed by each
@@ -45,6 +51,8 @@ public:
     virtual int32_t OwnerLineOffset() const = 0;
     virtual void OwnerSetAbort(bool on) = 0;
     virtual void OwnerFrameNotified(int32_t frame) = 0;
+    // A stream error the JIT library reported, as the operator reads it.
+    virtual void OwnerErrorMessage(const std::string& text) = 0;
 };
 
 class CLeitchRenderer
@@ -64,6 +72,10 @@ public:
     static constexpr int32_t kKeyerSettleMs = 100;
     static constexpr int32_t kRoutingSettleMs = 50;
     static constexpr int32_t kCloseWaitMs = 5000;
+    static constexpr int32_t kHungJitMs = 5000;
+    static constexpr int32_t kMinEventSlots = 30;
+    // The stream-error callback's object type of a graphics stream.
+    static constexpr int32_t kJitGraphicsObject = 3;
 
     using Callback = std::function<HRESULT(int32_t frame, int32_t code)>;
 
@@ -73,6 +85,10 @@ public:
     CLeitchRenderer& operator=(const CLeitchRenderer&) = delete;
 
     void SetOwner(ILeitchRendererOwner* owner);
+    // The JIT graphics library hands frames to the board: before OpenDevice.
+    void UseJitLibrary(const LtvJitEntries& jit);
+    bool UsesJitLibrary() const;
+    int32_t DeviceIndex() const;
     HRESULT OpenDevice(int32_t index, int32_t handles);
     HRESULT CloseDevice();
     bool IsOpen() const;
@@ -90,6 +106,8 @@ public:
     bool HasTranscodeRing() const;
     int32_t SharedCopySlots() const;
     int32_t DisplaySlots() const;
+    int32_t EventSlots() const;
+    int32_t AnimateStreams() const;
     uint32_t PipelineState() const;
 
     // ---- the render side ----
@@ -122,6 +140,11 @@ public:
     HRESULT KillPipelineThreads(int32_t timeoutMs);
     Callback SetCallback(Callback callback);
     HRESULT NotifyFrame(int32_t frame, int32_t code);
+    // The JIT library's callbacks, through the board map: a frame on air;
+    // lost fields of a board object (a graphics stream's: a stream error of
+    // the frame, any other's: the frame buffer's error message).
+    HRESULT GraphicsPostCallback(int32_t frame);
+    HRESULT StreamErrorCallback(int32_t objectType, int32_t objectIndex, int32_t frame);
 
     // ---- the board ----
     HRESULT EnableKeyer(bool on);

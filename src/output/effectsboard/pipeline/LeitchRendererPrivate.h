@@ -24,6 +24,8 @@ enum LeitchStage : int32_t
     kStageTranscode,
     kStageTransfer,
     kStageDisplay,
+    kStageJit,
+    kStageNotify,
     kStageCount
 };
 
@@ -63,6 +65,7 @@ struct LeitchRendererState
     std::unique_ptr<CLtvPixelRingBuffer> animate;
     std::unique_ptr<CLtvPixelRingBuffer> transcode;
     std::unique_ptr<CGfxRingBuffer> display;
+    std::unique_ptr<CEventRingBuffer> events; // with the JIT library
     int32_t standard = 0;   // of the rings
     int32_t prerollCount = 5;
 
@@ -78,6 +81,12 @@ struct LeitchRendererState
 
     std::mutex callbackLock; // guards callback
     CLeitchRenderer::Callback callback;
+
+    bool usesJit = false;
+    LtvJitEntries jit;
+    std::atomic<int32_t> jitLastFrame{CLeitchRenderer::kEndFrame}; // the last frame the JIT thread handed on
+    std::atomic<int32_t> jitLastPosted{-1};                         // the last frame the library put on air
+    std::atomic<bool> jitEndSent{false};                            // the end marker went to the Notify thread
 
     bool savedRouting = false;
     LtvSavedMux savedMux;
@@ -97,6 +106,14 @@ struct LeitchRendererStages
     static void Transcode(CLeitchRenderer& renderer);
     static void Transfer(CLeitchRenderer& renderer);
     static void Display(CLeitchRenderer& renderer);
+    static void Jit(CLeitchRenderer& renderer);
+    static void Notify(CLeitchRenderer& renderer);
+    // Whether a stage runs with (or without) the JIT library.
+    static bool StageApplies(const LeitchRendererState& state, LeitchStage stage);
+    // The end marker to the Notify thread, once per play.
+    static void SendJitEnd(CLeitchRenderer& renderer);
+    // One frame to the JIT library, a request per stream buffer of the slot.
+    static HRESULT PutJitFrame(CLeitchRenderer& renderer, CLtvPixelRingBuffer& ring, int32_t slot, int32_t frame);
     static LeitchRendererState& State(CLeitchRenderer& renderer) { return *renderer.m_state; }
 };
 
@@ -120,5 +137,12 @@ HRESULT LeitchWriteFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddr
                               CLtvPixelBuffer* key, int32_t frame);
 // Shows the framestore place at the next top of field.
 HRESULT LeitchShowFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddress& address);
+struct VexoStandardInfo;
+// A request to the JIT library for `lines` lines of `frame` (the first line and the last-part mark left 0).
+LtvJitRequest LeitchJitRequest(const CLeitchRenderer& renderer, const VexoStandardInfo& info, const void* data,
+                               size_t bytes, int32_t lines, int32_t format, int32_t frame);
+// A whole picture to the JIT library, shown at once.
+HRESULT LeitchPutJitImmediate(CLeitchRenderer& renderer, const uint8_t* pixels, size_t bytes, int32_t format,
+                              int32_t frame);
 
 } // namespace orvia

@@ -5,13 +5,18 @@
 #include "output/effectsboard/EffectsBoardVocabulary.h"
 #include "output/effectsboard/pipeline/LeitchRendererPrivate.h"
 #include "media/ipc/FastMemCopy.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <deque>
+#include <optional>
+#include <string>
 
 namespace orvia {
 
@@ -20,7 +25,12 @@ namespace {
 constexpr uint32_t kLeitchStageBits[kStageCount] = {CLeitchRenderer::kSharedCopyRunning,
                                                     CLeitchRenderer::kTranscodeRunning,
                                                     CLeitchRenderer::kTransferRunning,
-                                                    CLeitchRenderer::kDisplayRunning};
+                                                    CLeitchRenderer::kDisplayRunning,
+                                                    CLeitchRenderer::kJitRunning,
+                                                    CLeitchRenderer::kNotifyRunning};
+
+// The frame event of a frame copied into shared slot n: 100 + n.
+constexpr int32_t kLeitchSharedFrameEvent = 100;
 
 int32_t LeitchFrameOf(CLtvPixelRingBuffer& ring, int32_t slot)
 {
@@ -30,7 +40,16 @@ int32_t LeitchFrameOf(CLtvPixelRingBuffer& ring, int32_t slot)
 
 void LeitchStageLog(LeitchStage stage, const char* what)
 {
-    CLogger::Instance().Log(1, "FB", "%s %s thread %d", what, LeitchStageName(stage), static_cast<int>(::gettid()));
+    // The JIT thread's lines carry no thread id.
+    if (stage == kStageJit)
+        CLogger::Instance().Log(1, "FB", "%s JIT thread", what);
+    else
+        CLogger::Instance().Log(1, "FB", "%s %s thread %d", what, LeitchStageName(stage), static_cast<int>(::gettid()));
+}
+
+void LeitchVexoLog(int32_t level, const std::string& text)
+{
+    CLogger::Instance().LogToChannel(text, "Vexo", level);
 }
 
 void LeitchFrameLog(const std::string& name, const char* stage, int32_t frame)
@@ -84,7 +103,61 @@ private:
     bool m_ended = false;
 };
 
+// A stage's pace: the time since its last input and its last output, each
+// logged on "Timing" when it exceeds one frame period (a frame the stage
+// may hand on late: a potential stream error).
+class CLeitchStageTiming
+{
+public:
+    CLeitchStageTiming(std::string name, const char* stage, int32_t standard) : m_name(std::move(name)), m_stage(stage)
+    {
+        VexoStandardInfo info;
+        if (GetVexoStandardInfo(standard, &info) && info.frameRate > 0)
+            m_periodMs = 1000.0 / info.frameRate;
+    }
+    void Input(int32_t frame) { Check(m_lastInput, frame, "input"); }
+    void Output(int32_t frame) { Check(m_lastOutput, frame, "output"); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Check(std::optional<Clock::time_point>& last, int32_t frame, const char* what)
+    {
+        const Clock::time_point now = Clock::now();
+        if (last && m_periodMs > 0 && frame != CLeitchRenderer::kEndFrame) {
+            const double ms = std::chrono::duration<double, std::milli>(now - *last).count();
+            if (ms > m_periodMs)
+                CLogger::Instance().Log(3, "Timing", "%s %s: Potential stream error @ frame %d. Last %s %g ms ago",
+                                        m_name.c_str(), m_stage, frame, what, ms);
+        }
+        last = now;
+    }
+
+    const std::string m_name;
+    const char* m_stage;
+    double m_periodMs = 0.0;
+    std::optional<Clock::time_point> m_lastInput;
+    std::optional<Clock::time_point> m_lastOutput;
+};
+
 } // namespace
+
+LtvJitRequest LeitchJitRequest(const CLeitchRenderer& renderer, const VexoStandardInfo& info, const void* data,
+                               size_t bytes, int32_t lines, int32_t format, int32_t frame)
+{
+    LtvJitRequest request{};
+    request.size = sizeof request;
+    request.device = renderer.DeviceIndex();
+    request.channel = renderer.GraphicsChannel();
+    request.frame = frame;
+    request.data = data;
+    request.width = info.width;
+    request.lines = lines;
+    request.bytesPerLine = lines > 0 ? static_cast<int32_t>(bytes / static_cast<size_t>(lines)) : 0;
+    request.pixelFormat = format;
+    request.standardDefinition = info.hd ? 0 : 1;
+    request.not720 = info.height == 720 ? 0 : 1;
+    return request;
+}
 
 const char* LeitchStageName(LeitchStage stage)
 {
@@ -93,6 +166,8 @@ const char* LeitchStageName(LeitchStage stage)
     case kStageTranscode: return "Transcode";
     case kStageTransfer: return "Transfer";
     case kStageDisplay: return "Display";
+    case kStageJit: return "JIT";
+    case kStageNotify: return "Notify";
     default: return "Pipeline";
     }
 }
@@ -130,7 +205,152 @@ void LeitchRendererStages::Play(CLeitchRenderer& renderer, LeitchStage stage)
     case kStageTranscode: Transcode(renderer); break;
     case kStageTransfer: Transfer(renderer); break;
     case kStageDisplay: Display(renderer); break;
+    case kStageJit: Jit(renderer); break;
+    case kStageNotify: Notify(renderer); break;
     default: break;
+    }
+}
+
+bool LeitchRendererStages::StageApplies(const LeitchRendererState& state, LeitchStage stage)
+{
+    switch (stage) {
+    case kStageSharedCopy: return true;
+    case kStageJit:
+    case kStageNotify: return state.usesJit;
+    default: return !state.usesJit;
+    }
+}
+
+void LeitchRendererStages::SendJitEnd(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (s.jitEndSent.exchange(true))
+        return;
+    const HRESULT sent = renderer.NotifyFrame(CLeitchRenderer::kEndFrame, CLeitchRenderer::kFrameOnAir);
+    if (Failed(sent))
+        CLogger::Instance().Log(7, "Vexo", "GraphicsPostCallback: Cannot send final frame to NotifyProc. Error: %X",
+                                static_cast<unsigned>(sent));
+}
+
+HRESULT LeitchRendererStages::PutJitFrame(CLeitchRenderer& renderer, CLtvPixelRingBuffer& ring, int32_t slot,
+                                          int32_t frame)
+{
+    LeitchRendererState& s = State(renderer);
+    VexoStandardInfo info;
+    GetVexoStandardInfo(ring.Standard(), &info);
+    const int32_t parts = std::max(ring.StreamCount(), 1);
+    const int32_t lines = info.height / parts;
+    if (!s.jit.putBuffer || lines <= 0)
+        return E_NOTIMPL;
+    for (int32_t part = 0; part < parts; ++part) {
+        CLtvPixelBuffer* buffer = ring.GetBuffer(slot, part);
+        if (!buffer || !buffer->GetMemory())
+            return E_POINTER;
+        LtvJitRequest request = LeitchJitRequest(renderer, info, buffer->GetMemory(), buffer->GetSize(), lines,
+                                                 buffer->Format(), frame);
+        request.firstLine = part * lines;
+        request.lastPart = part + 1 == parts ? 1 : 0;
+        const HRESULT result = s.jit.putBuffer(&request);
+        if (Failed(result))
+            return result;
+    }
+    return S_OK;
+}
+
+void LeitchRendererStages::Jit(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (!s.sharedCopy)
+        return;
+    CLtvPixelRingBuffer& input = *s.sharedCopy;
+    const std::string name = renderer.Name();
+    CLeitchStageTiming timing(name, "JIT", input.Standard());
+    s.jitLastFrame.store(CLeitchRenderer::kEndFrame);
+    for (;;) {
+        const int32_t in = LeitchWaitFull(input, s.stop);
+        if (in < 0) {
+            LeitchVexoLog(3, "Jit Thread: Abandoning wait for full animate buffer");
+            LeitchVexoLog(3, "Jit Thread: No full animate buffers available");
+            return;
+        }
+        const int32_t frame = LeitchFrameOf(input, in);
+        timing.Input(frame);
+        CLtvPixelBuffer* buffer = input.GetBuffer(in, 0);
+        const bool end = frame == CLeitchRenderer::kEndFrame || !buffer || !buffer->GetMemory();
+        if (!end) {
+            timing.Output(frame);
+            s.jitLastFrame.store(frame);
+            const HRESULT put = PutJitFrame(renderer, input, in, frame);
+            if (Failed(put))
+                CLogger::Instance().Log(7, "Vexo", "Jit Thread: Cannot Put frame %d. Error: %X", frame,
+                                        static_cast<unsigned>(put));
+            LeitchFrameLog(name, "JIT", frame);
+        }
+        input.PutEmpty(in);
+        if (end) {
+            LeitchVexoLog(1, "Jit Thread: Final frame processed");
+            const int32_t last = s.jitLastFrame.load();
+            {
+                // Finished: a frame the library posts from now on may be the last one.
+                std::lock_guard lock(s.stateLock);
+                s.stateWord &= ~CLeitchRenderer::kJitRunning;
+                s.idleChanged.notify_all();
+            }
+            if (last == CLeitchRenderer::kEndFrame || s.jitLastPosted.load() >= last)
+                SendJitEnd(renderer);
+            return;
+        }
+        if (s.stop.load())
+            return;
+    }
+}
+
+void LeitchRendererStages::Notify(CLeitchRenderer& renderer)
+{
+    LeitchRendererState& s = State(renderer);
+    if (!s.events)
+        return;
+    CEventRingBuffer& events = *s.events;
+    for (;;) {
+        const int64_t started = s.clock->Milliseconds();
+        int32_t slot = -1;
+        while (slot < 0) {
+            if (s.stop.load()) {
+                LeitchVexoLog(3, "NotifyProc: Abandoning wait for full event buffer");
+                LeitchVexoLog(3, "NotifyProc: No full event buffer available");
+                return;
+            }
+            slot = events.GetFull(CLeitchRenderer::kStepMs);
+            if (slot >= 0)
+                break;
+            if (!events.IsCreated())
+                return;
+            const bool jitRunning = (renderer.PipelineState() & CLeitchRenderer::kJitRunning) != 0;
+            if (!jitRunning && s.clock->Milliseconds() - started > CLeitchRenderer::kHungJitMs) {
+                LeitchVexoLog(7, "NotifyProc: Abandoning wait for full event buffer. JIT appears to be hung");
+                LeitchVexoLog(7, "NotifyProc: No full event buffer available");
+                return;
+            }
+        }
+        const CEventBuffer record = *events.GetBuffer(slot);
+        events.PutEmpty(slot);
+        if (record.frame < 0 || record.frame == CLeitchRenderer::kEndFrame) {
+            LeitchVexoLog(1, "NotifyProc: Final frame processed");
+            return;
+        }
+        CLeitchRenderer::Callback callback;
+        {
+            std::lock_guard lock(s.callbackLock);
+            callback = s.callback;
+        }
+        const HRESULT result = callback ? callback(record.frame, record.code) : E_POINTER;
+        if (Failed(result))
+            CLogger::Instance().Log(7, "Vexo", "NotifyProc: Cannot notify Frame %d Event %d. Error: %X", record.frame,
+                                    record.code, static_cast<unsigned>(result));
+        if (s.stop.load()) {
+            LeitchVexoLog(1, "Cancelling Notify thread");
+            return;
+        }
     }
 }
 
@@ -142,10 +362,12 @@ void LeitchRendererStages::SharedCopy(CLeitchRenderer& renderer)
     CLtvPixelRingBuffer& input = *s.animate;
     CLtvPixelRingBuffer& output = *s.sharedCopy;
     const std::string name = renderer.Name();
+    CLeitchStageTiming timing(name, "SharedCopy", input.Standard());
     for (;;) {
         const int32_t in = LeitchWaitFull(input, s.stop);
         if (in < 0)
             return;
+        timing.Input(LeitchFrameOf(input, in));
         const int32_t out = LeitchWaitEmpty(output, s.stop);
         if (out < 0) {
             input.PutEmpty(in);
@@ -165,8 +387,13 @@ void LeitchRendererStages::SharedCopy(CLeitchRenderer& renderer)
         }
         const bool end = copied == 0;
         target->SetFrameTag(end ? CLeitchRenderer::kEndFrame : frame);
-        if (!end)
+        if (!end) {
+            timing.Output(frame);
             LeitchFrameLog(name, "SharedCopy", frame);
+            // The plug-ins hear which shared slot holds the frame.
+            if (IOutputPluginEvents* events = Service<IOutputPluginEvents>(); events && s.owner)
+                events->FireFrameEvent(s.owner->OwnerNumber(), frame, kLeitchSharedFrameEvent + out, 0);
+        }
         LeitchPutFull(output, out, s.stop);
         input.PutEmpty(in);
         if (end || s.stop.load())
@@ -185,6 +412,7 @@ void LeitchRendererStages::Transcode(CLeitchRenderer& renderer)
     VexoStandardInfo info;
     GetVexoStandardInfo(s.standard, &info);
     const int32_t offset = s.owner ? s.owner->OwnerLineOffset() : 0;
+    CLeitchStageTiming timing(name, "Transcode", s.standard);
     for (;;) {
         const int32_t in = input.Next();
         if (in < 0)
@@ -196,6 +424,7 @@ void LeitchRendererStages::Transcode(CLeitchRenderer& renderer)
         }
         CLtvPixelBuffer* source = s.sharedCopy->GetBuffer(in, 0);
         const int32_t frame = source->GetFrameTag();
+        timing.Input(frame);
         CLtvPixelBuffer* fill = output.GetBuffer(out, 0);
         CLtvPixelBuffer* key = output.GetBuffer(out, 1);
         const bool end = frame == CLeitchRenderer::kEndFrame || !source->GetMemory();
@@ -218,6 +447,7 @@ void LeitchRendererStages::Transcode(CLeitchRenderer& renderer)
                                             static_cast<unsigned>(result), frame);
                 target->SetFrameTag(frame);
             }
+            timing.Output(frame);
             LeitchFrameLog(name, "Transcode", frame);
         }
         LeitchPutFull(output, out, s.stop);
@@ -236,6 +466,7 @@ void LeitchRendererStages::Transfer(CLeitchRenderer& renderer)
     // Only the shared-copy input is run behind; the transcode stage ran behind already.
     CLeitchPrerollInput input(source, s.transcode ? 1 : s.prerollCount - 2, s.stop);
     const std::string name = renderer.Name();
+    CLeitchStageTiming timing(name, "Transfer", source.Standard());
     for (;;) {
         const int32_t in = input.Next();
         if (in < 0)
@@ -246,10 +477,12 @@ void LeitchRendererStages::Transfer(CLeitchRenderer& renderer)
             return;
         }
         const int32_t frame = LeitchFrameOf(source, in);
+        timing.Input(frame);
         CGfxBuffer* place = s.display->GetBuffer(out);
         if (frame != CLeitchRenderer::kEndFrame) {
             CLtvPixelBuffer* fill = source.GetBuffer(in, 0);
             LeitchWriteFramestore(renderer, place->address, fill, fill->StreamBuffer(1), frame);
+            timing.Output(frame);
             LeitchFrameLog(name, "Transfer", frame);
         }
         place->frame = frame;
@@ -395,6 +628,25 @@ HRESULT LeitchShowFramestore(CLeitchRenderer& renderer, const GfxFramestoreAddre
     record.firstLine = address.firstLine;
     record.flags = LTV_FRAMESTORE_SHOW;
     return renderer.Entries().GfxSetFramestore(renderer.Handle(), address.channel, &record);
+}
+
+} // namespace orvia
+
+namespace orvia {
+
+HRESULT LeitchPutJitImmediate(CLeitchRenderer& renderer, const uint8_t* pixels, size_t bytes, int32_t format,
+                              int32_t frame)
+{
+    const LeitchRendererState& s = LeitchRendererStages::State(renderer);
+    if (!s.jit.putBufferImmediate)
+        return E_NOTIMPL;
+    int32_t code = 0;
+    VexoStandardInfo info;
+    if (!pixels || Failed(renderer.GetVideoStandard(&code)) || !GetVexoStandardInfo(code, &info) || info.height <= 0)
+        return E_POINTER;
+    LtvJitRequest request = LeitchJitRequest(renderer, info, pixels, bytes, info.height, format, frame);
+    request.lastPart = 1;
+    return s.jit.putBufferImmediate(&request);
 }
 
 } // namespace orvia

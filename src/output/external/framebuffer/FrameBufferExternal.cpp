@@ -418,6 +418,25 @@ bool CFrameBufferExternal::SetActiveOutputBuffer(int32_t value)
     return true;
 }
 
+bool CFrameBufferExternal::IsBufferChanged() const
+{
+    CFrameBufferExternalCaller* device = Device();
+    int32_t changed = 0;
+    return IsRunning() && device && Succeeded(device->GetPropertyInt(QStringLiteral("BufferChanged"), &changed)) &&
+           changed != 0;
+}
+
+int32_t CFrameBufferExternal::Take(bool confirm, CSceneManager* source, CSceneManager* target)
+{
+    // The animation on the buffer the device left stops; what is on air stays.
+    if (IsBufferChanged()) {
+        CLogger::Instance().Log(3, kExternalLogChannel, "FB%d: the device changed buffer; the play stops before the take",
+                                GetNumber());
+        StopBuffer(false);
+    }
+    return CSimulatedFrameBuffer::Take(confirm, source, target);
+}
+
 QString CFrameBufferExternal::GetBufferName() const
 {
     CFrameBufferExternalCaller* device = Device();

@@ -24,6 +24,7 @@
 
 #include "output/external/pipeline/ExternalPipelineOwner.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "scene/ports/OutputAudio.h"
 
 #include <QString>
 
@@ -37,7 +38,7 @@ class CFrameBufferExternalCaller;
 class CFrameBufferExternalPipeline;
 class CTextureSourceList;
 
-class CFrameBufferExternal : public CSimulatedFrameBuffer, private IExternalPipelineOwner
+class CFrameBufferExternal : public CSimulatedFrameBuffer, public IOutputAudioSource, private IExternalPipelineOwner
 {
 public:
     static constexpr int32_t kKind = 256;
@@ -93,7 +94,15 @@ public:
     int32_t GetActiveOutputBuffer() const override;
     bool SetActiveOutputBuffer(int32_t value) override;
     QString GetBufferName() const override;
+    // While the output plays, the device switched to another buffer by itself
+    // (its property "BufferChanged" nonzero).
+    bool IsBufferChanged() const;
+    // A take after the device changed buffer stops the running play first, without erasing.
+    int32_t Take(bool confirm, CSceneManager* source, CSceneManager* target) override;
     void SignalEvent(int32_t code) override;
+    // Where the movies and audio clips it plays put their sound: mixed into
+    // each frame's audio buffer (null while the device takes no audio).
+    IOutputAudio* GetAudioOutput() override;
     // Frame flags the next rendered frame carries.
     void AddPendingFrameFlags(uint32_t flags);
 

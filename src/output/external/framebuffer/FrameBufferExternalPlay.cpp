@@ -6,6 +6,7 @@
 
 #include "media/ipc/FastMemCopy.h"
 #include "output/OutputConsumer.h"
+#include "output/external/AudioBuffer.h"
 #include "output/external/ExternalLibrarySet.h"
 #include "output/external/FrameBufferExternalCaller.h"
 #include "output/external/PixelBufferExternal.h"
@@ -88,6 +89,8 @@ bool CFrameBufferExternal::PrepareOutputBuffers(int32_t depth)
     CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
     const bool ready = SetPreroll(depth);
     m_data->devicePlay = ready && !TextureOutput();
+    m_data->frameAudio.Begin(GetFrameRate(), static_cast<uint32_t>(std::max(GetAudioSampleRate(), 0)),
+                             static_cast<uint32_t>(std::max(GetAudioChannels(), 0)));
     return ready || !Device();
 }
 
@@ -97,6 +100,11 @@ bool CFrameBufferExternal::StartOutput(int32_t limit)
     if (m_data->devicePlay && m_data->pipeline)
         m_data->pipeline->SignalStart();
     return true;
+}
+
+IOutputAudio* CFrameBufferExternal::GetAudioOutput()
+{
+    return m_data->devicePlay && m_data->pipeline && m_data->pipeline->HasAudioRing() ? &m_data->frameAudio : nullptr;
 }
 
 int32_t CFrameBufferExternal::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
@@ -142,8 +150,12 @@ bool CFrameBufferExternal::DeliverFrame(const ::orvia::OutputFrame& frame)
         return delivered;
     CFrameBufferExternalPipeline& pipeline = *m_data->pipeline;
     CPixelBufferExternal* buffer = pipeline.GetRenderBuffer(CFrameBufferExternalPipeline::kNoLimit);
-    if (!buffer || Failed(buffer->SetFormat(width, height, kFrameFormatBgra)))
+    if (!buffer || Failed(buffer->SetFormat(width, height, kFrameFormatBgra))) {
+        m_data->frameAudio.Discard();
         return delivered;
+    }
+    // The frame's movie and clip sound joins the frame's audio buffer.
+    m_data->frameAudio.MixInto(buffer->GetAudioBuffer());
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

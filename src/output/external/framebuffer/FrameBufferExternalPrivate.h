@@ -2,6 +2,7 @@
 
 // The state of CFrameBufferExternal; included only by its own folder.
 
+#include "output/external/ExternalFrameAudio.h"
 #include "output/external/StreamingVideoTextureSource.h"
 #include "output/external/framebuffer/FrameBufferExternal.h"
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
@@ -30,6 +31,8 @@ struct CFrameBufferExternal::Data
     std::atomic<bool> drawingItems{false};
     std::atomic<bool> devicePlay{false}; // the pipeline carries this play's frames
     std::atomic<bool> inputsAttached{false};
+    // The sound of the movies and audio clips the buffer plays, frame by frame.
+    CExternalFrameAudio frameAudio;
 };
 
 } // namespace orvia
