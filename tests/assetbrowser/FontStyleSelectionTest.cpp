@@ -8,11 +8,15 @@
 #include "assetbrowser/fonts/FontStyleCommands.h"
 #include "assetbrowser/fonts/FontStyleDrops.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
+#include "assetbrowser/legacy/VaranoxFontSlots.h"
 #include "assetdb/DragRecordTokens.h"
 #include "core/files/BrowserDragBlock.h"
+#include "mainframe/ports/LegacyFontKeys.h"
+#include "views/legacy/VnxFontSet.h"
 #include "document/commands/CommandIds.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/TempDir.h"
+#include "support/legacy/LegacyFontBytes.h"
 #include "ui/properties/StyleDoc.h"
 #include "BrowserDocFixture.h"
 
@@ -30,44 +34,6 @@ namespace ab = orvia::assetbrowser;
 using orvia::assetdb::FontStyleRecord;
 
 constexpr size_t kGuidBytes = sizeof FontStyleRecord{}.effects.guid;
-
-void PutLegacyBe32(QByteArray& bytes, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(static_cast<char>((value >> shift) & 0xFF));
-}
-
-void PutLegacyBe16(QByteArray& bytes, uint32_t value)
-{
-    bytes.append(static_cast<char>((value >> 8) & 0xFF));
-    bytes.append(static_cast<char>(value & 0xFF));
-}
-
-// A legacy font file of two characters, 8 pixels wide and 10 high.
-QByteArray LegacyFontBytes(const QByteArray& name)
-{
-    constexpr uint32_t kCodes = 2;
-    constexpr uint32_t kHeight = 10;
-    QByteArray bytes;
-    PutLegacyBe32(bytes, 500);
-    PutLegacyBe32(bytes, 0xFFFFFFFF);
-    bytes.append(name.left(59));
-    bytes.append(60 - std::min<qsizetype>(name.size(), 59), '\0');
-    bytes.append(68, '\0');
-    PutLegacyBe16(bytes, kCodes);
-    PutLegacyBe16(bytes, kHeight);
-    PutLegacyBe16(bytes, 0);
-    PutLegacyBe16(bytes, 0);
-    for (uint32_t code = 0; code < kCodes; ++code) {
-        bytes.append('\0');
-        bytes.append(static_cast<char>(8));
-        PutLegacyBe32(bytes, code * kHeight);
-        bytes.append(4, '\0');
-    }
-    PutLegacyBe32(bytes, kCodes * kHeight);
-    bytes.append(static_cast<qsizetype>(kCodes * kHeight), '\x5A');
-    return bytes;
-}
 
 class FontStyleSelection : public orvia::test::CBrowserDocFixture
 {
@@ -122,6 +88,34 @@ TEST_F(FontStyleSelection, AStyleIsSelectedByItsGuidOrItsNameAndAnUnknownOneSele
     EXPECT_FALSE(frame->SelectStyleByKey(other));
     EXPECT_FALSE(frame->SelectStyleByFontName(QStringLiteral("Nowhere")));
     EXPECT_EQ(CurrentStyleId(*frame), headline.id) << "nothing found changes nothing";
+}
+
+TEST_F(FontStyleSelection, ALoadedLegacyFontsNameSelectsItsSlotAndNoStyle)
+{
+    auto frame = OpenFrameWithStyles();
+    ASSERT_NE(frame, nullptr);
+    const int32_t before = CurrentStyleId(*frame);
+    orvia::legacy::CVnxFontSet fonts;
+    ab::CVaranoxFontSlots slots;
+    slots.SetFontSet(&fonts);
+    orvia::test::TempDir folder;
+    const QString file = QString::fromStdString(folder.file("TITLE.1"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(orvia::test::LegacyFontBytes("Headline"));
+    out.close();
+    slots.SelectSlot(4);
+    ASSERT_TRUE(slots.LoadFontFile(file));
+    slots.SelectSlot(0);
+    orvia::ScopedService<orvia::ILegacyFontKeys> keys(&slots);
+
+    // "Headline" is a style too: the loaded legacy font of that name wins.
+    EXPECT_TRUE(frame->SelectStyleByFontName(QStringLiteral("Headline")));
+    EXPECT_EQ(slots.SelectedSlot(), 4);
+    EXPECT_EQ(CurrentStyleId(*frame), before) << "no style is selected for it";
+    // A name no slot holds is looked up among the styles as before.
+    EXPECT_TRUE(frame->SelectStyleByFontName(QStringLiteral("Strap")));
+    EXPECT_EQ(slots.SelectedSlot(), 4);
 }
 
 TEST_F(FontStyleSelection, SaveToDatabaseStoresThePropertiesStyleWithAGuidOfItsOwnWhichThePropertiesTake)
@@ -196,7 +190,8 @@ TEST_F(FontStyleSelection, ADroppedLegacyFontFileBecomesAStyleAndADamagedOneAdds
     ab::CFontStyleDrops drops(document.get(), nullptr);
     orvia::test::TempDir folder;
     const QString good = QString::fromStdString(folder.file("HEAD.12"));
-    const QByteArray bytes = LegacyFontBytes("Headline");
+    // Two characters, 8 pixels wide and 10 high, without a palette.
+    const QByteArray bytes = orvia::test::LegacyFontBytes("Headline", false, 2);
     orvia::test::writeFile(good.toStdString(), bytes.toStdString());
     const QString damaged = QString::fromStdString(folder.file("CUT.13"));
     orvia::test::writeFile(damaged.toStdString(), bytes.left(40).toStdString());

@@ -8,6 +8,9 @@
 #include "assetbrowser/browserviews/BrowserIconView.h"
 #include "assetbrowser/fonts/BrowserFontStyles.h"
 #include "assetbrowser/fonts/FontStyleApplier.h"
+#include "assetbrowser/legacy/VaranoxFontSlots.h"
+#include "mainframe/ports/LegacyFontKeys.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/messaging/WindowMessages.h"
 
@@ -141,6 +144,11 @@ bool CBrowserFrame::SelectStyleByFontName(const QString& name)
 {
     // The name as a font's face holds it: 31 characters at most.
     const QString face = name.left(static_cast<qsizetype>(sizeof LogFontA{}.lfFaceName) - 1);
+    // A loaded legacy machine font of that face is one of the legacy
+    // slots, not a style.
+    auto* slots = dynamic_cast<CVaranoxFontSlots*>(Service<ILegacyFontKeys>());
+    if (slots && slots->SelectVaranoxFontByName(face))
+        return true;
     const assetdb::FontStyleRecord* current = FrameCurrentIconStyle(*this);
     if (current && current->bitmapFontId != 0 && current->styleName == face)
         return true;
