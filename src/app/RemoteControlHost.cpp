@@ -4,7 +4,7 @@
 
 #include "app/DocumentRemoteFrameBuffers.h"
 #include "app/RemoteControlReplies.h"
-#include "automation/remoteplays/RemoteScenePlays.h"
+#include "automation/remoteplays/TakenSceneTracker.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/MessageRoots.h"
@@ -23,7 +23,7 @@ RemoteControlHost::RemoteControlHost(IRemoteMainFrame& mainFrame)
       m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>()),
       m_replies(std::make_unique<RemoteControlReplies>(*m_processor, *m_ports)),
       m_playTracking(std::make_unique<CRemotePlayTrackingLink>(*m_processor)),
-      m_scenePlays(std::make_unique<automation::CRemoteScenePlays>(&DocumentRemoteFrameBuffers::FindFrameBuffer))
+      m_scenePlays(std::make_unique<automation::CTakenSceneTracker>(&DocumentRemoteFrameBuffers::FindFrameBuffer))
 {
 }
 

@@ -24,7 +24,7 @@ class DocumentRemoteFrameBuffers;
 class IRemoteMainFrame;
 class RemoteControlReplies;
 namespace automation {
-class CRemoteScenePlays;
+class CTakenSceneTracker;
 }
 
 class RemoteControlHost
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<RemoteControlReplies> m_replies;
     std::unique_ptr<CRemotePlayTrackingLink> m_playTracking;
     // The scenes a V play tracks until their play ends.
-    std::unique_ptr<automation::CRemoteScenePlays> m_scenePlays;
+    std::unique_ptr<automation::CTakenSceneTracker> m_scenePlays;
     bool m_installed = false;
 };
 

@@ -5,7 +5,7 @@
 // service no play is tracked by its scene: the command waits for the frame
 // buffer's play-done state instead (IRemoteFrameBuffers::IsBusy).
 //
-// Implemented by: automation/remoteplays (CRemoteScenePlays), installed by the
+// Implemented by: automation/remoteplays (CTakenSceneTracker), installed by the
 // remote interface's host at start-up
 
 #include "remote/ports/RemoteTrackedScene.h"

@@ -7,7 +7,7 @@
 // A service; without it (a program without its main window) the text is
 // kept by the view only.
 //
-// Implemented by: CMainFrameWnd (its position pane, 32867)
+// Implemented by: CMainFrameWnd (its position pane, ID_INDICATOR_POSITION)
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "automation/remoteplays/RemoteScenePlays.h"
+#include "automation/remoteplays/TakenSceneTracker.h"
 
 #include "automation/remoteplays/TrackedSceneProxy.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -9,12 +9,12 @@
 
 namespace orvia::automation {
 
-CRemoteScenePlays::CRemoteScenePlays(std::function<CFrameBuffer*(int32_t)> frameBuffer)
+CTakenSceneTracker::CTakenSceneTracker(std::function<CFrameBuffer*(int32_t)> frameBuffer)
     : m_frameBuffer(std::move(frameBuffer))
 {
 }
 
-std::shared_ptr<IRemoteTrackedScene> CRemoteScenePlays::TrackScene(int32_t number)
+std::shared_ptr<IRemoteTrackedScene> CTakenSceneTracker::TrackScene(int32_t number)
 {
     CFrameBuffer* buffer = m_frameBuffer ? m_frameBuffer(number) : nullptr;
     CSceneManager* plays = buffer ? buffer->GetCanvasSceneManager() : nullptr;

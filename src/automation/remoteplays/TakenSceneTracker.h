@@ -1,6 +1,6 @@
 #pragma once
 
-// CRemoteScenePlays: the scenes the remote interface's V play command
+// CTakenSceneTracker: the scenes the remote interface's V play command
 // tracks. For a frame buffer it makes a tracked proxy of the scene the
 // buffer holds (its canvas play map's current item), with that item's id as
 // the scene's number; none when the buffer holds no scene. The proxy is made
@@ -19,11 +19,11 @@ class CFrameBuffer;
 
 namespace orvia::automation {
 
-class CRemoteScenePlays : public IRemoteScenePlays
+class CTakenSceneTracker : public IRemoteScenePlays
 {
 public:
     // `frameBuffer` finds a frame buffer by its number (null: none).
-    explicit CRemoteScenePlays(std::function<CFrameBuffer*(int32_t)> frameBuffer);
+    explicit CTakenSceneTracker(std::function<CFrameBuffer*(int32_t)> frameBuffer);
 
     std::shared_ptr<IRemoteTrackedScene> TrackScene(int32_t number) override;
 
