@@ -175,7 +175,9 @@ TEST_F(DbLink, InApplyModeEachApplyHandsTheLinkOnAndCancelKeepsWhatWasApplied)
         dialog.RecordEdit()->setText(QStringLiteral("9"));
         return int(QDialog::Rejected);
     });
-    const orvia::ui::DbLinkApplyMode mode{12, [&applied](const DbLinkValues& values) { applied.push_back(values); }};
+    orvia::ui::DbLinkApplyMode mode;
+    mode.templateNumber = 12;
+    mode.applied = [&applied](const DbLinkValues& values) { applied.push_back(values); };
     EXPECT_FALSE(runner.RunApplying(nullptr, link, mode));
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].field, "HomeScore");

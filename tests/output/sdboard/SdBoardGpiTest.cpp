@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace sd_board_gpi_test {
 
 using orvia::CFrameBufferKor;
 using orvia::test::SimSdBoards;
@@ -82,4 +82,4 @@ TEST(SdBoardGpi, ABoardsChangedPinIsItsGpisInputAndItsOutputsAreBoardCommands)
     EXPECT_TRUE(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(").empty());
 }
 
-} // namespace
+} // namespace sd_board_gpi_test

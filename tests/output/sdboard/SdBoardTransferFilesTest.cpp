@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace sd_board_transfer_files_test {
 
 using orvia::CCrawlRollTransfer;
 using orvia::CTransferFileWriter;
@@ -247,4 +247,4 @@ TEST(SdBoardTransferFiles, PauseKeysCarryTheirTimeOutForTypes2And3Only)
     EXPECT_EQ(full.entries.size(), TransferPauses::kMaxEntries);
 }
 
-} // namespace
+} // namespace sd_board_transfer_files_test

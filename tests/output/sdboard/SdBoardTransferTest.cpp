@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace sd_board_transfer_test {
 
 using orvia::CBlixInterface;
 using orvia::CFrameBufferKor;
@@ -144,4 +144,4 @@ TEST(SdBoardTransfer, ACrawlIsTheCrawlCommandAndAPlainTextWindowIsAStill)
     EXPECT_FALSE(text.Commands().empty()) << "shown as a still";
 }
 
-} // namespace
+} // namespace sd_board_transfer_test
