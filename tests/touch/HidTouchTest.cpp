@@ -105,6 +105,26 @@ TEST_F(HidTouch, TheTouchWindowCoversTheTouchMonitor)
     EXPECT_EQ(TouchWindow(), nullptr);
 }
 
+TEST_F(HidTouch, OnAnOutputsOwnWindowTheLayerTakesOnlyItsTapAway)
+{
+    QWidget output;
+    auto* label = new QObject(&output);
+    label->setObjectName(QStringLiteral("output's own child"));
+    CHidOverlayLayer::Environment environment;
+    environment.sensors = &m_libraries->HidSensors();
+    environment.outputWindow = [&output](int32_t) { return &output; };
+    environment.hasOwnWindow = [](int32_t) { return true; };
+    {
+        CHidOverlayLayer layer(1, [](int32_t, QPointF) {}, environment);
+        ASSERT_TRUE(layer.Start());
+        layer.Stop();
+    }
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(output.children().size(), 1);
+    EXPECT_EQ(output.children().front(), label) << "the window's other children stay";
+}
+
 TEST_F(HidTouch, ADragDeliversOneTouchDownAtItsPoint)
 {
     std::unique_ptr<IOverlayLayer> layer = Layer();

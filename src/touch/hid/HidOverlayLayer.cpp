@@ -100,9 +100,13 @@ void CHidOverlayLayer::Stop()
     m_tapTarget->store(nullptr);
     g_touchWindowActive.store(false);
     if (m_target) {
-        // The tap goes with this layer; the output's own window stays.
-        for (CTouchEventTap* tap : m_target->findChildren<CTouchEventTap*>(Qt::FindDirectChildrenOnly))
-            tap->deleteLater();
+        // The tap goes with this layer; the output's own window and its
+        // other children stay. (The tap carries no meta-object of its own,
+        // so findChildren would answer every child.)
+        for (QObject* child : m_target->children()) {
+            if (auto* tap = dynamic_cast<CTouchEventTap*>(child))
+                tap->deleteLater();
+        }
     }
     if (m_ownWindow) {
         m_ownWindow->hide();

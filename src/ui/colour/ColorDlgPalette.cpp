@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -62,6 +63,20 @@ QString ChoosePaletteFile(QWidget* parent, const QString& title, bool saving)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().front();
+}
+
+// The font bar of the window the dialog belongs to. The bar carries no
+// meta-object of its own, so findChild would answer the window's first
+// tool bar of any kind: each tool bar is asked instead.
+orvia::ui::CFontDlgBar* ColourDialogFontBar(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (auto* fontBar = dynamic_cast<orvia::ui::CFontDlgBar*>(bar))
+            return fontBar;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -144,7 +159,7 @@ void CColorDlg::RefreshStyleBarSwatch(int entry)
     if (s.selectionMode || s.currentPage > 1)
         return;
     QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
-    auto* bar = frame ? frame->findChild<orvia::ui::CFontDlgBar*>() : nullptr;
+    auto* bar = ColourDialogFontBar(frame);
     if (!bar)
         return;
     // A ramp edited into an entry: every rendered ramp is drawn again.
@@ -322,7 +337,7 @@ void CColorDlg::ResetPalette()
         s.Palettes().SetPaletteEntryColor(1, i, kPaletteEdge[i], 255);
     }
     QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr;
-    if (auto* bar = frame ? frame->findChild<orvia::ui::CFontDlgBar*>() : nullptr) {
+    if (auto* bar = ColourDialogFontBar(frame)) {
         for (int i = 0; i < kPaletteBuiltIn; ++i) {
             bar->UpdateSwatchItem(0, i + 1);
             bar->UpdateSwatchItem(1, i + 1);
@@ -342,7 +357,7 @@ bool CColorDlg::SavePaletteFile(const QString& file)
     if (path.isEmpty())
         return false;
     QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-    if (auto* bar = window ? window->findChild<orvia::ui::CFontDlgBar*>() : nullptr)
+    if (auto* bar = ColourDialogFontBar(window))
         return bar->SavePalette(path);
     orvia::CPaletteRegistry(frame->GetSettingsStore()).ProcessAllPalettes(frame->GetPalettes(), false);
     return frame->ExportRegistryKey(QStringLiteral("Palettes"), path);
@@ -360,7 +375,7 @@ bool CColorDlg::RecallPaletteFile(const QString& file)
         return false;
     bool recalled = false;
     QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-    if (auto* bar = window ? window->findChild<orvia::ui::CFontDlgBar*>() : nullptr) {
+    if (auto* bar = ColourDialogFontBar(window)) {
         recalled = bar->RecallPalette(path);
     } else {
         orvia::CPaletteRegistry registry(frame->GetSettingsStore());

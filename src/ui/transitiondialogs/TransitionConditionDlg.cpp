@@ -55,8 +55,14 @@ void CTransitionConditionDlg::OnPageChanged()
 
 bool CTransitionConditionDlg::CreatePageToolTips()
 {
-    // A new set of tips replaces the panel's earlier one.
-    delete findChild<CToolTipTimings*>(QString(), Qt::FindDirectChildrenOnly);
+    // A new set of tips replaces the panel's earlier one. (The timings
+    // carry no meta-object of their own, so findChild would take any child.)
+    for (QObject* child : children()) {
+        if (auto* earlier = dynamic_cast<CToolTipTimings*>(child)) {
+            delete earlier;
+            break;
+        }
+    }
     auto* tipTimings = new CToolTipTimings(this);
     int32_t count = 0;
     const ControlTip* tips = Tips(&count);
