@@ -38,7 +38,7 @@ Entry HdBenchSimEntry(const char* name)
 void BM_HdBoard1080i3000(benchmark::State& state)
 {
     const int32_t frames = orvia::bench::SmokeOr(kHdBenchFrames, kHdBenchSmokeFrames);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated HD Boards"), 1);
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("HD Board Library Folder"),
                              QStringLiteral(ORVIA_SIM_HDBOARD_FOLDER));

@@ -93,7 +93,7 @@ public:
         if (m_scene)
             m_scene->SetDefaultFrameBuffer(nullptr);
         m_scene.reset();
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         std::remove(m_file.c_str());
         m_tables.MakeCurrent(false);
         if (m_context)

@@ -98,7 +98,7 @@ struct Station
     {
         document.OnNewDocument();
         frame = std::make_unique<orvia::CMainFrame>(&store);
-        folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+        folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
         QDir().mkpath(folder);
     }
 

@@ -27,7 +27,7 @@ QString Repeat(const QString& piece, int length)
 
 void LayoutText(benchmark::State& state, const QString& text)
 {
-    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    CGlyphFontCache& cache = orvia::ServiceOrDefault<CGlyphFontCache>();
     CRichTextPara para(text, Format());
     para.Layout(600.0, &cache);   // fonts opened before timing
     for (auto _ : state) {

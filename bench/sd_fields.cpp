@@ -57,7 +57,7 @@ void BM_SdFields3000(benchmark::State& state)
 {
     const int32_t frames = orvia::bench::SmokeOr(kSdBenchFrames, kSdBenchSmokeFrames);
     SdBenchTwoCores();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     // The user's own setting comes back when the run ends: a simulated board
     // left behind would become the first output of every later start.
     const int32_t simulatedBefore =

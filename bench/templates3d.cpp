@@ -27,7 +27,7 @@ CFontData* DejaVu()
     orvia::LogFontA font;
     font.lfHeight = -48;
     std::strncpy(font.lfFaceName, "DejaVu Sans", sizeof font.lfFaceName - 1);
-    return CGlyphFontCache::Instance().AcquireFontData(font);
+    return orvia::ServiceOrDefault<CGlyphFontCache>().AcquireFontData(font);
 }
 
 std::unique_ptr<CCharacterPrimitive> Flat(int32_t code, CFontData* font)
@@ -38,7 +38,7 @@ std::unique_ptr<CCharacterPrimitive> Flat(int32_t code, CFontData* font)
 
 void BM_ExtrudeBevelledGlyph(benchmark::State& state)
 {
-    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    CGlyphFontCache& cache = orvia::ServiceOrDefault<CGlyphFontCache>();
     const auto face = cache.GetFont({"DejaVu Sans", 400, false});
     const auto outline = cache.GetOutline(*face, face->GlyphForCodepoint(static_cast<char32_t>(state.range(0))));
     orvia::extrusion::ExtrusionSettings settings;

@@ -84,7 +84,7 @@ bool Prepare(benchmark::State& state)
         state.SkipWithError(("no OpenGL: " + orvia::EglContext::RootError()).c_str());
         return false;
     }
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     return true;
 }
 
@@ -119,7 +119,7 @@ void BM_VirtualOutputPacing(benchmark::State& state)
     // A smoke run paces 150 frames (the same 100 ahead): two and a half seconds.
     const int32_t kFrames = orvia::bench::SmokeOr(600, 150);
     constexpr int32_t kAhead = 100;
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 100);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 100);
     constexpr double kRate = 60000.0 / 1001.0;
     ShownTimes shown;
     orvia::ScopedService<orvia::IOutputPluginEvents> events{&shown};

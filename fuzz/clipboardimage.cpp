@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (pasted && (width < 1 || height < 1 || width > kClipboardLargestSide || height > kClipboardLargestSide))
             Fail("a taken picture is %d x %d", width, height);
     }
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
     return 0;
 }

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // made here with leak reports off, so every input's own leaks still count.
     {
         __lsan::ScopedDisabler unreported;
-        CGlyphFontCache::Instance().FontVariants("DejaVu Sans");
+        orvia::ServiceOrDefault<CGlyphFontCache>().FontVariants("DejaVu Sans");
         // The face look-up reads the process's own configuration.
         CInstalledFonts::FaceStyles("DejaVu Sans");
     }

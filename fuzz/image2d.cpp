@@ -124,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 Fail("a stored record does not read again");
         }
     }
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
     return 0;
 }

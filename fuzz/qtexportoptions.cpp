@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(kFuzzFileSaveKey);
     store.CreateKey(kFuzzFileSaveKey);
     uint32_t expectedOptions = 0;

@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(*group);
         orvia::fuzz::CheckStoredRecordSettles(std::move(stored), [] { return std::make_unique<CAutoSpacingPrimitive>(); });
     }
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
     return 0;
 }

@@ -435,7 +435,7 @@ bool MakeEveryEffect(SampleWriter& writer)
     CSceneGraph& scene = writer.NewMessage();
     auto* image = new C2DObjectPrimitive;
     auto* window = TextWindow(CWindow2D::kText, 480, 48, QStringLiteral("Every effect"), 40, false);
-    auto* group = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Group).release();
+    auto* group = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Group).release();
     bool ok = writer.Place(scene, image, QStringLiteral("Picture"), 200.0, 200.0) != nullptr;
     ok = writer.PlaceWindow(scene, window, QStringLiteral("Caption"), 160.0, 390.0) != nullptr && ok;
     ok = group && writer.Place(scene, group, QStringLiteral("Group"), 360.0, 300.0) != nullptr && ok;

@@ -1375,7 +1375,7 @@ Bytes ExtrusionInput(const orvia::GlyphOutline& outline, uint8_t style, uint8_t 
 
 void GlyphSeeds()
 {
-    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    CGlyphFontCache& cache = orvia::ServiceOrDefault<CGlyphFontCache>();
     const auto face = cache.GetFont({"DejaVu Sans", 400, false});
     if (!face)
         Fail("no DejaVu Sans for the glyph seeds");
@@ -1456,7 +1456,7 @@ void Template3dSeeds()
     orvia::LogFontA font;
     font.lfHeight = -48;
     std::strncpy(font.lfFaceName, "DejaVu Sans", sizeof font.lfFaceName - 1);
-    CFontData* fontData = CGlyphFontCache::Instance().AcquireFontData(font);
+    CFontData* fontData = orvia::ServiceOrDefault<CGlyphFontCache>().AcquireFontData(font);
     if (!fontData)
         Fail("no DejaVu Sans for the 3D character seeds");
     for (const auto& [code, name] : {std::pair{int32_t{'A'}, "A"}, std::pair{int32_t{' '}, "space"}}) {

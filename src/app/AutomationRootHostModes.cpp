@@ -196,7 +196,7 @@ bool CAutomationRootHost::AskDelaysAndLoops(CMfcglView* view)
 {
     // Without a user interface nobody can answer: the save goes on as the
     // prompt's default answer had it.
-    if (PromptService::Instance().IsHeadless())
+    if (orvia::ServiceOrDefault<PromptService>().IsHeadless())
         return true;
     CDelayLoopChangeDlg dialog(m_app.GetMainWindow());
     dialog.SetCheck(CDelayLoopChangeDlg::kCheckPauses, true);
@@ -216,7 +216,7 @@ bool CAutomationRootHost::TakeMainWindowClose()
     PromptRequest question;
     question.text = QStringLiteral("Save Changes?");
     question.buttons = PromptButtons::YesNoCancel;
-    const int32_t answer = PromptService::Instance().Ask(question).answer;
+    const int32_t answer = orvia::ServiceOrDefault<PromptService>().Ask(question).answer;
     if (answer == IDCANCEL)
         return true; // advanced mode goes on
     CMfcglView* view = m_app.GetCanvasView();
@@ -235,7 +235,7 @@ bool CAutomationRootHost::TakeMainWindowClose()
     if (window)
         window->SaveSettings();
     if (window) {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(kClientSection, kAdvancedModeX, window->x());
         store.WriteProfileInt(kClientSection, kAdvancedModeY, window->y());
         window->showMinimized();

@@ -57,7 +57,7 @@ bool ImportColladaScene(const QString& path)
     CMfcglView* view = GetActiveMfcglView();
     if (!view)
         return false;
-    CMissingImageList& missing = CMissingImageList::Instance();
+    CMissingImageList& missing = orvia::ServiceOrDefault<CMissingImageList>();
     missing.Clear();
     CColladaCanvasHost host(*view);
     // Groups are centred on their children's boxes, measured in the view's

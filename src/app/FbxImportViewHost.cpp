@@ -78,7 +78,7 @@ void CFbxImportViewHost::ShowOptions(Options& options)
                             static_cast<int>(options.takes.size()), options.fbxRate, options.canvasRate,
                             options.activateOnPlayTake.c_str());
     // Unattended (headless, automation, prompts suppressed) the defaults stand.
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (prompts.IsHeadless() || prompts.IsSuppressed() || !UiThread::IsUiThread()) {
         return;
     }
@@ -96,7 +96,7 @@ void CFbxImportViewHost::ShowOptions(Options& options)
 
 std::string CFbxImportViewHost::GetLogFolder()
 {
-    return CLogger::Instance().IsEnabled() ? PathService::Instance().LogFolder() : std::string();
+    return CLogger::Instance().IsEnabled() ? orvia::ServiceOrDefault<PathService>().LogFolder() : std::string();
 }
 
 double CFbxImportViewHost::GetCanvasRate(CSceneGraph* scene)

@@ -17,7 +17,7 @@ constexpr int32_t kBoldWeight = 700;
 
 void WarmUpFirstRead()
 {
-    CGlyphFontCache& fonts = CGlyphFontCache::Instance();
+    CGlyphFontCache& fonts = orvia::ServiceOrDefault<CGlyphFontCache>();
     const std::string family = engine2d::FaceNameOf(engine2d::DefaultLogFont()).toStdString();
     for (const int32_t weight : {kNormalWeight, kBoldWeight})
         fonts.GetFont(FontRequest{family, weight, false});

@@ -41,7 +41,7 @@ bool CGlobalGpiSettings::RunDialog()
     if (manager && manager != m_readInto) {
         return false;
     }
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (prompts.IsHeadless() || prompts.IsSuppressed() || !UiThread::IsUiThread()) {
         CLogger::Instance().Log(kReadErrorLevel, "Main", "Configure Global GPIs not shown: no operator to answer it");
         return false;

@@ -59,7 +59,7 @@ CGpiServices::~CGpiServices()
 
 std::unique_ptr<events::IGpiInputDevice> CGpiServices::OpenConfiguredDevice() const
 {
-    const QString path = CRegistryStore::Instance().GetString(CDialogLEGpioMgr::kConfigKey, kDeviceValue).trimmed();
+    const QString path = orvia::ServiceOrDefault<CRegistryStore>().GetString(CDialogLEGpioMgr::kConfigKey, kDeviceValue).trimmed();
     if (path.isEmpty()) {
         return nullptr;
     }
@@ -73,7 +73,7 @@ std::unique_ptr<events::IGpiInputDevice> CGpiServices::OpenConfiguredDevice() co
 
 void CGpiServices::AddSimulatedPins()
 {
-    const uint32_t pins = CRegistryStore::Instance().GetDword(CDialogLEGpioMgr::kConfigKey, kSimulatedPinsValue, 0);
+    const uint32_t pins = orvia::ServiceOrDefault<CRegistryStore>().GetDword(CDialogLEGpioMgr::kConfigKey, kSimulatedPinsValue, 0);
     if (pins == 0 || m_board.GetGenericDeviceCount() != 0) {
         return;
     }

@@ -36,7 +36,7 @@ void CMainFrameImageHost::MessageBox(const QString& text, const QString& caption
 {
     PromptRequest request = PromptRequest::FromType(text, MB_OK);
     request.caption = caption;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace orvia

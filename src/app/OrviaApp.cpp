@@ -186,7 +186,7 @@ COrviaApp::~COrviaApp()
 
 bool COrviaApp::HasUserSettings()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     return store.KeyExists(QString()) && store.EnumKeys(QString()).size() > 2;
 }
 
@@ -248,12 +248,12 @@ void COrviaApp::OnIdle()
 int COrviaApp::DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpId)
 {
     (void)helpId; // the help file is not built
-    return orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(prompt, type | orvia::MB_TOPMOST));
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(prompt, type | orvia::MB_TOPMOST));
 }
 
 bool COrviaApp::EnableModalSuppressor(bool on)
 {
-    orvia::PromptService::Instance().SetSuppressed(on);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(on);
     if (on)
         CLogger::Instance().Log(3, "Main", "Modal Suppressor enabled for %s", "");
     else
@@ -263,12 +263,12 @@ bool COrviaApp::EnableModalSuppressor(bool on)
 
 bool COrviaApp::IsModalSuppressorOn()
 {
-    return orvia::PromptService::Instance().IsSuppressed();
+    return orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed();
 }
 
 void COrviaApp::InstallPromptHooks()
 {
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(m_headless || m_uiHidden);
     // Plug-ins and automation clients see every prompt as a status event.
     prompts.SetStatusHook([](const orvia::PromptRecord& prompt) {

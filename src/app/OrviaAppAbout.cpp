@@ -35,7 +35,7 @@ std::vector<orvia::ui::AboutSources::FrameBuffer> AboutFrameBuffers(CTimelineDoc
         const QString kind = buffer->GetBoardType();
         const QString text = QStringLiteral("%1\nBoard: %2").arg(buffer->GetName(), kind);
         buffers.push_back({kind, [text] {
-                               orvia::PromptService::Instance().Prompt(
+                               orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
                                    orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONINFORMATION));
                            }});
     }

@@ -89,7 +89,7 @@ void COrviaApp::StartMacroDocuments()
     if (orvia::macros::RunMacroDocument(QString(), false) == 0)
         m_splash.Show("Macro file loaded");
     logger.Log(1, "SplashScreen", "Searching for Orvia.orv macro file...");
-    const QString startup = QString::fromStdString(orvia::PathService::Instance().DataFolder()) + QLatin1Char('/')
+    const QString startup = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().DataFolder()) + QLatin1Char('/')
         + QString::fromLatin1(kStartupMacroFile);
     const int32_t result = orvia::macros::RunMacroDocument(startup, false);
     if (result != 0)

@@ -154,9 +154,9 @@ COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool qui
         CLogger::Instance().Log(7, "Main", "No canvas document is open: %s is not opened", path.toUtf8().constData());
         return OpenResult::Nothing;
     }
-    const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
+    const bool wasSuppressed = orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed();
     if (quiet)
-        orvia::PromptService::Instance().SetSuppressed(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     OpenResult result = OpenResult::Nothing;
     if (m_frameCore) {
         // Every message goes the main frame's read road, which knows every
@@ -181,7 +181,7 @@ COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool qui
         result = OpenResult::Document;
     }
     if (quiet)
-        orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(wasSuppressed);
     return result;
 }
 

@@ -61,11 +61,11 @@ int32_t NextFreeReport(const std::string& folder, const char* prefix, int32_t& c
 std::string COrviaApp::ReportFolder(const char* report) const
 {
     std::string error;
-    std::string folder = orvia::PathService::Instance().RuntimeFolder(&error);
+    std::string folder = orvia::ServiceOrDefault<orvia::PathService>().RuntimeFolder(&error);
     if (folder.empty()) {
         CLogger::Instance().Log(7, "Main", "No runtime folder for the %s report (%s); using the program folder", report,
                                 error.c_str());
-        folder = m_programFolder.empty() ? orvia::PathService::Instance().ProgramFolder() : m_programFolder;
+        folder = m_programFolder.empty() ? orvia::ServiceOrDefault<orvia::PathService>().ProgramFolder() : m_programFolder;
     }
     return folder;
 }
@@ -89,7 +89,7 @@ void COrviaApp::SetTouchLiftoff(bool on)
     if (m_touch)
         m_touch->SetActOnLiftoff(on);
     orvia::touch::TouchMode::SetLiftoffMode(on);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnLiftoff"), on ? 1 : 0);
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnTouchdown"), on ? 0 : 1);
 }
@@ -97,7 +97,7 @@ void COrviaApp::SetTouchLiftoff(bool on)
 void COrviaApp::LoadMetadataBrowser()
 {
     const std::string folder =
-        m_programFolder.empty() ? orvia::PathService::Instance().ProgramFolder() : m_programFolder;
+        m_programFolder.empty() ? orvia::ServiceOrDefault<orvia::PathService>().ProgramFolder() : m_programFolder;
     std::string path = folder;
     if (!path.empty() && path.back() != '/')
         path += '/';

@@ -22,7 +22,7 @@ void COrviaApp::SetUpShortcutKeys()
     m_accelerators->SetWindow(m_mainFrame->GetAccelerators(), false);
     m_accelerators->CreateDefaultTable(false);
     m_accelerators->SetDefault();
-    CRegistryStore::Instance().CreateKey(kShortcutKeysKey);
+    orvia::ServiceOrDefault<CRegistryStore>().CreateKey(kShortcutKeysKey);
     if (!m_accelerators->Load(kShortcutKeysKey))
         CLogger::Instance().Log(7, "Main", "The stored shortcut keys were not read; the built-in keys stay");
     m_accelerators->SetRegistryKey(kShortcutKeysKey);
@@ -40,7 +40,7 @@ bool COrviaApp::OnShortcutKeys(const std::function<int(CAccelMapDlg&)>& answer)
     int result = QDialog::Rejected;
     if (answer) {
         result = answer(dialog);
-    } else if (orvia::PromptService::Instance().IsSuppressed() || orvia::PromptService::Instance().IsHeadless()) {
+    } else if (orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed() || orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless()) {
         CLogger::Instance().Log(3, "Main", "Shortcut keys: the editor is not shown while prompts are suppressed");
     } else {
         result = dialog.exec();

@@ -386,7 +386,7 @@ void COrviaApp::ReleaseCanvas()
 
 void COrviaApp::RecordCleanExit()
 {
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 1);
     CLogger::Instance().Log(1, "Main", "Clean exit recorded");
 }
 

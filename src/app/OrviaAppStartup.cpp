@@ -237,7 +237,7 @@ QString Section(const char* name)
 
 int ProfileInt(const char* section, const char* entry, int defaultValue)
 {
-    return CRegistryStore::Instance().GetProfileInt(Section(section), Section(entry), defaultValue);
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(Section(section), Section(entry), defaultValue);
 }
 
 bool DisplayPresent()
@@ -306,12 +306,12 @@ void COrviaApp::StartFramework()
     if (m_headless && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Before anything starts OpenGL: the software renderer reads it then.
-    m_softwareRendererThreads = orvia::ChooseSoftwareRendererThreads(CRegistryStore::Instance());
+    m_softwareRendererThreads = orvia::ChooseSoftwareRendererThreads(orvia::ServiceOrDefault<CRegistryStore>());
     m_qtApp = std::make_unique<orvia::OrviaGuiApplication>(m_argc, m_argv);
     orvia::UiThread::Initialize();
     // Opening the display loads the driver, the longest step of start-up: it
     // runs beside the steps up to the frame buffers' GPU set-up.
-    m_glWarmUp = std::thread([] { orvia::EglDisplay::Instance(); });
+    m_glWarmUp = std::thread([] { orvia::ServiceOrDefault<orvia::EglDisplay>(); });
     m_crashHandler = std::make_unique<CCrashHandler>();
     CCrashHandler::SerializeSettings(true);
     CCrashHandler::InstallThreadHandlers();
@@ -332,7 +332,7 @@ void COrviaApp::ReadCommandLineMode()
 
 void COrviaApp::ApplyProcessPriority()
 {
-    m_priorityText = CRegistryStore::Instance().GetProfileString(Section("Settings"), Section("Process Priority"));
+    m_priorityText = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(Section("Settings"), Section("Process Priority"));
     orvia::ApplyProcessPriority(orvia::ParseProcessPriority(m_priorityText));
 }
 
@@ -390,7 +390,7 @@ int COrviaApp::HandleRegistrationSwitches()
     CLogger::Instance().Log(1, "Main", "%s", message);
     std::printf("%s\n", message);
     if (!m_commandLine.Silent()) {
-        orvia::PromptService::Instance().SetHeadless(m_headless);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_headless);
         DoMessageBox(QString::fromLatin1(message), orvia::MB_OK);
     }
     return result == 0 ? 1 : -1;
@@ -421,7 +421,7 @@ void COrviaApp::StartShellOpenBus()
 // and Ignore. True when start-up must end (Abort).
 bool COrviaApp::CheckOtherInstance()
 {
-    if (CRegistryStore::Instance().GetDword(Section("Preference"), Section("IGNORE OTHER ORVIAS"), 0) != 0)
+    if (orvia::ServiceOrDefault<CRegistryStore>().GetDword(Section("Preference"), Section("IGNORE OTHER ORVIAS"), 0) != 0)
         return false;
     if (m_instanceLock.TryAcquire() || !m_instanceLock.OtherRunning())
         return false;
@@ -452,14 +452,14 @@ bool COrviaApp::CheckOtherInstance()
         orvia::PromptRequest request = orvia::PromptRequest::FromType(
             QStringLiteral("Orvia is already running!\n"), orvia::MB_ABORTRETRYIGNORE | orvia::MB_TOPMOST);
         request.caption = QStringLiteral("Warning!");
-        const int answer = orvia::PromptService::Instance().Prompt(request);
+        const int answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         if (answer == orvia::IDRETRY) {
             if (m_instanceLock.WaitAndAcquire(5000))
                 return false;
             continue;
         }
         if (m_instanceLock.OtherRunning())
-            CRegistryStore::Instance().WriteProfileInt(Section("OrviaStatus"), Section("Exit"), 1);
+            orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(Section("OrviaStatus"), Section("Exit"), 1);
         if (answer == orvia::IDABORT)
             std::printf("Orvia is already running!\n");
         return answer == orvia::IDABORT;
@@ -894,7 +894,7 @@ void COrviaApp::InstallKeyRouter()
 // data sources for the "Browser" preference page.
 void COrviaApp::RegisterBrowserDataSource()
 {
-    const QString folder = QString::fromStdString(orvia::PathService::Instance().DataFolder());
+    const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().DataFolder());
     QString error;
     if (!orvia::assetdb::RegisterDefaultDataSource(folder, &error))
         CLogger::Instance().Log(7, "SplashScreen", "Browser data source not registered: %s", qPrintable(error));
@@ -1053,7 +1053,7 @@ void COrviaApp::StartPlaylists()
 // its window key was saved.
 void COrviaApp::RestoreWindows()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     // Browsers (one for a fresh profile, else the saved ones) are restored
     // by their subsystem; the HTML views saved at the last exit open again.
     StartBrowserWindows();
@@ -1079,7 +1079,7 @@ void COrviaApp::StartMacrosAndDevices()
     }
     m_splash.Show("Searching for Clip Devices...");
     // The audio device plays on the ALSA device the setting names.
-    QString audioOutput = CRegistryStore::Instance().GetProfileString("Settings", "Audio Hardware Device").trimmed();
+    QString audioOutput = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString("Settings", "Audio Hardware Device").trimmed();
     if (audioOutput.isEmpty())
         audioOutput = QStringLiteral("default");
     m_clipDevices = std::make_unique<orvia::devices::CClipDeviceSet>(
@@ -1167,7 +1167,7 @@ void COrviaApp::CreateCanvas()
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");
     if (HasWindows() && CreatePropertiesWindow()) {
         m_shown.propertySheet = true;
-        if (!m_freshProfile && !CRegistryStore::Instance().KeyExists(QStringLiteral("Property Sheet")) && !m_uiHidden) {
+        if (!m_freshProfile && !orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("Property Sheet")) && !m_uiHidden) {
             m_shown.propertySheet = false;
             ShowWindows(orvia::WindowKind::Properties, false);
         }
@@ -1203,7 +1203,7 @@ void COrviaApp::StartFrameBuffers()
     orvia::IFrameBufferManager* frameBuffers = m_document->GetFrameBufferMgr();
     // The renderer board's libraries, from the folder the settings name (none
     // when it names none: the renderer then answers its defaults).
-    CDualGL::Instance().ZarnGL()->LoadFunctionTable();
+    orvia::ServiceOrDefault<CDualGL>().ZarnGL()->LoadFunctionTable();
     // Shared frames an Orvia that ended left behind (127 MB for a 1080 output
     // of 16 frames) are removed before the outputs make their own.
     orvia::CFrameBufferSharedMemory::ReclaimStale();
@@ -1250,7 +1250,7 @@ void COrviaApp::StartRemoteControl()
     m_splash.Show("Initializing Vexlan...");
     // The remote commands reach the main frame's read road.
     m_remote = std::make_unique<orvia::RemoteControlHost>(*m_frameCore);
-    m_remote->Start(CRegistryStore::Instance(), orvia::PathService::Instance().MessagesFolder());
+    m_remote->Start(orvia::ServiceOrDefault<CRegistryStore>(), orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
     InstallTemplateFieldReport(m_remote.get());
 }
 
@@ -1269,7 +1269,7 @@ void COrviaApp::FinishWindows()
 
 void COrviaApp::ReadViewAdjust()
 {
-    m_viewAdjust = static_cast<int32_t>(CRegistryStore::Instance().GetDword(
+    m_viewAdjust = static_cast<int32_t>(orvia::ServiceOrDefault<CRegistryStore>().GetDword(
         Section("Preference"), Section("XY VIEW ADJUST"), static_cast<uint32_t>(m_viewAdjust)));
 }
 
@@ -1291,7 +1291,7 @@ bool COrviaApp::StartOpenGL()
 {
     if (m_glWarmUp.joinable())
         m_glWarmUp.join();
-    orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+    orvia::EglDisplay& display = orvia::ServiceOrDefault<orvia::EglDisplay>();
     const orvia::EglDisplay::GLInfo info = display.IsValid() ? display.GetGLInfo() : orvia::EglDisplay::GLInfo{};
     if (info.renderer.empty()) {
         std::fprintf(stderr, "orvia: OpenGL is not available: %s\n", display.Error().c_str());

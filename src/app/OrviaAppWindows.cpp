@@ -168,7 +168,7 @@ void COrviaApp::CreateMainWindow()
     m_graphEase = std::make_unique<orvia::ui::CGraphEaseChooser>();
     orvia::InstallService<orvia::views::IGraphEaseOptions>(m_graphEase.get());
     // The status bar's CAP and NUM panes follow the keyboards' lock lights.
-    m_keyboardLocks = std::make_unique<orvia::ui::CKeyboardLockLights>(CRegistryStore::Instance().GetProfileString(
+    m_keyboardLocks = std::make_unique<orvia::ui::CKeyboardLockLights>(orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(
         QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"), QStringLiteral("/sys/class/leds")));
     orvia::InstallService<orvia::ui::IKeyboardLocks>(m_keyboardLocks.get());
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
@@ -241,7 +241,7 @@ void COrviaApp::CreateMainWindow()
 void COrviaApp::InstallWarningBoxes()
 {
     auto skipHook = [](int32_t skip) {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const QString section = QStringLiteral("VNXFNTSaveOptions");
         const QString entry = QStringLiteral("SkipWarnings");
         if (store.GetProfileInt(section, entry, 0) != skip)
@@ -250,7 +250,7 @@ void COrviaApp::InstallWarningBoxes()
             translator->SaveWarningPref(skip);
     };
     m_warningBoxes = std::make_unique<orvia::ui::CMainFrameWarningBoxes>(
-        m_mainFrame.get(), CRegistryStore::Instance(),
+        m_mainFrame.get(), orvia::ServiceOrDefault<CRegistryStore>(),
         [this]() -> QWidget* { return m_mainFrame ? m_mainFrame->GetCanvasFrame() : nullptr; }, skipHook);
     orvia::InstallService<orvia::IWarningDialogs>(m_warningBoxes.get());
     m_frameCore->SetHelpFile(m_helpFile);
@@ -267,7 +267,7 @@ void COrviaApp::InstallMessageBoxes()
             m_canvasView->EnsureContextCurrent();
     };
     m_messageBoxes = std::make_shared<orvia::ui::CMessageBoxPresenter>(m_mainFrame.get(), std::move(lender));
-    orvia::PromptService::Instance().SetPresenter(m_messageBoxes);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(m_messageBoxes);
 }
 
 void COrviaApp::CreateCanvasView()
@@ -690,7 +690,7 @@ void COrviaApp::ReleaseMainFrame()
         if (m_unattendedDialogs)
             QApplication::instance()->removeEventFilter(m_unattendedDialogs.get());
         m_unattendedDialogs.reset();
-        orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
         m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
         orvia::InstallService<orvia::ILoadProgress>(nullptr);

@@ -16,8 +16,8 @@ QStringList COrviaDocManager::OpenFilters()
 QString COrviaDocManager::PromptOpenFileName(const QString& title)
 {
     if (m_folder.isEmpty())
-        m_folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
-    const orvia::PromptService& prompts = orvia::PromptService::Instance();
+        m_folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
+    const orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     const bool canShow = qobject_cast<QApplication*>(QCoreApplication::instance()) && !prompts.IsSuppressed()
         && !prompts.IsHeadless();
     if (!m_answer && !canShow)

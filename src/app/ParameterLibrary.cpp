@@ -16,7 +16,7 @@ CParameterLibrary::~CParameterLibrary() = default;
 
 QString CParameterLibrary::ApplicationParametersPath()
 {
-    return QString::fromStdString(PathService::Instance().ConfigFolder()) +
+    return QString::fromStdString(orvia::ServiceOrDefault<PathService>().ConfigFolder()) +
            QStringLiteral("/DataProvider/ApplicationParameters.xml");
 }
 

@@ -43,7 +43,7 @@ void StopQuickTime()
     if (!parts)
         return;
     InstallService<qt::CQuickTimeInterface>(nullptr);
-    qt::CQuickTimeCodecList::Instance().Clear();
+    orvia::ServiceOrDefault<qt::CQuickTimeCodecList>().Clear();
     parts.reset();
 }
 

@@ -24,7 +24,7 @@ void RemoteControlReplies::SendReply(int32_t command, int32_t code, int32_t port
 
 void RemoteControlReplies::ResetSettings(const QString& messageFolder)
 {
-    const uint32_t proEvents = CRegistryStore::Instance().GetDword(
+    const uint32_t proEvents = orvia::ServiceOrDefault<CRegistryStore>().GetDword(
         QString::fromLatin1(RemoteSettings::kKey), QStringLiteral("Xmit Pro Events"), m_processor.ProEvents() ? 1 : 0);
     m_processor.Reset(false, messageFolder.toStdString(), proEvents == 1);
 }

@@ -27,7 +27,7 @@ constexpr std::array<const char*, kLastBoardModelCode + 1> kBoardModels = {
 
 int32_t SystemModelCode()
 {
-    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("System Model"),
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("System Model"),
                                                     kWorkstationModelCode);
 }
 

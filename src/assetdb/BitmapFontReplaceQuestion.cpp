@@ -15,7 +15,7 @@ bool CBrowserBitmapFontDatabase::SetCharacter(int32_t fontId, uint8_t code, cons
             PromptRequest request;
             request.text = QStringLiteral("Key exists, replace ?");
             request.buttons = PromptButtons::OKCancel;
-            if (PromptService::Instance().Prompt(request) != IDOK)
+            if (orvia::ServiceOrDefault<PromptService>().Prompt(request) != IDOK)
                 return false;
         }
     }

@@ -29,7 +29,7 @@ bool MakeWritable(const QString& path)
 
 int32_t AskWritable(const WritableAsk& ask, const PromptRequest& request)
 {
-    return ask ? ask(request) : PromptService::Instance().Prompt(request);
+    return ask ? ask(request) : orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 void ShowWritableFailure(const WritableAsk& ask, const QString& text)

@@ -89,7 +89,7 @@ CGlobalGpiControl& CClipDeviceSet::StartGlobalGpis(events::IGpiManagerHost* host
     m_globalGpis = std::make_unique<CGlobalGpiControl>(host);
     m_globalGpis->SetInputs(std::move(inputs));
     m_zarn->SetGlobalGpis(m_globalGpis.get());
-    m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpiControl::kConfigKey, true);
+    m_globalGpis->LoadGlobalGPIs(orvia::ServiceOrDefault<CRegistryStore>(), CGlobalGpiControl::kConfigKey, true);
     return *m_globalGpis;
 }
 
@@ -99,7 +99,7 @@ bool CClipDeviceSet::Shutdown()
         return m_shutdownAnswer;
     m_shutDown = true;
     if (m_globalGpis) {
-        m_globalGpis->LoadGlobalGPIs(CRegistryStore::Instance(), CGlobalGpiControl::kConfigKey, false);
+        m_globalGpis->LoadGlobalGPIs(orvia::ServiceOrDefault<CRegistryStore>(), CGlobalGpiControl::kConfigKey, false);
         m_globalGpis->Shutdown();
     }
     for (DeviceKind kind : {DeviceKind::BoardPlayer, DeviceKind::Zarn}) {

@@ -28,7 +28,7 @@ bool CCurrentTime::SetAnimationLength(orvia::ITimeView* sender, int32_t frame, b
     const int32_t previous = m_currentFrame;
     const bool withinMaximum = frame <= MaximumFrame();
     if (!withinMaximum) {
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("Maximum animation length is %1 minutes").arg(kMaximumMinutes), orvia::MB_OK));
         if (sender)
             sender->PostCurrentFrame(tracking, previous);

@@ -105,7 +105,7 @@ bool CRecentFileList::Remove(int index)
 void CRecentFileList::ReadList()
 {
     std::fill(m_names.begin(), m_names.end(), QString());
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     int filled = 0;
     for (int index = 0; index < Size(); ++index) {
         const QString full = FullPath(store.GetProfileString(kRecentSection, RecentEntryName(index)));
@@ -117,7 +117,7 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(kRecentSection);
     for (int index = 0; index < Size(); ++index) {
         const QString& name = m_names[static_cast<std::size_t>(index)];

@@ -99,7 +99,7 @@ bool CTimelineDoc::OnNewDocument()
 {
     m_state->m_serialState = kSerialIdle;
     if (LiveCount() > 1) {
-        orvia::PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
             orvia::PromptRequest::FromType(QStringLiteral("File open failed!\nA scene is already open."), orvia::MB_OK));
         return false;
     }

@@ -105,7 +105,7 @@ bool CTimelineDoc::ClearSceneCommand(bool noPrompt)
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     const bool confirm = !preferences || preferences->IsOn(orvia::PrefInt::ConfirmOnErase);
     if (!noPrompt && confirm) {
-        const int32_t answer = orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        const int32_t answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("Clear scene of all objects?"), orvia::MB_YESNO | orvia::MB_ICONQUESTION));
         if (answer != orvia::IDYES)
             return false;

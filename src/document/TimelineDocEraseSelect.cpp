@@ -66,7 +66,7 @@ void CTimelineDoc::OnEraseSelect()
         control->SetOverlayActive(m_state->m_frameBuffers->GetCurrentNumber(), false);
     // Without the canvas view nothing is erased, unless the program runs
     // without windows: there the hidden canvas view has no text window.
-    if (!GetMfcglView() && !orvia::PromptService::Instance().IsHeadless())
+    if (!GetMfcglView() && !orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless())
         return;
     const orvia::EraseDialogSetup setup = EraseSetup();
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();

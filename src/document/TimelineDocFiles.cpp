@@ -87,7 +87,7 @@ bool IsInvalidFormat(int cause)
 // Shows a message box with the text (exclamation icon) through the prompt service.
 void CTimelineDoc::ShowMessage(const QString& text)
 {
-    orvia::PromptService::Instance().Prompt(
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
         orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
 }
 
@@ -355,7 +355,7 @@ bool CTimelineDoc::CheckSavePath(const QString& path)
                 .arg(info.size()),
             orvia::MB_OKCANCEL | orvia::MB_ICONQUESTION | orvia::MB_TOPMOST);
         request.caption = title;
-        if (orvia::PromptService::Instance().Prompt(request) != orvia::IDOK) {
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDOK) {
             m_state->m_messageNumberValid = true;
             return false;
         }

@@ -66,7 +66,7 @@ std::vector<CNode*> TimelineSet(CTimelineDoc& doc, CSceneGraph* scene)
 // Empty when none could be made.
 std::string TemporaryRegPath()
 {
-    const std::string pattern = orvia::PathService::Instance().TempFolder() + "/orvia-DefaultFx-XXXXXX";
+    const std::string pattern = orvia::ServiceOrDefault<orvia::PathService>().TempFolder() + "/orvia-DefaultFx-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -156,7 +156,7 @@ bool CTimelineDoc::SaveDefaultEffects(const QString& path)
         return false;
     try {
         std::string error;
-        if (!CRegistryStore::Instance().ExportKey(kCutEffectsKey, temporary, &error)) {
+        if (!orvia::ServiceOrDefault<CRegistryStore>().ExportKey(kCutEffectsKey, temporary, &error)) {
             CLogger::Instance().Log(7, "Main", "Cannot export the default effects: %s", error.c_str());
             ::unlink(temporary.c_str());
             return false;
@@ -228,7 +228,7 @@ bool CTimelineDoc::LoadDefaultEffects(const QString& path)
     }
     // Only the cut effects' own values of the "CutEffects" key itself, each
     // of its type and in its range; anything else refuses the whole file.
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     orvia::RegKey group = store.GetKey(kCutEffectsKey).value_or(orvia::RegKey(kCutEffectsKey));
     for (const orvia::RegOperation& operation : document->operations) {
         const QString where = operation.key.join(QLatin1Char('\\'));
@@ -325,7 +325,7 @@ bool CTimelineDoc::LoadKeyframeFile()
 bool CTimelineDoc::ChooseAndRunKeyframeFile(bool save)
 {
     if (m_state->m_keyframeFolder.isEmpty())
-        m_state->m_keyframeFolder = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
+        m_state->m_keyframeFolder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().EffectsFolder());
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
     const QString path = dialogs ? dialogs->ChooseFile(KeyframeFileRequest(save, m_state->m_keyframeFolder)) : QString();
     if (path.isEmpty())

@@ -77,7 +77,7 @@ QString FbxGuid(const CSceneGraph* scene)
 
 void Warn(const QString& text)
 {
-    orvia::PromptService::Instance().Prompt(
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
         orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
 }
 

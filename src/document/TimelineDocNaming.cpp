@@ -137,13 +137,13 @@ bool CTimelineDoc::SetPathNameW(const QString& path, bool addToRecent, CSceneGra
         CLogger::Instance().Log(7, "Main", "CFileException occurred setting path name");
         // Once: the file moves into the message folder (else the documents
         // folder) in memory, and the operator is told.
-        QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+        QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
         if (!QFileInfo(folder).isDir())
             folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (!QFileInfo(folder).isDir())
             return false;
         const QString moved = QDir(folder).filePath(QFileInfo(name).fileName());
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("The path for \"%1\" is invalid.  Changing in memory to \"%2\"").arg(name, moved),
             orvia::MB_OK | orvia::MB_ICONWARNING));
         name = moved;

@@ -64,7 +64,7 @@ QString CTimelineDoc::GetFileTitle(const QString& path, bool strip)
 // kind: "MESSAGES", "EFFECTS", "PLAYLISTS" or "CLIP FILES".
 QString CTimelineDoc::GetAssetFilePath(int32_t number, const char* kind, const QString& extension) const
 {
-    const orvia::PathService& paths = orvia::PathService::Instance();
+    const orvia::PathService& paths = orvia::ServiceOrDefault<orvia::PathService>();
     std::string folder;
     if (std::strcmp(kind, orvia::PathService::kEffectsValue) == 0)
         folder = paths.EffectsFolder();
@@ -92,7 +92,7 @@ QString CTimelineDoc::GetMessagePathName() const
 // numbers; false when none was found ("Next message number not found").
 bool CTimelineDoc::NextMessageNumber()
 {
-    const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
     // The bar shows every number tested; Escape, polled on every step,
     // abandons the search.
     orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>();

@@ -94,7 +94,7 @@ orvia::SaveAsSetup CTimelineDoc::SaveAnimationSetup()
     orvia::SaveAsSetup setup;
     setup.currentPath = m_state->m_displayName;
     setup.title = GetFileTitle(m_state->m_displayName, true);
-    setup.folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    setup.folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
     setup.alphanumeric = Frame().IsNamedMessageMode();
     if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer())) {
         setup.currentFrame = buffer->GetCurrentFrame();
@@ -147,7 +147,7 @@ bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
         orvia::PromptRequest ask = orvia::PromptRequest::FromType(
             QStringLiteral("Stop playback?"), orvia::MB_YESNO | orvia::MB_ICONQUESTION | orvia::MB_TOPMOST);
         ask.caption = QStringLiteral("Cannot capture canvas during playback!");
-        if (orvia::PromptService::Instance().Prompt(ask) != orvia::IDYES)
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(ask) != orvia::IDYES)
             return false;
         orvia::IDocumentView* canvas = GetMfcglView();
         if (orvia::ICanvasCommandTarget* target = canvas ? canvas->CanvasCommands() : nullptr)
@@ -229,7 +229,7 @@ bool CTimelineDoc::SaveModified()
     QString name = GetFileTitle(m_state->m_displayName, false);
     if (name.isEmpty())
         name = kUntitled;
-    const int32_t answer = orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+    const int32_t answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
         QStringLiteral("Save changes to %1?").arg(name), orvia::MB_YESNOCANCEL | orvia::MB_ICONEXCLAMATION));
     if (answer == orvia::IDCANCEL)
         return false;

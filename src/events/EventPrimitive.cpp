@@ -68,7 +68,7 @@ CEventPrimitive::~CEventPrimitive() = default;
 
 void CEventPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Events, &MakeEvents);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Events, &MakeEvents);
 }
 
 bool CEventPrimitive::IsAttributeAvailable(int32_t id, const QString*) const

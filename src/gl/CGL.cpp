@@ -31,7 +31,7 @@ int32_t AskUser(const orvia::PromptRequest& request)
 {
     if (CGL::PromptHook hook = g_promptHook.load(std::memory_order_acquire))
         return hook(request);
-    return orvia::PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // The thread identifier that the "Thread: " pieces print.

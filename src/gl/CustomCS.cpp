@@ -131,12 +131,12 @@ bool CustomCS::Save(CRegistryStore& store, const QString& key) const
 
 bool CustomCS::Load(const QString& key)
 {
-    return Load(CRegistryStore::Instance(), key);
+    return Load(orvia::ServiceOrDefault<CRegistryStore>(), key);
 }
 
 bool CustomCS::Save(const QString& key) const
 {
-    return Save(CRegistryStore::Instance(), key);
+    return Save(orvia::ServiceOrDefault<CRegistryStore>(), key);
 }
 
 const char* CustomCS::GetName() const

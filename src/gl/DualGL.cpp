@@ -4,27 +4,21 @@
 
 namespace {
 
-// The static object, built with the other globals of the program when this
-// file is linked in, and otherwise on the first Instance() call.
-CDualGL& StaticDualGL()
-{
-    static CDualGL dual;
-    return dual;
-}
-
-// Registers the objects with GL() at start-up.
+// Registers the objects with GL() at start-up: the process default is built
+// with the other globals of the program when this file is linked in, and
+// otherwise on first use.
 const bool g_registered = (CDualGL::Register(), true);
 
 } // namespace
 
-CDualGL& CDualGL::Instance()
+std::unique_ptr<CDualGL> CDualGL::MakeProcessDefault()
 {
-    return StaticDualGL();
+    return std::unique_ptr<CDualGL>(new CDualGL());
 }
 
 CDualGL& CDualGL::Register()
 {
-    CDualGL& dual = Instance();
+    CDualGL& dual = orvia::DefaultService<CDualGL>();
     orvia::RegisterGLObjects(dual.ZarnGL(), dual.WinGL(), &dual, dual.PBufGL(), dual.DVIGL());
     return dual;
 }

@@ -33,6 +33,7 @@
 #include "gl/PBufGL.h"
 #include "gl/WinGL.h"
 #include "gl/ZarnGL.h"
+#include "platform/services/ServiceSlot.h"
 
 class CDualGL : public CGL
 {
@@ -46,10 +47,12 @@ public:
     CPBufGL* PBufGL() { return &m_pbufGL; }
     CDVIGL* DVIGL() { return &m_dviGL; }
 
-    // The static object: constructed with the other globals of the program
-    // (or on the first call, whichever comes first) and destroyed at exit.
-    static CDualGL& Instance();
-    // Registers the static object and its four members as the five objects
+    // The process's object when none is installed
+    // (orvia::ServiceOrDefault<CDualGL>()): constructed with the other globals
+    // of the program (or on first use, whichever comes first) and destroyed
+    // at exit.
+    static std::unique_ptr<CDualGL> MakeProcessDefault();
+    // Registers the process's default object and its four members as the five objects
     // that GL() hands out (gl/GLSelect.h) and returns it. Done at start-up;
     // calling it again is harmless.
     static CDualGL& Register();

@@ -37,7 +37,7 @@ const CEGLFunctionTable* CEGLFunctionTable::Load()
     if (!table->Fill()) {
         delete table;
         CLogger::Instance().Log(7, "GL", "EGL entry points cannot be read: %s",
-                                orvia::EglDisplay::Instance().Error().c_str());
+                                orvia::ServiceOrDefault<orvia::EglDisplay>().Error().c_str());
         return nullptr;
     }
     g_table = table;   // lives until the process ends
@@ -47,7 +47,7 @@ const CEGLFunctionTable* CEGLFunctionTable::Load()
 
 bool CEGLFunctionTable::Fill()
 {
-    orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+    orvia::EglDisplay& display = orvia::ServiceOrDefault<orvia::EglDisplay>();
     if (!display.IsValid()) {
         return false;
     }

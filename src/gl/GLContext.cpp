@@ -14,7 +14,7 @@ namespace {
 // The display's config with this EGL_CONFIG_ID, or null.
 EGLConfig ConfigById(int id)
 {
-    orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+    orvia::EglDisplay& display = orvia::ServiceOrDefault<orvia::EglDisplay>();
     if (id <= 0 || !display.IsValid()) {
         return nullptr;
     }

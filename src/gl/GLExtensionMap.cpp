@@ -60,7 +60,7 @@ bool CGLExtensionMap::HasExtension(const char* name)
     if (key.starts_with("WGL"))
         present = ContainsWord(WGLExtensions(), key);
     else if (key.starts_with("EGL"))
-        present = orvia::EglDisplay::Instance().IsValid() && orvia::EglDisplay::Instance().HasExtension(name);
+        present = orvia::ServiceOrDefault<orvia::EglDisplay>().IsValid() && orvia::ServiceOrDefault<orvia::EglDisplay>().HasExtension(name);
     else
         present = ContainsWord(GLExtensions(), key);
     m_extensions.emplace(key, present);
@@ -93,7 +93,7 @@ const std::string& CGLExtensionMap::GLExtensions()
 const std::string& CGLExtensionMap::WGLExtensions()
 {
     if (m_wglExtensions.empty()) {
-        orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+        orvia::EglDisplay& display = orvia::ServiceOrDefault<orvia::EglDisplay>();
         if (display.IsValid()) {
             m_wglExtensions = kEglWglExtensions;
             if (display.GetGLInfo().maxSamples > 0)

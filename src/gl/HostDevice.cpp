@@ -16,7 +16,7 @@ int HostDevice::BitCount() const
 HostPixelFormat HostDevice::Describe(EGLConfig config)
 {
     HostPixelFormat format;
-    EglDisplay& display = EglDisplay::Instance();
+    EglDisplay& display = orvia::ServiceOrDefault<EglDisplay>();
     if (!config || !display.IsValid())
         return format;
     auto attribute = [&](EGLint name) {
@@ -38,7 +38,7 @@ HostPixelFormat HostDevice::Describe(EGLConfig config)
 
 int HostDevice::ConfigId(EGLConfig config)
 {
-    EglDisplay& display = EglDisplay::Instance();
+    EglDisplay& display = orvia::ServiceOrDefault<EglDisplay>();
     if (!config || !display.IsValid())
         return 0;
     EGLint id = 0;

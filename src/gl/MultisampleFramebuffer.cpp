@@ -178,7 +178,7 @@ bool MultisampleFramebuffer::Fail(const char* what)
 
 void MultisampleFramebuffer::Destroy()
 {
-    GLDeletionQueue& queue = GLDeletionQueue::Instance();
+    GLDeletionQueue& queue = orvia::ServiceOrDefault<GLDeletionQueue>();
     queue.Release(GLObjectKind::Framebuffer, m_multisample, 1, m_owner);
     queue.Release(GLObjectKind::Framebuffer, m_resolve, 1, m_owner);
     queue.Release(GLObjectKind::Renderbuffer, m_colour);

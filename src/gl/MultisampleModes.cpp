@@ -26,7 +26,7 @@ bool IsNicestMode(int mode)
 int GetMaxFsaaSamples()
 {
     const int value =
-        CRegistryStore::Instance().GetProfileInt("Settings", "MAX_FSAA_SAMPLES", kDefaultMaxFsaaSamples);
+        orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt("Settings", "MAX_FSAA_SAMPLES", kDefaultMaxFsaaSamples);
     if (value < 0) {
         CLogger::Instance().Log(7, "GL", "MAX_FSAA_SAMPLES is %d; multisampling is off", value);
         return 0;

@@ -29,7 +29,7 @@ void ShowMessage(const std::string& text)
 {
     orvia::PromptRequest request;
     request.text = QString::fromStdString(text);
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // The pbuffer error prompt for a size the display cannot make.
@@ -43,7 +43,7 @@ std::string CannotCreateText(int width, int height)
 EGLint ConfigAttribute(EGLConfig config, EGLint attribute)
 {
     EGLint value = 0;
-    eglGetConfigAttrib(orvia::EglDisplay::Instance().Handle(), config, attribute, &value);
+    eglGetConfigAttrib(orvia::ServiceOrDefault<orvia::EglDisplay>().Handle(), config, attribute, &value);
     return value;
 }
 
@@ -89,7 +89,7 @@ bool CPBufferContext::ChoosePixelFormat()
 
 bool CPBufferContext::ChooseConfig(int samples, bool nicest)
 {
-    orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+    orvia::EglDisplay& display = orvia::ServiceOrDefault<orvia::EglDisplay>();
     if (!display.IsValid()) {
         return false;
     }

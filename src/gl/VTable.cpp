@@ -37,7 +37,7 @@ VTable::~VTable()
 
 std::string VTable::ConfiguredFolder()
 {
-    return CRegistryStore::Instance().GetProfileString("Settings", "Renderer Library Folder").toStdString();
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileString("Settings", "Renderer Library Folder").toStdString();
 }
 
 std::string VTable::ResolvePath(const char* file) const

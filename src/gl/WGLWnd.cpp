@@ -79,7 +79,7 @@ void ShowProbeFailure()
     orvia::PromptRequest request;
     request.text = QStringLiteral("SetPixelFormat failed!");
     request.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ std::shared_ptr<orvia::GLWindow> CWinGLContext::GetWindow()
 bool CWinGLContext::ChooseConfig(int samples, bool multisample)
 {
     auto* device = static_cast<orvia::HostDevice*>(m_device);
-    orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+    orvia::EglDisplay& display = orvia::ServiceOrDefault<orvia::EglDisplay>();
     if (!device || !display.IsValid()) {
         return false;
     }

@@ -17,7 +17,7 @@ constexpr int32_t kFontEditorOpen = 1;
 
 void ShowFontEditorMessage(const QString& text)
 {
-    PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONEXCLAMATION));
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONEXCLAMATION));
 }
 
 } // namespace

@@ -327,14 +327,14 @@ int32_t CDataLinkConnection::AskWide(const Link& link, const QString& error)
         QStringLiteral("Unicode DBLink Error: %1\n\nData Source: %2\nTable: %3\nField: %4\nRecord: %5\n\nContinue?")
             .arg(error, link.source, link.table, link.field)
             .arg(link.record);
-    return PromptService::Instance().Prompt(
+    return orvia::ServiceOrDefault<PromptService>().Prompt(
         PromptRequest::FromType(question, MB_ABORTRETRYIGNORE | kQuestionType, IDIGNORE));
 }
 
 int32_t CDataLinkConnection::AskOkCancel(const QString& text)
 {
     const int32_t answer =
-        PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OKCANCEL | kQuestionType, IDOK));
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OKCANCEL | kQuestionType, IDOK));
     return answer == IDCANCEL ? kStopUpdate : kNotRead;
 }
 

@@ -44,7 +44,7 @@ namespace orvia {
 CMainFrame::CMainFrame(CRegistryStore* store)
     : m_preferences(std::make_unique<CPreferences>()),
       m_palettes(std::make_unique<ROVUColorGradient>()),
-      m_store(store ? *store : CRegistryStore::Instance()),
+      m_store(store ? *store : orvia::ServiceOrDefault<CRegistryStore>()),
       m_headlessView(std::make_unique<CHeadlessCanvasView>()),
       m_outputDefaults(std::make_unique<COutputControlDefaults>()),
       m_receiver([this](uint32_t msg, uintptr_t w, intptr_t l, std::unique_ptr<MessagePayload> payload) {
@@ -89,7 +89,7 @@ bool CMainFrame::SerializePreferences(bool load)
         TakeResolution(oldWidth, oldHeight, width, height);
     };
     context.showMessage = [](const QString& text) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK));
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OK));
     };
     const int32_t meter = m_preferences->Get(PrefInt::ShowPerformanceMeter);
     const bool basicWindows = m_preferences->Load(m_store, context);
@@ -187,7 +187,7 @@ bool CMainFrame::AcceptResolution(int32_t width, int32_t height)
         return true;
     if (width <= maxWidth && height <= maxHeight)
         return true;
-    PromptService::Instance().Prompt(PromptRequest::FromType(
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
         QStringLiteral("%1 x %2 is an invalid resolution for this system\nNote: Maximum resolution is %3 x %4")
             .arg(width)
             .arg(height)

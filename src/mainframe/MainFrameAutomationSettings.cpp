@@ -72,7 +72,7 @@ int32_t CMainFrame::ConfigureHardware(int32_t options)
         for (int32_t number = 0; number < manager->GetCount(); ++number) {
             const auto* buffer = dynamic_cast<const CFrameBuffer*>(manager->GetFrameBuffer(number));
             if (buffer && buffer->IsPlaying()) {
-                PromptService::Instance().Prompt(PromptRequest::FromType(
+                orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
                     QStringLiteral("Cannot configure hardware during animation playback!"), MB_OK));
                 return kErrBusyPlaying;
             }

@@ -59,7 +59,7 @@ int32_t AskFileProblem(const QString& text, const QString& caption = QString())
 {
     PromptRequest request = PromptRequest::FromType(text, kFileQuestion, IDOK);
     request.caption = caption;
-    return PromptService::Instance().Prompt(request) == IDCANCEL ? CDataLinkConnection::kStopUpdate : 0;
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request) == IDCANCEL ? CDataLinkConnection::kStopUpdate : 0;
 }
 
 QString TextureFolderOf(const QString& path)

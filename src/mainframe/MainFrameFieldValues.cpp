@@ -246,7 +246,7 @@ int32_t CMainFrame::UpdateImageObject(CPrimitive* image, const QString& name)
             result = vexlan::kBitmapFailed;
     }
     if (result != 0)
-        CMissingImageList::Instance().Update(name, false);
+        orvia::ServiceOrDefault<CMissingImageList>().Update(name, false);
     return result;
 }
 
@@ -265,7 +265,7 @@ int32_t CMainFrame::ApplyTextureValue(CPrimitive& object, const QString& value)
         return 0;
     CLogger& log = CLogger::Instance();
     if (!ResolveAssetPath(name, IsMovieName(name) ? QStringLiteral("MOVIES") : QStringLiteral("IMAGES"))) {
-        CMissingImageList::Instance().Update(value.trimmed(), false);
+        orvia::ServiceOrDefault<CMissingImageList>().Update(value.trimmed(), false);
         log.Log(7, "Automation", "Texture Update FAILED to '%s' : %s was not found",
                 NodeNameOf(object).toUtf8().constData(), value.trimmed().toUtf8().constData());
         return vexlan::kBitmapNotFound;

@@ -111,7 +111,7 @@ QString CMainFrame::UnreadableText(int error, int32_t mode, const QString& path)
 QString CMainFrame::MessagePathFor(const QString& path) const
 {
     if (path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('/')))
-        return QString::fromStdString(PathService::Instance().Resolve(path));
+        return QString::fromStdString(orvia::ServiceOrDefault<PathService>().Resolve(path));
     QString folder = const_cast<CMainFrame*>(this)->GetMessageDirectory();
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
@@ -381,7 +381,7 @@ int32_t CMainFrame::ReadMacroFile(const QString& fullPath)
     }
     if (result == kMacroBusy) {
         // Cancel ends the macro that runs; OK lets it go on. The file is not read either way.
-        const int32_t answer = PromptService::Instance().Prompt(PromptRequest::FromType(
+        const int32_t answer = orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
             QStringLiteral("Cannot read a macro while another is executing.\n\nContinue macro execution?"),
             MB_OKCANCEL));
         if (answer == IDCANCEL) {
@@ -390,7 +390,7 @@ int32_t CMainFrame::ReadMacroFile(const QString& fullPath)
         }
         return 0;
     }
-    PromptService::Instance().Prompt(PromptRequest::FromType(
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
         QStringLiteral("Macro error 0x%1\nFile: %2\n%3")
             .arg(static_cast<uint32_t>(result), 8, 16, QLatin1Char('0'))
             .arg(fullPath, GetMacroErrorText()),
@@ -521,7 +521,7 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         FireEventEx(kEventRead, buffer->GetNumber());
         item->SetFilePath(path);
         // The missing-image report names the scene read last.
-        CTextureManager::Instance().NoteSceneRead(scene->GetMessageName());
+        orvia::ServiceOrDefault<CTextureManager>().NoteSceneRead(scene->GetMessageName());
     } else {
         // The document has reported why and kept the canvas as it was.
         m_browserNoticeSuppressed = false;

@@ -43,7 +43,7 @@ QByteArray ProfilePathText(const QString& path)
 
 void ProfileMessage(const QString& text)
 {
-    PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONEXCLAMATION));
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONEXCLAMATION));
 }
 
 // "Linux 6.1.0-18-amd64 #1 SMP ... x86_64": what the machine runs.
@@ -128,7 +128,7 @@ void CMainFrame::ReloadProfilePorts()
         PromptRequest request = PromptRequest::FromType(QString::fromStdString(manager->Label()),
                                                         MB_OK | MB_ICONEXCLAMATION);
         request.caption = QStringLiteral("Cannot initialize port!");
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
     }
 }
 

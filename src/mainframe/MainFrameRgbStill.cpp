@@ -20,7 +20,7 @@ void ShowRgbStillError(const QString& text)
     request.text = text;
     request.buttons = orvia::PromptButtons::OK;
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -283,7 +283,7 @@ void CMainFrame::LogEvent24Ignored(int32_t number)
 {
     const QString text = QStringLiteral("Ignoring StopFrameBuffer(%1). Orvia Event 24 will not be sent").arg(number);
     CLogger::Instance().Log(3, "Main", "%s", text.toUtf8().constData());
-    const std::string file = PathService::Instance().LogFolder() + "/EVENT24.txt";
+    const std::string file = orvia::ServiceOrDefault<PathService>().LogFolder() + "/EVENT24.txt";
     if (std::FILE* out = std::fopen(file.c_str(), "a")) {
         std::fprintf(out, "%s\n", text.toUtf8().constData());
         std::fclose(out);

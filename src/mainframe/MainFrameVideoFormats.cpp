@@ -88,7 +88,7 @@ void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager
     }
     if (!manager)
         return;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const BoardRasterLimits limits;
     for (const VideoFormatsBoard& entry : VideoFormatsBoards(*manager, number)) {
         CFrameBuffer& buffer = *entry.buffer;
@@ -108,7 +108,7 @@ void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager
                                        buffer.GetImportStandardsConversion(), description)) {
                 PromptRequest request;
                 request.text = QString::fromLatin1(kVideoFormatsSaveFailure);
-                PromptService::Instance().Prompt(request);
+                orvia::ServiceOrDefault<PromptService>().Prompt(request);
             }
             continue;
         }

@@ -97,7 +97,7 @@ QString CMainFrame::ConfirmStorePath()
                 .arg(info.size()),
             MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
         request.caption = QStringLiteral("Confirm Overwrite");
-        if (PromptService::Instance().Prompt(request) != IDYES)
+        if (orvia::ServiceOrDefault<PromptService>().Prompt(request) != IDYES)
             return refused;
     }
     if (m_preferences->Get(PrefInt::AutoIncrementOnSave) != 0)
@@ -125,7 +125,7 @@ void CMainFrame::CheckRenderModeSupport(int32_t newMode, int32_t oldMode)
                                                            "Output will appear with incorrect key, and may render slower."),
                                             MB_OK | MB_ICONEXCLAMATION);
     request.caption = *separate ? QStringLiteral("Rendering Mode: Check speed") : QStringLiteral("Rendering Mode: Not supported");
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 void CMainFrame::WinHelp(uint32_t data, uint32_t command)
@@ -146,7 +146,7 @@ void CMainFrame::WinHelp(uint32_t data, uint32_t command)
             : QStringLiteral("No help page could be shown for this item.\nLook the topic up in the search, index or "
                              "contents of the Orvia help file %1.\nPlug-ins may have their own documentation.")
                   .arg(m_helpFile);
-    PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONINFORMATION));
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONINFORMATION));
 }
 
 int32_t CMainFrame::ShowImportedMessage(const QString& folder, const QString& name)

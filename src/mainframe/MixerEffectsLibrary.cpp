@@ -56,7 +56,7 @@ CMixerEffectsLibrary::~CMixerEffectsLibrary() = default;
 CMixerEffectsLibrary::ModuleOpener CMixerEffectsLibrary::FromSettings()
 {
     return [](std::string* error) -> std::unique_ptr<IModule> {
-        const CRegistryStore& store = CRegistryStore::Instance();
+        const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const std::string program = CLogger::ProgramFolder();
         const bool simulated = store.GetProfileInt(kMixerSettingsSection, "Simulated SD Mixer", 0) != 0;
         std::string folder;
@@ -87,7 +87,7 @@ CMixerEffectsLibrary::ModuleOpener CMixerEffectsLibrary::FromSettings()
 
 int32_t CMixerEffectsLibrary::EnabledFromSettings()
 {
-    return CRegistryStore::Instance().GetProfileInt(kMixerSettingsSection, "SD Mixer Enabled", 1);
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kMixerSettingsSection, "SD Mixer Enabled", 1);
 }
 
 bool CMixerEffectsLibrary::Load()

@@ -15,10 +15,9 @@ namespace orvia::metadata {
 CMetadataStore::CMetadataStore() = default;
 CMetadataStore::~CMetadataStore() = default;
 
-CMetadataStore& CMetadataStore::Instance()
+std::unique_ptr<CMetadataStore> CMetadataStore::MakeProcessDefault()
 {
-    static CMetadataStore store;
-    return store;
+    return std::unique_ptr<CMetadataStore>(new CMetadataStore());
 }
 
 int32_t CMetadataStore::AddScene()

@@ -17,6 +17,7 @@
 
 #include "metadatalib/MetadataAbi.h"
 #include "metadatalib/MetadataRules.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <cstdint>
 #include <map>
@@ -78,8 +79,8 @@ public:
     bool HasScene(int32_t scene) const;
     std::vector<RuleDestination> GetDestinations(int32_t scene) const;
 
-    // The library's one store.
-    static CMetadataStore& Instance();
+    // The process's store when none is installed (ServiceOrDefault<CMetadataStore>()).
+    static std::unique_ptr<CMetadataStore> MakeProcessDefault();
 
 private:
     struct Element

@@ -19,7 +19,7 @@ using orvia::metadata::CMetadataStore;
 
 CMetadataStore& MetadataExportsStore()
 {
-    return CMetadataStore::Instance();
+    return orvia::ServiceOrDefault<CMetadataStore>();
 }
 
 int32_t MetadataExportsScene(intptr_t scene)

@@ -153,7 +153,7 @@ void C2DCharPrimitive::Construct()
 
 void C2DCharPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakeCharPrimitive);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, &MakeCharPrimitive);
     // The pictures placed in the text flow are 2D images.
     CWindow2D::SetImageLoader(&LoadEmbeddedPicture);
 }

@@ -588,7 +588,7 @@ bool C2DObjectPrimitive::SetIntValue(int32_t property, int32_t index, int32_t va
     else
         SetTexGenMode(newValue);
     const TexParams newParams = MakeTexParams();
-    TexData* entry = CTextureManager::Instance().Rekey(m_TexData.strWideName.isEmpty() ? m_strPath
+    TexData* entry = orvia::ServiceOrDefault<CTextureManager>().Rekey(m_TexData.strWideName.isEmpty() ? m_strPath
                                                                                       : m_TexData.strWideName,
                                                        oldParams, newParams, true);
     if (entry && entry->pTexId) {
@@ -785,7 +785,7 @@ void C2DObjectPrimitive::SetIntProperty(int32_t word, bool writeThrough, int32_t
     CPrimitive::SetIntProperty(word, writeThrough, ignored);
     const TexParams newParams = MakeTexParams();
     if (!m_strPath.isEmpty() && !(oldParams == newParams)) {
-        TexData* entry = CTextureManager::Instance().Rekey(m_strPath, oldParams, newParams, true);
+        TexData* entry = orvia::ServiceOrDefault<CTextureManager>().Rekey(m_strPath, oldParams, newParams, true);
         if (entry) {
             m_TexData = *entry;
             if (entry->pTexId)
@@ -794,7 +794,7 @@ void C2DObjectPrimitive::SetIntProperty(int32_t word, bool writeThrough, int32_t
     }
     if (m_bNonPow2 && filter.IsMipmap(0) && !m_strPath.isEmpty()) {
         const TexParams params = MakeTexParams();
-        CTextureManager::Instance().ReloadTexture(m_strPath, m_bRGBOrder, &params);
+        orvia::ServiceOrDefault<CTextureManager>().ReloadTexture(m_strPath, m_bRGBOrder, &params);
         m_bNonPow2 = false;
         m_bNoLoadFlag80 = true;
     }

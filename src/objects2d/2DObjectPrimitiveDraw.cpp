@@ -590,7 +590,7 @@ void C2DObjectPrimitive::RenderAsBackground(float x, float y, float width, float
         return;
     const TexParams params = MakeTexParams();
     TexInfo info;
-    CTextureManager::Instance().GetTexInfo(&info, m_strPath, m_bRGBOrder ? orvia::kTexRGBOrder : 0, &params);
+    orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, m_strPath, m_bRGBOrder ? orvia::kTexRGBOrder : 0, &params);
     if (info.nWidth > 0 && info.nHeight > 0)
         m_bFlipRows = (info.nFlags & orvia::kTexTopDown) == 0;
     double texWidth = info.nTexWidth;

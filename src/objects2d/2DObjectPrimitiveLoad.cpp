@@ -238,7 +238,7 @@ uint32_t C2DObjectPrimitive::SameFileFlag(const QString& path, const QString& pr
         return 0;
     const TexParams params = MakeTexParams();
     TexData record;
-    const bool own = CTextureManager::Instance().RetrieveTexture(&record, path, flags | orvia::kTexNoReference, &params)
+    const bool own = orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&record, path, flags | orvia::kTexNoReference, &params)
                      && record.pPixels == m_pPixels;
     return own ? orvia::kTexNoReference : 0;
 }
@@ -249,7 +249,7 @@ void C2DObjectPrimitive::TakeLoadedSize(uint32_t flags, bool resize)
 {
     const TexParams params = MakeTexParams();
     TexInfo info;
-    CTextureManager::Instance().GetTexInfo(&info, m_strPath, flags, &params);
+    orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, m_strPath, flags, &params);
     if (info.nTexWidth > 0 && info.nTexHeight > 0) {
         m_dTexU = 1.0;
         m_dTexV = 1.0;
@@ -332,7 +332,7 @@ bool C2DObjectPrimitive::RefreshImage(bool releasePixels)
             if (!m_bKeepSize) {
                 TexInfo info;
                 const TexParams params = MakeTexParams();
-                if (CTextureManager::Instance().GetTexInfo(&info, m_strPath, flags, &params) && info.HasSize()) {
+                if (orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, m_strPath, flags, &params) && info.HasSize()) {
                     m_nOrigWidth = info.nWidth;
                     m_nOrigHeight = info.nHeight;
                     m_dQuadWidth = 0.0;

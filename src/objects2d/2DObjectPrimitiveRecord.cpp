@@ -225,7 +225,7 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
     }
     // Pixels that no message section brought in come from the picture's
     // file, which may lie in the images folder rather than where it is named.
-    if (TexInfo held; !CTextureManager::Instance().GetTexInfoDefault(&held, m_strPath)) {
+    if (TexInfo held; !orvia::ServiceOrDefault<CTextureManager>().GetTexInfoDefault(&held, m_strPath)) {
         QString path = m_strPath;
         if (FindInImagesFolder(path))
             SetNamesFromPath(path);
@@ -251,7 +251,7 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
         if (m_strPathA == "Video Capture")
             SetNamesFromText(QUuid::createUuid().toString().toStdString());
         const TexParams params = MakeTexParams();
-        if (CTextureManager::Instance().AddPixels(m_strPath, m_pPixels, poolFlags, m_nTexId, m_nOrigWidth,
+        if (orvia::ServiceOrDefault<CTextureManager>().AddPixels(m_strPath, m_pPixels, poolFlags, m_nTexId, m_nOrigWidth,
                                                   m_nOrigHeight, &params, true))
             m_pPixels = nullptr;
         m_dTexU = 1.0;
@@ -308,7 +308,7 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
 
     if (embedded)
         AttachAfterLoad(version, poolFlags);
-    if (CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PixelAlign"), 0) != 0)
+    if (orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PixelAlign"), 0) != 0)
         m_bPixelAlign = true;
 }
 

@@ -159,12 +159,12 @@ bool C2DObjectPrimitive::CreateBlankImage(const void* id, int32_t width, int32_t
         flags |= orvia::kTexExactSize;
     const TexParams params = MakeTexParams();
     TexData record;
-    CTextureManager::Instance().RetrieveTexture(&record, m_strPath, flags, &params, &dib);
+    orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&record, m_strPath, flags, &params, &dib);
     m_TexData = record;
     if (record.pTexId)
         m_pTexId = record.pTexId;
     TexInfo info;
-    CTextureManager::Instance().GetTexInfo(&info, m_strPath, flags, &params);
+    orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, m_strPath, flags, &params);
     m_nWidth = info.nWidth;
     m_nHeight = info.nHeight;
     m_nBytesPerPixel = 4;
@@ -203,7 +203,7 @@ bool C2DObjectPrimitive::SetImageFromDib(int32_t kind, int32_t, CDib* dib)
             if (m_pEffect)
                 m_pEffect->SetPrimitive(this);
             result = true;
-            CMissingImageList::Instance().Update(m_strPath, true);
+            orvia::ServiceOrDefault<CMissingImageList>().Update(m_strPath, true);
         }
     } catch (...) {
     }
@@ -293,7 +293,7 @@ bool C2DObjectPrimitive::ImportDib(const void* dib, size_t size, bool keepAlpha)
     SetNamesFromPath(GetObjectName());
     uint32_t flags = m_bRGBOrder ? orvia::kTexRGBOrder : 0;
     const TexParams params = MakeTexParams();
-    if (m_pPixels && CTextureManager::Instance().AddPixels(m_strPath, m_pPixels, flags, m_nTexId, m_nOrigWidth,
+    if (m_pPixels && orvia::ServiceOrDefault<CTextureManager>().AddPixels(m_strPath, m_pPixels, flags, m_nTexId, m_nOrigWidth,
                                                            m_nOrigHeight, &params, true)) {
         m_pPixels = nullptr;
         m_dTexU = 1.0;
@@ -326,7 +326,7 @@ void C2DObjectPrimitive::CopySettingsFrom(const C2DObjectPrimitive& source)
     m_nDBLinkIndex = source.m_nDBLinkIndex;
     if (m_pPixels && m_pPixels->pBits) {
         const TexParams params = source.MakeTexParams();
-        if (CTextureManager::Instance().AddPixels(m_strPath, m_pPixels, (m_bRGBOrder ? orvia::kTexRGBOrder : 0) | PixelDepthFlag(),
+        if (orvia::ServiceOrDefault<CTextureManager>().AddPixels(m_strPath, m_pPixels, (m_bRGBOrder ? orvia::kTexRGBOrder : 0) | PixelDepthFlag(),
                                                   m_nTexId, m_nOrigWidth, m_nOrigHeight, &params, true)) {
             m_pPixels = nullptr;
             AttachTexture(nullptr, 0);
@@ -421,7 +421,7 @@ void C2DObjectPrimitive::SerializeEmbedded(CArchive& ar)
     m_dScaleY = record.dScaleY;
     if (m_pPixels && m_pPixels->pBits) {
         const TexParams params = MakeTexParams();
-        if (CTextureManager::Instance().AddPixels(m_strPath, m_pPixels, (m_bRGBOrder ? orvia::kTexRGBOrder : 0) | PixelDepthFlag(),
+        if (orvia::ServiceOrDefault<CTextureManager>().AddPixels(m_strPath, m_pPixels, (m_bRGBOrder ? orvia::kTexRGBOrder : 0) | PixelDepthFlag(),
                                                   m_nTexId, m_nOrigWidth, m_nOrigHeight, &params, m_bFlipRows)) {
             m_pPixels = nullptr;
             AttachTexture(nullptr, 0);
@@ -437,7 +437,7 @@ bool C2DObjectPrimitive::AssignXmp()
     uint32_t flags = m_bRGBOrder ? orvia::kTexRGBOrder : 0;
     if (!m_bNoLoadFlag80)
         flags |= orvia::kTexNoMipmaps;
-    std::string packet = CTextureManager::Instance().GetXmp(m_strPath, flags, &m_TexData.params);
+    std::string packet = orvia::ServiceOrDefault<CTextureManager>().GetXmp(m_strPath, flags, &m_TexData.params);
     if (packet.empty() && !m_strPath.isEmpty() && QFileInfo(m_strPath).isFile()) {
         // The reader of the pool found none: look for the packet in the
         // file's bytes.
@@ -462,9 +462,9 @@ bool C2DObjectPrimitive::AssignXmp()
     if (!node)
         return false;
     const QString description = QString::fromStdString(node->GetDescription(true));
-    m_nXmpScene = orvia::XmpRegistry::Instance().Register(GetSceneGraph(), description,
+    m_nXmpScene = orvia::ServiceOrDefault<orvia::XmpRegistry>().Register(GetSceneGraph(), description,
                                                           QString::fromStdString(node->GetName()), properties);
-    SetXmpRules(orvia::XmpRegistry::Instance().RulesText(m_nXmpScene, description));
+    SetXmpRules(orvia::ServiceOrDefault<orvia::XmpRegistry>().RulesText(m_nXmpScene, description));
     return true;
 }
 
@@ -473,7 +473,7 @@ QString C2DObjectPrimitive::GetRawXmpData()
     const uint32_t flags = orvia::kTexNoReference | (m_bRGBOrder ? orvia::kTexRGBOrder : 0);
     const TexParams params = MakeTexParams();
     if (m_bHasXmp) {
-        const std::string packet = CTextureManager::Instance().GetXmp(m_strPath, flags, &params);
+        const std::string packet = orvia::ServiceOrDefault<CTextureManager>().GetXmp(m_strPath, flags, &params);
         if (!packet.empty())
             return QString::fromStdString(packet);
     }
@@ -481,7 +481,7 @@ QString C2DObjectPrimitive::GetRawXmpData()
     if (!GetNamedValue(kRawXmp, &value) || value.Type() != orvia::VT_BSTR || value.String().isEmpty())
         return QString();
     const QString text = value.String();
-    if (CTextureManager::Instance().SetXmp(m_strPath, flags, &params, text.toStdString()))
+    if (orvia::ServiceOrDefault<CTextureManager>().SetXmp(m_strPath, flags, &params, text.toStdString()))
         m_bHasXmp = true;
     return text;
 }

@@ -60,7 +60,7 @@ bool C2DObjectPrimitive::GetTextureSize(int32_t* width, int32_t* height)
 TextureDroplet* C2DObjectPrimitive::FindPoolEntry()
 {
     const TexParams params = MakeTexParams();
-    return CTextureManager::Instance().FindTexture(m_strPath, PoolKeyFlags(), &params);
+    return orvia::ServiceOrDefault<CTextureManager>().FindTexture(m_strPath, PoolKeyFlags(), &params);
 }
 
 uint32_t C2DObjectPrimitive::PoolKeyFlags() const
@@ -84,7 +84,7 @@ int32_t C2DObjectPrimitive::AttachTexture(const QString* name, uint32_t flags)
     if (!name)
         flags |= PixelDepthFlag();
 
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const TexParams params = MakeTexParams();
     // The reference held so far, given back when another entry takes its place.
     const TexData previous = m_TexData;
@@ -147,7 +147,7 @@ bool C2DObjectPrimitive::AddPixelsToPool(bool rectangle)
         SetNamesFromPath(GetObjectName());
     const TexParams params = MakeTexParams();
     bool taken = false;
-    if (m_pPixels && CTextureManager::Instance().AddPixels(m_strPath, m_pPixels, flags, m_nTexId, m_nOrigWidth,
+    if (m_pPixels && orvia::ServiceOrDefault<CTextureManager>().AddPixels(m_strPath, m_pPixels, flags, m_nTexId, m_nOrigWidth,
                                                            m_nOrigHeight, &params, true)) {
         m_dTexU = 1.0;
         m_dTexV = 1.0;
@@ -197,7 +197,7 @@ bool C2DObjectPrimitive::ReleaseImage(bool freeMemory, bool freeGL)
         if (m_strPath.isEmpty())
             m_strPath = orvia::Cp1252ToUtf16(m_strPathA);
         const QString name = m_TexData.strWideName.isEmpty() ? m_strPath : m_TexData.strWideName;
-        poolKept = CTextureManager::Instance().Release(name, flags, &m_TexData.params, freeMemory && !freeGL,
+        poolKept = orvia::ServiceOrDefault<CTextureManager>().Release(name, flags, &m_TexData.params, freeMemory && !freeGL,
                                                        CPrimitive::IsMaskObject());
         m_TexData = TexData{};
         if (m_pTexId != &m_nTexId)
@@ -331,7 +331,7 @@ bool C2DObjectPrimitive::ToggleTextureBorder(bool toggle, bool onlySingleUse, co
     const TexParams own = MakeTexParams();
     if (!params)
         params = &own;
-    TextureDroplet* entry = CTextureManager::Instance().FindTexture(m_strPath, PoolKeyFlags(), params);
+    TextureDroplet* entry = orvia::ServiceOrDefault<CTextureManager>().FindTexture(m_strPath, PoolKeyFlags(), params);
     if (!entry)
         return false;
     if (onlySingleUse && entry->nRefCount.load() > 1)
@@ -372,13 +372,13 @@ bool C2DObjectPrimitive::IsInPool()
     if (TextureNameInUse() != 0)
         return true;
     TexInfo info;
-    CTextureManager::Instance().GetTexInfoDefault(&info, m_strPath, m_bRGBOrder ? orvia::kTexRGBOrder : 0);
+    orvia::ServiceOrDefault<CTextureManager>().GetTexInfoDefault(&info, m_strPath, m_bRGBOrder ? orvia::kTexRGBOrder : 0);
     return info.nWidth > 0;
 }
 
 void C2DObjectPrimitive::ReloadImage()
 {
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const TexParams params = MakeTexParams();
     const uint32_t rgb = m_bRGBOrder ? orvia::kTexRGBOrder : 0;
     TexInfo info;

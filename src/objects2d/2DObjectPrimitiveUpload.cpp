@@ -205,7 +205,7 @@ bool C2DObjectPrimitive::RefreshTexture(bool keepSize)
         own = true;
     } else {
         TexInfo info;
-        ok = CTextureManager::Instance().GetTexInfoDefault(&info, m_strPath) && info.nWidth > 0;
+        ok = orvia::ServiceOrDefault<CTextureManager>().GetTexInfoDefault(&info, m_strPath) && info.nWidth > 0;
     }
     CNode* node = GetOwnerNode();
     if (own && node && node->GetPrimitive() && node->GetPrimitive()->GetTypeId() == orvia::ptype::Flipbook)

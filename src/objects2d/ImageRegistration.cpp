@@ -17,7 +17,7 @@ std::unique_ptr<CPrimitive> MakeImage(int32_t, int32_t)
 
 void RegisterImagePrimitive()
 {
-    PrimitiveFactory::Instance().Register(ptype::Image2D, &MakeImage);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::Image2D, &MakeImage);
 }
 
 } // namespace orvia

@@ -2,10 +2,9 @@
 
 namespace orvia {
 
-XmpRegistry& XmpRegistry::Instance()
+std::unique_ptr<XmpRegistry> XmpRegistry::MakeProcessDefault()
 {
-    static XmpRegistry registry;
-    return registry;
+    return std::unique_ptr<XmpRegistry>(new XmpRegistry());
 }
 
 int32_t XmpRegistry::Register(const void* scene, const QString& description, const QString& name,

@@ -8,6 +8,7 @@
 // its node's XMP rules.
 
 #include "objects2d/XmpPacket.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 
@@ -21,7 +22,8 @@ namespace orvia {
 class XmpRegistry
 {
 public:
-    static XmpRegistry& Instance();
+    // The process's registry when none is installed (ServiceOrDefault<XmpRegistry>()).
+    static std::unique_ptr<XmpRegistry> MakeProcessDefault();
 
     // Registers the properties of the node `description` (display name
     // `name`) of `scene`; answers the scene's number.

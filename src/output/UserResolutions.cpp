@@ -7,7 +7,7 @@ namespace orvia {
 
 const QString CUserResolutions::kKey = QStringLiteral("User Resolution");
 
-CUserResolutions::CUserResolutions() : m_store(CRegistryStore::Instance()) {}
+CUserResolutions::CUserResolutions() : m_store(orvia::ServiceOrDefault<CRegistryStore>()) {}
 
 CUserResolutions::CUserResolutions(CRegistryStore& store) : m_store(store) {}
 

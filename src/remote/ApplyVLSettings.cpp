@@ -15,7 +15,7 @@ int32_t ApplyVLSettings(const RemoteSettings& values, CRegistryStore& store, CVL
         orvia::PromptRequest request = orvia::PromptRequest::FromType(
             QString::fromStdString(ports.Label()), orvia::MB_OK | orvia::MB_ICONINFORMATION | orvia::MB_TOPMOST);
         request.caption = QStringLiteral("Cannot initialize port!");
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     }
     return 1;
 }

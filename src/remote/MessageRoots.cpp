@@ -43,7 +43,7 @@ MessageRoots MessageRoots::FromSetting(const std::string& messagesFolder, std::s
         const size_t end = std::min(setting.find(kRootSeparator, at), setting.size());
         const std::string_view entry = TrimmedRoot(setting.substr(at, end - at));
         if (!entry.empty())
-            folders.push_back(orvia::PathService::Instance().ToLocal(QString::fromUtf8(entry.data(),
+            folders.push_back(orvia::ServiceOrDefault<orvia::PathService>().ToLocal(QString::fromUtf8(entry.data(),
                                                                                      static_cast<qsizetype>(entry.size()))));
         at = end + 1;
     }

@@ -157,7 +157,7 @@ int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
         stored.insert(1, 1, ':');
     else if (stored.size() == 1 && std::isalpha(static_cast<unsigned char>(stored[0])))
         stored += ':';
-    const std::string local = orvia::PathService::Instance().ToLocal(orvia::Cp1252ToUtf16(stored));
+    const std::string local = orvia::ServiceOrDefault<orvia::PathService>().ToLocal(orvia::Cp1252ToUtf16(stored));
     if (!IsFolder(local))
         return kDirectoryNotFound;
     bool inside = false;

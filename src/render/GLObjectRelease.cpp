@@ -21,7 +21,7 @@ bool ReleaseTextureName(uint32_t name)
         GL(ContextTypeCurrent)->DeleteTextures(1, &name);
         return true;
     }
-    GLDeletionQueue::Instance().Release(GLObjectKind::Texture, name);
+    orvia::ServiceOrDefault<GLDeletionQueue>().Release(GLObjectKind::Texture, name);
     return false;
 }
 
@@ -38,7 +38,7 @@ bool ReleaseBufferNames(const uint32_t* names, int count)
             GL(ContextTypeCurrent)->DeleteBuffers(1, &names[i]);
             deleted = true;
         } else {
-            GLDeletionQueue::Instance().Release(GLObjectKind::Buffer, names[i]);
+            orvia::ServiceOrDefault<GLDeletionQueue>().Release(GLObjectKind::Buffer, names[i]);
         }
     }
     return deleted;
@@ -77,7 +77,7 @@ void ReleaseDisplayListsOf(const GLObjectMaker& maker, uint32_t first, int count
     if (first == 0 || count <= 0)
         return;
     if (maker.host && !HasCurrentContext())
-        GLDeletionQueue::Instance().Release(GLObjectKind::DisplayLists, first, count);
+        orvia::ServiceOrDefault<GLDeletionQueue>().Release(GLObjectKind::DisplayLists, first, count);
     else if (maker.host)
         GL(ContextTypeCurrent)->DeleteLists(first, count);
     else if (IsThreadsGL(maker))

@@ -5,10 +5,9 @@
 #include "platform/prompt/PromptService.h"
 #include "render/TextureNames.h"
 
-CMissingImageList& CMissingImageList::Instance()
+CMissingImageList* CMissingImageList::MakeProcessDefault()
 {
-    static CMissingImageList* const list = new CMissingImageList();
-    return *list;
+    return new CMissingImageList();
 }
 
 void CMissingImageList::Update(const QString& name, bool found)
@@ -16,29 +15,27 @@ void CMissingImageList::Update(const QString& name, bool found)
     // A texture its owner fills has no file that could be missing.
     if (IsOwnerFilledTextureName(name))
         return;
-    std::lock_guard<std::mutex> lock(m_namesLock);
-    if (found)
-        m_names.removeAll(name);
-    else if (!m_names.contains(name))
-        m_names.append(name);
+    m_names.With([&](QStringList& names) {
+        if (found)
+            names.removeAll(name);
+        else if (!names.contains(name))
+            names.append(name);
+    });
 }
 
 void CMissingImageList::Clear()
 {
-    std::lock_guard<std::mutex> lock(m_namesLock);
-    m_names.clear();
+    m_names.Set({});
 }
 
 bool CMissingImageList::IsEmpty() const
 {
-    std::lock_guard<std::mutex> lock(m_namesLock);
-    return m_names.isEmpty();
+    return m_names.With([](const QStringList& names) { return names.isEmpty(); });
 }
 
 QStringList CMissingImageList::Names() const
 {
-    std::lock_guard<std::mutex> lock(m_namesLock);
-    return m_names;
+    return m_names.Get();
 }
 
 QString CMissingImageList::ReportText(const QString& fileName) const
@@ -62,7 +59,7 @@ bool CMissingImageList::Report(const QString& fileName, orvia::PromptService* pr
     request.icon = orvia::PromptIcon::Warning;
     request.buttons = orvia::PromptButtons::OK;
     request.defaultAnswer = orvia::IDOK;
-    (prompts ? *prompts : orvia::PromptService::Instance()).Prompt(request);
+    (prompts ? *prompts : orvia::ServiceOrDefault<orvia::PromptService>()).Prompt(request);
     return true;
 }
 

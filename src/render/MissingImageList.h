@@ -8,10 +8,12 @@
 // Names keep the order in which they were first missed; a name is listed once
 // (names compare exactly). All members are thread-safe.
 
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/Guarded.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <mutex>
 #include <string>
 
 namespace orvia {
@@ -21,8 +23,8 @@ class PromptService;
 class CMissingImageList
 {
 public:
-    // The process's list.
-    static CMissingImageList& Instance();
+    // The process's list when none is installed (ServiceOrDefault<CMissingImageList>()).
+    static CMissingImageList* MakeProcessDefault();
 
     CMissingImageList() = default;
     CMissingImageList(const CMissingImageList&) = delete;
@@ -46,6 +48,5 @@ public:
     QString ReportText(const QString& fileName) const;
 
 private:
-    mutable std::mutex m_namesLock;  // guards m_names
-    QStringList m_names;
+    orvia::Guarded<QStringList> m_names;
 };

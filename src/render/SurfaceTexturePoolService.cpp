@@ -31,7 +31,7 @@ bool SurfaceTexturePoolService::MakeGradientTexture(const QString& name, const A
 {
     const TexParams params = SurfaceParams(primitive, surface, channel);
     TexData record;
-    if (!CTextureManager::Instance().MakeGradientTexture(&record, name, &params, anchors.data(), drawingCase)) {
+    if (!orvia::ServiceOrDefault<CTextureManager>().MakeGradientTexture(&record, name, &params, anchors.data(), drawingCase)) {
         return false;
     }
     *textureId = static_cast<int32_t>(record.TextureName());
@@ -41,7 +41,7 @@ bool SurfaceTexturePoolService::MakeGradientTexture(const QString& name, const A
 
 bool SurfaceTexturePoolService::ReleaseNamedTextures(const QString& name)
 {
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const bool even = pool.ReleaseFieldTextures(name, 0);
     const bool odd = pool.ReleaseFieldTextures(name, 1);
     return even || odd;
@@ -54,7 +54,7 @@ void* SurfaceTexturePoolService::AcquireRampPicture(const AnchorRamp& anchors, D
     const TexParams params = SurfaceParams(primitive, surface, channel);
     TexData record;
     std::shared_ptr<CDib> picture;
-    if (!CTextureManager::Instance().GetRampTexture(&record, name, &params, anchors.data(), drawingCase, &picture)) {
+    if (!orvia::ServiceOrDefault<CTextureManager>().GetRampTexture(&record, name, &params, anchors.data(), drawingCase, &picture)) {
         return nullptr;
     }
     // The pool keeps the picture in its picture table under its name.
@@ -65,12 +65,12 @@ void SurfaceTexturePoolService::ReleaseRampPicture(const QString& name, const CP
                                                    int32_t channel)
 {
     const TexParams params = SurfaceParams(primitive, surface, channel);
-    CTextureManager::Instance().Release(name, kTexPicture, &params);
+    orvia::ServiceOrDefault<CTextureManager>().Release(name, kTexPicture, &params);
 }
 
 size_t SurfaceTexturePoolService::PurgeUnused()
 {
-    return CTextureManager::Instance().Purge();
+    return orvia::ServiceOrDefault<CTextureManager>().Purge();
 }
 
 } // namespace orvia

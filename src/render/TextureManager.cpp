@@ -55,7 +55,7 @@ bool SplitLayerName(const QString& name, QString* file, int* index)
 // The local file of a stored or local name.
 std::string LocalPath(const QString& name)
 {
-    return orvia::PathService::Instance().Resolve(name);
+    return orvia::ServiceOrDefault<orvia::PathService>().Resolve(name);
 }
 
 bool FileExists(const std::string& path)
@@ -155,10 +155,9 @@ CTextureManager::~CTextureManager()
     m_pictures.clear();
 }
 
-CTextureManager& CTextureManager::Instance()
+CTextureManager* CTextureManager::MakeProcessDefault()
 {
-    static CTextureManager* const pool = new CTextureManager();
-    return *pool;
+    return new CTextureManager();
 }
 
 QString CTextureManager::MakeKey(const QString& name, uint32_t flags)
@@ -384,10 +383,10 @@ std::shared_ptr<PooledImage> CTextureManager::ObtainImage(const QString& name)
         TextureLog(7, "Cannot load image %s (%s): %s", Narrow(name).c_str(), StatusText(result.status),
                    result.error.c_str());
         if (result.status == orvia::ImageReadStatus::NotFound)
-            CMissingImageList::Instance().Update(name, false);
+            orvia::ServiceOrDefault<CMissingImageList>().Update(name, false);
         return nullptr;
     }
-    CMissingImageList::Instance().Update(name, true);
+    orvia::ServiceOrDefault<CMissingImageList>().Update(name, true);
     TextureLog(1, "LOADED %s (%d x %d)", Narrow(name).c_str(), image->width, image->height);
 
     std::lock_guard<std::mutex> lock(m_poolLock);
@@ -923,12 +922,12 @@ QString CTextureManager::LastSceneName() const
 
 void CTextureManager::ClearMissingImages()
 {
-    CMissingImageList::Instance().Clear();
+    orvia::ServiceOrDefault<CMissingImageList>().Clear();
 }
 
 bool CTextureManager::ReportMissingImages(const QString& sceneName, orvia::PromptService* prompts)
 {
-    return CMissingImageList::Instance().Report(sceneName.isEmpty() ? LastSceneName() : sceneName, prompts);
+    return orvia::ServiceOrDefault<CMissingImageList>().Report(sceneName.isEmpty() ? LastSceneName() : sceneName, prompts);
 }
 
 void CTextureManager::NotifyUse(bool, const QString&) {}
@@ -998,7 +997,7 @@ std::string CTextureManager::ReportPath() const
         if (!m_reportPath.empty())
             return m_reportPath;
     }
-    return orvia::PathService::Instance().LogFolder() + "/TextureReport.txt";
+    return orvia::ServiceOrDefault<orvia::PathService>().LogFolder() + "/TextureReport.txt";
 }
 
 std::string CTextureManager::ReportTextLocked() const
@@ -1047,7 +1046,7 @@ std::string CTextureManager::ReportTextLocked() const
     }
 
     text += "\n[Missing]\n";
-    for (const QString& name : CMissingImageList::Instance().Names())
+    for (const QString& name : orvia::ServiceOrDefault<CMissingImageList>().Names())
         text += Narrow(name) + "\n";
     return text;
 }

@@ -49,6 +49,7 @@
 #include "render/TexParams.h"
 #include "render/TextureFlags.h"
 #include "core/types/AnchorInformation.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QHashFunctions> // std::hash<QString>, for the maps by name
 #include <QString>
@@ -83,9 +84,10 @@ public:
     CTextureManager(const CTextureManager&) = delete;
     CTextureManager& operator=(const CTextureManager&) = delete;
 
-    // The process's pool: made on first use and never destroyed, so that
-    // threads may release textures while the program ends.
-    static CTextureManager& Instance();
+    // The process's pool when none is installed (ServiceOrDefault<CTextureManager>()):
+    // made on first use and never destroyed, so that threads may release
+    // textures while the program ends.
+    static CTextureManager* MakeProcessDefault();
 
     // The decorated name of an entry: the name, and "|0x.." with the key bits
     // of the flag word when there are any.

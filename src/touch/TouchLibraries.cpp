@@ -91,11 +91,11 @@ void CTouchLibraries::SetScreenSource(CHidSensors::ScreenSource screens, CHidSen
 void CTouchLibraries::Initialize()
 {
     TouchMode::Load();
-    if (CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("DisableMonitor"), 0) == 1) {
+    if (orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("DisableMonitor"), 0) == 1) {
         if (IMonitorPower* power = Service<IMonitorPower>())
             power->ExtendDesktop();
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const int32_t sensors = store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated MT7 Sensors"), 0);
     m_mt7.SetSensorCallback(&CMT7TouchOverlayLayer::SensorCallback);
     m_mt7.Initialize(m_libraryFolder, std::max(sensors, 0));
@@ -162,7 +162,7 @@ std::unique_ptr<IOverlayLayer> CTouchLibraries::CreateOverlayLayer(int32_t frame
     const std::vector<SensorEntry> sensors = CollectTouchSensors();
     if (sensors.empty())
         return nullptr;
-    const QString assigned = CRegistryStore::Instance().GetProfileString(
+    const QString assigned = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(
         QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer %1").arg(frameBuffer));
     for (const SensorEntry& entry : sensors) {
         if (entry.sensor->GetName() != assigned)

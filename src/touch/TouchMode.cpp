@@ -41,7 +41,7 @@ void TouchMode::SetLiftoffMode(bool liftOff)
 
 void TouchMode::Load()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Preferences");
     g_onLiftoff.store(store.GetProfileInt(section, QStringLiteral("OnLiftoff"), 0) != 0);
     g_onTouchdown.store(store.GetProfileInt(section, QStringLiteral("OnTouchdown"), 1) != 0);

@@ -174,7 +174,7 @@ void CAboutDlg::FillLicenses()
         AddRow(file.completeBaseName(), QString(), [this, path] {
             CLicenseDlg notice(path, this);
             if (!notice.Read()) {
-                PromptService::Instance().Prompt(PromptRequest::FromType(
+                orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
                     QStringLiteral("Cannot open %1: %2").arg(path, notice.Error()), MB_OK | MB_ICONERROR));
                 return;
             }

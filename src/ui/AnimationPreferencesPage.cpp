@@ -164,7 +164,7 @@ void CAnimationPreferencesPage::Save(CPreferences& preferences) const
     const int32_t longest = LongestLength(m_framesPerSecond);
     const int32_t length = m_length->value() + 1;
     if (length > longest) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
             QStringLiteral("Maximum animation length is %1 minutes").arg(CCurrentTime::kMaximumMinutes), MB_OK));
         m_length->setValue(longest);
     } else {

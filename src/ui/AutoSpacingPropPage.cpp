@@ -122,7 +122,7 @@ QToolButton* MakeHelpButton(QWidget* parent, const char* text)
     button->setToolTip(QStringLiteral("Auto Spacing"));
     QObject::connect(button, &QToolButton::clicked, button, [button, text] {
         if (!CAutoSpacingPropPage::AreBalloonTipsEnabled()) {
-            orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+            orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
                 QString::fromLatin1(text), orvia::MB_OK | orvia::MB_ICONINFORMATION));
             return;
         }
@@ -137,7 +137,7 @@ QToolButton* MakeHelpButton(QWidget* parent, const char* text)
 CAutoSpacingPropPage::CAutoSpacingPropPage(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Auto Spacing"));
-    m_singleTake = CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"),
+    m_singleTake = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"),
                                                             QStringLiteral("Auto Follow Single Take"), 1)
         != 0;
     Build();

@@ -170,7 +170,7 @@ std::optional<bool> CChildFrame::IsBarChecked(uint32_t command) const
 
 void CChildFrame::SaveBarState() const
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QByteArray state = saveState();
     store.CreateKey(kStateKey);
     store.SetBinary(kStateKey, kStateValue, std::vector<uint8_t>(state.begin(), state.end()));
@@ -178,7 +178,7 @@ void CChildFrame::SaveBarState() const
 
 bool CChildFrame::LoadBarState()
 {
-    const auto state = CRegistryStore::Instance().GetBinary(kStateKey, kStateValue);
+    const auto state = orvia::ServiceOrDefault<CRegistryStore>().GetBinary(kStateKey, kStateValue);
     if (!state)
         return false;
     const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));

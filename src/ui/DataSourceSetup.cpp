@@ -13,7 +13,7 @@ CDataSourceSetup::CDataSourceSetup(QWidget* parent, Runner runner) : m_parent(pa
 {
     if (!m_runner) {
         m_runner = [](CDataSourceDialog& dialog) {
-            const PromptService& prompts = PromptService::Instance();
+            const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
             if (prompts.IsHeadless() || prompts.IsSuppressed() || !UiThread::IsUiThread()) {
                 CLogger::Instance().Log(3, "DataObject", "Data Source dialog not shown: no operator to answer it");
                 return static_cast<int>(QDialog::Rejected);

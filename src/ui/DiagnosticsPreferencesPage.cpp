@@ -87,7 +87,7 @@ void ShowRefusal(const char* what)
     const QString text = QStringLiteral("The running crash dump service does not allow a custom %1.\n"
                                         "Use the crash dump service in the program folder instead.")
                              .arg(QString::fromLatin1(what));
-    PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONWARNING));
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONWARNING));
 }
 
 // The folder without a trailing separator, except a root.

@@ -7,7 +7,7 @@
 
 bool CDisplayModesDlgService::Run(orvia::Output::Display& display, void* parent)
 {
-    if (orvia::PromptService::Instance().IsHeadless() || orvia::PromptService::Instance().IsSuppressed()) {
+    if (orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless() || orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed()) {
         CLogger::Instance().Log(3, "FB", "Display Modes of %s not shown: the program runs without a screen",
                                 display.GetDeviceName().c_str());
         return false;

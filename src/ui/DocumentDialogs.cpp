@@ -29,7 +29,7 @@ QString CDocumentDialogs::RunFileDialog(QFileDialog& dialog)
     // Our own dialog: the same on every desktop, and it can be answered in tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     bool accepted = false;
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (m_fileAnswer)
         accepted = m_fileAnswer(dialog);
     else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
@@ -60,7 +60,7 @@ SaveAsChoice CDocumentDialogs::ChooseSaveAnimation(const SaveAsSetup& setup)
 {
     ui::CAnimationSaveDlg dialog(setup, m_parent);
     bool accepted = false;
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (m_saveAnimationAnswer) {
         accepted = m_saveAnimationAnswer(dialog) && dialog.ValidateAndStore();
         if (!dialog.RefusalText().isEmpty())
@@ -86,7 +86,7 @@ int32_t CDocumentDialogs::ChooseUndoSteps(const QStringList& events, bool redo)
     bool confirmed = false;
     if (m_answer)
         confirmed = m_answer(dialog);
-    else if (!PromptService::Instance().IsSuppressed())
+    else if (!orvia::ServiceOrDefault<PromptService>().IsSuppressed())
         confirmed = dialog.exec() == QDialog::Accepted;
     return confirmed ? dialog.GetCount() : 0;
 }
@@ -94,7 +94,7 @@ int32_t CDocumentDialogs::ChooseUndoSteps(const QStringList& events, bool redo)
 RecordChoice CDocumentDialogs::ChooseRecordTarget(const RecordDialogSetup& setup)
 {
     CRecordDialog dialog(setup, m_parent);
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     bool accepted = false;
     if (m_recordAnswer)
         accepted = m_recordAnswer(dialog);
@@ -114,7 +114,7 @@ int32_t CDocumentDialogs::ChooseSwapOutput(const std::vector<int32_t>& candidate
             enabled[static_cast<std::size_t>(number - 1)] = true;
     CDlgLeSwap dialog(m_parent);
     dialog.SetEnabled(&enabled);
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (m_swapAnswer)
         m_swapAnswer(dialog);
     else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
@@ -129,7 +129,7 @@ EraseChoice CDocumentDialogs::ChooseErase(const EraseDialogSetup& setup)
     if (const auto* frame = dynamic_cast<const CMainFrameWnd*>(m_parent); !frame || !frame->GetEraseButtonPoint(&at))
         at = QPoint();
     CEraseSelectDlg dialog(setup, at, m_parent);
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     bool accepted = false;
     if (m_eraseAnswer) {
         accepted = m_eraseAnswer(dialog);

@@ -280,7 +280,7 @@ bool CMainFrameWnd::CreateStatusBar()
     m_statusBar = new COrviaStatusBar(this);
     if (!m_statusBar->SetIndicators(orvia::ui::MainFramePanes()))
         return false;
-    const bool meter = CRegistryStore::Instance().GetDword(QStringLiteral("Preference"),
+    const bool meter = orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"),
                                                            QStringLiteral("SHOW_PERFORMANCE_METER"), 0) != 0;
     ShowPerformancePanes(meter, false);
     SetUpStatusPanes();
@@ -536,7 +536,7 @@ void CMainFrameWnd::SaveSettings()
 
 void CMainFrameWnd::WriteExitStatus(int32_t status)
 {
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), status);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), status);
 }
 
 // The close: the canvas document asked to save, every setting saved and the
@@ -560,7 +560,7 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     const bool suppressed = prompts.IsSuppressed();
     prompts.SetSuppressed(false); // the close's questions are the operator's
     m_closing = true;

@@ -397,7 +397,7 @@ void CMainFrameWnd::OnMoreInfo()
 {
     ++m_moreInfoCount;
     CMoreInfo dialog(this);
-    const orvia::PromptService& prompts = orvia::PromptService::Instance();
+    const orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     if (prompts.IsSuppressed() || prompts.IsHeadless()) {
         for (const auto& [label, value] : dialog.Rows())
             CLogger::Instance().Log(3, "Main", "Information: %s: %s", label.toUtf8().constData(),
@@ -414,7 +414,7 @@ void CMainFrameWnd::OnDocumentInfo()
     const orvia::ui::MessageInfoFields fields =
         orvia::ui::CMessageInfoDlg::FillFromDocument(m_canvasView ? m_canvasView->GetDocument() : nullptr);
     orvia::ui::CMessageInfoDlg dialog(fields, this);
-    const orvia::PromptService& prompts = orvia::PromptService::Instance();
+    const orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     if (prompts.IsSuppressed() || prompts.IsHeadless()) {
         for (const auto& [label, value] : dialog.Rows())
             CLogger::Instance().Log(3, "Main", "Message information: %s %s", label.toUtf8().constData(),
@@ -435,7 +435,7 @@ int CMainFrameWnd::ShowUndoList(bool undoMode, const int* pickRow)
     if (pickRow) {
         dialog.List()->setCurrentRow(*pickRow);
         confirmed = true;
-    } else if (!orvia::PromptService::Instance().IsSuppressed()) {
+    } else if (!orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed()) {
         confirmed = dialog.exec() == QDialog::Accepted;
     }
     const int count = confirmed ? dialog.GetCount() : 0;

@@ -105,7 +105,7 @@ bool CMainFrameWnd::OnAdjustSafeTitle()
         m_frame.SetSafeTitleArea(area);
     }
     // Unattended, no dialog opens: nothing changes.
-    if (orvia::PromptService::Instance().IsSuppressed())
+    if (orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed())
         return true;
     CSafeTitleAdjust dialog(&m_frame, m_canvasView, this);
     return dialog.exec() != QDialog::Accepted;

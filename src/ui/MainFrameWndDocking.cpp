@@ -168,7 +168,7 @@ void CMainFrameWnd::SavePlaylistLayouts()
             SaveFrameLayout(frames[i], QString::asprintf("Playlist %2d", static_cast<int>(i + 1)));
     }
     const QString total = QStringLiteral("Total Playlist");
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.CreateKey(total);
     store.SetDword(total, QStringLiteral("Total"), static_cast<uint32_t>(frames.size()));
     m_lastSaved.push_back(total);
@@ -179,7 +179,7 @@ void CMainFrameWnd::SaveBrowserLayouts()
     orvia::ui::IBrowserWindows* browsers = orvia::Service<orvia::ui::IBrowserWindows>();
     if (!browsers)
         return;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const std::vector<orvia::ui::BrowserWindowState> states = browsers->Browsers();
     int number = 0;
     for (const orvia::ui::BrowserWindowState& state : states) {
@@ -322,7 +322,7 @@ bool CMainFrameWnd::PlaceDialog(QWidget* dialog, const QString& name, LayoutRect
         return false;
     LayoutRect place = m_automated ? LayoutRect{} : ScreenGeometryOf(*dialog);
     LayoutRect stored;
-    if (CRegistryStore::Instance().KeyExists(orvia::ui::LayoutKey(name)) &&
+    if (orvia::ServiceOrDefault<CRegistryStore>().KeyExists(orvia::ui::LayoutKey(name)) &&
         orvia::ui::LoadWindowLayout(stored, name, true, visible, false, MakeLayoutContext())) {
         // A dialog the operator can size takes the stored size too.
         const bool sizable = dialog->minimumSize() != dialog->maximumSize();
@@ -378,7 +378,7 @@ bool CMainFrameWnd::SaveClipFileLayout()
     QMdiSubWindow* frame = ClipFileFrame();
     if (!frame)
         return false;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (store.KeyExists(QStringLiteral("Clip File")))
         store.DeleteKey(QStringLiteral("Clip File"));
     return SaveFrameLayout(frame, QStringLiteral("Clip File"));
@@ -500,7 +500,7 @@ void CMainFrameWnd::SaveHtmlViewCount()
     if (!browser)
         return;
     const QString section = QStringLiteral("HTMLViews");
-    CRegistryStore::Instance().WriteProfileInt(section, QStringLiteral("Count"), browser->SaveViews());
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(section, QStringLiteral("Count"), browser->SaveViews());
     m_lastSaved.push_back(section);
 }
 

@@ -85,7 +85,7 @@ void CMainFrameWnd::LoadSaveMessageCounter(bool save)
     orvia::ui::MessageCounterBox box{field->width(), static_cast<uint32_t>(text.red())
                                                          | static_cast<uint32_t>(text.green()) << 8
                                                          | static_cast<uint32_t>(text.blue()) << 16};
-    orvia::ui::LoadSaveMessageCounter(CRegistryStore::Instance(), box, save);
+    orvia::ui::LoadSaveMessageCounter(orvia::ServiceOrDefault<CRegistryStore>(), box, save);
     if (save)
         return;
     if (box.width > 0)
@@ -113,7 +113,7 @@ void CMainFrameWnd::BringChildrenIntoView()
 
 bool CMainFrameWnd::IsStrictLayout()
 {
-    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0) != 0;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0) != 0;
 }
 
 // The strict layout of a plug-in host: the font bar, the transform tools,
@@ -201,7 +201,7 @@ void CMainFrameWnd::RestoreWindowRect(QMdiSubWindow* frame, const QString& name,
     int32_t visible = orvia::ui::kShowNormal;
     orvia::ui::LayoutContext context = MakeLayoutContext();
     context.placementTest = nullptr;
-    if (CRegistryStore::Instance().KeyExists(orvia::ui::LayoutKey(name)))
+    if (orvia::ServiceOrDefault<CRegistryStore>().KeyExists(orvia::ui::LayoutKey(name)))
         orvia::ui::LoadWindowLayout(place, name, true, &visible, true, context);
     if (place.IsEmpty())
         return;
@@ -228,7 +228,7 @@ void CMainFrameWnd::SavePropertySheetLayout()
 
 bool CMainFrameWnd::RestoreMainFrameLayout()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     bool applied = false;
     if (store.KeyExists(QStringLiteral("Main Frame"))) {
         LayoutRect rect;
@@ -262,7 +262,7 @@ bool CMainFrameWnd::RestoreMainFrameLayout()
 // the tool-bar layout.
 void CMainFrameWnd::OnResetWindowLayout()
 {
-    orvia::ui::ResetWindowLayout(CRegistryStore::Instance());
+    orvia::ui::ResetWindowLayout(orvia::ServiceOrDefault<CRegistryStore>());
     m_windowLayoutReset = true;
     ShowStatusMessage(QStringLiteral("The windows open at their default places at the next start"));
 }
@@ -272,7 +272,7 @@ void CMainFrameWnd::SaveWindowLayouts()
     m_lastSaved.clear();
     if (m_playoutMode)
         return;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     int32_t browsers = 0;
     int32_t playlists = 0;
     // Only totals saved before are read: without browsers or playlists no

@@ -58,7 +58,7 @@ void CMainFrameWnd::SetCoordinateSpace(int32_t space)
     m_frame.SetCoordinateSpace(space);
     if (m_canvasView) {
         m_canvasView->SetCoordinateSpace(space);
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"),
                                                    space);
     }
     if (QToolBar* bar = GetToolBar(orvia::cmd::ID_VIEW_TRANSFORM_BAR)) {
@@ -96,7 +96,7 @@ bool LargestViewport(CMfcglView& view, int* width, int* height)
 
 bool CMainFrameWnd::SetCanvasSize(const QSize& size, bool applyToView)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Preference");
     const int storedWidth = static_cast<int>(store.GetDword(section, QStringLiteral("VIDEORES CX"), 0));
     const int storedHeight = static_cast<int>(store.GetDword(section, QStringLiteral("VIDEORES CY"), 0));
@@ -111,7 +111,7 @@ bool CMainFrameWnd::SetCanvasSize(const QSize& size, bool applyToView)
             const QString text =
                 QString::asprintf("%d x %d is an invalid resolution for this system\nNote: Maximum resolution is %d x %d",
                                   size.width(), size.height(), maxWidth, maxHeight);
-            orvia::PromptService::Instance().Prompt(
+            orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
                 orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONERROR));
             return false;
         }
@@ -148,7 +148,7 @@ void CMainFrameWnd::OnTogglePlayoutMode(const QString* typedPassword)
         bool answered = true;
         if (typedPassword) {
             typed = *typedPassword;
-        } else if (orvia::PromptService::Instance().IsSuppressed()) {
+        } else if (orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed()) {
             answered = false;
         } else {
             CComposePassDlg dialog(CComposePassDlg::Mode::Check, this);
@@ -160,7 +160,7 @@ void CMainFrameWnd::OnTogglePlayoutMode(const QString* typedPassword)
             return;
         }
         if (!orvia::ui::CheckPlayoutPassword(typed)) {
-            orvia::PromptService::Instance().Prompt(
+            orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
                 orvia::PromptRequest::FromType(QStringLiteral("Invalid Password"), orvia::MB_OK | orvia::MB_ICONSTOP));
             ApplyPlayoutModeUi();
             return;
@@ -174,7 +174,7 @@ bool CMainFrameWnd::OnComposePassword(const PasswordAnswer* answer)
 {
     CComposePassDlg dialog(CComposePassDlg::Mode::Set, this);
     if (!answer) {
-        if (orvia::PromptService::Instance().IsSuppressed())
+        if (orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed())
             return false;
         return dialog.exec() == QDialog::Accepted;
     }

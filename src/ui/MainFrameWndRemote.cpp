@@ -38,7 +38,7 @@ void ShowRecord(const CVLCmdProcess::Record& record, QString* text, QString* tim
 VLConfigValues CMainFrameWnd::CurrentVLConfiguration() const
 {
     VLConfigValues values;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     values.settings = RemoteSettings::Read(store);
     const CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
     // The serial connection shows only while the interface runs on a valid one.
@@ -62,14 +62,14 @@ bool CMainFrameWnd::OnVLConfiguration(const VLConfigValues* answer)
     if (answer) {
         values = *answer;
     } else {
-        if (orvia::PromptService::Instance().IsSuppressed())
+        if (orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed())
             return false;
         CVLConfigDlg dialog(CurrentVLConfiguration(), this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         values = dialog.Values();
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetDword(kRemoteKey, QStringLiteral("Xmit Pro Events"), values.settings.proEvents ? 1 : 0);
     store.SetDword(kRemoteKey, QStringLiteral("Synchronous Telnet"), values.settings.synchronousTelnet ? 1 : 0);
     CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();

@@ -15,7 +15,7 @@
 bool CMainFrameWnd::OnCanvasResolution()
 {
     // Unattended, no dialog opens: nothing changes.
-    if (!m_canvasView || orvia::PromptService::Instance().IsSuppressed())
+    if (!m_canvasView || orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed())
         return false;
     orvia::IFrameBufferManager* manager = m_canvasView->GetFrameBufferMgr();
     CCanvasResolution dialog(&m_frame, manager, this);

@@ -122,7 +122,7 @@ void CMainFrameWnd::ShowErrorMessage(const QString& text)
         if (self && self->m_errorWindow == window)
             self->m_errorWindow = nullptr;
     });
-    if (!orvia::PromptService::Instance().IsSuppressed())
+    if (!orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed())
         m_errorWindow->show();
 }
 
@@ -263,7 +263,7 @@ void CMainFrameWnd::ShowPerformanceMeter(bool show, bool relayout)
 // read again, so text asks for the new fonts by name from now on.
 void CMainFrameWnd::OnFontChange()
 {
-    if (!CGlyphFontCache::Instance().RescanFonts())
+    if (!orvia::ServiceOrDefault<CGlyphFontCache>().RescanFonts())
         CLogger::Instance().Log(7, "Main", "The system's font list could not be read again");
     if (auto* fonts = dynamic_cast<orvia::ui::CFontDlgBar*>(m_fontBar))
         fonts->RefreshFonts();

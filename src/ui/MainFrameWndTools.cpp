@@ -106,7 +106,7 @@ QStringList CMainFrameWnd::GetHtmlUrls() const
 
 void CMainFrameWnd::LoadHtmlUrls()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const int count = store.GetProfileInt(kUrlSection, QStringLiteral("Count"), 0);
     for (int i = 0; i < count && i < kMaxUrls; ++i) {
         const QString url = store.GetProfileString(kUrlSection, QStringLiteral("URL%1").arg(i), QStringLiteral("EMPTY"));
@@ -119,7 +119,7 @@ void CMainFrameWnd::StoreHtmlUrls() const
 {
     if (!m_urlBox)
         return;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(kUrlSection, QStringLiteral("Count"), m_urlBox->count());
     for (int i = 0; i < m_urlBox->count(); ++i)
         store.WriteProfileString(kUrlSection, QStringLiteral("URL%1").arg(i), m_urlBox->itemText(i));
@@ -127,7 +127,7 @@ void CMainFrameWnd::StoreHtmlUrls() const
 
 void CMainFrameWnd::ApplyEngineSwitches()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Preference");
     const auto value = [&](const char* name) { return store.GetValue(section, QString::fromLatin1(name)); };
     const auto isOne = [](const std::optional<CRegistryStore::Value>& v) {

@@ -86,7 +86,7 @@ bool CMessageBoxPresenter::IsPositionedPrompt(const QString& text)
 
 QPoint CMessageBoxPresenter::RememberedPosition(const QPoint& own, const QSize& size, const QRect& screen)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kPositionSection);
     const int x = store.GetProfileInt(section, QStringLiteral("X"), own.x());
     const int y = store.GetProfileInt(section, QStringLiteral("Y"), own.y());
@@ -101,7 +101,7 @@ QPoint CMessageBoxPresenter::RememberedPosition(const QPoint& own, const QSize& 
 
 void CMessageBoxPresenter::StorePosition(const QPoint& topLeft)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kPositionSection);
     store.WriteProfileInt(section, QStringLiteral("X"), topLeft.x());
     store.WriteProfileInt(section, QStringLiteral("Y"), topLeft.y());

@@ -168,11 +168,11 @@ bool CMessageNumberField::CommitTypedText()
 
 void CMessageNumberField::ReadSettings()
 {
-    SetFolder(QString::fromStdString(PathService::Instance().MessagesFolder()));
+    SetFolder(QString::fromStdString(orvia::ServiceOrDefault<PathService>().MessagesFolder()));
     SetNamedMode(m_document.Frame().IsNamedMessageMode());
     SetSearchCount(m_document.Frame().GetMessageSearchCount());
     // Whether listed message names keep their ".orv" (off: they do).
-    SetHideExtensions(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"),
+    SetHideExtensions(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"),
                                                                QStringLiteral("HideFileExt"), 0) != 0);
 }
 

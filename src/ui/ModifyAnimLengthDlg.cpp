@@ -56,7 +56,7 @@ void CModifyAnimLengthDlg::SaveLength()
         m_length = frames;
         return;
     }
-    orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
         QStringLiteral("Maximum animation length is %1 minutes").arg(kMaxLengthMinutes), orvia::MB_OK));
     m_lengthField->SetFrames(m_length);
 }
@@ -73,7 +73,7 @@ void CModifyAnimLengthDlg::accept()
         orvia::PromptRequest question;
         question.text = QStringLiteral("Extend End Keyframe to Match Animation Length?");
         question.buttons = orvia::PromptButtons::YesNo;
-        if (orvia::PromptService::Instance().Ask(question).answer == orvia::IDYES)
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Ask(question).answer == orvia::IDYES)
             flags |= kFlagExtendEnd;
     }
     m_appliedFlags = flags;

@@ -33,7 +33,7 @@ QString RendererText()
     if (!orvia::EglContext::Root())
         return QStringLiteral("unavailable (") + QString::fromStdString(orvia::EglContext::RootError()) +
                QStringLiteral(")");
-    const orvia::EglDisplay::GLInfo info = orvia::EglDisplay::Instance().GetGLInfo();
+    const orvia::EglDisplay::GLInfo info = orvia::ServiceOrDefault<orvia::EglDisplay>().GetGLInfo();
     if (info.renderer.empty())
         return QStringLiteral("unknown");
     return QString::fromStdString(info.renderer + ", OpenGL " + info.version + " (" + info.vendor + ")");
@@ -76,7 +76,7 @@ CMoreInfo::CMoreInfo(QWidget* parent) : QDialog(parent)
 
 void CMoreInfo::CollectRows()
 {
-    const orvia::PathService& paths = orvia::PathService::Instance();
+    const orvia::PathService& paths = orvia::ServiceOrDefault<orvia::PathService>();
     m_rows = {
         {QStringLiteral("Program"), QStringLiteral("Orvia " ORVIA_VERSION_STRING)},
         {QStringLiteral("Qt"), QString::fromLatin1(qVersion())},
@@ -107,7 +107,7 @@ const std::vector<QString>& CMoreInfo::LinkEntries()
 
 QWidget* CMoreInfo::BuildLinks()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     auto* box = new QWidget(this);
     auto* columns = new QHBoxLayout(box);
     auto* website = new QGroupBox(QStringLiteral("Website"), box);

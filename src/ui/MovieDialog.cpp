@@ -33,7 +33,7 @@ void Tell(const QString& text)
     PromptRequest request;
     request.text = text;
     request.icon = PromptIcon::Warning;
-    PromptService::Instance().Ask(request);
+    orvia::ServiceOrDefault<PromptService>().Ask(request);
 }
 
 } // namespace

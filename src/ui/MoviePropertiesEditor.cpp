@@ -50,7 +50,7 @@ bool CMoviePropertiesEditor::EditMovie(CMoviePrimitive& movie, const orvia::view
     orvia::PromptRequest request;
     request.text = QStringLiteral("%1 could not be loaded").arg(dialog.GetValues().file);
     request.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     return false;
 }
 

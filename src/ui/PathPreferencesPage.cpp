@@ -28,7 +28,7 @@ int32_t Ask(const QString& text, const QString& caption, uint32_t type)
 {
     PromptRequest request = PromptRequest::FromType(text, type | MB_TOPMOST);
     request.caption = caption;
-    return PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 // The longest system error text shown.
@@ -194,7 +194,7 @@ int CPathPreferencesPage::Validate(const QString& old, const QString& folder, bo
                                                            : QStringLiteral("Cannot use CD-ROM drive ")) +
                              folder;
         if (plainDriveBoxes)
-            PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONWARNING));
+            orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OK | MB_ICONWARNING));
         else
             Ask(text, QStringLiteral("Orvia"), MB_OK | MB_ICONWARNING);
         *ok = false;

@@ -27,25 +27,25 @@ QString HashOf(const QByteArray& salt, const QString& password)
 bool ReadPlayoutMode()
 {
     // The value is read into 25 bytes: a longer text never equals "true".
-    const QString text = CRegistryStore::Instance().GetString(kModeKey, kModeValue);
+    const QString text = orvia::ServiceOrDefault<CRegistryStore>().GetString(kModeKey, kModeValue);
     return text == QStringLiteral("true");
 }
 
 void WritePlayoutMode(bool on)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.CreateKey(kModeKey);
     store.SetString(kModeKey, kModeValue, on ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 bool HasPlayoutPassword()
 {
-    return !CRegistryStore::Instance().GetString(kPasswordKey, kPasswordValue).isEmpty();
+    return !orvia::ServiceOrDefault<CRegistryStore>().GetString(kPasswordKey, kPasswordValue).isEmpty();
 }
 
 bool CheckPlayoutPassword(const QString& typed)
 {
-    const QString stored = CRegistryStore::Instance().GetString(kPasswordKey, kPasswordValue);
+    const QString stored = orvia::ServiceOrDefault<CRegistryStore>().GetString(kPasswordKey, kPasswordValue);
     if (!stored.startsWith(kHashPrefix))
         return typed == stored;
     const QStringList parts = stored.mid(kHashPrefix.size()).split(QLatin1Char(':'));
@@ -60,7 +60,7 @@ void StorePlayoutPassword(const QString& password)
     QByteArray salt(16, '\0');
     for (char& byte : salt)
         byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.CreateKey(kPasswordKey);
     store.SetString(kPasswordKey, kPasswordValue,
                     kHashPrefix + QString::fromLatin1(salt.toHex()) + QLatin1Char(':') + HashOf(salt, password));
@@ -68,7 +68,7 @@ void StorePlayoutPassword(const QString& password)
 
 void ClearPlayoutPassword()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (store.KeyExists(kPasswordKey))
         store.SetString(kPasswordKey, kPasswordValue, QString());
 }

@@ -43,7 +43,7 @@ CTallMovieWarningDialog::CTallMovieWarningDialog(Runner runner, LinkOpener openL
         m_runner = [](Dialog& dialog) {
             // Unattended (headless, automation, prompts suppressed, another
             // thread) the movie opens without the warning.
-            const PromptService& prompts = PromptService::Instance();
+            const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
             if (prompts.IsHeadless() || prompts.IsSuppressed() || !UiThread::IsUiThread())
                 return static_cast<int>(QDialog::Rejected);
             return dialog.exec();

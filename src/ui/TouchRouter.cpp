@@ -29,14 +29,14 @@ CTouchRouter::~CTouchRouter()
 
 bool CTouchRouter::ReadActOnLiftoff()
 {
-    return CRegistryStore::Instance().GetProfileInt(kSection, QStringLiteral("OnLiftoff"), 1) != 0;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kSection, QStringLiteral("OnLiftoff"), 1) != 0;
 }
 
 int32_t CTouchRouter::AssignedOutput(const QString& screen, int32_t outputCount)
 {
     if (screen.isEmpty())
         return -1;
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (int32_t n = 0; n < outputCount; ++n) {
         if (store.GetProfileString(kSection, QStringLiteral("Touch Framebuffer %1").arg(n)) == screen)
             return n;

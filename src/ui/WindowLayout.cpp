@@ -49,7 +49,7 @@ QString LayoutKey(const QString& name)
 bool LoadWindowLayout(LayoutRect& rect, const QString& name, bool load, int32_t* visible, bool skipTest,
                       const LayoutContext& context)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = LayoutKey(name);
     if (!load) {
         store.CreateKey(key);

@@ -16,7 +16,7 @@ const QString kPreferenceSection = QStringLiteral("Preference");
 
 void CCanvasBackgroundSettings::Load()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     m_colour = static_cast<uint32_t>(
         store.GetProfileInt(kPreferenceSection, QStringLiteral("BGCOLOR_COLOR"), static_cast<int>(kDefaultColour)));
     m_checkerboard = store.GetProfileInt(kPreferenceSection, QStringLiteral("BGCOLOR_CHECKER"), 0) != 0;
@@ -25,7 +25,7 @@ void CCanvasBackgroundSettings::Load()
 
 void CCanvasBackgroundSettings::SaveShown() const
 {
-    CRegistryStore::Instance().WriteProfileInt(kPreferenceSection, QStringLiteral("BGCOLOR_ENABLE"), m_shown ? 1 : 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(kPreferenceSection, QStringLiteral("BGCOLOR_ENABLE"), m_shown ? 1 : 0);
 }
 
 uint32_t CCanvasBackgroundSettings::Rgb() const

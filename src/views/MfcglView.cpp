@@ -53,7 +53,7 @@ CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     m_state->browserDropTarget = std::make_unique<orvia::views::CGLViewBitmapDropTarget>(*this);
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     m_state->coordinateSpace = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), 0);
     m_state->manipulatorOptions = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), 30);
 }

@@ -231,7 +231,7 @@ void CMfcglView::OnAngleKind(uint32_t command)
 void CMfcglView::OnManipulatorOption(uint32_t command)
 {
     m_state->manipulatorOptions ^= ViewAnglesOptionOf(command);
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"),
                                                m_state->manipulatorOptions);
     m_state->InvalidateWhole();
 }

@@ -83,7 +83,7 @@ int32_t CMfcglView::ApplyFontToSelectedObjects(const LOGFONTA& font, const EFFPA
         return 0;
     const bool to3DText = effects.applyMode == kApplyFontTo3DText;
     const bool madeCurrent = EnsureContextCurrent();
-    CGlyphFontCache& fonts = CGlyphFontCache::Instance();
+    CGlyphFontCache& fonts = orvia::ServiceOrDefault<CGlyphFontCache>();
     int32_t changed = 0;
     for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
          node = document->GetNextTimelineNode(node, scene)) {

@@ -129,7 +129,7 @@ void CMfcglView::CapturePixels(int32_t width, int32_t height, uint8_t* pixels, c
         return;
     }
     if (!useFBO)
-        useFBO = CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(kCaptureSettingsSection),
+        useFBO = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QString::fromLatin1(kCaptureSettingsSection),
                                                           QString::fromLatin1(kCaptureForceFboSetting), 0) != 0;
     if (useFBO && (!CaptureHasFrameBufferObjects()
                    || (!CaptureHasFrameBufferBlit() && buffer && buffer->GetAntialiasOn())))

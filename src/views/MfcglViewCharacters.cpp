@@ -168,7 +168,7 @@ bool CMfcglView::Data::TypeCharacterNode(uint32_t code)
     if (!document || code < kTypedSpace || code == kTypedDelete || code > 0xFFFF || surrogate ||
         !owner.GetCurrentScene())
         return false;
-    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    CGlyphFontCache& cache = orvia::ServiceOrDefault<CGlyphFontCache>();
     CFontData* font = cache.AcquireFontData(document->GetCurrentTextFont());
     if (!font && !CCharacterPrimitive::GetDefaultFontData())
         return false;

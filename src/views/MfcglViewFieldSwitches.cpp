@@ -62,7 +62,7 @@ void CMfcglView::OnDisableInterfaceFields()
         request.buttons = orvia::PromptButtons::YesNo;
         request.icon = orvia::PromptIcon::Question;
         request.defaultAnswer = orvia::IDNO;
-        if (orvia::PromptService::Instance().Prompt(request) != orvia::IDYES)
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
             return;
     }
     CSceneGraph* scene = GetCurrentScene();

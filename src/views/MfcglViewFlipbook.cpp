@@ -50,7 +50,7 @@ void ShowFlipbookLoadFailure()
     orvia::PromptRequest request;
     request.text = QString::fromLatin1(kFlipbookLoadFailedText);
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 void CopyFlipbookOptions(const orvia::views::FlipbookRegion& region, CFlipbookPrimitive& flipbook)

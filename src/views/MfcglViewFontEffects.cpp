@@ -145,7 +145,7 @@ bool CMfcglView::Data::UpdateFont(UpdateCall& call)
     EFFPAR effects = document->GetCurrentTextEffects();
     const int32_t styleNumber = document->GetCurrentTextStyleNumber();
     owner.EnsureContextCurrent();
-    CGlyphFontCache& fonts = CGlyphFontCache::Instance();
+    CGlyphFontCache& fonts = orvia::ServiceOrDefault<CGlyphFontCache>();
     for (CNode* node = scene ? document->GetNextTimelineNode(nullptr, scene) : nullptr; node;
          node = document->GetNextTimelineNode(node, scene)) {
         const FontEditTarget target = FontEditTargetOf(*node);
@@ -206,7 +206,7 @@ bool CMfcglView::Data::UpdateFont(UpdateCall& call)
                 text3D->SetSurfaceInt(kMaterialFontState, kMaterialAllSurfaces, 0, 0);
                 orvia::PromptRequest request;
                 request.text = QStringLiteral("Font %1 is not available\n").arg(FontEditFaceName(working));
-                orvia::PromptService::Instance().Prompt(request);
+                orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
             }
             continue;
         }
@@ -324,7 +324,7 @@ bool CMfcglView::Data::UpdateTextureAssigned(UpdateCall& call)
     if (!document || !scene || name.isEmpty())
         return true;
     owner.EnsureContextCurrent();
-    CTextureManager& textures = CTextureManager::Instance();
+    CTextureManager& textures = orvia::ServiceOrDefault<CTextureManager>();
     for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
          node = document->GetNextTimelineNode(node, scene)) {
         CPrimitive* primitive = node->GetPrimitive();

@@ -99,7 +99,7 @@ CMfcglView::Data::EmbedCandidates CMfcglView::Data::FindEmbedCandidates() const
 
 int32_t CMfcglView::Data::AskToEmbed(const QString& what, const EmbedCandidates& candidates) const
 {
-    if (CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(kImportConfirmSection),
+    if (orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QString::fromLatin1(kImportConfirmSection),
                                                  QString::fromLatin1(kImportConfirmEntry),
                                                  kImportConfirmAsk) != kImportConfirmAsk)
         return orvia::IDYES;
@@ -112,7 +112,7 @@ int32_t CMfcglView::Data::AskToEmbed(const QString& what, const EmbedCandidates&
     request.buttons = orvia::PromptButtons::YesNoCancel;
     request.icon = orvia::PromptIcon::Question;
     request.defaultAnswer = orvia::IDYES;
-    return orvia::PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // A graphic file through the image readers: embedded as an element into
@@ -233,7 +233,7 @@ bool CMfcglView::PasteGraphic()
     if (!image->PasteFromClipboard()) {
         orvia::PromptRequest request;
         request.text = QString::fromLatin1(kImportPasteFailedText);
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return false;
     }
     return m_state->AddImportedNode(std::move(image), QStringLiteral("Graphic")) != nullptr;
@@ -316,7 +316,7 @@ void CMfcglView::OnImportGraphic()
     if (file.isEmpty())
         return;
     // A file of several layers comes in layer by layer.
-    if (CTextureManager::Instance().GetLayerCount(file, kImportLayerLoadOptions) > 1) {
+    if (orvia::ServiceOrDefault<CTextureManager>().GetLayerCount(file, kImportLayerLoadOptions) > 1) {
         ImportPhotoshopLayers(file, QFileInfo(file).completeBaseName(), false);
         return;
     }

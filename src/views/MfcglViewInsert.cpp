@@ -287,7 +287,7 @@ CPrimitive* CMfcglView::InsertObject(int32_t kind, const EFFPAR* effects, const 
     if (IsInsertTimerKind(kind) && scene->CountTimerWindows(false) >= kMaxTimers) {
         orvia::PromptRequest request;
         request.text = QString::fromLatin1(kInsertTimerLimitText);
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return nullptr;
     }
     const bool temporary = effects || font;

@@ -82,7 +82,7 @@ int32_t CMfcglView::ImportPhotoshopLayers(const QString& path, const QString& na
 {
     if (m_pContext)
         EnsureContextCurrent();
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const int32_t count = asOneImage ? 1 : pool.GetLayerCount(path, kLayersLoadOptions);
     if (count <= 1) {
         CDib::m_bMergeLayers.store(false);

@@ -46,7 +46,7 @@ void ShowLegacyBox(const QString& text, orvia::PromptButtons buttons, int32_t* a
     request.text = text;
     request.buttons = buttons;
     request.icon = orvia::PromptIcon::Warning;
-    const int32_t reply = orvia::PromptService::Instance().Prompt(request);
+    const int32_t reply = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     if (answer)
         *answer = reply;
 }

@@ -60,7 +60,7 @@ void ShowMediaMessage(const QString& text)
     orvia::PromptRequest request;
     request.text = text;
     request.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace

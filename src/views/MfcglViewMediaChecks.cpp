@@ -36,7 +36,7 @@ void ShowCheckMessage(const QString& text, orvia::PromptIcon icon)
     orvia::PromptRequest request;
     request.text = text;
     request.icon = icon;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // Whether Fontconfig serves the family (its own configuration, one lock).

@@ -58,7 +58,7 @@ void CMfcglView::OnDeleteMessage()
         request.buttons = orvia::PromptButtons::OKCancel;
         request.icon = orvia::PromptIcon::Question;
         request.defaultAnswer = orvia::IDCANCEL;
-        if (orvia::PromptService::Instance().Prompt(request) != orvia::IDOK)
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDOK)
             return;
     }
     QFile file(path);
@@ -79,7 +79,7 @@ void CMfcglView::OnDeleteMessage()
         orvia::PromptRequest request;
         request.text = error;
         request.caption = QStringLiteral("Cannot Delete Message!");
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     }
 }
 

@@ -54,7 +54,7 @@ void ShowMovieLoadFailure(const QString& file)
     orvia::PromptRequest request;
     request.text = QStringLiteral("%1 could not be loaded").arg(file);
     request.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // While a macro is recorded: the import and the movie's values, before
@@ -140,7 +140,7 @@ bool CMfcglView::OnInsertMedia()
     if (embed && orvia::CountVideoStreams(path) <= 0) {
         orvia::PromptRequest request;
         request.text = QString::fromLatin1(kMovieNoVideoText);
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return false;
     }
     if (embed && candidates.templ)

@@ -103,7 +103,7 @@ void CMfcglView::SetTextWindowOverlays(bool shown, bool labelsApart)
 
 std::array<bool, 2> CMfcglView::Data::ReadOverlaySettings() const
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kOverlaySettingsSection);
     return {store.GetProfileInt(section, QString::fromLatin1(kOverlaySettingShown), 0) == 1,
             store.GetProfileInt(section, QString::fromLatin1(kOverlaySettingLabelsApart), 0) == 1};

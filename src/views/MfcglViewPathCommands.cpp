@@ -66,7 +66,7 @@ bool PathAskOk(const char* question, orvia::PromptButtons buttons, int32_t yes)
     request.text = QString::fromLatin1(question);
     request.buttons = buttons;
     request.icon = orvia::PromptIcon::Question;
-    return orvia::PromptService::Instance().Prompt(request) == yes;
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) == yes;
 }
 
 // The key point a selected point belongs to: itself, or the point a tangent

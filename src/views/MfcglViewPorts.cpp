@@ -216,7 +216,7 @@ bool CMfcglView::Import3DObject(const QString& file, bool triangleStrips)
         orvia::PromptRequest request;
         request.text = QStringLiteral("Failed to import 3D Object %1").arg(file);
         request.icon = orvia::PromptIcon::Error;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return false;
     }
     const QString name = QFileInfo(file).completeBaseName();

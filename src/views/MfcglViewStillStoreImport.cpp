@@ -26,7 +26,7 @@ void ShowStillImportFailure(const QString& reason)
     orvia::PromptRequest request;
     request.text = QStringLiteral("Could not create object!\n") + reason;
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 QString StillImportFolder()

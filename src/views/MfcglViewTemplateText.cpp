@@ -134,14 +134,14 @@ void CMfcglView::OnSave3DObjectAs()
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {
-        const int32_t answer = orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        const int32_t answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("Overwrite %1?").arg(path), orvia::MB_YESNO | orvia::MB_ICONQUESTION, orvia::IDNO));
         if (answer != orvia::IDYES)
             return;
     }
     QString error;
     if (!orvia::Save3DOFile(path, *object, &error)) {
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("Could not create the file - %1").arg(error), orvia::MB_OK | orvia::MB_ICONEXCLAMATION,
             orvia::IDOK));
     }

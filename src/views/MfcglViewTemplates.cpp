@@ -70,7 +70,7 @@ bool CMfcglView::Data::RefuseTemplateCharacter(const C3DTemplate& active, uint32
         return false;
     orvia::PromptRequest request;
     request.text = QStringLiteral("Invalid character for a numeric template!");
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     return true;
 }
 

@@ -20,7 +20,7 @@ void CMfcglView::OnVideoCapture()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     if (!buffer || !buffer->HasVideoInput() || buffer->GetOutputKind() == kVideoCaptureWindowKind) {
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("This Frame Buffer does not support Video Input."), orvia::MB_OK));
         return;
     }

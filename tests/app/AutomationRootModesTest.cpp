@@ -332,9 +332,9 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
                 ASSERT_TRUE(window->isVisible());
                 ended.Reset();
                 auto answers = std::make_shared<test::AnsweringPresenter>(row.answer);
-                PromptService::Instance().SetPresenter(answers);
+                orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
                 EXPECT_FALSE(window->close()) << "the program goes on";
-                PromptService::Instance().SetPresenter(nullptr);
+                orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
                 EXPECT_EQ(answers->texts, QStringList{QStringLiteral("Save Changes?")});
                 EXPECT_EQ(Call(*root, "AdvancedMode", {}, DISPATCH_PROPERTYGET), Variant::FromBool(!row.ends));
                 EXPECT_EQ(window->isVisible(), !row.ends);
@@ -380,9 +380,9 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
                         delays->reject();
                 });
                 answering.start();
-                PromptService::Instance().SetPresenter(std::make_shared<test::AnsweringPresenter>(IDYES));
+                orvia::ServiceOrDefault<PromptService>().SetPresenter(std::make_shared<test::AnsweringPresenter>(IDYES));
                 EXPECT_FALSE(window->close());
-                PromptService::Instance().SetPresenter(nullptr);
+                orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
                 answering.stop();
                 ASSERT_EQ(asked.size(), 1);
                 EXPECT_TRUE(asked[0].startsWith(QStringLiteral("There is a pause for key press at ")));
@@ -424,9 +424,9 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
         // Advanced mode ended in basic mode brings the basic-mode canvas back.
         host->SetBasicModeFlags(automation::BasicModeFlag::kFrameAroundCanvas);
         Call(*root, "AdvancedMode", {Variant::FromBool(true)}, DISPATCH_PROPERTYPUT);
-        PromptService::Instance().SetPresenter(std::make_shared<test::AnsweringPresenter>(IDNO));
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(std::make_shared<test::AnsweringPresenter>(IDNO));
         EXPECT_FALSE(window->close());
-        PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
         EXPECT_EQ(window->GetCanvasSize(), QSize(640, 360));
         host->SetBasicModeFlags(0);
         window->showNormal();
@@ -482,7 +482,7 @@ TEST(AutomationRootModes, ClientMembersReachTheProgramsWindowsViewAndMainFrame)
         root->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);
-    PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
 }
 
 } // namespace automation_root_modes_test

@@ -62,7 +62,7 @@ TEST(BrowserAssetsApp, ASearchFindsMessage42ADoubleClickReadsItAndAnImageRecordR
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMfcglView* view = app.GetCanvasView();
     if (!view)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();

@@ -86,7 +86,7 @@ TEST(OrviaAppDataSources, AServerDatabaseIsMadeFilledAndTakenAndAnObjectLinksAFi
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
-    orvia::PromptService::Instance().SetPresenter(answers);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(answers);
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_NE(window, nullptr);
     const QString file = StudioFileWithAMessage(odbc);

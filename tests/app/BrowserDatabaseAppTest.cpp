@@ -61,7 +61,7 @@ TEST(BrowserDatabaseApp, FirstRunMakesBrowserAndAClientAddsSearchesAndOpensByLin
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     {
-        const QString made = QDir(QString::fromStdString(orvia::PathService::Instance().DataFolder()))
+        const QString made = QDir(QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().DataFolder()))
                                  .filePath(QStringLiteral("Browser.db"));
         ASSERT_TRUE(QFileInfo::exists(made));
         EXPECT_EQ(orvia::assetdb::DataSourceEntry(QStringLiteral("Browser"), "Database"), made);

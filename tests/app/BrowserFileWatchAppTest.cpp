@@ -58,7 +58,7 @@ TEST(BrowserFileWatchApp, AMessageFileDeletedOnDiskStrikesItsRowOutAndSaveToData
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
 
@@ -145,7 +145,7 @@ TEST(BrowserStyleSyncApp, TheCanvasTextsOfAStyleTakeTheStyleAsTheBrowserHoldsItN
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMfcglView* view = app.GetCanvasView();
     if (!view)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();

@@ -120,7 +120,7 @@ void RunStart(const std::string& shared, int start, const std::string& folder)
         ::unsetenv("DISPLAY");
         if (!app.GetCanvasView())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.GetMainWindow(), 5000));
         QApplication::processEvents();
         if (start == 1)

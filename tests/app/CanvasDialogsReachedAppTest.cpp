@@ -59,16 +59,16 @@ TEST(CanvasDialogsReachedApp, TheProgramsMixerLibraryBarsPagesAndDialogs)
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
 
     // The mixer library start-up installed loads the simulated mixer by its setting.
     auto* mixer = dynamic_cast<orvia::CMixerEffectsLibrary*>(orvia::Service<orvia::ISDMixerLibrary>());
     ASSERT_NE(mixer, nullptr);
     const std::string program = CLogger::ProgramFolder();
     CLogger::SetProgramFolder(orvia::test::buildDir() + "/bin");
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Mixer"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Mixer"), 1);
     const bool available = mixer->IsAvailable();
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Mixer"), 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Mixer"), 0);
     CLogger::SetProgramFolder(program);
     EXPECT_TRUE(available);
     EXPECT_TRUE(mixer->CanSchedule());

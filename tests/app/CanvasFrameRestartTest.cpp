@@ -53,7 +53,7 @@ void StartShowAndClose(const std::string& shared, const std::string& placeFile)
         ::unsetenv("DISPLAY");
         if (!app.GetCanvasView())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         CMainFrameWnd* window = app.GetMainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
         QApplication::processEvents();

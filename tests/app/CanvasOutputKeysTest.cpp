@@ -86,8 +86,8 @@ TEST(CanvasOutputKeys, KeypadSlashSendsTheMessageToAirAndAltF5DeletesItsFile)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     const std::filesystem::path message = folder / "00000001.orv";
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv", message,

@@ -103,7 +103,7 @@ TEST(CaptureCanvasHost, TwoTransfersReuseOneVideoCaptureNode)
         root->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);
-    PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
 }
 
 } // namespace capture_canvas_host_test

@@ -45,7 +45,7 @@ TEST(OrviaAppClipDevices, AnAudioClipPlaysThroughTheServiceStartUpInstalls)
     orvia::test::TempDir dir;
     const std::string wave = dir.file("tone.wav");
     orvia::test::writeFile(wave, OneSecondWave());
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Audio Hardware Device"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Audio Hardware Device"),
                                                   QStringLiteral("null"));
     {
         COrviaApp app(commandLine.Count(), commandLine.Values());
@@ -73,7 +73,7 @@ TEST(OrviaAppClipDevices, AnAudioClipPlaysThroughTheServiceStartUpInstalls)
     }
     EXPECT_EQ(orvia::Service<orvia::IClipDevices>(), nullptr);
     EXPECT_EQ(orvia::Service<orvia::IAudioHardware>(), nullptr);
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Audio Hardware Device"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Audio Hardware Device"),
                                                   QString());
 }
 

@@ -63,7 +63,7 @@ TEST(OrviaAppClipServer, AStillComesInAsAnObjectAndTheCanvasGoesOutAsStillTwelve
     server.SetStillSize(kStillWidth, kStillHeight);
     server.PutStill("0007", RedStill("0007"));
     server.PutStill("CP2", RedStill("CP2"));
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(orvia::clipserver::kSettingsSection);
     store.WriteProfileInt(section, QStringLiteral("Port"), server.Port());
     store.WriteProfileString(section, QStringLiteral("Still Host"), QStringLiteral("127.0.0.1"));

@@ -103,7 +103,7 @@ TEST(OrviaAppClipServerBrowser, StillsShowPicturesOneGoesOnTheCanvasAndTheStillS
         const std::string id = "000" + std::to_string(i);
         server.PutStill(id, BrowsedStill(id));
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(orvia::clipserver::kSettingsSection);
     store.WriteProfileInt(section, QStringLiteral("Port"), server.Port());
     store.WriteProfileString(section, QStringLiteral("Still Host"), QStringLiteral("127.0.0.1"));

@@ -152,7 +152,7 @@ TEST(ClockTimerFileRead, ATelnetReadByNumberLoadsTheFilesClocksAndNumbers)
             EXPECT_EQ(definition->defaultValue.Type(), orvia::VT_I4);
         }
 
-        const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+        const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
         std::filesystem::create_directories(folder);
         WriteClockFile(folder / "00000123.orv", ClockFileBytes(0x1200));
         const int32_t before = ClocksOf(*scene);

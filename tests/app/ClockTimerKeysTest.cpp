@@ -116,7 +116,7 @@ protected:
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
         CDualGL::Register();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
         auto channels = std::make_unique<ClockChannels>();
         m_channels = channels.get();
         m_doc = std::make_unique<CTimelineDoc>(std::move(channels));

@@ -85,7 +85,7 @@ TEST(OrviaAppCustomProperties, AMessagesObjectsKeepTheirPropertiesThroughSaveAnd
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
         ASSERT_NE(scene->GetPropertyManager(), nullptr) << "the play item's store";
-        std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+        std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
         ASSERT_NE(made, nullptr);
         CPrimitive* image = made.release();
         ASSERT_GE(scene->AddLink(new CNode(image, scene, true), nullptr, -1, true), 0);
@@ -132,7 +132,7 @@ TEST(OrviaAppFbxSceneProperties, AnImportedFbxSceneTravelsInTheSavedMessage)
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     orvia::IFbxImportHost* host = orvia::Service<orvia::IFbxImportHost>();
@@ -156,7 +156,7 @@ TEST(OrviaAppFbxSceneProperties, AnImportedFbxSceneTravelsInTheSavedMessage)
     EXPECT_EQ(SceneGuid(opened), guid);
     EXPECT_NE(CFBXParser::SceneOf(opened), nullptr);
     EXPECT_EQ(BoundNodes(opened), bound);
-    orvia::PromptService::Instance().SetSuppressed(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -125,7 +125,7 @@ TEST(CutTransitionsInARow, TenDissolvesInOneProgramEachPlayTheirWholeLength)
     std::filesystem::create_directories(messages);
     const std::string samples = orvia::test::testDataDir() + "/../../samples";
     std::filesystem::copy_file(samples + "/messages/00000001.orv", messages + "/00000001.orv");
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"),
                     QString::fromStdString(samples + "/images"));

@@ -115,7 +115,7 @@ TEST(DataPreviewOnRead, ATelnetReadShowsTheFirstRecordBeforeTheTake)
     const QString configuration =
         QStringLiteral("Orvia Data Source 1\nsource=csv\nfile=%1\n").arg(QString::fromStdString(dir.file("teams.csv")));
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), messages);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
@@ -126,7 +126,7 @@ TEST(DataPreviewOnRead, ATelnetReadShowsTheFirstRecordBeforeTheTake)
     ASSERT_TRUE(app.InitInstance());
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
 

@@ -166,8 +166,8 @@ TEST(EditorFirstHour, AMoveAndAHandleResizeUndoneAndRedoneThroughTheMainWindowKe
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
-    orvia::PromptService::Instance().SetHeadless(true);
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     std::filesystem::copy_file(sample, folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);
@@ -269,7 +269,7 @@ TEST(EditorRemoteRead, AMissingMessageAnswersTheErrorCodeAndOpensNoModalDialog)
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
                                messages + "/00000001.orv");
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
@@ -282,7 +282,7 @@ TEST(EditorRemoteRead, AMissingMessageAnswersTheErrorCodeAndOpensNoModalDialog)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    ASSERT_FALSE(orvia::PromptService::Instance().IsHeadless()) << "prompts are shown as to an operator";
+    ASSERT_FALSE(orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless()) << "prompts are shown as to an operator";
 
     // Whatever modal window opens is noted and closed, so that a read that
     // waited on one would still end.
@@ -313,7 +313,7 @@ TEST(EditorRemoteRead, AMissingMessageAnswersTheErrorCodeAndOpensNoModalDialog)
     QApplication::processEvents();
     EXPECT_TRUE(modal.isEmpty()) << modal.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(orvia::PromptService::Instance().OpenPrompts().empty());
+    EXPECT_TRUE(orvia::ServiceOrDefault<orvia::PromptService>().OpenPrompts().empty());
     EXPECT_GE(log.Count("MessageBox", "00000099"), 1u) << "the log says which message was missing";
     EXPECT_EQ(read(1), "*\r\n") << "the next read goes through";
     watch.stop();
@@ -333,7 +333,7 @@ TEST(EditorTakeOff, TheEraseOfTheFrameBuffersShowsTheOutputClearedInTheMessageSt
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
                                messages + "/00000001.orv");
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
@@ -345,7 +345,7 @@ TEST(EditorTakeOff, TheEraseOfTheFrameBuffersShowsTheOutputClearedInTheMessageSt
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     CMsgStatusDlgBar* status = window->GetMessageStatusBar();
     ASSERT_NE(status, nullptr);

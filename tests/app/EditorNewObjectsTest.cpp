@@ -181,7 +181,7 @@ TEST(EditorNewTextWindow, ItFitsThePictureAndItsTypedTextShowsInItsBoxOnTheCanva
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
@@ -243,7 +243,7 @@ TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInsertedAndTheyChangeOnAir)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
@@ -322,7 +322,7 @@ TEST(EditorNewModel, AnObjCubeFitsThePictureAndStandsAlikeOnTheCanvasAndOnAir)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
@@ -404,7 +404,7 @@ TEST(EditorNewMovie, AMovieShowsItsPictureOnTheCanvasAsOnAir)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
@@ -470,7 +470,7 @@ TEST(EditorEmbeddedMovie, WithATextWindowSelectedYesEmbedsTheClipWhichPlaysOnAir
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";

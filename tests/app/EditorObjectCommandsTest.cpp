@@ -53,7 +53,7 @@ TEST(KeypadMessageEntry, KeypadDigitsTypeTheNumberAndEnterReadsThatMessage)
     std::unique_ptr<COrviaApp> app = StartEditorApp();
     if (!app)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
                                folder / "00001234.orv", std::filesystem::copy_options::overwrite_existing);

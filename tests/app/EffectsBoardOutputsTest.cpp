@@ -61,14 +61,14 @@ public:
             std::filesystem::copy_file(orvia::test::buildDir() + "/bin/effectsboard/LeitchJit.so", m_jit,
                                        std::filesystem::copy_options::overwrite_existing);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 1);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 1);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo JIT"), withJit ? 1 : 0);
     }
     ~SimVexoInProgramFolder()
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 0);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 0);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo JIT"), 0);

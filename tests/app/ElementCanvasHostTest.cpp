@@ -143,7 +143,7 @@ TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroun
         EXPECT_EQ(HostGet(*background, "ApplyMode").Int64(), automation::CBackgroundProxy::kApplyCentred);
         // A file that does not load is reported and changes nothing.
         auto answers = std::make_shared<test::AnsweringPresenter>(1);
-        PromptService::Instance().SetPresenter(answers);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
         HostPut(*background, "FileName", Variant::FromString(QString::fromStdString(dir.file("missing.png"))));
         EXPECT_EQ(answers->texts.size(), 1) << "the operator is told";
         EXPECT_EQ(document->GetBackgroundImage(), backdrop);
@@ -161,7 +161,7 @@ TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroun
         background->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);
-    PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
 }
 
 } // namespace element_canvas_host_test

@@ -66,7 +66,7 @@ TEST(OrviaAppEventLogging, TheConfigMenuSwitchesLoggingWithItsCheckMark)
     const std::string file = blocked.file("not-a-folder");
     orvia::test::writeFile(file, "x");
     PointLogsAt(file + "/logs");
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("ENABLE LOGGING"), 0);
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("System Model"), 6);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -77,7 +77,7 @@ TEST(OrviaAppEventLogging, TheConfigMenuSwitchesLoggingWithItsCheckMark)
     ::unsetenv("DISPLAY");
     ASSERT_NE(app.GetMainWindow(), nullptr);
     auto prompts = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
-    orvia::PromptService::Instance().SetPresenter(prompts);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(prompts);
     CMainMenuBar& menus = *app.GetMainWindow()->GetMenuBar();
     const auto choose = [&](uint32_t command) { return menus.Choose(menus.ConfigurationMenu(), command); };
 
@@ -123,7 +123,7 @@ TEST(OrviaAppEventLogging, TheConfigMenuSwitchesLoggingWithItsCheckMark)
     ASSERT_TRUE(choose(orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR));
     EXPECT_FALSE(ConfigItem(menus, orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR)->isChecked());
 
-    orvia::PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
     const std::vector<std::string> lines = log.Lines("Main");
     std::vector<std::string> first;

@@ -163,7 +163,7 @@ TEST(ExternalActivationOnAir, TheEventOfOneMessageSwitchesTheMatchingMessageOnIt
     // "Sport" or "Untitled", does not begin with "News").
     ASSERT_NE(fb1->GetScene(), nullptr);
     ASSERT_TRUE(MakeCanvasMessage(*fb1->GetScene(), kSport, 60, QStringLiteral("News")));
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(document->SaveMessage(QString::fromStdString((folder / "00000006.orv").string())));
     EXPECT_EQ(Feed(*processor, buffer, connection, "Y\\6\xF8\\\\\r"), std::vector<std::string>{"*\r\n"});

@@ -166,7 +166,7 @@ TEST(FailingSceneOnAirStart, AMessageOnAirThatFailsTheNextTakeIsTakenOffAndTheOp
     auto* node = new CNode(templates, scene, true);
     node->SetName(QStringLiteral("Rows"));
     ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
                                folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);

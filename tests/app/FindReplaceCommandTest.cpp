@@ -71,7 +71,7 @@ QString LastPrompt(const orvia::PromptCollector& prompts)
 
 void CopySample(int number)
 {
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     char name[16];
     std::snprintf(name, sizeof name, "%08d.orv", number);

@@ -128,7 +128,7 @@ TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenam
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     CMfcglView* view = app.GetCanvasView();
     CSceneGraph* scene = view->GetCurrentScene();
@@ -214,7 +214,7 @@ TEST(FlipbookEmbedded, ASelectedTextWindowTakesTheFlipbookIntoItsText)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     CMfcglView* view = app.GetCanvasView();

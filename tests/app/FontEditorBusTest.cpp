@@ -157,7 +157,7 @@ TEST(FontEditorButton, TheMainToolBarsButtonOpensAnEmptyEditorAndWithoutTheEdito
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     auto prompts = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
-    orvia::PromptService::Instance().SetPresenter(prompts);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(prompts);
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_NE(window, nullptr);
     QAction* button = nullptr;
@@ -175,7 +175,7 @@ TEST(FontEditorButton, TheMainToolBarsButtonOpensAnEmptyEditorAndWithoutTheEdito
     editor.Stop();
     button->trigger();
     EXPECT_EQ(prompts->texts, QStringList{QStringLiteral("Could not instantiate the CFE server.\nRe-install Orvia.")});
-    orvia::PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
     window->close();
     EXPECT_EQ(app.ExitInstance(), 0);
 }

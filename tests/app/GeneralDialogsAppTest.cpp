@@ -100,7 +100,7 @@ TEST(GeneralDialogsApp, RenamingATransitionAndPlacingADroppedBackgroundGoThrough
     EXPECT_FALSE(scene->RenameTransitionDialog(QStringLiteral("Opening"))) << "Cancel renames nothing";
 
     // A picture dropped with Alt waits for the popup; "Center" places it.
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     orvia::test::TempDir dir;
     const QString picture = QString::fromStdString(dir.file("backdrop.png"));
     QImage image(32, 16, QImage::Format_ARGB32);

@@ -74,7 +74,7 @@ TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
     });
     answer.start();
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = CDialogLEGpioMgr::kConfigKey;
     const QString value = QStringLiteral("Generic GPIs");
     const StoredCase cases[] = {

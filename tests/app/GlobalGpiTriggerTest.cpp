@@ -98,7 +98,7 @@ TEST(OrviaAppGlobalGpiTrigger, ARaisedInputReadsItsAssignedMessage)
     TestBoardInputs boards;
     gpis->SetInputs(boards.Inputs());
 
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     std::filesystem::copy_file(sample, folder / "00000015.orv", std::filesystem::copy_options::overwrite_existing);
@@ -150,7 +150,7 @@ TEST(OrviaAppGlobalGpiTrigger, ARaisedInputReadsItsAssignedMessage)
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::devices::CGlobalGpiControl>(), nullptr) << "shutdown takes the service away";
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString stored = QStringLiteral("Zarn Config\\GlobalGPIs");
     EXPECT_EQ(store.GetString(stored, QStringLiteral("03 File")), QStringLiteral("15"));
     EXPECT_EQ(store.GetDword(stored, QStringLiteral("EnableAll"), 0), 1u);

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         m_services.GetBoard().AddSdBoard(1);
         ASSERT_TRUE(m_services.Create(0));
         m_scene = std::make_unique<CSceneGraph>(false);
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         SceneTest::TearDown();
     }
 

@@ -65,8 +65,8 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
-        orvia::PauseWait::Instance().Reopen();
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<orvia::PauseWait>().Reopen();
         m_services.GetBoard().AddGenericDevice({24, 8, {8, 8, 8}});
         ASSERT_TRUE(m_services.Create(0));
         m_scene.SetDefaultFrameBuffer(&m_output);
@@ -78,9 +78,9 @@ protected:
     }
     void TearDown() override
     {
-        orvia::PauseWait::Instance().Cancel();
+        orvia::ServiceOrDefault<orvia::PauseWait>().Cancel();
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         SceneTest::TearDown();
     }
     // The pause at the frame, on a playout thread of its own.
@@ -148,9 +148,9 @@ TEST_F(GpiPauseObjectTest, APauseEndedAnotherWayLeavesNoWatchBehind)
     std::future<void> pause = PauseAt(5);
     ASSERT_TRUE(Eventually([this] { return !m_output.Texts().empty(); }));
     // A stop ends every wait; the pause withdraws its input.
-    orvia::PauseWait::Instance().Cancel();
+    orvia::ServiceOrDefault<orvia::PauseWait>().Cancel();
     ASSERT_EQ(pause.wait_for(5s), std::future_status::ready);
-    orvia::PauseWait::Instance().Reopen();
+    orvia::ServiceOrDefault<orvia::PauseWait>().Reopen();
     // A late input arms nothing and ends nothing.
     EXPECT_TRUE(m_services.TriggerGpi(3));
 }

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("ZarnLE Config"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("ZarnLE Config"));
     }
 
     orvia::CGpiServices m_services;
@@ -138,11 +138,11 @@ public:
 class GpiDeviceSettingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
-    void TearDown() override { CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
+    void SetUp() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
+    void TearDown() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
     static void NameDevice(const QString& path)
     {
-        CRegistryStore::Instance().SetString(CDialogLEGpioMgr::kConfigKey, orvia::CGpiServices::kDeviceValue, path);
+        orvia::ServiceOrDefault<CRegistryStore>().SetString(CDialogLEGpioMgr::kConfigKey, orvia::CGpiServices::kDeviceValue, path);
     }
 };
 
@@ -193,7 +193,7 @@ TEST_F(GpiDeviceSettingTest, TheSimulatedBoardTakesItsPinsFromTheSetting)
     } cases[] = {{0, false, 0}, {8, false, 8}, {100, false, 64}, {8, true, 24}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        CRegistryStore::Instance().SetDword(CDialogLEGpioMgr::kConfigKey, orvia::CGpiServices::kSimulatedPinsValue,
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(CDialogLEGpioMgr::kConfigKey, orvia::CGpiServices::kSimulatedPinsValue,
                                             c.setting);
         orvia::CGpiServices services;
         if (c.filledBefore)

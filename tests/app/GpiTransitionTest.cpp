@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         m_services.GetBoard().AddSdBoard(1);
         ASSERT_TRUE(m_services.Create(0));
         // A message held by a play item, with a node in "Flash" and "Effect Out".
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         m_item.reset();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         SceneTest::TearDown();
     }
     CSceneGraph& Scene() { return *m_item->GetScene(); }

@@ -37,13 +37,13 @@ protected:
     void SetUp() override
     {
         WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         m_services.GetBoard().AddGenericDevice({8, 4, {4, 4}});
         ASSERT_TRUE(m_services.Create(0));
         m_manager = Service<CDialogLEGpioMgr>();
         ASSERT_NE(m_manager, nullptr);
     }
-    void TearDown() override { CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
+    void TearDown() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey); }
 
     CPlaybackEventServices m_host{&NoWaitMainFrame, nullptr};
     CGpiServices m_services{&m_host};

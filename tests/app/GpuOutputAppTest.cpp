@@ -41,14 +41,14 @@ class SimulatedGpuScreen
 public:
     SimulatedGpuScreen()
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Displays"), 1);
         store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("GPU Output Screens"),
                                  QStringLiteral("DISPLAY2"));
     }
     ~SimulatedGpuScreen()
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Displays"), 0);
         store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("GPU Output Screens"), QString());
     }

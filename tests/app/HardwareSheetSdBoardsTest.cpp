@@ -73,7 +73,7 @@ TEST(HardwareSheetSdBoards, DisablingOutputTwoDeletesItsFrameBufferAndStoresTheR
         ASSERT_NE(frame, nullptr);
         auto* sheet = dynamic_cast<CHardwareConfigurationSheet*>(orvia::Service<orvia::IHardwareConfiguration>());
         ASSERT_NE(sheet, nullptr);
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
 
         int32_t secondBoard = -1;
         QString output2Texts;

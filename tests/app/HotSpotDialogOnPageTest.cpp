@@ -91,13 +91,13 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     {
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
-        std::unique_ptr<CPrimitive> image = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+        std::unique_ptr<CPrimitive> image = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
         ASSERT_TRUE(image);
         auto* logo = new CNode(image.release(), scene, true);
         logo->SetName(QStringLiteral("Logo"));
@@ -159,7 +159,7 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
         touch->Initialize();
         auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
         ASSERT_NE(fb1, nullptr);
-        CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 1"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 1"),
                                                       QStringLiteral("HIDTouchScreen"));
         fb1->SetOverlayLayer(touch->CreateOverlayLayer(1));
         ASSERT_TRUE(fb1->HasOverlayLayer());
@@ -193,7 +193,7 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
                 calibrate->click();
             Q_EMIT combo->activated(0);
             boundWithNone = fb1->HasOverlayLayer();
-            stored = CRegistryStore::Instance().GetProfileString(QStringLiteral("Preferences"),
+            stored = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(QStringLiteral("Preferences"),
                                                                  QStringLiteral("Touch Framebuffer 1"));
             config->accept();
         });
@@ -201,7 +201,7 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
         EXPECT_EQ(screens, QStringList{QStringLiteral("None")});
         EXPECT_TRUE(calibrateEnabled);
         EXPECT_EQ(calibrationTitle, QStringLiteral("Touch Calibration"));
-        EXPECT_EQ(CRegistryStore::Instance().GetProfileString(QStringLiteral("Preferences"),
+        EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(QStringLiteral("Preferences"),
                                                               QStringLiteral("Touch FB 1 Top Left X"), {}),
                   QStringLiteral("-1.000000"))
             << "OK stores the corners";

@@ -33,7 +33,7 @@ constexpr int32_t kMetadataReadMessage = 71;
 // The test library the build puts beside the test programs.
 std::string MetadataTestLibraryPath()
 {
-    return orvia::PathService::Instance().ProgramFolder() + "/liborvia_test_metadata.so";
+    return orvia::ServiceOrDefault<orvia::PathService>().ProgramFolder() + "/liborvia_test_metadata.so";
 }
 
 int32_t MetadataTestSetCalls()

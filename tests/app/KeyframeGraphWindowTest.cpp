@@ -70,7 +70,7 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
@@ -146,7 +146,7 @@ TEST(KeyframeGraphWindow, AKeyDraggedInTheGraphMovesOnTheTimelineBar)
 
     // Window > Reset Window Layout forgets the graph's stored place, and the
     // save at close leaves it forgotten while the main frame's is stored.
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     window->SaveWindowLayouts();
     ASSERT_TRUE(store.KeyExists(QStringLiteral("Key Frame")));
     ASSERT_TRUE(PickMenuItem(*window, orvia::cmd::ID_RESET_WINDOW_LAYOUT));

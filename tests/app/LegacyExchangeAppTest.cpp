@@ -104,7 +104,7 @@ TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
         font.write(LegacyFont("Headline"));
     }
     // The export's warnings (the palette question among them) stay quiet.
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("VNXFNTSaveOptions"), QStringLiteral("SkipWarnings"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("VNXFNTSaveOptions"), QStringLiteral("SkipWarnings"), 1);
 
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());

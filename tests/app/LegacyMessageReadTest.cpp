@@ -154,7 +154,7 @@ TEST(LegacyMessageRead, ClearsTheCanvasOnlyWhenATranslatorReads)
         root->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);
-    PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
 }
 
 } // namespace legacy_message_read_test

@@ -127,8 +127,8 @@ TEST(MacroBus, ExecuteMacroTypesIntoTheTextWindowThroughTheSelection)
         app.ExitInstance();
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
-    orvia::PromptService::Instance().SetHeadless(true);
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     std::filesystem::copy_file(sample, folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);
@@ -205,7 +205,7 @@ TEST(MacroRemote, TheRemoteMacroCommandRunsItsCodeThroughTheEngine)
     namespace telnet = orvia::test::telnet;
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

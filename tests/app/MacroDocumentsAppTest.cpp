@@ -54,7 +54,7 @@ TEST(MacroDocumentsApp, StartupRunsOrviaOrvAndTheShotBoxListsItsMacros)
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    const std::filesystem::path data = orvia::PathService::Instance().DataFolder();
+    const std::filesystem::path data = orvia::ServiceOrDefault<orvia::PathService>().DataFolder();
     std::filesystem::create_directories(data);
     orvia::test::writeFile((data / "Orvia.orv").string(), kStartupMacros);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -62,7 +62,7 @@ TEST(MacroDocumentsApp, StartupRunsOrviaOrvAndTheShotBoxListsItsMacros)
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
 
     EXPECT_EQ(log.Count("SplashScreen", "Searching for Orvia.orv macro file..."), 1u);
     EXPECT_EQ(log.Count("Main", "Executing macro Hello"), 1u);
@@ -118,18 +118,18 @@ TEST(MacroDocumentsApp, StartupRunsOrviaOrvAndTheShotBoxListsItsMacros)
 
     // The main window's close asks for the changed macro file: Cancel keeps
     // the program running, Yes saves the file and the program closes.
-    orvia::PromptService::Instance().SetHeadless(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
     extra->EditView()->moveCursor(QTextCursor::End);
     extra->EditView()->insertPlainText(QStringLiteral("' changed"));
     const QString question = QStringLiteral("Save changes to %1?").arg(QString::fromStdString(omx));
     auto cancel = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDCANCEL);
-    orvia::PromptService::Instance().SetPresenter(cancel);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(cancel);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(cancel->texts.contains(question)) << cancel->texts.join(QStringLiteral(" | ")).toStdString();
     auto yes = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDYES);
-    orvia::PromptService::Instance().SetPresenter(yes);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(yes);
     EXPECT_TRUE(window->close());
-    orvia::PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
     EXPECT_EQ(orvia::test::readFile(omx), "Sub Extra\r\nOrvia.Status = \"extra\"\r\nEnd Sub\r\n' changed");
 
     EXPECT_EQ(app.ExitInstance(), 0);

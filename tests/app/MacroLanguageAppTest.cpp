@@ -101,7 +101,7 @@ TEST(MacroLanguageApp, StartupMacroUsesTheLaterLanguageForms)
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     orvia::test::ProgramArguments commandLine;
     orvia::test::LogCapture log;
-    const std::filesystem::path data = orvia::PathService::Instance().DataFolder();
+    const std::filesystem::path data = orvia::ServiceOrDefault<orvia::PathService>().DataFolder();
     std::filesystem::create_directories(data);
     orvia::test::writeFile((data / "Orvia.orv").string(), kLanguageMacros);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -109,7 +109,7 @@ TEST(MacroLanguageApp, StartupMacroUsesTheLaterLanguageForms)
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
 
     EXPECT_EQ(log.Count("Main", "Executing macro Forms"), 1u);
     const std::vector<std::string> status = log.Lines("StatusText");

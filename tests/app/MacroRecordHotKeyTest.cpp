@@ -68,7 +68,7 @@ void HotKeyPress(QWidget& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 // The canvas with the sample message read and its "Name" window edited.
 bool EditSampleWindow(COrviaApp& app)
 {
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     std::filesystem::copy_file(sample, folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);
@@ -106,8 +106,8 @@ void RecordAndSave(COrviaApp& app, std::ofstream& report)
     EXPECT_FALSE(shotBox->IsRecording());
     report << shotBox->ScriptEdit()->toPlainText().toStdString() << '\n';
     // Save asks for the file: the start-up macro file of the data folder.
-    const QString file = QString::fromStdString(orvia::PathService::Instance().DataFolder()) + QStringLiteral("/Orvia.orv");
-    std::filesystem::create_directories(orvia::PathService::Instance().DataFolder());
+    const QString file = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().DataFolder()) + QStringLiteral("/Orvia.orv");
+    std::filesystem::create_directories(orvia::ServiceOrDefault<orvia::PathService>().DataFolder());
     QTimer::singleShot(0, [file] {
         auto* dialog = dynamic_cast<orvia::macros::CMacroFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr) << "Save asks for the file";
@@ -115,12 +115,12 @@ void RecordAndSave(COrviaApp& app, std::ofstream& report)
         dialog->accept();
     });
     // The operator answers: the program is not headless for the save.
-    orvia::PromptService::Instance().SetHeadless(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
     auto others = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
-    orvia::PromptService::Instance().SetPresenter(others);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(others);
     shotBox->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
-    orvia::PromptService::Instance().SetPresenter(nullptr);
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     EXPECT_TRUE(others->texts.isEmpty()) << others->texts.join(QStringLiteral(" | ")).toStdString();
     const orvia::macros::CShotBoxEntry* made = shotBox->FindEntry(QStringLiteral("Macro1"));
     ASSERT_NE(made, nullptr);
@@ -186,7 +186,7 @@ void StartOnce(int start)
     const std::string shared = std::getenv(kHotKeySharedSettings);
     if (std::filesystem::exists(shared))
         std::filesystem::copy_file(shared, own, std::filesystem::copy_options::overwrite_existing);
-    const std::string data = orvia::PathService::Instance().DataFolder();
+    const std::string data = orvia::ServiceOrDefault<orvia::PathService>().DataFolder();
     std::filesystem::create_directories(data);
     if (start == 2)
         std::filesystem::copy_file(std::getenv(kHotKeySharedMacros), data + "/Orvia.orv",
@@ -205,21 +205,21 @@ void StartOnce(int start)
             app.ExitInstance();
             return;
         }
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         if (start == 1)
             RecordAndSave(app, report);
         else
             GiveKeyAndRun(app, log, report);
         // The close asks about the altered macro (its new key): Yes saves it.
-        orvia::PromptService::Instance().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
         auto others = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDNO);
-        orvia::PromptService::Instance().SetPresenter(others);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(others);
         QTimer::singleShot(0, [] {
             if (auto* dialog = dynamic_cast<orvia::macros::CMacroSaveStatusDlg*>(QApplication::activeModalWidget()))
                 dialog->done(orvia::macros::CMacroSaveStatusDlg::kYes);
         });
         EXPECT_TRUE(app.GetMainWindow()->close());
-        orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     std::filesystem::copy_file(own, shared, std::filesystem::copy_options::overwrite_existing);

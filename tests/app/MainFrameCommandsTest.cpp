@@ -127,7 +127,7 @@ TEST(MainFrameCommands, CanvasViewFirstTheUpdateTableAndTheUsLayoutsAltKeys)
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     orvia::CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(window, nullptr);

@@ -85,26 +85,26 @@ TEST(MainFrameKeyRouting, KeysGoWhereTheOperatorMeansThemAndStartUpSettingsAreKe
         older.words[static_cast<std::size_t>(i)] = i == 0 ? 5 : 0;
         older.words[static_cast<std::size_t>(16 + i)] = 0;
     }
-    CRegistryStore::Instance().SetBinary(QStringLiteral("ZarnLE Config"), QStringLiteral("Board Setup"), older.ToBytes());
+    orvia::ServiceOrDefault<CRegistryStore>().SetBinary(QStringLiteral("ZarnLE Config"), QStringLiteral("Board Setup"), older.ToBytes());
     orvia::test::ProgramArguments commandLine;
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     orvia::CMainFrame* frame = app.GetMainFrame();
     ASSERT_NE(window, nullptr);
 
     // Start-up wrote the set-up back in the newer form, the kind normalised.
-    const auto extended = CRegistryStore::Instance().GetBinary(QStringLiteral("ZarnLE Config"),
+    const auto extended = orvia::ServiceOrDefault<CRegistryStore>().GetBinary(QStringLiteral("ZarnLE Config"),
                                                                QStringLiteral("Board Setup Extended"));
     ASSERT_TRUE(extended);
     orvia::BoardSetupExtended setup;
     ASSERT_TRUE(setup.FromBytes(*extended));
     EXPECT_EQ(setup.slots[0].usage, 1);
     EXPECT_EQ(setup.slots[0].options, 0);
-    EXPECT_TRUE(CRegistryStore::Instance().KeyExists(QStringLiteral("ZarnLE Config\\Settings")));
-    EXPECT_TRUE(CRegistryStore::Instance().KeyExists(QStringLiteral("SafeTitle")));
+    EXPECT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("ZarnLE Config\\Settings")));
+    EXPECT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("SafeTitle")));
     EXPECT_FALSE(frame->GetFontFileName(QStringLiteral("DejaVu Sans")).isEmpty()) << "the font map of the start";
 
     // The keyboard reset from the Help menu, with nothing held.
@@ -205,7 +205,7 @@ TEST(MainFrameKeyRouting, KeysGoWhereTheOperatorMeansThemAndStartUpSettingsAreKe
     ASSERT_TRUE(orvia::SendMessage(frame->Receiver(), orvia::msg::UWM_SHOW_WARNING, 1, 0,
                                    orvia::MakePayload<QString>(QStringLiteral("Check the key")), 1000, &answer));
     EXPECT_EQ(runs, 1) << "skipped once ticked";
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("VNXFNTSaveOptions"),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("VNXFNTSaveOptions"),
                                                        QStringLiteral("SkipWarnings"), 0),
               0)
         << "the frame's own flag changed, not the shared one";

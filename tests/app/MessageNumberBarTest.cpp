@@ -46,13 +46,13 @@ TEST(OrviaAppMessageNumberBar, NamedReadsTakeAndStepTheCanvasFramesField)
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     EXPECT_NE(dynamic_cast<orvia::CMessageNumberField*>(orvia::Service<orvia::IMessageNumberBar>()), nullptr)
         << "the canvas frame's field is the bar";
     QLineEdit* field = app.GetMainWindow()->GetChildFrame()->MessageNumberField();
     ASSERT_NE(field, nullptr);
 
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     for (const char* message : {"alpha.orv", "beta.orv", "gamma.orv"})

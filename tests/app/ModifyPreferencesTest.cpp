@@ -55,7 +55,7 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(app.GetMainWindow(), nullptr);
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     auto* pages = dynamic_cast<orvia::CQtPreferencePages*>(orvia::Service<orvia::IPreferencePages>());
     ASSERT_NE(pages, nullptr) << "the program's preference pages";
     CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
@@ -88,12 +88,12 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
     EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1) << "the text engine's switch";
     EXPECT_EQ(app.GetMainFrame()->GetMessageDirectory(), folder);
     EXPECT_EQ(processor->MessageDirectory(), folder.toStdString() + "/") << "the remote interface's folder";
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(QString::fromLatin1(orvia::CPreferences::kKey),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QString::fromLatin1(orvia::CPreferences::kKey),
                                                   QStringLiteral("DEFAULT_INTERPOLATION"), 0),
               2u)
         << "stored";
     const QString key = QString::fromLatin1(orvia::CPreferences::kKey);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     EXPECT_EQ(store.GetString(key, QStringLiteral("SPELLPATH")), QStringLiteral("/dictionaries/news.u"));
     EXPECT_EQ(store.GetDword(key, QStringLiteral("CLONE PREVIEW"), 0), 1u);
     EXPECT_EQ(store.GetDword(QString::fromLatin1(orvia::CPreferences::kBasicWindowsKey), QStringLiteral("MACROS"), 0),
@@ -120,8 +120,8 @@ TEST(OrviaAppComplexScripts, TheSwitchesReachTheTextEngineAtStartAndAtTheDialogs
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const QString key = QString::fromLatin1(orvia::CPreferences::kKey);
-    CRegistryStore::Instance().SetDword(key, QStringLiteral("COMPLEX SCRIPTING"), 1);
-    CRegistryStore::Instance().SetDword(key, QStringLiteral("DIGIT SUBSTITUTION"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(key, QStringLiteral("COMPLEX SCRIPTING"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(key, QStringLiteral("DIGIT SUBSTITUTION"), 1);
     CWordManager::Enabled(false);
     CWordManager::DigitSubstitute(false);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -130,7 +130,7 @@ TEST(OrviaAppComplexScripts, TheSwitchesReachTheTextEngineAtStartAndAtTheDialogs
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     EXPECT_TRUE(CWordManager::Enabled()) << "complex scripting from the stored preferences";
     EXPECT_TRUE(CWordManager::DigitSubstitute());
 

@@ -81,7 +81,7 @@ public:
     explicit AudioClipMessage(int32_t numberOffset) : m_output(nullptr, kPal)
     {
         CDualGL::Register();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
         m_output.SetNumber(static_cast<int32_t>(getpid() % 1000000) + numberOffset);
         m_output.SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
         m_item = new CPlayItem(std::make_unique<CSceneGraph>(false));

@@ -189,7 +189,7 @@ std::vector<std::string> FfmpegFrameSums(const std::string& clip)
 std::map<int32_t, MovieArea> PlayMovieMessage(const std::string& clip)
 {
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     FramesSilentEvents events;
     ScopedService<IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, kFramesStandard);

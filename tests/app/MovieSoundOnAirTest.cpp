@@ -63,7 +63,7 @@ std::vector<int16_t> ClipSamples()
 COutputAudioCapture::Capture PlaySoundClip(bool extractAudio)
 {
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SoundFrameEvents events;
     ScopedService<IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, kSoundStandard);

@@ -64,7 +64,7 @@ TEST(NetworkTransitionsOnAir, ARuleWithAnEmptyHostIsDecidedOverTheSelfPortAndIts
     std::filesystem::create_directories(messages);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString preference = QStringLiteral("Preference");
     store.SetString(preference, QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetString(preference, QStringLiteral("IMAGES"),
@@ -78,7 +78,7 @@ TEST(NetworkTransitionsOnAir, ARuleWithAnEmptyHostIsDecidedOverTheSelfPortAndIts
     orvia::test::ProgramArguments commandLine{"--headless"};
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());

@@ -49,7 +49,7 @@ void RepeatRows(const std::vector<std::string>& names)
     ASSERT_TRUE(app.InitInstance());
     if (!EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-    PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     // Fewer frames' time: the output shows each frame as soon as it is drawn.
     auto* air = dynamic_cast<CFrameBufferVirtual*>(app.GetTimelineDoc()->GetFrameBufferMgr()->GetFrameBuffer(1));
     ASSERT_NE(air, nullptr);

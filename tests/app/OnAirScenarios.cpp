@@ -485,7 +485,7 @@ std::string ScenarioSetup::RegistryText(uint16_t port) const
 
 void ScenarioSetup::ApplyToThisProcess() const
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(m_messages));
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"), QString::fromStdString(ImageFolder()));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);

@@ -248,7 +248,7 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
     if (!EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
     ASSERT_NE(app.GetMainWindow(), nullptr) << "the editor's windows";
-    PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     {
         ScenarioRunner runner(app, setup.TelnetPort(), references);
         runner.SetKeySender(EditorKeys(app));

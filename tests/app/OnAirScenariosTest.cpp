@@ -30,7 +30,7 @@ TEST(OnAirScenarios, EveryRowShowsExactlyTheMessageThatShouldBeOnAir)
     ASSERT_TRUE(app.InitInstance());
     if (!EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-    PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     {
         ScenarioRunner runner(app, setup.TelnetPort(), references);
         ASSERT_TRUE(runner.Connect());

@@ -210,7 +210,7 @@ TEST(OrviaAppOpenProfile, AProfileOpenedAsAFileLoadsIntoTheSettings)
     orvia::test::LogCapture log;
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Preference");
     const QString marker = QStringLiteral("ProfileMarker");
 

@@ -63,7 +63,7 @@ public:
 TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("OrviaStatus"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("OrviaStatus"));
     orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     {
@@ -185,7 +185,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(app.Splash().Shown()[3], "");
         EXPECT_EQ(app.Splash().Shown()[4], "Reading hardware settings from registry...");
         EXPECT_EQ(app.Splash().Shown().back(), "Checking for off-screen windows...");
-        EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 0);
+        EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 0);
 
         // Headless, a message box is answered unattended (Cancel where there
         // is one), logged with its answer and broadcast as a status event.
@@ -246,7 +246,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::IDataSourceSetup>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::ITimelineControlHost>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IModifierKeys>(), nullptr);
-        EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
+        EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
             << "the clean exit is the last step";
     }
     EXPECT_EQ(orvia::Service<COrviaApp>(), nullptr);
@@ -260,7 +260,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 TEST(OrviaAppWithoutExit, TheDestructorTakesTheSystemDownInOrder)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("OrviaStatus"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("OrviaStatus"));
     orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     {
@@ -276,7 +276,7 @@ TEST(OrviaAppWithoutExit, TheDestructorTakesTheSystemDownInOrder)
     EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), nullptr);
     EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
     EXPECT_EQ(orvia::Service<orvia::CMainFrame>(), nullptr);
-    EXPECT_NE(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
+    EXPECT_NE(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
         << "no clean exit without the shutdown";
 }
 

@@ -151,7 +151,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
 
     // The canvas view's frame is the active child window after start-up.
     ASSERT_NE(window->GetCanvasFrame(), nullptr);
@@ -309,7 +309,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     QCoreApplication::sendEvent(app.GetCanvasView(), &f9);
     EXPECT_EQ(buffer->GetOption(3) != 0, shown) << "the built-in F9 too";
     std::vector<orvia::ui::StoredCommandKeys> stored;
-    const auto value = CRegistryStore::Instance().GetBinary(COrviaApp::kShortcutKeysKey, QStringLiteral("Keyboard"));
+    const auto value = orvia::ServiceOrDefault<CRegistryStore>().GetBinary(COrviaApp::kShortcutKeysKey, QStringLiteral("Keyboard"));
     ASSERT_TRUE(value.has_value());
     ASSERT_EQ(orvia::ui::ReadKeyboardValue(*value, stored), orvia::ui::KeyboardValueRead::Commands);
     const auto row = std::find_if(stored.begin(), stored.end(), [](const orvia::ui::StoredCommandKeys& keys) {
@@ -337,7 +337,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
 
     // Prompts show as boxes on the main window, with the canvas view's
     // render context lent out while one is up.
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(false);
     ASSERT_NE(app.GetMessageBoxes(), nullptr);
     ASSERT_TRUE(app.GetCanvasView()->EnsureContextCurrent());
@@ -377,7 +377,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Prompt suppressed: Overwrite?"));
     EXPECT_EQ(bar->GetPaneTextColor(0), COrviaApp::kSuppressedPromptColor);
     std::thread worker([] {
-        orvia::PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
             orvia::PromptRequest::FromType(QStringLiteral("Stop the play?"), orvia::MB_OKCANCEL));
     });
     worker.join();
@@ -415,7 +415,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     {
         CTimelineDoc* keyed = app.GetTimelineDoc();
         ASSERT_NE(keyed, nullptr);
-        const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+        const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
         QDir().mkpath(folder);
         keyed->SetMessageNumber(4242);
         ASSERT_TRUE(keyed->SaveMessage(folder + QStringLiteral("/00004242.orv")));
@@ -601,7 +601,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             EXPECT_EQ(call(root, "MemoryDiagnostic", orvia::DISPATCH_METHOD,
                            {Variant::FromI4(3), Variant::FromI4(268435456)}),
                       Variant::FromBool(true));
-            EXPECT_EQ(CRegistryStore::Instance().GetValue(QStringLiteral("QuickTime"), QStringLiteral("Threshold"))->number,
+            EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetValue(QStringLiteral("QuickTime"), QStringLiteral("Threshold"))->number,
                       268435456u);
             EXPECT_EQ(param(save, "Filename", Variant::FromString(still)), Variant::FromBool(true));
             EXPECT_EQ(param(save, "EndFrame", Variant::FromI4(0)), Variant::FromBool(true));
@@ -628,7 +628,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
                   Variant::FromI4(scene ? scene->GetMaxEndFrame() : 0));
         // The message 4242 saved above: the file the document wrote last.
         EXPECT_EQ(call(canvas, "CurrentMessage", orvia::DISPATCH_PROPERTYGET).String(),
-                  QString::fromStdString(orvia::PathService::Instance().MessagesFolder()) + QStringLiteral("/00004242.orv"));
+                  QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder()) + QStringLiteral("/00004242.orv"));
 
         const float rate = frame->GetFramesPerSecond();
         call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(25.0f)});
@@ -642,7 +642,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         // its alternate name, the document's display name.
         {
             CTimelineDoc* recording = app.GetTimelineDoc();
-            const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+            const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
             const QString numbered = folder + QStringLiteral("/00004343.orv");
             const QString alternate = folder + QStringLiteral("/alternate.orv");
             QFile::remove(numbered);

@@ -95,7 +95,7 @@ TEST(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     {
         CMainFrameWnd* window = app.GetMainWindow();
         orvia::IFrameBufferManager* manager = app.GetCanvasView()->GetFrameBufferMgr();
@@ -131,7 +131,7 @@ TEST(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
         EXPECT_EQ(standard.width, 1280);
         EXPECT_EQ(standard.height, 720);
         EXPECT_EQ(standard.frameRate, 50.0f);
-        EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0),
+        EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0),
                   1280u);
     }
     EXPECT_EQ(app.ExitInstance(), 0);

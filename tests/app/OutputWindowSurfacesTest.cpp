@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const QString section = QStringLiteral("Virtual Output");
         store.WriteProfileInt(section, QStringLiteral("Left"), 30);
         store.WriteProfileInt(section, QStringLiteral("Top"), 60);
@@ -124,7 +124,7 @@ TEST_F(OutputWindowSurface, AClosedWindowKeepsItsPlaceAndIsMadeAgainWhenTheOutpu
     Settle();
     ASSERT_NE(output.GetOutputWindow(), nullptr);
     EXPECT_FALSE(output.GetOutputWindow()->IsAlive());
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("Virtual Output"), QStringLiteral("Left"), 0), 90);
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("Virtual Output"), QStringLiteral("Top"), 0), 120);
     EXPECT_EQ(FindOutputWindow(QStringLiteral("Frame Buffer 8")), nullptr) << "the closed window is gone";

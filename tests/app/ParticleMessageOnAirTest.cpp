@@ -117,7 +117,7 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
     const std::string messages = folder.file("messages");
     std::filesystem::create_directories(messages);
     const std::string saved = messages + "/00000002.orv";
-    CRegistryStore::Instance().SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"),
+    orvia::ServiceOrDefault<CRegistryStore>().SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"),
                                          QString::fromStdString(messages));
     orvia::test::ProgramArguments commandLine{"--headless"};
     COrviaApp app(commandLine.Count(), commandLine.Values());
@@ -126,7 +126,7 @@ TEST(ParticleMessageOnAir, ASavedParticleMessageReadFromItsFileShowsItsParticles
     ASSERT_NE(document, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Group);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Group);
     ASSERT_NE(made, nullptr);
     CPrimitive* group = made.release();
     auto* node = new CNode(group, scene, true);

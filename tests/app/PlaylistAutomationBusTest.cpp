@@ -59,7 +59,7 @@ TEST(OrviaAppPlaylistAutomation, AClientFillsPlaysAndSavesAPlaylist)
     const std::string samples = orvia::test::testDataDir() + "/../../samples";
     for (const char* name : {"00000001.orv", "00000002.orv"})
         std::filesystem::copy_file(samples + "/messages/" + name, messages + "/" + name);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"), QString::fromStdString(samples + "/images"));
 
@@ -72,7 +72,7 @@ TEST(OrviaAppPlaylistAutomation, AClientFillsPlaysAndSavesAPlaylist)
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     CLogger::Instance().Enable(true);
 
     QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("playlist-fill-client"));

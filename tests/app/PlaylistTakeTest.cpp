@@ -78,7 +78,7 @@ TEST(OrviaAppPlaylistTake, PlayRunsTwoMessagesToAirAndATakeUnderAClientsLockIsRe
     const std::string samples = orvia::test::testDataDir() + "/../../samples";
     for (const char* name : {"00000001.orv", "00000002.orv"})
         std::filesystem::copy_file(samples + "/messages/" + name, messages + "/" + name);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"), QString::fromStdString(samples + "/images"));
 
@@ -91,7 +91,7 @@ TEST(OrviaAppPlaylistTake, PlayRunsTwoMessagesToAirAndATakeUnderAClientsLockIsRe
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     // The playlist logs its reads and takes while logging is on.
     CLogger::Instance().Enable(true);
     auto* playlists = orvia::Service<orvia::playlist::CPlaylistDocTemplate>();

@@ -80,7 +80,7 @@ TEST(PlayoutModeMenus, OnAndOffLeavesEveryMenuItemInOrder)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
     ASSERT_FALSE(window->IsPlayoutMode());

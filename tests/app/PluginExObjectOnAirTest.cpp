@@ -117,14 +117,14 @@ TEST(PluginExObjectOnAir, ABoxReadOverTelnetIsDrawnOnAirByItsLibrary)
     const std::string messages = dir.file("messages");
     std::filesystem::create_directories(messages);
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     orvia::test::ProgramArguments commandLine{"--headless"};
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     auto* libraries = orvia::Service<orvia::plugins::CPluginExObjManager>();
     ASSERT_NE(libraries, nullptr);
     const orvia::plugins::CPluginExInfoItem* box = libraries->FindByName(QStringLiteral("Test Box"));

@@ -50,7 +50,7 @@ TEST(PluginFileTypeExport, SaveAsHandsThePluginsTypeItsFrames)
     orvia::test::ProgramArguments commandLine{"--headless"};
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     EXPECT_NE(PluginHeard().find("file type tkr yes"), std::string::npos) << PluginHeard();
     orvia::ExportFileType row;
     ASSERT_NE(orvia::ExportFileTypes(), nullptr);

@@ -69,14 +69,14 @@ TEST(PluginObjectKindOnAir, ATickerReadOverTelnetFindsItsPlugin)
     const std::string messages = dir.file("messages");
     std::filesystem::create_directories(messages);
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     orvia::test::ProgramArguments commandLine{"--headless"};
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     orvia::IPluginHost* host = orvia::Service<orvia::IPluginHost>();
     ASSERT_NE(host, nullptr);
     ASSERT_NE(host->FindPluginByProgID(QStringLiteral("Acme.Ticker.1")), nullptr)
@@ -125,7 +125,7 @@ TEST(PluginObjectKindOnAir, ATickerReadOverTelnetFindsItsPlugin)
     orvia::PromptRequest warning;
     warning.text = QStringLiteral("Ticker feed lost");
     warning.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(warning);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(warning);
     EXPECT_NE(PluginHeard().find("Status Ticker feed lost\n"), std::string::npos) << PluginHeard();
 
     ::close(client);

@@ -52,7 +52,7 @@ QString PropertiesBusPath(const QDBusMessage& reply)
 
 CPrimitive* PropertiesBusAddLogo(CSceneGraph& scene)
 {
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
     CPrimitive* image = made.release();
     auto* node = new CNode(image, &scene, true);
     node->SetName(QStringLiteral("Logo"));

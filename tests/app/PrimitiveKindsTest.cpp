@@ -27,7 +27,7 @@ const std::set<int32_t> kNoClass = {15, 21, 23, 25, 31, 33, 34, 40};
 TEST(PrimitiveKinds, EveryIdIsMadePendingOrClassless)
 {
     orvia::RegisterPrimitiveKinds();
-    const orvia::PrimitiveFactory& factory = orvia::PrimitiveFactory::Instance();
+    const orvia::PrimitiveFactory& factory = orvia::ServiceOrDefault<orvia::PrimitiveFactory>();
     for (int32_t id = 0; id <= orvia::ptype::kLastTypeId; ++id) {
         SCOPED_TRACE(id);
         const bool pending = orvia::PrimitiveFactory::FindPending(id) != nullptr;
@@ -51,7 +51,7 @@ TEST(PrimitiveKinds, TheKindsBuiltAreRegistered)
                        orvia::ptype::Loop, orvia::ptype::Pause, orvia::ptype::SDMix, orvia::ptype::ITVEvent,
                        orvia::ptype::Media, orvia::ptype::SplineWindow}) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(orvia::PrimitiveFactory::Instance().HasMaker(id));
+        EXPECT_TRUE(orvia::ServiceOrDefault<orvia::PrimitiveFactory>().HasMaker(id));
     }
 }
 

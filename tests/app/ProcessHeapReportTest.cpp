@@ -174,7 +174,7 @@ TEST(OrviaAppServices, HeapReportsGoToTheRuntimeFolderNumberedAndTouchLiftoffIsS
     EXPECT_EQ(std::filesystem::status(first).permissions() & std::filesystem::perms::others_all,
               std::filesystem::perms::none);
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (bool on : {true, false}) {
         app.SetTouchLiftoff(on);
         EXPECT_EQ(store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnLiftoff"), -1), on ? 1 : 0);

@@ -43,7 +43,7 @@ TEST(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);

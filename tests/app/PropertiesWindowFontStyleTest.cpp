@@ -41,7 +41,7 @@ TEST(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakes
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     QMdiSubWindow* frame = app.GetPropertiesFrame();
     ASSERT_NE(frame, nullptr);

@@ -51,7 +51,7 @@ TEST(PropertiesWindowLights, AClickedLightBecomesThePagesLightAndATypedIntensity
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));

@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
 
     // A width x height image of 4-byte RGBA pixels, byte k of pixel i = i * 4 + k.

@@ -35,7 +35,7 @@ protected:
     // A window section saved at `left`, `top` (640 x 360).
     static void SavePlacement(const QString& section, int left, int top)
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(section, QStringLiteral("Left"), left);
         store.WriteProfileInt(section, QStringLiteral("Top"), top);
         store.WriteProfileInt(section, QStringLiteral("Right"), left + 640);

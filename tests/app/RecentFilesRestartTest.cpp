@@ -64,7 +64,7 @@ void StartAndListRecentFiles(const std::string& shared, const std::string& folde
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         // The start-up sized the list.
         ASSERT_EQ(app.GetTimelineDoc()->RecentFiles().Size(), CRecentFileList::kDefaultSize);
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         CMainFrameWnd* window = app.GetMainWindow();
         ASSERT_NE(window, nullptr);
         CMainMenuBar* menus = window->GetMenuBar();

@@ -85,7 +85,7 @@ TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
     EXPECT_FALSE(buffers->IsBusy(1)) << "nothing plays yet";
     EXPECT_FALSE(buffers->IsBusy(7)) << "no such frame buffer";
 
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000002.orv",
                                folder / "00000002.orv", std::filesystem::copy_options::overwrite_existing);
@@ -142,7 +142,7 @@ TEST(RemoteReadOverAPlay, TheReadOverThePlayingCrawlReplacesItWithoutWaitingForI
     ASSERT_NE(buffers, nullptr);
     EXPECT_TRUE(buffers->HasOverlay(1));
 
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     for (const char* message : {"00000001.orv", "00000002.orv"})
         std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/" + message, folder / message,

@@ -49,7 +49,7 @@ TEST(RemoteTemplateText, TheTelnetTemplateUpdateFillsTheNumberedTemplateOnTheCan
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -62,7 +62,7 @@ TEST(RemoteTemplateText, TheTelnetTemplateUpdateFillsTheNumberedTemplateOnTheCan
     CMfcglView* view = app.GetCanvasView();
     if (!view)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CSceneGraph* scene = view->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
     // The new canvas holds its camera and lights, no field.

@@ -115,7 +115,7 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_NE(window, nullptr);
     auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();

@@ -57,14 +57,14 @@ TEST(SavedMessageSettings, TheDescriptionPersistenceAndAddedTransitionComeBackOv
     const std::string messages = dir.file("messages");
     std::filesystem::create_directories(messages);
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
     orvia::test::ProgramArguments commandLine{"--headless"};
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());

@@ -88,8 +88,8 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     ::unsetenv("DISPLAY");
     if (!app.GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
                                folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);

@@ -74,7 +74,7 @@ TEST(SdBoardTelnetPlay, ATelnetReadPlaysEveryFrameOfTheMessageOnTheBoardInOrder)
     const QString empty = messages + QStringLiteral("/00000001.orv");
     std::ofstream(empty.toStdString(), std::ios::binary).close();
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), messages);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("SerialPort"), 4);
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), port);
@@ -86,7 +86,7 @@ TEST(SdBoardTelnetPlay, ATelnetReadPlaysEveryFrameOfTheMessageOnTheBoardInOrder)
     {
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         CTimelineDoc* document = app.GetTimelineDoc();
         ASSERT_NE(document, nullptr);
         auto* output = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());

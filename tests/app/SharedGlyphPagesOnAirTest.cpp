@@ -30,7 +30,7 @@ TEST(SharedGlyphPagesOnAir, AMessageReadAgainRasterisesNothingAgain)
     ASSERT_TRUE(app.InitInstance());
     if (!EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-    PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     CGlyphPageStore* pages = Service<CGlyphPageStore>();
     ASSERT_NE(pages, nullptr) << "the program installs its glyph pages";
     {

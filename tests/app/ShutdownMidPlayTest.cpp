@@ -58,7 +58,7 @@ void GoWhileTheCrawlPlays(Moment moment, Ending ending)
         CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
         ASSERT_NE(processor, nullptr);
 
-        const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+        const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000002.orv",
                                    folder / "00000002.orv", std::filesystem::copy_options::overwrite_existing);

@@ -55,7 +55,7 @@ public:
 
 CNode* AddUnder(CSceneGraph& scene, CNode* parent, int32_t type, const char* name)
 {
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(type);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(type);
     EXPECT_NE(made, nullptr) << type;
     if (!made)
         return nullptr;
@@ -113,7 +113,7 @@ TEST(SoftMaskOnAir, AMessageReadByTelnetMasksAtItsCamerasPlanes)
         mask->SetOption(orvia::effects::softmask::kOptionCompositeDepth, true);
         mask->SetOption(orvia::effects::softmask::kOptionForceOptimalDepth, true);
 
-        const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+        const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(document->SaveMessage(QString::fromStdString((folder / "00000321.orv").string())));
 

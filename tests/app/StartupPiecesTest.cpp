@@ -169,7 +169,7 @@ namespace {
 // A profile is the user's own only once its key holds more than two subkeys.
 TEST(UserSettings, AProfileOfTwoSubkeysOrFewerIsFresh)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (const QString& key : store.EnumKeys(QString()))
         store.DeleteKey(key);
     EXPECT_FALSE(COrviaApp::HasUserSettings());

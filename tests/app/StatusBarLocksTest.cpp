@@ -62,7 +62,7 @@ TEST(OrviaAppStatusBar, TheLockPanesShowTheKeyboardsLightsAndATextShownTwicePain
     orvia::test::TempDir lights;
     LightKeyboard(lights, "input3::capslock", "1\n");
     LightKeyboard(lights, "input3::numlock", "0\n");
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Keyboard Lights Folder"),
                                                   QString::fromStdString(lights.path()));
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
@@ -70,7 +70,7 @@ TEST(OrviaAppStatusBar, TheLockPanesShowTheKeyboardsLightsAndATextShownTwicePain
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_NE(window, nullptr);
     COrviaStatusBar* bar = window->GetStatusBar();

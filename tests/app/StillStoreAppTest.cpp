@@ -51,7 +51,7 @@ TEST(OrviaAppStillStore, TheCanvasGoesToTheStoreAndComesBackAsAnImageObject)
         GTEST_SKIP() << "no loopback FTP server: " << server.Error();
     server.MakeFolder("0");
     const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Quantel");
     store.DeleteKey(section);
     store.WriteProfileString(section, QStringLiteral("Hostname"), QStringLiteral("store"));

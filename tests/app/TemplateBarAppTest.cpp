@@ -186,7 +186,7 @@ TEST(MessageInfoApp, TheFileMenusMessageInfoShowsTheCanvasMessage)
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_TRUE(window->HasCommandHandler(orvia::cmd::ID_DOCUMENT_INFO));
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_DOCUMENT_INFO));

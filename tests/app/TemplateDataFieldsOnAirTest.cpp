@@ -69,7 +69,7 @@ TEST(TemplateDataFieldsOnAir, TheReadmeExamplePutsEachValueInItsOwnField)
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
                                messages + "/00000001.orv");
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"),
                     QString::fromStdString(orvia::test::testDataDir() + "/../../samples/images"));
@@ -80,7 +80,7 @@ TEST(TemplateDataFieldsOnAir, TheReadmeExamplePutsEachValueInItsOwnField)
     ASSERT_TRUE(app.InitInstance());
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     auto* output = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());

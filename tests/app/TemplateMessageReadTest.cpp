@@ -113,7 +113,7 @@ TEST(TemplateMessageRead,
                                (images + QStringLiteral("/gold.png")).toStdString());
     orvia::test::writeFile((movies + QStringLiteral("/waves.mov")).toStdString(), "not decoded here");
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), messages);
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"), images);
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MOVIES"), movies);

@@ -99,7 +99,7 @@ TEST(TemplateRampsOnAir, AMessageReadOverTheRemoteShowsItsCharactersRampsOnAir)
     orvia::test::TempDir folders;
     const QString messages = QString::fromStdString(folders.path()) + QStringLiteral("/messages");
     ASSERT_TRUE(QDir().mkpath(messages));
-    CRegistryStore::Instance().SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), messages);
+    orvia::ServiceOrDefault<CRegistryStore>().SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), messages);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
     orvia::test::ProgramArguments commandLine;

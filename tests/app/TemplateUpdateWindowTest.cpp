@@ -58,7 +58,7 @@ using orvia::xmltemplates::CUpdateAdjustingDiag;
 
 void TemplateUpdateCopySample(int number)
 {
-    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     char name[16];
     std::snprintf(name, sizeof name, "%08d.orv", number);
@@ -278,7 +278,7 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     view->OkButton()->click();
     TemplateUpdateSettle();
     EXPECT_EQ(windows->View(), nullptr) << "OK closes the window";
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Template Update"),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Template Update"),
                                                        QStringLiteral("Execute Embedded Macro"), 0),
               1);
     item->trigger();
@@ -297,7 +297,7 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     ASSERT_NE(windows->View(), nullptr) << "Alt+T opens the window";
     windows->View()->CancelButton()->click();
     TemplateUpdateSettle();
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Template Update"),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Template Update"),
                                                        QStringLiteral("Execute Embedded Macro"), 1),
               0);
 }

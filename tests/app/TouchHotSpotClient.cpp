@@ -53,7 +53,7 @@ bool AddLogoHotSpot(CSceneGraph& scene, const QString& description, const QStrin
     scene.SetPersistent(true);
     if (!scene.GetTransformEvent(QStringLiteral("Logo Out"), true, false))
         return false;
-    std::unique_ptr<CPrimitive> image = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+    std::unique_ptr<CPrimitive> image = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
     if (!image)
         return false;
     auto* logo = new CNode(image.release(), &scene, true);

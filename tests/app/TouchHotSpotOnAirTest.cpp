@@ -85,7 +85,7 @@ TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
         ASSERT_TRUE(orvia::test::AddLogoHotSpot(*scene, QStringLiteral("Touch Logo"), bus.Address(), -1));
 
         // Saved as message 6 with its hot spots, read and taken to air by number.
-        const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+        const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(document->SaveMessage(QString::fromStdString((folder / "00000006.orv").string())));
         CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
@@ -111,7 +111,7 @@ TEST(TouchHotSpotOnAir, ATouchOnTheTouchMonitorActivatesTheHotSpotsTransition)
             [] { return orvia::touch::CHidSensors::Screen{QStringLiteral("DP-2"), kTouchMonitorRect}; },
             [] { return true; });
         touch->Initialize();
-        CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"),
                                                       QStringLiteral("Touch Framebuffer 1"),
                                                       QStringLiteral("HIDTouchScreen"));
         fb1->SetOverlayLayer(touch->CreateOverlayLayer(1));

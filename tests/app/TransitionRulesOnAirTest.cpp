@@ -96,7 +96,7 @@ TEST(TransitionRulesOnAir, ARuleOfTheMessageReadGivesItAndTheMessageOnAirTheirUp
     std::filesystem::create_directories(messages);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     const uint16_t port = telnet::FreePort();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), QString::fromStdString(messages));
     store.SetString(QStringLiteral("Preference"), QStringLiteral("IMAGES"),
                     QString::fromStdString(orvia::test::testDataDir() + "/../../samples/images"));
@@ -105,7 +105,7 @@ TEST(TransitionRulesOnAir, ARuleOfTheMessageReadGivesItAndTheMessageOnAirTheirUp
     orvia::test::ProgramArguments commandLine{"--headless"};
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());

@@ -45,7 +45,7 @@ class SwipeSettings
 public:
     SwipeSettings()
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         m_assignment = store.GetProfileString(kSection, QStringLiteral("Touch Framebuffer 1"));
         store.WriteProfileString(kSection, QStringLiteral("Touch Framebuffer 1"), QStringLiteral("UTouch - 101"));
         SetInt(QStringLiteral("Simulated Multi-Touch Devices"), 1);
@@ -54,7 +54,7 @@ public:
     }
     ~SwipeSettings()
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileString(kSection, QStringLiteral("Touch Framebuffer 1"), m_assignment);
         for (const auto& [entry, value] : m_before)
             store.WriteProfileInt(kSection, entry, value);
@@ -64,7 +64,7 @@ private:
     inline static const QString kSection = QStringLiteral("Preferences");
     void SetInt(const QString& entry, int value)
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         m_before.emplace_back(entry, store.GetProfileInt(kSection, entry, entry == QStringLiteral("OnTouchdown") ? 1 : 0));
         store.WriteProfileInt(kSection, entry, value);
     }
@@ -103,7 +103,7 @@ TEST(UTouchSwipeOnAir, ASwipeUpFiresTheHotSpotThatAsksForNorth)
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(orvia::test::AddLogoHotSpot(*scene, QStringLiteral("Swipe Logo"), bus.Address(), kNorthGesture));
 
-        const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+        const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(document->SaveMessage(QString::fromStdString((folder / "00000007.orv").string())));
         CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();

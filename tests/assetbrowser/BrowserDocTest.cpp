@@ -56,7 +56,7 @@ TEST_F(BrowserDoc, AMissingWindowKeyIsNoErrorAndAnInvalidOneFallsBack)
     EXPECT_NE(OpenDocument(QStringLiteral("Browser 12")), nullptr);
     EXPECT_EQ(prompts.Count(), 0u) << "a per-window source missing from the settings is no error";
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = QStringLiteral("Browser 13");
     store.CreateKey(key);
     store.SetValue(key, QStringLiteral("FontDSN"), CRegistryStore::Value::FromString(QStringLiteral("Nowhere")));

@@ -17,6 +17,7 @@
 #include "core/preferences/Preferences.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/TempDir.h"
 #include "BrowserDocFixture.h"
 
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         if (!m_key.isEmpty())
-            CRegistryStore::Instance().DeleteKey(m_key);
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(m_key);
     }
 
     // Three messages: 1 and 3 have their files, 2 has none.
@@ -203,7 +204,7 @@ TEST_F(BrowserFileWatch, AnOpenWindowTakesTheSettingsOfItsKeyWhenTheLayoutIsRest
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->AssetType(), ab::kAssetFonts);
     m_key = QStringLiteral("Browser  7");
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.CreateKey(m_key);
     store.SetValue(m_key, QStringLiteral("AssetType"), CRegistryStore::Value::FromDword(1));
     store.SetValue(m_key, QStringLiteral("ViewType"), CRegistryStore::Value::FromDword(0));
@@ -232,7 +233,7 @@ TEST_F(BrowserFileWatch, ARestoredLayoutRereadsTheOpenWindowsOpensTheMissingOnes
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->AssetType(), ab::kAssetFonts);
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QStringList keys = {QStringLiteral("Browser  1"), QStringLiteral("Browser  2"), QStringLiteral("Total Browser")};
     for (int number = 1; number <= 2; ++number) {
         store.CreateKey(keys[number - 1]);

@@ -75,13 +75,13 @@ protected:
     void TearDown() override
     {
         for (const QString& key : m_keys)
-            CRegistryStore::Instance().DeleteKey(key);
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(key);
     }
 
     QString StoreKey(uint32_t assetType, uint32_t viewType, uint32_t assetSize)
     {
         const QString key = QStringLiteral("Browser  %1").arg(m_keys.size() + 1);
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.CreateKey(key);
         store.SetValue(key, QStringLiteral("AssetType"), CRegistryStore::Value::FromDword(assetType));
         store.SetValue(key, QStringLiteral("ViewType"), CRegistryStore::Value::FromDword(viewType));

@@ -74,7 +74,7 @@ public:
         EnsureBrowserTestApplication();
         if (!server.Start(0))
             return false;
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const QString section = QString::fromLatin1(clipserver::kSettingsSection);
         store.WriteProfileInt(section, QStringLiteral("Port"), server.Port());
         store.WriteProfileString(section, QStringLiteral("Still Host"), QStringLiteral("127.0.0.1"));

@@ -40,7 +40,7 @@ protected:
             ftp.MakeFile("0/" + id + ".png", orvia::test::PngOfColour(qRgb(10 * i, 0, 0), 36, 24));
         }
         ftp.MakeFile("0/stills.lst", list);
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const QString section = QString::fromLatin1(orvia::stillstore::kStillStoreSection);
         store.WriteProfileString(section, QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1:%1").arg(ftp.Port()));
         store.WriteProfileString(section, QStringLiteral("Username"), QString::fromLatin1(FtpTestServer::kUser));

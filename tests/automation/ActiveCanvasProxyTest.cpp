@@ -341,7 +341,7 @@ TEST_F(ActiveCanvasProxyTest, GetSnapshotGivesFourBytesAPixel)
 TEST_F(ActiveCanvasProxyTest, SetFormatWithoutFrameBufferWritesTheRegistry)
 {
     // The test program's own settings file (the test main names it).
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     registry.CreateKey(QStringLiteral("User Resolution"));
     view.frame = 7;
     Method("SetFormat", {Variant::FromI4(1920), Variant::FromI4(1080), Variant::FromR8(29.97), Variant::FromR8(1.0)});
@@ -654,7 +654,7 @@ protected:
     void SetUp() override
     {
         ActiveCanvasProxyTest::SetUp();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("FileSave"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("FileSave"));
         view.frameBuffer = true;
         view.scene = &scene;
         view.length = 120;
@@ -665,7 +665,7 @@ protected:
     {
         if (fileSave)
             fileSave->Release();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("FileSave"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("FileSave"));
         ActiveCanvasProxyTest::TearDown();
     }
     // A new file-save object by the canvas member `how` (the property, or
@@ -824,7 +824,7 @@ TEST_F(FileSaveTest, StoredSwitchesAreTheDefaultsOfTheNextObject)
     EXPECT_EQ(SetParam("SaveAlpha", Variant::FromBool(false)), Variant::FromBool(true));
     EXPECT_EQ(SetParam("FollowActivationEvents", Variant::FromBool(true)), Variant::FromBool(true));
     const auto byte = [](const char* name) {
-        const auto bytes = CRegistryStore::Instance().GetBinary(QStringLiteral("FileSave"), QString::fromLatin1(name));
+        const auto bytes = orvia::ServiceOrDefault<CRegistryStore>().GetBinary(QStringLiteral("FileSave"), QString::fromLatin1(name));
         return bytes && bytes->size() == 1 ? static_cast<int>(bytes->front()) : -1;
     };
     EXPECT_EQ(byte("UseSaveTitle"), 1) << "ClipToSafeTitle's stored name";

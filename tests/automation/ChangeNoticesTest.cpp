@@ -82,7 +82,7 @@ protected:
     void TearDown() override
     {
         m_scene.reset();
-        PrimitiveFactory::Instance().Register(ptype::Events, nullptr);
+        orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::Events, nullptr);
         SceneTest::TearDown();
     }
     static void Call(CDispatchObject* object, const char* member, std::vector<Variant> arguments,

@@ -70,7 +70,7 @@ protected:
         if (m_proxy)
             m_proxy->Release();
         m_scene.reset();
-        PrimitiveFactory::Instance().Register(ptype::Events, nullptr);
+        orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::Events, nullptr);
         SceneTest::TearDown();
     }
     Variant Call(const char* member, std::vector<Variant> arguments, CDispatchObject* object = nullptr)
@@ -243,7 +243,7 @@ TEST_F(EventProxyTest, FrameNotifyNetworkAndMacroSettings)
 
 TEST_F(EventProxyTest, GpiOutPinsComeFromTheGpiManagerAndDelMinusOneRemovesTheEvent)
 {
-    CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
     SimulatedGpiBoard board;
     board.AddSdBoard(1);
     QuietGpiHost host;
@@ -266,7 +266,7 @@ TEST_F(EventProxyTest, GpiOutPinsComeFromTheGpiManagerAndDelMinusOneRemovesTheEv
     EXPECT_EQ(Frame(), -1);
     EXPECT_EQ(m_events->FindEventOfKind(kGpiOut, 100), nullptr);
     manager.reset();
-    CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
 }
 
 TEST_F(EventProxyTest, AProxyWhoseEventWasRemovedElsewhereIsUnbound)

@@ -161,7 +161,7 @@ protected:
     {
         m_proxy->Release();
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
     // Pictures named <prefix><number>.png for the numbers.
     QString WritePages(int32_t first, int32_t last, int32_t width)
@@ -499,7 +499,7 @@ protected:
     {
         m_proxy->Release();
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
 
     test::FakeSceneOutput m_output;

@@ -493,20 +493,20 @@ TEST_F(FrameBufferProxyTest, OneToOneImportAspectIsTheBuffersOwnElseTheMainFrame
     // key of the buffer's output, and squares the text engine's pixels.
     const QString key = QStringLiteral("Board Configs\\Board3");
     const QString name = QStringLiteral("PIXEL ASPECT FOR GRAPHICS IMPORT");
-    CRegistryStore::Instance().DeleteKey(key);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(key);
     buffer.SetOutputIndex(2);
     CMyDisplayData::SetPixelAspect(1.2);
     Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
     EXPECT_EQ(buffer.GetImportPixelAspect(), 1);
     EXPECT_EQ(host.importAspect, 1);
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(key, name, 7), 1u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(key, name, 7), 1u);
     EXPECT_DOUBLE_EQ(CMyDisplayData::PixelAspect(), 0.9) << "square pixels are stored as 0.9";
     host.importAspect = 0;
     EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true)) << "the buffer's own comes first";
 
     Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
     EXPECT_EQ(buffer.GetImportPixelAspect(), 0);
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(key, name, 7), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(key, name, 7), 0u);
     EXPECT_DOUBLE_EQ(CMyDisplayData::PixelAspect(), 0.9) << "no current item: the aspect stays";
 
     // Without its buffer a get asks the main frame and a put changes nothing.
@@ -515,7 +515,7 @@ TEST_F(FrameBufferProxyTest, OneToOneImportAspectIsTheBuffersOwnElseTheMainFrame
     EXPECT_EQ(Call(proxy, member, DISPATCH_PROPERTYGET), Variant::FromBool(true));
     Call(proxy, member, DISPATCH_PROPERTYPUT, {Variant::FromBool(false)});
     EXPECT_EQ(host.importAspect, 1);
-    CRegistryStore::Instance().DeleteKey(key);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(key);
     buffer.SetImportPixelAspect(-1);
     buffer.SetOutputIndex(-1);
     proxy->Release();

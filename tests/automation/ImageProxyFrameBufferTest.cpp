@@ -203,8 +203,8 @@ protected:
         CDualGL::Register();
         const std::string space = "imagefb" + std::to_string(getpid());
         setenv("ORVIA_IPC_NAMESPACE", space.c_str(), 1);
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 2);
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("ZAZU Y ADJUST"), 0);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 2);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("ZAZU Y ADJUST"), 0);
         number = static_cast<int32_t>(getpid() % 100000) * 10 + 7;
         output.SetNumber(number);
         host.buffers[number] = &output;
@@ -225,7 +225,7 @@ protected:
     void TearDown() override
     {
         CSceneGraph::SetEditingSystemMode(false);
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("ZAZU Y ADJUST"), 0);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("ZAZU Y ADJUST"), 0);
         if (node) {
             node->Release();
             item->GetScene()->SetDefaultFrameBuffer(nullptr);
@@ -596,7 +596,7 @@ TEST_F(ImageFrameBufferTest, FieldCapturesWriteTheBoundSharedFrameInItsLayout)
     } cases[] = {{"whole frame", true, 0}, {"whole frame, two lines down", true, 2}, {"field 1", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("ZAZU Y ADJUST"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("ZAZU Y ADJUST"),
                                                    c.lines);
         std::memset(shared->GetFrame(0), 0, shared->GetFrameSize());
         const uint64_t published = shared->GetPublishedCount();

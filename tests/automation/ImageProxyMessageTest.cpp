@@ -513,7 +513,7 @@ TEST_F(ImageOfMessageTest, AClientsPictureShowsUprightInItsColoursOnTheOutput)
            {PictureRoute::ImagePut, {'b', 'g', 'r', 'w'}, {'b', 'g', '?', 'w'}}}}},
     };
     constexpr int kMorePictures = 6;
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     for (const Case& c : cases) {
         CSceneGraph* scene = Open(c.message);
         ASSERT_NE(scene, nullptr) << c.message;

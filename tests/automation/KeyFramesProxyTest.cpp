@@ -421,7 +421,7 @@ TEST_F(NodeAnimation, SmoothLoopsFollowTheSettingAndADeletedTransformationAnswer
     Key(attr::XPosition, 0, 1.0);
     const QString name = m_node->GetTransformationName();
     auto* transform = new CTransformProxy(*m_node, name);
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     settings.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("EnableSmoothLoop"), 1);
     Put(*transform, "AllowSmoothLoop", Variant::FromBool(true));
     const bool allowed = Call(*transform, "AllowSmoothLoop").Int64() != 0;

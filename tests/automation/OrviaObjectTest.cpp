@@ -306,7 +306,7 @@ TEST_F(OrviaObjectTest, DigitSubstitutionTurnsComplexScriptingOn)
 TEST_F(OrviaObjectTest, RemoteControlSwitches)
 {
     Put("SupportEmbeddedCommands", Variant::FromI4(5));
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("VLemulation"),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("VLemulation"),
                                                   QStringLiteral("Support Embedded Commands"), 0),
               5u);
     EXPECT_EQ(Get("SupportEmbeddedCommands"), Variant::FromBool(true));

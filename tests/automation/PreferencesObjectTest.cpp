@@ -90,7 +90,7 @@ TEST_F(PreferencesObject, SwitchesReadAndSetTheStoresFields)
         EXPECT_EQ(Get(c.name), Variant::FromBool(false)) << c.name;
     }
     // A client's change stays in memory: the settings store is not written.
-    EXPECT_FALSE(CRegistryStore::Instance()
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>()
                      .GetValue(QString::fromLatin1(CPreferences::kKey), QStringLiteral("PROMPT_TO_PLAY"))
                      .has_value());
 

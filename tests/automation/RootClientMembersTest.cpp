@@ -249,7 +249,7 @@ TEST_F(RootCallsTest, RegistryValuesStayUnderTheApplicationsKey)
     EXPECT_EQ(Call(root, "GetRegistry", {Text("MyPlugin"), Text("Name"), Text("5")}), Text("seven"));
     EXPECT_EQ(Call(root, "GetRegistry", {Text("MyPlugin"), Text("Missing"), Text("5")}), Text("5"));
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Secret"), QStringLiteral("inside"));
     for (const char* key : {"MyPlugin\\..\\Settings", "..\\Settings", "\\Software\\Other", "HKEY_LOCAL_MACHINE\\X",
                             "MyPlugin/../Settings"}) {

@@ -55,7 +55,7 @@ protected:
     {
         m_proxy->Release();
         m_scene.reset();
-        PrimitiveFactory::Instance().Register(ptype::Events, nullptr);
+        orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::Events, nullptr);
         SceneTest::TearDown();
     }
 

@@ -157,7 +157,7 @@ TEST_F(SerializedRecordsTest, KeyedRecordIsEncipheredAndTheCallersArrayWithIt)
 
 TEST_F(SerializedRecordsTest, TheFullKeyFormIsASetting)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Serialized Key Bits"), kKeyBitsFull);
     ASSERT_TRUE(Save(file, kGuidA, "Hello, world", Text("secret")));
     store.DeleteValue(QStringLiteral("Settings"), QStringLiteral("Serialized Key Bits"));

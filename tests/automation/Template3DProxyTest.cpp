@@ -299,7 +299,7 @@ TEST_F(Template3DElements, JustificationAndDigitCodesMapBothWaysAndUnknownCodesC
 
 TEST_F(Template3DElements, SupersamplingIsRefusedWhileTheGlyphsAnimateOnTheirOwn)
 {
-    TemplateQualityShare::Maker kept = TemplateQualityShare::Instance().ReplaceMaker(
+    TemplateQualityShare::Maker kept = orvia::ServiceOrDefault<TemplateQualityShare>().ReplaceMaker(
         [](CFilterProgram::Kind) { return std::unique_ptr<IOutputProgram>(new QualityProgram); });
     ASSERT_EQ(Put(*m_element, "AnimateElements", Variant::FromBool(true)), S_OK);
     ASSERT_EQ(Put(*m_element, "Supersample", Variant::FromI4(1)), S_OK);
@@ -320,7 +320,7 @@ TEST_F(Template3DElements, SupersamplingIsRefusedWhileTheGlyphsAnimateOnTheirOwn
     ASSERT_EQ(Put(*m_element, "AnimateElements", Variant::FromBool(true)), S_OK);
     EXPECT_FALSE(m_template->IsAnimateElements());
     ASSERT_EQ(Put(*m_element, "Supersample", Variant::FromI4(0)), S_OK);
-    TemplateQualityShare::Instance().ReplaceMaker(kept);
+    orvia::ServiceOrDefault<TemplateQualityShare>().ReplaceMaker(kept);
 }
 
 TEST_F(Template3DElements, TheFrameIsSizedInOutputPixelsAndAZeroSizeKeepsItButWrapsAgain)

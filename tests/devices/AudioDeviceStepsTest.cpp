@@ -171,12 +171,12 @@ class SoundControlPanelTest : public ::testing::Test
 protected:
     ~SoundControlPanelTest() override
     {
-        CRegistryStore::Instance().DeleteProfileEntry(QStringLiteral("Settings"),
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteProfileEntry(QStringLiteral("Settings"),
                                                       QString::fromLatin1(devices::kSoundControlPanelValue));
     }
     void Set(const QString& command)
     {
-        CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"),
                                                       QString::fromLatin1(devices::kSoundControlPanelValue), command);
     }
     TempDir dir;
@@ -212,7 +212,7 @@ TEST_F(SoundControlPanelTest, AMissingProgramAnEmptySettingOrAKilledPanelAnswerF
         EXPECT_EQ(device.Configure(port), c.answer);
     }
     EXPECT_EQ(devices::SoundControlPanelCommand(), QStringLiteral("sh -c \"exit 3\""));
-    CRegistryStore::Instance().DeleteProfileEntry(QStringLiteral("Settings"),
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteProfileEntry(QStringLiteral("Settings"),
                                                   QString::fromLatin1(devices::kSoundControlPanelValue));
     EXPECT_EQ(devices::SoundControlPanelCommand(), QString::fromLatin1(devices::kDefaultSoundControlPanel));
 }

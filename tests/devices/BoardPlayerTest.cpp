@@ -37,7 +37,7 @@ public:
 
 void SetSetting(const char* name, const QString& value)
 {
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QString::fromLatin1(name), value);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"), QString::fromLatin1(name), value);
 }
 
 TEST(BoardPlayer, AnErrorTextIsCutToItsBufferAndTerminated)

@@ -18,7 +18,7 @@ using orvia::devices::CClipServerDdrHardware;
 
 void UseServer(uint16_t port, bool ddrEnabled, bool playlistMode)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(orvia::clipserver::kSettingsSection);
     store.WriteProfileInt(section, QStringLiteral("Port"), port);
     store.WriteProfileString(section, QStringLiteral("DDR Host"), QStringLiteral("127.0.0.1"));

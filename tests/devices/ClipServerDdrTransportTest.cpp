@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Start(0));
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const QString section = QString::fromLatin1(orvia::clipserver::kSettingsSection);
         store.WriteProfileInt(section, QStringLiteral("Port"), server.Port());
         store.WriteProfileString(section, QStringLiteral("DDR Host"), QStringLiteral("127.0.0.1"));

@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.Start(0));
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(section, QStringLiteral("Port"), server.Port());
         store.WriteProfileString(section, QStringLiteral("Still Host"), QStringLiteral("127.0.0.1"));
         orvia::clipserver::WriteFormatLength(orvia::clipserver::ClipServerPart::Stills, 4);
@@ -141,7 +141,7 @@ TEST_F(ClipServerStillTest, AMissingStillOrAPictureOfTheWrongSizeFails)
 
 TEST(ClipServerStillUnreachable, ConnectFailsWithTheReason)
 {
-    CRegistryStore::Instance().WriteProfileString(QString::fromLatin1(orvia::clipserver::kSettingsSection),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QString::fromLatin1(orvia::clipserver::kSettingsSection),
                                                   QStringLiteral("Still Host"), QString());
     CClipServerFile file;
     EXPECT_EQ(file.Connect(0), 0);

@@ -143,7 +143,7 @@ TEST_F(DropFrameDeck, StepForwardSkipsTheDroppedLabels)
 
 TEST(DeckControlClosed, EveryDeckOperationIsFalseWithoutTheLibrary)
 {
-    CRegistryStore::Instance().DeleteKey(CZarnHardware::kConfigKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CZarnHardware::kConfigKey);
     CZarnHardware zarn;
     EXPECT_TRUE(zarn.IsClosed());
     EXPECT_FALSE(zarn.Play(1, -1, -1, 0, false));

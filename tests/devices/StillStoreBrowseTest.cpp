@@ -45,7 +45,7 @@ TEST(StillStoreBrowseConnection, TheSettingsStoreListsAPageFromAPosition)
     for (int i = 1; i <= 20; ++i)
         list += "0." + std::to_string(i) + ".0\tStill " + std::to_string(i) + "\tops\tPAL\t2\t0\t720\t576\t\n";
     server.MakeFile("0/stills.lst", list);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(orvia::stillstore::kStillStoreSection);
     store.WriteProfileString(section, QStringLiteral("IPAddress"),
                              QStringLiteral("127.0.0.1:%1").arg(server.Port()));

@@ -25,7 +25,7 @@ bool ZarnHardwarePromptSays(const PromptCollector& prompts, const QString& text)
 
 TEST(ZarnSettings, WithoutTheLibraryTheDeviceStaysClosedAndStillSaves)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(kZarnKey);
     CZarnHardware zarn;
     EXPECT_TRUE(zarn.IsClosed());
@@ -44,7 +44,7 @@ TEST(ZarnSettings, WithoutTheLibraryTheDeviceStaysClosedAndStillSaves)
 TEST(ZarnSettings, AValueOfAnotherSizeKeepsTheClearedDefaults)
 {
     WriteZarnConfig({1}, {});
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetBinary(kZarnKey, QStringLiteral("DevConnect"), std::vector<uint8_t>(63, 2));
     store.SetDword(kZarnKey, QStringLiteral("SystemTC"), 7);
     CZarnHardware zarn;
@@ -56,7 +56,7 @@ TEST(ZarnSettings, AValueOfAnotherSizeKeepsTheClearedDefaults)
 
 TEST(ZarnNames, PortTextsGiveTheirDeviceNumber)
 {
-    CRegistryStore::Instance().DeleteKey(kZarnKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kZarnKey);
     CZarnHardware zarn;
     int32_t board = 99;
     int32_t port = 99;
@@ -86,7 +86,7 @@ TEST_F(ZarnLifecycle, DecksInUseAreConnectedAgainAfterARestart)
     EXPECT_FALSE(m_zarn->Stop(1));
     // The shutdown stored the decks as connected; discovery keeps them in
     // use and connects them again.
-    const auto states = CRegistryStore::Instance().GetBinary(kZarnKey, QStringLiteral("DevConnect"));
+    const auto states = orvia::ServiceOrDefault<CRegistryStore>().GetBinary(kZarnKey, QStringLiteral("DevConnect"));
     ASSERT_TRUE(states.has_value());
     EXPECT_EQ((*states)[0], CZarnHardware::kConnected);
     EXPECT_TRUE(m_zarn->Restart(true));

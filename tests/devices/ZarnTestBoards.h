@@ -35,7 +35,7 @@ struct ZarnGpiSetup
 inline void WriteZarnConfig(const std::vector<int>& devices, const std::vector<ZarnGpiSetup>& gpis,
                             int systemTimeCode = 0, int slowLineDevice = 0)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = devices::CZarnHardware::kConfigKey;
     store.DeleteKey(key);
     store.CreateKey(key);

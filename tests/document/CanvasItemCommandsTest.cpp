@@ -163,7 +163,7 @@ TEST_F(CanvasItemCommandsTest, EverySaveToAPathBecomesTheMessageSavedLast)
 
 TEST_F(CanvasItemCommandsTest, ARecordKeepsTheClocksThatAStoreBeforeLeftOut)
 {
-    PrimitiveFactory::Instance().Register(ptype::ClockTimer, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::ClockTimer, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
         return std::make_unique<TestPrimitive>(ptype::ClockTimer);
     });
     CNode* clock = MakeNode(ptype::ClockTimer, QStringLiteral("Clock 1"));
@@ -186,7 +186,7 @@ TEST_F(CanvasItemCommandsTest, ARecordKeepsTheClocksThatAStoreBeforeLeftOut)
     EXPECT_EQ(NamesOf(*m_scene), withoutClock);
     ASSERT_TRUE(m_doc->OpenMessage(recorded));
     EXPECT_EQ(NamesOf(*m_scene), withClock);
-    PrimitiveFactory::Instance().Register(ptype::ClockTimer, nullptr);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::ClockTimer, nullptr);
 }
 
 TEST_F(CanvasItemCommandsTest, ARecordDropsThePreloadTheOutputMadeOfTheMessageBefore)

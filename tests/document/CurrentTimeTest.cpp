@@ -37,7 +37,7 @@ public:
 class CurrentTimeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { orvia::PromptService::Instance().SetHeadless(true); }
+    void SetUp() override { orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true); }
     CCurrentTime m_time;
     NotedTimeView m_sender;
     NotedTimeView m_other;

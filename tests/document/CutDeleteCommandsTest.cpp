@@ -255,17 +255,17 @@ protected:
     void SetUp() override
     {
         CanvasDocumentTest::SetUp();
-        m_wasSuppressed = PromptService::Instance().IsSuppressed();
-        m_wasHeadless = PromptService::Instance().IsHeadless();
-        PromptService::Instance().SetSuppressed(false);
-        PromptService::Instance().SetHeadless(false);
-        PromptService::Instance().SetPresenter(m_answer);
+        m_wasSuppressed = orvia::ServiceOrDefault<PromptService>().IsSuppressed();
+        m_wasHeadless = orvia::ServiceOrDefault<PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<PromptService>().SetSuppressed(false);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(false);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(m_answer);
     }
     void TearDown() override
     {
-        PromptService::Instance().SetPresenter(nullptr);
-        PromptService::Instance().SetSuppressed(m_wasSuppressed);
-        PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetSuppressed(m_wasSuppressed);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(m_wasHeadless);
         CanvasDocumentTest::TearDown();
     }
     std::shared_ptr<AnsweringPresenter> m_answer = std::make_shared<AnsweringPresenter>(IDNO);

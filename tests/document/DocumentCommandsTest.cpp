@@ -516,8 +516,8 @@ std::function<EraseChoice(const EraseDialogSetup&)> Answer(int32_t mode, uint32_
 // The prompts answered for the operator while it lives.
 struct HeadlessPrompts
 {
-    HeadlessPrompts() : was(PromptService::Instance().IsHeadless()) { PromptService::Instance().SetHeadless(true); }
-    ~HeadlessPrompts() { PromptService::Instance().SetHeadless(was); }
+    HeadlessPrompts() : was(orvia::ServiceOrDefault<PromptService>().IsHeadless()) { orvia::ServiceOrDefault<PromptService>().SetHeadless(true); }
+    ~HeadlessPrompts() { orvia::ServiceOrDefault<PromptService>().SetHeadless(was); }
     bool was;
 };
 

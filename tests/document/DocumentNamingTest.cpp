@@ -60,7 +60,7 @@ TEST_F(DocumentNamingTest, ObjectCountersCountPerKindAndTimersShareOne)
 
 TEST_F(DocumentNamingTest, APathInAMissingFolderMovesOnceIntoTheMessageFolder)
 {
-    const QString messages = QString::fromStdString(PathService::Instance().MessagesFolder());
+    const QString messages = QString::fromStdString(orvia::ServiceOrDefault<PathService>().MessagesFolder());
     ASSERT_TRUE(QDir().mkpath(messages));
     PromptCollector prompts;
     ASSERT_TRUE(m_doc->SetPathNameW(QStringLiteral("/no/such/folder/00000012.orv"), false));
@@ -154,7 +154,7 @@ TEST_F(DocumentNamingTest, RecentFilesPutTheNewestFirstAndSurviveARestart)
 // section's other entries stay.
 TEST_F(DocumentNamingTest, RecentFileEntriesBeyondTheListAreDeleted)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Recent File List");
     CRecentFileList recent;
     recent.Add(QStringLiteral("/m/1.orv"));

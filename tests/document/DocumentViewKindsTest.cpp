@@ -183,11 +183,11 @@ TEST_F(DocumentViewKindsTest, AFrameClosesByThePlayoutModeAndTheSavePrompt)
     PlayoutFrame mainFrame;
     ScopedService<IMessageFrame> frameService(&mainFrame);
     auto answers = std::make_shared<AnsweringPresenter>(IDNO);
-    const bool wasSuppressed = PromptService::Instance().IsSuppressed();
-    const bool wasHeadless = PromptService::Instance().IsHeadless();
-    PromptService::Instance().SetSuppressed(false);
-    PromptService::Instance().SetHeadless(false);
-    PromptService::Instance().SetPresenter(answers);
+    const bool wasSuppressed = orvia::ServiceOrDefault<PromptService>().IsSuppressed();
+    const bool wasHeadless = orvia::ServiceOrDefault<PromptService>().IsHeadless();
+    orvia::ServiceOrDefault<PromptService>().SetSuppressed(false);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(false);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
 
     KindFrame sceneFrame(true);
     KindFrame canvasFrame(false);
@@ -227,9 +227,9 @@ TEST_F(DocumentViewKindsTest, AFrameClosesByThePlayoutModeAndTheSavePrompt)
         m_doc->RemoveView(&inCanvasFrame);
     }
 
-    PromptService::Instance().SetPresenter(nullptr);
-    PromptService::Instance().SetSuppressed(wasSuppressed);
-    PromptService::Instance().SetHeadless(wasHeadless);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetSuppressed(wasSuppressed);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(wasHeadless);
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST(ExportEngineNames, AFailedMoveKeepsTheOldTarget)
 
 TEST(ExportEngineNames, TheStoredOptionsStartAtZeroAndReadOtherSizesAsOff)
 {
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     registry.DeleteKey(QStringLiteral("FileSave"));
     EXPECT_EQ(CFileSaveRegistry::ReadFileSaveSettings(), 0u);
     for (const char* name : {"Matte", "SaveAlpha", "InvertAlpha", "FieldRender", "InvertFields", "ShapeVideo",

@@ -183,7 +183,7 @@ TEST_F(KeyframeFileTest, TheKeyframeCommandsAskForAFileInTheFolderUsedLast)
     ListedFileDialogs dialogs;
     ScopedService<IDocumentDialogs> dialogService(&dialogs);
     PromptCollector prompts;
-    const QString effects = QString::fromStdString(PathService::Instance().EffectsFolder());
+    const QString effects = QString::fromStdString(orvia::ServiceOrDefault<PathService>().EffectsFolder());
     const QString saved = QString::fromStdString(m_dir.file("walk.kyf"));
     const QString other = QString::fromStdString(m_dir.file("walk.txt"));
     for (CNode* node : Timeline())
@@ -327,7 +327,7 @@ TEST_F(KeyframeFileTest, AnimatedElementRecordsAndNodesArePassedOverSoTheOthersS
 
 TEST_F(KeyframeFileTest, DefaultEffectsTravelAsRegistryTextBehindVersionAndMagic)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     ASSERT_TRUE(store.WriteProfileString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("Wipe")));
     ASSERT_TRUE(store.SetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES IN"), 3));
     const std::string path = m_dir.file("defaults.efx");
@@ -357,7 +357,7 @@ TEST_F(KeyframeFileTest, DefaultEffectsTravelAsRegistryTextBehindVersionAndMagic
 // temporary folder, made fresh each time and gone afterwards.
 TEST_F(KeyframeFileTest, DefaultEffectsLeaveNoTemporaryFileBehind)
 {
-    const std::string temporary = orvia::PathService::Instance().TempFolder();
+    const std::string temporary = orvia::ServiceOrDefault<orvia::PathService>().TempFolder();
     const auto leftovers = [&temporary] {
         int count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(temporary))
@@ -372,7 +372,7 @@ TEST_F(KeyframeFileTest, DefaultEffectsLeaveNoTemporaryFileBehind)
 
 TEST_F(KeyframeFileTest, ADefaultEffectFileCannotChangeSettingsOutsideCutEffects)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     ASSERT_TRUE(store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Process Priority"), QStringLiteral("Normal")));
     Bytes bytes{1, 0, 0x58, 0x46};
     const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
@@ -389,7 +389,7 @@ TEST_F(KeyframeFileTest, ADefaultEffectFileCannotChangeSettingsOutsideCutEffects
 // imported; a file with any other refuses the whole file and changes nothing.
 TEST_F(KeyframeFileTest, ADefaultEffectFileImportsOnlyTheCutEffectsValuesInRange)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     ASSERT_TRUE(store.SetDword(QStringLiteral("CutEffects"), QStringLiteral("FRAMES OUT"), 12));
     struct Case
     {

@@ -190,7 +190,7 @@ TEST_F(TemplateMessages, AMessageWith3DTextLoadsShowsOnTheCanvasAndPlaysOnAir)
     // Played on the virtual output.
     m_context->DoneCurrent();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     QuietFrameEvents events;
     ScopedService<IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0);

@@ -263,7 +263,7 @@ TEST_F(EffectMessages, AMessageWithAGlowAndAToonOpensShowsOnTheCanvasAndPlaysOnA
     // Played on the virtual output: the frame on air shows the halo.
     m_context->DoneCurrent();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     QuietFrameEvents events;
     ScopedService<IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0);

@@ -685,12 +685,12 @@ TEST_F(MessageFileTest, AFileThatAsksForTooMuchMemoryIsRefusedAndTheCanvasStays)
     m_doc->SelectNode(m_nodes[1], true, false, false);
     const std::vector<std::string> names = NodeNames();
 
-    PrimitiveFactory::Instance().Register(ptype::Media, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::Media, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
         return std::make_unique<GreedyPrimitive>();
     });
     PromptCollector prompts;
     const bool opened = m_doc->OpenMessage(QString::fromStdString(path));
-    PrimitiveFactory::Instance().Register(ptype::Media, nullptr);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::Media, nullptr);
     EXPECT_FALSE(opened);
     EXPECT_EQ(NodeNames(), names);
     ASSERT_EQ(prompts.Count(), 1u);

@@ -96,8 +96,8 @@ protected:
     void SetUp() override
     {
         CanvasDocumentTest::SetUp();
-        ASSERT_TRUE(PathService::Instance().CreateDataFolders());
-        m_folder = QString::fromStdString(PathService::Instance().MessagesFolder());
+        ASSERT_TRUE(orvia::ServiceOrDefault<PathService>().CreateDataFolders());
+        m_folder = QString::fromStdString(orvia::ServiceOrDefault<PathService>().MessagesFolder());
         QDir(m_folder).removeRecursively();
         QDir().mkpath(m_folder);
     }

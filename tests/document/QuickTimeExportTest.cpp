@@ -137,7 +137,7 @@ protected:
     }
     static void UseCodecDialogs(int on)
     {
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use QuickTime Codec Dialogs"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Use QuickTime Codec Dialogs"),
                                                    on);
     }
     AnimationSaveParams Request(const char* name, int32_t start, int32_t end, bool interactive = false) const
@@ -165,12 +165,12 @@ protected:
     QString File(const char* name) const { return QString::fromStdString(m_dir.file(name)); }
     int32_t CodecIndex(const char (&code)[5])
     {
-        qt::CQuickTimeCodecList::Instance().Fill(m_quickTime);
-        return qt::CQuickTimeCodecList::Instance().IndexOf(qt::FourCharCode(code));
+        orvia::ServiceOrDefault<qt::CQuickTimeCodecList>().Fill(m_quickTime);
+        return orvia::ServiceOrDefault<qt::CQuickTimeCodecList>().IndexOf(qt::FourCharCode(code));
     }
     bool NoTemporaryFiles() const
     {
-        const QString runtime = QString::fromStdString(PathService::Instance().RuntimeFolder());
+        const QString runtime = QString::fromStdString(orvia::ServiceOrDefault<PathService>().RuntimeFolder());
         return QDir(QString::fromStdString(m_dir.path())).entryList({QStringLiteral("OrvSaveAs_*")}, QDir::Files).isEmpty() &&
                QDir(runtime).entryList({QStringLiteral("tmp-movie-*")}, QDir::Files).isEmpty();
     }

@@ -105,7 +105,7 @@ TEST(RecentFileList, TheSizeIsHeldToWhatTheMenuCanNumber)
 
     // The application's size: the newest entries stay, and a larger list
     // reads the stored ones again.
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(kRecentListSection);
     CRecentFileList list(6);
     for (int file = 1; file <= 5; ++file)
@@ -124,7 +124,7 @@ TEST(RecentFileList, TheSizeIsHeldToWhatTheMenuCanNumber)
 
 TEST(RecentFileList, WritingReplacesTheSectionAndReadingSkipsEmptyAndRepeatedEntries)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(kRecentListSection);
     // A stray value of the section goes with the rest of it.
     ASSERT_TRUE(store.WriteProfileString(kRecentListSection, QStringLiteral("Stray"), QStringLiteral("x")));

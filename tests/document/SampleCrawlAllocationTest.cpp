@@ -73,7 +73,7 @@ protected:
         }();
         (void)registered;
         CDualGL::Register();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
         m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000) + 2);
         m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);

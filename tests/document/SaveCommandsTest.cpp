@@ -118,21 +118,21 @@ protected:
     {
         CanvasDocumentTest::SetUp();
         // Prompts go to the answering presenter: not headless, not suppressed.
-        m_wasSuppressed = PromptService::Instance().IsSuppressed();
-        m_wasHeadless = PromptService::Instance().IsHeadless();
-        PromptService::Instance().SetSuppressed(false);
-        PromptService::Instance().SetHeadless(false);
-        PromptService::Instance().SetPresenter(m_presenter);
-        m_messages = QString::fromStdString(PathService::Instance().MessagesFolder());
-        m_effects = QString::fromStdString(PathService::Instance().EffectsFolder());
+        m_wasSuppressed = orvia::ServiceOrDefault<PromptService>().IsSuppressed();
+        m_wasHeadless = orvia::ServiceOrDefault<PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<PromptService>().SetSuppressed(false);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(false);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(m_presenter);
+        m_messages = QString::fromStdString(orvia::ServiceOrDefault<PathService>().MessagesFolder());
+        m_effects = QString::fromStdString(orvia::ServiceOrDefault<PathService>().EffectsFolder());
         ASSERT_TRUE(QDir().mkpath(m_messages));
         ASSERT_TRUE(QDir().mkpath(m_effects));
     }
     void TearDown() override
     {
-        PromptService::Instance().SetPresenter(nullptr);
-        PromptService::Instance().SetSuppressed(m_wasSuppressed);
-        PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetSuppressed(m_wasSuppressed);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(m_wasHeadless);
         CanvasDocumentTest::TearDown();
     }
     QString File(const char* name) { return QString::fromStdString(m_dir.file(name)); }
@@ -419,7 +419,7 @@ TEST_F(SaveCommandsTest, TargetsOwnedAboveTheDocumentRecordThroughTheirOwners)
     ScopedService<IRecordTargets> targetService(&targets);
     m_doc->SetMessageNumber(46);
     const QString message = QDir(m_messages).filePath(QStringLiteral("00000046.orv"));
-    const QString playlists = QString::fromStdString(PathService::Instance().PlaylistsFolder());
+    const QString playlists = QString::fromStdString(orvia::ServiceOrDefault<PathService>().PlaylistsFolder());
     ASSERT_TRUE(QDir().mkpath(playlists));
     struct Case
     {

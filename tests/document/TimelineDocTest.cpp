@@ -189,7 +189,7 @@ TEST_F(TimelineDocTest, NodesLeavingMoveTheSelection)
 
 TEST_F(TimelineDocTest, ASecondCanvasIsRefused)
 {
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     EXPECT_TRUE(m_doc->OnNewDocument());
     CTimelineDoc second;
     EXPECT_FALSE(second.OnNewDocument());

@@ -66,7 +66,7 @@ protected:
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
         m_scene.Clear(CSceneGraph::kClearAll);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         if (m_tables)
             m_tables->MakeCurrent(false);
         m_tables.reset();

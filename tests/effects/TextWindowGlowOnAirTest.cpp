@@ -72,7 +72,7 @@ int32_t OrangePixels(const std::vector<uint8_t>& pixels, bool bgra)
 std::vector<uint8_t> PlayWindow(bool withEdge, bool* bgra)
 {
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     orvia::test::effects::InstalledEffects effects;
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};

@@ -103,7 +103,7 @@ class EvdevGpiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         int fds[2];
         ASSERT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
         m_writeEnd = fds[1];
@@ -116,7 +116,7 @@ protected:
         m_watch.reset();
         m_manager.reset();
         CloseWriteEnd();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
     }
     void Send(const std::vector<uint8_t>& bytes)
     {

@@ -100,7 +100,7 @@ protected:
         m_scene.reset();
         orvia::SetCurrentContextType(0);
         orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        orvia::PrimitiveFactory::Instance().Register(ptype::Events, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::Events, nullptr);
         SceneTest::TearDown();
     }
     void Play()

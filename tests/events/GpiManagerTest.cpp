@@ -62,7 +62,7 @@ class GpiManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CRegistryStore::Instance().DeleteKey(kKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kKey);
         m_board.AddSdBoard(1);
         m_board.AddSdBoard(2);
         m_board.AddGenericDevice({24, 8, {8, 8, 8}});
@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         m_manager.reset();
-        CRegistryStore::Instance().DeleteKey(kKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kKey);
     }
     CDialogLEGpioMgr& Make()
     {
@@ -294,7 +294,7 @@ TEST_F(GpiManagerTest, TheGenericEdgeIsKeptAndEdgeZeroFiresOnFalse)
 {
     Make();
     m_manager.reset();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString edge = QStringLiteral("Generic GPI Leading Edge Trigger");
     EXPECT_EQ(store.GetDword(kKey, edge, 99), 1u) << "a new key gets the default edge";
 
@@ -384,7 +384,7 @@ TEST_F(GpiManagerTest, GlobalGpisAndBankSettingsAreStored)
         EXPECT_TRUE(manager.PersistBankSettings(false));
         m_manager.reset();
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     EXPECT_EQ(store.GetDword(kKey, QStringLiteral("GPI Enabled"), 0), 1u);
     EXPECT_EQ(store.GetDword(kKey, QStringLiteral("Default High"), 0), 1u);
     EXPECT_EQ(store.GetBinary(kKey, QStringLiteral("GPI 3 Enabled")), std::vector<uint8_t>{1});
@@ -428,10 +428,10 @@ TEST_F(GpiManagerTest, DamagedOrForeignBankArchivesChangeNothing)
     EXPECT_EQ(manager.FindPin(33)->description, QString());
     EXPECT_EQ(manager.FindPin(57)->description, QStringLiteral("HD"));
 
-    const auto bytes = CRegistryStore::Instance().GetBinary(kKey, QStringLiteral("Generic GPIs"));
+    const auto bytes = orvia::ServiceOrDefault<CRegistryStore>().GetBinary(kKey, QStringLiteral("Generic GPIs"));
     ASSERT_TRUE(bytes.has_value());
     std::vector<uint8_t> cut(bytes->begin(), bytes->begin() + static_cast<ptrdiff_t>(bytes->size() / 2));
-    CRegistryStore::Instance().SetBinary(kKey, QStringLiteral("Generic GPIs"), cut);
+    orvia::ServiceOrDefault<CRegistryStore>().SetBinary(kKey, QStringLiteral("Generic GPIs"), cut);
     EXPECT_THROW(manager.PersistBankSettings(true), CArchiveException);
 }
 

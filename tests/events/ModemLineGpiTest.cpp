@@ -86,11 +86,11 @@ const QString kModemConfigKey = QStringLiteral("ZarnLE Config");
 class ModemLineGpiTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CRegistryStore::Instance().DeleteKey(kModemConfigKey); }
+    void SetUp() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kModemConfigKey); }
     void TearDown() override
     {
         m_manager.reset();
-        CRegistryStore::Instance().DeleteKey(kModemConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kModemConfigKey);
     }
     CDialogLEGpioMgr& Make()
     {

@@ -375,7 +375,7 @@ TEST_F(PlaybackEventChainTest, GpiOutRecordsSkipWhatANewerWriterAdded)
         const auto loaded = ReadEvent(kGpiOut, stored);
         EXPECT_EQ(dynamic_cast<CPBEGPIOut&>(*loaded).GetPins(), std::vector<uint16_t>{3});
     }
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("ZarnLE Config"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("ZarnLE Config"));
 
     CPBEGPIOut out(nullptr);
     out.AddPin(5);

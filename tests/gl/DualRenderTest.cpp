@@ -34,9 +34,9 @@ protected:
         HostGLSurfaceTest::SetUp();
         if (!Ready())
             return;
-        ASSERT_TRUE(CRegistryStore::Instance().WriteProfileString("Settings", "Renderer Library Folder",
+        ASSERT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString("Settings", "Renderer Library Folder",
                                                                    QString::fromStdString(SimRendererFolder())));
-        m_zarn = CDualGL::Instance().ZarnGL();
+        m_zarn = orvia::ServiceOrDefault<CDualGL>().ZarnGL();
         m_zarn->LoadFunctionTable();
         ASSERT_TRUE(m_zarn->RendererTable().Loaded()) << "the setting names the simulated board";
         m_board.Reset();
@@ -55,7 +55,7 @@ protected:
                 m_zarn->DeleteContext(m_context);
             m_zarn->UnloadFunctionTable();
         }
-        CRegistryStore::Instance().WriteProfileString("Settings", "Renderer Library Folder", "");
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString("Settings", "Renderer Library Folder", "");
         HostGLSurfaceTest::TearDown();
     }
 
@@ -66,9 +66,9 @@ protected:
 
 TEST_F(DualRenderTest, TheMembersAreTheObjectsGLHandsOut)
 {
-    EXPECT_EQ(CDualGL::Instance().ZarnGL(), GL(ContextTypeZarn));
-    EXPECT_EQ(CDualGL::Instance().WinGL(), GL(ContextTypeWin));
-    EXPECT_EQ(&CDualGL::Instance(), GL(ContextTypeDual));
+    EXPECT_EQ(orvia::ServiceOrDefault<CDualGL>().ZarnGL(), GL(ContextTypeZarn));
+    EXPECT_EQ(orvia::ServiceOrDefault<CDualGL>().WinGL(), GL(ContextTypeWin));
+    EXPECT_EQ(&orvia::ServiceOrDefault<CDualGL>(), GL(ContextTypeDual));
 }
 
 TEST_F(DualRenderTest, ResultsAndOutputsAreTheRenderersWhenBothAnswer)

@@ -584,7 +584,7 @@ TEST_F(HostGLTest, ExtensionOperationsWithAndWithoutTheExtension)
 TEST_F(HostGLTest, WithoutAContextTheExtensionQueriesAnswerNo)
 {
     std::thread worker([] {
-        CWinGL* gl = CDualGL::Instance().WinGL();
+        CWinGL* gl = orvia::ServiceOrDefault<CDualGL>().WinGL();
         EXPECT_EQ(gl->CurrentContext(), nullptr);
         EXPECT_EQ(gl->GetCurrentContext(), nullptr);
         EXPECT_EQ(gl->GetCurrentDevice(), nullptr);

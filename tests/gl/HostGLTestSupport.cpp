@@ -27,7 +27,7 @@ void HostGLTest::TearDown()
 
 CDualGL& HostGLTest::Dual()
 {
-    return CDualGL::Instance();
+    return orvia::ServiceOrDefault<CDualGL>();
 }
 
 std::unique_ptr<EglContext> HostGLTest::MakeContext(int width, int height, EglSurfaceKind kind,

@@ -125,13 +125,13 @@ TEST_F(MultisampleFramebufferTest, DestroyedOnAnotherThreadWaitsForItsContext)
         orvia::ScopedContext scope(m_context.get());
         ASSERT_TRUE(target->Create(16, 16, 4));
     }
-    const size_t pending = orvia::GLDeletionQueue::Instance().Pending();
+    const size_t pending = orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending();
     std::thread([&] { target.reset(); }).join();
-    EXPECT_GT(orvia::GLDeletionQueue::Instance().Pending(), pending);
+    EXPECT_GT(orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending(), pending);
     {
         orvia::ScopedContext scope(m_context.get());   // drains what it may delete
     }
-    EXPECT_EQ(orvia::GLDeletionQueue::Instance().Pending(), pending);
+    EXPECT_EQ(orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending(), pending);
 }
 
 } // namespace

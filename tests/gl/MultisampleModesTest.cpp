@@ -13,7 +13,7 @@ protected:
     void TearDown() override { SetCap(8); }
     static void SetCap(int samples)
     {
-        CRegistryStore::Instance().WriteProfileInt("Settings", "MAX_FSAA_SAMPLES", samples);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt("Settings", "MAX_FSAA_SAMPLES", samples);
     }
 };
 

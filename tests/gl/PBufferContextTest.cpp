@@ -39,9 +39,9 @@ class ScopedMaxFsaa
 public:
     explicit ScopedMaxFsaa(int samples)
     {
-        CRegistryStore::Instance().WriteProfileInt("Settings", "MAX_FSAA_SAMPLES", samples);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt("Settings", "MAX_FSAA_SAMPLES", samples);
     }
-    ~ScopedMaxFsaa() { CRegistryStore::Instance().WriteProfileInt("Settings", "MAX_FSAA_SAMPLES", 8); }
+    ~ScopedMaxFsaa() { orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt("Settings", "MAX_FSAA_SAMPLES", 8); }
 };
 
 class PBufferContextTest : public orvia::test::RenderContextTest
@@ -56,7 +56,7 @@ protected:
         return context;
     }
 
-    static int DisplayMaxSamples() { return orvia::EglDisplay::Instance().GetGLInfo().maxSamples; }
+    static int DisplayMaxSamples() { return orvia::ServiceOrDefault<orvia::EglDisplay>().GetGLInfo().maxSamples; }
 };
 
 TEST_F(PBufferContextTest, FullHdWithFourSamplesIsDrawnResolvedAndReadBack)
@@ -77,7 +77,7 @@ TEST_F(PBufferContextTest, FullHdWithFourSamplesIsDrawnResolvedAndReadBack)
     }
 
     ASSERT_TRUE(context->MakeCurrent(true));
-    EXPECT_EQ(GL(ContextTypeCurrent), CDualGL::Instance().PBufGL());
+    EXPECT_EQ(GL(ContextTypeCurrent), orvia::ServiceOrDefault<CDualGL>().PBufGL());
     DrawQuad(1920, 1080, kOpaqueBlack, 480, 270, 1440, 810, kOpaqueBlue);
     EXPECT_TRUE(context->SwapBuffers());
     orvia::Image image;
@@ -370,7 +370,7 @@ TEST_F(PBufferContextTest, WindowVariantKeepsTheWindowDevice)
     ASSERT_TRUE(context.CreatePbuffer(&windowDevice));
     EXPECT_EQ(context.GetWindowDevice(), &windowDevice);
     ASSERT_TRUE(context.MakeCurrent(true));
-    EXPECT_EQ(GL(ContextTypeCurrent), CDualGL::Instance().PBufGL());
+    EXPECT_EQ(GL(ContextTypeCurrent), orvia::ServiceOrDefault<CDualGL>().PBufGL());
     EXPECT_TRUE(context.SwapBuffers());
     EXPECT_TRUE(context.MakeCurrent(false));
 }

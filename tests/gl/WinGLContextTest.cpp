@@ -42,7 +42,7 @@ TEST_F(WinGLContextTest, DrawsAQuadThroughTheHostDriverAndReadsItBack)
 
     ASSERT_TRUE(context.MakeCurrent(true));
     EXPECT_TRUE(context.IsCurrent());
-    EXPECT_EQ(GL(ContextTypeCurrent), CDualGL::Instance().WinGL());
+    EXPECT_EQ(GL(ContextTypeCurrent), orvia::ServiceOrDefault<CDualGL>().WinGL());
     EXPECT_NE(orvia::ThreadGLTable(), nullptr);
     EXPECT_EQ(CGLContext::Current(), &context);
 

@@ -87,7 +87,7 @@ protected:
     QMdiArea area;
     orvia::macros::CMacroShotBoxFrame* frame = nullptr;
     CMacroShotBox* shotBox = nullptr;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = QString::fromLatin1(orvia::macros::kShotBoxStateKey);
 };
 

@@ -79,9 +79,9 @@ protected:
     void SetUp() override
     {
         presenter = std::make_shared<RunPresenter>();
-        orvia::PromptService::Instance().SetPresenter(presenter);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
     }
-    void TearDown() override { orvia::PromptService::Instance().SetPresenter(nullptr); }
+    void TearDown() override { orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr); }
 
     // A document of these macros, published to the shot box.
     orvia::macros::CScriptEditorDoc* Publish(const QString& text)

@@ -31,9 +31,9 @@ class ShotBoxAnswers
 public:
     explicit ShotBoxAnswers(int32_t answer) : presenter(std::make_shared<orvia::test::AnsweringPresenter>(answer))
     {
-        orvia::PromptService::Instance().SetPresenter(presenter);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
     }
-    ~ShotBoxAnswers() { orvia::PromptService::Instance().SetPresenter(nullptr); }
+    ~ShotBoxAnswers() { orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr); }
     ShotBoxAnswers(const ShotBoxAnswers&) = delete;
     ShotBoxAnswers& operator=(const ShotBoxAnswers&) = delete;
     std::shared_ptr<orvia::test::AnsweringPresenter> presenter;

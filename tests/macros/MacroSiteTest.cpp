@@ -164,7 +164,7 @@ public:
 TEST(MacroHost, EscapeWhileAHostCallWaitsOnAPromptStopsTheMacroAndClosesThePrompt)
 {
     orvia::test::EnsureMacroTestApplication();
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetPresenter(std::make_shared<EscapePressingPresenter>());
     CMacroTestRoot root;
     MacroHostFixture fixture(root);

@@ -54,7 +54,7 @@ CDispatchMap MakeMacroTestRootMap()
         PromptRequest request;
         request.text = QStringLiteral("Go on?");
         request.buttons = PromptButtons::YesNo;
-        RootOf(self).askAnswer = PromptService::Instance().Prompt(request);
+        RootOf(self).askAnswer = orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return Variant();
     };
     map.Add(ask);

@@ -89,11 +89,11 @@ protected:
     {
         MainFrameTest::SetUp();
         InstallService<IFontEditorServer>(&m_server);
-        PromptService::Instance().SetPresenter(m_prompts);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(m_prompts);
     }
     void TearDown() override
     {
-        PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
         InstallService<IFontEditorServer>(nullptr);
         MainFrameTest::TearDown();
     }

@@ -135,7 +135,7 @@ protected:
     }
     void TearDown() override
     {
-        PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
         Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
         // The scenes of their own, while the buffers they name still live.
         Fb(2).GetCanvasSceneManager()->DeleteItems(false, nullptr);
@@ -488,7 +488,7 @@ TEST_F(DataLinkUpdateTest, AFailedSourceAsksOnceAndCancelStopsTheUpdate)
     CNode* good = AddKeyedNode("Good", CsvLink("Score", 1));
 
     auto ok = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDOK});
-    PromptService::Instance().SetPresenter(ok);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(ok);
     frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
     ASSERT_EQ(ok->texts.size(), 1u) << "later links to the failed source are skipped";
     EXPECT_TRUE(ok->texts[0].startsWith(QStringLiteral("DBLink could not connect to data source \"%1\"\n\n")
@@ -499,7 +499,7 @@ TEST_F(DataLinkUpdateTest, AFailedSourceAsksOnceAndCancelStopsTheUpdate)
 
     *good->GetTransformation()->GetKeyDBLink(kX, 0, false) = CsvLink("Score", 2);
     auto cancel = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDCANCEL});
-    PromptService::Instance().SetPresenter(cancel);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(cancel);
     frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
     EXPECT_EQ(cancel->texts.size(), 1u) << "the next update tries the source again";
     EXPECT_EQ(KeyValue(good), 3.0) << "Cancel left the rest of the scene alone";
@@ -517,7 +517,7 @@ TEST_F(DataLinkUpdateTest, UnicodeModeAsksAbortRetryIgnore)
 
     LogCapture log;
     auto answers = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDRETRY, IDOK});
-    PromptService::Instance().SetPresenter(answers);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
     frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
     ASSERT_EQ(answers->texts.size(), 2u);
     EXPECT_TRUE(answers->texts[0].startsWith(QStringLiteral("Unicode DBLink Error: ")));
@@ -527,7 +527,7 @@ TEST_F(DataLinkUpdateTest, UnicodeModeAsksAbortRetryIgnore)
     EXPECT_EQ(log.Count("Automation", "DBLink returning 3, len=1"), 1u) << "read without wide-character mode";
 
     auto abort = std::make_shared<ScriptedAnswers>(std::vector<int32_t>{IDABORT});
-    PromptService::Instance().SetPresenter(abort);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(abort);
     *good->GetTransformation()->GetKeyDBLink(kX, 0, false) = CsvLink("Score", 2);
     frame->UpdateDataLinks(nullptr, CMainFrame::kDataLinkScene);
     EXPECT_EQ(abort->texts.size(), 1u);

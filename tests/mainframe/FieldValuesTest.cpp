@@ -130,13 +130,13 @@ TEST_F(FieldValuesTest, ImageFieldsOfTemplateDataReportTheirFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
         window.coloured.clear();
-        CMissingImageList::Instance().Clear();
+        orvia::ServiceOrDefault<CMissingImageList>().Clear();
         ASSERT_EQ(Feed(c.write), "*\r\n");
         ASSERT_EQ(Feed("Y\\1234\xF8\\\\\r"), "*\r\n");
         EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{c.title}));
         if (c.error) {
             EXPECT_TRUE(Coloured(QString::fromLatin1(c.error)));
-            EXPECT_TRUE(CMissingImageList::Instance().Names().contains(QString::fromLatin1(c.missing)));
+            EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().Names().contains(QString::fromLatin1(c.missing)));
         } else {
             EXPECT_TRUE(window.coloured.empty());
         }
@@ -157,7 +157,7 @@ TEST_F(FieldValuesTest, EmbeddedCommandsActOnTheWindowOnlyWhenSupported)
               "*\r\n" + WithChecksum("*V\\3\\\\"));
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Lions", "3 : 1"}));
     // The background file is not there: the window keeps no background.
-    EXPECT_TRUE(CMissingImageList::Instance().Names().contains(QStringLiteral("C:\\pics\\x.png")));
+    EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().Names().contains(QStringLiteral("C:\\pics\\x.png")));
 
     processor.SetEmbeddedCommands(false);
     EXPECT_EQ(Feed("V\\5\\3\\1\\1\\42\\1\\Li\t[c3]ons\\3 : 2\\\\\r"), "*\r\n" + WithChecksum("*V\\3\\\\"));

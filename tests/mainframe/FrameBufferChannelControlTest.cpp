@@ -316,7 +316,7 @@ TEST_F(FrameBufferChannelControlTest, DisplayAllShowsTheOutputsOwnViewsAndSaving
     ScopedService<CTimelineDoc> documentService(document.get());
     PlacedOutputViews views;
     ScopedService<IOutputViews> viewsService(&views);
-    CRegistryStore& layouts = CRegistryStore::Instance();
+    CRegistryStore& layouts = orvia::ServiceOrDefault<CRegistryStore>();
     layouts.DeleteKey(QStringLiteral("FBView2"));
     COutputControlDefaults output;
     IOutputControl& port = output;
@@ -391,7 +391,7 @@ namespace {
 // A default-effect file loaded through the document reaches every output at once.
 TEST_F(FrameBufferChannelControlTest, LoadedDefaultEffectsReachEveryOutput)
 {
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     settings.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("Dissolve"));
     settings.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT OUT"), QStringLiteral("Wipe"));
     const QString path = QString::fromStdString(settingsDir.file("defaults.efx"));

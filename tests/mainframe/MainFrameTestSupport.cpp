@@ -97,8 +97,8 @@ void MainFrameTest::SetUp()
     (void)app;
     UiThread::Initialize();
 
-    PathService::Instance().CreateDataFolders();
-    messageFolder = QString::fromStdString(PathService::Instance().MessagesFolder());
+    orvia::ServiceOrDefault<PathService>().CreateDataFolders();
+    messageFolder = QString::fromStdString(orvia::ServiceOrDefault<PathService>().MessagesFolder());
     QDir(messageFolder).removeRecursively();
     QDir().mkpath(messageFolder);
 

@@ -134,7 +134,7 @@ TEST_F(MainFrameWarningsTest, AMessageReadingWarningReplacesTheLastAndIsLogged)
 TEST_F(MainFrameWarningsTest, TheStorePathAsksBeforeOverwritingOnlyWhenConfirmationIsOn)
 {
     auto answers = std::make_shared<AnsweringPresenter>(IDNO);
-    PromptService::Instance().SetPresenter(answers);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
     document->SetMessageNumber(31);
     const QString existing = SaveNumberedMessage(31);
     ASSERT_TRUE(QFile::exists(existing));
@@ -149,13 +149,13 @@ TEST_F(MainFrameWarningsTest, TheStorePathAsksBeforeOverwritingOnlyWhenConfirmat
     EXPECT_EQ(frame->ConfirmStorePath(), existing);
     EXPECT_EQ(answers->texts.size(), 1) << "nothing asked";
     EXPECT_EQ(document->GetMessageNumber(), 32) << "the number advances";
-    PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
 }
 
 TEST_F(MainFrameWarningsTest, TheRenderingModeNoticeFollowsTheDriversExtension)
 {
     auto answers = std::make_shared<AnsweringPresenter>(IDOK);
-    PromptService::Instance().SetPresenter(answers);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
     NotedCanvasView view;
     ScopedService<ICanvasView> viewService(&view);
     frame->CheckRenderModeSupport(4, 1);
@@ -171,13 +171,13 @@ TEST_F(MainFrameWarningsTest, TheRenderingModeNoticeFollowsTheDriversExtension)
     ASSERT_EQ(answers->texts.size(), 2);
     EXPECT_TRUE(answers->texts[0].startsWith(QStringLiteral("Your video card may not support this mode in hardware.")));
     EXPECT_TRUE(answers->texts[1].startsWith(QStringLiteral("Your video card or OpenGL driver does not support")));
-    PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
 }
 
 TEST_F(MainFrameWarningsTest, HelpOpensTheHelpFileOrSaysWhyNot)
 {
     auto answers = std::make_shared<AnsweringPresenter>(IDOK);
-    PromptService::Instance().SetPresenter(answers);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
     NotedWarningBoxes boxes;
     ScopedService<IWarningDialogs> boxService(&boxes);
     const QString help = messageFolder + QStringLiteral("/Orvia.html");
@@ -194,7 +194,7 @@ TEST_F(MainFrameWarningsTest, HelpOpensTheHelpFileOrSaysWhyNot)
     EXPECT_EQ(boxes.helps[0].second, 0u) << "the default page";
     EXPECT_EQ(boxes.helps[1].second, 2001u);
     EXPECT_EQ(answers->texts.size(), 1);
-    PromptService::Instance().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
 }
 
 class FailingMacros : public IMacroEngine

@@ -218,7 +218,7 @@ TEST_F(MixerEffectsLibraryTest, CreateEffectsKeepsTheHeaderAndSendPassesTheBoard
 
 TEST(MixerEffectsSimulated, TheSimulatedMixerLoadsByTheSettingAndPlaysAnEffectSet)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const std::string program = CLogger::ProgramFolder();
     CLogger::SetProgramFolder(orvia::test::buildDir() + "/bin");
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Mixer"), 1);

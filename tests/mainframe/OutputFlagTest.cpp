@@ -65,7 +65,7 @@ protected:
         static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
         (void)app;
         UiThread::Initialize();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
         auto manager = std::make_unique<CFrameBufferMgr>();
         ASSERT_EQ(manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
         for (int32_t i = 0; i < 2; ++i) {
@@ -85,7 +85,7 @@ protected:
         frame.reset();
         documentService.reset();
         document.reset();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
     }
     CFrameBuffer& Fb(int32_t number) { return *m_manager->FindFrameBuffer(number); }
 

@@ -525,7 +525,7 @@ TEST_F(PlaylistAndOutputPortsTest, TheRemoteUpdateRunsTheTransitionRulesAndThePo
     SaveNumberedMessage(13);
     // A scene made now has the noted rules: the read appends one.
     frame->RequestAppendRead(true);
-    CTextureManager::Instance().NoteSceneRead(QStringLiteral("before"));
+    orvia::ServiceOrDefault<CTextureManager>().NoteSceneRead(QStringLiteral("before"));
     auto update = std::make_unique<CVLReadUpdateRequest>();
     update->name = QStringLiteral("00000013.orv");
     update->frameBuffer = 0;
@@ -533,7 +533,7 @@ TEST_F(PlaylistAndOutputPortsTest, TheRemoteUpdateRunsTheTransitionRulesAndThePo
     EXPECT_EQ(std::count(rules.triggers.begin(), rules.triggers.end(), 1), 1);
     const CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(CTextureManager::Instance().LastSceneName(),
+    EXPECT_EQ(orvia::ServiceOrDefault<CTextureManager>().LastSceneName(),
               scene->GetMessageName().isEmpty() ? QStringLiteral("Untitled") : scene->GetMessageName());
 }
 

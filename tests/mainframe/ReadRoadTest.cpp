@@ -426,7 +426,7 @@ TEST_F(ReadRoadTest, MacroFilesAnswerAsTheEngineDoes)
     StoppableMacroEngine engine;
     ScopedService<IMacroEngine> engineService(&engine);
     auto prompts = std::make_shared<AnsweringPrompts>();
-    PromptService& service = PromptService::Instance();
+    PromptService& service = orvia::ServiceOrDefault<PromptService>();
     const bool wasSuppressed = service.IsSuppressed();
     const bool wasHeadless = service.IsHeadless();
     service.SetSuppressed(false);
@@ -617,7 +617,7 @@ TEST_F(ReadRoadTest, TheFrameBufferKeepsTheKindItLastRead)
 // shows in the settings it restores.
 TEST_F(ReadRoadTest, TheChosenReadEffectGoesWithEveryRead)
 {
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = QStringLiteral("CutEffects");
     const QString in = QStringLiteral("EFFECT IN");
     const QString folder = frame->GetAssetDirectory(QStringLiteral("EFFECTS"));

@@ -204,10 +204,10 @@ protected:
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
         RegisterMessageKinds();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
 
-        PathService::Instance().CreateDataFolders();
-        messageFolder = QString::fromStdString(PathService::Instance().MessagesFolder());
+        orvia::ServiceOrDefault<PathService>().CreateDataFolders();
+        messageFolder = QString::fromStdString(orvia::ServiceOrDefault<PathService>().MessagesFolder());
         QDir(messageFolder).removeRecursively();
         QDir().mkpath(messageFolder);
         for (const auto& entry : std::filesystem::directory_iterator(SamplesDir() + "/messages"))

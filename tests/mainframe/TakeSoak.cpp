@@ -196,9 +196,9 @@ struct TakeSoak::Station
             return;
         }
         soak::RegisterKinds();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
-        PathService::Instance().CreateDataFolders();
-        const std::string folder = PathService::Instance().MessagesFolder();
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+        orvia::ServiceOrDefault<PathService>().CreateDataFolders();
+        const std::string folder = orvia::ServiceOrDefault<PathService>().MessagesFolder();
         QDir().mkpath(QString::fromStdString(folder));
         for (const auto& entry : std::filesystem::directory_iterator(samples + "/messages"))
             std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string(),

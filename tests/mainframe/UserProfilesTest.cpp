@@ -39,11 +39,11 @@ protected:
     void SetUp() override
     {
         MainFrameTest::SetUp();
-        PromptService::Instance().SetPresenter(answers);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
     }
     void TearDown() override
     {
-        PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
         MainFrameTest::TearDown();
     }
     QString Path(const QString& name) const { return QString::fromStdString(settingsDir.file(name.toStdString())); }

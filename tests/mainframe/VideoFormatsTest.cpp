@@ -35,7 +35,7 @@ class VideoFormatsTest : public ::testing::Test
 protected:
     void SetUp() override { Store().DeleteKey(QStringLiteral("Board Configs")); }
     void TearDown() override { Store().DeleteKey(QStringLiteral("Board Configs")); }
-    static CRegistryStore& Store() { return CRegistryStore::Instance(); }
+    static CRegistryStore& Store() { return orvia::ServiceOrDefault<CRegistryStore>(); }
     static void Set(const char* name, const CRegistryStore::Value& value)
     {
         Store().CreateKey(BoardRecordKey(1));

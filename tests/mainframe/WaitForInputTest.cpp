@@ -53,7 +53,7 @@ TEST_F(WaitForInputTest, AKeyWaitAnswersThePauseDialogsResultOnEveryWaitMessage)
 
 TEST_F(WaitForInputTest, APinWaitGoesToTheGpiManagerAndAnswersZero)
 {
-    CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
     AnsweringKeyPause pause;
     pause.answer = IKeyPauseDialog::kAbort;
     ScopedService<IKeyPauseDialog> pauseService(&pause);
@@ -68,7 +68,7 @@ TEST_F(WaitForInputTest, APinWaitGoesToTheGpiManagerAndAnswersZero)
     for (const uint32_t message : kWaitMessages)
         EXPECT_EQ(Send(message, 0, reinterpret_cast<intptr_t>(pin)), 0) << message;
     EXPECT_EQ(pause.asked, 0) << "a pin wait is no key wait";
-    CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
 }
 
 } // namespace

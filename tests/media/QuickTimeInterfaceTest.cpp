@@ -32,12 +32,12 @@ public:
 class QuickTimeInterfaceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("QuickTime")); }
-    void TearDown() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("QuickTime")); }
+    void SetUp() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("QuickTime")); }
+    void TearDown() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("QuickTime")); }
     void SetThreshold(uint32_t bytes)
     {
-        CRegistryStore::Instance().CreateKey(QStringLiteral("QuickTime"));
-        CRegistryStore::Instance().SetDword(QStringLiteral("QuickTime"), QStringLiteral("Threshold"), bytes);
+        orvia::ServiceOrDefault<CRegistryStore>().CreateKey(QStringLiteral("QuickTime"));
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("QuickTime"), QStringLiteral("Threshold"), bytes);
     }
 
     // The initialisations logged so far.
@@ -69,7 +69,7 @@ TEST_F(QuickTimeInterfaceTest, InitialisesOnceAndMakesTheThresholdSetting)
     EXPECT_EQ(m_log.CountWritten("QuickTime", "succeeded (1 inits have occurred)"), 1u);
 
     quickTime.LoadHeapThreshold();
-    const auto stored = CRegistryStore::Instance().GetValue(QStringLiteral("QuickTime"), QStringLiteral("Threshold"));
+    const auto stored = orvia::ServiceOrDefault<CRegistryStore>().GetValue(QStringLiteral("QuickTime"), QStringLiteral("Threshold"));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->number, 134217728u);
 

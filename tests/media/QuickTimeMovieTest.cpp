@@ -106,8 +106,8 @@ uint32_t FileTagOf(OSType type)
 class QuickTimeMovieTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("QuickTime")); }
-    void TearDown() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("QuickTime")); }
+    void SetUp() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("QuickTime")); }
+    void TearDown() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("QuickTime")); }
 
     CFfQuickTimeLayer m_layer;
     CQuickTimeInterface m_quickTime{m_layer};

@@ -118,7 +118,7 @@ TEST(CharPrimitive, IsMadeAsAnAnimatedElement)
     EXPECT_EQ(bound.GetWindow(), &window);
 
     C2DCharPrimitive::RegisterType();
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::AnimatedElement);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::AnimatedElement);
     EXPECT_NE(dynamic_cast<C2DCharPrimitive*>(made.get()), nullptr);
 }
 

@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
     QString Png(const std::string& name, int width, int height, uint32_t rgba = 0xFF0000FF)
     {
@@ -72,11 +72,11 @@ TEST_F(ImageLoad, AttachTextureAnswers)
     // object that showed another file: the reference is given back.
     PixelBlock* block = PixelBlock::Create(4, 4, 4);
     const TexParams params = m_image->MakeTexParams();
-    ASSERT_TRUE(CTextureManager::Instance().AddPixels(QStringLiteral("pixels only"), block,
+    ASSERT_TRUE(orvia::ServiceOrDefault<CTextureManager>().AddPixels(QStringLiteral("pixels only"), block,
                                                       m_image->m_bRGBOrder ? 0x1 : 0, 0, 4, 4, &params, true));
     const QString pixelsOnly = QStringLiteral("pixels only");
     const int32_t answer = m_image->AttachTexture(&pixelsOnly, 0);
-    EXPECT_FALSE(CTextureManager::Instance().FindImage(m_image, pixelsOnly))
+    EXPECT_FALSE(orvia::ServiceOrDefault<CTextureManager>().FindImage(m_image, pixelsOnly))
         << "handed pixels have no picture of their own";
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(m_image->GetPath(), file);

@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
     std::string Png(const std::string& name, int width, int height)
     {

@@ -286,7 +286,7 @@ namespace {
 TEST(ImagePrimitive, FactoryMakesImagesOnceRegistered)
 {
     orvia::RegisterImagePrimitive();
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
     ASSERT_NE(dynamic_cast<C2DObjectPrimitive*>(made.get()), nullptr);
     EXPECT_EQ(made->GetTypeId(), orvia::ptype::Image2D);
     EXPECT_EQ(made->GetSurfaceCount(), 1);

@@ -95,7 +95,7 @@ Bytes Version24(int32_t width, int32_t fitMode, uint32_t option, int32_t effectK
 class ImageRecord : public ::testing::Test
 {
 protected:
-    void TearDown() override { CTextureManager::Instance().Purge(); }
+    void TearDown() override { orvia::ServiceOrDefault<CTextureManager>().Purge(); }
 };
 
 TEST_F(ImageRecord, Version24ByteForByte)
@@ -153,7 +153,7 @@ TEST_F(ImageRecord, PixelsGivenInTurnStoreTheFileTheyStandInFor)
     image.SetEmbedded(false);
     image.SetNamesFromPath(file);
     std::vector<uint8_t> pixels(4 * 4 * 4, 0x80);
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     ASSERT_TRUE(image.LoadFromPixels(pixels.data(), 4, 4));
     const QString firstName = image.m_TexData.strWideName;
     const size_t entries = pool.EntryCount();
@@ -346,7 +346,7 @@ TEST_F(ImageRecord, BeforeVersion16ADefaultBorderFrameIsBuilt)
             EXPECT_EQ(b, 0xFF);
         EXPECT_TRUE(image.m_bAlphaBorder);
         EXPECT_FALSE(image.m_bNonPow2); // no option word before 17
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
 }
 
@@ -386,7 +386,7 @@ TEST_F(ImageRecord, Version15UnderSchema15ReadsAsVersion16)
         EXPECT_EQ(image.m_nRecordVersion, 16);
         EXPECT_EQ(image.GetBorderFrameRecord().bytes.size(), 1u);
     }
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
     {
         C2DObjectPrimitive image;
         EXPECT_EQ(LoadBytes(Version15(true), [&](CArchive& ar) { image.Serialize(ar); }), 0u);

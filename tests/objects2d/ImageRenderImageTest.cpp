@@ -102,7 +102,7 @@ protected:
 
     void TearDown() override
     {
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         HostGLSurfaceTest::TearDown();
     }
 

@@ -54,7 +54,7 @@ private:
 class ImageSources : public ::testing::Test
 {
 protected:
-    void TearDown() override { CTextureManager::Instance().Purge(); }
+    void TearDown() override { orvia::ServiceOrDefault<CTextureManager>().Purge(); }
 };
 
 TEST_F(ImageSources, ClipboardGetsABottomUp24BitDib)

@@ -117,7 +117,7 @@ protected:
     {
         CPrimitive::SetDefaultOutputRect(CS());
         CWindow2D::SetImageLoader(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         HostGLSurfaceTest::TearDown();
         orvia::SetCurrentContextType(0);
     }

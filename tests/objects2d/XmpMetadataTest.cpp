@@ -171,8 +171,8 @@ protected:
     {
         orvia::SetObjects2dLogSink(nullptr);
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
-        orvia::XmpRegistry::Instance().Forget(&m_scene);
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
+        orvia::ServiceOrDefault<orvia::XmpRegistry>().Forget(&m_scene);
     }
 
     // A PNG with the fixture's bytes after its end.

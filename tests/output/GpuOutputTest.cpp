@@ -215,7 +215,7 @@ TEST_F(GpuOutput, AdvancedSettingsOpenTheVendorsPanelElseTheModesDialog)
 {
     orvia::test::TempDir dir;
     const QString marker = QString::fromStdString(dir.file("panel ran"));
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("AMD Display Panel"),
                              QStringLiteral("/usr/bin/touch \"%1\"").arg(marker));
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("NVIDIA Display Panel"),

@@ -18,7 +18,7 @@ using EglDisplayTest = EglTest;
 
 TEST_F(EglDisplayTest, OpensOneDisplayWithACompatibilityProfile)
 {
-    EglDisplay& display = EglDisplay::Instance();
+    EglDisplay& display = orvia::ServiceOrDefault<EglDisplay>();
     ASSERT_TRUE(display.IsValid()) << display.Error();
     EXPECT_NE(display.GetPlatform(), EglDisplay::Platform::None);
     EXPECT_GE(display.MajorVersion() * 10 + display.MinorVersion(), 14);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EglContextTest, TakesFewerSamplesWhenTheDriverRefuses)
 {
-    const int maxSamples = EglDisplay::Instance().GetGLInfo().maxSamples;
+    const int maxSamples = orvia::ServiceOrDefault<EglDisplay>().GetGLInfo().maxSamples;
     std::unique_ptr<EglContext> pbuffer = MakeContext(16, 16, EglSurfaceKind::Pbuffer, 256);
     std::unique_ptr<EglContext> surfaceless = MakeContext(16, 16, EglSurfaceKind::Surfaceless, 256);
     ASSERT_NE(pbuffer, nullptr);
@@ -162,7 +162,7 @@ TEST_F(EglContextTest, SurfacelessContextHasNoSurface)
 {
     std::unique_ptr<EglContext> context = MakeContext(32, 32, EglSurfaceKind::Surfaceless);
     ASSERT_NE(context, nullptr);
-    if (!EglDisplay::Instance().HasSurfacelessContext()) {
+    if (!orvia::ServiceOrDefault<EglDisplay>().HasSurfacelessContext()) {
         EXPECT_EQ(context->SurfaceKind(), EglSurfaceKind::Pbuffer);   // stands in with a pbuffer
         return;
     }

@@ -18,7 +18,7 @@ namespace {
 GLReleaseResult ReleaseElsewhere(GLObjectKind kind, GLuint name, GLsizei count = 1, uint64_t owner = 0)
 {
     return std::async(std::launch::async, [=] {
-               return GLDeletionQueue::Instance().Release(kind, name, count, owner);
+               return orvia::ServiceOrDefault<GLDeletionQueue>().Release(kind, name, count, owner);
            }).get();
 }
 
@@ -128,7 +128,7 @@ TEST_P(EglDeletionKindTest, QueuedUntilAContextDrainsIt)
     std::unique_ptr<EglContext> other = MakeContext(8, 8, EglSurfaceKind::Pbuffer, 0, "other");
     ASSERT_NE(maker, nullptr);
     ASSERT_NE(other, nullptr);
-    GLDeletionQueue& queue = GLDeletionQueue::Instance();
+    GLDeletionQueue& queue = orvia::ServiceOrDefault<GLDeletionQueue>();
 
     ASSERT_TRUE(maker->MakeCurrent());
     const GLuint name = c.make();
@@ -154,8 +154,8 @@ TEST_P(EglDeletionKindTest, DeletedAtOnceWithAContextCurrent)
     ASSERT_TRUE(scope);
     const GLuint name = c.make();
     ASSERT_TRUE(c.exists(name));
-    EXPECT_EQ(GLDeletionQueue::Instance().Release(c.kind, name, c.count), GLReleaseResult::Deleted);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Release(c.kind, name, c.count), GLReleaseResult::Deleted);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
     EXPECT_FALSE(c.exists(name));
 }
 
@@ -170,7 +170,7 @@ TEST_F(EglDeletionQueueTest, FramebufferWaitsForTheContextThatMadeIt)
     std::unique_ptr<EglContext> other = MakeContext(8, 8, EglSurfaceKind::Pbuffer, 0, "other");
     ASSERT_NE(owner, nullptr);
     ASSERT_NE(other, nullptr);
-    GLDeletionQueue& queue = GLDeletionQueue::Instance();
+    GLDeletionQueue& queue = orvia::ServiceOrDefault<GLDeletionQueue>();
     const GLuint framebuffer = FramebufferMadeIn(*owner);
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::Framebuffer, framebuffer, 1, owner->Id()), GLReleaseResult::Queued);
     {
@@ -193,23 +193,23 @@ TEST_F(EglDeletionQueueTest, FramebufferGoesWithItsContext)
     const uint64_t id = owner->Id();
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::Framebuffer, framebuffer, 1, id), GLReleaseResult::Queued);
     owner.reset();
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
     // Released after its context is gone: nothing left to do.
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::Framebuffer, framebuffer, 1, id), GLReleaseResult::Deleted);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
 }
 
 TEST_F(EglDeletionQueueTest, PerContextObjectWithoutOwnerIsRefused)
 {
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::Framebuffer, 7), GLReleaseResult::Refused);
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::VertexArray, 7), GLReleaseResult::Refused);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
 }
 
 TEST_F(EglDeletionQueueTest, NameZeroIsNothingToDelete)
 {
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::Texture, 0), GLReleaseResult::Deleted);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
 }
 
 TEST_F(EglDeletionQueueTest, DrainWithoutAContextDoesNothing)
@@ -222,10 +222,10 @@ TEST_F(EglDeletionQueueTest, DrainWithoutAContextDoesNothing)
         texture = MakeTexture();
     }
     ASSERT_EQ(ReleaseElsewhere(GLObjectKind::Texture, texture), GLReleaseResult::Queued);
-    EXPECT_EQ(std::async(std::launch::async, [] { return GLDeletionQueue::Instance().Drain(); }).get(), 0u);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 1u);
+    EXPECT_EQ(std::async(std::launch::async, [] { return orvia::ServiceOrDefault<GLDeletionQueue>().Drain(); }).get(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 1u);
     ScopedContext scope(maker.get());
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
 }
 
 TEST_F(EglDeletionQueueTest, ManyThreadsReleaseAtOnce)
@@ -244,7 +244,7 @@ TEST_F(EglDeletionQueueTest, ManyThreadsReleaseAtOnce)
         releasers.push_back(std::async(std::launch::async, [&textures, t] {
             int queued = 0;
             for (int i = t * kPerThread; i < (t + 1) * kPerThread; ++i) {
-                queued += GLDeletionQueue::Instance().Release(GLObjectKind::Texture, textures[static_cast<size_t>(i)])
+                queued += orvia::ServiceOrDefault<GLDeletionQueue>().Release(GLObjectKind::Texture, textures[static_cast<size_t>(i)])
                           == GLReleaseResult::Queued;
             }
             return queued;
@@ -253,8 +253,8 @@ TEST_F(EglDeletionQueueTest, ManyThreadsReleaseAtOnce)
     for (auto& releaser : releasers) {
         EXPECT_EQ(releaser.get(), kPerThread);
     }
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), static_cast<size_t>(kThreads * kPerThread));
-    EXPECT_EQ(GLDeletionQueue::Instance().Drain(), static_cast<size_t>(kThreads * kPerThread));
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), static_cast<size_t>(kThreads * kPerThread));
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Drain(), static_cast<size_t>(kThreads * kPerThread));
     for (GLuint texture : textures) {
         EXPECT_FALSE(glIsTexture(texture)) << texture;
     }

@@ -193,7 +193,7 @@ TEST_F(EglOwnershipTest, ThePreviousContextStaysReservedWhileBorrowing)
 TEST_F(EglOwnershipTest, ScopeRestoresAContextThatIsNotOurs)
 {
     // A context made directly through EGL, as a toolkit would make its own.
-    EglDisplay& display = EglDisplay::Instance();
+    EglDisplay& display = orvia::ServiceOrDefault<EglDisplay>();
     EGLContext foreign = eglCreateContext(display.Handle(), a->Config(), EGL_NO_CONTEXT, nullptr);
     ASSERT_NE(foreign, EGL_NO_CONTEXT);
     const EGLint size[] = {EGL_WIDTH, 4, EGL_HEIGHT, 4, EGL_NONE};

@@ -35,7 +35,7 @@ void EglTest::SetUp()
     ASSERT_EQ(EglContext::Current(), nullptr);
     ScopedContext root(EglContext::Root());
     ASSERT_TRUE(root.IsCurrent());
-    ASSERT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    ASSERT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
 }
 
 void EglTest::TearDown()
@@ -44,7 +44,7 @@ void EglTest::TearDown()
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
     if (EglContext::Root()) {
         ScopedContext root(EglContext::Root());
-        EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+        EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
     }
 }
 

@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         orvia::SetPerformanceCounterForTesting(nullptr, nullptr);
-        orvia::PromptService::Instance().SetStatusHook(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetStatusHook(nullptr);
         CPrecisionTimer::ClearAveragesForTesting();
     }
 
@@ -230,7 +230,7 @@ TEST_F(PrecisionTimerTest, DisplaySplitDoesNotCountTimeInTheBox)
     std::string shownText;
     std::string shownCaption;
     // The box goes through the prompt service, which shows it and waits.
-    orvia::PromptService::Instance().SetStatusHook([&](const orvia::PromptRecord& record) {
+    orvia::ServiceOrDefault<orvia::PromptService>().SetStatusHook([&](const orvia::PromptRecord& record) {
         shownText = record.text.toStdString();
         shownCaption = record.caption.toStdString();
         FakeCounter::value = 9000.0;  // the operator takes a while to press OK

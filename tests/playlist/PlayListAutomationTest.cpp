@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_viewHolder = std::make_unique<CPlayListView>(m_doc);
         m_doc.OnNewDocument(QStringLiteral("Evening"));
         view().resize(800, 400);

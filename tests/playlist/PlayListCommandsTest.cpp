@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_panel = std::make_unique<CPlayListDialog>(nullptr);
         m_panel->resize(800, 360);
         m_panel->Initialise(true, [this](bool made) { m_undo += made ? 1 : -1; });

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         auto manager = std::make_unique<orvia::CFrameBufferMgr>();
         m_manager = manager.get();
         m_document = std::make_unique<CTimelineDoc>(std::move(manager));

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_panel = std::make_unique<CPlayListDialog>(nullptr);
         m_panel->resize(800, 360);
         m_panel->Initialise(true, [](bool) {});
@@ -194,7 +194,7 @@ TEST_F(PlayListEditors, AnOffsetMovesTheSelectedTimesInOneStep)
 TEST(PlayListViewDrop, AMessageDroppedOnAFileNameBecomesTheLinesMessage)
 {
     orvia::test::WidgetApplication();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     orvia::playlist::CPlayListDoc doc;
     orvia::playlist::CPlayListView view(doc);
     doc.OnNewDocument(QStringLiteral("Drops"));

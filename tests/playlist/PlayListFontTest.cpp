@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     }
     std::unique_ptr<CPlayListDialog> NewPanel()
     {

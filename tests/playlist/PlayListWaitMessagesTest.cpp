@@ -29,7 +29,7 @@ orvia::playlist::PlayListStartBlock BoardPanelBlock(PlayListRunHarness& run)
 
 TEST(PlayListWaitMessages, AGpiLineSendsItsPinInLParamAndNotItsNumber)
 {
-    CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
     orvia::events::SimulatedGpiBoard board;
     board.AddGenericDevice({8, 4, {4, 4}});
     auto gpis = std::make_unique<CDialogLEGpioMgr>(&board, nullptr);
@@ -47,7 +47,7 @@ TEST(PlayListWaitMessages, AGpiLineSendsItsPinInLParamAndNotItsNumber)
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[1], "wait 0") << "after the line's read; wParam is not read: 0";
     EXPECT_EQ(log[2].rfind("play", 0), 0u) << "the line is taken after the wait";
-    CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
 }
 
 TEST(PlayListWaitMessages, WithoutAPinTheWaitIsForAKeyAndTwoStopsTheRun)

@@ -148,7 +148,7 @@ TEST(DataCipherRecords, TheFullKeyFormOfSerialisedRecordsGoesThroughTheHostsCiph
     test::TempDir program;
     CPluginHost host(program.path());
     host.InstallServices();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Serialized Key Bits"),
                           automation::kKeyBitsFull);
     const std::string file = program.file("message.orv");

@@ -214,7 +214,7 @@ TEST_F(Generic3DPrimSources, ThePoolKeyFollowsTheModeAndTheFilterWord)
     const QString path = Picture("tile.png");
     CSurfaceInfo* layer = Layer(1, 0);
     layer->fileName = path;
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const TexParams before = m_object->LayerTexParams(1, 0);
     TexData record;
     ASSERT_TRUE(pool.RetrieveTexture(&record, path, 0, &before));

@@ -158,8 +158,8 @@ protected:
     void SetUp() override
     {
         test::WidgetApplication();
-        m_wasHeadless = PromptService::Instance().IsHeadless();
-        PromptService::Instance().SetHeadless(true);
+        m_wasHeadless = orvia::ServiceOrDefault<PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         m_assets = QString::fromStdString(m_dir.path()) + QStringLiteral("/Messages");
         QDir().mkpath(m_assets);
         m_preferences.SetStoredAssetPath(AssetKind::Messages, m_assets);
@@ -182,13 +182,13 @@ protected:
         for (CHTMLBrowserDoc* document : m_template.Documents())
             delete document->GetFrame();
         m_window.reset();
-        PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(m_wasHeadless);
     }
     static void ClearSections()
     {
         for (int i = 0; i < 3; ++i)
-            CRegistryStore::Instance().DeleteKey(CHTMLBrowserDoc::SectionName(i));
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("HTMLViews"));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CHTMLBrowserDoc::SectionName(i));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("HTMLViews"));
     }
     static QRect ScreenRect(const QMdiSubWindow* frame)
     {
@@ -239,7 +239,7 @@ TEST_F(HtmlView, TheSaveAllStoresEachViewInItsSectionAndTheRestoreReadsItBack)
     const QRect weatherPlace = ScreenRect(weather->GetFrame());
     const QRect itvPlace = ScreenRect(itv->GetFrame());
     m_window->SaveWindowLayouts();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), -1), 2);
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("HtmlView0"), QStringLiteral("XPos"), -1), weatherPlace.x());
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("HtmlView0"), QStringLiteral("Width"), -1), 320);

@@ -48,7 +48,7 @@ class ITVEventControl : public ::testing::Test
 protected:
     ITVEventControl()
     {
-        CRegistryStore::Instance().DeleteKey(kSection);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kSection);
         m_host.InstallServices();
         Template().SetFrameArea(&m_area);
     }
@@ -56,7 +56,7 @@ protected:
     {
         CloseControl();
         m_host.WithdrawServices();
-        CRegistryStore::Instance().DeleteKey(kSection);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kSection);
     }
 
     CITVEventDocTemplate& Template() { return m_host.ITVEventDocuments(); }
@@ -175,7 +175,7 @@ TEST_F(ITVEventControl, TheSettingsStartAtTheirDefaultsAndComeBackAtTheNextOpeni
         Click(view, check);
     CloseControl();
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const struct
     {
         const char* key;
@@ -289,7 +289,7 @@ TEST_F(ITVEventControl, AStoppedOutputsEventsAreFollowedUntilLockIsSetAndNothing
 // "Send Soap" shows only while the program's folder holds "soap.txt".
 TEST_F(ITVEventControl, SendSoapShowsOnlyWithTheSwitchFile)
 {
-    const QString switchFile = QString::fromStdString(PathService::Instance().ProgramFolder()) +
+    const QString switchFile = QString::fromStdString(orvia::ServiceOrDefault<PathService>().ProgramFolder()) +
                                QStringLiteral("/soap.txt");
     ASSERT_FALSE(QFile::exists(switchFile));
     for (const bool present : {true, false}) {
@@ -345,7 +345,7 @@ TEST_F(ITVEventControl, TheBrowseButtonChoosesTheBasePage)
 TEST(ITVEventControlAtStartUp, OpensWithTheEnginePlugInShownAsItsLayoutWasStored)
 {
     test::WidgetApplication();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString layout = QStringLiteral("ITV Event");
     const struct
     {

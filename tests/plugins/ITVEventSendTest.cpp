@@ -127,9 +127,9 @@ TEST_F(ITVEventSend, APausedEventAsksBeforeItSends)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.answer);
         auto answers = std::make_shared<test::AnsweringPresenter>(entry.answer);
-        PromptService::Instance().SetPresenter(answers);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(answers);
         PlayFrame(event, 7);
-        PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
         EXPECT_EQ(answers->texts, QStringList{QStringLiteral("Transmit ?")});
         if (entry.sent != 0) {
             ASSERT_TRUE(target.WaitForClosed(entry.sent));

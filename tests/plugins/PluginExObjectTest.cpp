@@ -247,7 +247,7 @@ TEST_F(PluginExObjectStream, TypeThirtyReadsAsThePluginObjectAndReportsThirtyTwo
     Draw(*box);
     const std::vector<uint8_t> bytes = Store(*box);
     orvia::plugins::RegisterPluginObjectKinds();
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::PluginExObject, 0);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::PluginExObject, 0);
     ASSERT_NE(made, nullptr);
     LoadInto(*made, bytes);
     EXPECT_EQ(made->GetTypeId(), orvia::ptype::PluginObject);

@@ -255,7 +255,7 @@ protected:
                                        folder + "/" + name + ".so", std::filesystem::copy_options::overwrite_existing);
         }
         m_clip = folder + "/plugin_clip.so";
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
                                                    0);
         m_host.InstallServices();
         m_host.LoadPluginFolder();

@@ -90,14 +90,14 @@ protected:
         test::WidgetApplication();
         m_plugins = m_program.path() + "/Plugins";
         ::mkdir(m_plugins.c_str(), 0755);
-        PromptService::Instance().SetLogSink([this](int32_t, const std::string& line) {
+        orvia::ServiceOrDefault<PromptService>().SetLogSink([this](int32_t, const std::string& line) {
             std::lock_guard<std::mutex> hold(m_lock);
             m_messages.push_back(line);
         });
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
                                                    0);
     }
-    void TearDown() override { PromptService::Instance().SetLogSink(nullptr); }
+    void TearDown() override { orvia::ServiceOrDefault<PromptService>().SetLogSink(nullptr); }
 
     std::string Add(const std::string& name, mode_t mode = 0755)
     {
@@ -238,7 +238,7 @@ TEST_F(PluginHostTest, ClassWithTwoQualifyingInterfacesIsBoundOnceAndReportedAsD
     EXPECT_EQ(m_host.PluginCount(), 1u);
     EXPECT_TRUE(AnyMessageHas("Duplicate KOVAlet detected while loading plugin_twice.so"));
     // Registration went to the user's own class store after the machine-wide one refused.
-    EXPECT_EQ(CRegistryStore::Instance().GetString(
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetString(
                   QStringLiteral("Software\\Classes\\Orvia.TestE\\CLSID"), QString()),
               QStringLiteral("{55555555-5555-5555-5555-555555555555}"));
 }
@@ -686,7 +686,7 @@ TEST_F(PluginHostTest, WorkerThreadExceptionDisablesOrMarshalsByTheSetting)
         const std::string path = program.path() + "/Plugins/plugin_b.so";
         std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_b.so", path);
         ::chmod(path.c_str(), 0755);
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"),
                                                    QStringLiteral("AllowPluginMultiThread"), allow);
         CPluginHost host(program.path());
         host.LoadPluginFolder();

@@ -92,7 +92,7 @@ protected:
         test::WidgetApplication();
         m_plugins = m_program.path() + "/Plugins";
         ::mkdir(m_plugins.c_str(), 0755);
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
                                                    0);
     }
 

@@ -84,9 +84,9 @@ protected:
     {
         SceneTest::SetUp();
         test::WidgetApplication();
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
                                                    0);
-        PrimitiveFactory::Instance().Register(kPluginSurfaceType, &MakePluginSurface);
+        orvia::ServiceOrDefault<PrimitiveFactory>().Register(kPluginSurfaceType, &MakePluginSurface);
         const std::string plugins = m_program.path() + "/Plugins";
         ::mkdir(plugins.c_str(), 0755);
         std::filesystem::copy_file(test::buildDir() + "/tests/testplugins/plugin_a.so", plugins + "/plugin_a.so");
@@ -96,7 +96,7 @@ protected:
     }
     void TearDown() override
     {
-        PrimitiveFactory::Instance().Register(kPluginSurfaceType, nullptr);
+        orvia::ServiceOrDefault<PrimitiveFactory>().Register(kPluginSurfaceType, nullptr);
         SceneTest::TearDown();
     }
 

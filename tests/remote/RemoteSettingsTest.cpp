@@ -159,7 +159,7 @@ TEST_F(RemoteSettingsTest, ApplyingTheDialogWritesThenRestartsAndNamesAPortThatF
     orvia::ScopedService<orvia::IRemoteMainFrame> slot(&mainFrame);
     orvia::UiThread::Initialize();
     auto prompts = std::make_shared<NotedPortPrompts>();
-    orvia::PromptService& service = orvia::PromptService::Instance();
+    orvia::PromptService& service = orvia::ServiceOrDefault<orvia::PromptService>();
     const bool wasSuppressed = service.IsSuppressed();
     const bool wasHeadless = service.IsHeadless();
     service.SetSuppressed(false);

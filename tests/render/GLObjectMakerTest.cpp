@@ -65,10 +65,10 @@ TEST_F(GLObjectMakerTest, HostObjectsGoAtOnceOnAContextAndThroughTheQueueOffOne)
         if (!onContext) {
             ASSERT_TRUE(context->DoneCurrent());
         }
-        const size_t pending = GLDeletionQueue::Instance().Pending();
+        const size_t pending = orvia::ServiceOrDefault<GLDeletionQueue>().Pending();
         orvia::ReleaseTexturesOf(maker, &made.texture, 1);
         orvia::ReleaseDisplayListsOf(maker, made.lists, 2);
-        EXPECT_EQ(GLDeletionQueue::Instance().Pending(), pending + (onContext ? 0 : 2));
+        EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), pending + (onContext ? 0 : 2));
         if (!onContext) {
             ASSERT_TRUE(context->MakeCurrent());   // drains the queue
         }
@@ -84,11 +84,11 @@ TEST_F(GLObjectMakerTest, ATestGLsNamesGoThroughItAndNeverToTheDriver)
     const GLObjectMaker maker = GLObjectMaker::Of(&recording);
     EXPECT_FALSE(maker.host);
     const uint32_t texture = 7;
-    const size_t pending = GLDeletionQueue::Instance().Pending();
+    const size_t pending = orvia::ServiceOrDefault<GLDeletionQueue>().Pending();
     // Not the thread's GL: nothing of the share group to delete.
     orvia::ReleaseTexturesOf(maker, &texture, 1);
     orvia::ReleaseDisplayListsOf(maker, 3, 1);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), pending);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), pending);
     EXPECT_TRUE(recording.Calls().empty());
     // The thread's GL: through it.
     orvia::RegisterGLObjects(&recording, &recording, &recording, &recording, &recording);
@@ -102,7 +102,7 @@ TEST_F(GLObjectMakerTest, ATestGLsNamesGoThroughItAndNeverToTheDriver)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.rfind("DeleteLists", 0) == 0; }),
               1);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), pending);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), pending);
     CDualGL::Register();
 }
 

@@ -224,8 +224,8 @@ TEST(RampImageTest, GradatedNamesAreEqualForRampsThatDrawTheSame)
 class RampTextureTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CMissingImageList::Instance().Clear(); }
-    void TearDown() override { CMissingImageList::Instance().Clear(); }
+    void SetUp() override { orvia::ServiceOrDefault<CMissingImageList>().Clear(); }
+    void TearDown() override { orvia::ServiceOrDefault<CMissingImageList>().Clear(); }
 
     TextureLogCapture log;
     CTextureManager pool;
@@ -269,7 +269,7 @@ TEST_F(RampTextureTest, EqualRampsShareOnePictureAndOneTexture)
     EXPECT_TRUE(pool.Release(name, kTexPicture, &nearest));
     EXPECT_EQ(pool.EntryCount(), 0u);
     EXPECT_EQ(pool.PictureCount(), 1u) << "the picture stays until the purge";
-    EXPECT_TRUE(CMissingImageList::Instance().Names().isEmpty());
+    EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().Names().isEmpty());
 }
 
 TEST_F(RampTextureTest, TheTextureIsRemadeFromTheKeptPictureUntilThePurge)
@@ -289,7 +289,7 @@ TEST_F(RampTextureTest, TheTextureIsRemadeFromTheKeptPictureUntilThePurge)
     EXPECT_EQ(pool.PictureCount(), 0u);
     EXPECT_FALSE(pool.RetrieveTexture(&record, name, kTexPicture));
     EXPECT_TRUE(log.Has("No picture for the ramp", 7));
-    EXPECT_TRUE(CMissingImageList::Instance().Names().isEmpty()) << "a ramp is not a missing file";
+    EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().Names().isEmpty()) << "a ramp is not a missing file";
 
     // Purge(name) forgets a picture still in use by nobody.
     ASSERT_TRUE(pool.GetRampTexture(&record, &name, nullptr, ramp.data(), kDrawCorners));
@@ -334,7 +334,7 @@ TEST_F(RampTextureTest, GradientMakerAndPictureHandBack)
     EXPECT_TRUE(pool.Release(QStringLiteral("surface ramp"), kTexPicture));
     ASSERT_TRUE(pool.RetrieveTexture(&record, QStringLiteral("surface ramp"), kTexPicture)) << "made again from it";
     EXPECT_TRUE(pool.Release(QStringLiteral("surface ramp"), kTexPicture));
-    EXPECT_TRUE(CMissingImageList::Instance().Names().isEmpty());
+    EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().Names().isEmpty());
 
     ASSERT_TRUE(pool.MakeGradientTexture(&record, QString(), nullptr, ramp.data(), kDrawCorners));
     EXPECT_EQ(record.strWideName, CDib::GradatedName(ramp.data(), kDrawCorners)) << "empty name: the gradated one";

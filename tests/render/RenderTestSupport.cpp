@@ -105,7 +105,7 @@ void RenderGLTest::TearDown()
     if (EglContext::Root() && EglContext::Root()->MakeCurrent())
         EglContext::Root()->DoneCurrent();
     m_context.reset();
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
 }
 
 EglContext* RenderGLTest::UseContext(int width, int height)

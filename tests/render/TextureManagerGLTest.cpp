@@ -142,14 +142,14 @@ TEST_F(TextureManagerGLTest, AReleaseWithoutAContextIsDeletedByTheNextHolder)
     ASSERT_TRUE(IsTexture(name));
     context->DoneCurrent();
 
-    const size_t before = GLDeletionQueue::Instance().Pending();
+    const size_t before = orvia::ServiceOrDefault<GLDeletionQueue>().Pending();
     std::thread worker([&] { EXPECT_TRUE(pool.Release(path, 0)); });
     worker.join();
     EXPECT_EQ(pool.EntryCount(), 0u);
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), before + 1) << "queued, not deleted";
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), before + 1) << "queued, not deleted";
 
     ASSERT_TRUE(context->MakeCurrent());
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u) << "the next holder drains the queue";
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u) << "the next holder drains the queue";
     EXPECT_FALSE(IsTexture(name));
 }
 
@@ -379,7 +379,7 @@ TEST_F(TextureManagerGLTest, APoolGoingAwayWithoutAContextQueuesItsTextures)
     const uint32_t name = record.TextureName();
     context->DoneCurrent();
     pool.reset();
-    EXPECT_GE(GLDeletionQueue::Instance().Pending(), 1u);
+    EXPECT_GE(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 1u);
     ASSERT_TRUE(context->MakeCurrent());
     EXPECT_FALSE(IsTexture(name));
 }

@@ -25,8 +25,8 @@ namespace {
 class TextureManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CMissingImageList::Instance().Clear(); }
-    void TearDown() override { CMissingImageList::Instance().Clear(); }
+    void SetUp() override { orvia::ServiceOrDefault<CMissingImageList>().Clear(); }
+    void TearDown() override { orvia::ServiceOrDefault<CMissingImageList>().Clear(); }
 
     QString Picture(const std::string& name, int width = 8, int height = 6)
     {
@@ -134,7 +134,7 @@ TEST_F(TextureManagerTest, MissingCorruptAndClearNamesGiveTheEmptyRecord)
         EXPECT_FALSE(pool.RetrieveTexture(&record, c.name, 0)) << c.name.toStdString();
         EXPECT_TRUE(record.IsEmpty());
         EXPECT_TRUE(log.Has("Cannot load image " + c.name.toStdString(), 7)) << c.name.toStdString();
-        EXPECT_EQ(CMissingImageList::Instance().Names().contains(c.name), c.listedMissing) << c.name.toStdString();
+        EXPECT_EQ(orvia::ServiceOrDefault<CMissingImageList>().Names().contains(c.name), c.listedMissing) << c.name.toStdString();
         TexInfo info;
         EXPECT_FALSE(pool.GetTexInfoDefault(&info, c.name));
         EXPECT_FALSE(info.HasSize());
@@ -148,7 +148,7 @@ TEST_F(TextureManagerTest, MissingCorruptAndClearNamesGiveTheEmptyRecord)
     // The file appears: the next request finds it and takes it off the list.
     WriteTestPng(dir, "missing.png", QuadrantPicture(4, 4));
     EXPECT_TRUE(pool.RetrieveTexture(&record, missing, 0));
-    EXPECT_FALSE(CMissingImageList::Instance().Names().contains(missing));
+    EXPECT_FALSE(orvia::ServiceOrDefault<CMissingImageList>().Names().contains(missing));
 }
 
 // A texture its owner fills (a movie's frames): registered without a
@@ -167,7 +167,7 @@ TEST_F(TextureManagerTest, AnOwnerFilledEntryHasNoPictureAndIsNeverAMissingFile)
     TexData absent;
     EXPECT_FALSE(pool.RetrieveTexture(&absent, name, flags)) << "nothing registered yet";
     EXPECT_FALSE(pool.FindImage(nullptr, name));
-    EXPECT_TRUE(CMissingImageList::Instance().IsEmpty()) << "a name its owner fills is no file";
+    EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().IsEmpty()) << "a name its owner fills is no file";
     EXPECT_FALSE(log.Has("Cannot load image", 7));
 
     TexData record;
@@ -198,14 +198,14 @@ TEST_F(TextureManagerTest, AnOwnerFilledEntryHasNoPictureAndIsNeverAMissingFile)
     EXPECT_TRUE(pool.Release(name, flags));
     EXPECT_EQ(pool.EntryCount(), 0u);
     EXPECT_FALSE(pool.FillOwnerTexture(name, flags, 77, 64, 48)) << "the entry went";
-    EXPECT_TRUE(CMissingImageList::Instance().IsEmpty());
+    EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().IsEmpty());
 
     // Only names of the owners' kind, and never over a picture's entry.
     const QString picture = Picture("picture.png");
     EXPECT_FALSE(pool.RegisterOwnerTexture(&record, picture, flags, shape));
     EXPECT_TRUE(record.IsEmpty());
-    CMissingImageList::Instance().Update(name, false);
-    EXPECT_TRUE(CMissingImageList::Instance().IsEmpty());
+    orvia::ServiceOrDefault<CMissingImageList>().Update(name, false);
+    EXPECT_TRUE(orvia::ServiceOrDefault<CMissingImageList>().IsEmpty());
 }
 
 TEST_F(TextureManagerTest, StoredWindowsNamesAreFoundWithoutRegardToCase)

@@ -57,7 +57,7 @@ class TextureSurfaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CMissingImageList::Instance().Clear();
+        orvia::ServiceOrDefault<CMissingImageList>().Clear();
         // Surface 1: one layer; surface 2: two layers. The group index of
         // the second says surface 6: the object's own list counts.
         first.groupIndex = 0;
@@ -66,7 +66,7 @@ protected:
         object.listed = {{&first, 1}, {&second, 2}, {&third, 2}};
         pool.SetReportPath(dir.file("TextureReport.txt"));
     }
-    void TearDown() override { CMissingImageList::Instance().Clear(); }
+    void TearDown() override { orvia::ServiceOrDefault<CMissingImageList>().Clear(); }
 
     QString Picture(const std::string& name)
     {
@@ -124,7 +124,7 @@ TEST_F(TextureSurfaceTest, LayerImagesThatCannotBeHad)
 
     const QString missing = QString::fromStdString(dir.file("missing.png"));
     EXPECT_FALSE(pool.FindLayerImage(&object, missing, nullptr, &first, 0));
-    EXPECT_EQ(CMissingImageList::Instance().Names(), QStringList{missing});
+    EXPECT_EQ(orvia::ServiceOrDefault<CMissingImageList>().Names(), QStringList{missing});
     EXPECT_FALSE(pool.FindLayerImage(&object, QString::fromStdString(WriteCorruptFile(dir, "bad.png")), nullptr,
                                      &first, 0));
     EXPECT_TRUE(log.Has("Cannot load image", 7));
@@ -164,7 +164,7 @@ TEST_F(TextureSurfaceTest, ReplacingFailsWithoutTheTextureOrThePicture)
     const QString missing = QString::fromStdString(dir.file("gone.png"));
     EXPECT_FALSE(pool.ReplaceTexture(&object, missing, &first, 1));
     EXPECT_TRUE(log.Has("the image cannot be had", 7));
-    EXPECT_EQ(CMissingImageList::Instance().Names(), QStringList{missing});
+    EXPECT_EQ(orvia::ServiceOrDefault<CMissingImageList>().Names(), QStringList{missing});
 
     // An object whose list never ends is given up on, not followed forever.
     object.loops = true;

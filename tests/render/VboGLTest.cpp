@@ -437,11 +437,11 @@ TEST_F(VboGLTest, BuffersReleasedWithoutAContextWaitForTheNextHolder)
     vbo->SetQuads({Quad(0, 0, 1, 1, kWhite)});
     ASSERT_TRUE(vbo->CreateBuffers());
     context->DoneCurrent();
-    const size_t before = GLDeletionQueue::Instance().Pending();
+    const size_t before = orvia::ServiceOrDefault<GLDeletionQueue>().Pending();
     vbo.reset();
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), before + 2);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), before + 2);
     ASSERT_TRUE(context->MakeCurrent());
-    EXPECT_EQ(GLDeletionQueue::Instance().Pending(), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<GLDeletionQueue>().Pending(), 0u);
 }
 
 } // namespace

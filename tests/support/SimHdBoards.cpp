@@ -18,7 +18,7 @@ SimLibrary SimHdBoardsLibrary()
 
 SimHdBoards::SimHdBoards(int boards)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated HD Boards"), boards);
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("HD Board Library Folder"),
                              QString::fromStdString(Folder()));
@@ -26,7 +26,7 @@ SimHdBoards::SimHdBoards(int boards)
 
 SimHdBoards::~SimHdBoards()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated HD Boards"), 0);
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("HD Board Library Folder"), QString());
 }

@@ -18,7 +18,7 @@ SimLibrary SimSdBoardsLibrary()
 
 SimSdBoards::SimSdBoards(int boards, const QString& codes)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Boards"), boards);
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("SD Board Library Folder"),
                              QString::fromStdString(Folder()));
@@ -27,7 +27,7 @@ SimSdBoards::SimSdBoards(int boards, const QString& codes)
 
 SimSdBoards::~SimSdBoards()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated SD Boards"), 0);
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("SD Board Library Folder"), QString());
 }

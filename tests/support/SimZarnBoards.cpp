@@ -22,14 +22,14 @@ SimLibrary SimZarnBoardsLibrary()
 
 SimZarnBoards::SimZarnBoards(int boards)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(kZarnSection, kZarnBoardsEntry, boards);
     store.WriteProfileString(kZarnSection, kZarnFolderEntry, QString::fromStdString(Folder()));
 }
 
 SimZarnBoards::~SimZarnBoards()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(kZarnSection, kZarnBoardsEntry, 0);
     store.WriteProfileString(kZarnSection, kZarnFolderEntry, QString());
 }

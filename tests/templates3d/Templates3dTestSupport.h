@@ -21,7 +21,7 @@ inline CFontData* AcquireFont(const char* face, int32_t weight = 400)
     font.lfHeight = -48;
     font.lfWeight = weight;
     std::strncpy(font.lfFaceName, face, sizeof(font.lfFaceName) - 1);
-    return CGlyphFontCache::Instance().AcquireFontData(font);
+    return orvia::ServiceOrDefault<CGlyphFontCache>().AcquireFontData(font);
 }
 
 // Font data made by hand, as for a face this machine does not have.

@@ -59,7 +59,7 @@ TEST(KeyboardLayout, TheChangeFlagHoldsForTheCallOnly)
 
 TEST(FontPreferences, RegistryFontsAreDisabledByThePreference)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteValue(QStringLiteral("Preference"), QStringLiteral("DISABLE REGISTRY FONTS"));
     EXPECT_FALSE(IsRegistryFontsDisabled());
     ASSERT_TRUE(store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("DISABLE REGISTRY FONTS"), 1));

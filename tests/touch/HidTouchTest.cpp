@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Preferences"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Preferences"));
         TouchMode::SetLiftoffMode(false);
         m_device = QTest::createTouchDevice();
         m_libraries = std::make_unique<CTouchLibraries>();
@@ -60,7 +60,7 @@ protected:
     // The layer for output 1 when its assignment names the sensor.
     std::unique_ptr<IOverlayLayer> Layer(const QString& assignment = QStringLiteral("HIDTouchScreen"))
     {
-        CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"),
                                                       QStringLiteral("Touch Framebuffer 1"), assignment);
         return m_libraries->CreateOverlayLayer(1);
     }

@@ -55,7 +55,7 @@ TEST(OverlayCalibrator, RectanglesAndStoredCorners)
     calibrator.SetRect(1, 9, 8, 2);
     EXPECT_EQ(calibrator.GetRect(), (std::array<float, 4>{1, 9, 8, 2}));
     calibrator.SaveCalibration(2);
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileString(QStringLiteral("Preferences"),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(QStringLiteral("Preferences"),
                                                           QStringLiteral("Touch FB 2 Bottom Left Y")),
               QStringLiteral("2.000000"));
     COverlayCalibrator loaded;

@@ -145,7 +145,7 @@ TEST_F(TouchCalibration, MarkerSevenPixelsOffIsInsideEightIsOutside)
 
 TEST_F(TouchCalibration, OkStoresTheCornersCancelPutsThemBack)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     calibrator.SetRect(0.1f, 0.9f, 0.9f, 0.1f);
     {
         CCalibrateTouchBox dialog(calibrator, 4, nullptr);

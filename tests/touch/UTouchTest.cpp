@@ -296,13 +296,13 @@ TEST_F(UTouchLayer, ADeviceBoundElsewhereMovesAndOnlyItsLayerHearsIt)
 TEST_F(UTouchLayer, TheStoredAssignmentBindsTheNewLayer)
 {
     const QString name = QStringLiteral("UTouch - %1").arg(m_device);
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 3"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 3"),
                                                   name);
     std::unique_ptr<CUTouchOverlayLayer> third = MakeLayer(3);
     EXPECT_EQ(third->GetTouchScreenName(), name);
     third->AttachTouchScreen(QString());
     EXPECT_EQ(third->GetTouchScreenName(), QString());
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 3"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 3"),
                                                   QString());
 }
 
@@ -320,7 +320,7 @@ TEST_F(UTouchLayer, ADeviceThatGoesLeavesTheRegistryButItsSensorLives)
 
 TEST(UTouchFamily, TheLibrariesListItsSensorsWithTheirKindsLayer)
 {
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated Multi-Touch Devices"), 2);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated Multi-Touch Devices"), 2);
     {
         orvia::touch::CTouchLibraries libraries;
         libraries.SetLibraryFolder(ORVIA_TEST_PLUGINS_FOLDER);
@@ -330,7 +330,7 @@ TEST(UTouchFamily, TheLibrariesListItsSensorsWithTheirKindsLayer)
         ASSERT_EQ(sensors.size(), 2u);
         EXPECT_EQ(sensors[0].sensor->GetKind(), 2);
         EXPECT_TRUE(sensors[0].sensor->GetName().startsWith(QStringLiteral("UTouch - ")));
-        CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 1"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 1"),
                                                       sensors[1].sensor->GetName());
         std::unique_ptr<orvia::IOverlayLayer> layer = libraries.CreateOverlayLayer(1);
         auto* utouch = dynamic_cast<CUTouchOverlayLayer*>(layer.get());
@@ -342,8 +342,8 @@ TEST(UTouchFamily, TheLibrariesListItsSensorsWithTheirKindsLayer)
         libraries.Shutdown();
         EXPECT_TRUE(libraries.CollectTouchSensors().empty());
     }
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated Multi-Touch Devices"), 0);
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 1"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("Simulated Multi-Touch Devices"), 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 1"),
                                                   QString());
 }
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         test::WidgetApplication();
-        PromptService::Instance().SetSuppressed(true);
+        orvia::ServiceOrDefault<PromptService>().SetSuppressed(true);
         CFileSaveRegistry::WriteFileSaveSettings(0, 0, 0, 0, 0, 0, 0, 0);
         m_setup.title = QStringLiteral("42");
         m_setup.folder = QString::fromStdString(m_dir.path());
@@ -36,7 +36,7 @@ protected:
         m_setup.width = 720;
         m_setup.height = 486;
     }
-    void TearDown() override { PromptService::Instance().SetSuppressed(false); }
+    void TearDown() override { orvia::ServiceOrDefault<PromptService>().SetSuppressed(false); }
 
     QLineEdit* Edit(CAnimationSaveDlg& dialog, const char* name) const
     {

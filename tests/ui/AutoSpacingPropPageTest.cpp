@@ -59,7 +59,7 @@ public:
     static constexpr int kText = -1;     // the value as a string
     explicit BalloonTipsSetting(int value)
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.DeleteKey(Key());
         if (value == kNoKey)
             return;
@@ -70,7 +70,7 @@ public:
             EXPECT_TRUE(store.SetDword(Key(), Name(), static_cast<uint32_t>(value)));
         }
     }
-    ~BalloonTipsSetting() { CRegistryStore::Instance().DeleteKey(Key()); }
+    ~BalloonTipsSetting() { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(Key()); }
     BalloonTipsSetting(const BalloonTipsSetting&) = delete;
     BalloonTipsSetting& operator=(const BalloonTipsSetting&) = delete;
     static QString Key() { return QString::fromLatin1(CAutoSpacingPropPage::kBalloonTipsKey); }

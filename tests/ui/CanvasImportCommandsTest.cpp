@@ -179,9 +179,9 @@ protected:
         WidgetApplication();
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_core = std::make_unique<CMainFrame>();
         m_coreService = std::make_unique<ScopedService<CMainFrame>>(m_core.get());
         m_window = std::make_unique<CMainFrameWnd>(*m_core);
@@ -330,7 +330,7 @@ TEST_F(CanvasImportCommands, TheSelectedTextWindowTakesThePictureAskedOrNot)
     const int32_t nodes = m_scene->NodeCount();
 
     // Not asked with the preference 0.
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 0);
     {
         PromptCollector prompts;
         ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
@@ -340,7 +340,7 @@ TEST_F(CanvasImportCommands, TheSelectedTextWindowTakesThePictureAskedOrNot)
     EXPECT_EQ(m_scene->NodeCount(), nodes) << "embedded, not a node of its own";
 
     // Asked with the preference 1 (unattended the answer is Yes).
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 1);
     {
         PromptCollector prompts;
         ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));

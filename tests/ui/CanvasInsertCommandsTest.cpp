@@ -94,9 +94,9 @@ protected:
         WidgetApplication();
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_core = std::make_unique<CMainFrame>();
         m_coreService = std::make_unique<ScopedService<CMainFrame>>(m_core.get());
         m_window = std::make_unique<CMainFrameWnd>(*m_core);

@@ -101,7 +101,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteValue(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteValue(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"));
         ASSERT_TRUE(m_set.Load());
     }
 
@@ -230,15 +230,15 @@ TEST_F(CanvasResolutionTest, ModesFollowTheSampleLimit)
         EXPECT_FALSE(dialog.AntialiasBox()->isEnabled());
         EXPECT_FALSE(dialog.AntialiasBox()->isChecked());
     }
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"), 4);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"), 4);
     {
         CCanvasResolution dialog(nullptr, &channels, nullptr);
         EXPECT_EQ(Texts(dialog.ModeList()), (QStringList{"Off", "2x", "4x"}));
     }
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"), 16);
     CCanvasResolution dialog(nullptr, &channels, nullptr);
     EXPECT_EQ(Texts(dialog.ModeList()).back(), QStringLiteral("16x"));
-    CRegistryStore::Instance().DeleteValue(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteValue(QStringLiteral("Settings"), QStringLiteral("MAX_FSAA_SAMPLES"));
 }
 
 TEST_F(CanvasResolutionTest, ApplyFollowsEditsAndGivesTheStandard)

@@ -73,9 +73,9 @@ protected:
         WidgetApplication();
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         const QString fixtures = QString::fromStdString(testDataDir()) + QStringLiteral("/ui/spelling");
         m_library = std::make_unique<ui::CSpellingLibrary>(
             QStringList{fixtures},

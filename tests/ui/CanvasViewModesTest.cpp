@@ -47,9 +47,9 @@ protected:
         WidgetApplication();
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Manipulator", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_core = std::make_unique<CMainFrame>();
         m_coreService = std::make_unique<ScopedService<CMainFrame>>(m_core.get());
         m_window = std::make_unique<CMainFrameWnd>(*m_core);
@@ -168,7 +168,7 @@ TEST_F(CanvasViewModes, TheCanvasColourButtonIsPressedWhileTheBackgroundShows)
     EXPECT_FALSE(colour->isChecked());
     ASSERT_TRUE(Press(ID_TOGGLE_CANVAS_BACKGROUND));
     EXPECT_TRUE(m_view->ViewBackground().IsShown());
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"),
                                                        -1),
               1);
     EXPECT_TRUE(colour->isChecked());

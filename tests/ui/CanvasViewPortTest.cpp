@@ -54,7 +54,7 @@ TEST(CanvasViewPort, AMessageTheMainFrameReadsShowsInTheCanvasView)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     orvia::test::TempDir dir;
     const std::string path = dir.path() + "/00000042.orv";
     ASSERT_TRUE(orvia::test::WriteTextMessage(path, kPortCanvas, QStringLiteral("Read to canvas")));

@@ -517,7 +517,7 @@ TEST_F(CanvasViewSupport, PositionTextsReachTheMainWindowOnceTheLoopTurns)
 TEST_F(CanvasViewSupport, TheSafeAreaFollowsTheMainFrame)
 {
     for (const char* key : {"Preference", "Main Frame"})
-        CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
     orvia::CMainFrame core;
     orvia::ScopedService<orvia::CMainFrame> frame(&core);
     const CS canvas = core.GetCanvasStandard();
@@ -546,7 +546,7 @@ TEST_F(CanvasViewSupport, TheSafeAreaFollowsTheMainFrame)
 TEST_F(CanvasViewSupport, AStandardAppliedToTheViewBecomesTheMainFramesCanvas)
 {
     for (const char* key : {"Preference", "Main Frame"})
-        CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
     orvia::CMainFrame core;
     orvia::ScopedService<orvia::CMainFrame> frame(&core);
     m_view->SetCanvasCS(CS(1280, 720, 1, 1, 0, 0, 50.0f), true, true);
@@ -575,7 +575,7 @@ TEST_F(CanvasViewSupport, AStandardAppliedToTheViewBecomesTheMainFramesCanvas)
 TEST_F(CanvasViewSupport, TheCanvasFramesDrawTheMainFramesSafeArea)
 {
     for (const char* key : {"Preference", "Main Frame"})
-        CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
     orvia::CMainFrame core;
     orvia::ScopedService<orvia::CMainFrame> frame(&core);
     const CS canvas = core.GetCanvasStandard();

@@ -38,9 +38,9 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "ChildToolBar", "Playout"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_core = std::make_unique<orvia::CMainFrame>();
     }
 
@@ -92,7 +92,7 @@ TEST_F(ChildFrameTest, TheBarCommandsOfTheMainWindowShowAndHideTheBars)
 
     // The state is saved as the frame goes and comes back with the next one.
     window.reset();
-    EXPECT_TRUE(CRegistryStore::Instance().GetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State")).has_value());
+    EXPECT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().GetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State")).has_value());
     window = MakeWindow();
     EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_TRANSPORT_BAR), std::optional<bool>(false));
     EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR), std::optional<bool>(true));
@@ -100,8 +100,8 @@ TEST_F(ChildFrameTest, TheBarCommandsOfTheMainWindowShowAndHideTheBars)
 
 TEST_F(ChildFrameTest, ADamagedSavedStateLeavesTheBarsAsMade)
 {
-    CRegistryStore::Instance().CreateKey(QStringLiteral("ChildToolBar"));
-    CRegistryStore::Instance().SetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State"), {1, 2, 3, 4, 5});
+    orvia::ServiceOrDefault<CRegistryStore>().CreateKey(QStringLiteral("ChildToolBar"));
+    orvia::ServiceOrDefault<CRegistryStore>().SetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State"), {1, 2, 3, 4, 5});
     auto window = MakeWindow();
     EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_TRANSPORT_BAR), std::optional<bool>(true));
     EXPECT_EQ(window->GetChildFrame()->IsBarChecked(orvia::cmd::ID_VIEW_READ_EFFECTS_BAR), std::optional<bool>(false));
@@ -214,7 +214,7 @@ TEST_F(ChildFrameTest, TheDocumentDecidesWhetherTheCanvasFrameCloses)
     EXPECT_EQ(view->GetParentFrame(), frame);
     EXPECT_FALSE(frame->IsSceneFrame());
 
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(false);
     auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDCANCEL);
     prompts.SetPresenter(answers);

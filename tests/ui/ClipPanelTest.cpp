@@ -147,14 +147,14 @@ TEST_F(ClipPanelTest, RecordOnTheInternalClipPlayerRunsTheRecorderBetweenShutdow
 {
     TempDir dir;
     const std::string ran = dir.file("recorded");
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
                                                   QString::fromStdString("touch " + ran));
     player.connected[0] = true;
     MakePanel();
     Pick(QStringLiteral("Internal Clip Player"));
     player.calls.clear();
     view->OnRecord();
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Clip Recorder"),
                                                   QString());
     EXPECT_TRUE(std::filesystem::exists(ran)) << "the recorder ran";
     const auto at = [this](const std::string& call) {
@@ -258,8 +258,8 @@ TEST_F(ClipPanelTest, OkStopsTheDeckAndClosesEveryPanel)
 
 TEST_F(ClipPanelTest, AviPropertiesHandsDelaysAtOnceAndCancelGivesTheStartBack)
 {
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Matrox"));
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("AVIFormat"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Matrox"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("AVIFormat"));
     player.connected[0] = true;
     MakePanel();
     Pick(QStringLiteral("Internal Clip Player"));
@@ -270,8 +270,8 @@ TEST_F(ClipPanelTest, AviPropertiesHandsDelaysAtOnceAndCancelGivesTheStartBack)
     // First run: latency 0 and MPEG-2, both stored.
     EXPECT_EQ(dialog->Latency(), 0);
     EXPECT_FALSE(dialog->IsDvChosen());
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("Matrox"), QStringLiteral("Delay"), 99), 0u);
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("AVIFormat"), QStringLiteral("Type"), 99), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Matrox"), QStringLiteral("Delay"), 99), 0u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("AVIFormat"), QStringLiteral("Type"), 99), 0u);
     dialog->OnKeyDelayChange(7.6);
     EXPECT_EQ(view->KeyDelay(), 7);
     EXPECT_EQ(view->AudioDelay(), 3);
@@ -287,14 +287,14 @@ TEST_F(ClipPanelTest, AviPropertiesHandsDelaysAtOnceAndCancelGivesTheStartBack)
     dialog->OnLatencyChange(40);
     player.calls.clear();
     dialog->accept();
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("Matrox"), QStringLiteral("Delay"), 99), 40u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Matrox"), QStringLiteral("Delay"), 99), 40u);
     EXPECT_FALSE(player.Called("Stop 0")) << "the clip is not opened again";
     view->OnAVIProperties();
     dialog = view->PropertiesDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->ChooseCodec(CAVIKeyDelay::kCodecDv);
     dialog->accept();
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("AVIFormat"), QStringLiteral("Type"), 99), 1u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("AVIFormat"), QStringLiteral("Type"), 99), 1u);
     EXPECT_TRUE(player.Called("Stop 0")) << "the player opens the clip again";
 }
 

@@ -32,17 +32,17 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(QString::fromLatin1(orvia::clipserver::kSettingsSection));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(orvia::clipserver::kSettingsSection));
         // The messages reach the presenter only while an operator could
         // answer them (a program of several suites may have left headless on).
-        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
-        orvia::PromptService::Instance().SetHeadless(false);
-        orvia::PromptService::Instance().SetPresenter(presenter);
+        m_wasHeadless = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetPresenter(nullptr);
-        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_wasHeadless);
     }
     bool m_wasHeadless = false;
     std::shared_ptr<orvia::test::AnsweringPresenter> presenter =

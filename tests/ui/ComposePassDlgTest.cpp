@@ -29,8 +29,8 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Playout"));
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Playout"));
         m_core = std::make_unique<orvia::CMainFrame>();
         m_window = std::make_unique<CMainFrameWnd>(*m_core);
         ASSERT_TRUE(m_window->OnCreate());
@@ -38,7 +38,7 @@ protected:
 
     static QString Stored()
     {
-        return CRegistryStore::Instance().GetString(QStringLiteral("Playout\\POCPswd"), QStringLiteral("PSWD"));
+        return orvia::ServiceOrDefault<CRegistryStore>().GetString(QStringLiteral("Playout\\POCPswd"), QStringLiteral("PSWD"));
     }
 
     std::unique_ptr<orvia::CMainFrame> m_core;
@@ -111,9 +111,9 @@ TEST_F(ComposePassword, TheWindowsCommandRunsTheDialogAndLeavingPlayoutModeAsksF
     EXPECT_FALSE(m_window->IsPlayoutMode());
 
     // The command itself: with prompts suppressed no dialog runs and nothing changes.
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_COMPOSE_PASSWORD));
-    orvia::PromptService::Instance().SetSuppressed(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
     EXPECT_TRUE(orvia::ui::CheckPlayoutPassword(QStringLiteral("studio")));
 }
 

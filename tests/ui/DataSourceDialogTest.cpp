@@ -138,7 +138,7 @@ TEST_F(DataSourceDialogTest, OkHandsTheChoiceOverAndCancelOrNoOperatorKeepsTheSo
     EXPECT_FALSE(incomplete.ChooseDataSource(&config));
 
     // Unattended no dialog opens, and the log says why.
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     const bool wasHeadless = prompts.IsHeadless();
     prompts.SetHeadless(true);
     orvia::test::LogCapture log;

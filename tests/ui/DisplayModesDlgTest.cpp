@@ -57,7 +57,7 @@ TEST(DisplayModesDlg, AProgramWithoutAScreenOpensNothing)
     orvia::test::WidgetApplication();
     DisplayCollection displays(SimulatedDisplayBackend::MakeStandard(1));
     displays.Refresh();
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     const bool wasHeadless = prompts.IsHeadless();
     prompts.SetHeadless(true);
     CDisplayModesDlgService service;

@@ -189,7 +189,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         ClearKeys();
         m_core = std::make_unique<orvia::CMainFrame>();
         m_window = std::make_unique<CMainFrameWnd>(*m_core);
@@ -204,7 +204,7 @@ protected:
     static void ClearKeys()
     {
         for (const char* key : kDockingKeys)
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
     }
 
     // A child window of the main window's area at (x, y), w x h.
@@ -257,7 +257,7 @@ TEST_F(DockingWindows, SaveAllStoresTheOtherSubsystemsWindowsInTheirPlaces)
     browser.assetSize = 2027;
     browser.barState = QByteArray("bars", 4);
     browsers.states = {browser};
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.CreateKey(QStringLiteral("Key Frame"));
 
     m_window->SaveWindowLayouts();
@@ -285,8 +285,8 @@ TEST_F(DockingWindows, WithoutTheSubsystemsNothingOfTheirsIsStored)
     m_window->SaveWindowLayouts();
     const std::vector<QString> order = {"Main Frame", "ToolBar"};
     EXPECT_EQ(m_window->GetLastSavedLayouts(), order);
-    EXPECT_FALSE(CRegistryStore::Instance().KeyExists(QStringLiteral("Total Playlist")));
-    EXPECT_FALSE(CRegistryStore::Instance().KeyExists(QStringLiteral("Total Browser")));
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("Total Playlist")));
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("Total Browser")));
     EXPECT_FALSE(m_window->PlaceSceneWindow(SceneWindowKind::SceneGraph));
 }
 
@@ -372,7 +372,7 @@ TEST_F(DockingWindows, SwitchingAnchoringOnStoresTheLayoutsAndPlacesTheViewsBesi
               QRect(graphAt.left() - 150, graphAt.top(), 150, graphAt.height()));
     EXPECT_EQ(m_views.frames[SceneWindowKind::TimeLine]->geometry(),
               QRect(graphAt.left() + graphAt.width(), graphAt.top(), 300, graphAt.height()));
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(QStringLiteral("Scene Graph"), QStringLiteral("Left"), 0), 300u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Scene Graph"), QStringLiteral("Left"), 0), 300u);
 
     m_window->SetAnchorSceneWindows(false);
     EXPECT_FALSE(m_core->Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows));
@@ -384,7 +384,7 @@ TEST_F(DockingWindows, WithoutTheSceneViewsAnchoringIsOnlyAPreference)
     m_core->Preferences().Set(orvia::PrefInt::AnchorSceneWindows, 0);
     m_window->SetAnchorSceneWindows(true);
     EXPECT_TRUE(m_core->Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows));
-    EXPECT_FALSE(CRegistryStore::Instance().KeyExists(QStringLiteral("Time Line")));
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("Time Line")));
 }
 
 TEST_F(DockingWindows, TheKeyFrameGraphTakesItsRecordWithItsTopKeptInTheArea)
@@ -402,9 +402,9 @@ TEST_F(DockingWindows, ThePlaylistClockReadsTheTimecodeBoardWhileTheSourceIsExte
 {
     const std::string program = CLogger::ProgramFolder();
     CLogger::SetProgramFolder(orvia::test::buildDir() + "/bin");
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Timecode Board"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Timecode Board"), 1);
     auto core = std::make_unique<orvia::CMainFrame>();
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Timecode Board"), 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Timecode Board"), 0);
     CLogger::SetProgramFolder(program);
     ASSERT_NE(core->TimecodeBoard(), nullptr);
     const orvia::test::SimLibrary board(orvia::test::buildDir() + "/bin/timecode/AEC_NTTC.so", "aecSim");
@@ -552,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlaced)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     // Without the subsystems: nothing stored, nothing placed, the command runs nothing.
     m_window->SaveWindowLayouts();
     EXPECT_FALSE(store.KeyExists(QStringLiteral("LE Video Capture")));
@@ -605,7 +605,7 @@ TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlace
 
 TEST_F(DockingWindows, TheClipFileEventTemplateUpdateAndMultiEffectWindowsKeepTheirPlaces)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     // Without their subsystems nothing is stored or placed.
     EXPECT_FALSE(m_window->SaveClipFileLayout());
     EXPECT_FALSE(m_window->RestoreClipFileLayout());
@@ -707,7 +707,7 @@ TEST_P(FrameDialogCreation, TheWindowsCreationMakesTheFramesDialogsAndFailsWitho
 {
     const CreationCase& c = GetParam();
     orvia::test::WidgetApplication();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     std::vector<std::string> order;
     FakeFrameDialogs dialogs;
     dialogs.order = &order;
@@ -767,7 +767,7 @@ TEST_F(DockingWindows, SaveAllHasTheHtmlViewsStoreThemselvesAndCountsThem)
     FakeHtmlBrowser browser;
     browser.views = 2;
     orvia::ScopedService<orvia::ui::IHtmlBrowser> service(&browser);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), 7);
     m_window->SaveWindowLayouts();
     EXPECT_EQ(browser.saves, 1);
@@ -850,7 +850,7 @@ TEST_P(FontBarCreation, TheFontBarDocksAtTheTopBeforeTheFrameBufferBarOrFloatsUn
 {
     const FontBarCase& c = GetParam();
     orvia::test::WidgetApplication();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     FakeFontBar fonts;
     fonts.makes = c.makes;
     std::unique_ptr<orvia::ScopedService<orvia::ui::IFontBar>> service;
@@ -890,14 +890,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontBarCreation,
 TEST(FontBarStrictLayout, TheFontBarFloatsHiddenFirstOfTheFour)
 {
     orvia::test::WidgetApplication();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     FakeFontBar fonts;
     orvia::ScopedService<orvia::ui::IFontBar> service(&fonts);
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 1);
     orvia::CMainFrame core;
     CMainFrameWnd window(core);
     const bool created = window.OnCreate();
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
     ASSERT_TRUE(created);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint first(screen.width() / 2 - 200, screen.height() / 2 - 100);

@@ -253,7 +253,7 @@ TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTh
     CTimelineDoc& document = editor.Document();
     editor.AddText(QStringLiteral("Record me"), 40, 40, 200, 60);
     orvia::ScopedService<orvia::IDocumentDialogs> service(&m_dialogs);
-    const QString effects = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
+    const QString effects = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().EffectsFolder());
     ASSERT_TRUE(QDir().mkpath(effects));
     document.SetMessageNumber(321);
 

@@ -134,7 +134,7 @@ TEST_F(EraseSelectDlgTest, TheDocumentsDialogsGiveTheOperatorsChoiceOrTheDefault
     EXPECT_FALSE(dialogs.ChooseErase(DialogSetup(Selection::kScene, Selection::kInitialParts, false, true)).accepted);
     // Answered for the operator: OK on the dialog as it opens.
     dialogs.SetEraseAnswer(nullptr);
-    PromptService& prompts = PromptService::Instance();
+    PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     const bool wasHeadless = prompts.IsHeadless();
     prompts.SetHeadless(true);
     chosen = dialogs.ChooseErase(DialogSetup(Selection::kThisWindow, Selection::kInitialParts, false, true));

@@ -65,7 +65,7 @@ protected:
     FallbackTransitionTest()
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         canvas = std::make_unique<orvia::test::EditorCanvas>(kFallbackCanvas);
         documentService.emplace(&canvas->Document());
         scene = canvas->Document().GetCurrentScene();
@@ -156,7 +156,7 @@ TEST_F(FallbackTransitionTest, TheTimelinesDialogsGoThroughTheirService)
 
 TEST_F(FallbackTransitionTest, TheMainFramesWindowMenuOpensBothDialogs)
 {
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     orvia::CMainFrame core;
     CMainFrameWnd window(core);
     ASSERT_TRUE(window.OnCreate());
@@ -175,7 +175,7 @@ TEST_F(FallbackTransitionTest, TheMainFramesWindowMenuOpensBothDialogs)
     auto pickerShown = AnswerNextDialog<TransitionPickDlg>([](TransitionPickDlg& dialog) { dialog.reject(); });
     EXPECT_TRUE(window.OnCommand(orvia::cmd::ID_TRANSITION_PICKER));
     EXPECT_TRUE(*pickerShown);
-    orvia::PromptService::Instance().SetSuppressed(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         WidgetApplication();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     }
 
     QString File(const char* name) const { return QString::fromStdString(m_dir.file(name)); }

@@ -316,7 +316,7 @@ protected:
         WidgetApplication();
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         m_editor = std::make_unique<EditorCanvas>(kFillButtonCanvas);
         m_documentService = std::make_unique<ScopedService<CTimelineDoc>>(&m_editor->Document());
     }

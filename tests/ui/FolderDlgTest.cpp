@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         WidgetApplication();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         QDir(Path("")).mkpath(QStringLiteral("sub"));
         QDir(Path("")).mkpath(QStringLiteral("disc/inside"));
     }

@@ -72,11 +72,11 @@ TEST(FrameRateMeter, ThePanesShowTheCanvasBuffersPlaybackRate)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    orvia::PromptService::Instance().SetHeadless(true);
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Preference"})
-        CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHOW_PERFORMANCE_METER"), 1);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHOW_PERFORMANCE_METER"), 1);
     orvia::CMainFrame core;
     auto window = std::make_unique<CMainFrameWnd>(core);
     ASSERT_TRUE(window->OnCreate());
@@ -120,8 +120,8 @@ TEST(FrameRateMeter, ThePanesShowTheCanvasBuffersPlaybackRate)
     editor.Outputs().Unbind();
     view->DetachDocument();
     window.reset();
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Preference"));
-    orvia::PromptService::Instance().SetSuppressed(false);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Preference"));
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
 }
 
 } // namespace

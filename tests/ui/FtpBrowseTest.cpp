@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(kShowFilesSection);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kShowFilesSection);
         ASSERT_TRUE(server.Running()) << server.Error();
         // The drive root "D/" is listed from the login folder, the folders
         // below it from the server's root.
@@ -180,21 +180,21 @@ TEST_F(FtpBrowse, FolderDialogGivesPathAndKeepsShowFilesOnOkOnly)
         EXPECT_EQ(b->text(0), QStringLiteral("b"));
         EXPECT_TRUE(Child(b, QStringLiteral("notes.txt")));
         dialog.reject();
-        EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(kShowFilesSection, kShowFilesValue, 0), 0);
+        EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kShowFilesSection, kShowFilesValue, 0), 0);
     }
     CFTPBrowseDialog dialog(nullptr, connection.get(), &start);
     dialog.ShowFilesBox()->click();
     dialog.Tree()->setCurrentItem(Child(dialog.Tree()->currentItem(), QStringLiteral("c")));
     dialog.accept();
     EXPECT_EQ(dialog.ChosenPath(), QStringLiteral("D/a/b/c"));
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(kShowFilesSection, kShowFilesValue, 0), 1);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kShowFilesSection, kShowFilesValue, 0), 1);
     CFTPBrowseDialog next(nullptr, connection.get(), &start);
     EXPECT_TRUE(next.ShowFilesBox()->isChecked());
 }
 
 TEST_F(FtpBrowse, FilesDialogChoosesStillFilesOrAFolder)
 {
-    CRegistryStore::Instance().WriteProfileInt(kShowFilesSection, kShowFilesValue, 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(kShowFilesSection, kShowFilesValue, 1);
     const QString start = QStringLiteral("D/a/b");
     {
         CFTPBrowseExDialog dialog(nullptr, connection.get(), &start, {"00012.TN", "00012"});

@@ -115,11 +115,11 @@ TEST_F(GlobalGpiDlgTest, OkMakesTheRowsTheBoardsAssignmentsAndStoresThem)
     EXPECT_TRUE(boards.AreOn());
     EXPECT_TRUE(boards.HasRunningWorker());
     const QString stored = QStringLiteral("Zarn Config\\GlobalGPIs");
-    EXPECT_EQ(CRegistryStore::Instance().GetString(stored, QStringLiteral("01 File")),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetString(stored, QStringLiteral("01 File")),
               QStringLiteral("/messages/news.orv"));
-    EXPECT_EQ(CRegistryStore::Instance().GetDword(stored, QStringLiteral("02 Enable"), 0), 1u);
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(stored, QStringLiteral("02 Enable"), 0), 1u);
     boards.Shutdown();
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Zarn Config"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Zarn Config"));
 }
 
 TEST_F(GlobalGpiDlgTest, EnterInTheListEditsTheRowsFileInsteadOfClosing)

@@ -68,7 +68,7 @@ public:
 TEST(KeyboardLockPanes, CapAndNumFollowTheLocksAndNumShowsItsIconWhileOn)
 {
     orvia::test::WidgetApplication();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     orvia::CMainFrame core;
     CMainFrameWnd window(core);
     ASSERT_TRUE(window.OnCreate());

@@ -85,7 +85,7 @@ TEST(KeypadKeyFilterTest, TheKeypadsEnterReadsTheCurrentNumberAndItsDigitsBringT
     orvia::CMainFrame frame(&store);
     ActivationCountingView view;
     orvia::ScopedService<orvia::ICanvasView> viewService(&view);
-    const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
     QDir().mkpath(folder);
     const int32_t number = 4711;
     // The number after it too: a press handed over twice would read both.
@@ -137,7 +137,7 @@ TEST(KeypadKeyFilterTest, TheKeypadsEnterInTheNumberBarReadsTheNumberTyped)
     orvia::CMainFrame frame(&store);
     ActivationCountingView view;
     orvia::ScopedService<orvia::ICanvasView> viewService(&view);
-    const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
     QDir().mkpath(folder);
     for (int32_t saved : {1, 3}) {
         ASSERT_TRUE(orvia::test::WriteTextMessage(

@@ -53,7 +53,7 @@ protected:
     {
         orvia::test::WidgetApplication();
         for (const char* key : {"RGBFTPSaveOptions", "VNXFTPSaveOptions", "VnxExport"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         ASSERT_TRUE(server.Running()) << server.Error();
         server.MakeFolder("msgs");
     }
@@ -193,7 +193,7 @@ TEST_F(LegacyExportDialog, PasswordsAreStoredOnlyProtected)
         dialog.SavePasswordBox()->setChecked(true);
         dialog.SaveOptions();
     }
-    const QString stored = CRegistryStore::Instance().GetProfileString(kOptions, QStringLiteral("Password"));
+    const QString stored = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(kOptions, QStringLiteral("Password"));
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains(QString::fromLatin1(FtpTestServer::kPassword)));
     {
@@ -201,12 +201,12 @@ TEST_F(LegacyExportDialog, PasswordsAreStoredOnlyProtected)
         EXPECT_EQ(dialog.PasswordEdit()->text(), QString::fromLatin1(FtpTestServer::kPassword));
     }
     // A password stored in the clear is used, then written protected.
-    CRegistryStore::Instance().WriteProfileString(kOptions, QStringLiteral("Password"), QStringLiteral("clear-pw"));
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(kOptions, QStringLiteral("Password"), QStringLiteral("clear-pw"));
     {
         CRGBFTPSaveDialog dialog;
         EXPECT_EQ(dialog.PasswordEdit()->text(), QStringLiteral("clear-pw"));
     }
-    std::string rewritten = CRegistryStore::Instance().GetProfileString(kOptions, QStringLiteral("Password")).toStdString();
+    std::string rewritten = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(kOptions, QStringLiteral("Password")).toStdString();
     EXPECT_NE(rewritten, "clear-pw");
     ASSERT_TRUE(orvia::UnprotectPassword(rewritten));
     EXPECT_EQ(rewritten, "clear-pw");
@@ -216,7 +216,7 @@ TEST_F(LegacyExportDialog, PasswordsAreStoredOnlyProtected)
         dialog.SavePasswordBox()->setChecked(false);
         dialog.SaveOptions();
     }
-    EXPECT_TRUE(CRegistryStore::Instance().GetProfileString(kOptions, QStringLiteral("Password")).isEmpty());
+    EXPECT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(kOptions, QStringLiteral("Password")).isEmpty());
 }
 
 TEST_F(LegacyExportDialog, FetchByIdRangeAndThumbnail)

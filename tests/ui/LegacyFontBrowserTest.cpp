@@ -82,15 +82,15 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("VnxTrans"));
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("VnxTrans"));
         WriteFontFile(m_fonts.file("HELV.FNT"), FontBytes("Helvetica", "Bold"));
         WriteFontFile(m_fonts.file("abc.fnt"), FontBytes("Arial", "Plain", 300));
         WriteFontFile(m_fonts.file("SHORT.FNT"), FontBytes("Short", "One", 135));
         WriteFontFile(m_fonts.file("notes.txt"), std::vector<uint8_t>(200, 'x'));
         QDir(QString::fromStdString(m_fonts.path())).mkdir(QStringLiteral("sub.fnt"));
     }
-    void TearDown() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("VnxTrans")); }
+    void TearDown() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("VnxTrans")); }
 
     static QString Folder(const orvia::test::TempDir& dir) { return QString::fromStdString(dir.path()); }
 
@@ -164,7 +164,7 @@ TEST_F(LegacyFontBrowserTest, ClosingWithoutAChoiceWritesNothing)
     auto* dialog = new CVaranoxFontBrowseDialog(nullptr, nullptr, {});
     ASSERT_TRUE(dialog->SetFolder(Folder(m_fonts)));
     CloseBrowser(dialog);
-    EXPECT_FALSE(CRegistryStore::Instance().KeyExists(QStringLiteral("VnxTrans\\FontDir")));
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("VnxTrans\\FontDir")));
 }
 
 TEST_F(LegacyFontBrowserTest, ADraggedRowCarriesItsPathAsALegacyAsset)

@@ -40,8 +40,8 @@ protected:
     {
         orvia::test::WidgetApplication();
         // The prompts go to the test's presenter.
-        orvia::PromptService::Instance().SetHeadless(false);
-        orvia::PromptService::Instance().SetPresenter(m_answers);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(m_answers);
         for (const char* key : {"Main Frame", "ToolBar", "OrviaStatus"})
             m_store.DeleteKey(QString::fromLatin1(key));
         m_store.DeleteValue(QString(), QStringLiteral("Version"));
@@ -52,9 +52,9 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        orvia::PromptService::Instance().SetSuppressed(false);
-        orvia::PromptService::Instance().SetPresenter(nullptr);
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     }
 
     // The playlist clock (timer 1200, every 100 ms) runs.
@@ -71,7 +71,7 @@ protected:
         return m_window->GetMenuBar()->Choose(m_window->GetMenuBar()->ConfigurationMenu(), command);
     }
 
-    CRegistryStore& m_store = CRegistryStore::Instance();
+    CRegistryStore& m_store = orvia::ServiceOrDefault<CRegistryStore>();
     std::shared_ptr<orvia::test::AnsweringPresenter> m_answers = std::make_shared<orvia::test::AnsweringPresenter>(1);
     std::unique_ptr<orvia::CMainFrame> m_core;
     std::unique_ptr<CMainFrameWnd> m_window;
@@ -92,7 +92,7 @@ TEST_F(MainFrameClose, ClosingSavesTheSettingsAndLeavesExitNine)
 TEST_F(MainFrameClose, AnOpenFileDialogRefusesTheCloseAndLeavesEverythingAsItWas)
 {
     m_window->show();
-    orvia::PromptService::Instance().SetSuppressed(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     bool closed = true;
     bool secondClosed = true;
     // The operator closes the window while the profile dialog is up, and
@@ -118,7 +118,7 @@ TEST_F(MainFrameClose, AnOpenFileDialogRefusesTheCloseAndLeavesEverythingAsItWas
     auto presenter = std::make_shared<ClosingPresenter>(1);
     presenter->window = m_window.get();
     presenter->secondClosed = &secondClosed;
-    orvia::PromptService::Instance().SetPresenter(presenter);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
     m_window->SetProfileFileAnswer([&](QFileDialog&) {
         EXPECT_TRUE(m_window->IsFileDialogOpen());
         closed = m_window->close();
@@ -132,13 +132,13 @@ TEST_F(MainFrameClose, AnOpenFileDialogRefusesTheCloseAndLeavesEverythingAsItWas
     EXPECT_FALSE(m_store.GetValue(QString(), QStringLiteral("Version"))) << "the settings were not saved";
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(ClockRuns());
-    EXPECT_TRUE(orvia::PromptService::Instance().IsSuppressed());
+    EXPECT_TRUE(orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed());
     EXPECT_FALSE(m_window->IsFileDialogOpen());
 
     // Without the dialog the close goes through, the suppressor as it was.
     EXPECT_TRUE(m_window->close());
     EXPECT_EQ(ExitStatus(), CMainFrameWnd::kExitCloseDone);
-    EXPECT_TRUE(orvia::PromptService::Instance().IsSuppressed());
+    EXPECT_TRUE(orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed());
 }
 
 TEST_F(MainFrameClose, AProfileStoredAndLoadedThroughTheMenuBringsAPreferenceBack)

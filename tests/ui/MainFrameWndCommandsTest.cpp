@@ -53,10 +53,10 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
-        orvia::PromptService::Instance().SetSuppressed(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_core = std::make_unique<orvia::CMainFrame>();
         m_window = std::make_unique<CMainFrameWnd>(*m_core);
         ASSERT_TRUE(m_window->OnCreate());
@@ -67,7 +67,7 @@ protected:
         m_frameWindow.reset();
         m_window.reset();
         m_core.reset();
-        orvia::PromptService::Instance().SetSuppressed(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
     }
 
     QString StatusText() const { return m_window->GetStatusBar()->GetPaneText(0); }
@@ -247,7 +247,7 @@ TEST(PlaybackKeyFilter, ShiftEscapeEndsAnEndlessLoopBeforeTheWindowSeesIt)
     orvia::CPlaybackKeyFilter filter;
     QApplication::instance()->installEventFilter(&filter);
     KeyTarget target;
-    orvia::LoopBreakHook& hook = orvia::LoopBreakHook::Instance();
+    orvia::LoopBreakHook& hook = orvia::ServiceOrDefault<orvia::LoopBreakHook>();
     hook.Remove();
     hook.Install();
 

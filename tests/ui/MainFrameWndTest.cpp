@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
             m_store.DeleteKey(QString::fromLatin1(key));
     }
@@ -77,7 +77,7 @@ protected:
         return frame;
     }
 
-    CRegistryStore& m_store = CRegistryStore::Instance();
+    CRegistryStore& m_store = orvia::ServiceOrDefault<CRegistryStore>();
     // The main frame the windows show (made by the first Make, after the
     // stored settings were cleared).
     std::unique_ptr<orvia::CMainFrame> m_core;
@@ -233,12 +233,12 @@ TEST_F(MainFrameWnd, AFontChangeOfTheSystemIsAnnounced)
 {
     auto frame = Make();
     frame->ShowStatusMessage(QStringLiteral("Ready"));
-    const uint32_t rescans = CGlyphFontCache::Instance().GetStats().rescans;
+    const uint32_t rescans = orvia::ServiceOrDefault<CGlyphFontCache>().GetStats().rescans;
     const int font = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
     ASSERT_GE(font, 0) << "the test font (fonts-dejavu-core) is missing";
     QApplication::processEvents();
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("System font change detected, font lists updated"));
-    EXPECT_EQ(CGlyphFontCache::Instance().GetStats().rescans, rescans + 1) << "the font-name map was read again";
+    EXPECT_EQ(orvia::ServiceOrDefault<CGlyphFontCache>().GetStats().rescans, rescans + 1) << "the font-name map was read again";
     QFontDatabase::removeApplicationFont(font);
 }
 

@@ -92,9 +92,9 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Recent File List"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_window = std::make_unique<CMainFrameWnd>(m_core);
         ASSERT_TRUE(m_window->OnCreate());
         m_window->SetApplicationCommands([this](uint32_t command) {
@@ -270,7 +270,7 @@ TEST_F(MainMenuBarOfTheWindow, ExitClosesTheWindowAsItsCloseBoxDoes)
     EXPECT_TRUE(m_menus->Choose(m_menus->FileMenu(), orvia::cmd::ID_APP_EXIT));
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_TRUE(m_commands.empty()) << "the window's own command";
-    EXPECT_TRUE(CRegistryStore::Instance().KeyExists(QStringLiteral("Main Frame"))) << "saved as it closed";
+    EXPECT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("Main Frame"))) << "saved as it closed";
 }
 
 // The plug-in host's names, as a fake of the service.

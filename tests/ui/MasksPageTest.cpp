@@ -49,7 +49,7 @@ protected:
     MasksPageTest()
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         canvas = std::make_unique<orvia::test::EditorCanvas>(kMasksCanvas);
         scene = canvas->Document().GetCurrentScene();
         scene->PublishMaskingMode(CMasksPropPage::kGroupMaskingMode, true);
@@ -145,7 +145,7 @@ TEST_F(MasksPageTest, CancellingTheStencilWarningKeepsTheBoxAndTheMaskingData)
     page->SelectGroup(3);
     SelectRows(CMasksPropPage::kAvailableSources, {QStringLiteral("Other")});
     page->MoveSources(true);
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(false);
     auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDCANCEL);
     prompts.SetPresenter(answers);

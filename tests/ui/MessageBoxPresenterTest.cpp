@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("PromptPosition"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("PromptPosition"));
         m_service = orvia::PromptService::Create();
         m_service->SetLogSink([this](int32_t, const std::string& line) { m_lines.push_back(line); });
         m_service->SetStatusHook([this](const orvia::PromptRecord& record) { m_kinds.push_back(record.statusKind); });
@@ -161,7 +161,7 @@ TEST_F(MessageBoxPresenter, ATickedCheckBoxIsAddedToTheAnswer)
 
 TEST_F(MessageBoxPresenter, TheAnimationReadyPromptOpensWhereItWasLastClosed)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("PromptPosition"), QStringLiteral("X"), 100);
     store.WriteProfileInt(QStringLiteral("PromptPosition"), QStringLiteral("Y"), 50);
     QPoint opened;
@@ -191,7 +191,7 @@ TEST_F(MessageBoxPresenter, APlaceOffTheScreenIsIgnored)
         {100, 50, QPoint(100, 50)}, {-5, 50, own},   {100, -1, own},
         {500, 50, own},             {100, 480, own}, {499, 479, QPoint(499, 479)},
     };
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (const Case& c : cases) {
         store.WriteProfileInt(QStringLiteral("PromptPosition"), QStringLiteral("X"), c.x);
         store.WriteProfileInt(QStringLiteral("PromptPosition"), QStringLiteral("Y"), c.y);
@@ -208,7 +208,7 @@ TEST_F(MessageBoxPresenter, OtherPromptsLeaveTheRememberedPlaceAlone)
         Press(box, QMessageBox::Ok);
     });
     Ask("Message saved", orvia::MB_OK);
-    EXPECT_FALSE(CRegistryStore::Instance().KeyExists(QStringLiteral("PromptPosition")));
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(QStringLiteral("PromptPosition")));
 }
 
 } // namespace

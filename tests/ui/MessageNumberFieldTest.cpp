@@ -121,7 +121,7 @@ TEST_F(MessageNumberField, InNamingModeTheTypedNameIsTheMessageTheBarNames)
 TEST_F(MessageNumberField, InNamingModeOnlyANameThatIsNoFileIsMarked)
 {
     QTemporaryDir folder;
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     const QString before = registry.GetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"));
     ASSERT_TRUE(registry.SetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES"), folder.path()));
     NamingModeFrame frame;

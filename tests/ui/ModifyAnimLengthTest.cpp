@@ -29,12 +29,12 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetPresenter(nullptr);
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     }
     // Runs the dialog from the counter's menu; `fill` sets it up before OK.
     uint32_t RunFromMenu(const std::function<void(CModifyAnimLengthDlg&)>& fill, int32_t* length)
@@ -63,7 +63,7 @@ TEST_F(ModifyAnimLength, TheLimitIsThirtyMinutesAtTheWholeRate)
     EXPECT_EQ(CModifyAnimLengthDlg::MaxLengthFrames(29.97f), 54000);
     EXPECT_EQ(CModifyAnimLengthDlg::MaxLengthFrames(25.0f), 45000);
     auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
-    orvia::PromptService::Instance().SetPresenter(answers);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(answers);
     int32_t length = -1;
     RunFromMenu([](CModifyAnimLengthDlg& dialog) { dialog.LengthField()->SetFrames(31 * 60 * 30); }, &length);
     EXPECT_EQ(answers->texts, QStringList{QStringLiteral("Maximum animation length is 30 minutes")});
@@ -93,7 +93,7 @@ TEST_F(ModifyAnimLength, TheFlagsFollowTheChoicesAndTheQuestion)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.proportional << c.selected << c.answer);
         auto answers = std::make_shared<orvia::test::AnsweringPresenter>(c.answer);
-        orvia::PromptService::Instance().SetPresenter(answers);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(answers);
         int32_t length = -1;
         const uint32_t flags = RunFromMenu(
             [&](CModifyAnimLengthDlg& dialog) {

@@ -30,7 +30,7 @@ TEST(MoreInfo, TheRowsNameTheProgramTheProcessAndItsFolders)
     EXPECT_TRUE(dialog.Value(QStringLiteral("Program")).startsWith(QStringLiteral("Orvia ")));
     EXPECT_EQ(dialog.Value(QStringLiteral("Process id")), QString::number(::getpid()));
     EXPECT_EQ(dialog.Value(QStringLiteral("Settings folder")),
-              QString::fromStdString(orvia::PathService::Instance().ConfigFolder()));
+              QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().ConfigFolder()));
     EXPECT_FALSE(dialog.Value(QStringLiteral("OpenGL renderer")).isEmpty());
     EXPECT_EQ(dialog.Value(QStringLiteral("No such row")), QString());
     // One "label: value" line a row, in order.
@@ -55,7 +55,7 @@ TEST(MoreInfo, TheRowsNameTheProgramTheProcessAndItsFolders)
 TEST(MoreInfo, TheMakersLinksComeFromTheInstallationAndMailGoesToMailto)
 {
     orvia::test::WidgetApplication();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileString(CMoreInfo::kLinksSection, QStringLiteral("Sales"), QStringLiteral("https://sales.example"));
     store.WriteProfileString(CMoreInfo::kLinksSection, QStringLiteral("Support Email Europe"),
                              QStringLiteral("help@example.org"));
@@ -74,7 +74,7 @@ TEST(MoreInfo, TheMakersLinksComeFromTheInstallationAndMailGoesToMailto)
 TEST(MoreInfo, TheCommandLogsTheRowsWhenPromptsAreSuppressed)
 {
     orvia::test::WidgetApplication();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     orvia::test::LogCapture log;
     orvia::CMainFrame core;
     CMainFrameWnd frame(core);

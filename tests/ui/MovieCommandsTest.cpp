@@ -109,7 +109,7 @@ protected:
     void SetUp() override
     {
         WidgetApplication();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         CMovieMgr::SetGrabberMaker(&MakeClip);
         static const bool registered = [] {
             RegisterCameraAndLightPrimitives();
@@ -249,7 +249,7 @@ protected:
     }
     static void SetConfirmEmbedding(int on)
     {
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"),
                                                    QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), on);
     }
 
@@ -513,7 +513,7 @@ TEST_F(MovieCommands, EmbeddingWantsAVideoStreamAndNoAddsToTheSceneWithoutTheTes
         {"movie, Cancel", false, 1, IDCANCEL, false, 0, 0},
         {"movie, No", false, 1, IDNO, false, 1, 0},
     };
-    PromptService& service = PromptService::Instance();
+    PromptService& service = orvia::ServiceOrDefault<PromptService>();
     for (const Case& c : cases) {
         for (CNode* node : Movies())
             m_scene->RemoveNode(node, true, false);

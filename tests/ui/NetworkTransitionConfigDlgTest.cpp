@@ -71,15 +71,15 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(false);
-        orvia::PromptService::Instance().SetPresenter(m_answers);
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Preference"));
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(m_answers);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Preference"));
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetPresenter(nullptr);
-        orvia::PromptService::Instance().SetHeadless(true);
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Preference"));
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Preference"));
     }
 
     static NetworkPortSettings Stored()
@@ -226,7 +226,7 @@ TEST_F(NetworkTransitionConfig, TheCommandRunsTheDialogModally)
     command.RunNetworkSettings();
     EXPECT_TRUE(shown);
     // Unattended, nothing shows.
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     command.RunNetworkSettings();
 }
 

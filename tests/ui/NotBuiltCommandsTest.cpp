@@ -34,9 +34,9 @@ protected:
     void SetUp() override
     {
         WidgetApplication();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_core = std::make_unique<CMainFrame>();
         m_window = std::make_unique<CMainFrameWnd>(*m_core);
         // The application's commands as its table answers them.

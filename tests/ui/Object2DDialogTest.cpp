@@ -60,7 +60,7 @@ class Object2DDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_image = new C2DObjectPrimitive;
         m_node = new CNode(m_image, nullptr, true);
         m_node->AddRef();

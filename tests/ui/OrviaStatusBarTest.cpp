@@ -33,9 +33,9 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "ToolBar", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
         m_frame = std::make_unique<CMainFrameWnd>(m_core);
         ASSERT_TRUE(m_frame->OnCreate());
         m_frame->resize(1000, 600);

@@ -177,7 +177,7 @@ protected:
     {
         m_window.reset();
         m_editor.reset();
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Events, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Events, nullptr);
     }
 
     CCurrentTime m_time;

@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService& service = orvia::PromptService::Instance();
+        orvia::PromptService& service = orvia::ServiceOrDefault<orvia::PromptService>();
         m_wasHeadless = service.IsHeadless();
         m_wasSuppressed = service.IsSuppressed();
         service.SetHeadless(false);
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        orvia::PromptService& service = orvia::PromptService::Instance();
+        orvia::PromptService& service = orvia::ServiceOrDefault<orvia::PromptService>();
         service.SetPresenter(nullptr);
         service.SetHeadless(m_wasHeadless);
         service.SetSuppressed(m_wasSuppressed);

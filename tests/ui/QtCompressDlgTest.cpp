@@ -89,13 +89,13 @@ TEST(QtCompressDlg, TheExportsDialogsAnswerWithTheBoxesAndAreCancelledUnseen)
 
     // Nobody sees the program: each dialog is cancelled and nothing changes.
     CExportCompressionDialogs unseen(nullptr);
-    const bool headless = PromptService::Instance().IsHeadless();
-    PromptService::Instance().SetHeadless(true);
+    const bool headless = orvia::ServiceOrDefault<PromptService>().IsHeadless();
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     StandardCompressionSettings kept{0x726C6520u, 512, 25.0};
     EXPECT_FALSE(unseen.RequestCompressionSettings(kCompressCodecs, kept));
     EXPECT_EQ(kept.codecType, 0x726C6520u);
     EXPECT_FALSE(unseen.ChooseQuickTimeCodec(kCompressCodecs, kCompressQualities, -1, 2).accepted);
-    PromptService::Instance().SetHeadless(headless);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(headless);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_core = std::make_unique<orvia::CMainFrame>();
         m_service = std::make_unique<orvia::ScopedService<orvia::CMainFrame>>(m_core.get());
         m_folder = m_core->GetAssetDirectory(QStringLiteral("EFFECTS"));

@@ -477,7 +477,7 @@ TEST_F(RulesEditorDialog, ADamagedFileChangesNothingAndIsReported)
     damaged.close();
     Rules().AddEmptyRule(-1, false);
     Rules().GetRuleAt(0)->SetName("Kept");
-    orvia::PromptService& service = orvia::PromptService::Instance();
+    orvia::PromptService& service = orvia::ServiceOrDefault<orvia::PromptService>();
     service.SetHeadless(false);
     auto prompts = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
     service.SetPresenter(prompts);

@@ -190,7 +190,7 @@ TEST_F(SafeTitleAdjust, SaveAndRecallGoThroughTheFileDialogsAndANewerFileChanges
 
 TEST_F(SafeTitleAdjust, TheConfigurationMenuOpensTheDialogOnTheFirstUseValues)
 {
-    orvia::PromptService::Instance().SetHeadless(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
     CMainFrameWnd window(*m_frame);
     ASSERT_TRUE(window.OnCreate());
     m_frame->SetCanvasResolution(720, 486);
@@ -216,7 +216,7 @@ TEST_F(SafeTitleAdjust, TheConfigurationMenuOpensTheDialogOnTheFirstUseValues)
     });
     EXPECT_EQ(window.RunConfigureCommand(orvia::cmd::ID_SAFE_TITLE_ADJUST), 1);
     EXPECT_EQ(m_frame->GetSafeTitleArea().left, 40.0f);
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
 }
 
 } // namespace

@@ -40,18 +40,18 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(kExportSection);
-        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
-        orvia::PromptService::Instance().SetHeadless(false);
-        orvia::PromptService::Instance().SetPresenter(presenter);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kExportSection);
+        m_wasHeadless = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
         const char* temp = std::getenv("TEMP");
         m_oldTemp = temp ? std::optional<std::string>(temp) : std::nullopt;
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetPresenter(nullptr);
-        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
-        CRegistryStore::Instance().DeleteKey(kExportSection);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kExportSection);
         if (m_oldTemp)
             ::setenv("TEMP", m_oldTemp->c_str(), 1);
         else
@@ -81,13 +81,13 @@ TEST_F(StillStoreExport, ANameOrDescriptionWithAForbiddenCharacterIsRefusedAndNo
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(presenter->texts.size(), 1);
     EXPECT_EQ(presenter->texts[0], QStringLiteral("Invalid character in filename"));
-    EXPECT_FALSE(CRegistryStore::Instance().GetValue(kExportSection, QStringLiteral("MessageNumber")).has_value());
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>().GetValue(kExportSection, QStringLiteral("MessageNumber")).has_value());
 
     Fill(dialog, QStringLiteral("N"));
     dialog.Description()->setText(QStringLiteral("a|b"));
     dialog.OnOK();
     EXPECT_EQ(presenter->texts.value(1), QStringLiteral("Invalid character in description"));
-    EXPECT_FALSE(CRegistryStore::Instance().GetValue(kExportSection, QStringLiteral("MessageNumber")).has_value());
+    EXPECT_FALSE(orvia::ServiceOrDefault<CRegistryStore>().GetValue(kExportSection, QStringLiteral("MessageNumber")).has_value());
 }
 
 TEST_F(StillStoreExport, WithoutLocalSaveTheStillGoesThroughTempAndTheNameCarriesTheResult)
@@ -110,7 +110,7 @@ TEST_F(StillStoreExport, WithoutLocalSaveTheStillGoesThroughTempAndTheNameCarrie
     EXPECT_TRUE(QFile::exists(QString::fromStdString(server.PathOf("3/3.1.0.vpb")))) << "volume 3 from the location";
     EXPECT_TRUE(QFile::exists(QString::fromStdString(server.PathOf("3/3.1.0.png"))));
     EXPECT_FALSE(QFile::exists(dialog.LocalPath())) << "the temporary still is deleted";
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     EXPECT_EQ(store.GetProfileString(kExportSection, QStringLiteral("MessageNumber")), QStringLiteral("N"));
     EXPECT_EQ(store.GetProfileInt(kExportSection, QStringLiteral("EnableFile"), 1), 0);
     EXPECT_EQ(store.GetProfileInt(kExportSection, QStringLiteral("SavePassword"), 1), 0);

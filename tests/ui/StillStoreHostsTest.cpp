@@ -30,7 +30,7 @@ protected:
         orvia::test::WidgetApplication();
         store.DeleteKey(kSection);
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
 };
 
 TEST_F(StillStoreHosts, DeletingRowThreeOfFiveLeavesRowsZeroToThree)

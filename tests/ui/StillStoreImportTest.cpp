@@ -55,18 +55,18 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(kImportSection);
-        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
-        orvia::PromptService::Instance().SetHeadless(false);
-        orvia::PromptService::Instance().SetPresenter(presenter);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kImportSection);
+        m_wasHeadless = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
         if (!server.Running())
             GTEST_SKIP() << "no loopback FTP server: " << server.Error();
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetPresenter(nullptr);
-        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
-        CRegistryStore::Instance().DeleteKey(kImportSection);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(kImportSection);
     }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(server.Port()); }
     std::unique_ptr<CStillStoreImportDlg> Dialog(const QString& host)
@@ -100,7 +100,7 @@ TEST_F(StillStoreImport, AFailedConnectShowsItsReasonAndForgetsTheConnection)
 
 TEST_F(StillStoreImport, AStoredVolumeOfTenGivesVolumeZeroAndAVolumeListWithTheSummary)
 {
-    CRegistryStore::Instance().SetDword(kImportSearch, QStringLiteral("Volume"), 10);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(kImportSearch, QStringLiteral("Volume"), 10);
     server.MakeFile("0/stills.lst", StillLine(1, "Goal") + StillLine(2, "Map"));
     server.MakeFolder("3");
     auto dialog = Dialog(Address());
@@ -144,7 +144,7 @@ TEST_F(StillStoreImport, PagesStartAtZeroMoveByTheMaximumAndNeverGoBelowZero)
 TEST_F(StillStoreImport, ADamagedListFailsTheVolumeListAndTheListing)
 {
     server.MakeFile("0/stills.lst", "not a still list\n");
-    CRegistryStore::Instance().SetDword(kImportSearch, QStringLiteral("Volume"), 10);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(kImportSearch, QStringLiteral("Volume"), 10);
     auto dialog = Dialog(Address());
     dialog->OnConnect();
     EXPECT_EQ(dialog->Summary(), QStringLiteral("?? file(s)"));
@@ -182,7 +182,7 @@ TEST_F(StillStoreImport, ASelectedStillShowsItsThumbnailAndADamagedOneNone)
 
 TEST_F(StillStoreImport, ClosingKeepsTheHostLocationAndFilterAndDropsStaleSearchValues)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetString(kImportSearch, QStringLiteral("Stale"), QStringLiteral("from an older version"));
     store.SetString(kImportSearch, QStringLiteral("Title"), QStringLiteral("Goal"));
     server.MakeFolder("4");

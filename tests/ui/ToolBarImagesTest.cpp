@@ -33,9 +33,9 @@ TEST(ToolBarImages, ShortNames)
 TEST(ToolBarImages, EveryButtonOfTheMainFramesBarsHasItsImage)
 {
     orvia::test::WidgetApplication();
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     for (const char* key : {"Main Frame", "ToolBar", "Manipulator", "Preference"})
-        CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
     orvia::CMainFrame core;
     CMainFrameWnd frame(core);
     ASSERT_TRUE(frame.OnCreate());

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Preferences"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Preferences"));
         m_device = std::make_unique<QPointingDevice>(
             QStringLiteral("Studio Screen"), 7, QInputDevice::DeviceType::TouchScreen,
             QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
@@ -88,7 +88,7 @@ TEST_F(TouchRouter, ATouchActsOnLiftOffOrTouchDownAtTheOutputsPoint)
 
 TEST_F(TouchRouter, AnAssignedTouchScreenActsOnItsOutput)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer 2"),
                              QStringLiteral("Studio Screen"));
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnLiftoff"), 0);

@@ -163,12 +163,12 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Preference", "VLemulation"})
             m_store.DeleteKey(QString::fromLatin1(key));
     }
 
-    CRegistryStore& m_store = CRegistryStore::Instance();
+    CRegistryStore& m_store = orvia::ServiceOrDefault<CRegistryStore>();
 };
 
 TEST_F(VLConfigurationCommand, OkAppliesTheValuesToTheConnectionsAndTheStatusPane)

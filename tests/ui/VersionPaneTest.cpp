@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_editor = std::make_unique<orvia::test::EditorCanvas>(kVersionPaneCanvas);
         m_core = std::make_unique<orvia::CMainFrame>();
         m_window = std::make_unique<CMainFrameWnd>(*m_core);

@@ -128,10 +128,10 @@ protected:
     {
         orvia::test::WidgetApplication();
         owner = std::make_unique<QWidget>();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("VideoCapture"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("VideoCapture"));
         outputs.buffers.push_back(std::make_unique<CaptureOutput>(0, 1, 1)); // the canvas
     }
-    void TearDown() override { CRegistryStore::Instance().DeleteKey(QStringLiteral("VideoCapture")); }
+    void TearDown() override { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("VideoCapture")); }
 
     CaptureOutput& Add(int32_t kind, int32_t samples)
     {

@@ -30,7 +30,7 @@ protected:
         LoadWindowLayout(copy, name, false, nullptr, false, m_context);
     }
 
-    CRegistryStore& m_store = CRegistryStore::Instance();
+    CRegistryStore& m_store = orvia::ServiceOrDefault<CRegistryStore>();
     LayoutContext m_context;
 };
 

@@ -114,7 +114,7 @@ protected:
     }
     static void SetForceFbo(int value)
     {
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Force_FBOCapture"), value);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Force_FBOCapture"), value);
     }
     orvia::CFrameBuffer* Buffer() const { return m_outputs->CurrentFrameBuffer(); }
     // The canvas at its full size, RGBA, rows bottom first.

@@ -64,7 +64,7 @@ protected:
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
         m_document->OnNewDocument();
         m_document->GetFrameBufferMgr()->StartFrameBuffers();
@@ -100,7 +100,7 @@ protected:
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetHeadless(false);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
         if (m_view)
             m_view->DetachDocument();
         m_view.reset();

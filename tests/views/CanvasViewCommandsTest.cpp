@@ -89,8 +89,8 @@ protected:
         }();
         (void)registered;
         for (const char* key : {"Manipulator", "Preference"})
-            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
-        PromptService::Instance().SetHeadless(true);
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(key));
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
         m_document->OnNewDocument();
         m_documentService = std::make_unique<ScopedService<ISceneDocument>>(m_document.get());
@@ -118,7 +118,7 @@ protected:
     }
     void TearDown() override
     {
-        PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
         if (m_view) {
             m_outputs->Unbind();
             m_view->DetachDocument();
@@ -356,7 +356,7 @@ TEST_F(CanvasViewCommands, TheConfirmationsKeepThePathUnlessAnswered)
     C3DMotionPath* path = ShowPathOf(node);
     ASSERT_NE(path, nullptr);
     m_view->OnCommand(ID_PATH_COPY_PATH);
-    PromptService& prompts = PromptService::Instance();
+    PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     prompts.SetHeadless(false);
     auto answers = std::make_shared<AnsweringPresenter>(IDNO);
     prompts.SetPresenter(answers);
@@ -438,11 +438,11 @@ TEST_F(CanvasViewCommands, EndsTwiceRestoresTheOptionsAndTopChangesTheCurrentRec
     m_view->OnCommand(ID_MANIPULATOR_ENDS);
     EXPECT_EQ(m_view->GetManipulatorOptions(), options ^ 0x8);
     EXPECT_EQ(Checked(ID_MANIPULATOR_ENDS), (options & 0x8) == 0);
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), -1),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), -1),
               options ^ 0x8);
     m_view->OnCommand(ID_MANIPULATOR_ENDS);
     EXPECT_EQ(m_view->GetManipulatorOptions(), options);
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), -1),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), -1),
               options);
     m_view->OnCommand(ID_MANIPULATOR_MULTI_AXIS);
     EXPECT_EQ(m_view->GetManipulatorOptions(), options ^ 0x10);
@@ -510,7 +510,7 @@ TEST_F(CanvasViewCommands, TheFramesSwitchIsRecordedAndCtrlNeverHidesTheColour)
     ScopedService<IInputState> input(&keys);
     m_view->OnCommand(ID_TOGGLE_CANVAS_BACKGROUND);
     EXPECT_TRUE(Checked(ID_TOGGLE_CANVAS_BACKGROUND));
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"),
                                                        -1),
               1);
     keys.control = true;

@@ -84,7 +84,7 @@ protected:
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
         m_document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
         m_document->OnNewDocument();
         m_document->GetFrameBufferMgr()->StartFrameBuffers();
@@ -115,8 +115,8 @@ protected:
             m_document->GetFrameBufferMgr()->DeleteAll();
         }
         m_document.reset();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("FBView1"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("FBView1"));
     }
     orvia::CFrameBufferMgr& Manager() const
     {

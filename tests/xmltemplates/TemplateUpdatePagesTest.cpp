@@ -325,7 +325,7 @@ TEST(TemplateUpdateLayout, AStoredFontHeightOutsideTwelveToThirtySixIsIgnored)
     EXPECT_EQ(CUpdateAdjustingDiag::ChooseFontHeight(20, false), 20);
 
     const QString section = QStringLiteral("Template Update\\Font Update");
-    CRegistryStore::Instance().WriteProfileInt(section, QStringLiteral("Font Height"), 40);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(section, QStringLiteral("Font Height"), 40);
     int firstHeight = 0;
     {
         ListPage page(PagesValues(1), QStringLiteral("Font Update"));
@@ -337,7 +337,7 @@ TEST(TemplateUpdateLayout, AStoredFontHeightOutsideTwelveToThirtySixIsIgnored)
         EXPECT_NE(page.ValueBox(0)->height(), boxHeight) << "the boxes follow the row font";
         EXPECT_EQ(page.ValueBox(0)->font().pixelSize(), PagesFontSpin(page)->value());
     }
-    const int stored = CRegistryStore::Instance().GetProfileInt(section, QStringLiteral("Font Height"), 0);
+    const int stored = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(section, QStringLiteral("Font Height"), 0);
     EXPECT_EQ(stored, firstHeight == 12 ? 30 : 20) << "the page keeps its font height when it goes";
     ListPage again(PagesValues(1), QStringLiteral("Font Update"));
     PagesHost host(again);

@@ -33,7 +33,7 @@ int32_t BrowserDocPrompt(const QString& text, PromptButtons buttons = PromptButt
     request.caption = caption;
     request.buttons = buttons;
     request.icon = icon;
-    return PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 int32_t IndexWhere(const std::vector<assetdb::MessageRecord>& list, int32_t id)
@@ -118,7 +118,7 @@ bool CBrowserDoc::TryDataSource(SourceKind kind, const QString& name, bool* reso
 BrowserSourceFlags CBrowserDoc::SelectWindowDSNs(const QString& keyName)
 {
     BrowserSourceFlags flags;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (keyName.isEmpty() || !store.KeyExists(keyName))
         return flags;
     struct Entry

@@ -30,7 +30,7 @@ bool InsertQueltaStill(const QueltaRecord& record, CMfcglView* view)
     }
     still.Close();
     if (info.texts[clipserver::StillInfo::kStillId].empty()) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(QStringLiteral("Quelta File Does Not Exist"), MB_OK));
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(QStringLiteral("Quelta File Does Not Exist"), MB_OK));
         return false;
     }
     return view->OnAssetDropped(nullptr, views::AssetDrop{record.name, QString::fromLatin1(kInsertStillSource)},

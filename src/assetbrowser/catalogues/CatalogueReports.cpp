@@ -9,13 +9,13 @@ namespace orvia::assetbrowser {
 void ReportCatalogueFailure(const std::string& hardwareError, const char* caption, const QString& fallback)
 {
     if (hardwareError.empty()) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(fallback, MB_OK));
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(fallback, MB_OK));
         return;
     }
     PromptRequest request =
         PromptRequest::FromType(QString::fromStdString(hardwareError), MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
     request.caption = QString::fromLatin1(caption);
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 void ShowCatalogueStatus(const QString& text)

@@ -18,7 +18,7 @@ const QString kBrowserDatabaseFilter = QStringLiteral("Browser Database Files (*
 
 int32_t DataSourceDialogHooks::Ask(const PromptRequest& request) const
 {
-    return ask ? ask(request) : PromptService::Instance().Prompt(request);
+    return ask ? ask(request) : orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 void DataSourceDialogHooks::Show(const QString& text, bool warning, const QString& caption) const

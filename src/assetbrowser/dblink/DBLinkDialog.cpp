@@ -145,7 +145,7 @@ void CDBLinkDialog::Show(const QString& text) const
     if (m_ask)
         m_ask(request);
     else
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 void CDBLinkDialog::ListDataSources()

@@ -126,7 +126,7 @@ void CAddModifyRGBCharDialog::accept()
     if (key.isEmpty() || path.isEmpty() || key.at(0).unicode() > kRgbCharLastCode) {
         PromptRequest request;
         request.text = QStringLiteral("No key assignment was made!");
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return;
     }
     m_key = static_cast<uint8_t>(key.at(0).unicode());

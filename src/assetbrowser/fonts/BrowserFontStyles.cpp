@@ -56,7 +56,7 @@ int32_t FontPrompt(const QString& text, PromptButtons buttons, PromptIcon icon =
     request.text = text;
     request.buttons = buttons;
     request.icon = icon;
-    return PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace

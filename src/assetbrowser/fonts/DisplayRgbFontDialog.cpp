@@ -215,7 +215,7 @@ void CDisplayRGBFont::RunCharacterCommand(uint32_t id, int row)
         PromptRequest request;
         request.text = QStringLiteral("Delete this RGB Character ?");
         request.buttons = PromptButtons::OKCancel;
-        if (PromptService::Instance().Prompt(request) != IDOK)
+        if (orvia::ServiceOrDefault<PromptService>().Prompt(request) != IDOK)
             return;
         m_document->Fonts().DeleteRGBCharacter(static_cast<uint8_t>(CharacterOfRow(row)), m_fontId);
         LoadCharacters();

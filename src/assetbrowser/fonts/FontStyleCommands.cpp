@@ -31,7 +31,7 @@ int32_t FontCommandPrompt(const QString& text)
     PromptRequest request;
     request.text = text;
     request.buttons = PromptButtons::YesNo;
-    return PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -102,7 +102,7 @@ void CBrowserFrame::RestoreStoredBarState()
     if (m_keyName.isEmpty())
         return;
     const std::optional<CRegistryStore::Value> bars =
-        CRegistryStore::Instance().GetValue(m_keyName, QStringLiteral("BarState"));
+        orvia::ServiceOrDefault<CRegistryStore>().GetValue(m_keyName, QStringLiteral("BarState"));
     if (bars && bars->type == CRegistryStore::ValueType::Binary)
         RestoreBarState(QByteArray(reinterpret_cast<const char*>(bars->bytes.data()),
                                    static_cast<qsizetype>(bars->bytes.size())));

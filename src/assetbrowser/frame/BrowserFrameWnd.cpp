@@ -106,7 +106,7 @@ CBrowserFrame::~CBrowserFrame()
 
 void CBrowserFrame::ReadSettings(const QString& key)
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (key.isEmpty() || !store.KeyExists(key))
         return;
     m_keyName = key;

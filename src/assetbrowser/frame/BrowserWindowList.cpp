@@ -106,7 +106,7 @@ CBrowserFrame* CBrowserWindowList::OpenBrowser(int32_t restoreNumber)
 
 int32_t CBrowserWindowList::RestoreBrowsers()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const uint32_t total = store.GetDword(QStringLiteral("Total Browser"), QStringLiteral("Total"), 0);
     // Windows open already take the settings of their number; the others
     // are opened, and windows beyond the saved number are closed.

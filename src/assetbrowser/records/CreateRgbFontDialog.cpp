@@ -36,7 +36,7 @@ void CCreateRGBFontDialog::accept()
     if (m_chosenName.isEmpty()) {
         PromptRequest request;
         request.text = QStringLiteral("Please specify a name for this font");
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return;
     }
     QDialog::accept();

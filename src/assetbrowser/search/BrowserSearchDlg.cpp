@@ -52,7 +52,7 @@ void SearchInvalidDate()
     PromptRequest request;
     request.text = QStringLiteral("Invalid Date");
     request.icon = PromptIcon::Warning;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 QString SearchDialogTitle(CBrowserSearchDlg::Kind kind)

@@ -51,7 +51,7 @@ void CMoveToMessageDialog::accept()
         PromptRequest request;
         request.text = QStringLiteral("Message %1 cannot be found in the database").arg(m_number);
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return;
     }
     QDialog::accept();

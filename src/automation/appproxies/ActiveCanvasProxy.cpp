@@ -297,7 +297,7 @@ void CActiveCanvasProxy::SetFormat(int32_t width, int32_t height, double framesP
                       return;
                   const int32_t frame = view->CurrentFrame();
                   const CanvasFormat format{width, height, framesPerSecond, pixelAspect};
-                  CRegistryStore& registry = CRegistryStore::Instance();
+                  CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
                   if (!view->HasCurrentFrameBuffer() && registry.CreateKey(kPluginResolutionKey)) {
                       registry.SetString(kPluginResolutionKey, QStringLiteral("Width"), QString::asprintf("%d", width));
                       registry.SetString(kPluginResolutionKey, QStringLiteral("Height"), QString::asprintf("%d", height));

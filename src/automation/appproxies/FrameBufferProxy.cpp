@@ -335,7 +335,7 @@ void CFrameBufferProxy::SetUse1to1PixelAspectForGraphicsImport(int32_t value)
         // The board key of the buffer's output; a buffer on no output has none.
         const int32_t output = buffer->GetOutputIndex();
         if (output >= 0)
-            CRegistryStore::Instance().SetDword(QStringLiteral("Board Configs\\Board%1").arg(output + 1),
+            orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Board Configs\\Board%1").arg(output + 1),
                                                 QStringLiteral("PIXEL ASPECT FOR GRAPHICS IMPORT"),
                                                 static_cast<uint32_t>(value));
         if (buffer->IsCurrent())

@@ -127,7 +127,7 @@ int32_t COrviaVersion::Build()
 QString COrviaVersion::InstallationPath()
 {
     return RunMember(this, "COrviaVersion::InstallationPath", EntryLine("COrviaVersion::InstallationPath", this), [] {
-        QString folder = QString::fromStdString(PathService::Instance().ProgramFolder());
+        QString folder = QString::fromStdString(orvia::ServiceOrDefault<PathService>().ProgramFolder());
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
         return folder;

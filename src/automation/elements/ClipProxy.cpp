@@ -210,7 +210,7 @@ void CClipProxy::EnableLoopFrame(int32_t frame)
                       CClipData record = clip.GetClip();
                       const bool inside = frame > record.GetInPoint() && frame < record.GetOutPoint();
                       if (frame != 0 && !inside) {
-                          PromptService::Instance().Ask(PromptRequest::FromType(
+                          orvia::ServiceOrDefault<PromptService>().Ask(PromptRequest::FromType(
                               QStringLiteral("Loop frame must be within start and end points of clip"), MB_OK));
                       }
                       // The clip loops from that frame (0: its in point) on its device.

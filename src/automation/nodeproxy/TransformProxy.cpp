@@ -430,7 +430,7 @@ bool CTransformProxy::GetAllowSmoothLoop()
         bool allow = false;
         WithTransformation([&](CNode& node, CTransformation& t) {
             allow = t.GetAllowSmoothLoop() && node.CanHoldFrames()
-                    && CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"),
+                    && orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"),
                                                                 QStringLiteral("EnableSmoothLoop"), 1)
                            != 0;
         });

@@ -72,7 +72,7 @@ QByteArray DeriveRecordKey(const QByteArray& keyText, int32_t keyBits)
 
 int32_t RecordKeyBits()
 {
-    const int bits = CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"),
+    const int bits = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"),
                                                               QStringLiteral("Serialized Key Bits"), kKeyBitsBase);
     return bits == kKeyBitsFull ? kKeyBitsFull : kKeyBitsBase;
 }

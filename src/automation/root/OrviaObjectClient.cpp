@@ -98,7 +98,7 @@ Variant COrviaObject::GetRegistry(const QString& key, const QString& valueName, 
                          defaultValue.CopyDeref(&plain);
                          const bool integer = plain.Type() == VT_I2 || plain.Type() == VT_I4;
                          const bool inside = RegistryKeyStaysInside(key);
-                         const CRegistryStore& store = CRegistryStore::Instance();
+                         const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
                          if (integer) {
                              const int32_t fallback = static_cast<int32_t>(plain.Int64());
                              return Variant::FromI4(inside ? store.GetProfileInt(key, valueName, fallback) : fallback);
@@ -123,7 +123,7 @@ void COrviaObject::SetRegistry(const QString& key, const QString& valueName, con
                   }
                   Variant plain;
                   value.CopyDeref(&plain);
-                  CRegistryStore& store = CRegistryStore::Instance();
+                  CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
                   if (plain.Type() == VT_I2 || plain.Type() == VT_I4) {
                       store.WriteProfileInt(key, valueName, static_cast<int32_t>(plain.Int64()));
                       return;

@@ -145,7 +145,7 @@ bool COrviaObject::MemoryDiagnostic(const Variant& diagnostic, const Variant& ar
             qt::CQuickTimeInterface* quickTime = Service<qt::CQuickTimeInterface>();
             return quickTime && quickTime->SetHeapThreshold(static_cast<uint32_t>(bytes));
         }
-        case kDiagnosticTexturePool: return CTextureManager::Instance().WriteReport();
+        case kDiagnosticTexturePool: return orvia::ServiceOrDefault<CTextureManager>().WriteReport();
         default: return false;
         }
     });

@@ -259,7 +259,7 @@ void COrviaObject::SetSupportEmbeddedCommands(int32_t value)
 {
     RunMember(this, "COrviaObject::SetSupportEmbeddedCommands",
               EntryLine("COrviaObject::SetSupportEmbeddedCommands", this, QString::asprintf(",bSet=%u", value)), [&] {
-                  CRegistryStore::Instance().SetDword(kRemoteKey, kEmbeddedCommandsValue, static_cast<uint32_t>(value));
+                  orvia::ServiceOrDefault<CRegistryStore>().SetDword(kRemoteKey, kEmbeddedCommandsValue, static_cast<uint32_t>(value));
                   if (IRootObjectHost* host = RootObjectHost())
                       host->SetEmbeddedCommands(value != 0);
               });

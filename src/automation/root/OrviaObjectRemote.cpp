@@ -93,7 +93,7 @@ bool COrviaObject::VLTransmit(const QByteArray& text)
                          CVLPortManager* ports = Service<CVLPortManager>();
                          if (!ports)
                              return false;
-                         const QString port = CRegistryStore::Instance().GetProfileString(
+                         const QString port = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(
                              QStringLiteral("VLemulation"), QStringLiteral("VLTransmit Port"));
                          return ports->TransmitOnRemotePort(port.toStdString(), text.toStdString());
                      });

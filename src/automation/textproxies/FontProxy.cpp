@@ -44,7 +44,7 @@ bool MeasureFontSpaceWidth(const std::string& faceName, const LogFontA& font, in
     request.italic = font.lfItalic != 0;
     // A face that is not installed is drawn in the default family, as a new
     // screen font would be.
-    std::shared_ptr<FontFace> face = CGlyphFontCache::Instance().GetFont(request);
+    std::shared_ptr<FontFace> face = orvia::ServiceOrDefault<CGlyphFontCache>().GetFont(request);
     if (!face || font.lfHeight == 0 || face->UnitsPerEm() <= 0)
         return false;
     const double units = face->UnitsPerEm();

@@ -325,7 +325,7 @@ std::string CCrashHandler::DefaultDumpFolder()
 
 void CCrashHandler::SerializeSettings(bool load)
 {
-    SerializeSettings(CRegistryStore::Instance(), load);
+    SerializeSettings(orvia::ServiceOrDefault<CRegistryStore>(), load);
 }
 
 void CCrashHandler::SerializeSettings(CRegistryStore& store, bool load)
@@ -345,7 +345,7 @@ void CCrashHandler::SerializeSettings(CRegistryStore& store, bool load)
             g_state.enabled.store(1);
         }
         if (const auto path = store.GetValue(key, "PATH"); path && !path->text.isEmpty())
-            SetFolderOrDefault(orvia::PathService::Instance().ToLocal(path->text));
+            SetFolderOrDefault(orvia::ServiceOrDefault<orvia::PathService>().ToLocal(path->text));
         g_state.flags.store(store.GetValue(key, "FLAGS") ? store.GetDword(key, "FLAGS", 1) : 1);
         g_state.triggers.store(store.GetValue(key, "TRIGGERS") ? store.GetDword(key, "TRIGGERS", orvia::kMissingTriggers)
                                                                 : orvia::kMissingTriggers);

@@ -181,14 +181,14 @@ int32_t CSeException::ReportError(uint32_t type, uint32_t) const
     const orvia::CatchAllOptions plain{"Main", false};
     // The box must show even while prompts are suppressed for automation.
     orvia::GuardedCall("CSeException::ReportError: EnableModelSuppressor",
-                       [] { orvia::PromptService::Instance().SetSuppressed(false); }, plain);
+                       [] { orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false); }, plain);
     std::string detail;
     if (!orvia::GuardedCall("CSeException::ReportError: GetLogicalAddress", [&] { detail = DetailText(); }, plain))
         detail.clear();
     int32_t answer = 0;
     orvia::GuardedCall("CSeException::ReportError: AfxMessageBox", [&] {
         const QString text = QStringLiteral("Orvia Exception Detected\n") + QString::fromStdString(detail);
-        answer = orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(text, type));
+        answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(text, type));
     }, plain);
     return answer;
 }

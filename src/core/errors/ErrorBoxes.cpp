@@ -36,7 +36,7 @@ void ShowErrorBox(const char* text, const char* caption)
     request.buttons = PromptButtons::OK;
     request.icon = PromptIcon::Error;
     request.defaultAnswer = IDOK;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ void Tell(const std::string& name, const char* text)
     request.text = QString::fromLatin1(text);
     request.caption = QStringLiteral("Error registering %1!").arg(QString::fromStdString(name));
     request.icon = PromptIcon::Error;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 bool IsRegularFile(const std::string& path)

@@ -34,7 +34,7 @@ bool LockSettings::Load()
     if (s_loaded.load(std::memory_order_acquire)) {
         return LockingEnabled();
     }
-    const int value = CRegistryStore::Instance().GetProfileInt("Settings", "LockSTL", kLockStlAbsent);
+    const int value = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt("Settings", "LockSTL", kLockStlAbsent);
     const Choice choice = Interpret(value);
     s_kind.store(choice.kind, std::memory_order_release);
     s_locking.store(choice.locking, std::memory_order_release);

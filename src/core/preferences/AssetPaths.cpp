@@ -29,7 +29,7 @@ bool IsAssetNetworkPath(const QString& path)
 // The existing local file a stored or local name gives, if any.
 std::optional<QString> ExistingAssetFile(const QString& name)
 {
-    const PathService& paths = PathService::Instance();
+    const PathService& paths = orvia::ServiceOrDefault<PathService>();
     const std::optional<std::string> found = PathService::FindCaseInsensitive(paths.ToLocal(name));
     if (!found || !QFileInfo(QString::fromStdString(*found)).isFile())
         return std::nullopt;

@@ -53,7 +53,7 @@ QString ValueName(const char* name)
 
 QString DocumentsFolder()
 {
-    return QString::fromStdString(PathService::Instance().DataFolder());
+    return QString::fromStdString(orvia::ServiceOrDefault<PathService>().DataFolder());
 }
 
 // A decimal number stored as text, in the C locale; nothing when it is no number.
@@ -163,7 +163,7 @@ QString CPreferences::GetPath(int index, bool force) const
     const QString stored = m_assetPaths[index].trimmed();
     if (stored.isEmpty())
         return QString();
-    const std::string local = PathService::Instance().ToLocal(stored);
+    const std::string local = orvia::ServiceOrDefault<PathService>().ToLocal(stored);
     if (!local.empty() && local.front() == '/')
         return QString::fromStdString(local);
     return QDir::cleanPath(DocumentsFolder() + QLatin1Char('/') + QString::fromStdString(local));
@@ -330,7 +330,7 @@ void CPreferences::ReadCurrentFolder(const CRegistryStore& store)
     const std::optional<CRegistryStore::Value> value = store.GetValue(PreferenceKey(), ValueName("CURRENT_DIRECTORY"));
     if (!value || value->type != CRegistryStore::ValueType::String || value->text.isEmpty())
         return;
-    const QString local = QString::fromStdString(PathService::Instance().ToLocal(value->text));
+    const QString local = QString::fromStdString(orvia::ServiceOrDefault<PathService>().ToLocal(value->text));
     if (QFileInfo(local).isDir())
         QDir::setCurrent(local);
 }

@@ -95,7 +95,7 @@ bool LoadPasswordKey(const std::string& keyFile, bool create, PasswordKey* key, 
 
 std::string DefaultPasswordKeyFile()
 {
-    return PathService::Instance().ConfigFolder() + "/" + kPasswordKeyFileName;
+    return orvia::ServiceOrDefault<PathService>().ConfigFolder() + "/" + kPasswordKeyFileName;
 }
 
 bool ProtectPassword(std::string& password, std::string* error, const std::string& keyFile)

@@ -17,7 +17,7 @@ namespace orvia::devices {
 
 QString SoundControlPanelCommand()
 {
-    return CRegistryStore::Instance().GetProfileString(QStringLiteral("Settings"),
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(QStringLiteral("Settings"),
                                                        QString::fromLatin1(kSoundControlPanelValue),
                                                        QString::fromLatin1(kDefaultSoundControlPanel));
 }

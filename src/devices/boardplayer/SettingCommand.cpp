@@ -19,7 +19,7 @@ constexpr int kWaitForEver = -1;
 
 bool RunSettingCommand(const QString& setting, int* exitCode)
 {
-    const QString line = CRegistryStore::Instance().GetProfileString(QStringLiteral("Settings"), setting).trimmed();
+    const QString line = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(QStringLiteral("Settings"), setting).trimmed();
     QStringList args = QProcess::splitCommand(line);
     if (args.isEmpty()) {
         CLogger::Instance().Log(3, kCommandLogChannel, "The setting \"%s\" names no program",

@@ -48,39 +48,39 @@ QString FormatName(ClipServerPart part)
 
 QString ReadHostSetting(ClipServerPart part)
 {
-    return CRegistryStore::Instance().GetProfileString(SectionName(), HostName(part));
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(SectionName(), HostName(part));
 }
 
 void WriteHostSetting(ClipServerPart part, const QString& host)
 {
-    CRegistryStore::Instance().WriteProfileString(SectionName(), HostName(part), host);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(SectionName(), HostName(part), host);
 }
 
 bool ReadFlagSetting(ClipServerFlag flag)
 {
-    return CRegistryStore::Instance().GetProfileInt(SectionName(), FlagName(flag), FlagDefault(flag)) != 0;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(SectionName(), FlagName(flag), FlagDefault(flag)) != 0;
 }
 
 void WriteFlagSetting(ClipServerFlag flag, bool on)
 {
-    CRegistryStore::Instance().WriteProfileInt(SectionName(), FlagName(flag), on ? 1 : 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(SectionName(), FlagName(flag), on ? 1 : 0);
 }
 
 int32_t ReadFormatLength(ClipServerPart part)
 {
-    const int stored = CRegistryStore::Instance().GetProfileInt(SectionName(), FormatName(part), kShortFormat);
+    const int stored = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(SectionName(), FormatName(part), kShortFormat);
     return stored == kLongFormat ? kLongFormat : kShortFormat;
 }
 
 void WriteFormatLength(ClipServerPart part, int32_t digits)
 {
-    CRegistryStore::Instance().WriteProfileInt(SectionName(), FormatName(part),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(SectionName(), FormatName(part),
                                                digits == kLongFormat ? kLongFormat : kShortFormat);
 }
 
 uint16_t ReadPortSetting(uint16_t fallback)
 {
-    const int stored = CRegistryStore::Instance().GetProfileInt(SectionName(), QStringLiteral("Port"), 0);
+    const int stored = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(SectionName(), QStringLiteral("Port"), 0);
     if (stored < 1 || stored > kHighestPort)
         return fallback;
     return static_cast<uint16_t>(stored);

@@ -13,7 +13,7 @@ constexpr const char* kBrowseDefaultUser = "ftp";
 
 std::unique_ptr<CStillStoreFtpFile> MakeBrowserStillStore()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kStillStoreSection);
     const std::string address = store.GetProfileString(section, QStringLiteral("IPAddress")).trimmed().toStdString();
     std::string user = store.GetProfileString(section, QStringLiteral("Username")).trimmed().toStdString();

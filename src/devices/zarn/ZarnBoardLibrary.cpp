@@ -80,7 +80,7 @@ struct CZarnBoardLibrary::Entries
 
 ZarnBoardSettings ZarnBoardSettings::Read()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     ZarnBoardSettings settings;
     settings.libraryFolder =
         store.GetProfileString(kZarnSettingsSection, "Zarn Board Library Folder").trimmed().toStdString();

@@ -29,7 +29,7 @@ void ReportZarnError(int32_t status, const QString& message)
     request.icon = PromptIcon::Error;
     if (!QCoreApplication::instance())
         request.caption = QStringLiteral("GPI Error!");
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace orvia::devices

@@ -58,7 +58,7 @@ void TerminateDescriptions(Descriptions& descriptions)
 bool CZarnHardware::LoadSettings(bool load)
 {
     ZarnHardwareState& s = *m_state;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const bool existed = store.KeyExists(kConfigKey);
     if (!existed && !store.CreateKey(kConfigKey))
         return false;

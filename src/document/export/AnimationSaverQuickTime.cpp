@@ -45,7 +45,7 @@ bool AskQuickTimeCodec(const AnimationSaveParams& request, int32_t* codec, int32
         *quality = RequestQualityIndex(request);
         return true;
     }
-    const qt::CQuickTimeCodecList& list = qt::CQuickTimeCodecList::Instance();
+    const qt::CQuickTimeCodecList& list = orvia::ServiceOrDefault<qt::CQuickTimeCodecList>();
     std::vector<QuickTimeCodecName> codecs;
     for (int32_t i = 0; i < list.Count(); ++i)
         codecs.push_back({list.Type(i), list.Name(i)});
@@ -93,9 +93,9 @@ bool CAnimationSaver::SaveQuickTimeMovie(const AnimationSaveParams& request)
                        request.Has(AnimationSaveParams::kInvertFields));
     exporter.SetForceCapture(request.Controls(AnimationSaveParams::kForceFbo));
     exporter.SetFollowActivation(request.Controls(AnimationSaveParams::kFollowActivation));
-    qt::CQuickTimeCodecList::Instance().Fill(*quickTime);
+    orvia::ServiceOrDefault<qt::CQuickTimeCodecList>().Fill(*quickTime);
 
-    const int useDialogs = CRegistryStore::Instance().GetProfileInt(
+    const int useDialogs = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(
         QStringLiteral("Settings"), QStringLiteral("Use QuickTime Codec Dialogs"), kUseCodecDialogsDefault);
     if (useDialogs > 0)
         exporter.LoadCompressionSettings();

@@ -45,7 +45,7 @@ class FileSaveLock
 public:
     FileSaveLock()
     {
-        const QString folder = QFileInfo(QString::fromStdString(CRegistryStore::Instance().FilePath())).absolutePath();
+        const QString folder = QFileInfo(QString::fromStdString(orvia::ServiceOrDefault<CRegistryStore>().FilePath())).absolutePath();
         const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kFileSaveLockName));
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd >= 0)
@@ -91,7 +91,7 @@ void WriteFileSaveValue(CRegistryStore& registry, const char* name, int value)
 uint32_t CFileSaveRegistry::ReadFileSaveSettings()
 {
     FileSaveLock lock;
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     EnsureFileSaveKey(registry);
     uint32_t options = 0;
     for (const FileSaveValue& value : kFileSaveValues) {
@@ -104,7 +104,7 @@ uint32_t CFileSaveRegistry::ReadFileSaveSettings()
 uint32_t CFileSaveRegistry::ReadFollowActivation()
 {
     FileSaveLock lock;
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     EnsureFileSaveKey(registry);
     return FileSaveValueOn(registry, kFollowActivationValue) ? AnimationSaveParams::kFollowActivation : 0;
 }
@@ -114,7 +114,7 @@ void CFileSaveRegistry::WriteFileSaveSettings(int matte, int saveAlpha, int inve
                                               int followActivation)
 {
     FileSaveLock lock;
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     EnsureFileSaveKey(registry);
     if (saveAlpha != -1) {
         WriteFileSaveValue(registry, "Matte", matte);

@@ -39,7 +39,7 @@ void LogExport(int level, const char* format, const char* text, int value = 0)
 // (mode 0700, owned by the user), else in the temporary-files folder.
 std::string MakeTemporaryMoviePath()
 {
-    const PathService& paths = PathService::Instance();
+    const PathService& paths = orvia::ServiceOrDefault<PathService>();
     std::string folder = paths.RuntimeFolder();
     if (folder.empty())
         folder = paths.TempFolder();
@@ -104,7 +104,7 @@ void CQuickTimeExporter::SetAlpha(bool alpha)
 
 void CQuickTimeExporter::SetCompression(int32_t codecIndex, int32_t qualityIndex)
 {
-    const qt::CQuickTimeCodecList& codecs = qt::CQuickTimeCodecList::Instance();
+    const qt::CQuickTimeCodecList& codecs = orvia::ServiceOrDefault<qt::CQuickTimeCodecList>();
     if (codecIndex >= 0 && codecIndex < codecs.Count())
         m_codecType = codecs.Type(codecIndex);
     if (qualityIndex >= 0 && qualityIndex < qt::CQuickTimeCodecList::kQualityCount)
@@ -113,7 +113,7 @@ void CQuickTimeExporter::SetCompression(int32_t codecIndex, int32_t qualityIndex
 
 QString CQuickTimeExporter::SettingsFilePath()
 {
-    return QString::fromStdString(PathService::Instance().DataFolder()) + QLatin1Char('/') +
+    return QString::fromStdString(orvia::ServiceOrDefault<PathService>().DataFolder()) + QLatin1Char('/') +
            QLatin1String(kQtExportSettingsFileName);
 }
 
@@ -191,7 +191,7 @@ qt::ComponentResult CQuickTimeExporter::ChooseCompression(int32_t codecIndex)
         return Interface().GetMoviesError();
     qt::ComponentResult result = qt::unimpErr;
     if (Interface().ComponentFunctionImplemented(m_component, qt::kSCCompressImageSelect)) {
-        const qt::CQuickTimeCodecList& codecs = qt::CQuickTimeCodecList::Instance();
+        const qt::CQuickTimeCodecList& codecs = orvia::ServiceOrDefault<qt::CQuickTimeCodecList>();
         if (codecIndex >= 0 && codecIndex < codecs.Count()) {
             qt::Handle only = Interface().NewHandle(kDescriptionStartBytes);
             if (only) {

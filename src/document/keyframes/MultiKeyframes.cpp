@@ -145,7 +145,7 @@ PasteOutcome PasteKeys(const PasteRequest& request, const CopiedKeyframeList& li
     const auto lost = std::count_if(list.begin(), list.end(),
                                     [&](const CopiedKeyframe& entry) { return !supported(entry.attribute); });
     if (lost > 0 && request.confirmMismatch) {
-        const int32_t answer = PromptService::Instance().Prompt(
+        const int32_t answer = orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QString::fromLatin1(kMismatchText), MB_YESNO | MB_ICONQUESTION));
         if (answer != IDYES)
             return PasteOutcome::Declined;
@@ -196,7 +196,7 @@ MoveResult MoveKeys(CSceneGraph& scene, const MoveRequest& request, const KeyNot
         return result;
     if (request.start > request.end) {
         result.startAfterEnd = true;
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QString::fromLatin1(kStartAfterEndText), MB_OK | MB_ICONEXCLAMATION));
         return result;
     }
@@ -266,12 +266,12 @@ QString MoveStayedText(const MoveResult& result)
 DeleteOutcome DeleteKeys(CSceneGraph* scene, int32_t start, int32_t end, bool allObjects, const KeyNotify& notify)
 {
     if (start > end) {
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QString::fromLatin1(kStartAfterEndText), MB_OK | MB_ICONEXCLAMATION));
         return DeleteOutcome::StartAfterEnd;
     }
     if (!scene) {
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QString::fromLatin1(kNoSceneText), MB_OK | MB_ICONEXCLAMATION));
         return DeleteOutcome::NoScene;
     }

@@ -15,7 +15,7 @@ void ShowReplaceFailure(const QString& text, const QString& title)
     request.text = text;
     request.caption = title;
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace

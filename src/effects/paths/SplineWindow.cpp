@@ -44,7 +44,7 @@ CSplineWindow::~CSplineWindow() = default;
 
 void CSplineWindow::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::SplineWindow, &MakeSplineWindow);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::SplineWindow, &MakeSplineWindow);
 }
 
 void CSplineWindow::SetFades(int32_t fadeOut, int32_t fadeIn)

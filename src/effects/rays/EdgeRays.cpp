@@ -152,7 +152,7 @@ bool CEdgeRays::ComputeRays(orvia::VboEdges* rays)
         // now has for every character that shares it.
         auto* glyphs = dynamic_cast<C3DTextVBO*>(buffer);
         if (character && glyphs && glyphs->IsShared()) {
-            CGlyphFontCache::Instance().RegisterBuffer(glyphs);
+            orvia::ServiceOrDefault<CGlyphFontCache>().RegisterBuffer(glyphs);
         }
         buffer->ComputeFacePlanes();
     }

@@ -16,7 +16,7 @@ void ShowTextFXError(const QString& message)
     orvia::PromptRequest request;
     request.text = message;
     request.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ bool IsBanked(const CGPI& device)
 
 void CDialogLEGpioMgr::PersistAssignments(bool load)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = Key();
     const bool existed = store.KeyExists(key);
     if (!existed && !store.CreateKey(key)) {
@@ -93,7 +93,7 @@ void CDialogLEGpioMgr::PersistAssignments(bool load)
 
 bool CDialogLEGpioMgr::PersistBankSettings(bool load)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = Key();
     if (!store.KeyExists(key) && !store.CreateKey(key)) {
         return false;

@@ -29,7 +29,7 @@ void CDefaultTexture::DeleteTexture()
     if (orvia::EglContext::Current())
         GL(ContextTypeCurrent)->DeleteTextures(1, &m_texture);
     else
-        orvia::GLDeletionQueue::Instance().Release(orvia::GLObjectKind::Texture, m_texture);
+        orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Release(orvia::GLObjectKind::Texture, m_texture);
     m_texture = 0;
 }
 

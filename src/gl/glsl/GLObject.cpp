@@ -155,7 +155,7 @@ bool CGLObject::Delete()
     const CGLFunctionTable* gl = Entries();
     if (!orvia::EglContext::Current() || !gl) {
         // No context of ours on this thread: the next holder of one deletes it.
-        orvia::GLDeletionQueue::Instance().Release(
+        orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Release(
             m_shaderType ? orvia::GLObjectKind::Shader : orvia::GLObjectKind::Program, m_handle);
     } else if (IsShaderName() && gl->DeleteShader) {
         gl->DeleteShader(m_handle);

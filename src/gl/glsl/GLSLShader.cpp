@@ -33,7 +33,7 @@ std::string CGLSLShader::ProgramFilePath(const char* relativePath)
 {
     std::string relative = relativePath ? relativePath : "";
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    const std::string full = orvia::PathService::Instance().ProgramFolder() + "/" + relative;
+    const std::string full = orvia::ServiceOrDefault<orvia::PathService>().ProgramFolder() + "/" + relative;
     if (std::optional<std::string> found = orvia::PathService::FindCaseInsensitive(full))
         return *found;
     return full;

@@ -61,7 +61,7 @@ void ShowShaderPrompt(const std::string& text)
     PromptRequest request;
     request.text = QString::fromStdString(text);
     request.buttons = PromptButtons::OK;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 bool LogShaderInfo(const std::string& filePath, const std::string& infoLog, int32_t level)

@@ -142,7 +142,7 @@ bool CMacroFileDialog::MayReplace(const QString& path)
     request.caption = QStringLiteral("Save As");
     request.buttons = PromptButtons::YesNo;
     request.icon = PromptIcon::Warning;
-    return PromptService::Instance().Prompt(request) == IDYES;
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request) == IDYES;
 }
 
 void CMacroFileDialog::accept()

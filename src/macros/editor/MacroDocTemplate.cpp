@@ -132,7 +132,7 @@ void CMacroDocTemplate::AddToRecentFiles(const QString& path) const
 
 QString GetDefaultMacroFilePath()
 {
-    const std::string folder = PathService::Instance().DataFolder();
+    const std::string folder = orvia::ServiceOrDefault<PathService>().DataFolder();
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     const QString name = (program.isEmpty() ? QStringLiteral("orvia") : program) + QStringLiteral(".omx");
     return QString::fromStdString(folder) + QLatin1Char('/') + name;

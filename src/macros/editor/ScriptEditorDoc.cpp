@@ -346,7 +346,7 @@ bool CScriptEditorDoc::SaveModified()
     request.buttons = PromptButtons::YesNoCancel;
     request.icon = PromptIcon::Warning;
     request.defaultAnswer = IDNO;
-    switch (PromptService::Instance().Prompt(request)) {
+    switch (orvia::ServiceOrDefault<PromptService>().Prompt(request)) {
     case IDYES: return !m_path.isEmpty() && OnSaveDocument(m_path);
     case IDNO: return true;
     default: return false;

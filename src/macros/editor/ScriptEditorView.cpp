@@ -56,7 +56,7 @@ bool CScriptEditorView::MayInsert(int64_t added)
         return true;
     PromptRequest request;
     request.text = QString::fromLatin1(kLimitText);
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
     LiftSharedTextLimit();
     return false;
 }
@@ -115,7 +115,7 @@ void CScriptEditorView::FindText()
         if (!find(text)) {
             PromptRequest request;
             request.text = QStringLiteral("Cannot find \"%1\"").arg(text);
-            PromptService::Instance().Prompt(request);
+            orvia::ServiceOrDefault<PromptService>().Prompt(request);
         }
     }
 }

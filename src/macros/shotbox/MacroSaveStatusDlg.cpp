@@ -53,7 +53,7 @@ int CMacroSaveStatusDlg::DoModal(const QString& prompt, const QStringList& macro
                                  const QStringList& states)
 {
     // Nobody to see the dialog: the prompt service answers the question.
-    PromptService& prompts = PromptService::Instance();
+    PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (prompts.IsHeadless() || prompts.IsSuppressed()) {
         PromptRequest request;
         request.text = prompt;

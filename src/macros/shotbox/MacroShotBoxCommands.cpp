@@ -37,7 +37,7 @@ bool AskShotBoxQuestion(const QString& text, const QString& caption)
     request.caption = caption;
     request.buttons = PromptButtons::OKCancel;
     request.icon = PromptIcon::Question;
-    return PromptService::Instance().Prompt(request) == IDOK;
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request) == IDOK;
 }
 
 } // namespace
@@ -156,7 +156,7 @@ void CMacroShotBox::ClearOrReset(const QString& question, const QString& caption
         PromptRequest request;
         request.text = QStringLiteral("Cannot reset macro engine!");
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
     }
     LoadGlobals();
 }

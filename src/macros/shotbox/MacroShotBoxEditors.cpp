@@ -75,7 +75,7 @@ void CMacroShotBox::OnScriptTextChanged()
     m_scriptLimit = kScriptLimitMaximum;
     PromptRequest request;
     request.text = QStringLiteral("Increasing character limit in Script tab\n\n Please redo the paste if one is in progress");
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 void CMacroShotBox::ShowEntry(int index)

@@ -29,7 +29,7 @@ void TellHotKeyRefused(const QString& name, bool inUse)
         text += QStringLiteral(": Key is in use");
     PromptRequest request;
     request.text = text;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ int CMacroShotBox::ListWidth() const
 
 int32_t CMacroShotBox::SaveLayout(const QString& key)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QWidget* frame = LayoutFrame(*this);
     const QWidget& shown = frame ? *frame : *this;
     const bool minimised = shown.isMinimized() || IsMainWindowMinimised(shown);
@@ -106,7 +106,7 @@ int32_t CMacroShotBox::SaveLayout(const QString& key)
 
 int32_t CMacroShotBox::RestoreLayout(const QString& key)
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const std::optional<CRegistryStore::Value> position = store.GetValue(key, kLayoutPosition);
     if (!position)
         return kLayoutValueMissing;

@@ -84,7 +84,7 @@ bool AskContinueWithoutBackup()
     request.caption = QStringLiteral("Could Not Create Backup!");
     request.buttons = PromptButtons::OKCancel;
     request.icon = PromptIcon::Question;
-    return PromptService::Instance().Prompt(request) == IDOK;
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request) == IDOK;
 }
 
 void LogSave(const char* format, const QString& name, int64_t length)
@@ -104,7 +104,7 @@ bool CMacroShotBox::ChooseMacroFile(CScriptEditorDoc** document, const QString& 
     if (!defaultName.isEmpty())
         autoExecute = defaultName;
     QString path = m_forcedSavePath;
-    const PromptService& service = PromptService::Instance();
+    const PromptService& service = orvia::ServiceOrDefault<PromptService>();
     if (path.isEmpty() && (service.IsHeadless() || service.IsSuppressed())) {
         CLogger::Instance().Log(3, "Macros", "No file can be chosen for the macros without an operator");
         return false;
@@ -472,7 +472,7 @@ bool CMacroShotBox::PromptToSave(const std::vector<int>& indices)
                 .arg(title);
         int answer = dialog.DoModal(prompt, macros, renames, states);
         // Without an operator no file can be chosen for the new macros.
-        const PromptService& service = PromptService::Instance();
+        const PromptService& service = orvia::ServiceOrDefault<PromptService>();
         if (answer == CMacroSaveStatusDlg::kYes && !group.document && m_forcedSavePath.isEmpty()
             && (service.IsHeadless() || service.IsSuppressed()))
             answer = CMacroSaveStatusDlg::kNo;

@@ -12,7 +12,7 @@ bool SaveShotBoxState(bool closing)
 {
     if (CMacroHost* host = Service<CMacroHost>())
         host->SetClosing(closing);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = QString::fromLatin1(kShotBoxStateKey);
     if (!store.CreateKey(key))
         return false;
@@ -23,7 +23,7 @@ bool SaveShotBoxState(bool closing)
 
 bool RestoreShotBoxState()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = QString::fromLatin1(kShotBoxStateKey);
     if (!store.CreateKey(key))
         return false;

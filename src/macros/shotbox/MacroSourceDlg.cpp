@@ -47,7 +47,7 @@ int CMacroSourceDlg::DoModal(const QString& text)
 {
     m_text = WithCrLfBreaks(text);
     // Nobody to see the dialog: the prompt service tells the error.
-    PromptService& prompts = PromptService::Instance();
+    PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (prompts.IsHeadless() || prompts.IsSuppressed()) {
         PromptRequest request;
         request.text = text;

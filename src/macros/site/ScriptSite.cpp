@@ -135,7 +135,7 @@ void CScriptSite::RequestAbort()
     m_engine.Interrupt(eorvErrAbort, QString::fromLatin1(kMacrosExitingText));
     const int32_t running = m_runningThread.load();
     const int32_t thread = running ? running : CurrentThreadId();
-    const size_t closed = PromptService::Instance().CloseThreadPrompts(thread);
+    const size_t closed = orvia::ServiceOrDefault<PromptService>().CloseThreadPrompts(thread);
     if (closed > 0)
         CLogger::Instance().Log(3, "MessageBox", "Exiting popup");
 }

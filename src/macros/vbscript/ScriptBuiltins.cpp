@@ -588,7 +588,7 @@ ScriptValue ScriptEngine::Private::MessageBox(const std::vector<ScriptValue>& ar
     PromptRequest request = PromptRequest::FromType(text, type);
     if (Given(arguments, 2))
         request.caption = ToText(arguments[2]);
-    const int32_t answer = PromptService::Instance().Prompt(request);
+    const int32_t answer = orvia::ServiceOrDefault<PromptService>().Prompt(request);
     // The prompt may have been closed because the macro is being stopped.
     CheckInterrupt();
     return ScriptValue::Whole(answer);

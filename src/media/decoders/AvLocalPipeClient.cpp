@@ -46,7 +46,7 @@ std::string CAvLocalPipeClient::ResolvedServicePath() const
         return m_servicePath;
     if (m_servicePath.empty() || m_servicePath.find('/') != std::string::npos)
         return {};
-    const std::string folder = PathService::Instance().ProgramFolder();
+    const std::string folder = orvia::ServiceOrDefault<PathService>().ProgramFolder();
     return folder.empty() ? std::string() : folder + "/" + m_servicePath;
 }
 

@@ -16,7 +16,7 @@ QString CEmbeddedMovieSource::FindMovieFile(const QString& file)
 {
     if (file.isEmpty())
         return QString();
-    const std::string local = PathService::Instance().Resolve(file);
+    const std::string local = orvia::ServiceOrDefault<PathService>().Resolve(file);
     if (!local.empty() && QFileInfo(QString::fromStdString(local)).isFile())
         return file;
     const qsizetype slash = std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));

@@ -57,7 +57,7 @@ constexpr const char* kTallMovieText =
 
 QString CMovieMgr::GetTutorialLink()
 {
-    const QString link = CRegistryStore::Instance()
+    const QString link = orvia::ServiceOrDefault<CRegistryStore>()
                              .GetString(QString::fromLatin1(CMovieMgr::kSettingsSection),
                                         QString::fromLatin1(CMovieMgr::kTutorialLinkSetting), QString())
                              .trimmed();
@@ -142,7 +142,7 @@ bool CMovieMgr::SetFileName(const QString& path)
     m_mattePath.clear();
     if (dot >= 0) {
         const QString matte = m_path.left(m_path.size() - m_extension.size()) + QStringLiteral("matte.") + m_extension;
-        const std::string local = PathService::Instance().Resolve(matte);
+        const std::string local = orvia::ServiceOrDefault<PathService>().Resolve(matte);
         if (!local.empty() && QFileInfo::exists(QString::fromStdString(local)))
             m_mattePath = matte;
     }
@@ -151,7 +151,7 @@ bool CMovieMgr::SetFileName(const QString& path)
 
 QString CMovieMgr::GetLocalPath() const
 {
-    return QString::fromStdString(PathService::Instance().Resolve(m_path));
+    return QString::fromStdString(orvia::ServiceOrDefault<PathService>().Resolve(m_path));
 }
 
 bool CMovieMgr::IsMovieFileExtension(const QString& path)
@@ -201,7 +201,7 @@ std::unique_ptr<CGrabber> CMovieMgr::MakeGrabber(const QString& path, GrabberKin
 
 std::unique_ptr<CGrabber> CMovieMgr::MakeMatteGrabber() const
 {
-    const QString path = QString::fromStdString(PathService::Instance().Resolve(m_mattePath));
+    const QString path = QString::fromStdString(orvia::ServiceOrDefault<PathService>().Resolve(m_mattePath));
     switch (m_grabberKind) {
     case GrabberKind::Test:
         if (GrabberMaker maker = s_grabberMaker.load())
@@ -224,7 +224,7 @@ bool CMovieMgr::OpenMatte()
         m_matteGrabber.reset();
         return true;
     }
-    const QString path = QString::fromStdString(PathService::Instance().Resolve(m_mattePath));
+    const QString path = QString::fromStdString(orvia::ServiceOrDefault<PathService>().Resolve(m_mattePath));
     if (m_matteGrabber && m_matteGrabber->GetFileName() == path)
         return true;
     m_matteGrabber = MakeMatteGrabber();
@@ -320,7 +320,7 @@ void CMovieMgr::WarnOfTallMovie()
 {
     if (s_ignoreMovieHeight.load())
         return;
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kSettingsSection);
     const QString name = QString::fromLatin1(kIgnoreMovieHeightSetting);
     if (settings.GetDword(section, name, 0) > 0) {
@@ -675,7 +675,7 @@ bool CMovieMgr::AttachShaders()
     }
     ReleaseShaders();
     m_shadersPending = false;
-    m_shader = CMovieShaderPrograms::Instance().Acquire(wanted, m_path);
+    m_shader = orvia::ServiceOrDefault<CMovieShaderPrograms>().Acquire(wanted, m_path);
     if (wanted != MovieProgram::AlphaMap)
         m_settings.appliedInvert = m_settings.invertAlpha;
     return m_shader.IsHeld();
@@ -685,12 +685,12 @@ void CMovieMgr::ReleaseShaders()
 {
     m_shadersPending = false;
     if (m_shader.IsHeld())
-        CMovieShaderPrograms::Instance().Release(m_shader, m_path);
+        orvia::ServiceOrDefault<CMovieShaderPrograms>().Release(m_shader, m_path);
 }
 
 void CMovieMgr::ReleaseSharedShaders()
 {
-    CMovieShaderPrograms::Instance().ReleaseAll();
+    orvia::ServiceOrDefault<CMovieShaderPrograms>().ReleaseAll();
 }
 
 bool CMovieMgr::BeginDraw(bool bindMatte)
@@ -706,7 +706,7 @@ bool CMovieMgr::BeginDraw(bool bindMatte)
         AttachShaders();
     if (!m_shader.IsHeld())
         return false;
-    CGLSLProgram* program = CMovieShaderPrograms::Instance().Get(m_shader.program);
+    CGLSLProgram* program = orvia::ServiceOrDefault<CMovieShaderPrograms>().Get(m_shader.program);
     if (!program || !program->Use(true))
         return false;
     GLint activeUnit = GL_TEXTURE0;
@@ -746,7 +746,7 @@ void CMovieMgr::EndDraw()
     }
     m_matteBound = false;
     if (m_programBound) {
-        if (CGLSLProgram* program = m_shader.IsHeld() ? CMovieShaderPrograms::Instance().Get(m_shader.program) : nullptr)
+        if (CGLSLProgram* program = m_shader.IsHeld() ? orvia::ServiceOrDefault<CMovieShaderPrograms>().Get(m_shader.program) : nullptr)
             program->Use(false);
         m_programBound = false;
     }

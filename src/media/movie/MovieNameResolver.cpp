@@ -40,7 +40,7 @@ bool Inside(const QString& file, const QString& folder)
 MovieNameRules CurrentMovieNameRules()
 {
     MovieNameRules rules;
-    const PathService& paths = PathService::Instance();
+    const PathService& paths = orvia::ServiceOrDefault<PathService>();
     if (const CPreferences* preferences = Service<CPreferences>()) {
         const QString stored = preferences->GetAssetPath(AssetKind::Movies);
         if (!stored.isEmpty())
@@ -48,7 +48,7 @@ MovieNameRules CurrentMovieNameRules()
     }
     rules.folders << QString::fromStdString(paths.DataFolder()) + QStringLiteral("/Movies");
     rules.allowOutside =
-        CRegistryStore::Instance().GetProfileInt("Settings", "Allow Movies Outside Media Folders", 0) != 0;
+        orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt("Settings", "Allow Movies Outside Media Folders", 0) != 0;
     return rules;
 }
 
@@ -56,7 +56,7 @@ QString ResolveMovieName(const QString& name, const MovieNameRules& rules)
 {
     if (name.isEmpty() || HasWildcard(name) || name.contains(QChar(0)))
         return QString();
-    const QString local = QString::fromStdString(PathService::Instance().ToLocal(name));
+    const QString local = QString::fromStdString(orvia::ServiceOrDefault<PathService>().ToLocal(name));
     QStringList candidates;
     if (QDir::isAbsolutePath(local)) {
         candidates << local;

@@ -36,7 +36,7 @@ std::unique_ptr<CPrimitive> MakeMovie(int32_t, int32_t)
 
 void CMoviePrimitive::RegisterType()
 {
-    PrimitiveFactory::Instance().Register(ptype::Media, &MakeMovie);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::Media, &MakeMovie);
 }
 
 CMoviePrimitive::CMoviePrimitive() : m_manager(std::make_unique<CMovieMgr>(true, this))

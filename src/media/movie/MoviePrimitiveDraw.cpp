@@ -74,7 +74,7 @@ void CMoviePrimitive::RegisterPoolTexture()
     info.nTexHeight = textureHeight;
     const QString name = MovieTextureName();
     TexData record;
-    if (!CTextureManager::Instance().RegisterOwnerTexture(&record, name, flags, info)) {
+    if (!orvia::ServiceOrDefault<CTextureManager>().RegisterOwnerTexture(&record, name, flags, info)) {
         CLogger::Instance().Log(7, "Movies", "The texture pool did not take %s", name.toUtf8().constData());
         return;
     }
@@ -91,7 +91,7 @@ void CMoviePrimitive::ReleasePoolTexture()
     // The slot goes with the entry.
     if (m_image && m_image->m_pTexId == m_poolTextureSlot)
         m_image->m_pTexId = nullptr;
-    CTextureManager::Instance().Release(m_poolTextureName, m_poolTextureFlags);
+    orvia::ServiceOrDefault<CTextureManager>().Release(m_poolTextureName, m_poolTextureFlags);
     m_poolTextureName.clear();
     m_poolTextureFlags = 0;
     m_poolTextureSlot = nullptr;
@@ -103,7 +103,7 @@ bool CMoviePrimitive::FillPoolTexture()
         return false;
     const auto [textureWidth, textureHeight] =
         CMovieMgr::TextureSizeFor(m_manager->GetWidth(), m_manager->GetHeight(), m_manager->UsesExactSize());
-    if (!CTextureManager::Instance().FillOwnerTexture(m_poolTextureName, m_poolTextureFlags,
+    if (!orvia::ServiceOrDefault<CTextureManager>().FillOwnerTexture(m_poolTextureName, m_poolTextureFlags,
                                                       m_manager->GetBoundTexture(), textureWidth, textureHeight))
         return false;
     m_image->m_pTexId = m_poolTextureSlot;

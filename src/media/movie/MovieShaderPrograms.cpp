@@ -51,10 +51,9 @@ bool AttachMovieShader(CGLSLProgram& program, CGLSLShader* shader, bool loaded)
 
 } // namespace
 
-CMovieShaderPrograms& CMovieShaderPrograms::Instance()
+std::unique_ptr<CMovieShaderPrograms> CMovieShaderPrograms::MakeProcessDefault()
 {
-    static CMovieShaderPrograms programs;
-    return programs;
+    return std::unique_ptr<CMovieShaderPrograms>(new CMovieShaderPrograms());
 }
 
 const char* CMovieShaderPrograms::Name(MovieProgram program)

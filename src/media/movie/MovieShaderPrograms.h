@@ -19,6 +19,8 @@
 // releases change nothing, so a manager that outlives the close cannot count
 // a program of the next document down.
 
+#include "platform/services/ServiceSlot.h"
+
 #include <QString>
 
 #include <array>
@@ -47,7 +49,8 @@ public:
         bool IsHeld() const { return generation != 0; }
     };
 
-    static CMovieShaderPrograms& Instance();
+    // The process's programs when none are installed (ServiceOrDefault<CMovieShaderPrograms>()).
+    static std::unique_ptr<CMovieShaderPrograms> MakeProcessDefault();
 
     static const char* Name(MovieProgram program);
 

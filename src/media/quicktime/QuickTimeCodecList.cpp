@@ -14,10 +14,9 @@ constexpr QuickTimeQuality kQualityTable[CQuickTimeCodecList::kQualityCount] = {
 
 } // namespace
 
-CQuickTimeCodecList& CQuickTimeCodecList::Instance()
+std::unique_ptr<CQuickTimeCodecList> CQuickTimeCodecList::MakeProcessDefault()
 {
-    static CQuickTimeCodecList list;
-    return list;
+    return std::unique_ptr<CQuickTimeCodecList>(new CQuickTimeCodecList());
 }
 
 bool CQuickTimeCodecList::ParseCodecNameList(const CodecNameListRecord& list, std::vector<OSType>* types,

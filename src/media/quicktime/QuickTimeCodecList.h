@@ -7,6 +7,7 @@
 // "Lossless Quality".
 
 #include "media/quicktime/QuickTime.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <mutex>
 #include <string>
@@ -26,7 +27,8 @@ public:
     static constexpr int32_t kQualityCount = 6;
     static constexpr int32_t kNormalQualityIndex = 2;
 
-    static CQuickTimeCodecList& Instance();
+    // The process's list when none is installed (ServiceOrDefault<CQuickTimeCodecList>()).
+    static std::unique_ptr<CQuickTimeCodecList> MakeProcessDefault();
 
     // Fills the list when it is not yet; false when QuickTime gave none.
     bool Fill(IQuickTime& quickTime);

@@ -118,7 +118,7 @@ void CQuickTimeInterface::TerminateInterface(uint32_t /*flags*/)
 
 void CQuickTimeInterface::LoadHeapThreshold()
 {
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     if (!registry.KeyExists(kQuickTimeKeyName)) {
         registry.CreateKey(kQuickTimeKeyName);
         registry.SetDword(kQuickTimeKeyName, kThresholdValueName, GetHeapThreshold());
@@ -214,7 +214,7 @@ void CQuickTimeInterface::UnregisterMovie(IQuickTimeMovie* movie)
 
 bool CQuickTimeInterface::SetHeapThreshold(uint32_t bytes)
 {
-    CRegistryStore& registry = CRegistryStore::Instance();
+    CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
     if (!registry.KeyExists(kQuickTimeKeyName) && !registry.CreateKey(kQuickTimeKeyName))
         return false;
     if (!registry.SetDword(kQuickTimeKeyName, kThresholdValueName, bytes))

@@ -40,7 +40,7 @@ std::unique_ptr<CPrimitive> MakeGlobalLight(int32_t, int32_t)
 
 void RegisterCameraAndLightPrimitives()
 {
-    PrimitiveFactory& factory = PrimitiveFactory::Instance();
+    PrimitiveFactory& factory = orvia::ServiceOrDefault<PrimitiveFactory>();
     factory.Register(ptype::OrthographicCamera, &MakePlain<COrthographicCameraPrimitive>);
     factory.Register(ptype::PerspectiveCamera, &MakePlain<CPerspectiveCameraPrimitive>);
     factory.Register(ptype::ColladaCamera, &MakePlain<CColladaPerspectiveCameraPrimitive>);

@@ -421,7 +421,7 @@ void CColladaImporter::Message(const QString& text, bool warningIcon)
     request.text = text;
     request.buttons = orvia::PromptButtons::OK;
     request.icon = warningIcon ? orvia::PromptIcon::Warning : orvia::PromptIcon::None;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 CSceneGraph* CColladaImporter::Scene() const

@@ -44,7 +44,7 @@ constexpr uint32_t kHintNodeChanged = 13;
 
 void Prompt(const QString& text, uint32_t type)
 {
-    orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(text, type));
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(text, type));
 }
 
 // The timer the import's timed lines count from, the thread's earlier one

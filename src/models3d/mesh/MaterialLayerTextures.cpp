@@ -69,10 +69,10 @@ bool LoadLayerTexture(MaterialLayer& layer)
         return true;
     const TexParams params = PoolParams(layer);
     TexData record;
-    if (!CTextureManager::Instance().RetrieveTexture(&record, layer.textureFile, PoolFlags(layer), &params) ||
+    if (!orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&record, layer.textureFile, PoolFlags(layer), &params) ||
         record.TextureName() == 0) {
         if (!record.IsEmpty())
-            CTextureManager::Instance().Release(layer.textureFile, PoolFlags(layer), &params);
+            orvia::ServiceOrDefault<CTextureManager>().Release(layer.textureFile, PoolFlags(layer), &params);
         layer.textureEnabled = false;
         layer.modulate = true;
         return false;
@@ -136,7 +136,7 @@ void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer, const LayerText
     const uint32_t texture = layer.glTexture;
     if (layer.pooled) {
         const TexParams params = PoolParams(layer);
-        CTextureManager::Instance().Release(layer.textureFile, PoolFlags(layer), &params);
+        orvia::ServiceOrDefault<CTextureManager>().Release(layer.textureFile, PoolFlags(layer), &params);
         LogTextureDeleted(model, layer, texture);
     } else if (texture != 0 && !layer.targetTexture && layer.kind != TextureLayerKind::LiveObject &&
                layer.kind != TextureLayerKind::LiveFile && !TextureInUse(texture, layer, model, scope)) {

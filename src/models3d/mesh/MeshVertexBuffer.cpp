@@ -202,7 +202,7 @@ std::unique_ptr<MeshVertexBuffer> CreateVertexBuffer(void* owner, const MeshMode
         PromptRequest request;
         request.text = MeshVertexBuffer::kAllocationFailedText;
         request.icon = PromptIcon::Error;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return nullptr;
     }
     return buffer;

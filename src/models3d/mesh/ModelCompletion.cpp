@@ -18,7 +18,7 @@ bool CompleteModel(MeshModel& model, float smoothingAngle, bool unitize)
         PromptRequest request;
         request.text = QStringLiteral("Error loading 3D object from file!");
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return false;
     }
     if (unitize)
@@ -38,7 +38,7 @@ std::unique_ptr<MeshModel> ReadWavefrontModel(const QString& path, uint32_t expe
         PromptRequest request;
         request.text = QStringLiteral("Wavefront Object %1 could not be loaded!").arg(path);
         request.icon = PromptIcon::Error;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
     }
     return model;
 }

@@ -12,7 +12,7 @@ void ShowModelMessage(const MeshModel* model, const QString& text)
     request.text = (model && !model->path.isEmpty()) ? QStringLiteral("%1\nObject = %2").arg(text, model->path)
                                                      : text;
     request.buttons = PromptButtons::OK;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 namespace {

@@ -140,7 +140,7 @@ bool C3DObjectPrimitive::Load3DStudio(const QString& path, bool depthSorted, boo
         orvia::PromptRequest request;
         request.text = failure;
         request.icon = orvia::PromptIcon::Error;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return false;
     }
     AttachModel(std::move(model));

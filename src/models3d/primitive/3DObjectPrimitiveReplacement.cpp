@@ -24,7 +24,7 @@ void ShowPlainMessage(const QString& text, orvia::PromptIcon icon = orvia::Promp
     orvia::PromptRequest request;
     request.text = text;
     request.icon = icon;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 std::unique_ptr<orvia::MaterialLayer> FreshMaterial(const std::string& name, C3DObjectPrimitive* owner)

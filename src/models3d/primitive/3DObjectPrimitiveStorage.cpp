@@ -197,7 +197,7 @@ void ShowStop(const QString& text, const QString& caption = QString())
     request.text = text;
     request.caption = caption;
     request.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // The number of records a material announces: the layers from its first
@@ -856,7 +856,7 @@ void C3DObjectPrimitive::ResolveLayerPath(MaterialLayer& layer) const
         return;
     }
     if (layer.kind != TextureLayerKind::Movie && !QFileInfo::exists(layer.textureFile))
-        CMissingImageList::Instance().Update(layer.textureFile, false);
+        orvia::ServiceOrDefault<CMissingImageList>().Update(layer.textureFile, false);
 }
 
 void C3DObjectPrimitive::ReadOldLayerWords(CArchive& ar, MaterialLayer& layer, int32_t version)

@@ -36,10 +36,10 @@ std::unique_ptr<CPrimitive> MakePicture(int32_t, int32_t)
 
 void RegisterMeshPrimitives()
 {
-    PrimitiveFactory::Instance().Register(ptype::WavefrontObject, &MakeWavefront);
-    PrimitiveFactory::Instance().Register(ptype::StudioObject, &MakeStudio);
-    PrimitiveFactory::Instance().Register(ptype::ColladaObject, &MakeCollada);
-    PrimitiveFactory::Instance().Register(ptype::PictureObject, &MakePicture);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::WavefrontObject, &MakeWavefront);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::StudioObject, &MakeStudio);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::ColladaObject, &MakeCollada);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::PictureObject, &MakePicture);
 }
 
 } // namespace orvia

@@ -13,7 +13,7 @@ bool CanReadModelFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const std::string local = PathService::Instance().ToLocal(path);
+    const std::string local = orvia::ServiceOrDefault<PathService>().ToLocal(path);
     // O_NONBLOCK: a FIFO must not wait for a writer before it is refused.
     const int fd = ::open(local.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -26,7 +26,7 @@ bool CanReadModelFile(const QString& path)
 
 bool ReadModelFileBytes(const QString& path, std::string* bytes)
 {
-    return !path.isEmpty() && ModelText::ReadRegularFile(PathService::Instance().ToLocal(path), bytes);
+    return !path.isEmpty() && ModelText::ReadRegularFile(orvia::ServiceOrDefault<PathService>().ToLocal(path), bytes);
 }
 
 bool HasModelExtension(const QString& path, const char* extension)

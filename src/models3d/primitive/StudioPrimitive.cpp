@@ -29,7 +29,7 @@ C3DStudioPrimitive::C3DStudioPrimitive(const QString& path, bool depthSorted, bo
         orvia::PromptRequest request;
         request.text = QStringLiteral("3D Object Load Failed");
         request.icon = orvia::PromptIcon::Error;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         read = false;
     }
     if (!read || !IsLoaded())

@@ -403,7 +403,7 @@ void ObjReader::FillPass()
 
 std::string ResolveModelRelativePath(const QString& modelPath, const QString& name)
 {
-    const PathService& paths = PathService::Instance();
+    const PathService& paths = orvia::ServiceOrDefault<PathService>();
     std::string local = paths.ToLocal(name);
     const bool absolute = name.startsWith('/') || name.startsWith('\\') ||
                           (name.size() >= 2 && name[1] == ':');
@@ -449,12 +449,12 @@ std::unique_ptr<MeshModel> ReadObjModelText(const QString& path, std::string byt
 std::unique_ptr<MeshModel> ReadObjModel(const QString& path, uint32_t expectedMaterials, C3DObjectPrimitive* owner)
 {
     std::string bytes;
-    if (!ModelText::ReadRegularFile(PathService::Instance().ToLocal(path), &bytes)) {
+    if (!ModelText::ReadRegularFile(orvia::ServiceOrDefault<PathService>().ToLocal(path), &bytes)) {
         PromptRequest request;
         request.text = QStringLiteral("Error opening .OBJ file: can't open \"%1\".").arg(path);
         request.caption = QStringLiteral("Error loading Wavefront OBJ file!");
         request.icon = PromptIcon::Error;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return nullptr;
     }
     return ReadObjModelText(path, std::move(bytes), expectedMaterials, owner);

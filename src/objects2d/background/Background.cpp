@@ -191,7 +191,7 @@ void CBackground::LoadImageRecordInPlace(CArchive& ar, uint64_t recordStart)
         RefuseSchema(ar, "an image record in a background's place without a file to read it from");
     ar.Flush();
     file->Seek(static_cast<int64_t>(recordStart), CFile::begin);
-    std::unique_ptr<CPrimitive> image = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+    std::unique_ptr<CPrimitive> image = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
     if (!image)
         RefuseSchema(ar, "an image record in a background's place, and no 2D image to read it");
     image->Serialize(ar);

@@ -73,7 +73,7 @@ CClockTimer::~CClockTimer()
 
 void CClockTimer::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::ClockTimer, &MakeClockTimer);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::ClockTimer, &MakeClockTimer);
 }
 
 bool CClockTimer::SetValueKind(int32_t kind)

@@ -146,7 +146,7 @@ bool CClockTimer::CheckGlobalGpiConflicts()
         request.caption = QStringLiteral("Global GPI Conflict!");
         request.icon = orvia::PromptIcon::Warning;
         request.defaultAnswer = orvia::IDOK;
-        orvia::PromptService::Instance().Ask(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Ask(request);
         return true;
     }
     return false;

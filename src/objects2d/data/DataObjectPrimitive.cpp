@@ -73,7 +73,7 @@ DataObjectPrimitive::~DataObjectPrimitive()
 
 void DataObjectPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::DataObject, &MakeDataObject);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::DataObject, &MakeDataObject);
 }
 
 QString DataObjectPrimitive::GetTypeName() const

@@ -92,7 +92,7 @@ bool CFlipbookPrimitive::LoadSequence(const QString& prefix, const QString& exte
             orvia::PromptRequest request = orvia::PromptRequest::FromType(
                 QString::asprintf("Flipbook Load failed at frame %d\n", number) + m_strCurrentFile,
                 orvia::MB_ICONEXCLAMATION | orvia::MB_TOPMOST, orvia::IDOK);
-            orvia::PromptService::Instance().Ask(request);
+            orvia::ServiceOrDefault<orvia::PromptService>().Ask(request);
             m_strCurrentFile.clear();
             return false;
         }

@@ -62,7 +62,7 @@ CFlipbookPrimitive::~CFlipbookPrimitive()
 
 void CFlipbookPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Flipbook, &MakeFlipbook);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Flipbook, &MakeFlipbook);
 }
 
 QString CFlipbookPrimitive::GetTypeName() const

@@ -33,7 +33,7 @@ void ImageHostMessageBox(const QString& text, const QString& caption)
     request.text = text;
     request.caption = caption;
     request.defaultAnswer = IDOK;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 bool ImageHostEnableTemplate(CSceneGraph& scene, const SceneBackgroundRecord& background)

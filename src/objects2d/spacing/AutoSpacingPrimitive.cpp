@@ -51,7 +51,7 @@ void CAutoSpacingPrimitive::UpdateBulletTexture(const QString& oldSource, const 
 {
     if (oldSource.compare(newSource, Qt::CaseInsensitive) == 0)
         return;
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     // Only references the group took are given back.
     const auto held = std::find_if(m_heldTextures.begin(), m_heldTextures.end(), [&](const QString& name) {
         return name.compare(oldSource, Qt::CaseInsensitive) == 0;
@@ -80,7 +80,7 @@ void CAutoSpacingPrimitive::GetFileNamesW(QStringList& names)
 
 void CAutoSpacingPrimitive::ReleaseBulletTextures()
 {
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     for (const QString& name : m_heldTextures)
         pool.Release(name, kBulletTextureFlags);
     m_heldTextures.clear();
@@ -88,7 +88,7 @@ void CAutoSpacingPrimitive::ReleaseBulletTextures()
 
 void CAutoSpacingPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AutoSpacingGroup, &MakeGroup);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AutoSpacingGroup, &MakeGroup);
 }
 
 QString CAutoSpacingPrimitive::GetTypeName() const

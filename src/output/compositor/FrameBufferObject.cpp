@@ -106,19 +106,19 @@ const CFrameBufferObject::Entries* CFrameBufferObject::GL()
 
 CFrameBufferObject::CFrameBufferObject(QString name) : m_displayName(std::move(name))
 {
-    CUnpremultiplyProgram::Instance().AddUser();
+    orvia::ServiceOrDefault<CUnpremultiplyProgram>().AddUser();
 }
 
 CFrameBufferObject::~CFrameBufferObject()
 {
     m_companion.reset();
     Cleanup();
-    CUnpremultiplyProgram::Instance().RemoveUser();
+    orvia::ServiceOrDefault<CUnpremultiplyProgram>().RemoveUser();
 }
 
 bool CFrameBufferObject::EnableUnpremultiply(bool on)
 {
-    return CUnpremultiplyProgram::Instance().Enable(on);
+    return orvia::ServiceOrDefault<CUnpremultiplyProgram>().Enable(on);
 }
 
 bool CFrameBufferObject::Refuse(const char* text)
@@ -362,7 +362,7 @@ void CFrameBufferObject::Cleanup()
     } else if (m_name) {
         // Deleting the name here would delete another context's object of
         // that number: it waits for its own context.
-        GLDeletionQueue& queue = GLDeletionQueue::Instance();
+        GLDeletionQueue& queue = orvia::ServiceOrDefault<GLDeletionQueue>();
         for (const auto& [point, attachment] : m_attachments) {
             if (attachment.kind == 0)
                 continue;

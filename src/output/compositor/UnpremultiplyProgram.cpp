@@ -6,10 +6,9 @@
 
 namespace orvia {
 
-CUnpremultiplyProgram& CUnpremultiplyProgram::Instance()
+std::unique_ptr<CUnpremultiplyProgram> CUnpremultiplyProgram::MakeProcessDefault()
 {
-    static CUnpremultiplyProgram program;
-    return program;
+    return std::unique_ptr<CUnpremultiplyProgram>(new CUnpremultiplyProgram());
 }
 
 void CUnpremultiplyProgram::AddUser()

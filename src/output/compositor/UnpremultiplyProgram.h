@@ -8,6 +8,8 @@
 // object goes. A shader file that cannot be loaded leaves the program
 // without it (Use then answers false and pictures are drawn as they are).
 
+#include "platform/services/ServiceSlot.h"
+
 #include <cstdint>
 #include <mutex>
 
@@ -18,7 +20,8 @@ namespace orvia {
 class CUnpremultiplyProgram
 {
 public:
-    static CUnpremultiplyProgram& Instance();
+    // The process's program when none is installed (ServiceOrDefault<CUnpremultiplyProgram>()).
+    static std::unique_ptr<CUnpremultiplyProgram> MakeProcessDefault();
 
     void AddUser();
     void RemoveUser();

@@ -154,7 +154,7 @@ void DisplayCollection::SetOutputScreens(const QStringList& shortNames)
 
 QStringList DisplayCollection::ReadOutputScreens()
 {
-    return CRegistryStore::Instance()
+    return orvia::ServiceOrDefault<CRegistryStore>()
         .GetProfileString(QString::fromLatin1(kSettingsSection), QString::fromLatin1(kOutputScreensValue))
         .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }

@@ -55,7 +55,7 @@ std::unique_ptr<SimulatedDisplayBackend> SimulatedDisplayBackend::MakeStandard(i
 
 int32_t SimulatedDisplayBackend::ReadSimulatedDisplayCount()
 {
-    const int count = CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(DisplayCollection::kSettingsSection),
+    const int count = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QString::fromLatin1(DisplayCollection::kSettingsSection),
                                                                QString::fromLatin1(kSimulatedDisplaysValue), 0);
     return std::clamp(count, 0, kMaxSimulatedDisplays);
 }

@@ -44,7 +44,7 @@ std::string LtvHex(HRESULT value)
 
 LtvDdrSettings LtvDdrSettings::Read()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     LtvDdrSettings settings;
     settings.programFolder = CLogger::ProgramFolder();
     settings.simulatedBoards = std::clamp(store.GetProfileInt(kLtvSettingsSection, "Simulated Vexo Boards", 0), 0,
@@ -214,7 +214,7 @@ HRESULT CLtvDdrLibrary::QueryNumDevices(int32_t* count)
             PromptRequest request;
             request.text = QStringLiteral("Error loading %1\nCannot query number of devices").arg(kLibraryName);
             request.icon = PromptIcon::Error;
-            PromptService::Instance().Prompt(request);
+            orvia::ServiceOrDefault<PromptService>().Prompt(request);
         }
         return E_NOTIMPL;
     }

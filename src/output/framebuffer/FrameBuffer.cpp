@@ -604,7 +604,7 @@ bool CFrameBuffer::SignalStreamError(int32_t code)
 {
     if (m_state->reportStreamErrors.load() < 0)
         m_state->reportStreamErrors.store(
-            CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
+            orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
     if (m_state->reportStreamErrors.load() == 0)
         return true;
     IOutputMainWindow* window = Service<IOutputMainWindow>();
@@ -619,7 +619,7 @@ bool CFrameBuffer::SignalStreamError(int32_t code)
 void CFrameBuffer::ReportStreamError()
 {
     m_state->reportStreamErrors.store(
-        CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
+        orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
     if (IOutputMainWindow* window = Service<IOutputMainWindow>())
         window->ReportStreamError(0, true, *this);
 }
@@ -770,7 +770,7 @@ void CFrameBuffer::ForgetItem(CSceneElements& item)
 
 int32_t CFrameBuffer::Prompt(const PromptRequest& request)
 {
-    return PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace orvia

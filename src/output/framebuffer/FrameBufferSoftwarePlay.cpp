@@ -404,7 +404,7 @@ bool CFrameBuffer::Stop(bool erase)
 void CFrameBuffer::StopBuffer(bool erase)
 {
     const int32_t ignore =
-        CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 0);
+        orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 0);
     if (ignore > 0) {
         Event24Failed(QString::asprintf("Ignoring CFrameBuffer(%d)::StopBuffer", GetNumber()));
         return;
@@ -521,7 +521,7 @@ void CFrameBuffer::AbortPlay(int32_t argument)
     }
     if (threadId != 0) {
         // The play's own prompts are answered with their cancelling key.
-        PromptService::Instance().CloseThreadPrompts(threadId);
+        orvia::ServiceOrDefault<PromptService>().CloseThreadPrompts(threadId);
     }
 }
 

@@ -44,7 +44,7 @@ QString CFrameBufferGpu::PanelCommand(const std::string& vendor)
     for (const VendorPanel& panel : kVendorPanels) {
         if (maker.compare(QLatin1String(panel.vendor), Qt::CaseInsensitive) != 0)
             continue;
-        return CRegistryStore::Instance()
+        return orvia::ServiceOrDefault<CRegistryStore>()
             .GetProfileString(QLatin1String(kSettingsSection), QLatin1String(panel.setting),
                               QLatin1String(panel.defaultCommand))
             .trimmed();

@@ -119,7 +119,7 @@ bool CFrameBufferSolvaneHD::ClearAllFrameBuffers()
         request.icon = PromptIcon::Warning;
         request.defaultAnswer = IDCANCEL;
         CLogger::Instance().Log(7, "SolvaneHD", "%s", qPrintable(request.text));
-        if (PromptService::Instance().Prompt(request) != IDRETRY)
+        if (orvia::ServiceOrDefault<PromptService>().Prompt(request) != IDRETRY)
             return true;
         written = 0;
     }

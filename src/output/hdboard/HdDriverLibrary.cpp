@@ -45,7 +45,7 @@ std::string JoinHdPath(const std::string& folder, const char* name)
 
 HdDriverSettings HdDriverSettings::Read()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     HdDriverSettings settings;
     settings.programFolder = CLogger::ProgramFolder();
     settings.libraryFolder = store.GetProfileString(kHdSettingsSection, "HD Board Library Folder").toStdString();
@@ -152,7 +152,7 @@ int32_t CHdDriverLibrary::Load(const HdDriverSettings& settings)
         PromptRequest request;
         request.text = text;
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return kNotLoadable;
     }
     std::lock_guard lock(m_stateLock);

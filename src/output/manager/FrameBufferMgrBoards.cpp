@@ -29,7 +29,7 @@ std::optional<QString> CFrameBufferMgr::OpenBoardConfigKey(int32_t n, bool creat
     if (n < 0 || n > kOutputEntries)
         return std::nullopt;
     const QString key = QStringLiteral("Board Configs\\Board%1").arg(n);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (!store.KeyExists(key)) {
         if (!create)
             return std::nullopt;
@@ -119,7 +119,7 @@ bool CFrameBufferMgr::InitializeBoards(const HardwareSettingsBlock& records)
 bool CFrameBufferMgr::ApplyHardwareSettings()
 {
     // The outputs' stored settings (a legacy configuration converted).
-    InitializeBoards(LoadHardwareSettings(CRegistryStore::Instance()));
+    InitializeBoards(LoadHardwareSettings(orvia::ServiceOrDefault<CRegistryStore>()));
     // The clip device is asked about its first port as the boards start.
     if (IOutputClipDevices* clips = Service<IOutputClipDevices>())
         clips->IsDeviceReady(1);

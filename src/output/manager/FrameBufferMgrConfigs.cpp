@@ -31,7 +31,7 @@ void CFrameBufferMgr::ReadBoardConfigs()
         if (CFrameBuffer* buffer = FindFrameBufferById(index))
             ApplyEntryAntialias(*buffer, index);
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(kBoardConfigs + QStringLiteral("\\HDBoards"));
     store.DeleteKey(kBoardConfigs + QStringLiteral("\\SDBoards"));
     NormaliseChannels();
@@ -39,7 +39,7 @@ void CFrameBufferMgr::ReadBoardConfigs()
 
 void CFrameBufferMgr::ReadBoardConfig(int32_t index)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     OutputEntry& entry = m_table[static_cast<size_t>(index < 0 ? kCanvasEntry : index)];
     QString key = BoardKey(index + 1);
     QString older;
@@ -126,7 +126,7 @@ void CFrameBufferMgr::SaveBoardConfigs()
 {
     // One change for the whole table (the other values of each key, such as
     // the graphics-import pixel aspect, stay), written only when it differs.
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const std::optional<RegKey> stored = store.GetKey(kBoardConfigs);
     RegKey group = stored ? *stored : RegKey(kBoardConfigs);
     for (int32_t index = -1; index < kOutputEntries; ++index) {

@@ -39,7 +39,7 @@ std::optional<int32_t> ViewLayoutValue(const CRegistryStore& store, const QStrin
 // one was stored so (the canvas view's).
 std::optional<QRect> LoadViewLayout(const QString& name)
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (!store.KeyExists(name))
         return std::nullopt;
     const auto left = ViewLayoutValue(store, name, QStringLiteral("Left"));
@@ -55,7 +55,7 @@ std::optional<QRect> LoadViewLayout(const QString& name)
 
 void SaveViewLayout(const QString& name, const QRect& rect)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.CreateKey(name);
     const bool empty = rect.isEmpty();
     store.SetDword(name, QStringLiteral("Left"), static_cast<uint32_t>(empty ? 0 : rect.left()));
@@ -113,7 +113,7 @@ void CFrameBufferMgr::PlaceFrameBufferView(CFrameBuffer* buffer)
         return;
     std::optional<QRect> place;
     const QString name = FrameBufferViewName(buffer->GetNumber());
-    if (CRegistryStore::Instance().KeyExists(name)) {
+    if (orvia::ServiceOrDefault<CRegistryStore>().KeyExists(name)) {
         const std::optional<QRect> stored = LoadViewLayout(name);
         if (!stored)
             return; // a layout that cannot be read moves nothing
@@ -163,7 +163,7 @@ bool CFrameBufferMgr::ShowVideoCaptureDialog()
     if (dialog && dialog->Prepare())
         m_captureDialogMade = true;
     if (GetCount() < 2) {
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QStringLiteral("No sources available for video capture channel"), MB_OK));
         return false;
     }

@@ -47,12 +47,12 @@ bool COutputStartupServices::SaveDefaultCutEffects()
         in->StoreSettings(group, kInSuffix);
     if (const IOutputCutEffect* out = current->GetDefaultCutEffect(true))
         out->StoreSettings(group, kOutSuffix);
-    return CRegistryStore::Instance().ReplaceKey(kCutEffects, group);
+    return orvia::ServiceOrDefault<CRegistryStore>().ReplaceKey(kCutEffects, group);
 }
 
 bool COutputStartupServices::ReadDefaultCutEffects(int32_t count)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (!store.KeyExists(kCutEffects)) {
         store.CreateKey(kCutEffects);
         return false;
@@ -80,7 +80,7 @@ bool COutputStartupServices::ReadDefaultCutEffects(int32_t count)
 
 uint32_t COutputStartupServices::WaitLimitMs()
 {
-    const int limit = CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"),
+    const int limit = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"),
                                                                QStringLiteral("Init3D Wait Limit"),
                                                                static_cast<int>(kDefaultWaitLimitMs));
     return limit > 0 ? static_cast<uint32_t>(limit) : kDefaultWaitLimitMs;
@@ -105,7 +105,7 @@ HRESULT COutputStartupServices::Init3D()
     const int32_t target = m_manager.GetCount() > 1 ? 1 : 0;
     if (m_manager.GetCurrentNumber() != target)
         m_manager.SelectFrameBuffer(target, true, true);
-    if (CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Skip 3D Init"), 0) != 0)
+    if (orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Skip 3D Init"), 0) != 0)
         return E_FAIL;
     CFrameBuffer* buffer = m_manager.FindFrameBuffer(target);
     if (!buffer)
@@ -119,7 +119,7 @@ HRESULT COutputStartupServices::Init3D()
 
 HRESULT COutputStartupServices::RunRendererCatchUp(const QString& glVendor, const QString& glRenderer)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Rondel2");
     if (store.GetProfileInt(section, QStringLiteral("IgnoreCPUCount"), 0) == 0 &&
         std::thread::hardware_concurrency() != 8)
@@ -144,7 +144,7 @@ HRESULT COutputStartupServices::RunRendererCatchUp(const QString& glVendor, cons
 
 void COutputStartupServices::SaveTouchScreenAssignments(const std::map<int32_t, QString>& screens)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (int32_t n = 1; n <= m_manager.GetLastFrameBufferNumber(); ++n) {
         const auto found = screens.find(n);
         store.WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer %1").arg(n),

@@ -43,7 +43,7 @@ bool CFrameBufferPreview::RoleHasClone(int32_t role)
 
 QString CFrameBufferPreview::UnavailableText()
 {
-    const EglDisplay::GLInfo info = EglDisplay::Instance().GetGLInfo();
+    const EglDisplay::GLInfo info = orvia::ServiceOrDefault<EglDisplay>().GetGLInfo();
     return QStringLiteral("The Clone Canvas feature is unavailable\n\n") +
            QStringLiteral("Please verify the VGA card and driver in this system meet the minimum specifications for "
                           "this feature.\n\n") +

@@ -56,6 +56,7 @@ class COutputPlayThread;
 class CExpelNotices;
 class CPlayItem;
 class IOutputCompositor;
+class IStreamingInputs;
 class IOutputStage;
 class IPlayRangeRing;
 
@@ -524,6 +525,24 @@ private:
     size_t DropPendingAdds();
     void EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed);
     bool TakeBusyLock();
+    // The steps of PreloadAndPlay over the state of one play (PlayRun, in
+    // SceneManagerPlayLoop.cpp): the frames to preload and whether a
+    // transition is looked for at the start; the preload (false: it failed
+    // and the play is over); output begun, with the streaming inputs started
+    // (null without them); one frame of the loop (false: the loop ends):
+    // its start under the frame lock (the item added for it, if any), its
+    // count and pacing after it rendered; output started once the preload
+    // has played (false: the play ends); whether the play ends after this
+    // frame.
+    struct PlayRun;
+    int32_t ChoosePreloadFrames(bool* transitionCheck);
+    bool PreloadOutput(int32_t preload);
+    IStreamingInputs* BeginOutput();
+    bool PlayFrame(PlayRun& run, int64_t pass);
+    CPlayItem* BeginFrame(PlayRun& run);
+    void CountFrame(PlayRun& run, int32_t result, int64_t pass);
+    bool StartWhenPreloaded(PlayRun& run, bool* startEventSent);
+    bool EndsAfterFrame(PlayRun& run);
 
     CFrameBuffer* const m_frameBuffer;
     const bool m_output;

@@ -53,14 +53,14 @@ int32_t CSceneManager::SaveSceneList(const QString& path)
         request.text = QStringLiteral("%1 is unsaved.\nContinue save of %2 without it?").arg(title, path);
         request.buttons = PromptButtons::OKCancel;
         request.icon = PromptIcon::Information;
-        if (PromptService::Instance().Prompt(request) != IDOK) {
+        if (orvia::ServiceOrDefault<PromptService>().Prompt(request) != IDOK) {
             return -2;
         }
     }
     if (paths.isEmpty()) {
         PromptRequest request;
         request.text = QStringLiteral("Save at least 1 scene and try again.");
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return -1;
     }
     // Written to a temporary file and renamed over the old one: a failed

@@ -63,7 +63,7 @@ void PrepareSceneForTransfer(CSceneGraph& scene, bool toOutput)
 
 ThreadPriority CSceneManager::ReadPrioritySetting()
 {
-    const QString text = CRegistryStore::Instance().GetProfileString(QStringLiteral("Settings"),
+    const QString text = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(QStringLiteral("Settings"),
                                                                      QStringLiteral("OSG Priority"));
     const std::optional<ThreadPriority> priority = ParseThreadPriority(text.toStdString());
     // Any text that is not one of the six words: time critical.

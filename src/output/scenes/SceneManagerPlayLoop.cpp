@@ -182,19 +182,66 @@ CPlayItem* CSceneManager::FindActiveTransitionItem()
     return nullptr;
 }
 
+// What one play keeps from frame to frame.
+struct CSceneManager::PlayRun
+{
+    int32_t preload = 0;
+    bool transitionCheck = false;
+    bool progressive = false;
+    CFramePacer* pacer = nullptr;
+    int32_t framesPlayed = 0;
+    int32_t remaining = 0; // preloaded frames still to render before output starts
+    bool started = false;
+    bool ended = false;
+    bool cancelled = false;
+    bool emptyStart = false;
+    int32_t endsPutOff = 0; // frames in a row whose end a queued take put off
+    std::vector<CPlayItem*> items;
+};
+
 void CSceneManager::PreloadAndPlay()
 {
     CFrameBuffer& fb = *m_frameBuffer;
-    CLogger& log = CLogger::Instance();
     const int32_t number = fb.GetNumber();
     // A stop left from the last play (the canvas view's tick past its end, a
     // failed run) was for that play; a stop asked for from here on, during
     // the preload, still ends this one before its first frame.
     fb.SetStopRequested(false);
 
+    PlayRun run;
+    run.preload = ChoosePreloadFrames(&run.transitionCheck);
+    if (!PreloadOutput(run.preload))
+        return;
+    IStreamingInputs* inputs = BeginOutput();
+    run.progressive = !fb.IsInterlaced();
+    CFramePacer pacer(ExactFrameRate(fb.GetFrameRate()));
+    pacer.Start();
+    run.pacer = &pacer;
+    run.remaining = run.preload;
+    run.items.reserve(64);
+    try {
+        for (int64_t pass = 0; PlayFrame(run, pass); ++pass) {
+        }
+    } catch (...) {
+        if (m_frameGuard.owns_lock()) {
+            m_frameGuard.unlock();
+        }
+        CLogger::Instance().Log(15, "FB", "Play thread render caught exception");
+        fb.SetCancelRequested(true);
+        run.cancelled = true;
+        TakeBusyLock();
+    }
+    if (inputs) {
+        inputs->StopInputs(number);
+    }
+    EndOfPlay(run.started, run.cancelled, run.emptyStart, run.framesPlayed);
+}
+
+int32_t CSceneManager::ChoosePreloadFrames(bool* transitionCheck)
+{
+    CFrameBuffer& fb = *m_frameBuffer;
     // How many frames the back-end renders ahead before output starts.
     int32_t preload = 5;
-    bool transitionCheck = false;
     {
         std::lock_guard pendingLock(m_pendingAddLock);
         CPlayItem* first = m_pendingAdds.empty() ? nullptr : m_pendingAdds.front();
@@ -211,7 +258,7 @@ void CSceneManager::PreloadAndPlay()
                                          : (own > 0 ? own : OutputPreferenceDefaults::DefaultPreloadFrames());
             if ((first->GetPendingState() & PlayState::kOnAir) != 0
                 || (first->GetPlayState() & PlayState::kOwnEffectIn) != 0) {
-                transitionCheck = true;
+                *transitionCheck = true;
             } else if ((first->GetPlayState() & PlayState::kOutputEffectIn) == 0) {
                 preload = fb.GetDefaultPreloadFrames();
             }
@@ -219,12 +266,17 @@ void CSceneManager::PreloadAndPlay()
             preload = fb.GetDefaultPreloadFrames();
         }
     }
-    preload = std::max(std::min(preload, fb.GetMaxBufferDepth()), fb.GetMinBufferDepth());
+    return std::max(std::min(preload, fb.GetMaxBufferDepth()), fb.GetMinBufferDepth());
+}
 
+bool CSceneManager::PreloadOutput(int32_t preload)
+{
+    CFrameBuffer& fb = *m_frameBuffer;
+    const int32_t number = fb.GetNumber();
     fb.SetPreloading(true);
     fb.SetPreloadedFrames(preload);
     fb.FireFrameBufferEvent(kEventPreload);
-    log.Log(3, "OSG", "Preloading %ld frames to FB%d", static_cast<long>(preload), number);
+    CLogger::Instance().Log(3, "OSG", "Preloading %ld frames to FB%d", static_cast<long>(preload), number);
     const bool preloaded = fb.PrepareOutputBuffers(preload);
     fb.SetPreloaded(preloaded);
     fb.SetPreloading(false);
@@ -240,9 +292,13 @@ void CSceneManager::PreloadAndPlay()
         m_pendingPlayState.store(static_cast<int32_t>(PlayState::kNone));
         HandlePlayStates();
         TakeBusyLock();
-        return;
     }
+    return preloaded;
+}
 
+IStreamingInputs* CSceneManager::BeginOutput()
+{
+    CFrameBuffer& fb = *m_frameBuffer;
     fb.SetRunning(true);
     if (fb.IsCurrent() && Service<IOutputPreferences>() && !OutputPreferenceDefaults::StatusUpdatesDuringPlay()) {
         fb.NotifyMainWindow(msg::UWM_STATUS_TEXT, nullptr, QStringLiteral("Updates disabled during playback"));
@@ -250,159 +306,164 @@ void CSceneManager::PreloadAndPlay()
     GL(ContextTypeCurrent)->Viewport(0, 0, fb.GetWidth(), fb.GetHeight());
     fb.FireFrameBufferEvent(kEventPlayLoop);
     fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::OutputBegins);
-    const bool progressive = !fb.IsInterlaced();
     // An output with a place in the output table starts its streaming inputs.
     IStreamingInputs* inputs = fb.GetOutputIndex() >= 0 ? Service<IStreamingInputs>() : nullptr;
     if (inputs) {
-        inputs->StartInputs(number);
+        inputs->StartInputs(fb.GetNumber());
     }
-    CFramePacer pacer(ExactFrameRate(fb.GetFrameRate()));
-    pacer.Start();
+    return inputs;
+}
 
-    int32_t framesPlayed = 0;
-    int32_t remaining = preload;
-    bool started = false;
-    bool ended = false;
-    bool cancelled = false;
-    bool emptyStart = false;
-    int32_t endsPutOff = 0; // frames in a row whose end a queued take put off
-    std::vector<CPlayItem*> items;
-    items.reserve(64);
-    try {
-        for (int64_t pass = 0;; ++pass) {
-            bool startEventSent = false;
-            // A back-end whose own render context lost its surface plays no
-            // further frame.
-            if (!fb.IsPlayContextUsable()) {
-                cancelled = fb.IsCancelRequested();
-                TakeBusyLock();
-                break;
-            }
-            const auto stepStart = std::chrono::steady_clock::now();
-            // What ran on this thread between frames (a text window that
-            // borrowed a view's context, say) may have left another context
-            // current, or none: the play draws in its own.
-            fb.KeepPlayContextCurrent();
-            m_frameGuard = std::unique_lock(m_frameLock);
-            fb.SetCueFrame(framesPlayed);
-            CPlayItem* newItem = ProcessPendingAdds();
-            if (newItem) {
-                fb.NotifyMainWindow(msg::UWM_SCENES_ADDED, nullptr, QString());
-            }
-            RunGlobalActivations();
-            GetPlayMapItems(items);
-            CommitRequestedStates(items);
-            DropItemsOffAir(items);
-            // A paired buffer hears no "Begin Frame": that is sent only to a
-            // pair that draws each eye's geometry, and no buffer here does.
-            const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
-            fb.ConsumeRelayoutRequest();
-            ended = ended || (result & CFrameBuffer::kOutputFrameEnded) != 0;
-            if (framesPlayed == 0) {
-                FindActiveTransitionItem();
-            }
-            if (!started) {
-                --remaining;
-                if (remaining <= 0 || ended) {
-                    const bool confirm = !m_restart.exchange(false) && fb.GetConfirmStartOption();
-                    int32_t available = CFrameBuffer::kNoFrameLimit;
-                    if (items.empty()) {
-                        available = 1;
-                        emptyStart = true;
-                    } else if (ended && remaining > 0) {
-                        available = preload - remaining;
-                    }
-                    log.Log(3, "OSG", "Preloading complete; starting playback on FB%d", number);
-                    if (!fb.PassStartGate(confirm)) {
-                        log.Log(3, "OSG", "Playback cancelled on FB%d", number);
-                        cancelled = true;
-                        fb.SetCancelRequested(true);
-                        TakeBusyLock();
-                        break;
-                    }
-                    fb.FireFrameBufferEvent(kEventOutputStarted);
-                    startEventSent = true;
-                    if (transitionCheck) {
-                        FindActiveTransitionItem();
-                    }
-                    started = fb.StartOutput(available);
-                    log.Log(started ? 1 : 7, "OSG", "FB%d StartHW %s", number, started ? "succeeded" : "failed");
-                    if (!started) {
-                        TakeBusyLock();
-                        break;
-                    }
-                }
-            }
-            if (remaining <= 0 && newItem && !startEventSent) {
-                FireSceneEvent(kSceneEventUpdateStarted, *newItem);
-            }
-            if (fb.IsCancelRequested()) {
-                cancelled = true;
-                ended = true;
-            }
-            ServiceScenes(items);
-            // A message whose drawing threw leaves at once, rather than
-            // failing again every frame.
-            ExpelFailedItems();
-            HandlePlayStates();
-            m_frameGuard.unlock();
-            const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now() - stepStart)
-                                     .count();
-            if (step > m_worstFrameStep.load()) {
-                m_worstFrameStep.store(step);
-            }
-            if ((result & CFrameBuffer::kOutputFrameRendered) != 0) {
-                ++framesPlayed;
-            } else if (m_pacingThread) {
-                // A back-end that shows nothing does not pace the play: the
-                // loop keeps the output's frame rate itself.
-                if (!m_pacingThread->SleepUntil(pacer.Deadline(pass + 1))) {
-                    cancelled = true;
-                    ended = true;
-                }
-            }
-            m_playedFrames.fetch_add(1);
-            if (!ended && GetPlayMapSize() == 0) {
-                // Nothing left on output: the end is decided under the busy
-                // lock, so that an add made before it is still played.
-                TakeBusyLock();
-                if (GetPendingAddCount() == 0 && GetPlayMapSize() == 0) {
-                    ended = true;
-                } else {
-                    m_endingLock.unlock();
-                }
-            }
-            if (ended) {
-                TakeBusyLock();
-                // A message taken while this frame was drawn found the play
-                // running and was only queued: the play goes on to take it
-                // in, unless the play was cancelled or stopped, or has gone
-                // on so for frames in a row (something that queues a message
-                // at every end must not keep the play from ending).
-                if (!cancelled && !fb.IsStopRequested() && endsPutOff < kMostEndsPutOff && GetPendingAddCount() > 0) {
-                    m_endingLock.unlock();
-                    ended = false;
-                    ++endsPutOff;
-                    continue;
-                }
-                break;
-            }
-            endsPutOff = 0;
-        }
-    } catch (...) {
-        if (m_frameGuard.owns_lock()) {
-            m_frameGuard.unlock();
-        }
-        log.Log(15, "FB", "Play thread render caught exception");
-        fb.SetCancelRequested(true);
-        cancelled = true;
+bool CSceneManager::PlayFrame(PlayRun& run, int64_t pass)
+{
+    CFrameBuffer& fb = *m_frameBuffer;
+    bool startEventSent = false;
+    // A back-end whose own render context lost its surface plays no
+    // further frame.
+    if (!fb.IsPlayContextUsable()) {
+        run.cancelled = fb.IsCancelRequested();
         TakeBusyLock();
+        return false;
     }
-    if (inputs) {
-        inputs->StopInputs(number);
+    const auto stepStart = std::chrono::steady_clock::now();
+    CPlayItem* newItem = BeginFrame(run);
+    // A paired buffer hears no "Begin Frame": that is sent only to a
+    // pair that draws each eye's geometry, and no buffer here does.
+    const int32_t result = fb.RenderOutputFrame(run.framesPlayed, run.progressive, &run.items);
+    fb.ConsumeRelayoutRequest();
+    run.ended = run.ended || (result & CFrameBuffer::kOutputFrameEnded) != 0;
+    if (run.framesPlayed == 0) {
+        FindActiveTransitionItem();
     }
-    EndOfPlay(started, cancelled, emptyStart, framesPlayed);
+    if (!run.started && !StartWhenPreloaded(run, &startEventSent)) {
+        return false;
+    }
+    if (run.remaining <= 0 && newItem && !startEventSent) {
+        FireSceneEvent(kSceneEventUpdateStarted, *newItem);
+    }
+    if (fb.IsCancelRequested()) {
+        run.cancelled = true;
+        run.ended = true;
+    }
+    ServiceScenes(run.items);
+    // A message whose drawing threw leaves at once, rather than
+    // failing again every frame.
+    ExpelFailedItems();
+    HandlePlayStates();
+    m_frameGuard.unlock();
+    const int64_t step =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - stepStart).count();
+    if (step > m_worstFrameStep.load()) {
+        m_worstFrameStep.store(step);
+    }
+    CountFrame(run, result, pass);
+    return !EndsAfterFrame(run);
+}
+
+void CSceneManager::CountFrame(PlayRun& run, int32_t result, int64_t pass)
+{
+    if ((result & CFrameBuffer::kOutputFrameRendered) != 0) {
+        ++run.framesPlayed;
+    } else if (m_pacingThread) {
+        // A back-end that shows nothing does not pace the play: the
+        // loop keeps the output's frame rate itself.
+        if (!m_pacingThread->SleepUntil(run.pacer->Deadline(pass + 1))) {
+            run.cancelled = true;
+            run.ended = true;
+        }
+    }
+    m_playedFrames.fetch_add(1);
+}
+
+CPlayItem* CSceneManager::BeginFrame(PlayRun& run)
+{
+    CFrameBuffer& fb = *m_frameBuffer;
+    // What ran on this thread between frames (a text window that
+    // borrowed a view's context, say) may have left another context
+    // current, or none: the play draws in its own.
+    fb.KeepPlayContextCurrent();
+    m_frameGuard = std::unique_lock(m_frameLock);
+    fb.SetCueFrame(run.framesPlayed);
+    CPlayItem* newItem = ProcessPendingAdds();
+    if (newItem) {
+        fb.NotifyMainWindow(msg::UWM_SCENES_ADDED, nullptr, QString());
+    }
+    RunGlobalActivations();
+    GetPlayMapItems(run.items);
+    CommitRequestedStates(run.items);
+    DropItemsOffAir(run.items);
+    return newItem;
+}
+
+bool CSceneManager::StartWhenPreloaded(PlayRun& run, bool* startEventSent)
+{
+    --run.remaining;
+    if (run.remaining > 0 && !run.ended) {
+        return true;
+    }
+    CFrameBuffer& fb = *m_frameBuffer;
+    CLogger& log = CLogger::Instance();
+    const int32_t number = fb.GetNumber();
+    const bool confirm = !m_restart.exchange(false) && fb.GetConfirmStartOption();
+    int32_t available = CFrameBuffer::kNoFrameLimit;
+    if (run.items.empty()) {
+        available = 1;
+        run.emptyStart = true;
+    } else if (run.ended && run.remaining > 0) {
+        available = run.preload - run.remaining;
+    }
+    log.Log(3, "OSG", "Preloading complete; starting playback on FB%d", number);
+    if (!fb.PassStartGate(confirm)) {
+        log.Log(3, "OSG", "Playback cancelled on FB%d", number);
+        run.cancelled = true;
+        fb.SetCancelRequested(true);
+        TakeBusyLock();
+        return false;
+    }
+    fb.FireFrameBufferEvent(kEventOutputStarted);
+    *startEventSent = true;
+    if (run.transitionCheck) {
+        FindActiveTransitionItem();
+    }
+    run.started = fb.StartOutput(available);
+    log.Log(run.started ? 1 : 7, "OSG", "FB%d StartHW %s", number, run.started ? "succeeded" : "failed");
+    if (!run.started) {
+        TakeBusyLock();
+        return false;
+    }
+    return true;
+}
+
+bool CSceneManager::EndsAfterFrame(PlayRun& run)
+{
+    if (!run.ended && GetPlayMapSize() == 0) {
+        // Nothing left on output: the end is decided under the busy
+        // lock, so that an add made before it is still played.
+        TakeBusyLock();
+        if (GetPendingAddCount() == 0 && GetPlayMapSize() == 0) {
+            run.ended = true;
+        } else {
+            m_endingLock.unlock();
+        }
+    }
+    if (!run.ended) {
+        run.endsPutOff = 0;
+        return false;
+    }
+    TakeBusyLock();
+    // A message taken while this frame was drawn found the play
+    // running and was only queued: the play goes on to take it
+    // in, unless the play was cancelled or stopped, or has gone
+    // on so for frames in a row (something that queues a message
+    // at every end must not keep the play from ending).
+    if (!run.cancelled && !m_frameBuffer->IsStopRequested() && run.endsPutOff < kMostEndsPutOff
+        && GetPendingAddCount() > 0) {
+        m_endingLock.unlock();
+        run.ended = false;
+        ++run.endsPutOff;
+        return false;
+    }
+    return true;
 }
 
 void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed)

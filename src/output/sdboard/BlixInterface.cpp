@@ -6,6 +6,7 @@
 #include "output/sdboard/transfer/TransferFiles.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -85,7 +86,7 @@ CBlixInterface::~CBlixInterface()
     ReleaseFieldMemory();
     Close();
     // The transfer files of every board go with a board's channel.
-    CTransferFiles::DeleteAll(PathService::Instance());
+    CTransferFiles::DeleteAll(orvia::ServiceOrDefault<PathService>());
     if (m_environment.library)
         m_environment.library->Release();
 }

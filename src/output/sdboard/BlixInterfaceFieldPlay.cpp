@@ -41,7 +41,7 @@ bool CBlixInterface::EnsureFieldThread()
 {
     if (m_writer)
         return true;
-    const bool fix = CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"),
+    const bool fix = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"),
                                                               QStringLiteral("BLIX_SYNC_DEADLOCK_FIX"), 0)
                      != 0;
     auto writer = std::make_unique<CFieldWriter>("BlixFields" + std::to_string(m_board),

@@ -11,6 +11,7 @@
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -53,7 +54,7 @@ int32_t CBlixInterface::GetTransferKind() const
 
 CWindow2D* CBlixInterface::TransferCrawlRoll(int32_t kind, float* rate)
 {
-    CCrawlRollTransfer transfer(*this, PathService::Instance());
+    CCrawlRollTransfer transfer(*this, orvia::ServiceOrDefault<PathService>());
     return transfer.Run(kind, rate);
 }
 

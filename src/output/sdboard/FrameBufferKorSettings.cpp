@@ -60,7 +60,7 @@ void CFrameBufferKor::LoadSqueezeSettings()
 {
     if (!IsSqueezeBoard())
         return;
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const auto background = store.GetValue(kSqueezeKey, kSqueezeBackground);
     const auto plane = store.GetValue(kSqueezeKey, kSqueezeGraphicPlane);
     const auto onTop = store.GetValue(kSqueezeKey, kSqueezeOnTop);
@@ -73,7 +73,7 @@ void CFrameBufferKor::LoadSqueezeSettings()
 
 void CFrameBufferKor::StoreSqueezeSwitches(bool background, bool graphicPlane, bool graphicOnTop)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetDword(kSqueezeKey, kSqueezeBackground, background ? 1 : 0);
     store.SetDword(kSqueezeKey, kSqueezeGraphicPlane, graphicPlane ? 1 : 0);
     store.SetDword(kSqueezeKey, kSqueezeOnTop, graphicOnTop ? 1 : 0);

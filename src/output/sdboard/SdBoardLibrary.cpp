@@ -4,6 +4,7 @@
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <sys/stat.h>
 
@@ -50,7 +51,7 @@ void SdSplash(int32_t level, const std::string& text)
 
 SdBoardSettings SdBoardSettings::Read()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     SdBoardSettings settings;
     settings.programFolder = CLogger::ProgramFolder();
     settings.libraryFolder = store.GetProfileString(kSdSettingsSection, "SD Board Library Folder").toStdString();
@@ -220,7 +221,7 @@ void CSdBoardLibrary::ConfigureSimulation(const SdBoardSettings& settings) const
     // The simulated boards read their transfer files where this machine
     // keeps the system drive.
     if (auto setText = reinterpret_cast<SdSimSetTextFn>(m_library->Symbol("blixSimSetText"))) {
-        const std::string drive = PathService::Instance().ToLocal(QStringLiteral("C:\\"));
+        const std::string drive = orvia::ServiceOrDefault<PathService>().ToLocal(QStringLiteral("C:\\"));
         setText("drive", drive.c_str());
     }
 }

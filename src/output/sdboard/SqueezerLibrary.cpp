@@ -47,7 +47,7 @@ SqueezerLibrary::~SqueezerLibrary()
 
 std::string SqueezerLibrary::ConfiguredFileName()
 {
-    return CRegistryStore::Instance()
+    return orvia::ServiceOrDefault<CRegistryStore>()
         .GetProfileString(kSqueezerSection, kSqueezerSetting, QString::fromLatin1(kDefaultFileName))
         .toStdString();
 }

@@ -42,7 +42,7 @@ CPciTimecodeBoard::LibraryOpener CPciTimecodeBoard::FromSettings(const std::stri
 {
     return [programFolder](std::string* error) -> std::unique_ptr<CCheckedLibrary> {
         const bool simulated =
-            CRegistryStore::Instance().GetProfileInt(kTimecodeSettingsSection, kTimecodeSimulatedSetting, 0) != 0;
+            orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kTimecodeSettingsSection, kTimecodeSimulatedSetting, 0) != 0;
         const std::string folder =
             JoinTimecodePath(programFolder, simulated ? kTimecodeSimulatedFolder : kTimecodePluginFolder);
         CCheckedLibrary::Failure failure = CCheckedLibrary::Failure::None;

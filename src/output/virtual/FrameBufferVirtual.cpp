@@ -62,7 +62,7 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     OutputConsumers().SetOwn(this);
     CreateRunEvents();
     m_damageTracking.store(
-        CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("DAMAGE TRACKING"), 1) != 0);
+        orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"), QStringLiteral("DAMAGE TRACKING"), 1) != 0);
     SetVideoRes(standard);
     // Mask resources of a thread without a context are deleted in the
     // primary one.
@@ -295,7 +295,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         m_captureHeld.assign(static_cast<size_t>(slots), -1);
     }
     const auto preference = static_cast<int32_t>(std::min<uint32_t>(
-        CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
+        orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
         1000));
     const int32_t count = std::min(preference >= 1 ? preference : depthSlots, kMaxSharedFrames);
     // The frame the window kept from the last play stays where it lies

@@ -239,7 +239,7 @@ bool CVirtualOutputWnd::Create(const QString& title, const QRect* rect)
 {
     const QRect placement = rect ? *rect : LoadPlacement();
     const int32_t savedShow =
-        CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
+        orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
     {
         std::lock_guard lock(m_lock);
         m_title = title;
@@ -435,7 +435,7 @@ QRect CVirtualOutputWnd::LoadPlacement() const
     if (const std::vector<QRect> displays = layout ? layout->GetMonitorRects() : std::vector<QRect>{};
         !displays.empty())
         origin = QPoint(displays.front().left(), displays.front().top() + 100);
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const int left = store.GetProfileInt(m_name, QStringLiteral("Left"), origin.x());
     const int top = store.GetProfileInt(m_name, QStringLiteral("Top"), origin.y());
     const int right = store.GetProfileInt(m_name, QStringLiteral("Right"), left + size.width());
@@ -460,7 +460,7 @@ bool CVirtualOutputWnd::SavePlacement() const
         rect = m_rect;
         show = m_showState == kHide ? kShowNormal : m_showState;
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     return store.WriteProfileInt(m_name, QStringLiteral("Left"), rect.left()) &&
            store.WriteProfileInt(m_name, QStringLiteral("Top"), rect.top()) &&
            store.WriteProfileInt(m_name, QStringLiteral("Right"), rect.left() + rect.width()) &&
@@ -471,7 +471,7 @@ bool CVirtualOutputWnd::SavePlacement() const
 bool CVirtualOutputWnd::RestorePlacement()
 {
     const QRect rect = LoadPlacement();
-    const int32_t show = CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
+    const int32_t show = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
     bool showNow = false;
     {
         std::lock_guard lock(m_lock);

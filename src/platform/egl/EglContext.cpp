@@ -113,12 +113,12 @@ std::string EglContext::RootError()
     if (g_root.load(std::memory_order_acquire)) {
         return {};
     }
-    return g_rootError.empty() ? EglDisplay::Instance().Error() : g_rootError;
+    return g_rootError.empty() ? orvia::ServiceOrDefault<EglDisplay>().Error() : g_rootError;
 }
 
 EglContext* EglContext::CreateRoot(std::string* error)
 {
-    EglDisplay& display = EglDisplay::Instance();
+    EglDisplay& display = orvia::ServiceOrDefault<EglDisplay>();
     if (!display.IsValid()) {
         *error = display.Error();
         return nullptr;
@@ -157,7 +157,7 @@ bool EglContext::InspectRoot(EglContext* root, std::string* error)
     glGetIntegerv(GL_MAX_SAMPLES, &info.maxSamples);
     while (glGetError() != GL_NO_ERROR) {
     }
-    EglDisplay::Instance().SetGLInfo(info);
+    orvia::ServiceOrDefault<EglDisplay>().SetGLInfo(info);
     CLogger::Instance().Log(3, kChannel, "OpenGL %s | %s | %s | %s surface", info.version.c_str(),
                             info.renderer.c_str(), info.vendor.c_str(),
                             root->m_kind == EglSurfaceKind::Surfaceless ? "surfaceless" : "pbuffer");
@@ -211,7 +211,7 @@ std::unique_ptr<EglContext> EglContext::Build(const Request& request,
                                               const std::vector<std::vector<EGLint>>& attributeChoices,
                                               std::string* error)
 {
-    EglDisplay& display = EglDisplay::Instance();
+    EglDisplay& display = orvia::ServiceOrDefault<EglDisplay>();
     EglDisplay::BindOpenGLApi();
     Request made = request;
     if (made.options.surface == EglSurfaceKind::Surfaceless && !display.HasSurfacelessContext()) {
@@ -308,7 +308,7 @@ EglContext::~EglContext()
     const std::thread::id me = std::this_thread::get_id();
     const std::thread::id owner = m_state->owner.load();
     EglThreadState& thread = EglThreadState::This();
-    const bool valid = EglDisplay::Instance().IsValid();
+    const bool valid = orvia::ServiceOrDefault<EglDisplay>().IsValid();
     if (owner != std::thread::id{} && owner != me) {
         CLogger::Instance().Log(15, kChannel, "OpenGL context '%s' destroyed while another thread holds it",
                                 m_state->name.c_str());
@@ -327,7 +327,7 @@ EglContext::~EglContext()
         std::lock_guard<std::mutex> lock(g_liveMutex);
         g_liveIds.erase(m_state->id);
     }
-    GLDeletionQueue::Instance().ForgetContext(m_state->id);
+    orvia::ServiceOrDefault<GLDeletionQueue>().ForgetContext(m_state->id);
     // After Terminate the handles are gone with the display.
     if (valid) {
         if (m_state->surface != EGL_NO_SURFACE) {
@@ -370,9 +370,9 @@ bool EglContext::MakeCurrent()
 
 bool EglContext::Acquire(bool releasePrevious)
 {
-    if (!EglDisplay::Instance().IsValid()) {
+    if (!orvia::ServiceOrDefault<EglDisplay>().IsValid()) {
         CLogger::Instance().Log(15, kChannel, "OpenGL context '%s' cannot be made current: %s",
-                                m_state->name.c_str(), EglDisplay::Instance().Error().c_str());
+                                m_state->name.c_str(), orvia::ServiceOrDefault<EglDisplay>().Error().c_str());
         return false;
     }
     EglThreadState& thread = EglThreadState::This();
@@ -399,7 +399,7 @@ bool EglContext::Acquire(bool releasePrevious)
     if (releasePrevious && previous && previous != m_state) {
         previous->Disown(me);
     }
-    GLDeletionQueue::Instance().Drain();
+    orvia::ServiceOrDefault<GLDeletionQueue>().Drain();
     return true;
 }
 

@@ -57,13 +57,12 @@ void TerminateAtExit()
 
 } // namespace
 
-EglDisplay& EglDisplay::Instance()
+EglDisplay* EglDisplay::MakeProcessDefault()
 {
     // Never destroyed: Terminate runs from atexit, after function statics may
     // already be gone, and threads may still ask for the display while the
     // process ends.
-    static EglDisplay* const display = new EglDisplay();
-    return *display;
+    return new EglDisplay();
 }
 
 EglDisplay::EglDisplay()
@@ -283,7 +282,7 @@ void EglDisplay::Shutdown()
         return;
     }
     EglContext::DestroyRoot();
-    GLDeletionQueue::Instance().Clear();
+    orvia::ServiceOrDefault<GLDeletionQueue>().Clear();
     if (const int live = EglContext::LiveCount(); live > 0) {
         CLogger::Instance().Log(7, kChannel, "%d OpenGL context(s) still exist when EGL shuts down", live);
     }

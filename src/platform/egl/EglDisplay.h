@@ -3,7 +3,8 @@
 // EglDisplay: the process's one EGL display, on which every OpenGL context of
 // Orvia lives.
 //
-// Opened lazily by the first Instance() call (thread-safe), in this order:
+// Opened lazily on first use through the service slot (thread-safe), in this
+// order:
 //   1. Mesa's surfaceless platform (no window system, no device node needed),
 //   2. the first EGL device that offers OpenGL (EGL_EXT_platform_device),
 //   3. eglGetDisplay(EGL_DEFAULT_DISPLAY).
@@ -15,6 +16,7 @@
 // by the application once every context is gone.
 
 #include "platform/egl/EglHeaders.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <atomic>
 #include <mutex>
@@ -39,9 +41,10 @@ public:
         int maxSamples = 0;   // largest multisample count of a renderbuffer
     };
 
-    // The display, opened on first use. Check IsValid(): when EGL cannot start,
-    // the object stays invalid and Error() says why.
-    static EglDisplay& Instance();
+    // The display when none is installed (ServiceOrDefault<EglDisplay>()), opened
+    // on first use. Check IsValid(): when EGL cannot start, the object stays
+    // invalid and Error() says why.
+    static EglDisplay* MakeProcessDefault();
 
     // Releases the root context and the display. Idempotent; later context
     // creation fails. Called at exit; the contexts still alive then are logged.
@@ -79,7 +82,7 @@ private:
     friend class EglContext;
 
     EglDisplay();
-    ~EglDisplay() = delete;   // lives until the process ends; see Instance()
+    ~EglDisplay() = delete;   // lives until the process ends; see MakeProcessDefault()
 
     bool Open();
     // The way ORVIA_EGL_PLATFORM asks for; None when it is unset or unknown.

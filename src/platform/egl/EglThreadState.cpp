@@ -15,7 +15,7 @@ EglThreadState::~EglThreadState()
     if (!current) {
         return;
     }
-    if (EglDisplay::Instance().IsValid()) {
+    if (orvia::ServiceOrDefault<EglDisplay>().IsValid()) {
         EglDisplay::BindOpenGLApi();
         if (eglGetCurrentContext() == current->context) {
             eglMakeCurrent(current->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

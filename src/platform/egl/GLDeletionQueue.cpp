@@ -45,12 +45,11 @@ bool CallIfLoaded(Function function, Args... args)
 
 } // namespace
 
-GLDeletionQueue& GLDeletionQueue::Instance()
+GLDeletionQueue* GLDeletionQueue::MakeProcessDefault()
 {
     // Never destroyed: contexts and threads may release objects while the
     // process ends.
-    static GLDeletionQueue* const queue = new GLDeletionQueue();
-    return *queue;
+    return new GLDeletionQueue();
 }
 
 bool GLDeletionQueue::IsPerContext(GLObjectKind kind)

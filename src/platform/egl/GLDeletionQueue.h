@@ -15,6 +15,7 @@
 // is destroyed (they go with it).
 
 #include "platform/egl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <atomic>
 #include <cstddef>
@@ -46,7 +47,8 @@ enum class GLReleaseResult
 class GLDeletionQueue
 {
 public:
-    static GLDeletionQueue& Instance();
+    // The process's queue when none is installed (ServiceOrDefault<GLDeletionQueue>()).
+    static GLDeletionQueue* MakeProcessDefault();
 
     // Deletes the object now when the calling thread has a suitable Orvia
     // context current, queues it otherwise. `owner` is the id of the context

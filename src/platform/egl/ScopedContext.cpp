@@ -17,7 +17,7 @@ ScopedContext::ScopedContext(EglContext* context) : m_context(context)
     EglDisplay::BindOpenGLApi();
     if (context->IsCurrent()) {
         m_active = true;
-        GLDeletionQueue::Instance().Drain();
+        orvia::ServiceOrDefault<GLDeletionQueue>().Drain();
         return;
     }
     m_previousDisplay = eglGetCurrentDisplay();
@@ -44,7 +44,7 @@ void ScopedContext::Restore()
     EglThreadState& thread = EglThreadState::This();
     // Normally the borrowed context; whatever the scope left current.
     std::shared_ptr<EglContextState> left = thread.current;
-    if (!EglDisplay::Instance().IsValid()) {
+    if (!orvia::ServiceOrDefault<EglDisplay>().IsValid()) {
         thread.current.reset();
         return;
     }

@@ -134,10 +134,9 @@ bool EnsurePrivateFolder(const std::string& folder, std::string* error)
 
 } // namespace
 
-PathService& PathService::Instance()
+std::unique_ptr<PathService> PathService::MakeProcessDefault()
 {
-    static PathService service(&CRegistryStore::Instance());
-    return service;
+    return std::unique_ptr<PathService>(new PathService(&DefaultService<CRegistryStore>()));
 }
 
 PathService::PathService(const CRegistryStore* registry, EnvLookup env)

@@ -43,6 +43,7 @@
 // drive map applies at once.
 
 #include "platform/paths/UserFolders.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 #include <QStringView>
@@ -65,8 +66,9 @@ public:
     static constexpr const char* kPlaylistsValue = "PLAYLISTS";
     static constexpr const char* kClipFilesValue = "CLIP FILES";
 
-    // The process's service, reading the process's settings store.
-    static PathService& Instance();
+    // The process's paths when none is installed (ServiceOrDefault<PathService>()),
+    // reading the process's default settings store.
+    static std::unique_ptr<PathService> MakeProcessDefault();
 
     // `registry` may be null: then every setting takes its default.
     explicit PathService(const CRegistryStore* registry, EnvLookup env = ProcessEnvironment());

@@ -53,26 +53,22 @@ PromptCollector::~PromptCollector()
 
 std::vector<PromptRecord> PromptCollector::Records() const
 {
-    std::lock_guard<std::mutex> guard(m_recordsLock);
-    return m_records;
+    return m_records.Get();
 }
 
 size_t PromptCollector::Count() const
 {
-    std::lock_guard<std::mutex> guard(m_recordsLock);
-    return m_records.size();
+    return m_records.With([](const std::vector<PromptRecord>& records) { return records.size(); });
 }
 
 void PromptCollector::Clear()
 {
-    std::lock_guard<std::mutex> guard(m_recordsLock);
-    m_records.clear();
+    m_records.Set({});
 }
 
 void PromptCollector::Add(const PromptRecord& record)
 {
-    std::lock_guard<std::mutex> guard(m_recordsLock);
-    m_records.push_back(record);
+    m_records.With([&record](std::vector<PromptRecord>& records) { records.push_back(record); });
 }
 
 bool PromptCollector::Collect(const PromptRecord& record)

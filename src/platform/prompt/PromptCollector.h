@@ -9,6 +9,7 @@
 // order of their making on each thread.
 
 #include "platform/prompt/PromptRecord.h"
+#include "platform/threads/Guarded.h"
 
 #include <cstddef>
 #include <mutex>
@@ -43,8 +44,7 @@ private:
     void Add(const PromptRecord& record);
 
     const Scope m_scope;
-    mutable std::mutex m_recordsLock; // guards m_records
-    std::vector<PromptRecord> m_records;
+    Guarded<std::vector<PromptRecord>> m_records;
 };
 
 } // namespace orvia

@@ -70,12 +70,13 @@ private:
     const bool m_answerIfDropped;
 };
 
-PromptService& PromptService::Instance()
+PromptService* PromptService::MakeProcessDefault()
 {
-    // Never destroyed: prompts may still come while the process ends, after
-    // the logger's own statics are gone.
-    static auto* instance = new std::shared_ptr<PromptService>(Create());
-    return **instance;
+    // Its owning pointer is never destroyed (the slot keeps the default until
+    // the process ends): prompts may still come while the process ends, after
+    // the logger's own statics are gone, and open prompts reach the service
+    // through weak pointers.
+    return (new std::shared_ptr<PromptService>(Create()))->get();
 }
 
 std::shared_ptr<PromptService> PromptService::Create()

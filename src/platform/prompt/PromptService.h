@@ -31,6 +31,7 @@
 #include "platform/prompt/PromptHandle.h"
 #include "platform/prompt/PromptRecord.h"
 #include "platform/prompt/PromptRequest.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 
@@ -56,8 +57,9 @@ public:
     using SuppressedTextHook = std::function<void(const QString& statusText, bool onUiThread)>;
     using LogSink = std::function<void(int32_t level, const std::string& line)>;
 
-    // The process's service.
-    static PromptService& Instance();
+    // The process's service when none is installed: the service slot's
+    // default, reached as ServiceOrDefault<PromptService>().
+    static PromptService* MakeProcessDefault();
     // A service of its own (tests, or a process part that must not share).
     static std::shared_ptr<PromptService> Create();
     ~PromptService();

@@ -484,10 +484,9 @@ bool CRegistryStore::Impl::ModifyLocked(const ChangeFn& change, std::string* rea
 
 // ---- the store ----
 
-CRegistryStore& CRegistryStore::Instance()
+std::unique_ptr<CRegistryStore> CRegistryStore::MakeProcessDefault()
 {
-    static CRegistryStore store(DefaultFilePath());
-    return store;
+    return std::unique_ptr<CRegistryStore>(new CRegistryStore(DefaultFilePath()));
 }
 
 CRegistryStore::CRegistryStore(std::string filePath)

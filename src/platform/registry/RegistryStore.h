@@ -16,6 +16,8 @@
 // and re-read the file when another process changed it. All members are
 // thread-safe.
 
+#include "platform/services/ServiceSlot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -61,9 +63,10 @@ public:
     // The product key's full name, as .reg files spell it.
     static const QString kProductKey; // "HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia"
 
-    // The process's store, on the file named by ORVIA_REGISTRY or the default
-    // place; loaded on first use.
-    static CRegistryStore& Instance();
+    // The process's store when none is installed, on the file named by
+    // ORVIA_REGISTRY or the default place; loaded on first use. The service
+    // slot's default, reached as orvia::ServiceOrDefault<CRegistryStore>().
+    static std::unique_ptr<CRegistryStore> MakeProcessDefault();
 
     explicit CRegistryStore(std::string filePath);
     ~CRegistryStore();

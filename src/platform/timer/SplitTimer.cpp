@@ -69,7 +69,7 @@ void SplitTimer::DisplaySplit(const char* what, const char* caption)
     request.text = QString::fromUtf8(text);
     request.caption = QString::fromUtf8(caption ? caption : "DisplaySplit");
     request.defaultAnswer = IDOK;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
     // The time the box stayed open is not part of the next interval.
     MarkReference();
 }

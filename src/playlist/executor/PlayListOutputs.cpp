@@ -121,7 +121,7 @@ void CPlayListOutputs::ShowMessage(const QString& text)
 {
     PromptRequest request;
     request.text = text;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace orvia::playlist

@@ -26,7 +26,7 @@ void ShowGpiConflict(int32_t gpi, int32_t line)
         QStringLiteral("Use of GPI %1 on line %2 of this playlist may yield unexpected results").arg(gpi).arg(line),
         MB_OK | MB_ICONEXCLAMATION | MB_TOPMOST);
     request.caption = QStringLiteral("Global GPI Conflict!");
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -215,7 +215,7 @@ void CPlayListDialog::SetAsDefaultLine()
         if (line->Field(index)->selected)
             *value = line->Text(index);
     }
-    m_data->settings.LoadSaveLineDefaults(CRegistryStore::Instance(), true);
+    m_data->settings.LoadSaveLineDefaults(orvia::ServiceOrDefault<CRegistryStore>(), true);
 }
 
 bool CPlayListDialog::IsDropFrame(const std::string& text) const
@@ -242,7 +242,7 @@ bool CPlayListDialog::WarnDropFrame(const std::string& text)
                                   .arg(QString::fromStdString(text), QString::fromStdString(m_relativeTo))
                             : QStringLiteral("Timecode %1 is a drop frame. Please modify").arg(QString::fromStdString(text));
     request.icon = PromptIcon::Warning;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
     return true;
 }
 

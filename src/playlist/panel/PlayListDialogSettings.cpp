@@ -19,7 +19,7 @@ const CPlayListSettings& CPlayListDialog::Settings() const
 
 void CPlayListDialog::LoadSaveSettings(bool save)
 {
-    m_data->settings.LoadSave(CRegistryStore::Instance(), save);
+    m_data->settings.LoadSave(orvia::ServiceOrDefault<CRegistryStore>(), save);
     if (CDialogLEGpioMgr* gpis = Service<CDialogLEGpioMgr>())
         m_data->settings.AssignGpis(*gpis);
 }

@@ -104,7 +104,7 @@ bool CPlayListDialogTakeHost::IsMessageBoxUp()
 
 void CPlayListDialogTakeHost::DismissMessageBoxes()
 {
-    PromptService::Instance().CloseThreadPrompts(UiThread::Id());
+    orvia::ServiceOrDefault<PromptService>().CloseThreadPrompts(UiThread::Id());
 }
 
 void CPlayListDialogTakeHost::ExecuteTake()

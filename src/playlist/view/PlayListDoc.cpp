@@ -115,7 +115,7 @@ QString CPlayListDoc::BuildMessagePathIn(const QString& messageFolder, const QSt
     if (name.size() <= kMaxMessageDigits && kDigits.match(name).hasMatch())
         name = QString::asprintf(kMessageNumberFormat, name.toInt());
     // The folder may be a stored (Windows) path or a local one.
-    const QString folder = QString::fromStdString(PathService::Instance().ToLocal(messageFolder));
+    const QString folder = QString::fromStdString(orvia::ServiceOrDefault<PathService>().ToLocal(messageFolder));
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
@@ -243,7 +243,7 @@ CPlayListDoc::SaveAnswer CPlayListDoc::SaveModified(const QString& playlistsFold
     request.buttons = PromptButtons::YesNoCancel;
     request.icon = PromptIcon::Question;
     request.defaultAnswer = IDYES;
-    const int32_t answer = PromptService::Instance().Prompt(request);
+    const int32_t answer = orvia::ServiceOrDefault<PromptService>().Prompt(request);
     if (answer == IDCANCEL)
         return SaveAnswer::Cancelled;
     if (answer == IDNO)
@@ -267,7 +267,7 @@ bool CPlayListDoc::Save(const QString& playlistsFolder)
     if (path.isEmpty()) {
         QString folder = playlistsFolder;
         if (folder.isEmpty())
-            folder = QString::fromStdString(PathService::Instance().PlaylistsFolder());
+            folder = QString::fromStdString(orvia::ServiceOrDefault<PathService>().PlaylistsFolder());
         path = folder + QLatin1Char('/') + SafeFileName(m_caption) + QLatin1String(kPlaylistExtension);
     }
     QString error;
@@ -276,7 +276,7 @@ bool CPlayListDoc::Save(const QString& playlistsFolder)
     PromptRequest failed;
     failed.text = QStringLiteral("Cannot save %1: %2").arg(path, error);
     failed.icon = PromptIcon::Error;
-    PromptService::Instance().Prompt(failed);
+    orvia::ServiceOrDefault<PromptService>().Prompt(failed);
     return false;
 }
 

@@ -176,7 +176,7 @@ CPlayListDoc* CPlaylistDocTemplate::OpenPlayList(const QString& path)
         PromptRequest request;
         request.text = QStringLiteral("Cannot open the playlist %1.\n%2").arg(path, error);
         request.icon = PromptIcon::Error;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         document->SetModifiedFlag(false);
         ClosePlayList();
         return nullptr;

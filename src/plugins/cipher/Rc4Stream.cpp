@@ -1,5 +1,7 @@
 #include "plugins/cipher/Rc4Stream.h"
 
+#include "platform/services/ServiceSlot.h"
+
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -41,11 +43,9 @@ public:
 
     const EVP_CIPHER* Cipher() const { return m_cipher; }
 
-    static const LegacyRc4Context& Instance()
-    {
-        static const LegacyRc4Context context;
-        return context;
-    }
+    // The process's context when none is installed
+    // (ServiceOrDefault<LegacyRc4Context>()), destroyed at exit.
+    static std::unique_ptr<LegacyRc4Context> MakeProcessDefault() { return std::make_unique<LegacyRc4Context>(); }
 
 private:
     OSSL_LIB_CTX* m_context = nullptr;
@@ -60,7 +60,7 @@ struct CipherContextFree
 
 bool ProviderRc4(uint8_t* data, size_t length, const Rc4Key& key)
 {
-    const EVP_CIPHER* cipher = LegacyRc4Context::Instance().Cipher();
+    const EVP_CIPHER* cipher = ServiceOrDefault<LegacyRc4Context>().Cipher();
     if (!cipher)
         return false;
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
@@ -107,7 +107,7 @@ void OwnRc4(uint8_t* data, size_t length, const Rc4Key& key)
 
 bool ProviderRc4Available()
 {
-    return LegacyRc4Context::Instance().Cipher() != nullptr;
+    return ServiceOrDefault<LegacyRc4Context>().Cipher() != nullptr;
 }
 
 Rc4Engine PreferredRc4Engine()

@@ -162,7 +162,7 @@ void COrviaPlugin::ReadIdentity()
 
 bool COrviaPlugin::MarshalAllowed() const
 {
-    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("AllowPluginMultiThread"),
                                                     0)
                != 0
            && m_host.CanSendToUiThread();

@@ -52,7 +52,7 @@ struct ClassStore
         const QString classes = QString::fromLatin1(CPluginHost::kUserClassesKey);
         const QString id = QString::fromUtf8(clsid).toUpper();
         const QString name = QString::fromUtf8(progid).left(255);
-        CRegistryStore& registry = CRegistryStore::Instance();
+        CRegistryStore& registry = orvia::ServiceOrDefault<CRegistryStore>();
         const bool done = registry.SetString(classes + QStringLiteral("\\CLSID\\") + id + QStringLiteral("\\ProgID"),
                                              QString(), name)
                           && registry.SetString(classes + QStringLiteral("\\") + name + QStringLiteral("\\CLSID"),
@@ -69,7 +69,7 @@ bool RefusedMachineWide(HRESULT hr)
 
 QString ProgIdOfClass(const QString& clsid)
 {
-    return CRegistryStore::Instance().GetString(QString::fromLatin1(CPluginHost::kUserClassesKey)
+    return orvia::ServiceOrDefault<CRegistryStore>().GetString(QString::fromLatin1(CPluginHost::kUserClassesKey)
                                                     + QStringLiteral("\\CLSID\\") + clsid + QStringLiteral("\\ProgID"),
                                                 QString());
 }
@@ -235,7 +235,7 @@ QString CPluginHost::ClassIdOfProgID(const QString& progId) const
 {
     if (progId.isEmpty())
         return {};
-    return CRegistryStore::Instance().GetString(QString::fromLatin1(kUserClassesKey) + QStringLiteral("\\") + progId
+    return orvia::ServiceOrDefault<CRegistryStore>().GetString(QString::fromLatin1(kUserClassesKey) + QStringLiteral("\\") + progId
                                                     + QStringLiteral("\\CLSID"),
                                                 QString());
 }
@@ -344,7 +344,7 @@ void CPluginHost::ShowMessage(const QString& text)
     PromptRequest request;
     request.text = text;
     request.icon = PromptIcon::Error;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 bool CPluginHost::RunOnUiThread(const std::function<void()>& call, uint32_t timeoutMs)

@@ -21,7 +21,7 @@ bool CPluginHost::RestoreITVEventControl()
 {
     if (!FindPluginByProgID(QString::fromLatin1(kITVEngineProgID)) || !m_itvDocuments->OpenDocument())
         return false;
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const bool visible = store.KeyExists(kITVEventLayout) &&
                          store.GetDword(kITVEventLayout, kVisibleValue, kShowHidden) != kShowHidden;
     if (!visible)

@@ -70,7 +70,7 @@ QString CHTMLBrowserDoc::SectionName(int32_t index)
 
 void CHTMLBrowserDoc::RestoreView(int32_t index)
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = SectionName(index);
     const int x = store.GetProfileInt(section, kXPosKey, kDefaultPlace);
     const int y = store.GetProfileInt(section, kYPosKey, kDefaultPlace);
@@ -95,7 +95,7 @@ bool CHTMLBrowserDoc::SaveView(int32_t index) const
 {
     if (!m_view || !m_frame)
         return false;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = SectionName(index);
     const QPoint topLeft = m_frame->mapToGlobal(QPoint(0, 0));
     store.WriteProfileInt(section, kXPosKey, topLeft.x());

@@ -7,22 +7,22 @@ namespace orvia::plugins::itv {
 
 QString ReadText(const QString& key, const QString& defaultValue)
 {
-    return CRegistryStore::Instance().GetProfileString(kSection, key, defaultValue);
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(kSection, key, defaultValue);
 }
 
 void WriteText(const QString& key, const QString& value)
 {
-    CRegistryStore::Instance().WriteProfileString(kSection, key, value);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(kSection, key, value);
 }
 
 int ReadInt(const QString& key, int defaultValue)
 {
-    return CRegistryStore::Instance().GetProfileInt(kSection, key, defaultValue);
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kSection, key, defaultValue);
 }
 
 void WriteInt(const QString& key, int value)
 {
-    CRegistryStore::Instance().WriteProfileInt(kSection, key, value);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(kSection, key, value);
 }
 
 QString FromEventText(const std::string& text)

@@ -97,7 +97,7 @@ void CITVEventTransmission::Deliver(const ITVMessageBlock& block, bool askFirst)
         request.buttons = PromptButtons::YesNoCancel;
         request.icon = PromptIcon::Question;
         request.defaultAnswer = IDYES;
-        const int32_t answer = PromptService::Instance().Prompt(request);
+        const int32_t answer = orvia::ServiceOrDefault<PromptService>().Prompt(request);
         if (answer == IDCANCEL)
             PostITVStop();
         if (answer != IDYES)

@@ -331,7 +331,7 @@ void CMaterialMap::LoadLayerTexture(CSurfaceInfo& layer)
             return;
         }
         TexData data;
-        if (!CTextureManager::Instance().RetrieveTexture(&data, layer.fileName, 0, &params)
+        if (!orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&data, layer.fileName, 0, &params)
             || data.TextureName() == 0) {
             layer.loaded = false;
             return;
@@ -413,7 +413,7 @@ bool CMaterialMap::RekeyLayer(CSurfaceInfo& layer)
     const TexParams fresh = LayerParams(layer);
     if (fresh == held->poolParams)
         return false;
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     if (held.use_count() > 1) {
         // Other layers keep sampling the shared texture as before: this
         // layer takes a reference of its own under its new parameters.

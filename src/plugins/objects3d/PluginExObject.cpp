@@ -125,7 +125,7 @@ void CPluginExObject::Serialize(CArchive& ar)
             request.text = QString::asprintf("Could not find plugin for object \"%s\" (%s)\n",
                                              owner ? owner->GetName().c_str() : "unknown", guid.c_str());
             request.icon = PromptIcon::Warning;
-            PromptService::Instance().Prompt(request);
+            orvia::ServiceOrDefault<PromptService>().Prompt(request);
         }
     }
     CGeneric3DPrim::Serialize(ar);

@@ -17,8 +17,8 @@ std::unique_ptr<CPrimitive> MakeStoredPluginObject(int32_t, int32_t)
 
 void RegisterPluginObjectKinds()
 {
-    PrimitiveFactory::Instance().Register(ptype::PluginExObject, &MakeStoredPluginObject);
-    PrimitiveFactory::Instance().Register(ptype::PluginObject, &MakeStoredPluginObject);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::PluginExObject, &MakeStoredPluginObject);
+    orvia::ServiceOrDefault<PrimitiveFactory>().Register(ptype::PluginObject, &MakeStoredPluginObject);
 }
 
 } // namespace orvia::plugins

@@ -60,7 +60,7 @@ LayerTexture::~LayerTexture()
     if (name == 0 || owner == Owner::Elsewhere)
         return;
     if (owner == Owner::Pool) {
-        CTextureManager::Instance().Release(poolName, 0, &poolParams);
+        orvia::ServiceOrDefault<CTextureManager>().Release(poolName, 0, &poolParams);
         return;
     }
     if (CGL* gl = GL(ContextTypeCurrent))

@@ -60,7 +60,7 @@ void ShowError(const QString& text)
 {
     PromptRequest request;
     request.text = text;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -41,11 +41,11 @@ std::string ITVPackageFileLine(const std::string& entry, const std::string& base
 CITVEvent::DocumentOptions CITVEvent::DocumentOptions::FromProgram()
 {
     DocumentOptions options;
-    const std::string folder = orvia::PathService::Instance().ProgramFolder();
+    const std::string folder = orvia::ServiceOrDefault<orvia::PathService>().ProgramFolder();
     struct stat info {};
     options.soapSwitchFile =
         !folder.empty() && ::stat((folder + "/" + orvia::itv::kSoapSwitchFile).c_str(), &info) == 0;
-    options.soapNamespace = CRegistryStore::Instance()
+    options.soapNamespace = orvia::ServiceOrDefault<CRegistryStore>()
                                 .GetProfileString(QString::fromLatin1(orvia::itv::kSettingsSection),
                                                   QString::fromLatin1(orvia::itv::kSoapNamespaceValue),
                                                   QString::fromLatin1(orvia::itv::kDefaultSoapNamespace))
@@ -81,7 +81,7 @@ std::string CITVEvent::BuildPackage() const
     std::deque<std::string> pages{page};
     std::deque<std::string> images;
     const std::string localFolder =
-        folder.empty() ? std::string() : orvia::PathService::Instance().Resolve(QString::fromStdString(folder));
+        folder.empty() ? std::string() : orvia::ServiceOrDefault<orvia::PathService>().Resolve(QString::fromStdString(folder));
     CHtmlReferenceScanner(localFolder).CollectLinkedFiles(page, &images, &pages);
     std::string document = "<package mode=\"add\">\n";
     for (const std::string& entry : pages) {

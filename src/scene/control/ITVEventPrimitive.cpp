@@ -47,7 +47,7 @@ CITVEventPrimitive::~CITVEventPrimitive() = default;
 
 void CITVEventPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::ITVEvent, &MakeITVEvent);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::ITVEvent, &MakeITVEvent);
 }
 
 CITVEvent* CITVEventPrimitive::FindEventAt(int32_t frame) const

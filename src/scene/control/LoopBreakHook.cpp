@@ -4,10 +4,9 @@
 
 namespace orvia {
 
-LoopBreakHook& LoopBreakHook::Instance()
+std::unique_ptr<LoopBreakHook> LoopBreakHook::MakeProcessDefault()
 {
-    static LoopBreakHook hook;
-    return hook;
+    return std::unique_ptr<LoopBreakHook>(new LoopBreakHook());
 }
 
 void LoopBreakHook::Install()

@@ -10,6 +10,8 @@
 // Process-wide, as the key board is; the state is atomic (the playout
 // thread reads it, the user-interface thread clears it).
 
+#include "platform/services/ServiceSlot.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -20,7 +22,8 @@ class LoopBreakHook
 public:
     static constexpr int32_t kVirtualKeyEscape = 27;
 
-    static LoopBreakHook& Instance();
+    // The process's hook when none is installed (ServiceOrDefault<LoopBreakHook>()).
+    static std::unique_ptr<LoopBreakHook> MakeProcessDefault();
 
     void Install();
     bool IsInstalled() const { return m_useCount.load() > 0; }

@@ -50,7 +50,7 @@ CLoopPrimitive::~CLoopPrimitive()
 
 void CLoopPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Loop, &MakeLoop);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Loop, &MakeLoop);
 }
 
 bool CLoopPrimitive::IsAttributeAvailable(int32_t id, const QString*) const
@@ -130,7 +130,7 @@ void CLoopPrimitive::OnFrame(void*, int32_t* frame, int32_t mode)
 bool CLoopPrimitive::AtLoopEnd(const LoopSpan& span, int32_t mode, int32_t* frame)
 {
     if (IsEndless(m_remaining)) {
-        if (orvia::LoopBreakHook::Instance().IsInstalled()) {
+        if (orvia::ServiceOrDefault<orvia::LoopBreakHook>().IsInstalled()) {
             orvia::ShowMainFrameStatus(QStringLiteral("Infinite Loop; Press ESC to break loop."));
             *frame = span.start;
             return true;
@@ -167,7 +167,7 @@ bool CLoopPrimitive::ArmIfEntered(std::unique_ptr<LoopSpan>& span, int32_t frame
         return false;
     }
     if (IsEndless(span->iterations)) {
-        orvia::LoopBreakHook::Instance().Install();
+        orvia::ServiceOrDefault<orvia::LoopBreakHook>().Install();
     }
     m_remaining = span->iterations;
     m_current = std::move(span);

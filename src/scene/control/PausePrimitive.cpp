@@ -51,14 +51,14 @@ CPausePrimitive::~CPausePrimitive()
     // A pause of this primitive that waits on another thread ends before
     // the primitive goes.
     while (m_waiting.load() > 0) {
-        orvia::PauseWait::Instance().Cancel(m_ticket.load());
+        orvia::ServiceOrDefault<orvia::PauseWait>().Cancel(m_ticket.load());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 void CPausePrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Pause, &MakePause);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Pause, &MakePause);
 }
 
 bool CPausePrimitive::IsAttributeAvailable(int32_t id, const QString*) const
@@ -123,7 +123,7 @@ void CPausePrimitive::DoPause(CNode* node, int32_t frame)
 
 void CPausePrimitive::WaitForKeyPress()
 {
-    orvia::PauseWait& wait = orvia::PauseWait::Instance();
+    orvia::PauseWait& wait = orvia::ServiceOrDefault<orvia::PauseWait>();
     m_ticket.store(wait.NextTicket());
     wait.Wait(orvia::PauseWait::Kind::KeyPress, m_ticket.load());
 }
@@ -134,7 +134,7 @@ void CPausePrimitive::WaitForDelay(int32_t frames)
     if (delay <= 0) {
         return;
     }
-    orvia::PauseWait& wait = orvia::PauseWait::Instance();
+    orvia::PauseWait& wait = orvia::ServiceOrDefault<orvia::PauseWait>();
     m_ticket.store(wait.NextTicket());
     wait.Wait(orvia::PauseWait::Kind::Delay, m_ticket.load(), std::chrono::milliseconds(delay));
 }
@@ -149,10 +149,10 @@ void CPausePrimitive::PauseForGpi(CNode* node, int32_t gpiNumber)
     }
     const int32_t mode = gpi->GetGpiMode(port, line);
     if (mode == orvia::IPauseGpi::kModeInput) {
-        orvia::PauseWait& wait = orvia::PauseWait::Instance();
+        orvia::PauseWait& wait = orvia::ServiceOrDefault<orvia::PauseWait>();
         const uint64_t ticket = wait.NextTicket();
         m_ticket.store(ticket);
-        if (!gpi->ArmGpiInput(port, line, [ticket] { orvia::PauseWait::Instance().Release(ticket); })) {
+        if (!gpi->ArmGpiInput(port, line, [ticket] { orvia::ServiceOrDefault<orvia::PauseWait>().Release(ticket); })) {
             return;
         }
         ShowStatus(node, QStringLiteral("Paused for GPI"));

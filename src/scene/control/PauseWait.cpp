@@ -4,10 +4,9 @@
 
 namespace orvia {
 
-PauseWait& PauseWait::Instance()
+std::unique_ptr<PauseWait> PauseWait::MakeProcessDefault()
 {
-    static PauseWait wait;
-    return wait;
+    return std::unique_ptr<PauseWait>(new PauseWait());
 }
 
 uint64_t PauseWait::NextTicket()

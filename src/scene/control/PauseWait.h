@@ -10,6 +10,8 @@
 // Lock: `m_lock` guards the waiters; a leaf. Waiters block on `m_changed`
 // with the lock released; nothing calls out while it is held.
 
+#include "platform/services/ServiceSlot.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -28,7 +30,8 @@ public:
         Cancelled = 2, // the playout stopped or the program shuts down
     };
 
-    static PauseWait& Instance();
+    // The process's pause wait when none is installed (ServiceOrDefault<PauseWait>()).
+    static std::unique_ptr<PauseWait> MakeProcessDefault();
 
     // Hands out the ticket of the next wait, so that a GPI input armed
     // before the wait begins can release exactly that wait.

@@ -7,13 +7,13 @@ namespace orvia {
 
 bool HandlePlaybackKey(int32_t virtualKey, bool shiftHeld)
 {
-    if (LoopBreakHook::Instance().HandleKey(virtualKey, shiftHeld)) {
+    if (orvia::ServiceOrDefault<LoopBreakHook>().HandleKey(virtualKey, shiftHeld)) {
         return true;
     }
     if (virtualKey == LoopBreakHook::kVirtualKeyEscape) {
         return false;
     }
-    return PauseWait::Instance().ReleaseKeyPress();
+    return orvia::ServiceOrDefault<PauseWait>().ReleaseKeyPress();
 }
 
 } // namespace orvia

@@ -59,7 +59,7 @@ void ShowSDMixerFailure(const char* text)
     orvia::PromptRequest request;
     request.text = QString::fromLatin1(text);
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // A level of 0-255 from a percentage: the factor as the 32-bit float it is
@@ -89,7 +89,7 @@ CSDMixerPrimitive::~CSDMixerPrimitive() = default;
 
 void CSDMixerPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::SDMix, &MakeSDMix);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::SDMix, &MakeSDMix);
 }
 
 bool CSDMixerPrimitive::BothRecorded() const

@@ -169,7 +169,7 @@ void CSceneGraph::CreateDefaultContent()
         node->Release("CSceneGraph::CreateDefaultContent");
         return added;
     };
-    if (std::unique_ptr<CPrimitive> camera = orvia::PrimitiveFactory::Instance().Create(ptype::PerspectiveCamera)) {
+    if (std::unique_ptr<CPrimitive> camera = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(ptype::PerspectiveCamera)) {
         CPrimitive* primitive = camera.release();
         auto* node = new CNode(primitive, this, true);
         node->SetName(QStringLiteral("Camera"));
@@ -231,7 +231,7 @@ CNode* CSceneGraph::GetOrCreateLight(uint32_t index)
     }
     const int32_t type = index == 0 ? ptype::GlobalLight : ptype::PositionalLight;
     std::unique_ptr<CPrimitive> primitive =
-        orvia::PrimitiveFactory::Instance().Create(type, static_cast<int32_t>(index));
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(type, static_cast<int32_t>(index));
     if (!primitive) {
         return nullptr;
     }

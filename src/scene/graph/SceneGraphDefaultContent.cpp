@@ -74,7 +74,7 @@ CNode* CSceneGraph::CreateDefaultCamera(int32_t kind)
     case 1: type = orvia::ptype::PerspectiveCamera; break;
     default: return nullptr;
     }
-    std::unique_ptr<CPrimitive> camera = orvia::PrimitiveFactory::Instance().Create(type);
+    std::unique_ptr<CPrimitive> camera = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(type);
     if (!camera) {
         return nullptr;
     }

@@ -163,7 +163,7 @@ void CSceneGraph::CheckGpiPauseConflicts()
                         .arg(frame),
                     orvia::MB_OK | orvia::MB_ICONEXCLAMATION | orvia::MB_TOPMOST);
                 request.caption = QStringLiteral("Global GPI Conflict!");
-                orvia::PromptService::Instance().Prompt(request);
+                orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
             }
         }
     }

@@ -602,7 +602,7 @@ CPrimitive* CSceneGraph::CreateAutoSpacingGroup(CPrimitive* member)
         || FindAutoSpacingAncestor(node)) {
         return nullptr;
     }
-    std::unique_ptr<CPrimitive> group = orvia::PrimitiveFactory::Instance().Create(ptype::AutoSpacingGroup);
+    std::unique_ptr<CPrimitive> group = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(ptype::AutoSpacingGroup);
     if (!group) {
         return nullptr;
     }

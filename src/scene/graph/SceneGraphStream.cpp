@@ -93,7 +93,7 @@ CPrimitive* CSceneGraph::CreatePrimitive(int32_t typeId)
         // Lights are made without a light index; a light that is not ready
         // comes back null from its maker.
         const int32_t index = IsLightType(typeId) ? -1 : 0;
-        return orvia::PrimitiveFactory::Instance().Create(typeId, index).release();
+        return orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(typeId, index).release();
     } catch (const std::bad_alloc&) {
         CLogger::Instance().Log(7, "Primitive Load", "No memory for a primitive of type %d", typeId);
         return nullptr;
@@ -378,7 +378,7 @@ CPrimitive* CSceneGraph::Data::LoadNodePrimitive(CArchive& ar, CNode* node)
     if (!primitive) {
         // A kind this program has a maker for, a kind not built yet, or an id
         // that names no kind: the refusal says which.
-        const QString why = orvia::PrimitiveFactory::Instance().HasMaker(typeId)
+        const QString why = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().HasMaker(typeId)
                                 ? QStringLiteral("no object of type %1 could be made").arg(typeId)
                                 : orvia::PrimitiveFactory::DescribeUnavailable(typeId);
         CLogger::Instance().Log(7, "Primitive Load", "No primitive for %s: %s", node->GetName().c_str(),
@@ -530,14 +530,14 @@ void CSceneGraph::Data::LoadTrailer(CArchive& ar, int32_t v)
         request.text =
             QStringLiteral("This message uses legacy FBX code and may require a reload of the original FBX file.");
         request.icon = orvia::PromptIcon::Warning;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     }
     if (q.GetTransformEvents().IsManager()) {
         q.GetTransformEvents().LoadFromScene(q);
     }
     m_fbxManagerFlag = v >= 15 ? ReadDword(ar) != 0 : false;
     if (m_fbxManagerFlag
-        && CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), 1) == 0) {
+        && orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), 1) == 0) {
         // The scene's FBX manager comes with the FBX layer; until then the
         // flag is kept and stored again.
         CLogger::Instance().Log(3, "Primitive Load", "Scene requires FBX SDK Manager");
@@ -571,7 +571,7 @@ bool CSceneGraph::Data::AskToMoveChild(CNode* child, CNode* present, CNode* clai
     request.icon = orvia::PromptIcon::Warning;
     request.defaultAnswer = orvia::IDNO; // unattended: keep the child where it is
     request.checkBoxText = QStringLiteral("&Don't show again");
-    const orvia::PromptReply reply = orvia::PromptService::Instance().Ask(request);
+    const orvia::PromptReply reply = orvia::ServiceOrDefault<orvia::PromptService>().Ask(request);
     const bool move = reply.answer == orvia::IDYES;
     if (reply.checkBoxTicked) {
         SetRememberedClaimAnswer(move ? ClaimAnswer::AlwaysMove : ClaimAnswer::NeverMove);

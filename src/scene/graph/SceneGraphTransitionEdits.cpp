@@ -59,7 +59,7 @@ bool CSceneGraph::RenameTransitionDialog(const QString& oldName)
     if (!RenameTransition(oldName, text.left(kMaxTransitionNameLength))) {
         orvia::PromptRequest request;
         request.text = QStringLiteral("Could not Rename Transition");
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return false;
     }
     return true;
@@ -92,7 +92,7 @@ bool CSceneGraph::DeleteTransition(const QString& name, bool ask)
         const orvia::PromptRequest request = orvia::PromptRequest::FromType(
             QStringLiteral("Transition \"%1\" is not empty. Delete?").arg(name),
             orvia::MB_OKCANCEL | orvia::MB_ICONINFORMATION, orvia::IDCANCEL);
-        if (orvia::PromptService::Instance().Prompt(request) == orvia::IDCANCEL) {
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) == orvia::IDCANCEL) {
             return false;
         }
     }

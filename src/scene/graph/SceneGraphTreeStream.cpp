@@ -119,7 +119,7 @@ int32_t AskImportMode()
     request.buttons = orvia::PromptButtons::YesNo;
     request.icon = orvia::PromptIcon::Question;
     request.defaultAnswer = orvia::IDYES; // unattended: keep the stored names
-    const int32_t answer = orvia::PromptService::Instance().Prompt(request);
+    const int32_t answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     return answer == orvia::IDNO ? CSceneGraph::kImportRename : CSceneGraph::kImportKeepNames;
 }
 
@@ -129,7 +129,7 @@ void Tell(const QString& text)
     request.text = text;
     request.icon = orvia::PromptIcon::Warning;
     request.defaultAnswer = orvia::IDOK;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // Whether a tree carries the node: it has a primitive, and one not made at

@@ -136,5 +136,5 @@ void CSceneGraph::Data::ReportXMPValidationFailure(const QString& guid, const CR
                            .arg(QString::fromLatin1(CXmpRuleOperations::TypeDisplayName(unparsed->type)), suffix,
                                 prefix, QString::fromLatin1(CXmpRuleOperations::ReasonText(reason)));
     }
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }

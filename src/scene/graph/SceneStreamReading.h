@@ -48,7 +48,7 @@ inline constexpr uint64_t kLeastEntryBytes = 8;
 
 inline uint32_t NodeLimit()
 {
-    const uint32_t limit = CRegistryStore::Instance().GetDword(QStringLiteral("Preference"),
+    const uint32_t limit = orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"),
                                                                QStringLiteral("MESSAGE NODE LIMIT"), kDefaultNodeLimit);
     return limit == 0 ? kDefaultNodeLimit : limit;
 }

@@ -13,7 +13,7 @@ namespace {
 
 bool NodeFlagsSmoothLoopEnabled()
 {
-    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("EnableSmoothLoop"), 1)
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("EnableSmoothLoop"), 1)
            != 0;
 }
 

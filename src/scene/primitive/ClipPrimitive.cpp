@@ -63,7 +63,7 @@ CClipPrimitive::~CClipPrimitive() = default;
 
 void CClipPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Clip, &MakeClip);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Clip, &MakeClip);
 }
 
 void CClipPrimitive::SetDisplayFirstFrameOnLoad(bool on)
@@ -255,7 +255,7 @@ void CClipPrimitive::ReportCueFailure()
                            : QStringLiteral("Cue of Clip Failed!");
     // Asked without waiting: the cue runs on a playout thread, which must
     // not stop for an answer (and closes its own prompts when it stops).
-    orvia::PromptService::Instance().Open(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Open(request);
 }
 
 bool CClipPrimitive::Activate(int32_t)

@@ -99,7 +99,7 @@ void CPrimitive::DeleteWinDisplayList()
         gl->DeleteLists(list, 1);
     } else {
         // No context of the share group here: the next holder of one deletes it.
-        orvia::GLDeletionQueue::Instance().Release(orvia::GLObjectKind::DisplayLists, list, 1);
+        orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Release(orvia::GLObjectKind::DisplayLists, list, 1);
     }
 }
 

@@ -392,7 +392,7 @@ CPrimitive* CPrimitive::Clone()
     if (!GetSceneGraph()) {
         return nullptr;
     }
-    std::unique_ptr<CPrimitive> copy = orvia::PrimitiveFactory::Instance().Create(GetTypeId());
+    std::unique_ptr<CPrimitive> copy = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(GetTypeId());
     if (!copy) {
         return nullptr;
     }

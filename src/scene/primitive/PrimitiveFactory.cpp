@@ -45,10 +45,9 @@ QString PrimitiveFactory::DescribeUnavailable(int32_t typeId)
          + QStringLiteral(" is not available in this version");
 }
 
-PrimitiveFactory& PrimitiveFactory::Instance()
+std::unique_ptr<PrimitiveFactory> PrimitiveFactory::MakeProcessDefault()
 {
-    static PrimitiveFactory factory;
-    return factory;
+    return std::unique_ptr<PrimitiveFactory>(new PrimitiveFactory());
 }
 
 void PrimitiveFactory::Register(int32_t typeId, Maker maker)

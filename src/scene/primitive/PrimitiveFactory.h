@@ -16,6 +16,8 @@
 //
 // Lock: `m_lock` guards the maker table; a leaf.
 
+#include "platform/services/ServiceSlot.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -35,7 +37,8 @@ public:
     // (lights and cameras use it; other kinds ignore it); null when it cannot.
     using Maker = std::unique_ptr<CPrimitive> (*)(int32_t typeId, int32_t index);
 
-    static PrimitiveFactory& Instance();
+    // The process's factory when none is installed (ServiceOrDefault<PrimitiveFactory>()).
+    static std::unique_ptr<PrimitiveFactory> MakeProcessDefault();
 
     // Registers (or, with null, withdraws) the maker of a type id.
     void Register(int32_t typeId, Maker maker);

@@ -64,7 +64,7 @@ CProxyBasedPrimitive::~CProxyBasedPrimitive()
 
 void CProxyBasedPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::PluginSpecificObject, &MakeProxyBased);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::PluginSpecificObject, &MakeProxyBased);
 }
 
 QString CProxyBasedPrimitive::Describe() const

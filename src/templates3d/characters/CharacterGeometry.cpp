@@ -25,6 +25,7 @@
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 #include "text/richtext/RichTextRun.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -51,11 +52,9 @@ float MeshMeasure(double value)
 class DefaultFont
 {
 public:
-    static DefaultFont& Instance()
-    {
-        static DefaultFont font;
-        return font;
-    }
+    // The file's one DefaultFont when none is installed
+    // (orvia::ServiceOrDefault<DefaultFont>()), destroyed at exit.
+    static std::unique_ptr<DefaultFont> MakeProcessDefault() { return std::make_unique<DefaultFont>(); }
     CFontData* Get()
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -70,7 +69,7 @@ public:
                 return;
             released = m_referenced ? m_font : nullptr;
             m_font = font;
-            m_referenced = font && CGlyphFontCache::Instance().AddFontDataReference(font);
+            m_referenced = font && orvia::ServiceOrDefault<CGlyphFontCache>().AddFontDataReference(font);
         }
         if (released)
             ReleaseCachedFont(released);
@@ -129,13 +128,13 @@ void CCharacterPrimitive::AdoptFontData(CFontData* font)
     CFontData* old = m_CharObject.GetFontData();
     if (font != old) {
         const bool oldReferenced = m_fontReferenced;
-        m_fontReferenced = font && CGlyphFontCache::Instance().AddFontDataReference(font);
+        m_fontReferenced = font && orvia::ServiceOrDefault<CGlyphFontCache>().AddFontDataReference(font);
         m_CharObject.SetFontData(font);
         if (oldReferenced)
             ReleaseCachedFont(old);
     }
     if (font)
-        DefaultFont::Instance().Set(font);
+        orvia::ServiceOrDefault<DefaultFont>().Set(font);
 }
 
 void CCharacterPrimitive::SetFontData(CFontData* font)
@@ -149,23 +148,23 @@ void CCharacterPrimitive::SetFontDataPtr(CFontData* font)
     CFontData* old = m_CharObject.GetFontData();
     if (font != old) {
         const bool oldReferenced = m_fontReferenced;
-        m_fontReferenced = font && CGlyphFontCache::Instance().AddFontDataReference(font);
+        m_fontReferenced = font && orvia::ServiceOrDefault<CGlyphFontCache>().AddFontDataReference(font);
         m_CharObject.SetFontDataPtr(font);
         if (oldReferenced)
             ReleaseCachedFont(old);
     }
     if (font)
-        DefaultFont::Instance().Set(font);
+        orvia::ServiceOrDefault<DefaultFont>().Set(font);
 }
 
 CFontData* CCharacterPrimitive::GetDefaultFontData()
 {
-    return DefaultFont::Instance().Get();
+    return orvia::ServiceOrDefault<DefaultFont>().Get();
 }
 
 void CCharacterPrimitive::ClearDefaultFontData()
 {
-    DefaultFont::Instance().Set(nullptr);
+    orvia::ServiceOrDefault<DefaultFont>().Set(nullptr);
 }
 
 bool CCharacterPrimitive::IsPlaceholderGlyph() const
@@ -186,7 +185,7 @@ bool CCharacterPrimitive::BuildGlyphMesh()
     settings.scaleX = scale.x;
     settings.scaleY = scale.y;
     // A glyph extruded before with these settings is copied.
-    orvia::extrusion::ExtrusionCache& extruded = orvia::extrusion::ExtrusionCache::Instance();
+    orvia::extrusion::ExtrusionCache& extruded = orvia::ServiceOrDefault<orvia::extrusion::ExtrusionCache>();
     const std::shared_ptr<const orvia::GlyphOutline> shared = orvia::GlyphSource::CachedOutline(m_CharObject, m_nCharCode);
     if (const std::shared_ptr<const orvia::extrusion::ExtrusionResult> cached = extruded.Find(shared, settings)) {
         TakeExtrusion(*cached);
@@ -262,7 +261,7 @@ bool CCharacterPrimitive::AcquireVertexBuffer()
         return false;
     OperationTimer timer;
     if (m_CharObject.GetScale().z == 0.0 && !IsPlaceholderGlyph()) {
-        orvia::GlyphBufferEntry* entry = CGlyphFontCache::Instance().AcquireBuffer(m_CharObject.GetFontData(), this);
+        orvia::GlyphBufferEntry* entry = orvia::ServiceOrDefault<CGlyphFontCache>().AcquireBuffer(m_CharObject.GetFontData(), this);
         if (entry && entry->Buffer()) {
             m_pVBO = entry->Buffer();
             m_bufferBox = entry->Box();
@@ -303,7 +302,7 @@ bool CCharacterPrimitive::ReleaseCachedBuffer()
         return false;
     C3DTextVBO* buffer = m_pVBO;
     m_pVBO = nullptr;
-    if (CGlyphFontCache::Instance().ReleaseBuffer(this))
+    if (orvia::ServiceOrDefault<CGlyphFontCache>().ReleaseBuffer(this))
         return true;
     if (orvia::GlyphBufferCache::VerboseLogging()) {
         const CFontData* font = m_CharObject.GetFontData();
@@ -321,7 +320,7 @@ C3DTextVBO* CCharacterPrimitive::GetDrawBuffer() const
 
 void CCharacterPrimitive::DropCachedIndices()
 {
-    CGlyphFontCache::Instance().DropIndexData(this);
+    orvia::ServiceOrDefault<CGlyphFontCache>().DropIndexData(this);
 }
 
 // ---------------------------------------------------------------------------

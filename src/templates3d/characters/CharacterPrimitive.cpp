@@ -127,7 +127,7 @@ CCharacterPrimitive::~CCharacterPrimitive()
 
 void CCharacterPrimitive::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Character3D, &MakeSceneCharacter);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Character3D, &MakeSceneCharacter);
 }
 
 void CCharacterPrimitive::InitialiseMaterials()
@@ -298,7 +298,7 @@ void CCharacterPrimitive::SetIntProperty(int32_t word, bool writeThrough, int32_
     for (const Pooled& entry : pooled) {
         TexParams after;
         after.LoadFromPrimitive(&properties, entry.surface, layer);
-        TexData* record = CTextureManager::Instance().Rekey(entry.name, entry.before, after, true);
+        TexData* record = orvia::ServiceOrDefault<CTextureManager>().Rekey(entry.name, entry.before, after, true);
         orvia::SurfaceLayer* at = m_surfaces.Layer(entry.surface, layer);
         if (record && at) {
             at->texture = record->TextureName();

@@ -341,7 +341,7 @@ void CCharacterPrimitive::SetKeyedLayerValue(int32_t property, int32_t surfaceIn
         return;
     TexParams after;
     after.LoadFromPrimitive(&properties, surfaceIndex, layerIndex);
-    if (TexData* moved = CTextureManager::Instance().Rekey(layer->fileName, before, after, true)) {
+    if (TexData* moved = orvia::ServiceOrDefault<CTextureManager>().Rekey(layer->fileName, before, after, true)) {
         layer->texture = moved->TextureName();
         layer->hasTexture = layer->texture != 0;
     }

@@ -392,7 +392,7 @@ void CCharacterPrimitive::LoadSurfaces(CArchive& ar, uint32_t version, uint32_t 
             if (to->textureType == SurfaceLayer::kRamp && version >= kExtensionVersion) {
                 TexData record;
                 QString name;
-                if (CTextureManager::Instance().GetRampTexture(&record, &name, nullptr, to->ramp.data(),
+                if (orvia::ServiceOrDefault<CTextureManager>().GetRampTexture(&record, &name, nullptr, to->ramp.data(),
                                                                 ROVUColorGradient::DrawingCase(to->ramp.data()))) {
                     to->fileName = name;
                     to->texture = record.TextureName();
@@ -458,7 +458,7 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
     orvia::CharacterObjectRecord::Load(ar, &m_CharObject, &logFont);
     if (logFont && (logFont->lfHeight < -kMaxStoredFontHeight || logFont->lfHeight > kMaxStoredFontHeight))
         RefuseCharacter(ar, QStringLiteral("a font of height %1").arg(logFont->lfHeight));
-    CFontData* font = logFont ? CGlyphFontCache::Instance().AcquireFontData(*logFont) : nullptr;
+    CFontData* font = logFont ? orvia::ServiceOrDefault<CGlyphFontCache>().AcquireFontData(*logFont) : nullptr;
     SetFontDataPtr(font);
     if (font)
         ReleaseCachedFont(font);   // the character holds its own reference now
@@ -481,7 +481,7 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
         request.text = QStringLiteral("Error loading 3D character!");
         request.icon = orvia::PromptIcon::Error;
         request.defaultAnswer = orvia::IDOK;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         throw CArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     }
     m_DrawParams.SetFlags(kDrawPassFlags);

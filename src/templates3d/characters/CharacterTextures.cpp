@@ -425,7 +425,7 @@ void CCharacterPrimitive::ReleaseTextureOf(SurfaceLayer& layer, int32_t surfaceI
         CLogger::Instance().Log(1, "Textures", "Removing texture %s for character %d surf=%d,layer=%d",
                                 layer.fileName.toLatin1().constData(), m_nCharCode, surfaceIndex, layerIndex);
         if (layer.pooled && !layer.fileName.isEmpty()
-            && CTextureManager::Instance().Release(layer.fileName, PoolFlags(layer), &params)) {
+            && orvia::ServiceOrDefault<CTextureManager>().Release(layer.fileName, PoolFlags(layer), &params)) {
             layer.hasTexture = false;
         }
     }
@@ -503,7 +503,7 @@ void CCharacterPrimitive::UpdateTexelInsets()
                 const uint32_t flags = (layer->textureType == SurfaceLayer::kRamp ? orvia::kTexPicture : orvia::kTexTopDown)
                     | (layer->rgba ? orvia::kTexRGBOrder : 0u);
                 TexInfo info;
-                if (CTextureManager::Instance().GetTexInfo(&info, layer->fileName, flags, &params)) {
+                if (orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, layer->fileName, flags, &params)) {
                     width = info.nWidth;
                     height = info.nHeight;
                 }
@@ -523,10 +523,10 @@ bool CCharacterPrimitive::LoadPoolTexture(const QString& name, TexData* record, 
 {
     if (rgba)
         *flags |= orvia::kTexRGBOrder;
-    if (!CTextureManager::Instance().RetrieveTexture(record, name, *flags, &record->params))
+    if (!orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(record, name, *flags, &record->params))
         return false;
     TexInfo info;
-    if (CTextureManager::Instance().GetTexInfo(&info, name, *flags | orvia::kTexNoReference, &record->params))
+    if (orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, name, *flags | orvia::kTexNoReference, &record->params))
         *flags = info.nFlags;
     return true;
 }
@@ -620,7 +620,7 @@ int32_t CCharacterPrimitive::AssignTexture(int32_t surfaceIndex, const QString& 
     } else if (fromPool) {
         layer->textureType = layer->textureType == SurfaceLayer::kNoTexture ? SurfaceLayer::kImageFile : layer->textureType;
         TexInfo info;
-        if (CTextureManager::Instance().GetTexInfo(&info, fileName, poolFlags | orvia::kTexNoReference, &record.params)
+        if (orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, fileName, poolFlags | orvia::kTexNoReference, &record.params)
             && info.HasSize()) {
             layer->insetU = layer->extentX / (2.0f * info.nWidth);
             layer->insetV = layer->extentY / (2.0f * info.nHeight);

@@ -45,7 +45,7 @@ std::shared_ptr<FontFace> GlyphSource::FaceOf(const CFontData* font)
     request.family = Cp1252ToUtf8(font->GetName());
     request.weight = logFont.lfWeight;
     request.italic = logFont.lfItalic != 0;
-    return CGlyphFontCache::Instance().GetFont(request);
+    return orvia::ServiceOrDefault<CGlyphFontCache>().GetFont(request);
 }
 
 uint32_t GlyphSource::GlyphIndex(const CCharacterObject& object, int32_t code)
@@ -70,7 +70,7 @@ std::optional<GlyphOutline> GlyphSource::Find(const CCharacterObject& object, in
     const uint32_t glyph = GlyphIndex(object, code);
     if (glyph == 0 || glyph >= face->GlyphCount())
         return std::nullopt;
-    const std::shared_ptr<const GlyphOutline> outline = CGlyphFontCache::Instance().GetOutline(*face, glyph);
+    const std::shared_ptr<const GlyphOutline> outline = orvia::ServiceOrDefault<CGlyphFontCache>().GetOutline(*face, glyph);
     if (outline)
         return *outline;
     // A glyph without contours (a space) still has its advance.
@@ -91,7 +91,7 @@ std::shared_ptr<const GlyphOutline> GlyphSource::CachedOutline(const CCharacterO
     const uint32_t glyph = GlyphIndex(object, code);
     if (glyph == 0 || glyph >= face->GlyphCount())
         return nullptr;
-    return CGlyphFontCache::Instance().GetOutline(*face, glyph);
+    return orvia::ServiceOrDefault<CGlyphFontCache>().GetOutline(*face, glyph);
 }
 
 GlyphOutline GlyphSource::PlaceholderSquare()

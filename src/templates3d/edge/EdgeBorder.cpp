@@ -261,7 +261,7 @@ void C3DEdgeBorder::CopyFrom(const C3DEdgeBorder& other, bool writeKeys)
 void C3DEdgeBorder::ReleaseImage()
 {
     if (m_imageTexture != 0 && !m_imageName.isEmpty())
-        CTextureManager::Instance().Release(m_imageName, 0);
+        orvia::ServiceOrDefault<CTextureManager>().Release(m_imageName, 0);
     m_imageTexture = 0;
     m_imageEnabled = false;
     m_imageName.clear();
@@ -270,7 +270,7 @@ void C3DEdgeBorder::ReleaseImage()
 void C3DEdgeBorder::TakeImageTexture()
 {
     TexData record;
-    if (m_imageName.isEmpty() || !CTextureManager::Instance().RetrieveTexture(&record, m_imageName, 0)) {
+    if (m_imageName.isEmpty() || !orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&record, m_imageName, 0)) {
         m_imageEnabled = false;
         return;
     }
@@ -293,7 +293,7 @@ bool C3DEdgeBorder::SetImage(const QString& name)
     TakeImageTexture();
     const uint32_t oldFlags = m_textureFlags;
     TexInfo info;
-    if (m_imageEnabled && CTextureManager::Instance().GetTexInfoDefault(&info, m_imageName, 0))
+    if (m_imageEnabled && orvia::ServiceOrDefault<CTextureManager>().GetTexInfoDefault(&info, m_imageName, 0))
         m_textureFlags = info.nFlags;
     if (m_steps == 0 && ((oldFlags ^ m_textureFlags) & kFlipImage) != 0)
         m_gpu->builtStrength = -1.0f; // the buffer walk rebuilds

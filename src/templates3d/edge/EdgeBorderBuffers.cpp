@@ -211,7 +211,7 @@ bool C3DEdgeBorder::AllocEdgeArrays(std::vector<float>& strips, size_t stripFloa
     CLogger::Instance().Log(7, "EdgeBorder", "%s", text.toUtf8().constData());
     orvia::PromptRequest request;
     request.text = text;
-    orvia::PromptService::Instance().Open(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Open(request);
     return false;
 }
 

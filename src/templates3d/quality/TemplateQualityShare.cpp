@@ -19,10 +19,9 @@ std::unique_ptr<IOutputProgram> MakeLinked(CFilterProgram::Kind kind)
 
 } // namespace
 
-TemplateQualityShare& TemplateQualityShare::Instance()
+std::unique_ptr<TemplateQualityShare> TemplateQualityShare::MakeProcessDefault()
 {
-    static TemplateQualityShare share;
-    return share;
+    return std::unique_ptr<TemplateQualityShare>(new TemplateQualityShare());
 }
 
 TemplateQualityShare::TemplateQualityShare() : m_maker(&MakeLinked) {}

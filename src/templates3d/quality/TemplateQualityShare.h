@@ -16,6 +16,7 @@
 // under the share's lock.
 
 #include "output/compositor/FilterProgram.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,8 @@ public:
     // Makes a linked program of a kind, or null when it does not link.
     using Maker = std::function<std::unique_ptr<IOutputProgram>(CFilterProgram::Kind)>;
 
-    static TemplateQualityShare& Instance();
+    // The process's share when none is installed (ServiceOrDefault<TemplateQualityShare>()).
+    static std::unique_ptr<TemplateQualityShare> MakeProcessDefault();
     TemplateQualityShare();
     explicit TemplateQualityShare(Maker maker);
     TemplateQualityShare(const TemplateQualityShare&) = delete;

@@ -116,7 +116,7 @@ C3DTemplate::~C3DTemplate()
 
 void C3DTemplate::RegisterType()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Template3D, &MakeTemplate);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Template3D, &MakeTemplate);
 }
 
 template <class Visit>

@@ -38,7 +38,7 @@ CFontData* CTemplateGlyphMaker::FontOf(const CRichTextChar& c)
     auto found = m_fonts.find(format);
     if (found == m_fonts.end()) {
         const LogFontA font = CharFormatToLogFont(m_text.GetFormat(format));
-        found = m_fonts.emplace(format, CGlyphFontCache::Instance().AcquireFontData(font)).first;
+        found = m_fonts.emplace(format, orvia::ServiceOrDefault<CGlyphFontCache>().AcquireFontData(font)).first;
     }
     return found->second;
 }

@@ -44,7 +44,7 @@ bool C3DTemplate::UpdateQualityShaders(bool first, int32_t sampleCode)
 
 bool C3DTemplate::UpdateQualityShaders(bool first, int32_t sampleCode, QualityFailure failure)
 {
-    orvia::TemplateQualityShare& share = orvia::TemplateQualityShare::Instance();
+    orvia::TemplateQualityShare& share = orvia::ServiceOrDefault<orvia::TemplateQualityShare>();
     const bool known = sampleCode == kQualityFourSamples || sampleCode == kQualityEightSamples;
     if (!known && first)
         sampleCode = kQualityEightSamples;

@@ -163,7 +163,7 @@ void C3DTemplate::RefreshFontProperties()
     SetInternalProperty(kFontNamesProperty, orvia::Variant::FromString(fileNames), kOwnProperties);
     // The fonts the 3D glyph cache holds, by its name for them: each followed by a comma.
     QString caches;
-    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    CGlyphFontCache& cache = orvia::ServiceOrDefault<CGlyphFontCache>();
     for (const orvia::LogFontA& font : fonts) {
         CFontData* data = cache.AcquireFontData(font);
         std::string name;

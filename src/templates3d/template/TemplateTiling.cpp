@@ -68,7 +68,7 @@ bool C3DTemplate::GetUnscaledTextureSpan(double* width, double* height) const
         return false;
     // The pool's entry of the name: a picture kept in memory, else a texture.
     TexInfo info;
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     if (!pool.GetTexInfoDefault(&info, face->fileName, orvia::kTexPicture | orvia::kTexNoReference)
         && !pool.GetTexInfoDefault(&info, face->fileName, orvia::kTexNoReference))
         return false;

@@ -179,7 +179,7 @@ void C3DTemplate::ReportVBOFailure()
     request.text = text;
     request.icon = orvia::PromptIcon::Error;
     request.defaultAnswer = orvia::IDOK;
-    orvia::PromptService::Instance().Open(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Open(request);
 }
 
 bool C3DTemplate::FillVBO(bool refresh, ThreeDTemplateVBO& buffer, const std::vector<BatchedCharacter>& characters,

@@ -6,7 +6,7 @@ namespace orvia {
 
 bool IsRegistryFontsDisabled()
 {
-    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"),
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"),
                                                     QStringLiteral("DISABLE REGISTRY FONTS"), 0) != 0;
 }
 

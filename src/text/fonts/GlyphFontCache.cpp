@@ -44,10 +44,9 @@ void LogNotice(const std::string& text)
 
 } // namespace
 
-CGlyphFontCache& CGlyphFontCache::Instance()
+CGlyphFontCache* CGlyphFontCache::MakeProcessDefault()
 {
-    static CGlyphFontCache* cache = new CGlyphFontCache();
-    return *cache;
+    return new CGlyphFontCache();
 }
 
 CGlyphFontCache::CGlyphFontCache(size_t byteBudget, NoticeSink sink)
@@ -189,7 +188,7 @@ int32_t CGlyphFontCache::FontDataReferences(const CFontData* data) const
 
 bool ReleaseCachedFont(CFontData* data)
 {
-    return CGlyphFontCache::Instance().ReleaseCachedFont(data);
+    return orvia::ServiceOrDefault<CGlyphFontCache>().ReleaseCachedFont(data);
 }
 
 // ---- glyphs --------------------------------------------------------------

@@ -37,6 +37,7 @@
 #include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphBitmap.h"
 #include "text/fonts/GlyphOutline.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <array>
 #include <atomic>
@@ -85,9 +86,8 @@ public:
     // Largest pixel size a bitmap may be asked for (26.6 fixed point).
     static constexpr int32_t kMaxPixelSize26_6 = (1 << 28) - 1;
 
-    // The process's cache (created on first use, never destroyed, so that
-    // threads may still use it while the process ends).
-    static CGlyphFontCache& Instance();
+    // The process's cache when none is installed (ServiceOrDefault<CGlyphFontCache>()).
+    static CGlyphFontCache* MakeProcessDefault();
 
     // An empty sink writes the notices to the log.
     explicit CGlyphFontCache(size_t byteBudget = kDefaultByteBudget, NoticeSink sink = {});

@@ -40,7 +40,7 @@ CoverageImage RasterizeParagraph(const CRichTextPara& para, int32_t width, int32
     image.width = width;
     image.height = height;
     image.pixels.assign(static_cast<size_t>(width) * height, 0);
-    CGlyphFontCache& glyphs = cache ? *cache : CGlyphFontCache::Instance();
+    CGlyphFontCache& glyphs = cache ? *cache : orvia::ServiceOrDefault<CGlyphFontCache>();
     for (int32_t g = 0; g < para.GetGlyphCount(); ++g) {
         const CRichTextGlyph* glyph = para.GetGlyph(g);
         const CRichTextRun* run = glyph->GetRun();

@@ -414,7 +414,7 @@ void CRichTextPara::DiscardLayout()
 bool CRichTextPara::Layout(double maxWidth, CGlyphFontCache* cache)
 {
     DiscardLayout();
-    CGlyphFontCache& fonts = cache ? *cache : CGlyphFontCache::Instance();
+    CGlyphFontCache& fonts = cache ? *cache : orvia::ServiceOrDefault<CGlyphFontCache>();
     orvia::ParagraphLayout layout(*this, fonts, maxWidth);
     m_laidOut = layout.Run();
     m_layoutWidth = maxWidth;

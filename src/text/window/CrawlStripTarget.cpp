@@ -48,7 +48,7 @@ bool CCrawlStripTarget::Make(int32_t width, int32_t height, GLint internalFormat
 
 void CCrawlStripTarget::Release()
 {
-    orvia::GLDeletionQueue& queue = orvia::GLDeletionQueue::Instance();
+    orvia::GLDeletionQueue& queue = orvia::ServiceOrDefault<orvia::GLDeletionQueue>();
     queue.Release(orvia::GLObjectKind::Framebuffer, m_framebuffer, 1, m_owner);
     queue.Release(orvia::GLObjectKind::Texture, m_texture);
     m_framebuffer = 0;

@@ -48,7 +48,7 @@ const QString& CWindow2D::Data::AnimationRatePropertyName()
 
 void CWindow2D::RegisterKinds()
 {
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::TextWindow, &MakeTextWindow);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::TextWindow, &MakeTextWindow);
 }
 
 void CWindow2D::SetBackgroundMaker(BackgroundMaker maker)
@@ -68,11 +68,11 @@ std::unique_ptr<CPrimitive> CWindow2D::Data::MakeRecordObject(int32_t kind) cons
         return nullptr;
     case 1:
     case 4:
-        return orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+        return orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
     case 9:
-        return orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Flipbook);
+        return orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Flipbook);
     case 10:
-        return orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Media);
+        return orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Media);
     default:
         return nullptr;
     }

@@ -91,7 +91,7 @@ CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allC
     if (!node) {
         std::unique_ptr<CPrimitive> made;
         try {
-            made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::AnimatedElement);
+            made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::AnimatedElement);
         } catch (const std::bad_alloc&) {
             made.reset();
         }

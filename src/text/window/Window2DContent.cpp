@@ -147,7 +147,7 @@ bool CWindow2D::FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStrin
         request.family = face.trimmed().toStdString();
         request.weight = font.lfWeight;
         request.italic = font.lfItalic != 0;
-        const std::optional<orvia::FontLocation> location = CGlyphFontCache::Instance().LocateFontFile(request);
+        const std::optional<orvia::FontLocation> location = orvia::ServiceOrDefault<CGlyphFontCache>().LocateFontFile(request);
         if (!location) {
             CLogger::Instance().Log(7, "Main", "Could not find LOGFONT %s (%s) in Font File Map for Backup",
                                     faceUtf8.c_str(), key.toStdString().c_str());

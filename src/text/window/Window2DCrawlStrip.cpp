@@ -32,7 +32,7 @@ constexpr uint16_t kUprightCharacter = 0xFFFF;
 // text where the crawl stands, between pixels.
 bool WholePixelCrawls()
 {
-    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
                                                     1) != 0;
 }
 
@@ -60,7 +60,7 @@ bool CWindow2D::Data::DrawCrawlFromStrip(CAnimationState* state, const Rect32& c
         return false;
     if (!crawlStrip)
         crawlStrip = std::make_unique<CCrawlStrip>();
-    if (crawlStrip->SettingsChanged(CRegistryStore::Instance().Revision()))
+    if (crawlStrip->SettingsChanged(orvia::ServiceOrDefault<CRegistryStore>().Revision()))
         crawlStrip->SetEnabled(WholePixelCrawls());
     if (!crawlStrip->IsEnabled())
         return false;

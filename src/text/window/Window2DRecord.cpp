@@ -507,7 +507,7 @@ void CWindow2D::Data::SerializeEmbeddedObjects(CArchive& ar)
                 QStringLiteral("%1 \"%2\" cannot be loaded in text window \"%3\"")
                     .arg(object->GetTypeName(), orvia::Cp1252ToUtf16(image->GetName()), name),
                 orvia::MB_ICONEXCLAMATION, orvia::IDOK);
-            orvia::PromptService::Instance().Ask(request);
+            orvia::ServiceOrDefault<orvia::PromptService>().Ask(request);
         }
         payload->SetValue(AdoptObject(std::move(object)));
     }
@@ -624,7 +624,7 @@ void CWindow2D::Data::LoadCharNode(CArchive& ar, CMyElementObj* element)
 {
     // Without the character primitive's class the node cannot be read, and
     // the rest of the record cannot be found.
-    if (!orvia::PrimitiveFactory::Instance().HasMaker(orvia::ptype::AnimatedElement))
+    if (!orvia::ServiceOrDefault<orvia::PrimitiveFactory>().HasMaker(orvia::ptype::AnimatedElement))
         Refuse(ar, CArchiveException::badSchema);
     // The element holds the node from the start, so that a failing read
     // leaves it to ReleaseCharNodes.
@@ -636,7 +636,7 @@ void CWindow2D::Data::LoadCharNode(CArchive& ar, CMyElementObj* element)
     node->Serialize(ar, nullptr);
     if (ReadDword(ar) != static_cast<uint32_t>(orvia::ptype::AnimatedElement))
         Refuse(ar, CArchiveException::badSchema);
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::AnimatedElement);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::AnimatedElement);
     auto* animated = dynamic_cast<orvia::ICharElementPrimitive*>(made.get());
     if (!animated)
         Refuse(ar, CArchiveException::badSchema);

@@ -248,7 +248,7 @@ void CHotSpotDlg::ResetControls()
     ui::LoadScaledIcon(m_help[0]->rect().adjusted(1, 1, -1, -1), &icon);
     for (QPushButton* help : m_help)
         help->setIcon(icon);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const bool windowActive = m_hooks.touchWindowActive && m_hooks.touchWindowActive();
     m_disableMonitor->setEnabled(windowActive);
     m_help[1]->setEnabled(windowActive);
@@ -541,13 +541,13 @@ void CHotSpotDlg::OnAssociateScreen()
     if (m_hooks.associateScreen)
         m_hooks.associateScreen(this);
     if (!(m_hooks.touchWindowActive && m_hooks.touchWindowActive()))
-        CRegistryStore::Instance().WriteProfileInt(HotSpotDlgPreferences(), QStringLiteral("DisableMonitor"), 0);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(HotSpotDlgPreferences(), QStringLiteral("DisableMonitor"), 0);
     Refresh();
 }
 
 void CHotSpotDlg::OnDisableMonitor()
 {
-    CRegistryStore::Instance().WriteProfileInt(HotSpotDlgPreferences(), QStringLiteral("DisableMonitor"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(HotSpotDlgPreferences(), QStringLiteral("DisableMonitor"),
                                                m_disableMonitor->isChecked() ? 1 : 0);
 }
 
@@ -555,7 +555,7 @@ void CHotSpotDlg::OnDisableMonitor()
 // to switch.
 void CHotSpotDlg::OnMouseGpu()
 {
-    CRegistryStore::Instance().WriteProfileInt(HotSpotDlgPreferences(), QStringLiteral("EnableMouseGPU"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(HotSpotDlgPreferences(), QStringLiteral("EnableMouseGPU"),
                                                m_mouseGpu->isChecked() ? 1 : 0);
 }
 

@@ -157,7 +157,7 @@ void CTouchConfigDlg::OnTouchScreenChanged()
 
 void CTouchConfigDlg::Bind(CFrameBuffer& buffer, CTouchSensor* sensor)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QStringLiteral("Preferences");
     // The layer goes first: it lets its sensor go, which may be re-bound.
     buffer.SetOverlayLayer(nullptr);

@@ -21,7 +21,7 @@ std::atomic<bool> g_touchDownLatched{false};
 // The sensor an output's assignment names ("HIDTouchScreen" when empty).
 QString AssignedSensorName(int32_t frameBuffer)
 {
-    const QString stored = CRegistryStore::Instance().GetProfileString(
+    const QString stored = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(
         QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer %1").arg(frameBuffer));
     return stored.isEmpty() ? QString::fromLatin1(CHidSensor::kName) : stored;
 }
@@ -46,7 +46,7 @@ CHidOverlayLayer::~CHidOverlayLayer()
     // of the program still stands on it.
     const bool ownWindow = m_environment.hasOwnWindow && m_environment.hasOwnWindow(GetFrameBufferNumber());
     if (!ownWindow
-        && CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("DisableMonitor"), 0) == 1) {
+        && orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("DisableMonitor"), 0) == 1) {
         if (IMonitorPower* power = Service<IMonitorPower>())
             power->DisableSecondary();
     }

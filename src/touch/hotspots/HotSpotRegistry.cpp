@@ -102,7 +102,7 @@ void CHotSpotRegistry::Trigger(CNode& node, CTransformation& transformation, int
 
 bool CHotSpotRegistry::TakesMouseClicks() const
 {
-    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("EnableMouseGPU"), 0)
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("EnableMouseGPU"), 0)
         == 1;
 }
 

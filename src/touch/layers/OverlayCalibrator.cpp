@@ -93,7 +93,7 @@ std::array<float, 4> COverlayCalibrator::GetRect() const
 
 void COverlayCalibrator::LoadCalibration(int32_t frameBuffer)
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString unset = QStringLiteral("-1");
     for (int32_t corner = 0; corner < kCornerCount; ++corner) {
         // Read as atof does: text that is no number reads as 0.
@@ -107,7 +107,7 @@ void COverlayCalibrator::LoadCalibration(int32_t frameBuffer)
 
 void COverlayCalibrator::SaveCalibration(int32_t frameBuffer) const
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (int32_t corner = 0; corner < kCornerCount; ++corner) {
         float x = kUnset;
         float y = kUnset;

@@ -18,7 +18,7 @@ CUTouchOverlayLayer::CUTouchOverlayLayer(int32_t frameBuffer, OutputSource point
     SetCalibrator(std::make_unique<COverlayCalibrator>());
     GetCalibrator()->LoadCalibration(frameBuffer);
     if (m_sensors) {
-        const QString assigned = CRegistryStore::Instance().GetProfileString(
+        const QString assigned = orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(
             QStringLiteral("Preferences"), QStringLiteral("Touch Framebuffer %1").arg(frameBuffer));
         m_sensors->BindByName(assigned, frameBuffer);
         m_sensors->AttachLayer(frameBuffer, this);

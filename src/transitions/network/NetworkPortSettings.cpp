@@ -41,7 +41,7 @@ void NetworkPortSettings::SetDefaults()
 
 void NetworkPortSettings::Load()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (int32_t i = 0; i < kPortCount; ++i) {
         ports[static_cast<std::size_t>(i)] =
             store.GetProfileInt(NetworkPreferenceSection(), NetworkPortEntry(i), kDefaultPorts[static_cast<std::size_t>(i)]);
@@ -52,7 +52,7 @@ void NetworkPortSettings::Load()
 
 void NetworkPortSettings::Save() const
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (int32_t i = 0; i < kPortCount; ++i) {
         store.WriteProfileInt(NetworkPreferenceSection(), NetworkPortEntry(i), ports[static_cast<std::size_t>(i)]);
     }
@@ -94,12 +94,12 @@ bool NetworkPortSettings::IsSameAs(const NetworkPortSettings& other) const
 
 bool NetworkTransitionsEnabled()
 {
-    return CRegistryStore::Instance().GetProfileInt(NetworkPreferenceSection(), kNetworkEnableEntry, 0) != 0;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(NetworkPreferenceSection(), kNetworkEnableEntry, 0) != 0;
 }
 
 void SetNetworkTransitionsEnabled(bool on)
 {
-    CRegistryStore::Instance().WriteProfileInt(NetworkPreferenceSection(), kNetworkEnableEntry, on ? 1 : 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(NetworkPreferenceSection(), kNetworkEnableEntry, on ? 1 : 0);
 }
 
 } // namespace orvia::transitions

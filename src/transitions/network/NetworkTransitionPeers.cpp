@@ -54,12 +54,12 @@ NetworkTransitionPeers::NetworkTransitionPeers(const QString& text) : m_text(tex
 
 NetworkTransitionPeers NetworkTransitionPeers::Load()
 {
-    return NetworkTransitionPeers(CRegistryStore::Instance().GetProfileString(kPeersSection, kPeersEntry));
+    return NetworkTransitionPeers(orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(kPeersSection, kPeersEntry));
 }
 
 void NetworkTransitionPeers::Save() const
 {
-    CRegistryStore::Instance().WriteProfileString(kPeersSection, kPeersEntry, m_text);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(kPeersSection, kPeersEntry, m_text);
 }
 
 bool NetworkTransitionPeers::Allows(const QHostAddress& address) const

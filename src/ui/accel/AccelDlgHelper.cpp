@@ -127,6 +127,6 @@ void CAccelDlgHelper::ResetAll()
 
 void CAccelDlgHelper::Report(const QString& text)
 {
-    orvia::PromptService::Instance().Prompt(
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
         orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
 }

@@ -33,7 +33,7 @@ CAcceleratorManager::~CAcceleratorManager()
         const QString message =
             QStringLiteral("CAcceleratorManager::~CAcceleratorManager\nError in CAcceleratorManager::Write...");
         CLogger::Instance().Log(7, "Main", "%s", message.toUtf8().constData());
-        orvia::PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
             orvia::PromptRequest::FromType(message, orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
     }
 }
@@ -212,7 +212,7 @@ std::vector<orvia::ui::StoredCommandKeys> CAcceleratorManager::StoredRows() cons
 
 bool CAcceleratorManager::Write()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (m_registryPath.isEmpty() || !store.KeyExists(m_registryPath))
         return false;
     return store.SetBinary(m_registryPath, kValueName, orvia::ui::WriteKeyboardValue(StoredRows()));
@@ -221,7 +221,7 @@ bool CAcceleratorManager::Write()
 bool CAcceleratorManager::Load(const QString& path)
 {
     m_registryPath = path;
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (path.isEmpty() || !store.KeyExists(path))
         return false;
     const std::optional<CRegistryStore::Value> value = store.GetValue(path, kValueName);

@@ -38,7 +38,7 @@ QString CAccelsOb::GetString() const
     if (!name) {
         const QString message = QStringLiteral("Internal error : (CAccelsOb::GetString) m_wKey invalid");
         CLogger::Instance().Log(7, "Main", "%s (key %d)", message.toUtf8().constData(), m_key);
-        orvia::PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
             orvia::PromptRequest::FromType(message, orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
         return text;
     }

@@ -8,7 +8,7 @@ bool CEffectsBoardDialogs::EditEffectsBoardSettings(void* parent, orvia::Effects
 {
     if (!settings)
         return false;
-    if (orvia::PromptService::Instance().IsHeadless() || orvia::PromptService::Instance().IsSuppressed()) {
+    if (orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless() || orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed()) {
         CLogger::Instance().Log(3, "FB", "Effects board %d settings not shown: the program runs without a screen",
                                 settings->boardNumber);
         return false;

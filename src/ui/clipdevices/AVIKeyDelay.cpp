@@ -32,7 +32,7 @@ constexpr double kAviLatencyLargeStep = 100;
 // when the key is there without the value.
 uint32_t AviStoredValue(const QString& key, const QString& name, uint32_t initial, uint32_t missing)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (!store.KeyExists(key)) {
         store.CreateKey(key);
         store.SetDword(key, name, initial);
@@ -156,7 +156,7 @@ void CAVIKeyDelay::OnLatencyChange(double value)
 
 void CAVIKeyDelay::accept()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (m_codecShown) {
         const bool dv = IsDvChosen();
         const bool changed = (m_storedCodec == kCodecMpeg2 && dv) || (m_storedCodec == kCodecDv && !dv);

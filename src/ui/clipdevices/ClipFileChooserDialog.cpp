@@ -9,7 +9,7 @@
 
 QString CClipFileChooserDialog::ChooseExistingFile(const orvia::devices::ClipFileChoice& choice)
 {
-    const orvia::PromptService& prompts = orvia::PromptService::Instance();
+    const orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     if (prompts.IsHeadless() || prompts.IsSuppressed() || !orvia::UiThread::IsUiThread()) {
         CLogger::Instance().Log(3, "Main", "%s not shown: no operator to answer it", choice.title.toUtf8().constData());
         return {};

@@ -151,6 +151,6 @@ QString CClipServerConfigDlg::OnTest()
     request.text = text;
     request.caption = QStringLiteral("Clip Server Test");
     request.icon = orvia::PromptIcon::Information;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     return text;
 }

@@ -94,7 +94,7 @@ bool CClipServerExportDlg::OnExport()
     if (!code) {
         StillInfo existing;
         if (still.GetFileInfo(&existing) &&
-            orvia::PromptService::Instance().Prompt(ExportPrompt("File Exists, Overwrite?", orvia::PromptButtons::YesNo,
+            orvia::ServiceOrDefault<orvia::PromptService>().Prompt(ExportPrompt("File Exists, Overwrite?", orvia::PromptButtons::YesNo,
                                                                  orvia::PromptIcon::Question)) != orvia::IDYES)
             return false;
     }
@@ -102,7 +102,7 @@ bool CClipServerExportDlg::OnExport()
     int32_t height = 0;
     still.GetStillSize(&width, &height);
     if (width == -1) {
-        orvia::PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
             ExportPrompt("Failure Connecting To Clip Server", orvia::PromptButtons::OK, orvia::PromptIcon::Warning));
         return false;
     }

@@ -213,7 +213,7 @@ void CGlobalGPIDlg::accept()
         m_manager->SetGlobalGpisEnabled(m_enable->isChecked());
     } else if (m_boards) {
         m_boards->EnableGlobalGPIs(m_enable->isChecked());
-        m_boards->LoadGlobalGPIs(CRegistryStore::Instance(), devices::CGlobalGpiControl::kConfigKey, false);
+        m_boards->LoadGlobalGPIs(orvia::ServiceOrDefault<CRegistryStore>(), devices::CGlobalGpiControl::kConfigKey, false);
     }
     QDialog::accept();
 }

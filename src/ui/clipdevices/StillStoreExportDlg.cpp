@@ -57,7 +57,7 @@ void ShowExportMessage(const QString& text, const QString& caption)
     request.text = text;
     request.caption = caption;
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ void ShowExportMessage(const QString& text, const QString& caption)
 CStillStoreExportDlg::CStillStoreExportDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Still Store Export"));
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     auto stored = [&store](const char* name) {
         return store.GetProfileString(ExportSection(), QString::fromLatin1(name));
     };
@@ -163,7 +163,7 @@ void CStillStoreExportDlg::OnOK()
         ShowExportMessage(QStringLiteral("Invalid character in description"), windowTitle());
         return;
     }
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(ExportSection(), QStringLiteral("EnableFile"), m_localSave->isChecked() ? 1 : 0);
     store.WriteProfileInt(ExportSection(), QStringLiteral("EnableFTP"), m_ftpSave->isChecked() ? 1 : 0);
     // The password is never stored: its box is not offered.

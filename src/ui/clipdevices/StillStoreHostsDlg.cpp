@@ -34,7 +34,7 @@ QString NumberedName(const char* name, int row)
 CStillStoreHostsDlg::CStillStoreHostsDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Configure Still Store Interface"));
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     m_hosts = new QTableWidget(0, 2, this);
     m_hosts->setHorizontalHeaderLabels({QStringLiteral("Host Name"), QStringLiteral("IP Address")});
     m_hosts->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -107,7 +107,7 @@ void CStillStoreHostsDlg::OnRowClicked(int row)
 
 void CStillStoreHostsDlg::OnOK()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileString(HostsSection(), QStringLiteral("Hostname"), m_hostName->text());
     store.WriteProfileString(HostsSection(), QStringLiteral("IPAddress"), m_address->text());
     store.WriteProfileInt(HostsSection(), QStringLiteral("EnableBrowser"), m_browser->isChecked() ? 1 : 0);

@@ -69,7 +69,7 @@ CStillStoreImportDlg::CStillStoreImportDlg(CMfcglView* view, QWidget* parent) : 
     ReadFilterSettings();
     BuildControls();
     FillHosts();
-    FillImageTypes(CRegistryStore::Instance().GetString(ImportSearchKey(), QStringLiteral("ImageType")));
+    FillImageTypes(orvia::ServiceOrDefault<CRegistryStore>().GetString(ImportSearchKey(), QStringLiteral("ImageType")));
 }
 
 CStillStoreImportDlg::~CStillStoreImportDlg()
@@ -81,7 +81,7 @@ CStillStoreImportDlg::~CStillStoreImportDlg()
 
 void CStillStoreImportDlg::ReadFilterSettings()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     m_filter = orvia::stillstore::StillFilter{};
     m_filter.title = StoredSearchText(store, "Title");
     m_filter.owner = StoredSearchText(store, "Owner");
@@ -100,7 +100,7 @@ void CStillStoreImportDlg::BuildControls()
     m_hosts = new QComboBox(this);
     m_hosts->setEditable(true);
     m_hosts->setInsertPolicy(QComboBox::NoInsert);
-    m_hosts->setEditText(CRegistryStore::Instance().GetProfileString(ImportSection(), QStringLiteral("IPAddress")));
+    m_hosts->setEditText(orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(ImportSection(), QStringLiteral("IPAddress")));
     m_userName = new QLineEdit(QString::fromLatin1(kImportDefaultUser), this);
     m_userName->setEnabled(false);
     m_password = new QLineEdit(this);
@@ -109,7 +109,7 @@ void CStillStoreImportDlg::BuildControls()
     m_location = new QComboBox(this);
     m_location->setEditable(true);
     m_location->setInsertPolicy(QComboBox::NoInsert);
-    m_location->setEditText(CRegistryStore::Instance().GetProfileString(ImportSection(), QStringLiteral("FTPFolder")));
+    m_location->setEditText(orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(ImportSection(), QStringLiteral("FTPFolder")));
     m_imageType = new QComboBox(this);
     m_listMax = new QSpinBox(this);
     m_listMax->setRange(1, kLargestListMax);
@@ -186,7 +186,7 @@ void CStillStoreImportDlg::BuildControls()
 
 void CStillStoreImportDlg::FillHosts()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QSignalBlocker quiet(m_hosts);
     const QString host = store.GetProfileString(ImportSection(), QStringLiteral("Hostname"));
     if (!host.isEmpty()) {
@@ -229,7 +229,7 @@ void CStillStoreImportDlg::ShowFailure(const QString& caption)
     request.text = ErrorText();
     request.caption = caption;
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 void CStillStoreImportDlg::DropConnection()
@@ -285,7 +285,7 @@ void CStillStoreImportDlg::OnSearch()
 
 void CStillStoreImportDlg::StoreSettings()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString host = m_hosts->currentText().trimmed();
     QString name = host;
     QString address = host;

@@ -16,7 +16,7 @@ const QString kLegalQuestion
 int32_t LegalAskOperator(const QString& text)
 {
     orvia::PromptRequest request = orvia::PromptRequest::FromType(text, orvia::MB_YESNOCANCEL | orvia::MB_ICONQUESTION | orvia::MB_TOPMOST);
-    return orvia::PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace

@@ -160,7 +160,7 @@ void CColorPickerDialogs::TakeCanvasBackground(uint32_t bgr)
     if (view->isVisible())
         view->update();
     CMainFrame* frame = Service<CMainFrame>();
-    CRegistryStore& store = frame ? frame->GetSettingsStore() : CRegistryStore::Instance();
+    CRegistryStore& store = frame ? frame->GetSettingsStore() : orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_COLOR"), static_cast<int>(bgr));
     store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_CHECKER"),
                           background.IsCheckerboard() ? 1 : 0);

@@ -52,7 +52,7 @@ QPoint CentreOf(const QWidget& window)
 bool ShowBalloonAt(const QString& title, const QString& text, const QPoint* position, int32_t icon)
 {
     QApplication* app = WidgetsApplication();
-    if (!app || PromptService::Instance().IsHeadless()) {
+    if (!app || orvia::ServiceOrDefault<PromptService>().IsHeadless()) {
         CLogger::Instance().LogToChannel(("Balloon: " + title + QStringLiteral(": ") + text).toStdString(),
                                          kPromptLogChannel, kBalloonLogLevel);
         return true;
@@ -89,14 +89,14 @@ int32_t BalloonMessageBox(uint32_t type, const QString& title, const QString& te
 {
     QWidget* owner = window ? window : QApplication::activeWindow();
     if (!IsBalloonTipsEnabled() || !owner)
-        return PromptService::Instance().Prompt(PromptRequest::FromType(text, type));
+        return orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, type));
     ShowBalloonMessage(title, text, owner, IconForMessageBoxType(type));
     return IDOK;
 }
 
 bool IsBalloonTipsEnabled()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = QString::fromLatin1(kBalloonTipsKey);
     if (!store.KeyExists(key))
         return false;

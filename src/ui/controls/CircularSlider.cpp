@@ -86,7 +86,7 @@ Variant CCircularSlider::InvokeControlMethod(DISPID id, const std::vector<Varian
         PromptRequest request;
         request.text = QString::fromLatin1(kAboutText);
         request.icon = PromptIcon::Information;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return Variant();
     }
     default: return Variant();

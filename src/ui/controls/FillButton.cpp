@@ -432,7 +432,7 @@ int CFillButton::OnDropAsset(const QMimeData& data)
     if (!SetTexture(texture, m_ownerValue, false)) {
         orvia::PromptRequest request = orvia::PromptRequest::FromType(LastImageError(), orvia::MB_OK);
         request.caption = QStringLiteral("Cannot read texture file");
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         if (m_mode == kModeTexture)
             m_subKind = oldSubKind;
     }

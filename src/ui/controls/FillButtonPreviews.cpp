@@ -346,7 +346,7 @@ void CFillButton::LoadImageThumbnail()
     } else {
         int poolWidth = 0;
         int poolHeight = 0;
-        bitmap = CTextureManager::Instance().GetThumbnailBitmap(m_texturePath, side, &poolWidth, &poolHeight);
+        bitmap = orvia::ServiceOrDefault<CTextureManager>().GetThumbnailBitmap(m_texturePath, side, &poolWidth, &poolHeight);
         m_width = poolWidth;
         m_height = poolHeight;
         m_depth = kPreviewBitsWithAlpha;

@@ -180,7 +180,7 @@ void CHyperLink::OnClicked()
     orvia::PromptRequest request;
     request.text = OpenErrorText(result);
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 int CHyperLink::OpenLink(const QString& link)

@@ -12,7 +12,7 @@ bool DDV_MaxCharsWide(bool saving, const QString& text, int maximum, QLineEdit* 
         PromptRequest request;
         request.text = QString::asprintf(kTextTooLongFormat, maximum);
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return false;
     }
     if (edit)

@@ -5,7 +5,7 @@
 
 bool CFlipbookRegionDialogs::EditRegion(orvia::views::FlipbookRegion* region, bool newFlipbook, QWidget* parent)
 {
-    if (!region || orvia::PromptService::Instance().IsSuppressed())
+    if (!region || orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed())
         return false;
     orvia::views::FlipbookRegion shown = *region;
     if (newFlipbook) {

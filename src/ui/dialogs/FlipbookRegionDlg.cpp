@@ -126,7 +126,7 @@ void CFlipbookRegionDlg::accept()
         orvia::PromptRequest request;
         request.text = reason;
         request.icon = orvia::PromptIcon::Warning;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return;
     }
     QDialog::accept();

@@ -106,7 +106,7 @@ void CFolderDlg::accept()
     if (table.open(QIODevice::ReadOnly) && IsOnOpticalDisc(chosen, table.readAll())) {
         orvia::PromptRequest request
             = orvia::PromptRequest::FromType(QStringLiteral("Can't write to a CDROM"), orvia::MB_ICONEXCLAMATION);
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return;
     }
     m_folder = chosen;

@@ -172,7 +172,7 @@ bool CMyFileDialog::ResolveTypedPath(const QString& path)
         return false;
     // A stored Windows path ("C:\pics\a.tga") names its file on this machine.
     const bool stored = path.contains(u'\\') || (path.size() > 1 && path.at(1) == u':');
-    const QString local = stored ? QString::fromStdString(orvia::PathService::Instance().Resolve(path)) : path;
+    const QString local = stored ? QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().Resolve(path)) : path;
     const qsizetype split = local.lastIndexOf(u'/');
     if (split < 0) {
         m_fileName = local;
@@ -428,7 +428,7 @@ void CMyFileDialog::ReadDimensions(const QString& path, int32_t* width, int32_t*
         return;
     }
     TexInfo info;
-    if (CTextureManager::Instance().GetTexInfoDefault(&info, path, kFileDialogInfoFlags) && info.HasSize()) {
+    if (orvia::ServiceOrDefault<CTextureManager>().GetTexInfoDefault(&info, path, kFileDialogInfoFlags) && info.HasSize()) {
         *width = info.nWidth;
         *height = info.nHeight;
         *depth = kFileDialogAlphaColour;
@@ -524,7 +524,7 @@ void CMyFileDialog::accept()
                            "Height cannot exceed %1 scanlines")
                 .arg(kMaxMovieHeight),
             orvia::MB_OK | orvia::MB_ICONERROR);
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return;
     }
     m_memory->SetDetailView(viewMode() == QFileDialog::Detail);

@@ -58,7 +58,7 @@ void CStringEntryDlg::accept()
         orvia::PromptRequest request;
         request.text = QString::fromLatin1(kStringEntryTooLongFormat).arg(m_maxLength);
         request.icon = orvia::PromptIcon::Warning;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         m_edit->setFocus();
         m_edit->selectAll();
         return;

@@ -37,7 +37,7 @@ QString VaranoxValueName(int index, const QString& listName)
 
 bool CVaranoxFontBrowseDialog::ReadTransSetting(int index, const QString& listName, QString* text)
 {
-    const auto value = CRegistryStore::Instance().GetValue(VaranoxListKey(listName), VaranoxValueName(index, listName));
+    const auto value = orvia::ServiceOrDefault<CRegistryStore>().GetValue(VaranoxListKey(listName), VaranoxValueName(index, listName));
     if (!value)
         return false;
     *text = value->text;
@@ -46,7 +46,7 @@ bool CVaranoxFontBrowseDialog::ReadTransSetting(int index, const QString& listNa
 
 bool CVaranoxFontBrowseDialog::WriteTransSetting(int index, const QString& listName, const QString& text)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = VaranoxListKey(listName);
     store.CreateKey(key);
     return store.SetString(key, VaranoxValueName(index, listName), text);
@@ -127,7 +127,7 @@ bool CVaranoxFontBrowseDialog::SetFolder(QString path)
         orvia::PromptRequest request;
         request.text = path + QStringLiteral("is not a directory!");
         request.icon = orvia::PromptIcon::Warning;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return false;
     }
     const int existing = m_folders->findText(path, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -153,7 +153,7 @@ void CVaranoxFontBrowseDialog::ChooseFont(int row)
 
 void CVaranoxFontBrowseDialog::SaveFolderList()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString listName = QString::fromLatin1(kVaranoxFontList);
     for (int index = 0; index < kRememberedFolders; ++index)
         store.DeleteValue(VaranoxListKey(listName), VaranoxValueName(index, listName));

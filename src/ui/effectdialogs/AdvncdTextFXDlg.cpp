@@ -823,7 +823,7 @@ void CAdvncdTextFXDlg::OnClear()
     orvia::PromptRequest request =
         orvia::PromptRequest::FromType(QString::fromLatin1(kClearQuestion), orvia::MB_OKCANCEL | orvia::MB_ICONQUESTION);
     request.defaultAnswer = orvia::IDCANCEL;
-    if (orvia::PromptService::Instance().Prompt(request) != orvia::IDOK) {
+    if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDOK) {
         return;
     }
     if (m_template) {

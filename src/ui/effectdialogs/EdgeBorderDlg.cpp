@@ -570,7 +570,7 @@ void C3DEdgeBorderDlg::ChooseImage(const QString& name)
         if (!took && !taken && !name.isEmpty()) {
             orvia::PromptRequest request;
             request.text = name + QStringLiteral(" could not be applied");
-            orvia::PromptService::Instance().Prompt(request);
+            orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
             break;
         }
         taken = taken || took;

@@ -503,7 +503,7 @@ bool CEffectsPropPage::SceneIsRunning() const
 
 void CEffectsPropPage::Tell(const QString& text, uint32_t icon) const
 {
-    orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(text, orvia::MB_OK | icon));
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(text, orvia::MB_OK | icon));
 }
 
 void CEffectsPropPage::OnAdd()

@@ -386,7 +386,7 @@ void CEffectsStylePage::OnSwatchClicked()
                                           : CMyFileDialog::ChooseFile(this, CMyFileDialog::kKindGraphic, QString(),
                                                                       QString(), QStringLiteral("Bitmap"));
         if (name.isEmpty()) {
-            orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+            orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
                 QString::fromLatin1(kCannotReadTexture), orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
         } else {
             StoreBitmap(name);

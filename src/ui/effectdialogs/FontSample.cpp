@@ -57,7 +57,7 @@ SampleLetter DrawSampleLetter(const orvia::FontFace& face, double emPixels, cons
     const uint32_t glyph = face.GlyphForCodepoint(code);
     if (glyph == 0)
         return letter;
-    auto bitmap = CGlyphFontCache::Instance().GetBitmap(face, glyph,
+    auto bitmap = orvia::ServiceOrDefault<CGlyphFontCache>().GetBitmap(face, glyph,
                                                          static_cast<int32_t>(std::lround(emPixels * kSampleFixedPoint)));
     if (!bitmap)
         return letter;
@@ -151,7 +151,7 @@ void CFontSample::Rebuild()
         return;
     if (!faceName.isEmpty()) {
         const orvia::FontRequest request{faceName.toStdString(), m_font.lfWeight, m_font.lfItalic != 0};
-        m_notFound = CGlyphFontCache::Instance().FindFont(request) == nullptr;
+        m_notFound = orvia::ServiceOrDefault<CGlyphFontCache>().FindFont(request) == nullptr;
     }
     setToolTip(m_notFound ? QString::fromLatin1(kNotFoundTip)
                           : QStringLiteral("%1 %2").arg(faceName).arg(m_font.lfHeight));
@@ -213,7 +213,7 @@ EFFPAR CFontSample::ReadableTextures(const EFFPAR& effects)
         // Movies are never read; a name is reported once, until it changes.
         if (IsMovieTextureName(name))
             return false;
-        const bool readableName = CGlyphTextureSource::Instance().Get(name) != nullptr;
+        const bool readableName = orvia::ServiceOrDefault<CGlyphTextureSource>().Get(name) != nullptr;
         if (!readableName && m_textureNames[slot] != name)
             ReportMissingTexture(name);
         m_textureNames[slot] = name;

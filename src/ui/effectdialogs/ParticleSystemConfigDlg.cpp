@@ -359,7 +359,7 @@ void CParticleSystemConfigDlg::OnKillFocusSource()
     }
     QFile test(text);
     if (!test.open(QIODevice::ReadOnly)) {
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QString::fromLatin1(kTextureNotFound).replace(QStringLiteral("%s"), text),
             orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
         ShowSource(particles->GetTextureSource());

@@ -48,7 +48,7 @@ CTypeOnCurveDlg::CTypeOnCurveDlg(CFxData& path, const SplineEditSettings& settin
 
 void CTypeOnCurveDlg::LoadFieldFont()
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
+    const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kSettingsSection);
     const QString face = store.GetProfileString(section, QStringLiteral("Font Name"));
     const int height = store.GetProfileInt(section, QStringLiteral("Font Height"), 0);
@@ -64,7 +64,7 @@ void CTypeOnCurveDlg::LoadFieldFont()
 
 void CTypeOnCurveDlg::SaveFieldFont() const
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kSettingsSection);
     store.WriteProfileString(section, QStringLiteral("Font Name"), m_text->font().family());
     store.WriteProfileInt(section, QStringLiteral("Font Height"), QFontInfo(m_text->font()).pixelSize());
@@ -211,7 +211,7 @@ void CTypeOnCurveDlg::accept()
         PromptRequest request;
         request.text = QString::fromLatin1(CSplineWindow::kNoPathMessage);
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Ask(request);
+        orvia::ServiceOrDefault<PromptService>().Ask(request);
         return;
     }
     QDialog::accept();

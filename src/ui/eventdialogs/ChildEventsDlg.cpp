@@ -335,7 +335,7 @@ void ChildEventsDlg::AddKind(const QString& name)
         if (node->GetTransformationName() != transition) {
             const QString question = QStringLiteral("\"%1\" is not in transition \"%2\".  Add it?")
                                          .arg(QString::fromStdString(node->GetName()), transition);
-            const int32_t answer = orvia::PromptService::Instance().Prompt(
+            const int32_t answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
                 orvia::PromptRequest::FromType(question, orvia::MB_OKCANCEL | orvia::MB_ICONQUESTION));
             adding = answer == orvia::IDOK;
             if (adding) {

@@ -104,7 +104,7 @@ void CDlgAddEvent::accept()
 {
     const QString name = ChosenName();
     if (IsNameTaken(name, m_record)) {
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("'%1' exists.   Please enter a different name.").arg(name),
             orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
         return;

@@ -149,7 +149,7 @@ bool CEventsPageKeys::WriteLoop(CNode& node, int32_t code)
         orvia::PromptRequest request = orvia::PromptRequest::FromType(
             QStringLiteral("Starting time of loop must be less than ending time!"), orvia::MB_OK | orvia::MB_ICONEXCLAMATION);
         request.caption = QStringLiteral("Looping Error!");
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         Load(&node, m_frame);
         return false;
     }
@@ -205,7 +205,7 @@ bool CEventsPageKeys::ClearOverlaps(CNode& node, int32_t start, int32_t end)
                 .arg(other->end),
             orvia::MB_YESNO | orvia::MB_ICONQUESTION);
         request.caption = QStringLiteral("Overlapping Loops Detected!");
-        if (orvia::PromptService::Instance().Prompt(request) != orvia::IDYES)
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
             return false;
         auto undo = std::make_unique<CUndoModKF>(&node, other->end);
         for (const int32_t id : {attr::LoopEnabled, attr::LoopFrames, attr::LoopIterations})

@@ -80,7 +80,7 @@ void CHardwareConfigurationSheet::LoadWorkingCopies(orvia::CFrameBufferMgr* mana
         orvia::CMainFrame::InitHardwareRecords(m_records);
         frame->LoadBoardSetup(true, &m_records, nullptr);
     } else {
-        m_records = orvia::LoadHardwareSettings(CRegistryStore::Instance());
+        m_records = orvia::LoadHardwareSettings(orvia::ServiceOrDefault<CRegistryStore>());
     }
 }
 
@@ -171,7 +171,7 @@ void CHardwareConfigurationSheet::AddZarnPages()
     };
     // The boards read the time code: they are the time-code board.
     owner.boardReady = [zarn] { return !zarn->IsClosed(); };
-    owner.sync = [] { return CDualGL::Instance().ZarnGL()->VideoIOTimecodeSync(); };
+    owner.sync = [] { return orvia::ServiceOrDefault<CDualGL>().ZarnGL()->VideoIOTimecodeSync(); };
     m_timeCodePage = new CZarnTimeCodePage(std::move(owner));
     m_timeCodePage->SetSystemText(m_timeCode);
     m_pages->insertTab(m_pages->indexOf(m_gpiPage) + 1, m_timeCodePage, QStringLiteral("Timecode"));

@@ -43,7 +43,7 @@ void ZarnPagePrompt(const char* text, const char* caption, orvia::PromptIcon ico
     request.text = QString::fromLatin1(text);
     request.caption = QString::fromLatin1(caption);
     request.icon = icon;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 QComboBox* ZarnPageList(const QStringList& entries, QWidget* parent)

@@ -554,7 +554,7 @@ void CZarnLESettingPage::OnStandardChanged()
         SaveControlsToRecord();
         return;
     }
-    orvia::PromptService::Instance().Prompt(
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
         orvia::PromptRequest::FromType(QStringLiteral("Cannot set selected video standard"), orvia::MB_OK));
     m_showing = true;
     SelectByData(m_standard, previous);

@@ -314,7 +314,7 @@ void CAnimationSaveDlg::OnFieldRenderClicked()
 bool CAnimationSaveDlg::Refuse(const QString& text)
 {
     m_refusal = text;
-    PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK));
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(text, MB_OK));
     return false;
 }
 
@@ -433,7 +433,7 @@ SaveAsChoice CAnimationSaveDlg::Choice() const
             request.options |= bit;
     }
     request.control = AnimationSaveParams::kInteractive | AnimationSaveParams::kRetry;
-    if (CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Force_FBOCapture"), 0) > 0)
+    if (orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Force_FBOCapture"), 0) > 0)
         request.control |= AnimationSaveParams::kForceFbo;
     if (m_followActivation)
         request.control |= AnimationSaveParams::kFollowActivation;

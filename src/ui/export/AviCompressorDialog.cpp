@@ -29,7 +29,7 @@ CompressorChoice CAviCompressorDialog::ChooseAviCompressor(const std::vector<std
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     bool accepted = false;
     if (m_answer)
         accepted = m_answer(dialog, *list);

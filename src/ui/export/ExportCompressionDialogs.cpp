@@ -10,7 +10,7 @@ namespace {
 
 bool ShowCompressionDialog(QDialog& dialog)
 {
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (prompts.IsSuppressed() || prompts.IsHeadless())
         return false;
     return dialog.exec() == QDialog::Accepted;

@@ -24,7 +24,7 @@ int32_t CanvasFontSpaceWidth(const LOGFONTA& font)
     request.family = engine2d::FaceNameOf(font).toStdString();
     request.weight = font.lfWeight;
     request.italic = font.lfItalic != 0;
-    const std::shared_ptr<FontFace> face = CGlyphFontCache::Instance().GetFont(request);
+    const std::shared_ptr<FontFace> face = orvia::ServiceOrDefault<CGlyphFontCache>().GetFont(request);
     if (!face || face->UnitsPerEm() <= 0)
         return 0;
     const int64_t advance = face->GlyphAdvance(face->GlyphForCodepoint(kCanvasFontSpace));

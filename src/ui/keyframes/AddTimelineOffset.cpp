@@ -36,7 +36,7 @@ void AddTimelineOffset::OnOK()
     bool number = false;
     const uint32_t offset = m_offset->text().trimmed().toUInt(&number);
     if (!number || offset > keyframes::kPasteMaxOffset) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
             QStringLiteral("Please enter an integer between 0 and %1.").arg(keyframes::kPasteMaxOffset),
             MB_OK | MB_ICONEXCLAMATION));
         m_offset->setFocus();

@@ -42,7 +42,7 @@ void CCopyMultipleKFsDlg::OnOK()
     const int32_t start = m_start->GetFrames();
     const int32_t end = m_end->GetFrames();
     if (start > end) {
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QString::fromLatin1(keyframes::kStartAfterEndText), MB_OK | MB_ICONEXCLAMATION));
         return;
     }

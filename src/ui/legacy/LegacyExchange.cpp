@@ -24,7 +24,7 @@ void ExchangeMessage(const QString& text)
     orvia::PromptRequest request;
     request.text = text;
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 void ExchangeStatus(const QString& text)
@@ -35,12 +35,12 @@ void ExchangeStatus(const QString& text)
 
 QString ExchangeString(const char* entry)
 {
-    return CRegistryStore::Instance().GetProfileString(kExchangeFetchSection, QString::fromLatin1(entry));
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(kExchangeFetchSection, QString::fromLatin1(entry));
 }
 
 bool ExchangeFlag(const char* entry)
 {
-    return CRegistryStore::Instance().GetProfileInt(kExchangeFetchSection, QString::fromLatin1(entry), 0) != 0;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kExchangeFetchSection, QString::fromLatin1(entry), 0) != 0;
 }
 
 } // namespace
@@ -93,7 +93,7 @@ VnxFetchRequest CLegacyExchange::FetchRequestFromSettings()
     request.remoteFolder = ExchangeString("RemoteDir");
     request.localFolder = ExchangeString("LocalDir");
     request.messageId = ExchangeString("MsgID");
-    request.fetch = CRegistryStore::Instance().GetProfileInt(kExchangeFetchSection, QStringLiteral("Fetch"), 1) != 0;
+    request.fetch = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kExchangeFetchSection, QStringLiteral("Fetch"), 1) != 0;
     request.overwrite = ExchangeFlag("Overwrite");
     request.passive = ExchangeFlag("Passive FTP Transfer");
     return request;

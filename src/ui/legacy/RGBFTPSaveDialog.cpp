@@ -36,7 +36,7 @@ const QString kRgbPasswordEntry = QStringLiteral("Password");
 
 CRegistryStore& RgbStore()
 {
-    return CRegistryStore::Instance();
+    return orvia::ServiceOrDefault<CRegistryStore>();
 }
 
 QString RgbString(const QString& section, const char* entry)
@@ -313,7 +313,7 @@ void CRGBFTPSaveDialog::ShowMessage(const QString& text) const
     PromptRequest request;
     request.text = text;
     request.icon = PromptIcon::Warning;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
 }
 
 void CRGBFTPSaveDialog::ShowStatus(const QString& text) const

@@ -55,7 +55,7 @@ int FetchAsk(const QString& text)
     request.text = text;
     request.buttons = orvia::PromptButtons::YesNoCancel;
     request.icon = orvia::PromptIcon::Question;
-    return orvia::PromptService::Instance().Prompt(request);
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ std::unique_ptr<CFtpConnection> CRGBFTPSaveDialog::ConnectFtp(CInternetSession& 
         request.text = QStringLiteral("Error connection to %1").arg(m_ipAddress);
         request.caption = QString::fromStdString(reason);
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
     }
     return connection;
 }

@@ -2,6 +2,7 @@
 
 #include "objects2d/ports/StillStore.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -30,7 +31,7 @@ QString CBitmapDropSample::PictureFile(const DroppedAsset& asset)
     if (still)
         still->GetSize(&width, &height);
     if (!pixels || width <= 0 || height <= 0) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(QStringLiteral("Quelta File Does Not Exist"), MB_OK));
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(QStringLiteral("Quelta File Does Not Exist"), MB_OK));
         return QString();
     }
     // The still's rows: R, G, B, A bytes, top first.

@@ -232,7 +232,7 @@ bool CClockTimerActionDlg::CaptureKey(const QKeyEvent& event)
                                 QString::fromStdString(other->GetName()));
         request.caption = QStringLiteral("Set Clock/Timer Key");
         request.buttons = orvia::PromptButtons::YesNo;
-        if (orvia::PromptService::Instance().Ask(request).answer != orvia::IDYES) {
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Ask(request).answer != orvia::IDYES) {
             ShowBinding();
             return true;
         }

@@ -61,7 +61,7 @@ void ClockPageTell(QWidget* parent, const QString& text)
     request.text = text;
     request.caption = parent ? parent->windowTitle() : QString();
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Ask(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Ask(request);
 }
 
 } // namespace

@@ -370,7 +370,7 @@ void CFontStylePage::ApplyToStyle()
             }
         }
         m_font.lfUnderline = 0;
-        orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QString::fromLatin1(kUnderlineRefused), orvia::MB_OK | orvia::MB_ICONEXCLAMATION, orvia::IDOK));
     }
     if (m_style) {

@@ -379,7 +379,7 @@ void CMasksPropPage::OnStencilClicked()
     request.buttons = orvia::PromptButtons::OKCancel;
     request.icon = orvia::PromptIcon::Warning;
     request.defaultAnswer = orvia::IDCANCEL;
-    if (!scene || orvia::PromptService::Instance().Prompt(request) != orvia::IDOK) {
+    if (!scene || orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDOK) {
         m_stencil->setChecked(!wanted);
         return;
     }

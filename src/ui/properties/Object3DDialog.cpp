@@ -245,7 +245,7 @@ void C3DObjectDialog::ApplyFileName()
     orvia::PromptRequest request;
     request.text = QStringLiteral("%1 not found.").arg(typed);
     request.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 bool C3DObjectDialog::eventFilter(QObject* watched, QEvent* event)

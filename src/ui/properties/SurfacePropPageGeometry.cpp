@@ -39,7 +39,7 @@ constexpr int32_t kSurfaceGeometryLastAttribute = 53;
 
 void SurfaceGeometryMessage(const QString& text, uint32_t icon = orvia::MB_ICONEXCLAMATION)
 {
-    orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(text, orvia::MB_OK | icon, orvia::IDOK));
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(text, orvia::MB_OK | icon, orvia::IDOK));
 }
 
 C3DObjectPrimitive* SurfaceGeometryModel(CPrimitive* primitive)

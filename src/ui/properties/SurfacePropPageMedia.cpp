@@ -62,7 +62,7 @@ constexpr int32_t kSurfaceMediaWholeMovie = std::numeric_limits<int32_t>::max();
 
 void SurfaceMediaMessage(const char* text)
 {
-    orvia::PromptService::Instance().Prompt(
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
         orvia::PromptRequest::FromType(QString::fromLatin1(text), orvia::MB_OK | orvia::MB_ICONEXCLAMATION, orvia::IDOK));
 }
 
@@ -286,7 +286,7 @@ void CSurfacePropPage::OnRefreshTexture()
     const QString name = swatch->GetFillText();
     if (name.isEmpty())
         return;
-    CTextureManager& textures = CTextureManager::Instance();
+    CTextureManager& textures = orvia::ServiceOrDefault<CTextureManager>();
     textures.Purge(name);
     if (m_primitive) {
         CNode* own = m_primitive->GetOwnerNode();

@@ -71,7 +71,7 @@ QString CSurfacePropPage::MetadataTextureFile(const QString& name) const
     CNode* own = m_primitive->GetOwnerNode();
     orvia::BorrowedViewContext context(own ? own->GetScene() : nullptr);
     TexData record;
-    if (!CTextureManager::Instance().RetrieveTexture(&record, name, orvia::kTexNoReference, &params))
+    if (!orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&record, name, orvia::kTexNoReference, &params))
         return QString();
     return record.strWideName;
 }

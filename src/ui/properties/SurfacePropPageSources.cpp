@@ -26,7 +26,7 @@ const char* const kSurfaceSourcesInvalid = "Invalid Selection";
 
 void SurfaceSourcesMessage(const char* text)
 {
-    orvia::PromptService::Instance().Prompt(
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
         orvia::PromptRequest::FromType(QString::fromLatin1(text), orvia::MB_OK | orvia::MB_ICONEXCLAMATION, orvia::IDOK));
 }
 

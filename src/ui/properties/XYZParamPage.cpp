@@ -232,7 +232,7 @@ void CXYZParamPage::ConnectEdits()
     }
     for (int axis = 0; axis < 3; ++axis) {
         connect(c.steps[axis], &QLineEdit::textEdited, this, [axis](const QString& text) {
-            CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"), StepSettingName(axis), text);
+            orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"), StepSettingName(axis), text);
         });
     }
     auto onClick = [this](int id, std::function<void()> action) {
@@ -397,7 +397,7 @@ QString CXYZParamPage::StepSettingName(int axis)
 
 QString CXYZParamPage::StepText(int axis)
 {
-    return CRegistryStore::Instance().GetProfileString(QStringLiteral("Preferences"), StepSettingName(axis),
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileString(QStringLiteral("Preferences"), StepSettingName(axis),
                                                        QStringLiteral("45.0"));
 }
 
@@ -410,7 +410,7 @@ void CXYZParamPage::ShowValues()
     for (int axis = 0; axis < 3; ++axis)
         c.steps[axis]->setText(StepText(axis));
     Values shown = m_values;
-    if (CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 0) !=
+    if (orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 0) !=
         0) {
         shown.position[1] += kXYZPageAdjustPositionY;
         shown.scale[1] += kXYZPageAdjustScaleY;
@@ -533,7 +533,7 @@ void CXYZParamPage::SwitchGroup(int group, bool on)
 void CXYZParamPage::OnStepButton(int axis, bool plus)
 {
     const QString text = m_controls->steps[axis]->text();
-    CRegistryStore::Instance().WriteProfileString(QStringLiteral("Preferences"), StepSettingName(axis), text);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Preferences"), StepSettingName(axis), text);
     // Read as the C library reads a number: a text that is none gives 0.
     const QByteArray latin = text.toLatin1();
     const double step = std::strtod(latin.constData(), nullptr);

@@ -215,7 +215,7 @@ void CXYZParamPage::OnReset()
         return;
     const bool global = m_document->IsGlobalKeyframes();
     if (global) {
-        const int32_t answer = orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+        const int32_t answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QString::fromLatin1(kXYZEditsResetQuestion), orvia::MB_OKCANCEL | orvia::MB_ICONQUESTION,
             orvia::IDCANCEL));
         if (answer != orvia::IDOK)

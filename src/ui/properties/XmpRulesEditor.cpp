@@ -52,7 +52,7 @@ std::optional<QString> EditXmpRules(CNode& node, CMfcglView& view, const QString
                             nodeName.toUtf8().constData(), sceneNumber, key.toUtf8().constData());
     const int32_t shown = library ? library->SetRulesDialog(sceneNumber, key) : kXmpLibraryMissing;
     if (shown == kXmpLibraryMissing) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(QString::fromLatin1(kXmpEditorLibraryInvalid),
+        orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(QString::fromLatin1(kXmpEditorLibraryInvalid),
                                                                  MB_OK | MB_ICONEXCLAMATION, IDOK));
     }
     if (library)

@@ -49,7 +49,7 @@ CBlixPanel::~CBlixPanel()
     // The window goes: the effect settings go to the registry, and the
     // boards' crawl and roll transfer files from the system drive.
     ExchangeSettings(false);
-    CTransferFiles::DeleteAll(PathService::Instance());
+    CTransferFiles::DeleteAll(orvia::ServiceOrDefault<PathService>());
     delete m_quickTool.data();
 }
 
@@ -66,7 +66,7 @@ void CBlixPanel::Initialise()
 
 bool CBlixPanel::ExchangeSettings(bool load)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     if (load)
         return m_effects.Load(store, GetCurrentBoardNum());
     m_effects.Store(store, GetCurrentBoardNum());
@@ -246,21 +246,21 @@ void CBlixPanel::RunSqueezebackPanel()
 
 void CBlixPanel::ShowFileError(const std::string& text)
 {
-    PromptService::Instance().Prompt(
+    orvia::ServiceOrDefault<PromptService>().Prompt(
         PromptRequest::FromType(QString::fromStdString(text), MB_OK | MB_ICONEXCLAMATION));
 }
 
 std::string CBlixPanel::SettingsPath() const
 {
     const std::string folder =
-        m_environment.messageFolder ? m_environment.messageFolder() : PathService::Instance().MessagesFolder();
+        m_environment.messageFolder ? m_environment.messageFolder() : orvia::ServiceOrDefault<PathService>().MessagesFolder();
     return CSqueezeFiles::PathIn(folder, CSqueezeFiles::kSettingsFileName);
 }
 
 std::string CBlixPanel::GraphicsPath() const
 {
     const std::string folder =
-        m_environment.messageFolder ? m_environment.messageFolder() : PathService::Instance().MessagesFolder();
+        m_environment.messageFolder ? m_environment.messageFolder() : orvia::ServiceOrDefault<PathService>().MessagesFolder();
     return CSqueezeFiles::PathIn(folder, CSqueezeFiles::kGraphicsFileName);
 }
 

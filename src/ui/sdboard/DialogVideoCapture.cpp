@@ -171,7 +171,7 @@ void CDialogVideoCapture::OnInitDialog()
     WriteControls();
     m_dimensions->setText(QStringLiteral("Full Screen"));
 
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kRegistrySection);
     int32_t x = 0;
     int32_t y = 0;

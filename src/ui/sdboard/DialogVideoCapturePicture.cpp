@@ -56,7 +56,7 @@ const std::array<uint8_t, kUnpremultiplySide * kUnpremultiplySide>& Unpremultipl
 
 void CapturePrompt(const char* text, uint32_t type)
 {
-    orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(QString::fromLatin1(text), type));
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(QString::fromLatin1(text), type));
 }
 
 } // namespace
@@ -119,7 +119,7 @@ int32_t CDialogVideoCapture::OffsetOf(const orvia::ui::CSpinEditBase* edit) cons
 
 void CDialogVideoCapture::StoreOffsets()
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString section = QString::fromLatin1(kRegistrySection);
     store.WriteProfileInt(section, QStringLiteral("XOffset"), OffsetOf(m_offsetX));
     store.WriteProfileInt(section, QStringLiteral("YOffset"), OffsetOf(m_offsetY));

@@ -41,7 +41,7 @@ bool CCanvasSpellCheck::HasDictionary() const
 {
     if (!m_library.Languages().empty())
         return true;
-    PromptService::Instance().Prompt(PromptRequest::FromType(
+    orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(
         QStringLiteral("The spelling check cannot start: no spelling dictionary is installed for the keyboard "
                        "languages."),
         MB_OK | MB_ICONWARNING));

@@ -118,7 +118,7 @@ void CSpell32Checker::Run()
         }
     }
     if (!m_misspellingFound)
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QStringLiteral("The spelling check is complete."), MB_OK | MB_ICONINFORMATION));
 }
 

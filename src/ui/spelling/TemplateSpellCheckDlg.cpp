@@ -494,7 +494,7 @@ void CTemplateSpellCheckDlg::CloseCheck()
     const bool complete = TemplateStillActive() && m_template->IsSpellChecked();
     hide();
     if (complete)
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QStringLiteral("The Spelling Check is Complete"), MB_OK));
 }
 

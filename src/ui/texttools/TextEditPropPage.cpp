@@ -207,7 +207,7 @@ orvia::HRESULT CTextEditPropPage::FindText(const QString& text, uint32_t flags, 
         return orvia::S_OK;
     if (!offerWrap || start == 0)
         return orvia::E_FAIL;
-    const int32_t answer = orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+    const int32_t answer = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
         QString::fromLatin1(kWrapQuestion), orvia::MB_YESNO | orvia::MB_ICONQUESTION, orvia::IDNO));
     if (answer != orvia::IDYES)
         return orvia::E_FAIL;

@@ -175,7 +175,7 @@ uint32_t CWideFindReplace::SearchFlags() const
 
 void CWideFindReplace::Tell(const QString& text)
 {
-    orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(text, orvia::MB_OK));
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(text, orvia::MB_OK));
 }
 
 bool CWideFindReplace::Validate(bool checkFind, bool checkReplace) const

@@ -313,7 +313,7 @@ void CConditionalTransitionDlg::RestorePlacement()
     LayoutRect stored;
     LayoutContext context;
     context.workArea = {work.left(), work.top(), work.right() + 1, work.bottom() + 1};
-    if (CRegistryStore::Instance().KeyExists(LayoutKey(kPlacementName))
+    if (orvia::ServiceOrDefault<CRegistryStore>().KeyExists(LayoutKey(kPlacementName))
         && LoadWindowLayout(stored, kPlacementName, true, nullptr, false, context)) {
         QRect place(stored.left, stored.top, stored.Width(), height());
         if (!work.isEmpty() && !work.contains(place)) {

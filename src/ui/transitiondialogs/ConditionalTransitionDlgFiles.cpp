@@ -50,7 +50,7 @@ void ReportRulesFileError(const QString& error)
     orvia::PromptRequest failed;
     failed.text = error;
     failed.icon = orvia::PromptIcon::Error;
-    orvia::PromptService::Instance().Prompt(failed);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(failed);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace orvia::ui {
 
 void CNetworkSettingsCommand::RunNetworkSettings()
 {
-    const PromptService& prompts = PromptService::Instance();
+    const PromptService& prompts = orvia::ServiceOrDefault<PromptService>();
     if (prompts.IsSuppressed() || prompts.IsHeadless()) {
         return;
     }

@@ -130,7 +130,7 @@ bool CNetworkTransitionConfigDlg::CheckPeers()
     request.text = QStringLiteral("These peers are not IP addresses or subnets: %1").arg(invalid.join(QStringLiteral(", ")));
     request.icon = PromptIcon::Warning;
     request.defaultAnswer = IDOK;
-    PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<PromptService>().Prompt(request);
     return false;
 }
 
@@ -164,7 +164,7 @@ void CNetworkTransitionConfigDlg::accept()
                 request.buttons = PromptButtons::OKCancel;
                 request.icon = PromptIcon::Question;
                 request.defaultAnswer = IDCANCEL;
-                if (PromptService::Instance().Prompt(request) == IDOK) {
+                if (orvia::ServiceOrDefault<PromptService>().Prompt(request) == IDOK) {
                     reject();
                 }
                 return;

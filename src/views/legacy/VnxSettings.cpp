@@ -15,17 +15,17 @@ namespace orvia::legacy {
 
 bool IgnoreVnxFontErrors()
 {
-    return CRegistryStore::Instance().GetProfileInt(kVnxFontSection, kVnxSkipWarnings, 0) != 0;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kVnxFontSection, kVnxSkipWarnings, 0) != 0;
 }
 
 void SaveWarningPref(bool skip)
 {
-    CRegistryStore::Instance().WriteProfileInt(kVnxFontSection, kVnxSkipWarnings, skip ? 1 : 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(kVnxFontSection, kVnxSkipWarnings, skip ? 1 : 0);
 }
 
 int32_t VnxYOffset()
 {
-    return CRegistryStore::Instance().GetProfileInt(kVnxTransSection, kVnxYOffsetEntry, 0);
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kVnxTransSection, kVnxYOffsetEntry, 0);
 }
 
 } // namespace orvia::legacy

@@ -148,7 +148,7 @@ bool CTimelineView::OnKeyCommand(uint32_t command)
         break;
     }
     if (KeysIsDeprecatedInterpolation(command)) {
-        PromptService::Instance().Prompt(
+        orvia::ServiceOrDefault<PromptService>().Prompt(
             PromptRequest::FromType(QStringLiteral("OnChangeInterpolation has been deprecated"), MB_OK));
         return true;
     }
@@ -238,7 +238,7 @@ void CTimelineView::DeleteSelectedKey()
     if (!row || row->parent() || !m_currentBar->IsNodeBar() || !inTimeline)
         return;
     const QString question = QStringLiteral("Delete \"%1\"?").arg(node->GetNodeName());
-    if (PromptService::Instance().Prompt(PromptRequest::FromType(question, MB_YESNO | MB_ICONQUESTION)) != IDYES)
+    if (orvia::ServiceOrDefault<PromptService>().Prompt(PromptRequest::FromType(question, MB_YESNO | MB_ICONQUESTION)) != IDYES)
         return;
     CSceneGraph* scene = CurrentScene();
     if (!scene)

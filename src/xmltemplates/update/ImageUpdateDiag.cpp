@@ -46,7 +46,7 @@ void CImageUpdateDiag::ApplyUpdates()
     if (!Document() || !view)
         return;
     RunBusy("Apply", [&] {
-        CTextureManager::Instance().ClearMissingImages();
+        orvia::ServiceOrDefault<CTextureManager>().ClearMissingImages();
         CSceneGraph* scene = nullptr;
         int visited = 0;
         const int count = std::min(static_cast<int>(m_entries.GetCount()), static_cast<int>(m_editedValues.size()));
@@ -65,7 +65,7 @@ void CImageUpdateDiag::ApplyUpdates()
             // The pool looks for the picture first (one it cannot find is
             // listed for the warning).
             QString path = value;
-            if (!CTextureManager::Instance().FindImage(image, path) ||
+            if (!orvia::ServiceOrDefault<CTextureManager>().FindImage(image, path) ||
                 image->LoadImageFile(path, C2DObjectPrimitive::kLoadQueueName | C2DObjectPrimitive::kLoadPrepare) != 0)
                 continue;
             ++m_loaded;
@@ -79,7 +79,7 @@ void CImageUpdateDiag::ApplyUpdates()
             scene = GetUpdateScene();
         const QString title = scene && !scene->GetMessageName().isEmpty() ? scene->GetMessageName()
                                                                           : QStringLiteral("Untitled");
-        m_reported = CTextureManager::Instance().ReportMissingImages(title);
+        m_reported = orvia::ServiceOrDefault<CTextureManager>().ReportMissingImages(title);
         view->EnableTemplate(scene);
     });
 }

@@ -57,7 +57,7 @@ void C3DObjUpdateDiag::ApplyUpdates()
     RunBusy("Apply", [&] {
         const int count = std::min({static_cast<int>(m_entries.GetCount()), static_cast<int>(m_editedValues.size()),
                                     static_cast<int>(m_textureHandles.size())});
-        CTextureManager::Instance().ClearMissingImages();
+        orvia::ServiceOrDefault<CTextureManager>().ClearMissingImages();
         CSceneGraph* scene = nullptr;
         // Textures first, with the canvas's render context current.
         const bool madeCurrent = view && !view->IsContextCurrent() && view->MakeContextCurrent();
@@ -73,7 +73,7 @@ void C3DObjUpdateDiag::ApplyUpdates()
             // The pool takes the picture for the texture first (one it
             // cannot find is listed for the warning), then the object.
             if (value != primitive->GetElementTextW(texture) &&
-                CTextureManager::Instance().ReplaceTexture(primitive, value, texture, entry->GetSubItem()) &&
+                orvia::ServiceOrDefault<CTextureManager>().ReplaceTexture(primitive, value, texture, entry->GetSubItem()) &&
                 primitive->SetTextureImage(texture, entry->GetSubItem(), value))
                 ++m_textures;
         }
@@ -94,7 +94,7 @@ void C3DObjUpdateDiag::ApplyUpdates()
         if (m_textures > 0) {
             if (!scene)
                 scene = GetUpdateScene();
-            CTextureManager::Instance().ReportMissingImages(
+            orvia::ServiceOrDefault<CTextureManager>().ReportMissingImages(
                 scene && !scene->GetMessageName().isEmpty() ? scene->GetMessageName() : QStringLiteral("Untitled"));
         }
     });

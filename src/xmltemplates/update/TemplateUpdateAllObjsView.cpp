@@ -44,7 +44,7 @@ CTemplateUpdateAllObjsView::CTemplateUpdateAllObjsView(CTimelineDoc& document, Q
     m_apply->setObjectName(QString::fromLatin1(kUpdateViewApplyName));
     m_ok->setObjectName(QString::fromLatin1(kUpdateViewOkName));
     m_cancel->setObjectName(QString::fromLatin1(kUpdateViewCancelName));
-    m_macro->setChecked(CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(kTitle),
+    m_macro->setChecked(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QString::fromLatin1(kTitle),
                                                                  QString::fromLatin1(kMacroSetting), 0) != 0);
     QObject::connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
     QObject::connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -55,7 +55,7 @@ CTemplateUpdateAllObjsView::CTemplateUpdateAllObjsView(CTimelineDoc& document, Q
 CTemplateUpdateAllObjsView::~CTemplateUpdateAllObjsView()
 {
     m_document.RemoveView(this);
-    CRegistryStore::Instance().WriteProfileInt(QString::fromLatin1(kTitle), QString::fromLatin1(kMacroSetting),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QString::fromLatin1(kTitle), QString::fromLatin1(kMacroSetting),
                                                m_macro->isChecked() ? 1 : 0);
 }
 

@@ -302,7 +302,7 @@ void CUpdateAdjustingDiag::OnOK()
         orvia::PromptRequest request;
         request.text = QStringLiteral("The template update could not be applied:\n%1").arg(failure);
         request.icon = orvia::PromptIcon::Error;
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return;
     }
     OnCancel();

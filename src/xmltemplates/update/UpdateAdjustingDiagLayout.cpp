@@ -80,7 +80,7 @@ void CUpdateAdjustingDiag::MeasureLayout()
     c.scrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     c.fontHeight->setRange(kMinFontHeight, kMaxFontHeight);
     c.fontHeight->setGeometry(c.editLeft, 2, kUpdateLayoutSpinWidthDu * baseX / 4, c.top - 6);
-    const int stored = CRegistryStore::Instance().GetProfileInt(SettingsSection(),
+    const int stored = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(SettingsSection(),
                                                                 QString::fromLatin1(kUpdateLayoutFontHeight), -1);
     {
         const QSignalBlocker quiet(c.fontHeight);
@@ -149,7 +149,7 @@ void CUpdateAdjustingDiag::LayoutRows(int cx, int cy)
 
 void CUpdateAdjustingDiag::StoreSettings()
 {
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     settings.WriteProfileString(SettingsSection(), QString::fromLatin1(kUpdateLayoutFontName),
                                 m_controls->rowFont.family());
     settings.WriteProfileInt(SettingsSection(), QString::fromLatin1(kUpdateLayoutFontHeight),

@@ -548,7 +548,7 @@ protected:
     {
         CCrashHandler::ResetForTesting();
         CCrashHandler::SetServicePathForTesting(orvia::test::CrashServiceProgram());
-        CRegistryStore::Instance().DeleteKey(CCrashHandler::kSettingsKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CCrashHandler::kSettingsKey);
     }
     void TearDown() override { CCrashHandler::ResetForTesting(); }
 
@@ -655,7 +655,7 @@ TEST_F(CrashHandlerStateTest, DumpBitClearStillExits)
 TEST_F(CrashHandlerStateTest, FirstRunStoresTheInitialSettings)
 {
     CCrashHandler::SerializeSettings(true);
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString key = CCrashHandler::kSettingsKey;
     EXPECT_EQ(store.GetDword(key, "ENABLE", 99), 1u);
     EXPECT_EQ(store.GetDword(key, "FLAGS", 99), 1u);
@@ -683,7 +683,7 @@ TEST_F(CrashHandlerStateTest, LoadingAnExistingKey)
         {"ENABLE 2 leaves the switch", 2u, 3u, 1u, 0, 0, 3, 1},
     };
     for (const auto& c : cases) {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.DeleteKey(key);
         store.CreateKey(key);
         if (c.enable)
@@ -706,8 +706,8 @@ TEST_F(CrashHandlerStateTest, MissingPathFolderIsCreatedPrivate)
 {
     const QString key = CCrashHandler::kSettingsKey;
     const std::string folder = m_reports.file("new/dumps");
-    CRegistryStore::Instance().CreateKey(key);
-    CRegistryStore::Instance().SetString(key, "PATH", QString::fromStdString(folder));
+    orvia::ServiceOrDefault<CRegistryStore>().CreateKey(key);
+    orvia::ServiceOrDefault<CRegistryStore>().SetString(key, "PATH", QString::fromStdString(folder));
     CCrashHandler::SerializeSettings(true);
     struct stat st{};
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
@@ -732,8 +732,8 @@ TEST_F(CrashHandlerStateTest, DumpFileNamesAndTriggerBits)
 
 TEST_F(CrashHandlerStateTest, NewestDumpIsTheLatestMatchingFile)
 {
-    CRegistryStore::Instance().CreateKey(CCrashHandler::kSettingsKey);
-    CRegistryStore::Instance().SetString(CCrashHandler::kSettingsKey, "PATH", QString::fromStdString(m_reports.path()));
+    orvia::ServiceOrDefault<CRegistryStore>().CreateKey(CCrashHandler::kSettingsKey);
+    orvia::ServiceOrDefault<CRegistryStore>().SetString(CCrashHandler::kSettingsKey, "PATH", QString::fromStdString(m_reports.path()));
     CCrashHandler::SerializeSettings(true);
     EXPECT_EQ(CCrashHandler::FindNewestDump(), "");
     // The pauses only make the files' creation times differ (the file

@@ -136,12 +136,12 @@ TEST(SeException, DetailTextShowsModuleCodeFlagsAndAddress)
 TEST(SeException, ReportErrorWithoutPointersShowsTheHeadingOnly)
 {
     std::vector<std::string> lines;
-    orvia::PromptService::Instance().SetLogSink(
+    orvia::ServiceOrDefault<orvia::PromptService>().SetLogSink(
         [&lines](int32_t, const std::string& line) { lines.push_back(line); });
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     CSeException(0xC0000005, nullptr).ReportError(0, 0);
-    orvia::PromptService::Instance().SetLogSink(nullptr);
-    orvia::PromptService::Instance().SetHeadless(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetLogSink(nullptr);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Orvia Exception Detected\n") << lines.front();
 }

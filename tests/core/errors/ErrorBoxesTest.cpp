@@ -73,15 +73,15 @@ TEST(ErrorNamesTest, EveryFamilyHasItsNamesAndOtherCodesNone)
 class ErrorBoxesTest : public ::testing::Test
 {
 protected:
-    ErrorBoxesTest() : m_wasHeadless(PromptService::Instance().IsHeadless())
+    ErrorBoxesTest() : m_wasHeadless(orvia::ServiceOrDefault<PromptService>().IsHeadless())
     {
-        PromptService::Instance().SetHeadless(true);
-        PromptService::Instance().SetLogSink([this](int32_t, const std::string& line) { m_lines.push_back(line); });
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetLogSink([this](int32_t, const std::string& line) { m_lines.push_back(line); });
     }
     ~ErrorBoxesTest() override
     {
-        PromptService::Instance().SetLogSink(nullptr);
-        PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<PromptService>().SetLogSink(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(m_wasHeadless);
     }
 
     bool Logged(const std::string& text) const
@@ -128,7 +128,7 @@ TEST_F(ErrorBoxesTest, FatalErrorShowsItsTitleAndEndsTheProcessWithMinusOne)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            PromptService::Instance().SetLogSink([](int32_t, const std::string& line) {
+            orvia::ServiceOrDefault<PromptService>().SetLogSink([](int32_t, const std::string& line) {
                 if (line.find("Orvia Error - Terminating: Hard Error - Main Window should exist by now") !=
                     std::string::npos)
                     std::fputs("fatal box shown\n", stderr);

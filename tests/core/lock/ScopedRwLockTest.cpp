@@ -335,7 +335,7 @@ TEST_F(LockTest, LockStlSettingChoosesKindAndSwitch)
         {2, true, true},
         {7, true, false},
     };
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         LockSettings::ResetForTesting();

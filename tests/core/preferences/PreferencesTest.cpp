@@ -285,7 +285,7 @@ TEST_F(PreferencesTest, GetPathFallsBackToTheMessagesFolderUnlessForced)
     prefs.SetStoredAssetPath(AssetKind::Templates, QStringLiteral("/srv/templates"));
     prefs.SetStoredAssetPath(AssetKind::Images, QStringLiteral("/srv/images"));
     prefs.SetPathUsage(0x1FD);
-    const QString documents = QString::fromStdString(PathService::Instance().DataFolder());
+    const QString documents = QString::fromStdString(orvia::ServiceOrDefault<PathService>().DataFolder());
 
     // Templates have no bit by default: the messages folder, or their own when forced.
     EXPECT_EQ(prefs.GetPath(1, false), QStringLiteral("/srv/messages"));

@@ -115,7 +115,7 @@ std::vector<std::vector<uint8_t>> TakeWith(const QString& effect, const QString&
                                            EffectSource source = EffectSource::Default)
 {
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     orvia::CCutEffectFactory factory;
@@ -329,7 +329,7 @@ TEST(CutTake, ReplacingTheDefaultEffectWhileATakeRunsIt)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     orvia::CCutEffectFactory factory;
@@ -425,7 +425,7 @@ TEST(CutTake, AMessageWithItsOwnCutEffectsComesOnAirThroughThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDualGL::Register();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
         SilentEvents events;
         orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
         orvia::CCutEffectFactory factory;

@@ -116,7 +116,7 @@ std::vector<uint8_t> OnAirStoredImage(CFrameBufferVirtual& output, const QString
 OnAirFrames OnAirPlayStored(const QString& file, int32_t kind, int32_t* readKind)
 {
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 48);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 48);
     OnAirSilentEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, kOnAirStandard);

@@ -75,7 +75,7 @@ protected:
     ImageEffectRender() : HostGLSurfaceTest(kRenderWidth, kRenderHeight) {}
     void TearDown() override
     {
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         HostGLSurfaceTest::TearDown();
     }
 

@@ -39,7 +39,7 @@ using Bytes = std::vector<uint8_t>;
 std::unique_ptr<CSplineWindow> MakeWindow()
 {
     CSplineWindow::RegisterType();
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::SplineWindow);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::SplineWindow);
     auto* window = dynamic_cast<CSplineWindow*>(made.get());
     if (!window) {
         ADD_FAILURE() << "the factory makes no spline window";

@@ -182,10 +182,10 @@ TEST_F(DefaultTextureDrawTest, DrawsThePlaceholderAndIsRemadeInTheNextContext)
     EXPECT_EQ(DrawnCentre(texture.GetTexture()), 0xCCCCCCFFu);
     // The last user goes on a thread without a context: the deletion waits
     // for the next holder of one.
-    const size_t before = orvia::GLDeletionQueue::Instance().Pending();
+    const size_t before = orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending();
     std::thread([&texture] { texture.Release(); }).join();
     EXPECT_EQ(texture.GetTexture(), 0u);
-    EXPECT_EQ(orvia::GLDeletionQueue::Instance().Pending(), before + 1);
+    EXPECT_EQ(orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending(), before + 1);
 }
 
 } // namespace

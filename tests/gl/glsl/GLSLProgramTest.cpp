@@ -80,7 +80,7 @@ TEST_F(GLSLContextTest, MissingFileShowsItsFullPathAndLogsIt)
     orvia::test::LogCapture log;
     CGLSLVertexShader shader;
     EXPECT_FALSE(shader.LoadFromFile("Shaders\\NoSuchFolder\\Missing.vert"));
-    const std::string full = orvia::PathService::Instance().ProgramFolder() + "/Shaders/NoSuchFolder/Missing.vert";
+    const std::string full = orvia::ServiceOrDefault<orvia::PathService>().ProgramFolder() + "/Shaders/NoSuchFolder/Missing.vert";
     EXPECT_EQ(shader.GetFilePath(), full);
     ASSERT_EQ(PromptTexts().size(), 1u);
     EXPECT_EQ(PromptTexts()[0], "Shader file " + full + " not found!");
@@ -357,11 +357,11 @@ TEST_F(GLSLContextTest, ObjectsReleasedWithoutAContextAreDeletedByTheNextHolder)
 {
     auto program = LinkedProgram();
     const GLuint name = program->GetHandle();
-    const size_t before = orvia::GLDeletionQueue::Instance().Pending();
+    const size_t before = orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending();
     std::thread([&program] { program.reset(); }).join();
     // The program and its two shaders wait for a context.
-    EXPECT_EQ(orvia::GLDeletionQueue::Instance().Pending(), before + 3);
-    orvia::GLDeletionQueue::Instance().Drain();
+    EXPECT_EQ(orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending(), before + 3);
+    orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Drain();
     EXPECT_EQ(glewGetContext()->IsProgram(name), GL_FALSE);
 }
 

@@ -27,14 +27,14 @@ void GLSLContextTest::TearDown()
     m_scope.reset();
     if (!m_folderName.empty()) {
         std::error_code ignored;
-        std::filesystem::remove_all(PathService::Instance().ProgramFolder() + "/Shaders/" + m_folderName, ignored);
+        std::filesystem::remove_all(orvia::ServiceOrDefault<PathService>().ProgramFolder() + "/Shaders/" + m_folderName, ignored);
     }
     TargetContextTest::TearDown();
 }
 
 std::string GLSLContextTest::ShaderFilePath(const std::string& name) const
 {
-    return PathService::Instance().ProgramFolder() + "/Shaders/" + m_folderName + "/" + name;
+    return orvia::ServiceOrDefault<PathService>().ProgramFolder() + "/Shaders/" + m_folderName + "/" + name;
 }
 
 std::string GLSLContextTest::WriteShaderFile(const std::string& name, const std::string& text)

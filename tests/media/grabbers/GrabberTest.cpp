@@ -98,13 +98,13 @@ class AviSettings
 public:
     AviSettings(int useVfw, int usePredictor)
     {
-        CRegistryStore::Instance().WriteProfileInt("Settings", "UseVFW", useVfw);
-        CRegistryStore::Instance().WriteProfileInt("Settings", "UsePredictor", usePredictor);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt("Settings", "UseVFW", useVfw);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt("Settings", "UsePredictor", usePredictor);
     }
     ~AviSettings()
     {
-        CRegistryStore::Instance().WriteProfileInt("Settings", "UseVFW", 1);
-        CRegistryStore::Instance().WriteProfileInt("Settings", "UsePredictor", 0);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt("Settings", "UseVFW", 1);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt("Settings", "UsePredictor", 0);
     }
 };
 

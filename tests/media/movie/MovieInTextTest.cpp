@@ -67,7 +67,7 @@ protected:
     {
         m_window.reset();
         CMovieMgr::ReleaseSharedShaders();
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         if (m_tables)
             m_tables->MakeCurrent(false);
         m_tables.reset();

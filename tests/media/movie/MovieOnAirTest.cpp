@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         HostGLSurfaceTest::TearDown();
     }
     CMoviePrimitive* AddMovie(MovieClip clip)
@@ -183,7 +183,7 @@ TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
     // which holds the texture the manager uploads into.
     const TextureDroplet* entry = nullptr;
     for (const uint32_t bits : {0u, kTexBelow32Bits, kTexExactSize, kTexBelow32Bits | kTexExactSize})
-        if (const TextureDroplet* found = CTextureManager::Instance().FindTexture(movie->MovieTextureName(), bits))
+        if (const TextureDroplet* found = orvia::ServiceOrDefault<CTextureManager>().FindTexture(movie->MovieTextureName(), bits))
             entry = found;
     ASSERT_NE(entry, nullptr);
     EXPECT_NE(entry->TextureName(), 0u);

@@ -62,7 +62,7 @@ TextureDroplet* PoolEntryOfMovie(const QString& name, size_t* count)
     TextureDroplet* first = nullptr;
     *count = 0;
     for (const uint32_t bits : {0u, kTexBelow32Bits, kTexExactSize, kTexBelow32Bits | kTexExactSize}) {
-        if (TextureDroplet* entry = CTextureManager::Instance().FindTexture(name, bits)) {
+        if (TextureDroplet* entry = orvia::ServiceOrDefault<CTextureManager>().FindTexture(name, bits)) {
             ++*count;
             first = first ? first : entry;
         }
@@ -72,7 +72,7 @@ TextureDroplet* PoolEntryOfMovie(const QString& name, size_t* count)
 
 bool MissingListHasMovieTexture()
 {
-    for (const QString& name : CMissingImageList::Instance().Names())
+    for (const QString& name : orvia::ServiceOrDefault<CMissingImageList>().Names())
         if (name.startsWith(QStringLiteral("<MOVIEFILE>")))
             return true;
     return false;
@@ -159,7 +159,7 @@ protected:
 TEST_F(MoviePrimitiveTest, TheFactoryMakesTheMovieKind)
 {
     EXPECT_EQ(PrimitiveFactory::FindPending(ptype::Media), nullptr) << "no longer a pending kind";
-    std::unique_ptr<CPrimitive> made = PrimitiveFactory::Instance().Create(ptype::Media);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<PrimitiveFactory>().Create(ptype::Media);
     ASSERT_NE(dynamic_cast<CMoviePrimitive*>(made.get()), nullptr);
     EXPECT_EQ(made->GetTypeId(), 27);
 }
@@ -289,7 +289,7 @@ TEST_F(MoviePrimitiveTest, AnotherMovieKeepsTheImageEffectOffWhileThePictureChan
 // never a missing file.
 TEST_F(MoviePrimitiveTest, ThePoolListsTheMoviesTextureWhileTheMovieIsAssigned)
 {
-    CMissingImageList::Instance().Clear();
+    orvia::ServiceOrDefault<CMissingImageList>().Clear();
     CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
     const QString name = movie->MovieTextureName();
     size_t count = 0;

@@ -79,7 +79,7 @@ protected:
         m_scene.Clear(CSceneGraph::kClearAll);
         m_scene.SetDefaultFrameBuffer(nullptr);
         CMovieMgr::ReleaseSharedShaders();
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         m_grabbers.reset();
         if (m_tables)
             m_tables->MakeCurrent(false);
@@ -176,9 +176,9 @@ TEST_F(MovieShaders, QuickTimeFramesComeOutInChannelOrderWithTheirAlphaOrItsInve
         CMoviePrimitive* movie = AddMovie(Movie(c.argb, std::nullopt, true), false);
         movie->GetMovieMgr().SetInvertAlpha(c.invert);
         ExpectColour(DrawMiddle(), 200, 100, 50, c.alpha, c.what);
-        EXPECT_EQ(CMovieShaderPrograms::Instance().GetCount(c.program), 1) << c.what << ": the movie's own program";
+        EXPECT_EQ(orvia::ServiceOrDefault<CMovieShaderPrograms>().GetCount(c.program), 1) << c.what << ": the movie's own program";
         m_scene.Clear(CSceneGraph::kClearAll);
-        EXPECT_EQ(CMovieShaderPrograms::Instance().GetCount(c.program), 0) << c.what << ": given back with the movie";
+        EXPECT_EQ(orvia::ServiceOrDefault<CMovieShaderPrograms>().GetCount(c.program), 0) << c.what << ": given back with the movie";
     }
 }
 
@@ -232,10 +232,10 @@ TEST_F(MovieShaders, AMatteMovieBesideTheMovieGivesThePictureItsAlpha)
     CMoviePrimitive* movie = AddMovie(Movie(colour, Pixel{128, 128, 128, 255}), true);
     ASSERT_NE(movie->GetMovieMgr().GetMatteGrabber(), nullptr);
     ExpectColour(DrawMiddle(), 200, 100, 50, 128, "with its matte");
-    EXPECT_EQ(CMovieShaderPrograms::Instance().GetCount(MovieProgram::AlphaMap), 1);
+    EXPECT_EQ(orvia::ServiceOrDefault<CMovieShaderPrograms>().GetCount(MovieProgram::AlphaMap), 1);
     m_scene.Clear(CSceneGraph::kClearAll);
-    EXPECT_EQ(CMovieShaderPrograms::Instance().GetCount(MovieProgram::AlphaMap), 0);
-    EXPECT_EQ(CMovieShaderPrograms::Instance().Get(MovieProgram::AlphaMap), nullptr) << "deleted with its last movie";
+    EXPECT_EQ(orvia::ServiceOrDefault<CMovieShaderPrograms>().GetCount(MovieProgram::AlphaMap), 0);
+    EXPECT_EQ(orvia::ServiceOrDefault<CMovieShaderPrograms>().Get(MovieProgram::AlphaMap), nullptr) << "deleted with its last movie";
 
     // Without the matte file the same movie is drawn as it is.
     test::TempDir other;
@@ -247,14 +247,14 @@ TEST_F(MovieShaders, AMatteMovieBesideTheMovieGivesThePictureItsAlpha)
     ASSERT_TRUE(plain->SetMovieFile(QString::fromStdString(alone), false, true, false));
     EXPECT_EQ(plain->GetMovieMgr().GetMatteGrabber(), nullptr);
     ExpectColour(DrawMiddle(), 200, 100, 50, 255, "without a matte");
-    EXPECT_EQ(CMovieShaderPrograms::Instance().GetCount(MovieProgram::AlphaMap), 0) << "a plain movie needs no program";
+    EXPECT_EQ(orvia::ServiceOrDefault<CMovieShaderPrograms>().GetCount(MovieProgram::AlphaMap), 0) << "a plain movie needs no program";
 }
 
 TEST_F(MovieShaders, ProgramsAreCountedPerMovieAndAllGoWhenTheCanvasCloses)
 {
     if (!Ready())
         return;
-    CMovieShaderPrograms& programs = CMovieShaderPrograms::Instance();
+    CMovieShaderPrograms& programs = orvia::ServiceOrDefault<CMovieShaderPrograms>();
     CMoviePrimitive* first = AddMovie(Movie(Pixel{50, 100, 200, 255}, Pixel{255, 255, 255, 255}), true);
     auto* second = new CMoviePrimitive();
     auto* node = new CNode(second, &m_scene, true);

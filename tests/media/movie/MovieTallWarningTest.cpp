@@ -47,7 +47,7 @@ QString SettingsSection()
 
 TEST(MovieTallWarning, TheTutorialLinkIsOfferedOnlyWhenItIsHttps)
 {
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     const QString name = QString::fromLatin1(CMovieMgr::kTutorialLinkSetting);
     const struct
     {
@@ -73,7 +73,7 @@ TEST(MovieTallWarning, TheTutorialLinkIsOfferedOnlyWhenItIsHttps)
 // choice is stored.
 TEST(MovieTallWarning, OnceAProcessForATallMovieOnALimitedOutput)
 {
-    CRegistryStore& settings = CRegistryStore::Instance();
+    CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
     const QString ignore = QString::fromLatin1(CMovieMgr::kIgnoreMovieHeightSetting);
     settings.DeleteValue(SettingsSection(), ignore);
     settings.SetString(SettingsSection(), QString::fromLatin1(CMovieMgr::kTutorialLinkSetting),

@@ -42,7 +42,7 @@ protected:
                              ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight,
                              ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
                              ptype::ColladaSpotLight}) {
-            orvia::PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, nullptr);
         }
         SceneTest::TearDown();
     }

@@ -59,7 +59,7 @@ protected:
                              ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
                              ptype::ColladaSpotLight, ptype::WavefrontObject, ptype::StudioObject,
                              ptype::ColladaObject}) {
-            orvia::PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, nullptr);
         }
         orvia::SetCurrentContextType(ContextTypeWin);
         HostGLSurfaceTest::TearDown();

@@ -144,7 +144,7 @@ protected:
                              ptype::OrthographicCamera, ptype::PerspectiveCamera, ptype::ColladaCamera,
                              ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight, ptype::PositionalLight,
                              ptype::SpotLight, ptype::ColladaDirectionalLight, ptype::ColladaSpotLight})
-            PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<PrimitiveFactory>().Register(type, nullptr);
         SceneTest::TearDown();
     }
 

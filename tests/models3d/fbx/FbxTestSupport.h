@@ -143,11 +143,11 @@ protected:
         scene->CreateDefaultContent();
         host = std::make_unique<CanvasHost>(scene.get());
         hostSlot = std::make_unique<ScopedService<IFbxImportHost>>(host.get());
-        PromptService::Instance().SetPresenter(prompts);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(prompts);
     }
     void TearDown() override
     {
-        PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<PromptService>().SetPresenter(nullptr);
         hostSlot.reset();
         host.reset();
         scene.reset();
@@ -155,7 +155,7 @@ protected:
                              ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight,
                              ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
                              ptype::ColladaSpotLight}) {
-            PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<PrimitiveFactory>().Register(type, nullptr);
         }
         SceneTest::TearDown();
     }

@@ -63,7 +63,7 @@ protected:
                              ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight,
                              ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
                              ptype::ColladaSpotLight, ptype::WavefrontObject, ptype::StudioObject}) {
-            orvia::PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, nullptr);
         }
         orvia::SetCurrentContextType(ContextTypeWin);
         HostGLSurfaceTest::TearDown();

@@ -305,7 +305,7 @@ TEST(MeshStoredVersions, MovieSettingsAreReadAndStoredAgain)
 TEST(MeshStoredVersions, AnImageLayerFoundNowhereIsListedMissing)
 {
     orvia::PromptCollector prompts;
-    CMissingImageList& missing = CMissingImageList::Instance();
+    CMissingImageList& missing = orvia::ServiceOrDefault<CMissingImageList>();
     missing.Clear();
     {
         CWavefrontPrimitive movie;

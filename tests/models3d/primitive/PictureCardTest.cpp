@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         for (int32_t type : {ptype::WavefrontObject, ptype::StudioObject, ptype::ColladaObject, ptype::PictureObject})
-            orvia::PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, nullptr);
     }
     MeshFolder m_folder;
     orvia::PromptCollector m_prompts;
@@ -189,7 +189,7 @@ TEST_F(PictureCard, TheStoredTailReadsBackThroughTheFactory)
     std::memcpy(scales, bytes.data() + tail + 8, sizeof scales);
     EXPECT_EQ((std::pair{scales[0], scales[1]}), (std::pair{0.5f, 0.25f}));
 
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(ptype::PictureObject);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(ptype::PictureObject);
     auto* loaded = dynamic_cast<CPicturePrimitive*>(made.get());
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(LoadPrimitive(*loaded, bytes), -1);
@@ -259,7 +259,7 @@ protected:
                              ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
                              ptype::ColladaSpotLight, ptype::WavefrontObject, ptype::StudioObject,
                              ptype::ColladaObject, ptype::PictureObject}) {
-            orvia::PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, nullptr);
         }
         orvia::SetCurrentContextType(ContextTypeWin);
         HostGLSurfaceTest::TearDown();

@@ -52,7 +52,7 @@ protected:
     ObjectsRenderImage() : HostGLSurfaceTest(kWidth, kHeight) {}
     void TearDown() override
     {
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         HostGLSurfaceTest::TearDown();
     }
 };
@@ -183,7 +183,7 @@ TEST_F(ObjectsRenderImage, FlipbookFrameAfterItsRecordIsRead)
     // The message carries the pictures: the files are not needed any more.
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(std::remove((prefix + "0" + std::to_string(i) + ".png").c_str()), 0) << i;
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
     ASSERT_EQ(flipbook->GetFrameCount(), 3);
     for (int32_t key = 0; key < 3; ++key) {
         EXPECT_EQ(flipbook->ImageByKey(key)->m_pPixels, nullptr) << key;

@@ -284,7 +284,7 @@ TEST(Background, RecordsOfVersionsZeroAndOne)
 TEST(Background, AnImageRecordInABackgroundsPlaceIsReadAndDropped)
 {
     orvia::RegisterImagePrimitive();
-    std::unique_ptr<CPrimitive> image = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Image2D);
+    std::unique_ptr<CPrimitive> image = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Image2D);
     if (!image)
         GTEST_FAIL() << "the 2D image is not registered";
     auto bytes = orvia::test::StoreWith([&](CArchive& ar) { image->Serialize(ar); });

@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         CPrimitive::SetDefaultOutputRect(CS());
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         HostGLSurfaceTest::TearDown();
         orvia::SetCurrentContextType(0);
     }

@@ -482,7 +482,7 @@ TEST(ClockTimer, RecordsRoundTripThroughTheFactory)
     clock.DoAction(A::kStart, 0.0);
     const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { clock.Serialize(ar); });
 
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::ClockTimer);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::ClockTimer);
     auto* loaded = dynamic_cast<CClockTimer*>(made.get());
     ASSERT_NE(loaded, nullptr);
     orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });

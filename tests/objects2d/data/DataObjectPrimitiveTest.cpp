@@ -134,7 +134,7 @@ TEST(DataObjectPrimitive, TheFactoryMakesTypeFortyOneAndItsRecordReadsBack)
 {
     DataObjectPrimitive::RegisterType();
     EXPECT_EQ(orvia::PrimitiveFactory::FindPending(orvia::ptype::DataObject), nullptr);
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::DataObject);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::DataObject);
     auto* data = dynamic_cast<DataObjectPrimitive*>(made.get());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->GetTypeName(), QStringLiteral("Data Object"));

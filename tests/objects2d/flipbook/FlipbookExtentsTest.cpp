@@ -96,7 +96,7 @@ protected:
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
         HostGLSurfaceTest::TearDown();
     }
 

@@ -70,7 +70,7 @@ protected:
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
         m_scene.SetPropertyManager(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
     // Images 0..count-1 without files, keyed in order.
     void FillWith(int32_t count)
@@ -520,7 +520,7 @@ TEST(FlipbookDrawState, TheDrawStatesOfItsPicturesAndThePolygonStateOfItsFirstIm
     orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
     orvia::SetCurrentContextType(ContextTypeWin);
     GL(ContextTypeWin);
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
 
     const auto has = [](const std::vector<std::string>& calls, const std::string& line) {
         return std::find(calls.begin(), calls.end(), line) != calls.end();
@@ -612,7 +612,7 @@ TEST_F(FlipbookOnScene, RecordsRoundTripThroughTheFactory)
     m_flipbook->SetPlayToEnd(true);
     m_flipbook->SetLoop(false);
     const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Flipbook);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Flipbook);
     auto* loaded = dynamic_cast<CFlipbookPrimitive*>(made.get());
     ASSERT_NE(loaded, nullptr);
     CNode* node = new CNode(made.release(), &m_scene, true);
@@ -635,13 +635,13 @@ TEST_F(FlipbookOnScene, RecordImagesKeepNoPictureDataButTheirPoolPictures)
 {
     FillWith(2);
     const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
     auto* loaded = new CFlipbookPrimitive();
     CNode* node = new CNode(loaded, &m_scene, true);
     ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
     orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
     ASSERT_TRUE(loaded->IsEmbedImageData());
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
     for (int32_t key = 0; key < 2; ++key) {
         C2DObjectPrimitive* image = loaded->ImageByKey(key);
         ASSERT_NE(image, nullptr) << key;
@@ -775,7 +775,7 @@ TEST(FlipbookCapability, TheConstructorAsksTheCanvasViewsContext)
     orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
     LendingDocument document(gl);
     const auto make = [] {
-        std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Flipbook);
+        std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Flipbook);
         auto* flipbook = dynamic_cast<CFlipbookPrimitive*>(made.get());
         EXPECT_NE(flipbook, nullptr);
         return flipbook && flipbook->IsNonPowerOfTwo();

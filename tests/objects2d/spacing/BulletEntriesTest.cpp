@@ -56,7 +56,7 @@ TEST(BulletEntries, EntriesAndTheirImagePartsUpToTheLimit)
     EXPECT_EQ(bullets.AddEntry(), nullptr);
     EXPECT_EQ(node->GetChildCount(), 6);
     scene.SetDefaultFrameBuffer(nullptr);
-    CTextureManager::Instance().Purge();
+    orvia::ServiceOrDefault<CTextureManager>().Purge();
 }
 
 } // namespace

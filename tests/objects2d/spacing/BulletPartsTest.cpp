@@ -91,7 +91,7 @@ protected:
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        CTextureManager::Instance().Purge();
+        orvia::ServiceOrDefault<CTextureManager>().Purge();
     }
     std::vector<std::string> ChildNames(const CNode* node) const
     {
@@ -253,7 +253,7 @@ TEST_F(BulletParts, FollowSettingsForARoleKeepEachPartsReference)
 // source changes or the group goes. Plug-in names hold no picture.
 TEST_F(BulletParts, PictureSourcesStayInThePoolWhileTheGroupHasThem)
 {
-    CTextureManager& pool = CTextureManager::Instance();
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const QString point = QString::fromStdString(m_point);
     const QString tag = QString::fromStdString(m_tag);
     const auto held = [&](const QString& name) {

@@ -222,7 +222,7 @@ TEST(AutoSpacingGroup, RecordsRoundTripAndVersionOneDefaults)
     group.SetRegionBounds(1.0, 2.0, 3.0, 4.0);
     group.SetBulletSource(0, QStringLiteral("/art/point.png"), 1);
     const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { group.Serialize(ar); });
-    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::AutoSpacingGroup);
+    std::unique_ptr<CPrimitive> made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::AutoSpacingGroup);
     auto* loaded = dynamic_cast<CAutoSpacingPrimitive*>(made.get());
     ASSERT_NE(loaded, nullptr);
     orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });

@@ -183,8 +183,8 @@ TEST_F(FrameBufferObjectTest, AnAttachmentDrawnUnderTheUnpremultiplyProgramComes
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(pixel[i], c.drawn[static_cast<size_t>(i)], 1) << "channel " << i;
     }
-    EXPECT_TRUE(orvia::CUnpremultiplyProgram::Instance().IsBuilt());
-    EXPECT_GE(orvia::CUnpremultiplyProgram::Instance().GetUserCount(), 2);
+    EXPECT_TRUE(orvia::ServiceOrDefault<orvia::CUnpremultiplyProgram>().IsBuilt());
+    EXPECT_GE(orvia::ServiceOrDefault<orvia::CUnpremultiplyProgram>().GetUserCount(), 2);
     tables.MakeCurrent(false);
 }
 

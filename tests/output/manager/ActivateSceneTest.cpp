@@ -88,7 +88,7 @@ class ActivateSceneTest : public orvia::test::SceneTest
 protected:
     void SetUp() override
     {
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
         m_manager = std::make_unique<CFrameBufferMgr>();
         ASSERT_EQ(m_manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
         for (int32_t i = 0; i < 2; ++i) {
@@ -102,7 +102,7 @@ protected:
     void TearDown() override
     {
         m_manager.reset();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
     }
     // A canvas message `length` frames long on `fb`.
     static orvia::CPlayItem* Message(CFrameBuffer& fb, int32_t length)

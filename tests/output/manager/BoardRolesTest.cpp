@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         orvia::test::SceneTest::SetUp();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
         m_manager = std::make_unique<CFrameBufferMgr>();
         ASSERT_EQ(m_manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
         for (int32_t index = 0; index < 3; ++index)
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         m_manager.reset();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
         orvia::test::SceneTest::TearDown();
     }
     std::unique_ptr<CFrameBufferMgr> m_manager;
@@ -57,7 +57,7 @@ TEST_F(BoardRoles, OutputsWithoutStoredRolesReadAsAirAndSurviveAnApply)
     EXPECT_NE(m_manager->FindFrameBufferById(2), nullptr) << "kept";
     EXPECT_EQ(roles[1].role, orvia::kRoleUnused);
     EXPECT_EQ(roles[0].role, orvia::kRoleAir);
-    EXPECT_EQ(CRegistryStore::Instance().GetString(QStringLiteral("Board Configs\\Board2"), QStringLiteral("USE"), {}),
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetString(QStringLiteral("Board Configs\\Board2"), QStringLiteral("USE"), {}),
               QStringLiteral("UNUSED"));
     EXPECT_FALSE(m_manager->ApplyRoles(roles)) << "nothing more to change";
 }

@@ -35,7 +35,7 @@ protected:
         m_manager.reset();
         Store().DeleteKey(QStringLiteral("Board Configs"));
     }
-    static CRegistryStore& Store() { return CRegistryStore::Instance(); }
+    static CRegistryStore& Store() { return orvia::ServiceOrDefault<CRegistryStore>(); }
     std::array<int32_t, 16> Roles() const
     {
         std::array<int32_t, 16> roles{};
@@ -130,7 +130,7 @@ TEST(BoardSearchLocks, TheStoredDefaultCutEffectsReachTheVirtualOutput)
 {
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(QStringLiteral("Board Configs"));
     store.DeleteKey(QStringLiteral("CutEffects"));
     store.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("Dissolve"));
@@ -151,7 +151,7 @@ TEST(BoardSearchLocks, TheSearchClearsTheVgeLocks)
 {
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
     orvia::CPreferences preferences;
     preferences.Set(orvia::PrefInt::Vge1Lock, 4);
     preferences.Set(orvia::PrefInt::Vge3Lock, 9);
@@ -161,7 +161,7 @@ TEST(BoardSearchLocks, TheSearchClearsTheVgeLocks)
     manager.SearchBoards();
     for (int32_t i = 0; i < CFrameBufferMgr::kVgeLocks; ++i)
         EXPECT_EQ(manager.GetVgeLock(i), 0) << i;
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
 }
 
 } // namespace

@@ -99,7 +99,7 @@ class FrameBufferManager : public ::testing::Test
 {
 protected:
     void SetUp() override { Store().DeleteKey(QStringLiteral("Board Configs")); }
-    static CRegistryStore& Store() { return CRegistryStore::Instance(); }
+    static CRegistryStore& Store() { return orvia::ServiceOrDefault<CRegistryStore>(); }
     static void StoreRole(int32_t board, const char* use, uint32_t index)
     {
         const QString key = QStringLiteral("Board Configs\\Board%1").arg(board);
@@ -401,7 +401,7 @@ TEST_F(PairedOutputs, TheCopyOnThePairedOutputKeepsItsObjectsPropertiesInAManage
     ASSERT_EQ(factory.made, 1) << "the item's own manager";
     CSceneGraph* scene = source->GetScene();
     ASSERT_NE(scene->GetPropertyManager(), nullptr);
-    std::unique_ptr<CPrimitive> group = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Group);
+    std::unique_ptr<CPrimitive> group = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::Group);
     ASSERT_NE(group, nullptr);
     auto* node = new CNode(group.release(), scene, true);
     ASSERT_GE(scene->AddLink(node, nullptr, -1, false), 0);

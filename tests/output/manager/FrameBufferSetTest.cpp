@@ -60,7 +60,7 @@ protected:
         m_manager.reset();
         Store().DeleteKey(QStringLiteral("Board Configs"));
     }
-    static CRegistryStore& Store() { return CRegistryStore::Instance(); }
+    static CRegistryStore& Store() { return orvia::ServiceOrDefault<CRegistryStore>(); }
     static void StoreRole(int32_t board, const char* use, uint32_t index)
     {
         const QString key = QStringLiteral("Board Configs\\Board%1").arg(board);

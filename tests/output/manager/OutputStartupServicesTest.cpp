@@ -38,7 +38,7 @@ protected:
             m_manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, nullptr);
         m_manager.SelectFrameBuffer(1, false, false);
     }
-    static CRegistryStore& Store() { return CRegistryStore::Instance(); }
+    static CRegistryStore& Store() { return orvia::ServiceOrDefault<CRegistryStore>(); }
 
     CFrameBufferMgr m_manager;
     COutputStartupServices m_services{m_manager};

@@ -175,9 +175,9 @@ class OutputViewsTest : public orvia::test::SceneTest
 protected:
     void SetUp() override
     {
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
         for (int32_t n = 0; n < 6; ++n)
-            CRegistryStore::Instance().DeleteKey(CFrameBufferMgr::FrameBufferViewName(n));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CFrameBufferMgr::FrameBufferViewName(n));
         m_manager = std::make_unique<CFrameBufferMgr>();
         ASSERT_EQ(m_manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
         const int32_t roles[] = {orvia::kRoleAir, orvia::kRolePreview, orvia::kRoleAir};
@@ -194,13 +194,13 @@ protected:
     void TearDown() override
     {
         m_manager.reset();
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
         for (int32_t n = 0; n < 6; ++n)
-            CRegistryStore::Instance().DeleteKey(CFrameBufferMgr::FrameBufferViewName(n));
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CFrameBufferMgr::FrameBufferViewName(n));
     }
     static void StoreLayout(int32_t number, const QRect& rect)
     {
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const QString key = CFrameBufferMgr::FrameBufferViewName(number);
         store.CreateKey(key);
         store.SetDword(key, QStringLiteral("Left"), static_cast<uint32_t>(rect.left()));
@@ -210,7 +210,7 @@ protected:
     }
     static QRect StoredLayout(int32_t number)
     {
-        const CRegistryStore& store = CRegistryStore::Instance();
+        const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         const QString key = CFrameBufferMgr::FrameBufferViewName(number);
         auto dword = [&](const char* name) {
             const auto value = store.GetValue(key, QString::fromLatin1(name));
@@ -287,8 +287,8 @@ TEST_F(OutputViewsTest, TheStoredPlaceOfEachViewIsUsedWhenTheMainWindowCanShowIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_manager->ShowOutputViews(false);
-        CRegistryStore::Instance().DeleteKey(CFrameBufferMgr::FrameBufferViewName(1));
-        CRegistryStore::Instance().DeleteKey(CFrameBufferMgr::FrameBufferViewName(3));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CFrameBufferMgr::FrameBufferViewName(1));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CFrameBufferMgr::FrameBufferViewName(3));
         if (c.storeOwn)
             StoreLayout(3, c.own);
         if (c.storeCurrent)
@@ -446,12 +446,12 @@ public:
 
 TEST(VideoCaptureDialog, ItIsShownOnlyWithASourceAndGoesWithTheManager)
 {
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
     NotedCaptureDialog dialog;
     orvia::ScopedService<orvia::IVideoCaptureDialog> installed(&dialog);
     auto presenter = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
     ASSERT_TRUE(orvia::UiThread::Initialize());
-    orvia::PromptService::Instance().SetPresenter(presenter);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
     {
         CFrameBufferMgr manager;
         ASSERT_EQ(manager.AttachCanvasFrameBuffer(0, nullptr, 0), 0);
@@ -466,8 +466,8 @@ TEST(VideoCaptureDialog, ItIsShownOnlyWithASourceAndGoesWithTheManager)
         EXPECT_EQ(presenter->texts.size(), 1);
     }
     EXPECT_EQ(dialog.destroyed, 1);
-    orvia::PromptService::Instance().SetPresenter(nullptr);
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
 }
 
 } // namespace
@@ -517,7 +517,7 @@ public:
 
 TEST(BoardSearchGpi, TheGpiManagerIsMadeOnceForTheHardwareOutputs)
 {
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
     struct Case
     {
         const char* what;
@@ -544,7 +544,7 @@ TEST(BoardSearchGpi, TheGpiManagerIsMadeOnceForTheHardwareOutputs)
             EXPECT_EQ(gpi.counts.size(), 1u);
         }
     }
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
 }
 
 } // namespace
@@ -556,7 +556,7 @@ namespace {
 // place would be lost: a buffer without a window saves nothing).
 TEST(OutputWindowsClosing, AnOutputWindowSavesItsPlaceBeforeItGoes)
 {
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
     CFrameBufferMgr manager;
     ASSERT_EQ(manager.AttachCanvasFrameBuffer(0, nullptr, 0), 0);
     const int32_t board = 0;
@@ -567,15 +567,15 @@ TEST(OutputWindowsClosing, AnOutputWindowSavesItsPlaceBeforeItGoes)
     ASSERT_EQ(output->ShowOutputWindow(orvia::CVirtualOutputWnd::kShow), 1);
     const QString section = output->GetOutputWindow()->GetName();
     const QRect place = output->GetOutputWindow()->GetScreenRect();
-    CRegistryStore::Instance().DeleteKey(section);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(section);
 
     manager.SaveFrameBufferViews(false);
 
     EXPECT_EQ(output->GetOutputWindow(), nullptr) << "the window went";
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(section, QStringLiteral("Left"), -12345), place.left());
-    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(section, QStringLiteral("Top"), -12345), place.top());
-    CRegistryStore::Instance().DeleteKey(section);
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(section, QStringLiteral("Left"), -12345), place.left());
+    EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(section, QStringLiteral("Top"), -12345), place.top());
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(section);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Board Configs"));
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST(SdBoardSettings, BoardSetupFormsConvertBothWays)
 
 TEST(SdBoardSettings, TheManagerLoadsTheStoredOutputsOrConvertsTheLegacyValue)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     const QString config = QStringLiteral("ZarnLE Config");
     const QString settings = QStringLiteral("ZarnLE Config\\Settings");
     store.DeleteKey(settings);

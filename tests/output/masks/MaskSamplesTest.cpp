@@ -47,7 +47,7 @@ TEST(MaskSamples, AMaskedLayerShowsOnlyUnderItsMaskAtEveryAntialiasMode)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
     orvia::CFrameBufferVirtual output(nullptr, 0);
     output.SetNumber(static_cast<int32_t>(getpid() % 1000000) + 3);
     orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));

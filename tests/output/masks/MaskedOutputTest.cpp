@@ -56,7 +56,7 @@ TEST(MaskedOutput, AMaskLetsItsLayerShowOnlyWhereItCoversOrWhereItDoesNotWhenInv
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
     using Rgba = std::array<uint8_t, 4>;
     const Rgba red{255, 0, 0, 255};
     const Rgba clear{0, 0, 0, 0};

@@ -37,7 +37,7 @@ class PlayRequests : public orvia::test::SceneTest
 protected:
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetStatusHook(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetStatusHook(nullptr);
         SceneTest::TearDown();
     }
     // The canvas message: `length` frames long.
@@ -56,7 +56,7 @@ protected:
             std::lock_guard lock(m_promptLock);
             m_prompts.clear();
         }
-        orvia::PromptService::Instance().SetStatusHook([this](const orvia::PromptRecord& record) {
+        orvia::ServiceOrDefault<orvia::PromptService>().SetStatusHook([this](const orvia::PromptRecord& record) {
             std::lock_guard lock(m_promptLock);
             m_prompts.push_back(record.text);
         });
@@ -148,7 +148,7 @@ TEST_F(PlayRequests, TheIgnoreSettingLeavesTheOutputAndWritesANotice)
     qputenv("HOME", QByteArray::fromStdString(home.path()));
     QDir(QString::fromStdString(home.path())).mkpath(QStringLiteral("Desktop"));
     const QString notice = QString::fromStdString(home.path()) + QStringLiteral("/Desktop/EVENT24.txt");
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
 
     // Ignored: what is on output stays there, and the notice is written.
     store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 1);

@@ -40,7 +40,7 @@ public:
 
 void SetReportSetting(int value)
 {
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), value);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), value);
 }
 
 TEST(StreamError, ASignalReachesTheMainWindowOnlyWhileTheSettingIsOn)

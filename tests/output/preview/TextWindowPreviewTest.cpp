@@ -86,7 +86,7 @@ protected:
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
         orvia::test::RegisterCanvasCameraKinds();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
         const int32_t base = static_cast<int32_t>(getpid() % 100000) * 10;
         m_source = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_source->SetNumber(base + 1);

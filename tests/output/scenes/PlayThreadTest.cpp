@@ -47,7 +47,7 @@ TEST(PlayThreadTest, PrioritySettingNamesTheLevel)
         {"Idle", ThreadPriority::TimeCritical},
     };
     for (const auto& c : cases) {
-        CRegistryStore::Instance().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("OSG Priority"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileString(QStringLiteral("Settings"), QStringLiteral("OSG Priority"),
                                                        QString::fromLatin1(c.text));
         EXPECT_EQ(CSceneManager::ReadPrioritySetting(), c.priority) << c.text;
     }

@@ -175,7 +175,7 @@ TEST(SdBoardFrameBuffer, AStillGoesToTheBoardAndIsShown)
 
 TEST(SdBoardFrameBuffer, TheStartUpRecordBecomesBoardOptionsAndTheSqueezeSwitchesFollow)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetDword(QStringLiteral("ZarnLE Config"), QStringLiteral("SqzBoard Background"), 5);
     store.SetDword(QStringLiteral("ZarnLE Config"), QStringLiteral("SqzBoard Graphic Plane"), 1);
     store.SetDword(QStringLiteral("ZarnLE Config"), QStringLiteral("SqzBoard Graphic Plane On Top"), 0);

@@ -70,7 +70,7 @@ struct BoardWithWindow
     static std::vector<std::string> Commands() { return SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, "); }
     static std::string LayoutPath()
     {
-        return CTransferFiles::LocalPath(orvia::PathService::Instance(), 0, CTransferFiles::kLayout);
+        return CTransferFiles::LocalPath(orvia::ServiceOrDefault<orvia::PathService>(), 0, CTransferFiles::kLayout);
     }
     SimSdBoards sim;
     CFrameBufferKor buffer;

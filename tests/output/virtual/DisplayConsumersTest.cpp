@@ -62,7 +62,7 @@ TEST(DisplayConsumers, TheWindowDrawsEachFrameBeforeTheSinksTakeItInOrder)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
     CFrameBufferVirtual output(nullptr, 0);
     output.SetNumber(static_cast<int32_t>(getpid() % 1000000) + 7);
     NotingSink first(output);

@@ -109,7 +109,7 @@ protected:
 
     static void SetSharedCount(uint32_t count)
     {
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"),
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"),
                                             count);
     }
     // Renders frames 0 to count - 1 the way the play loop does.
@@ -163,7 +163,7 @@ TEST_F(VirtualOutput, EachFrameIsRenderedThenCopiedIntoItsSharedFrameThenShown)
             const std::vector<int32_t> kinds{4, 100 + frame % 4, 1};
             EXPECT_EQ(kindsByFrame[frame], kinds) << "frame " << frame;
         }
-        const std::string renderer = orvia::EglDisplay::Instance().GetGLInfo().renderer;
+        const std::string renderer = orvia::ServiceOrDefault<orvia::EglDisplay>().GetGLInfo().renderer;
         const bool direct = !packBufferReads && renderer.find("llvmpipe") != std::string::npos;
         EXPECT_EQ(m_output->GetCopiedCount(), direct ? 0 : 10);
         EXPECT_EQ(buffer.GetErrorMessage(), QString());

@@ -54,7 +54,7 @@ protected:
     {
         SceneTest::SetUp();
         // The window's saved place, shown normally.
-        CRegistryStore& store = CRegistryStore::Instance();
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
         store.WriteProfileInt(kSection, QStringLiteral("Left"), 40);
         store.WriteProfileInt(kSection, QStringLiteral("Top"), 50);
         store.WriteProfileInt(kSection, QStringLiteral("Right"), 680);
@@ -115,7 +115,7 @@ TEST_F(OutputWindowEvents, AHiddenOutputKeepsTheWindowItMakesOrRestoresHidden)
     output.SetHidden(false);
     EXPECT_TRUE(windowOutput.IsOutputWindowVisible());
     // Saved minimised: a restore keeps it so, at the saved normal place.
-    CRegistryStore::Instance().WriteProfileInt(kSection, QStringLiteral("ShowState"),
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(kSection, QStringLiteral("ShowState"),
                                                CVirtualOutputWnd::kShowMinimized);
     EXPECT_EQ(windowOutput.RestoreOutputWindowPlacement(), 1);
     EXPECT_TRUE(output.GetOutputWindow()->IsMinimized());

@@ -97,7 +97,7 @@ protected:
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
         m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
         m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);

@@ -118,7 +118,7 @@ protected:
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
         m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
         m_output->SetFrameRate(120.0);
@@ -357,12 +357,12 @@ public:
 private:
     static int Get()
     {
-        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
+        return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
                                                         1);
     }
     static void Set(int value)
     {
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("WHOLE PIXEL CRAWLS"),
                                                    value);
     }
     int m_before;

@@ -43,7 +43,7 @@ TEST(VirtualAntialias, EachPlayDrawsOnContextsOfTheSettingAtItsStart)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
     CFrameBufferVirtual output(nullptr, 0); // 720 x 486
     output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
     orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));
@@ -104,7 +104,7 @@ TEST(VirtualAntialias, AMaskedLayerShowsOnlyUnderItsMaskAtEveryMode)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
     CFrameBufferVirtual output(nullptr, 0);
     output.SetNumber(static_cast<int32_t>(getpid() % 1000000) + 2);
     orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));

@@ -116,7 +116,7 @@ TEST(VirtualOutputPlay, APlayedSceneReachesTheSharedFramesFrameByFrame)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0); // 720 x 486
@@ -197,7 +197,7 @@ TEST(VirtualOutputPlay, AStopLeftFromTheLastPlayDoesNotEndTheNext)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0);
@@ -294,7 +294,7 @@ TEST(VirtualOutputPlay, TheWindowIsLentEachFrameAndCopiesOnlyTheLastAtTheEnd)
     };
     for (const Case c : {Case{16, false, true, 0}, Case{16, true, true, 1}, Case{1, false, false, kPlayFrames}}) {
         SCOPED_TRACE(testing::Message() << c.sharedFrames << " shared frames, on screen " << c.onScreen);
-        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"),
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"),
                                             c.sharedFrames);
         SeenFrameSurfaces surfaces;
         orvia::ScopedService<orvia::IOutputWindowSurfaces> surfaceService{c.onScreen ? &surfaces : nullptr};
@@ -351,7 +351,7 @@ TEST(VirtualOutputPlay, AWindowShownAfterAHeadlessPlayShowsItsLastFrame)
     CDualGL::Register();
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
     orvia::ScopedService<orvia::IOutputWindowSurfaces> headless{nullptr};
     CFrameBufferVirtual output(nullptr, 0);
     output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
@@ -402,7 +402,7 @@ TEST(VirtualOutputPlay, AStillMessageEndsItsPlayAfterOneFrameAndStaysOnAir)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0);
@@ -451,7 +451,7 @@ TEST(VirtualOutputPlay, TheWarmUpAtStartUpPublishesNothingAndLeavesNothingInTheF
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0);
@@ -605,7 +605,7 @@ TEST(VirtualOutputPlay, AnEffectInShowsTheMessageDrawnIntoTheEffectTarget)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     DrawTargetNotingOutput output;
@@ -690,7 +690,7 @@ TEST(VirtualOutputPlay, AStillMessageWithAFlipbookPlayingToItsEndPlaysAllItsImag
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0);
@@ -761,7 +761,7 @@ TEST(VirtualOutputPlay, APlayWhoseContextWasTakenAwayBetweenFramesPlaysOn)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0);
@@ -812,7 +812,7 @@ TEST(VirtualOutputPlay, AStopTakesTheMessageOffAndLeavesAnEmptyKeyOnAir)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     for (const bool erase : {true, false}) {

@@ -1,11 +1,15 @@
 // The process-wide service slot: what is installed is what callers reach,
 // installing answers the service replaced, and a scoped guard puts back
 // whatever was there before, however the scopes nest and however they end.
+// A class with a process default is answered by that default while nothing
+// is installed, made once however many threads ask first.
 
 #include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -40,7 +44,37 @@ class Counter : public ICounter
 {
 };
 
+// Classes with a process default, one of each lifetime; each counts the
+// defaults it made.
+class KeptDefault
+{
+public:
+    static KeptDefault* MakeProcessDefault()
+    {
+        ++s_made;
+        return new KeptDefault(100);
+    }
+    explicit KeptDefault(int value) : value(value) {}
+    int value;
+    static inline std::atomic<int> s_made{0};
+};
+
+class DestroyedDefault
+{
+public:
+    static std::unique_ptr<DestroyedDefault> MakeProcessDefault()
+    {
+        ++s_made;
+        return std::make_unique<DestroyedDefault>(200);
+    }
+    explicit DestroyedDefault(int value) : value(value) {}
+    int value;
+    static inline std::atomic<int> s_made{0};
+};
+
+using orvia::DefaultService;
 using orvia::InstallService;
+using orvia::ServiceOrDefault;
 using orvia::ScopedService;
 using orvia::Service;
 
@@ -111,6 +145,36 @@ TEST(ServiceSlot, OtherThreadsReachTheInstalledService)
     for (std::thread& t : threads)
         t.join();
     EXPECT_EQ(seen, std::vector<int>(4, 5));
+}
+
+TEST(ServiceSlotDefault, AnswersTheDefaultUntilAnotherIsInstalled)
+{
+    KeptDefault& first = ServiceOrDefault<KeptDefault>();
+    EXPECT_EQ(first.value, 100);
+    EXPECT_EQ(&ServiceOrDefault<KeptDefault>(), &first) << "one default per process";
+    EXPECT_EQ(Service<KeptDefault>(), nullptr) << "the default is not installed";
+    KeptDefault own(1);
+    {
+        ScopedService<KeptDefault> installed(&own);
+        EXPECT_EQ(&ServiceOrDefault<KeptDefault>(), &own);
+        EXPECT_EQ(&DefaultService<KeptDefault>(), &first) << "the default stays reachable as such";
+    }
+    EXPECT_EQ(&ServiceOrDefault<KeptDefault>(), &first) << "the guard gives the default back";
+    EXPECT_EQ(KeptDefault::s_made.load(), 1);
+}
+
+TEST(ServiceSlotDefault, IsMadeOnceWhenThreadsAskTogether)
+{
+    std::vector<DestroyedDefault*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &ServiceOrDefault<DestroyedDefault>(); });
+    for (std::thread& t : threads)
+        t.join();
+    for (DestroyedDefault* each : seen)
+        EXPECT_EQ(each, seen.front());
+    EXPECT_EQ(seen.front()->value, 200);
+    EXPECT_EQ(DestroyedDefault::s_made.load(), 1);
 }
 
 } // namespace

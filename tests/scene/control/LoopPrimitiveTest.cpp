@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::LoopBreakHook::Instance().Remove();
+        orvia::ServiceOrDefault<orvia::LoopBreakHook>().Remove();
         bool create = true;
         m_node = m_scene.GetLoopsNode(&create);
         ASSERT_TRUE(create);
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        orvia::LoopBreakHook::Instance().Remove();
+        orvia::ServiceOrDefault<orvia::LoopBreakHook>().Remove();
         SceneTest::TearDown();
     }
 
@@ -174,7 +174,7 @@ TEST_F(LoopPlay, AnEndlessLoopEndsOnlyWithShiftEscape)
     AddLoop(10, 20, std::numeric_limits<double>::max());
     int32_t frame = 10;
     m_loop->OnFrame(nullptr, &frame, 0);
-    EXPECT_TRUE(orvia::LoopBreakHook::Instance().IsInstalled());
+    EXPECT_TRUE(orvia::ServiceOrDefault<orvia::LoopBreakHook>().IsInstalled());
     for (int round = 0; round < 3; ++round) {
         frame = 30;
         m_loop->OnFrame(nullptr, &frame, 0);
@@ -191,7 +191,7 @@ TEST_F(LoopPlay, AnEndlessLoopEndsOnlyWithShiftEscape)
 
     EXPECT_TRUE(orvia::HandlePlaybackKey(27, true));
     EXPECT_EQ(m_status.texts.back(), QStringLiteral("Infinite loop ended"));
-    EXPECT_FALSE(orvia::LoopBreakHook::Instance().IsInstalled());
+    EXPECT_FALSE(orvia::ServiceOrDefault<orvia::LoopBreakHook>().IsInstalled());
     frame = 30;
     m_loop->OnFrame(nullptr, &frame, 0);
     EXPECT_EQ(frame, 30);

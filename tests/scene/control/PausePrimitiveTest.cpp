@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        PauseWait::Instance().Reopen();
+        orvia::ServiceOrDefault<PauseWait>().Reopen();
         m_output.canvasStandard = CS(720, 486, 9, 10, 0, 0, 29.97f);
         m_scene.SetDefaultFrameBuffer(&m_output);
         bool create = true;
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        PauseWait::Instance().Cancel();
+        orvia::ServiceOrDefault<PauseWait>().Cancel();
         m_scene.SetDefaultFrameBuffer(nullptr);
         SceneTest::TearDown();
     }
@@ -105,7 +105,7 @@ TEST_F(PausePlay, AKeyPauseEndsOnAnyKeyButEscape)
 {
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kKeyPress, 0));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting(PauseWait::Kind::KeyPress) == 1; }));
+    ASSERT_TRUE(PauseWaitUntil([] { return orvia::ServiceOrDefault<PauseWait>().CountWaiting(PauseWait::Kind::KeyPress) == 1; }));
     EXPECT_FALSE(orvia::HandlePlaybackKey(27, false));
     EXPECT_FALSE(Ended(pause, 50ms));
     EXPECT_TRUE(orvia::HandlePlaybackKey(32, false));
@@ -160,8 +160,8 @@ TEST_F(PausePlay, EveryWaitEndsWhenThePlayoutStops)
         SCOPED_TRACE(type);
         ASSERT_TRUE(m_node->SetPause(5, 1, type, timeout));
         std::future<void> pause = PauseAt(5);
-        ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
-        PauseWait::Instance().Cancel();
+        ASSERT_TRUE(PauseWaitUntil([] { return orvia::ServiceOrDefault<PauseWait>().CountWaiting() == 1; }));
+        orvia::ServiceOrDefault<PauseWait>().Cancel();
         EXPECT_TRUE(Ended(pause));
     }
 }
@@ -170,19 +170,19 @@ TEST_F(PausePlay, ShutdownEndsTheWaitAndEveryLaterOne)
 {
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kKeyPress, 0));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
-    PauseWait::Instance().Shutdown();
+    ASSERT_TRUE(PauseWaitUntil([] { return orvia::ServiceOrDefault<PauseWait>().CountWaiting() == 1; }));
+    orvia::ServiceOrDefault<PauseWait>().Shutdown();
     EXPECT_TRUE(Ended(pause));
     std::future<void> later = PauseAt(5);
     EXPECT_TRUE(Ended(later));
-    PauseWait::Instance().Reopen();
+    orvia::ServiceOrDefault<PauseWait>().Reopen();
 }
 
 TEST_F(PausePlay, DestroyingThePauseEndsItsWait)
 {
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kKeyPress, 0));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
+    ASSERT_TRUE(PauseWaitUntil([] { return orvia::ServiceOrDefault<PauseWait>().CountWaiting() == 1; }));
     // The node gives up its primitive, which the test then deletes.
     std::unique_ptr<CPrimitive> owned(m_node->SetPrimitive(nullptr));
     owned.reset();
@@ -201,7 +201,7 @@ TEST_F(GpiPause, GpiNineIsPortOneLineZeroAndItsInputEndsThePause)
     m_gpi.modes[{1, 0}] = orvia::IPauseGpi::kModeInput;
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kGpi, 9));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(PauseWaitUntil([this] { return m_gpi.IsArmed(1, 0) && PauseWait::Instance().CountWaiting() == 1; }));
+    ASSERT_TRUE(PauseWaitUntil([this] { return m_gpi.IsArmed(1, 0) && orvia::ServiceOrDefault<PauseWait>().CountWaiting() == 1; }));
     EXPECT_FALSE(orvia::HandlePlaybackKey(32, false));
     EXPECT_FALSE(Ended(pause, 30ms));
     EXPECT_TRUE(m_gpi.RaiseInput(1, 0));

@@ -100,14 +100,14 @@ protected:
     {
         SceneTest::SetUp();
         g_notes = &m_notes;
-        orvia::PrimitiveFactory::Instance().Register(
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(
             ptype::AutoSpacingGroup, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
                 return std::make_unique<SpacingGroup>();
             });
     }
     void TearDown() override
     {
-        orvia::PrimitiveFactory::Instance().Register(ptype::AutoSpacingGroup, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::AutoSpacingGroup, nullptr);
         g_notes = nullptr;
         SceneTest::TearDown();
     }
@@ -213,7 +213,7 @@ TEST_F(SceneMediaSpacing, GroupsAreRefusedWhereTheyCannotBe)
     EXPECT_TRUE(m_notes.Events().empty());
 
     // Without a maker of the group kind nothing changes either.
-    orvia::PrimitiveFactory::Instance().Register(ptype::AutoSpacingGroup, nullptr);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::AutoSpacingGroup, nullptr);
     CNode* group = Add(ptype::Group, "Group");
     Add(ptype::Image2D, "Child", group);
     CPrimitive* before = group->GetPrimitive();

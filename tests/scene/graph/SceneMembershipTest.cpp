@@ -607,7 +607,7 @@ std::unique_ptr<CPrimitive> MakeDefaultPrimitive(int32_t type, int32_t index)
 
 TEST_F(SceneMembership, DefaultContent)
 {
-    auto& factory = orvia::PrimitiveFactory::Instance();
+    auto& factory = orvia::ServiceOrDefault<orvia::PrimitiveFactory>();
     for (int32_t type : {ptype::PerspectiveCamera, ptype::GlobalLight, ptype::PositionalLight}) {
         factory.Register(type, &MakeDefaultPrimitive);
     }
@@ -642,7 +642,7 @@ TEST_F(SceneMembership, DefaultContent)
 
 TEST_F(SceneMembership, NoMoreThanSevenLights)
 {
-    auto& factory = orvia::PrimitiveFactory::Instance();
+    auto& factory = orvia::ServiceOrDefault<orvia::PrimitiveFactory>();
     factory.Register(ptype::PositionalLight, &MakeDefaultPrimitive);
     for (uint32_t index = 1; index <= 7; ++index) {
         CNode* light = m_scene.GetOrCreateLight(index);

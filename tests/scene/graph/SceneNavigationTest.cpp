@@ -168,11 +168,11 @@ protected:
     void SetUp() override
     {
         SceneNavigation::SetUp();
-        orvia::PrimitiveFactory::Instance().Register(ptype::Events, &MakeNavigationEvents);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::Events, &MakeNavigationEvents);
     }
     void TearDown() override
     {
-        orvia::PrimitiveFactory::Instance().Register(ptype::Events, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::Events, nullptr);
         SceneNavigation::TearDown();
     }
 };

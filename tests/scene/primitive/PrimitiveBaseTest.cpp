@@ -96,7 +96,7 @@ TEST_F(PrimitiveBase, DisplayListIsDeletedThroughTheCurrentContextOrQueued)
 {
     orvia::test::RecordingGL gl;
     orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-    auto& queue = orvia::GLDeletionQueue::Instance();
+    auto& queue = orvia::ServiceOrDefault<orvia::GLDeletionQueue>();
     queue.Clear();
     auto* queued = new TestPrimitive;
     queued->SetWinDL(12);

@@ -70,12 +70,12 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::PrimitiveFactory::Instance().Register(ptype::PerspectiveCamera, &MakeCamera);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::PerspectiveCamera, &MakeCamera);
     }
     void TearDown() override
     {
         g_recordVersion = 6;
-        orvia::PrimitiveFactory::Instance().Register(ptype::PerspectiveCamera, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::PerspectiveCamera, nullptr);
         SceneTest::TearDown();
     }
     static Bytes StoreCamera()

@@ -222,11 +222,11 @@ TEST_F(NodeTreeStream, AnimatedElementsAndRefusedLightsAreNotImported)
     const Bytes bytes = StoreTrees(source);
     CSceneGraph target(false);
     orvia::test::FakeSceneDocument document;
-    orvia::PrimitiveFactory::Instance().Register(
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(
         orvia::ptype::AnimatedElement,
         [](int32_t type, int32_t) -> std::unique_ptr<CPrimitive> { return std::make_unique<orvia::test::TestPrimitive>(type); });
     const int elementCause = LoadTrees(target, bytes, CSceneGraph::kImportKeepNames, &document);
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, nullptr);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, nullptr);
     ASSERT_EQ(elementCause, -1);
     EXPECT_EQ(Named(target, QStringLiteral("Element")), nullptr);
     CNode* after = Named(target, QStringLiteral("After"));
@@ -241,14 +241,14 @@ TEST_F(NodeTreeStream, AnimatedElementsAndRefusedLightsAreNotImported)
     lights.AddTimelineNode(light);
     const Bytes lightBytes = StoreTrees(lights);
     // The light's own record would give its index back; the maker does.
-    orvia::PrimitiveFactory::Instance().Register(
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(
         9, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> { return std::make_unique<orvia::test::TestLight>(1); });
     orvia::PromptCollector prompts;
     CSceneGraph withLight(false);
     CNode* present = orvia::test::MakeLightNode(1, QStringLiteral("Present"));
     ASSERT_GE(withLight.AddLink(present, nullptr, -1, true), 0);
     const int cause = LoadTrees(withLight, lightBytes);
-    orvia::PrimitiveFactory::Instance().Register(9, nullptr);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(9, nullptr);
     EXPECT_EQ(cause, -1);
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Records().front().text, QStringLiteral("Light \"Light 1\" already exists in the scene."));

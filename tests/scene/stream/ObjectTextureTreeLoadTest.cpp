@@ -33,11 +33,11 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::PrimitiveFactory::Instance().Register(ptype::Image2D, &MakeShowingImage);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::Image2D, &MakeShowingImage);
     }
     void TearDown() override
     {
-        orvia::PrimitiveFactory::Instance().Register(ptype::Image2D, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::Image2D, nullptr);
         SceneTest::TearDown();
     }
     static void AddTimelineNode(CSceneGraph& scene, int32_t type, const QString& name)

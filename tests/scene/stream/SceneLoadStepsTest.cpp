@@ -109,13 +109,13 @@ protected:
     {
         SceneTest::SetUp();
         for (int32_t type : kTypes) {
-            orvia::PrimitiveFactory::Instance().Register(type, &MakeTestPrimitive);
+            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, &MakeTestPrimitive);
         }
     }
     void TearDown() override
     {
         for (int32_t type : kTypes) {
-            orvia::PrimitiveFactory::Instance().Register(type, nullptr);
+            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, nullptr);
         }
         SceneTest::TearDown();
     }
@@ -202,7 +202,7 @@ TEST_F(SceneLoadSteps, OldLoopAndPauseNodesMergeIntoTheEventsNode)
     EXPECT_TRUE(plain.MergeLoopsAndPausesIntoEvents());
     EXPECT_EQ(plain.GetEventsNode(), nullptr);
     // No events primitive can be made: false.
-    orvia::PrimitiveFactory::Instance().Register(ptype::Events, nullptr);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(ptype::Events, nullptr);
     CSceneGraph without(false);
     Add(without, new orvia::test::TestPrimitive(ptype::Loop), QStringLiteral("Loops"));
     EXPECT_FALSE(without.MergeLoopsAndPausesIntoEvents());

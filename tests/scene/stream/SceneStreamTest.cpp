@@ -108,7 +108,7 @@ TEST(PrimitiveFactoryIds, IdsWithoutClassGiveNull)
 TEST(PrimitiveFactoryIds, LightsAreMadeWithoutALightIndex)
 {
     static int32_t seenIndex = 0;
-    auto& factory = orvia::PrimitiveFactory::Instance();
+    auto& factory = orvia::ServiceOrDefault<orvia::PrimitiveFactory>();
     factory.Register(37, [](int32_t typeId, int32_t index) -> std::unique_ptr<CPrimitive> {
         seenIndex = index;
         return std::make_unique<orvia::test::TestPrimitive>(typeId);
@@ -295,9 +295,9 @@ TEST_F(SceneStream, BoundedLoads)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.limit != 0)
-            CRegistryStore::Instance().SetDword(key, limitName, c.limit);
+            orvia::ServiceOrDefault<CRegistryStore>().SetDword(key, limitName, c.limit);
         else
-            CRegistryStore::Instance().DeleteValue(key, limitName);
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteValue(key, limitName);
         orvia::StopRequest stop;
         if (c.stop)
             stop.Raise();
@@ -322,7 +322,7 @@ TEST_F(SceneStream, BoundedLoads)
             EXPECT_EQ(loaded.GetNextNode(nullptr), nullptr);
         }
     }
-    CRegistryStore::Instance().DeleteValue(key, limitName);
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteValue(key, limitName);
 }
 
 TEST_F(SceneStream, NewerHeadersCarryTheExtraFlags)
@@ -426,13 +426,13 @@ protected:
     {
         SceneStream::SetUp();
         ASSERT_TRUE(orvia::UiThread::Initialize());
-        orvia::PromptService::Instance().SetPresenter(m_presenter);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(m_presenter);
         CSceneGraph::SetRememberedClaimAnswer(CSceneGraph::ClaimAnswer::Ask);
     }
     void TearDown() override
     {
         CSceneGraph::SetRememberedClaimAnswer(CSceneGraph::ClaimAnswer::Ask);
-        orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
         SceneStream::TearDown();
     }
 
@@ -620,14 +620,14 @@ TEST_F(SceneStream, AnFbxSceneIsNotedUnlessIgnored)
     Put32(bytes, bytes.size() - 4, 1); // FBX manager present
     for (int ignore : {1, 0}) {
         SCOPED_TRACE(ignore);
-        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), ignore);
+        orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), ignore);
         orvia::test::LogCapture log;
         CSceneGraph loaded(false);
         ASSERT_EQ(LoadInto(loaded, bytes), -1);
         EXPECT_TRUE(loaded.GetFbxManagerFlag());
         EXPECT_EQ(log.Count("Primitive Load", "Scene requires FBX SDK Manager"), ignore == 0 ? 1u : 0u);
     }
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), 1);
 }
 
 // A global light whose settings say which program wrote the message.
@@ -649,7 +649,7 @@ public:
 // readers of older records consult; without the setting the scene keeps its own.
 TEST_F(SceneStream, TheGlobalLightCarriesTheWritersVersion)
 {
-    auto& factory = orvia::PrimitiveFactory::Instance();
+    auto& factory = orvia::ServiceOrDefault<orvia::PrimitiveFactory>();
     factory.Register(orvia::ptype::GlobalLight,
                      [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> { return std::make_unique<WrittenByLight>(); });
     CSceneGraph source(false);

@@ -76,7 +76,7 @@ TEST_F(CharacterBuffers, FlatGlyphsShareTheCachedBufferAndDeepOnesBuildTheirOwn)
 TEST_F(CharacterBuffers, APageOfTwoHundredFlatCharactersOfFortyGlyphsUploadsFortyBuffers)
 {
     const char* letters = "ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrst";
-    const size_t entriesBefore = CGlyphFontCache::Instance().Buffers().EntryCount();
+    const size_t entriesBefore = orvia::ServiceOrDefault<CGlyphFontCache>().Buffers().EntryCount();
     std::vector<std::unique_ptr<CCharacterPrimitive>> page;
     for (int i = 0; i < 200; ++i)
         page.push_back(MakeCharacter(letters[i % 40], m_font));
@@ -86,9 +86,9 @@ TEST_F(CharacterBuffers, APageOfTwoHundredFlatCharactersOfFortyGlyphsUploadsFort
         buffers.insert(character->GetVertexBuffer());
     }
     EXPECT_EQ(buffers.size(), 40u);
-    EXPECT_EQ(CGlyphFontCache::Instance().Buffers().EntryCount(), entriesBefore + 40);
+    EXPECT_EQ(orvia::ServiceOrDefault<CGlyphFontCache>().Buffers().EntryCount(), entriesBefore + 40);
     page.clear();
-    EXPECT_EQ(CGlyphFontCache::Instance().Buffers().EntryCount(), entriesBefore);
+    EXPECT_EQ(orvia::ServiceOrDefault<CGlyphFontCache>().Buffers().EntryCount(), entriesBefore);
 }
 
 TEST_F(CharacterBuffers, ThePlaceholderSquareOfWingdingsIsNeverShared)
@@ -98,7 +98,7 @@ TEST_F(CharacterBuffers, ThePlaceholderSquareOfWingdingsIsNeverShared)
     ASSERT_NE(square->GetVertexBuffer(), nullptr);
     EXPECT_TRUE(square->IsPlaceholderGlyph());
     EXPECT_FALSE(square->HasSharedBuffer());
-    EXPECT_FALSE(CGlyphFontCache::Instance().HasFont(wingdings.get()));
+    EXPECT_FALSE(orvia::ServiceOrDefault<CGlyphFontCache>().HasFont(wingdings.get()));
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     square->GetBufferBox(&x0, &x1, &y0, &y1, nullptr, nullptr, false);
     EXPECT_FLOAT_EQ(x1 - x0, 0.7f);

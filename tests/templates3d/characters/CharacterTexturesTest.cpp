@@ -243,7 +243,7 @@ TEST_F(CharacterTexturesOnGL, APoolTextureIsSharedWhileALayerHoldsItAndAPictureB
     }
     // Nothing holds the pool's entry any more.
     TexInfo info;
-    EXPECT_FALSE(CTextureManager::Instance().GetTexInfo(&info, file, 0, nullptr) && info.nTexName != 0);
+    EXPECT_FALSE(orvia::ServiceOrDefault<CTextureManager>().GetTexInfo(&info, file, 0, nullptr) && info.nTexName != 0);
     ReleaseCachedFont(font);
 }
 

@@ -24,7 +24,7 @@ class ExtrusionCacheTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ExtrusionCache::Instance().Clear();
+        orvia::ServiceOrDefault<ExtrusionCache>().Clear();
         m_font = AcquireFont("DejaVu Sans");
         ASSERT_NE(m_font, nullptr);
     }
@@ -32,7 +32,7 @@ protected:
     {
         CCharacterPrimitive::ClearDefaultFontData();
         ReleaseCachedFont(m_font);
-        ExtrusionCache::Instance().Clear();
+        orvia::ServiceOrDefault<ExtrusionCache>().Clear();
     }
     static int32_t VertexCount(const CCharacterPrimitive& character)
     {
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(ExtrusionCacheTest, AGlyphExtrudedOnceIsCopiedForTheNextCharacter)
 {
-    ExtrusionCache& cache = ExtrusionCache::Instance();
+    ExtrusionCache& cache = orvia::ServiceOrDefault<ExtrusionCache>();
     auto first = MakeCharacter('A', m_font);
     ASSERT_GT(first->CharacterObject().GetMeshElementCount(), 0);
     EXPECT_EQ(cache.Size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(ExtrusionCacheTest, AGlyphExtrudedOnceIsCopiedForTheNextCharacter)
 
 TEST_F(ExtrusionCacheTest, TheLeastRecentlyUsedEntryGoesFirst)
 {
-    ExtrusionCache& cache = ExtrusionCache::Instance();
+    ExtrusionCache& cache = orvia::ServiceOrDefault<ExtrusionCache>();
     auto outline = std::make_shared<const GlyphOutline>();
     const auto settingsOf = [](size_t i) {
         ExtrusionSettings settings;

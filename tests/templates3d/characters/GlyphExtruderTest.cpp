@@ -50,7 +50,7 @@ double FrontArea(const ExtrudedMesh& mesh, int32_t surface)
 
 GlyphOutline DejaVuOutline(char32_t code)
 {
-    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    CGlyphFontCache& cache = orvia::ServiceOrDefault<CGlyphFontCache>();
     const std::shared_ptr<FontFace> face = cache.GetFont({"DejaVu Sans", 400, false});
     EXPECT_TRUE(face);
     if (!face)

@@ -417,7 +417,7 @@ class MissingShader
 {
 public:
     explicit MissingShader(const std::string& name)
-        : m_path(PathService::Instance().ProgramFolder() + "/Shaders/" + name), m_moved(m_path + ".away")
+        : m_path(orvia::ServiceOrDefault<PathService>().ProgramFolder() + "/Shaders/" + name), m_moved(m_path + ".away")
     {
         m_done = std::rename(m_path.c_str(), m_moved.c_str()) == 0;
     }
@@ -437,8 +437,8 @@ private:
 TEST_F(EdgeBorderImages, AProgramThatCannotBeMadeLeavesItsSlotEmptyAndDrawsNothing)
 {
     Parse("VAW");
-    const bool headless = PromptService::Instance().IsHeadless();
-    PromptService::Instance().SetHeadless(true);
+    const bool headless = orvia::ServiceOrDefault<PromptService>().IsHeadless();
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     C3DEdgeBorder* edge = nullptr;
     {
         MissingShader away("3DEdgeMult.frag");
@@ -459,7 +459,7 @@ TEST_F(EdgeBorderImages, AProgramThatCannotBeMadeLeavesItsSlotEmptyAndDrawsNothi
     EXPECT_TRUE(edge->Initialize());
     Draw();
     EXPECT_EQ(edge->Gpu().counters.composites, 1);
-    PromptService::Instance().SetHeadless(headless);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(headless);
 }
 
 TEST(EdgeBufferCoordinates, CoordinatesWithinOneStepOfZeroOrOneSnap)

@@ -519,8 +519,8 @@ TEST_F(EdgeBorderOnNode, DefaultKeysEnableTheActiveTransformationOnly)
 TEST_F(EdgeBorderOnNode, EdgeArraysThatCannotBeHadAreLoggedNotAsked)
 {
     C3DEdgeBorder& effect = Attach();
-    const bool headless = PromptService::Instance().IsHeadless();
-    PromptService::Instance().SetHeadless(true);
+    const bool headless = orvia::ServiceOrDefault<PromptService>().IsHeadless();
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
     LogCapture log;
     std::vector<float> strips, triangles;
     EXPECT_FALSE(effect.AllocEdgeArrays(strips, SIZE_MAX, triangles, 10));
@@ -529,7 +529,7 @@ TEST_F(EdgeBorderOnNode, EdgeArraysThatCannotBeHadAreLoggedNotAsked)
     EXPECT_EQ(log.Count("EdgeBorder", "Error creating VBO for edge of \"Edged\""), 1u);
     EXPECT_TRUE(effect.AllocEdgeArrays(strips, 15, triangles, 30));
     EXPECT_EQ(strips.size(), 15u);
-    PromptService::Instance().SetHeadless(headless);
+    orvia::ServiceOrDefault<PromptService>().SetHeadless(headless);
 }
 
 // ---------------------------------------------------------------------------

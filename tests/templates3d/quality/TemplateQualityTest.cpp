@@ -40,7 +40,7 @@ class TemplateQuality : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_kept = TemplateQualityShare::Instance().ReplaceMaker([this](CFilterProgram::Kind kind) {
+        m_kept = orvia::ServiceOrDefault<TemplateQualityShare>().ReplaceMaker([this](CFilterProgram::Kind kind) {
             ++m_built[kind];
             return m_failing.count(kind) ? nullptr : std::unique_ptr<IOutputProgram>(new FakeProgram);
         });
@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         m_templates.clear();
-        TemplateQualityShare::Instance().ReplaceMaker(m_kept);
+        orvia::ServiceOrDefault<TemplateQualityShare>().ReplaceMaker(m_kept);
     }
     C3DTemplate& NewTemplate()
     {
@@ -57,7 +57,7 @@ protected:
         m_templates.back()->SetAnimateElements(false);
         return *m_templates.back();
     }
-    static TemplateQualityShare& Share() { return TemplateQualityShare::Instance(); }
+    static TemplateQualityShare& Share() { return orvia::ServiceOrDefault<TemplateQualityShare>(); }
 
     TemplateQualityShare::Maker m_kept;
     std::map<CFilterProgram::Kind, int> m_built;

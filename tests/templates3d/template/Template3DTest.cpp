@@ -65,9 +65,9 @@ TEST(Template3D, ANewTemplateHoldsItsDefaults)
 
     // The factory makes both kinds once they are registered.
     RegisterTemplates3dPrimitives();
-    const std::unique_ptr<CPrimitive> fromFactory = PrimitiveFactory::Instance().Create(ptype::Template3D, 0);
+    const std::unique_ptr<CPrimitive> fromFactory = orvia::ServiceOrDefault<PrimitiveFactory>().Create(ptype::Template3D, 0);
     ASSERT_NE(dynamic_cast<C3DTemplate*>(fromFactory.get()), nullptr);
-    const std::unique_ptr<CPrimitive> character = PrimitiveFactory::Instance().Create(ptype::Character3D, 0);
+    const std::unique_ptr<CPrimitive> character = orvia::ServiceOrDefault<PrimitiveFactory>().Create(ptype::Character3D, 0);
     auto* plain = dynamic_cast<CCharacterPrimitive*>(character.get());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->GetCharCode(), 0);

@@ -171,7 +171,7 @@ TEST_F(TemplateTiling, UnscaledSpansTheTexturesOwnPixelSize)
     m_template->SetTilingMode(C3DTemplate::kTilingUnscaled);
     EXPECT_EQ(TransformAt(0), kIdentity) << "a texture the pool does not hold spans nothing";
     TexData record;
-    ASSERT_TRUE(CTextureManager::Instance().RetrieveTexture(&record, name, kTexPicture));
+    ASSERT_TRUE(orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&record, name, kTexPicture));
     m_template->SetTilingMode(C3DTemplate::kTilingUnscaled);
     CCharacterPrimitive* first = CharacterAt(0);
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -182,7 +182,7 @@ TEST_F(TemplateTiling, UnscaledSpansTheTexturesOwnPixelSize)
     ASSERT_GT(pixel, 0.0);
     EXPECT_NEAR((x1 - x0) * s / t[0] / pixel, 256.0, 0.01) << "256 pixels wide on the output";
     EXPECT_NEAR((y1 - y0) * s / t[1] / (m_template->GetScreenScale(true, true) / 10.0), 128.0, 0.01);
-    EXPECT_TRUE(CTextureManager::Instance().Release(name, kTexPicture));
+    EXPECT_TRUE(orvia::ServiceOrDefault<CTextureManager>().Release(name, kTexPicture));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ void SetVerticalRamp(AnchorInformation* ramp, uint32_t top, uint32_t bottom)
 class GlyphAppearance : public ::testing::Test
 {
 protected:
-    void TearDown() override { CGlyphTextureSource::Instance().Clear(); }
+    void TearDown() override { orvia::ServiceOrDefault<CGlyphTextureSource>().Clear(); }
 };
 
 TEST_F(GlyphAppearance, FaceRampRunsOverThePicture)
@@ -121,7 +121,7 @@ TEST_F(GlyphAppearance, FaceTextureRepeatsFromThePen)
     stripes->width = 2;
     stripes->height = 1;
     stripes->argb = {0xFFFF0000u, 0x8000FF00u};   // opaque red, half green
-    CGlyphTextureSource::Instance().Put("stripes", stripes);
+    orvia::ServiceOrDefault<CGlyphTextureSource>().Put("stripes", stripes);
 
     EFFPAR e;
     e.SetFaceTextureName("stripes");
@@ -317,7 +317,7 @@ TEST_F(GlyphAppearance, AppearanceTellsStylesApart)
 
 TEST_F(GlyphAppearance, TextureSourceKeepsABoundedTable)
 {
-    CGlyphTextureSource& source = CGlyphTextureSource::Instance();
+    CGlyphTextureSource& source = orvia::ServiceOrDefault<CGlyphTextureSource>();
     auto one = std::make_shared<CGlyphTextureSource::Picture>();
     one->width = 1;
     one->height = 1;

@@ -157,7 +157,7 @@ TEST_F(Engine2DRowRamp, ATexturePatternRunsOnAcrossTheRow)
     stripes->height = 1;
     stripes->argb.assign(kPeriod, 0xFF00FF00u);
     stripes->argb[0] = 0xFFFF0000u;
-    CGlyphTextureSource::Instance().Put("row-stripes", stripes);
+    orvia::ServiceOrDefault<CGlyphTextureSource>().Put("row-stripes", stripes);
     EFFPAR e;
     e.SetFaceTextureName("row-stripes");
     e.faceHasTexture = 1;
@@ -179,7 +179,7 @@ TEST_F(Engine2DRowRamp, ATexturePatternRunsOnAcrossTheRow)
         }
     }
     EXPECT_GT(checked, 50);
-    CGlyphTextureSource::Instance().Clear();
+    orvia::ServiceOrDefault<CGlyphTextureSource>().Clear();
 }
 
 TEST_F(Engine2DRowRamp, AVerticalRampGivesGlyphsOfOneRowTheSameColourAtOneHeight)

@@ -60,13 +60,13 @@ protected:
     void SetUp() override
     {
         RecordingGLWindowTest::SetUp();
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakeRecording);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, &MakeRecording);
         g_loads = 0;
         g_throwOnLoad = 0;
     }
     void TearDown() override
     {
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, nullptr);
         RecordingGLWindowTest::TearDown();
     }
     CMyElementOL& List(CWindow2D& w) { return w.LegacyWindow().DisplayData().ElementList(); }
@@ -157,7 +157,7 @@ TEST_F(CharNodes, WhichElementsGetANode)
     EXPECT_EQ(window.GetCharNode(nullptr, nullptr, true), nullptr);
 
     // Without a character primitive class nothing is made.
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakePlain);
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, &MakePlain);
     CMyElementObj* b = AddChar(window, U'b');
     EXPECT_EQ(window.GetCharNode(b, nullptr, false), nullptr);
     EXPECT_EQ(b->Node(), nullptr);
@@ -346,7 +346,7 @@ TEST_F(CharNodes, AFailingElementRecordReleasesTheNodesOfTheRestOfTheList)
         {"no character primitive class", nullptr, 0, 0},
     };
     for (const Case& c : cases) {
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, c.maker);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, c.maker);
         g_loads = 0;
         g_throwOnLoad = c.throwOnLoad;
         const int alive = g_alive;

@@ -153,11 +153,11 @@ TEST_F(TextWindowGLObjects, AWindowsTexturesAndListsGoWithIt)
             if (!onContext) {
                 ASSERT_TRUE(context->DoneCurrent());
             }
-            const size_t queued = orvia::GLDeletionQueue::Instance().Pending();
+            const size_t queued = orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending();
             drawn.on.reset();
             drawn.output.reset();
             if (!onContext) {
-                EXPECT_GT(orvia::GLDeletionQueue::Instance().Pending(), queued) << "they wait for a context";
+                EXPECT_GT(orvia::ServiceOrDefault<orvia::GLDeletionQueue>().Pending(), queued) << "they wait for a context";
                 ASSERT_TRUE(context->MakeCurrent());   // the next holder deletes them
             }
             const LiveObjects after = CountLiveObjects();

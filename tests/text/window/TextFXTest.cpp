@@ -128,11 +128,11 @@ protected:
     void SetUp() override
     {
         TemplateWindowTest::SetUp();
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &orvia::test::MakeRecording);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, &orvia::test::MakeRecording);
     }
     void TearDown() override
     {
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::AnimatedElement, nullptr);
         TemplateWindowTest::TearDown();
     }
     CMyElementOL& List() { return window.LegacyWindow().DisplayData().ElementList(); }

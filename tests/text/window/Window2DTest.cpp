@@ -100,12 +100,12 @@ TEST(Window2DConstruction, RightToLeftKeyboardStartsCrawlDirectionZero)
 TEST(Window2DConstruction, FactoryMakesTextWindows)
 {
     CWindow2D::RegisterKinds();
-    auto made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::TextWindow);
+    auto made = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::TextWindow);
     ASSERT_NE(made, nullptr);
     auto* window = dynamic_cast<CWindow2D*>(made.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetKind(), CWindow2D::kText);
-    auto crawl = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::TextWindow, CWindow2D::kCrawl);
+    auto crawl = orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Create(orvia::ptype::TextWindow, CWindow2D::kCrawl);
     EXPECT_EQ(dynamic_cast<CWindow2D&>(*crawl).GetKind(), CWindow2D::kCrawl);
 }
 

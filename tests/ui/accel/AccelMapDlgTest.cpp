@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         // "Open" (id 20) with Ctrl+O, "Save" (id 10) with a locked Ctrl+S.
         m_manager.SetAccel(kDialogCtrl, 20, 'O', QStringLiteral("Open"), false);
         m_manager.SetAccel(kDialogCtrl, 10, 'S', QStringLiteral("Save"), true);

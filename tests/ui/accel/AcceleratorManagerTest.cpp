@@ -51,13 +51,13 @@ class AcceleratorManager : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
-        orvia::PromptService::Instance().SetHeadless(true);
+        m_wasHeadless = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_store.DeleteKey(kShortcutTestKey);
         m_store.CreateKey(kShortcutTestKey);
     }
     // The suites that run after these in the same program get their prompts again.
-    void TearDown() override { orvia::PromptService::Instance().SetHeadless(m_wasHeadless); }
+    void TearDown() override { orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_wasHeadless); }
 
     // Save with locked Ctrl+S and its own F2; Open with Ctrl+O.
     void Fill(CAcceleratorManager& manager)
@@ -73,7 +73,7 @@ protected:
         return found ? found->GetAccels() : std::vector<CAccelsOb>{};
     }
 
-    CRegistryStore& m_store = CRegistryStore::Instance();
+    CRegistryStore& m_store = orvia::ServiceOrDefault<CRegistryStore>();
     bool m_wasHeadless = false;
 };
 

@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
-        orvia::PromptService::Instance().SetHeadless(true);
+        m_wasHeadless = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         m_window = std::make_unique<CMainFrameWnd>(m_core);
         ASSERT_TRUE(m_window->OnCreate());
         m_window->SetApplicationCommands([this](uint32_t command) {
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_wasHeadless);
     }
 
     // Sends a press to `target` as the application delivers it (through

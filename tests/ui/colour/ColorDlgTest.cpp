@@ -122,7 +122,7 @@ TEST_F(ColorSelect, AMaximisedFrameIsPlacedAsAThousandAndTwentyFourBySevenSixtyE
 TEST_F(ColorSelect, TheHotColourTestAsksAndFixesWithTheFailingStandard)
 {
     CColorDlg& dialog = *m_dialog;
-    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(false);
     auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDNO);
     prompts.SetPresenter(answers);
@@ -130,8 +130,8 @@ TEST_F(ColorSelect, TheHotColourTestAsksAndFixesWithTheFailingStandard)
     {
         ~PromptsBack()
         {
-            orvia::PromptService::Instance().SetPresenter(nullptr);
-            orvia::PromptService::Instance().SetHeadless(true);
+            orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+            orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
         }
     } back;
     EXPECT_EQ(dialog.CheckLegalColor(255, 0, 0, 0, -1), CColorDlg::kLegal) << "the test is off";

@@ -284,7 +284,7 @@ TEST_F(ColorPickerOnCanvas, CanvasColourTogglesTheViewsBackgroundAndWithCtrlOpen
     background.SetColour(0x303030);
     background.SetCheckerboard(false);
     const auto enabled = [] {
-        return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"), 0);
+        return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"), 0);
     };
     m_view->OnCommand(orvia::cmd::ID_TOGGLE_CANVAS_BACKGROUND);
     EXPECT_TRUE(background.IsShown());

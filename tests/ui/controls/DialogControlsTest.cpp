@@ -37,10 +37,10 @@ class BalloonTipsOn
 public:
     explicit BalloonTipsOn(uint32_t value = 1)
     {
-        CRegistryStore::Instance().SetDword(QString::fromLatin1(kBalloonTipsKey), QString::fromLatin1(kBalloonTipsValue),
+        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QString::fromLatin1(kBalloonTipsKey), QString::fromLatin1(kBalloonTipsValue),
                                             value);
     }
-    ~BalloonTipsOn() { CRegistryStore::Instance().DeleteKey(QString::fromLatin1(kBalloonTipsKey)); }
+    ~BalloonTipsOn() { orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QString::fromLatin1(kBalloonTipsKey)); }
     BalloonTipsOn(const BalloonTipsOn&) = delete;
     BalloonTipsOn& operator=(const BalloonTipsOn&) = delete;
 };
@@ -53,12 +53,12 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
-        orvia::PromptService::Instance().SetHeadless(false);
+        m_wasHeadless = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_wasHeadless);
         CloseAllBalloons();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -168,9 +168,9 @@ TEST_F(DialogControls, MessageBoxTypesAndTheFallbackToAPrompt)
 TEST_F(DialogControls, HeadlessBalloonsGoToThePromptLog)
 {
     orvia::test::LogCapture log;
-    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     ShowBalloonAt(QStringLiteral("Auto Spacing"), QStringLiteral("nobody sees this"), nullptr, 0);
-    orvia::PromptService::Instance().SetHeadless(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
     EXPECT_TRUE(CBalloonMsgWnd::OpenBalloons().empty());
     EXPECT_EQ(log.Count("MessageBox", "Balloon: Auto Spacing: nobody sees this"), 1u);
 }

@@ -44,8 +44,8 @@ protected:
         orvia::test::WidgetApplication();
         // The Clear prompt is answered by this fixture's presenter: a suite
         // run before it in the same program may have left prompts headless.
-        m_wasHeadless = orvia::PromptService::Instance().IsHeadless();
-        orvia::PromptService::Instance().SetHeadless(false);
+        m_wasHeadless = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
         m_template = new C3DTemplate;
         m_node = new CNode(m_template, &m_scene, true);
         ASSERT_GE(m_scene.AddLink(m_node, nullptr, -1, true), 0);
@@ -57,8 +57,8 @@ protected:
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetPresenter(nullptr);
-        orvia::PromptService::Instance().SetHeadless(m_wasHeadless);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(m_wasHeadless);
         m_scene.Clear(CSceneGraph::kClearAll);
         CCharacterPrimitive::ClearDefaultFontData();
     }
@@ -263,7 +263,7 @@ TEST_F(TemplateTextEffectsDialog, ClearRemovesTheTemplatesEffects)
     dialog.OnOK();
     ASSERT_TRUE(m_template->HasTextEffects());
     auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
-    orvia::PromptService::Instance().SetPresenter(answers);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(answers);
     dialog.OnClear();
     EXPECT_EQ(answers->texts.size(), 1);
     EXPECT_FALSE(m_template->HasTextEffects());

@@ -76,7 +76,7 @@ protected:
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
         C2DCharPrimitive::RegisterType();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         m_core = std::make_unique<CMainFrame>();
         m_coreService = std::make_unique<ScopedService<CMainFrame>>(m_core.get());
         ASSERT_TRUE(m_core->SetAssetDirectory(QStringLiteral("EFFECTS"), QString::fromStdString(m_dir.path())));
@@ -236,7 +236,7 @@ TEST_F(CanvasTextEffectsCommand, APictureImportedIntoAnAnimatedWindowGetsItsNode
     files.file = QString::fromStdString(m_dir.file("Logo.png"));
     ASSERT_TRUE(picture.save(files.file));
     ScopedService<views::IAssetFileChooser> filesService(&files);
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("CONFIRM_EMBEDDED_IMAGES"), 0);
     Select(m_window->GetOwnerNode());
     const auto pictureNodes = [&] {
         std::vector<CNode*> nodes;
@@ -261,7 +261,7 @@ TEST_F(CanvasTextEffectsCommand, APictureImportedIntoAnAnimatedWindowGetsItsNode
         ASSERT_NE(node, nullptr);
         EXPECT_TRUE(m_scene->ContainsNode(node));
     }
-    CRegistryStore::Instance().DeleteKey(QStringLiteral("Preference"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Preference"));
 }
 
 } // namespace

@@ -66,7 +66,7 @@ const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
 
 QString Stored(const char* name)
 {
-    const auto value = CRegistryStore::Instance().GetValue(QStringLiteral("CutEffects"), QString::fromLatin1(name));
+    const auto value = orvia::ServiceOrDefault<CRegistryStore>().GetValue(QStringLiteral("CutEffects"), QString::fromLatin1(name));
     return value ? value->text : QStringLiteral("<none>");
 }
 
@@ -76,13 +76,13 @@ protected:
     void SetUp() override
     {
         WidgetApplication();
-        PromptService::Instance().SetHeadless(true);
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
         static const bool registered = [] {
             RegisterCameraAndLightPrimitives();
             return true;
         }();
         (void)registered;
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("CutEffects"));
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("CutEffects"));
         m_factoryService = std::make_unique<ScopedService<IOutputCutEffectFactory>>(&m_factory);
         m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
         m_document->OnNewDocument();

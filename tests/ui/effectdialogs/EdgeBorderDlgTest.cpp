@@ -377,14 +377,14 @@ TEST_F(EdgeBorderPanel, EachModeDisablesWhatItDoesNotUse)
 
 TEST_F(EdgeBorderPanel, AnImageTheEffectCannotTakeIsReportedAndLeftOff)
 {
-    auto prompts = orvia::PromptService::Instance().IsHeadless();
-    orvia::PromptService::Instance().SetHeadless(true);
+    auto prompts = orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     Dlg panel;
     panel.SetEffect(edge);
     panel.ChooseImage(QStringLiteral("/nowhere/missing.png"));
     EXPECT_FALSE(panel.Button(Dlg::kImageEnableId)->isChecked());
     EXPECT_FALSE(edge->IsImageEnabled());
-    orvia::PromptService::Instance().SetHeadless(prompts);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(prompts);
 }
 
 // Drawn for real: the border the effects page adds through the effect

@@ -109,7 +109,7 @@ protected:
         orvia::test::WidgetApplication();
         CEventPrimitive::RegisterType();
         DataObjectPrimitive::RegisterType();
-        orvia::PromptService& prompts = orvia::PromptService::Instance();
+        orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
         m_wasHeadless = prompts.IsHeadless();
         prompts.SetHeadless(false);
         prompts.SetPresenter(m_answers);
@@ -122,11 +122,11 @@ protected:
     {
         m_window.reset();
         m_editor.reset();
-        orvia::PromptService& prompts = orvia::PromptService::Instance();
+        orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
         prompts.SetPresenter(nullptr);
         prompts.SetHeadless(m_wasHeadless);
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Events, nullptr);
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::DataObject, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Events, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::DataObject, nullptr);
     }
     CSceneGraph& Scene() { return *m_editor->Document().GetCurrentScene(); }
     ChildEventsDlg& Actions() { return *m_page->EventActions(); }

@@ -100,7 +100,7 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
         m_board.AddSdBoard(1);
         m_manager = std::make_unique<CDialogLEGpioMgr>(&m_board, &m_host);
         m_service = std::make_unique<orvia::ScopedService<CDialogLEGpioMgr>>(m_manager.get());

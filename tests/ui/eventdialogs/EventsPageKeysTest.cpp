@@ -68,10 +68,10 @@ protected:
     }
     void TearDown() override
     {
-        orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
         m_window.reset();
         m_editor.reset();
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Events, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Events, nullptr);
     }
     CSceneGraph& Scene() { return *m_editor->Document().GetCurrentScene(); }
     void GoTo(int32_t frame) { m_time.SetAnimationLength(nullptr, frame, false, nullptr); }
@@ -87,7 +87,7 @@ protected:
     std::shared_ptr<orvia::test::AnsweringPresenter> Answer(int32_t answer)
     {
         auto answers = std::make_shared<orvia::test::AnsweringPresenter>(answer);
-        orvia::PromptService::Instance().SetPresenter(answers);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(answers);
         return answers;
     }
     void KeyLoop(int32_t start, int32_t end, double iterations)

@@ -84,7 +84,7 @@ protected:
     {
         m_window.reset();
         m_editor.reset();
-        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Events, nullptr);
+        orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::Events, nullptr);
     }
     CSceneGraph& Scene() { return *m_editor->Document().GetCurrentScene(); }
 

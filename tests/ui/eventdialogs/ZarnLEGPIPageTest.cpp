@@ -64,13 +64,13 @@ protected:
     void SetUp() override
     {
         orvia::test::WidgetApplication();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
     }
     void TearDown() override
     {
         m_service.reset();
         m_manager.reset();
-        CRegistryStore::Instance().DeleteKey(CDialogLEGpioMgr::kConfigKey);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(CDialogLEGpioMgr::kConfigKey);
     }
     CDialogLEGpioMgr& Make()
     {

@@ -75,7 +75,7 @@ protected:
     {
         SceneTest::SetUp();
         orvia::test::WidgetApplication();
-        orvia::PromptService::Instance().SetPresenter(m_presenter);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(m_presenter);
         m_editor = std::make_unique<orvia::test::EditorCanvas>(kClockPageCanvas);
         m_window = std::make_unique<CPropertiesWindow>(&m_editor->Document());
         m_page = m_window->ClockTimerPage();
@@ -85,7 +85,7 @@ protected:
     {
         m_window.reset();
         m_editor.reset();
-        orvia::PromptService::Instance().SetPresenter(nullptr);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(nullptr);
         SceneTest::TearDown();
     }
     CSceneGraph& Scene() { return *m_editor->Document().GetCurrentScene(); }

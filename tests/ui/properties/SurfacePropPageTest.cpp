@@ -592,7 +592,7 @@ TEST_F(SurfacePropPageTest, RefreshReadsTheTexturesFileAgainAndBindsItToTheSurfa
     CFillButton* swatch = Control<CFillButton>(CSurfacePropPage::kTextureSwatch);
     ASSERT_TRUE(swatch->SetTexture(picture, 3, false));
     ASSERT_EQ(swatch->GetFillText(), picture);
-    CTextureManager& textures = CTextureManager::Instance();
+    CTextureManager& textures = orvia::ServiceOrDefault<CTextureManager>();
     ASSERT_TRUE(textures.FindImage(mesh, picture));
     ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(picture));
     Control<QPushButton>(CSurfacePropPage::kRefresh)->click();

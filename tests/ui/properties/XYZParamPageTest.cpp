@@ -109,7 +109,7 @@ protected:
     {
         orvia::test::WidgetApplication();
         for (int axis = 0; axis < 3; ++axis)
-            CRegistryStore::Instance().DeleteProfileEntry(QStringLiteral("Preferences"),
+            orvia::ServiceOrDefault<CRegistryStore>().DeleteProfileEntry(QStringLiteral("Preferences"),
                                                           CXYZParamPage::StepSettingName(axis));
         first = AddNode(new orvia::test::TestPrimitive(1));
         second = AddNode(new orvia::test::TestPrimitive(1));
@@ -270,9 +270,9 @@ TEST_F(XYZParamPageTest, XYViewAdjustShiftsTheShownValuesOnly)
     KeyBoth(attr::YPosition, 1.0);
     KeyBoth(attr::XScale, 1.0);
     KeyBoth(attr::YScale, 1.0);
-    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 1);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 1);
     view->UpdatePages(false, nullptr);
-    CRegistryStore::Instance().DeleteProfileEntry(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"));
+    orvia::ServiceOrDefault<CRegistryStore>().DeleteProfileEntry(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"));
     EXPECT_NEAR(Spin(CXYZParamPage::kPositionY)->value(), 1.009, 1e-9);
     EXPECT_NEAR(Spin(CXYZParamPage::kScaleX)->value(), 1.001, 1e-9);
     EXPECT_NEAR(Spin(CXYZParamPage::kScaleY)->value(), 1.002, 1e-9);

@@ -15,7 +15,7 @@ const QString kSqueezePanelKey = QStringLiteral("Blix Tools\\Preference");
 
 TEST_F(SqueezePanel, AFirstRunStoresTheDefaultEffectSettingsAtExit)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     EXPECT_TRUE(store.KeyExists(kSqueezePanelKey)) << "the key is made at once";
     EXPECT_TRUE(store.EnumValues(kSqueezePanelKey).isEmpty()) << "nothing is read or written yet";
     panel.reset();
@@ -41,7 +41,7 @@ TEST_F(SqueezePanel, AFirstRunStoresTheDefaultEffectSettingsAtExit)
 
 TEST_F(SqueezePanel, AStoredSecondEffectAbove12ReadsAs12)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.SetDword(kSqueezePanelKey, QStringLiteral("Second Effect"), 20);
     store.SetDword(kSqueezePanelKey, QStringLiteral("Effect"), 5);
     // A value larger than its record is not read.

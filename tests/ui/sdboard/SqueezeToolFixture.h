@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         WidgetApplication();
-        PromptService::Instance().SetHeadless(true);
-        CRegistryStore::Instance().DeleteKey(QStringLiteral("Blix Tools"));
+        orvia::ServiceOrDefault<PromptService>().SetHeadless(true);
+        orvia::ServiceOrDefault<CRegistryStore>().DeleteKey(QStringLiteral("Blix Tools"));
         boards = new RecordedSqueezeBoards;
         panel = MakePanel();
     }

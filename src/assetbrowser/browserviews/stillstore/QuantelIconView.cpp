@@ -63,7 +63,7 @@ QWidget* CBrowserQuantelIconView::Make(CBrowserDoc* document, QWidget* parent)
 
 BrowserViewMaker CBrowserQuantelIconView::MakerWhenEnabled()
 {
-    const int enabled = CRegistryStore::Instance().GetProfileInt(QString::fromLatin1(stillstore::kStillStoreSection),
+    const int enabled = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QString::fromLatin1(stillstore::kStillStoreSection),
                                                                  QStringLiteral("EnableBrowser"), 0);
     return enabled != 0 ? &Make : nullptr;
 }

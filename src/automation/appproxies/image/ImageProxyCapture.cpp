@@ -373,7 +373,7 @@ void CImageProxy::ElementFieldData(Variant* imageData, int32_t field, bool fullF
                                    (topness ? CFieldPixels::kTopness : 0u) |
                                    (swapFields ? CFieldPixels::kSwapFields : 0u) |
                                    (shared ? CFieldPixels::kSharedTarget : 0u);
-            const int32_t lines = CRegistryStore::Instance().GetProfileInt(
+            const int32_t lines = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(
                 kCapturePreferenceSection, QString::fromLatin1(CFieldPixels::kYAdjustPreference), 0);
             const size_t bytes = CFieldPixels::FieldBytes(width, height, flags);
             CLogger::Instance().Log(1, kCaptureZazuChannel, "CImageProxy::ElementFieldData fullframe %d, imagesize %d",

@@ -65,7 +65,7 @@ uint32_t CGrabber::GetImageSize() const
 
 bool CGrabber::Open()
 {
-    m_usePbos = CRegistryStore::Instance().GetProfileInt(kGrabberSettings, kUsePbos, 1) != 0;
+    m_usePbos = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kGrabberSettings, kUsePbos, 1) != 0;
     const bool usePbos = m_usePbos;
     m_pixelBuffer = std::make_unique<CPixelBuffer>();
     const uint32_t size = GetImageSize();

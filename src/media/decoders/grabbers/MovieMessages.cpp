@@ -31,7 +31,7 @@ bool ShowMovieMessage(const QString& text, const char* channel)
     PromptRequest request;
     request.text = text;
     request.icon = PromptIcon::Warning;
-    PromptService::Instance().Ask(request);
+    orvia::ServiceOrDefault<PromptService>().Ask(request);
     return true;
 }
 

@@ -44,7 +44,7 @@ CVFWGrabber::CVFWGrabber(const QString& path, ReaderMaker makeReader, ReaderMake
     : CGrabber(path), m_makeReader(makeReader ? std::move(makeReader) : ReaderMaker(&MakeOurReader)),
       m_makeFallback(makeFallback ? std::move(makeFallback) : m_makeReader)
 {
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     CLogger& log = CLogger::Instance();
     m_useReader = store.GetProfileInt("Settings", "UseVFW", 1) == 0;
     log.Log(1, kVfwLog, m_useReader ? "Registry UseVFW flag not set. Using Pelmar unbuffered AVI reader"

@@ -143,13 +143,13 @@ bool CFrameBufferLeitch::AdvancedSettings(void* parent)
         PromptRequest request;
         request.text = QStringLiteral("Cannot configure Advanced Settings while playing to output");
         request.icon = PromptIcon::Warning;
-        PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<PromptService>().Prompt(request);
         return false;
     }
     IBoardSettingsDialogs* dialogs = Service<IBoardSettingsDialogs>();
     if (!dialogs)
         return false;
-    CRegistryStore& store = CRegistryStore::Instance();
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     EffectsBoardAdvancedSettings settings;
     settings.boardNumber = GetBoardNum();
     settings.optionWord = m_boardOptions;

@@ -2,10 +2,9 @@
 
 namespace orvia::extrusion {
 
-ExtrusionCache& ExtrusionCache::Instance()
+std::unique_ptr<ExtrusionCache> ExtrusionCache::MakeProcessDefault()
 {
-    static ExtrusionCache cache;
-    return cache;
+    return std::unique_ptr<ExtrusionCache>(new ExtrusionCache());
 }
 
 ExtrusionCache::ExtrusionCache(size_t capacity, size_t byteBudget) : m_capacity(capacity), m_byteBudget(byteBudget) {}

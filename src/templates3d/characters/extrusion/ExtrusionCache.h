@@ -15,6 +15,7 @@
 // guards it.
 
 #include "templates3d/characters/extrusion/GlyphExtruder.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <cstddef>
 #include <list>
@@ -31,8 +32,8 @@ public:
     static constexpr size_t kCapacity = 2048;
     static constexpr size_t kByteBudget = size_t{64} << 20;
 
-    // The process's cache, at kCapacity and kByteBudget.
-    static ExtrusionCache& Instance();
+    // The process's cache when none is installed (ServiceOrDefault<ExtrusionCache>()).
+    static std::unique_ptr<ExtrusionCache> MakeProcessDefault();
     explicit ExtrusionCache(size_t capacity = kCapacity, size_t byteBudget = kByteBudget);
 
     // The bytes an extrusion keeps in its mesh and contours.

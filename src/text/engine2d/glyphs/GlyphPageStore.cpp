@@ -27,7 +27,7 @@ size_t CGlyphPageStore::KeyHash::operator()(const CCacheChar& k) const
 }
 
 CGlyphPageStore::CGlyphPageStore(CGlyphFontCache* glyphs, int32_t pageSize, int32_t keptUnusedPages)
-    : m_glyphs(glyphs ? glyphs : &CGlyphFontCache::Instance()),
+    : m_glyphs(glyphs ? glyphs : &orvia::ServiceOrDefault<CGlyphFontCache>()),
       m_nPageSize(std::max(pageSize, 16)),
       m_nKeptUnusedPages(std::max(keptUnusedPages, 0))
 {
@@ -48,7 +48,7 @@ CGlyphPageStore::~CGlyphPageStore()
 
 std::shared_ptr<CGlyphPageStore> CGlyphPageStore::For(CGlyphFontCache* glyphs)
 {
-    CGlyphFontCache* const drawsFrom = glyphs ? glyphs : &CGlyphFontCache::Instance();
+    CGlyphFontCache* const drawsFrom = glyphs ? glyphs : &orvia::ServiceOrDefault<CGlyphFontCache>();
     if (CGlyphPageStore* shared = orvia::Service<CGlyphPageStore>(); shared && shared->Glyphs() == drawsFrom)
         return shared->shared_from_this();
     return std::make_shared<CGlyphPageStore>(drawsFrom);

@@ -440,7 +440,7 @@ public:
         : m_color(color), m_w(w), m_penLeft(penLeft), m_penTop(penTop)
     {
         if (!fill.texture.empty()) {
-            m_texture = CGlyphTextureSource::Instance().Get(fill.texture);
+            m_texture = orvia::ServiceOrDefault<CGlyphTextureSource>().Get(fill.texture);
             // With a row frame the texture starts at the row's top left, else at the pen on the baseline.
             if (rampFrame && !rampFrame->IsEmpty()) {
                 m_textureX = -rampFrame->left;

@@ -14,10 +14,9 @@ uint32_t CGlyphTextureSource::Picture::TexelAt(int32_t x, int32_t y) const
     return argb[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)];
 }
 
-CGlyphTextureSource& CGlyphTextureSource::Instance()
+std::unique_ptr<CGlyphTextureSource> CGlyphTextureSource::MakeProcessDefault()
 {
-    static CGlyphTextureSource source;
-    return source;
+    return std::unique_ptr<CGlyphTextureSource>(new CGlyphTextureSource());
 }
 
 std::shared_ptr<const CGlyphTextureSource::Picture> CGlyphTextureSource::Get(const std::string& name)

@@ -11,6 +11,8 @@
 //
 // Threads: any thread; one lock guards the table.
 
+#include "platform/services/ServiceSlot.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -34,8 +36,8 @@ public:
         uint32_t TexelAt(int32_t x, int32_t y) const;
     };
 
-    // The process-wide source.
-    static CGlyphTextureSource& Instance();
+    // The process's source when none is installed (ServiceOrDefault<CGlyphTextureSource>()).
+    static std::unique_ptr<CGlyphTextureSource> MakeProcessDefault();
 
     // The picture of a name, read on first use; null when it cannot be read.
     std::shared_ptr<const Picture> Get(const std::string& name);

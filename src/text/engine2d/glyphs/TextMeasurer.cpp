@@ -64,7 +64,7 @@ size_t TextMeasurer::CharKeyHash::operator()(const CharKey& k) const
 }
 
 TextMeasurer::TextMeasurer(CGlyphFontCache* cache)
-    : m_cache(cache ? cache : &CGlyphFontCache::Instance()), m_buffer(hb_buffer_create())
+    : m_cache(cache ? cache : &orvia::ServiceOrDefault<CGlyphFontCache>()), m_buffer(hb_buffer_create())
 {
 }
 

@@ -714,7 +714,7 @@ void ClipPanelMessage(const QString& text, orvia::PromptIcon icon)
     orvia::PromptRequest request;
     request.text = text;
     request.icon = icon;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
 // ---- closing ----

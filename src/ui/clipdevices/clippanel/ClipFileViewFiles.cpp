@@ -197,7 +197,7 @@ bool CClipFileView::SaveToFile(const QString& path, bool prompt)
         request.text = QStringLiteral("%1 already exists. \nDo you want to replace it?").arg(path);
         request.buttons = orvia::PromptButtons::YesNo;
         request.icon = orvia::PromptIcon::Warning;
-        if (orvia::PromptService::Instance().Prompt(request) != orvia::IDYES)
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
             return false;
     }
     CMemFile memory;

@@ -24,12 +24,12 @@ const char* const kCaption = "Select Server Folder";
 
 bool ReadShowFiles()
 {
-    return CRegistryStore::Instance().GetProfileInt(kShowFilesSection, kShowFilesValue, 0) != 0;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kShowFilesSection, kShowFilesValue, 0) != 0;
 }
 
 void WriteShowFiles(bool showFiles)
 {
-    CRegistryStore::Instance().WriteProfileInt(kShowFilesSection, kShowFilesValue, showFiles ? 1 : 0);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(kShowFilesSection, kShowFilesValue, showFiles ? 1 : 0);
 }
 
 QCheckBox* LayOut(QDialog* dialog, QTreeWidget* tree)

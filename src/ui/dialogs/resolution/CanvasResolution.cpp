@@ -406,7 +406,7 @@ bool CCanvasResolution::RefuseUnusableFields()
     orvia::PromptRequest request;
     request.text = QString::fromLatin1(kUnusableStandardText);
     request.icon = orvia::PromptIcon::Warning;
-    orvia::PromptService::Instance().Prompt(request);
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
     return true;
 }
 
@@ -427,7 +427,7 @@ bool CCanvasResolution::AddUserResolution(const QString& entered)
             m_resolutions->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
             orvia::PromptRequest request;
             request.text = QStringLiteral("Duplicate User Defined Name");
-            orvia::PromptService::Instance().Prompt(request);
+            orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
             return false;
         }
     }

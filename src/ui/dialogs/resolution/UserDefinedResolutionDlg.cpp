@@ -28,7 +28,7 @@ void CUserDefinedResolutionDlg::accept()
     if (m_name->text().isEmpty()) {
         orvia::PromptRequest request;
         request.text = QStringLiteral("Name cannot be blank");
-        orvia::PromptService::Instance().Prompt(request);
+        orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
         return;
     }
     QDialog::accept();
