@@ -115,9 +115,10 @@ TEST_F(HidTouch, OnAnOutputsOwnWindowTheLayerTakesOnlyItsTapAway)
     environment.outputWindow = [&output](int32_t) { return &output; };
     environment.hasOwnWindow = [](int32_t) { return true; };
     {
+        // The layer starts as it is made: its tap joins the window.
         CHidOverlayLayer layer(1, [](int32_t, QPointF) {}, environment);
-        ASSERT_TRUE(layer.Start());
-        layer.Stop();
+        EXPECT_TRUE(CHidOverlayLayer::IsTouchWindowActive());
+        EXPECT_EQ(output.children().size(), 2);
     }
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
