@@ -7,6 +7,9 @@
 // matches the one reference (tests/data/app/, ORVIA_UPDATE_REFERENCES=1
 // writes it anew).
 
+#include "AirStills.h"
+#include "RemoteCommandFeed.h"
+
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "output/virtual/SharedFrameReader.h"
@@ -47,6 +50,10 @@
 
 namespace plugin_ex_canvas_and_air_test {
 
+using orvia::test::ImageOfGrab;
+using orvia::test::NotedReplies;
+using orvia::test::PublishedStillAfter;
+
 using orvia::plugins::CPluginExObject;
 using orvia::plugins::CSurfaceInfo;
 
@@ -56,65 +63,6 @@ constexpr const char* kBoxReference = "app/plugin_box_canvas_and_air";
 constexpr int kBoxTolerance = 24;
 constexpr uint32_t kFrontColour = 0x000000FF; // red, as the surface stores it
 constexpr int kPictureSize = 8;
-
-// The remote interface's replies.
-class BoxTakeReplies : public IVLConnection
-{
-public:
-    bool Send(const char* data, size_t length) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_replies.append(data, length);
-        return true;
-    }
-    std::string Label() const override { return "VL-test"; }
-    std::string Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return std::exchange(m_replies, {});
-    }
-
-private:
-    std::mutex m_lock; // guards m_replies
-    std::string m_replies;
-};
-
-orvia::Image BoxImageOfCanvas(const QImage& frame)
-{
-    const QImage shot = frame.convertToFormat(QImage::Format_RGBA8888);
-    orvia::Image image(shot.width(), shot.height());
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            image.SetPixelRGBA(x, y,
-                               (static_cast<uint32_t>(qRed(p)) << 24) | (static_cast<uint32_t>(qGreen(p)) << 16)
-                                   | (static_cast<uint32_t>(qBlue(p)) << 8) | static_cast<uint32_t>(qAlpha(p)));
-        }
-    }
-    return image;
-}
-
-// The first frame FB1 publishes after `after`, as a still; none within 20 s.
-std::optional<orvia::Image> BoxFrameAfter(orvia::CSharedFrameReader& reader, int32_t after, const std::string& prefix)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<uint8_t> pixels;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        int32_t number = -1;
-        if ((reader.IsOpen() || reader.Open(1))
-            && reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
-            orvia::CStillWriter still(prefix);
-            const orvia::OutputFrame frame{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
-                                           reader.GetPixelFormat(), number};
-            if (!still.WriteFrame(frame))
-                return std::nullopt;
-            return orvia::ReadPng(still.PathOf(number));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return std::nullopt;
-}
 
 // The middle of a picture, where the box stands, clear of the canvas's
 // guides; a pixel the output keys out shows the canvas's background there.
@@ -196,7 +144,7 @@ TEST(PluginExObjectCanvasAndAir, ABoxOfAColourAndAPictureLooksTheSameOnTheCanvas
 
     document->SetCurrentNode(nullptr);
     view->DrawNow();
-    const orvia::Image canvas = BoxImageOfCanvas(view->GetLastFrame());
+    const orvia::Image canvas = ImageOfGrab(view->GetLastFrame());
     const uint32_t background = canvas.PixelRGBA(canvas.width / 2, canvas.height / 8);
     orvia::test::ExpectImageMatchesReference(BoxMiddle(canvas, background), kBoxReference, kBoxTolerance);
 
@@ -207,7 +155,7 @@ TEST(PluginExObjectCanvasAndAir, ABoxOfAColourAndAPictureLooksTheSameOnTheCanvas
     if (reader.Open(1))
         while (reader.ReadNext(&before, &last) == orvia::CSharedFrameReader::Result::Frame) {
         }
-    BoxTakeReplies replies;
+    NotedReplies replies;
     CCommandBuffer buffer;
     std::atomic<bool> done{false};
     const std::string take = "Y\\\xD5\xF9\\\\\r";
@@ -224,7 +172,7 @@ TEST(PluginExObjectCanvasAndAir, ABoxOfAColourAndAPictureLooksTheSameOnTheCanvas
     connection.join();
     EXPECT_EQ(replies.Take(), "*\r\n");
     orvia::test::TempDir stills;
-    const std::optional<orvia::Image> onAir = BoxFrameAfter(reader, last, stills.file("fb1_"));
+    const std::optional<orvia::Image> onAir = PublishedStillAfter(reader, last, stills.file("fb1_"));
     ASSERT_TRUE(onAir) << "no frame on air";
     ASSERT_EQ(onAir->width, canvas.width);
     ASSERT_EQ(onAir->height, canvas.height);

@@ -2,7 +2,8 @@
 
 // CForwardingGpiHardware: GPI hardware that hands every call to the
 // hardware it wraps; a board family's GPIs derive from it and take over
-// their own entries (the older SD boards' in output/sdboard/).
+// their own entries (the older SD boards in output/sdboard/, the HD boards in
+// output/hdboard/).
 
 #include "events/gpi/GpiHardware.h"
 

@@ -29,7 +29,7 @@ void ClearHdDescriptor(int32_t descriptor)
 
 } // namespace
 
-CHdBoardGpiHardware::CHdBoardGpiHardware(events::IGpiHardware& other) : m_other(other) {}
+CHdBoardGpiHardware::CHdBoardGpiHardware(events::IGpiHardware& other) : events::CForwardingGpiHardware(other) {}
 
 CHdBoardGpiHardware::~CHdBoardGpiHardware()
 {
