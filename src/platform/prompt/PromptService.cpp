@@ -72,11 +72,13 @@ private:
 
 PromptService* PromptService::MakeProcessDefault()
 {
-    // Its owning pointer is never destroyed (the slot keeps the default until
-    // the process ends): prompts may still come while the process ends, after
-    // the logger's own statics are gone, and open prompts reach the service
-    // through weak pointers.
-    return (new std::shared_ptr<PromptService>(Create()))->get();
+    // Its owner is never destroyed: prompts may still come while the
+    // process ends, after the logger's own statics are gone, and open
+    // prompts reach the service through weak pointers. The owner stays
+    // reachable from this static, so a leak checker takes it for what it
+    // is, kept on purpose.
+    static std::shared_ptr<PromptService>* const owner = new std::shared_ptr<PromptService>(Create());
+    return owner->get();
 }
 
 std::shared_ptr<PromptService> PromptService::Create()
