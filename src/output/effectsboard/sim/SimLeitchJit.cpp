@@ -173,9 +173,20 @@ LTVJITSIM_EXPORT int32_t ltvJitSimImmediates(void)
     return sim.immediates;
 }
 
+namespace {
+
+// A request the library can read: its record as large as ours, with pixels
+// and lines.
+bool JitRequestUsable(const LtvJitRequest* request)
+{
+    return request && request->size >= sizeof(LtvJitRequest) && request->data && request->lines > 0;
+}
+
+} // namespace
+
 LTVJITSIM_EXPORT int32_t LeitchJITGraphicsPutBuffer(const LtvJitRequest* request)
 {
-    if (!request || request->size < sizeof(LtvJitRequest) || !request->data || request->lines <= 0)
+    if (!JitRequestUsable(request))
         return kJitPointer;
     JitSim& sim = Jit();
     {
@@ -194,7 +205,7 @@ LTVJITSIM_EXPORT int32_t LeitchJITGraphicsPutBuffer(const LtvJitRequest* request
 
 LTVJITSIM_EXPORT int32_t LeitchJITGraphicsPutBufferImmediate(const LtvJitRequest* request)
 {
-    if (!request || request->size < sizeof(LtvJitRequest) || !request->data || request->lines <= 0)
+    if (!JitRequestUsable(request))
         return kJitPointer;
     JitSim& sim = Jit();
     std::lock_guard hold(sim.lock);
