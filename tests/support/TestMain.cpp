@@ -10,6 +10,7 @@
 #include "app/SoftwareRendererThreads.h"
 #include "support/IpcBlockSweep.h"
 #include "support/TempDir.h"
+#include "support/TestExitHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
+    orvia::test::RunTestExitHooks();
     orvia::test::RemoveNamespaceBlocks(space);
     g_root.reset();
     return rc;

@@ -3,6 +3,7 @@
 #include "assetdb/OdbcDataSources.h"
 #include "assetdb/BrowserDatabaseBase.h"
 #include "assetdb/DatabaseTemplate.h"
+#include "support/TestExitHooks.h"
 
 #include <QProcess>
 
@@ -74,10 +75,22 @@ CThrowawayPostgres::CThrowawayPostgres() : m_dir(std::make_unique<TempDir>())
         return;
     }
     m_port = QString::fromUtf8(start.readAllStandardOutput()).trimmed().toInt();
+    if (m_port > 0)
+        AtTestExit([this] { Stop(); });
 }
 
 CThrowawayPostgres::~CThrowawayPostgres()
 {
+    Stop();
+}
+
+// Stopped as the program's tests end (the server's folder lies in the run's
+// temporary folder, which goes before the statics do), or when destroyed.
+void CThrowawayPostgres::Stop()
+{
+    if (m_stopped || m_port <= 0)
+        return;
+    m_stopped = true;
     QProcess stop;
     stop.start(QString::fromStdString(PgThrowawayScript()),
                {QStringLiteral("stop"), QString::fromStdString(m_dir->path())});

@@ -52,8 +52,11 @@ public:
 
 private:
     CThrowawayPostgres();
+    void Stop();
+
     std::unique_ptr<TempDir> m_dir;
     int m_port = 0;
+    bool m_stopped = false;
     QString m_error;
 };
 
