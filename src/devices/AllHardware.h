@@ -125,8 +125,20 @@ public:
         (void)clip;
         return E_NOTIMPL;
     }
+    // ---- which device this is: each answers true only in its own kind ----
+    // A deck port of the renderer boards.
+    virtual bool IsZarn() const { return false; }
+    // The video board's own clip player (the "Internal Clip Player").
+    virtual bool IsBoardClipPlayer() const { return false; }
     // A device a plug-in serves.
     virtual bool IsPlugin() const { return false; }
+    // A clip server, whose clips keep their own settings: the "AVI
+    // Properties" dialog offers only the delays and the loop frame for it.
+    virtual bool IsServer() const { return false; }
+    // The delay the device's output runs behind its play, in milliseconds:
+    // the player latency the "AVI Properties" dialog starts from when none
+    // is stored.
+    virtual int32_t GetDelay() const { return 0; }
     // The device number the device is set to (a plug-in's "Device").
     virtual int32_t GetDevice(int32_t port)
     {

@@ -5,6 +5,7 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ShotBoxDisplay.h"
 
 #include "document/commands/CommandIds.h"
@@ -170,7 +171,11 @@ void CMainFrameWnd::SaveWindowsForProfile()
 void CMainFrameWnd::ReloadWindowsFromProfile()
 {
     m_profileLoading = true;
-    RestoreMainFrameLayout();
+    const bool mainFramePlaced = RestoreMainFrameLayout();
+    // The clip control panels are placed again where the profile keeps them.
+    auto* clipPanels = orvia::Service<orvia::ui::IClipFileWindows>();
+    if (mainFramePlaced && clipPanels)
+        clipPanels->RepositionPanels();
     RestoreCanvasLayout();
     if (orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>())
         macros->ReloadShotBoxLayout();

@@ -1,9 +1,13 @@
 // The clip devices' neutral answers: a device that knows only its clip's
 // duration gets a trim-out from it; clip records and the timeline are not
-// offered; port texts without board names split into 99, 99.
+// offered; port texts without board names split into 99, 99; each device
+// says which kind it is.
 
 #include "FakeClipDevice.h"
 
+#include "devices/boardplayer/BoardPlayerHardware.h"
+#include "devices/clipserver/ClipServerDdrHardware.h"
+#include "devices/zarn/ZarnHardware.h"
 #include "scene/primitive/ClipData.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +62,38 @@ TEST(ClipControlDefaults, PanelControlsOfADeviceWithoutFeatures)
     EXPECT_EQ(device.ClipTitle(), QStringLiteral("A&VI File"));
     EXPECT_FALSE(device.IsPlugin());
     EXPECT_EQ(device.GetBoardCount(0), 1);
+}
+
+// Each back-end answers true only for its own kind; the clip server is the
+// one server, and none of them runs its output behind its play.
+TEST(ClipControlDefaults, EachDeviceAnswersOnlyItsOwnKind)
+{
+    FakeClipDevice neutral;
+    devices::CZarnHardware decks;
+    devices::CBoardPlayerHardware player;
+    devices::CClipServerDdrHardware server;
+    struct KindCase
+    {
+        const char* name;
+        const devices::CAllHardware& device;
+        bool zarn, boardPlayer, clipServer;
+    };
+    const KindCase cases[] = {
+        {"neutral", neutral, false, false, false},
+        {"decks", decks, true, false, false},
+        {"board player", player, false, true, false},
+        {"clip server", server, false, false, true},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.device.IsZarn(), c.zarn);
+        EXPECT_EQ(c.device.IsBoardClipPlayer(), c.boardPlayer);
+        EXPECT_EQ(c.device.IsClipServerDdr(), c.clipServer);
+        EXPECT_EQ(c.device.IsServer(), c.clipServer);
+        EXPECT_FALSE(c.device.IsPlugin());
+        EXPECT_FALSE(c.device.IsAudioDevice());
+        EXPECT_EQ(c.device.GetDelay(), 0);
+    }
 }
 
 } // namespace

@@ -83,6 +83,11 @@ public:
     }
     bool IsAudioDevice() const override { return audio; }
     bool IsClipServerDdr() const override { return clipServer; }
+    bool IsServer() const override { return clipServer; }
+    bool IsZarn() const override { return zarn; }
+    bool IsBoardClipPlayer() const override { return boardPlayer; }
+    int32_t GetDelay() const override { return delay; }
+    std::string GetHostName() const override { return hostName; }
     bool IsPlaying() override { return playing; }
     int32_t GetDuration() override { return duration; }
     QString GetErrorText() const override { return errorText; }
@@ -120,6 +125,10 @@ public:
     std::function<int32_t(const QString&)> portOfLabel;
     bool audio = false;
     bool clipServer = false;
+    bool zarn = false;
+    bool boardPlayer = false;
+    int32_t delay = 0;
+    std::string hostName;
     bool playlistMode = false;
     bool loads = true;
     bool plays = true;
@@ -151,6 +160,8 @@ protected:
         // Embedded-audio lines name their output ("2-SolvaneHD ...").
         embedded.portOfLabel = [](const QString& label) { return label.left(1).toInt(); };
         server.clipServer = true;
+        decks.zarn = true;
+        player.boardPlayer = true;
     }
 
     CClipFileView& MakePanel()
@@ -160,6 +171,7 @@ protected:
         host.isHdOutput = [this](int32_t number) { return number >= 1 && number <= hdOutputs; };
         host.framesPerSecond = [this] { return framesPerSecond; };
         host.closeAll = [this] { ++closeAlls; };
+        host.statusText = [this](const QString& text, uint32_t) { statusTexts.append(text); };
         view = std::make_unique<CClipFileView>(document, shared, &registry, &plays, std::move(host));
         view->OnInitialUpdate();
         return *view;
@@ -194,6 +206,7 @@ protected:
     int32_t hdOutputs = 0;
     float framesPerSecond = 29.97f;
     int closeAlls = 0;
+    QStringList statusTexts;
     std::unique_ptr<CClipFileView> view;
 };
 

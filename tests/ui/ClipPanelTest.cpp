@@ -298,6 +298,45 @@ TEST_F(ClipPanelTest, AviPropertiesHandsDelaysAtOnceAndCancelGivesTheStartBack)
     EXPECT_TRUE(player.Called("Stop 0")) << "the player opens the clip again";
 }
 
+// A key made before without a latency: the player's own output delay.
+TEST_F(ClipPanelTest, AviPropertiesStartFromThePlayersOwnDelayWhenNoLatencyIsStored)
+{
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    store.DeleteKey(QStringLiteral("Matrox"));
+    store.CreateKey(QStringLiteral("Matrox"));
+    player.connected[0] = true;
+    player.delay = 12;
+    MakePanel();
+    Pick(QStringLiteral("Internal Clip Player"));
+    view->OnAVIProperties();
+    CAVIKeyDelay* dialog = view->PropertiesDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Latency(), 12);
+    dialog->reject();
+    store.DeleteKey(QStringLiteral("Matrox"));
+}
+
+// The DDR's loads name the server that holds the event; a deck's loop is
+// saved off by its kind, whatever its line says.
+TEST_F(ClipPanelTest, TheClipServersLoadNamesItsHostOnTheStatusLine)
+{
+    server.connected[0] = true;
+    server.duration = 10;
+    MakePanel();
+    Pick(QStringLiteral("Quelta DDR"));
+    ClipId().setText(QStringLiteral("42"));
+    view->OnLoad();
+    EXPECT_TRUE(statusTexts.isEmpty()) << "no host without a connection";
+    server.hostName = "ddr.studio";
+    view->OnLoad();
+    ASSERT_FALSE(statusTexts.isEmpty());
+    EXPECT_EQ(statusTexts.last(), QStringLiteral("Clip server event 42 loaded from ddr.studio"));
+    server.loads = false;
+    statusTexts.clear();
+    view->OnLoad();
+    EXPECT_TRUE(statusTexts.isEmpty()) << "a failed load names no host";
+}
+
 TEST_F(ClipPanelTest, AviPropertiesOfTheClipServerShowOnlyTheDelays)
 {
     server.connected[0] = true;

@@ -174,10 +174,12 @@ class FakeToolWindows : public orvia::ui::IClipFileWindows,
 {
 public:
     QMdiSubWindow* ClipFileFrame() override { return clipFile; }
+    void RepositionPanels() override { ++repositions; }
     std::vector<QMdiSubWindow*> EventFrames() override { return events; }
     QMdiSubWindow* TemplateUpdateFrame() override { return templateUpdate; }
     QWidget* MultiFxDialog() override { return multiFx; }
     QMdiSubWindow* clipFile = nullptr;
+    int repositions = 0;
     std::vector<QMdiSubWindow*> events;
     QMdiSubWindow* templateUpdate = nullptr;
     QWidget* multiFx = nullptr;
@@ -601,6 +603,19 @@ TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlace
     ASSERT_TRUE(m_window->PlaceSqueezeQuickKeys(&rect));
     EXPECT_EQ(rect, (LayoutRect{30, 40, 180, 120}));
     EXPECT_TRUE(quickKeys.isVisible()) << "stored shown (5)";
+}
+
+// A profile that places the main window has the clip control panels placed
+// again (message 1198); one that places nothing leaves them.
+TEST_F(DockingWindows, AProfileThatPlacesTheMainWindowPlacesTheClipPanelsAgain)
+{
+    FakeToolWindows tools;
+    orvia::ScopedService<orvia::ui::IClipFileWindows> clipService(&tools);
+    m_window->ReloadWindowsFromProfile();
+    EXPECT_EQ(tools.repositions, 0);
+    Store(QStringLiteral("Main Frame"), {20, 30, 1020, 830});
+    m_window->ReloadWindowsFromProfile();
+    EXPECT_EQ(tools.repositions, 1);
 }
 
 TEST_F(DockingWindows, TheClipFileEventTemplateUpdateAndMultiEffectWindowsKeepTheirPlaces)

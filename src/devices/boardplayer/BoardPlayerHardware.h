@@ -56,6 +56,7 @@ public:
     bool Browse(QString& clipPath) override;
     // Runs the player's control panel and waits for it to end.
     bool Configure(int32_t& port) override;
+    bool IsBoardClipPlayer() const override { return true; }
 
     // The error text into `buffer` of `size` bytes, cut to size - 1 and
     // terminated; 1 when the text is not empty, else 0.

@@ -55,6 +55,8 @@ public:
     // Cues event 0, plays and stops it: the channel shows nothing; true.
     bool Clear(int32_t port) override;
     int32_t GetDuration() override;
+    bool IsClipServerDdr() const override { return true; }
+    bool IsServer() const override { return true; }
 
     // Closes any connection and, with the DDR enabled, makes a new one and
     // sets its channel and mode; true when a connection object exists.

@@ -83,6 +83,7 @@ public:
     int32_t GetTimeCode(int32_t port) override;
     bool Connected(int32_t port) override;
     bool Shutdown(int32_t timeLimitMs) override;
+    bool IsZarn() const override { return true; }
     int32_t SplitName(const QString& name, int32_t& board, int32_t& port) const override;
     // The device number a port text names, or -1.
     int32_t DeviceNumberOf(const QString& name) const;

@@ -49,7 +49,10 @@ CAVIKeyDelay::CAVIKeyDelay(int32_t keyDelay, int32_t audioDelay, int32_t loopFra
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    m_latency = static_cast<int32_t>(AviStoredValue(kAviLatencyKey, kAviLatencyValue, 0, kPlayerDefaultLatency));
+    // Without a stored latency the player's own output delay holds.
+    const int32_t playerDelay = view ? view->DeviceDelay() : 0;
+    m_latency = static_cast<int32_t>(
+        AviStoredValue(kAviLatencyKey, kAviLatencyValue, 0, static_cast<uint32_t>(playerDelay)));
 }
 
 bool CAVIKeyDelay::OffersCodecChoice() const

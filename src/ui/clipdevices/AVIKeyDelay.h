@@ -29,8 +29,6 @@ public:
     static constexpr int32_t kTemplateId = 423;
     static constexpr int32_t kDelayLimit = 1000;
     static constexpr int32_t kLatencyLimit = 2000;
-    // The latency the player uses when none is stored.
-    static constexpr int32_t kPlayerDefaultLatency = 3;
     static constexpr int32_t kCodecMpeg2 = 0;
     static constexpr int32_t kCodecDv = 1;
 

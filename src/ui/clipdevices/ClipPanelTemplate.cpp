@@ -193,6 +193,12 @@ bool CClipPanelTemplate::RecordClipFile(const QString& path)
     return panel && panel->SaveToFile(path, false);
 }
 
+void CClipPanelTemplate::RepositionPanels()
+{
+    for (CClipFileView* view : Panels())
+        view->OnRepositionPanel();
+}
+
 QMdiSubWindow* CClipPanelTemplate::ClipFileFrame()
 {
     for (const auto& panel : m_panels)

@@ -59,6 +59,7 @@ public:
 
     // ---- ui::IClipFileWindows ----
     QMdiSubWindow* ClipFileFrame() override;
+    void RepositionPanels() override;
     // ---- IOutputClipDevices ----
     void SetCurrentFrameBuffer(int32_t number) override;
     bool IsDeviceReady(int32_t port) override;

@@ -19,6 +19,9 @@ public:
     virtual ~IClipFileWindows() = default;
     // The frame of the first clip-file view; null when none is open.
     virtual QMdiSubWindow* ClipFileFrame() = 0;
+    // Message 1198 to every open panel: each has the main window place its
+    // frame again (after a profile brought other window places).
+    virtual void RepositionPanels() = 0;
 };
 
 } // namespace orvia::ui

@@ -526,7 +526,7 @@ void CClipFileView::OnOK()
 
 bool CClipFileView::IsBoardPlayer() const
 {
-    return m_state->selectedName == QLatin1String(orvia::devices::kBoardPlayerDeviceName);
+    return m_state->device && m_state->device->IsBoardClipPlayer();
 }
 
 bool CClipFileView::IsAudio() const

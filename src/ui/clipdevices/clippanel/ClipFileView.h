@@ -175,6 +175,9 @@ public:
     void SetDelays(int32_t keyDelay, int32_t audioDelay, int32_t loopFrame);
     void RestartDevice();
     bool IsServerDevice() const;
+    // The device's own output delay (ms), the latency the dialog starts
+    // from when none is stored.
+    int32_t DeviceDelay() const;
     CAVIKeyDelay* PropertiesDialog() const;
 
     // ---- the clip, files and timeline (ClipFileViewFiles.cpp) ----

@@ -66,7 +66,7 @@ bool CClipFileView::SavePanelToClip()
     s.clip.SetClip(port, s.deviceLabel.toStdString(), s.inPoint, s.outPoint, s.outPoint - s.inPoint);
     s.clip.SetClipName(s.clipId.toStdString());
     // A deck port has no loop.
-    s.clip.SetLoop(s.loop && !orvia::devices::IsZarnDevice(s.clip.GetDeviceName()));
+    s.clip.SetLoop(s.loop && !(s.device && s.device->IsZarn()));
     s.clip.SetFlags(CClipData::kAudio, s.audio);
     s.clip.SetFlags(CClipData::kVideo, s.video);
     s.clip.SetKeyDelay(s.keyDelay);

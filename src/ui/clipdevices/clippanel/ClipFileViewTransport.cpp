@@ -30,6 +30,7 @@ constexpr int32_t kAudioLoadFlags = 0x2;
 // Scrub-mode status texts' colours (0x00BBGGRR).
 constexpr uint32_t kScrubOffColour = 0x00C000;
 constexpr uint32_t kScrubOnColour = 0x0000C0;
+constexpr uint32_t kServerStatusColour = 0x000000;
 constexpr float kTenthOfASecond = 0.1f;
 constexpr float kMissingFieldRate = 29.97f;
 
@@ -100,6 +101,11 @@ void CClipFileView::LoadOnClipServer(int32_t flags)
         s.device->GoTo(0, s.inPoint);
     }
     s.outPoint = s.inPoint + s.device->GetDuration() - 1;
+    // The status line says which server holds the event.
+    const std::string host = s.device->GetHostName();
+    if (s.host.statusText && !host.empty())
+        s.host.statusText(QStringLiteral("Clip server event %1 loaded from %2").arg(s.clipId, QString::fromStdString(host)),
+                          kServerStatusColour);
 }
 
 void CClipFileView::LoadOnAudio()
@@ -605,5 +611,10 @@ void CClipFileView::RestartDevice()
 
 bool CClipFileView::IsServerDevice() const
 {
-    return m_state->device && m_state->device->IsClipServerDdr();
+    return m_state->device && m_state->device->IsServer();
+}
+
+int32_t CClipFileView::DeviceDelay() const
+{
+    return m_state->device ? m_state->device->GetDelay() : 0;
 }
