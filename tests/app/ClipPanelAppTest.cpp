@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QDialog>
 #include <QTabWidget>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
@@ -185,6 +186,19 @@ TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
     orvia::automation::IClipControlPanel* adder = orvia::automation::ClipControlPanel();
     ASSERT_NE(adder, nullptr);
     EXPECT_TRUE(adder->LoadAndAddClip(QStringLiteral("tape2"), line));
+
+    // A loaded profile has the panel placed again where the profile keeps
+    // it (message 1198 from the main window).
+    QMdiSubWindow* panelFrame = panels->ClipFileFrame();
+    ASSERT_NE(panelFrame, nullptr);
+    panelFrame->move(40, 60);
+    const QString profile = folder + QStringLiteral("/panel.reg");
+    ASSERT_TRUE(frame->OnStoreConfig(profile, window));
+    ASSERT_TRUE(window->RestoreClipFileLayout());
+    const QPoint kept = panelFrame->pos();
+    panelFrame->move(300, 200);
+    ASSERT_TRUE(frame->LoadUserProfile(profile, window));
+    EXPECT_EQ(panelFrame->pos(), kept);
 
     panel->OnOK();
     EXPECT_TRUE(ZarnWaitFor([panels] {
