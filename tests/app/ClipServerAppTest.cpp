@@ -15,8 +15,11 @@
 #include "platform/services/ServiceSlot.h"
 #include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/OrviaStatusBar.h"
+#include "ui/clipdevices/ClipPanelTemplate.h"
 #include "ui/clipdevices/ClipServerExportDlg.h"
 #include "ui/clipdevices/ClipServerImportDlg.h"
+#include "ui/clipdevices/clippanel/ClipFileView.h"
 #include "views/MfcglView.h"
 
 #include "SimClipServer.h"
@@ -164,6 +167,50 @@ TEST(OrviaAppClipServer, AStillComesInAsAnObjectAndTheCanvasGoesOutAsStillTwelve
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_EXPORT_TO_CLIP_SERVER));
     EXPECT_EQ(offered, 7);
 
+    EXPECT_EQ(app.ExitInstance(), 0);
+    store.DeleteKey(section);
+}
+
+// The clip control panel drives the server's DDR: it lists the DDR, loads
+// an event there (the panel's in and out span the event) and the status
+// line names the server that holds it.
+TEST(OrviaAppClipServerDdrPanel, ThePanelLoadsAnEventOnTheDdrAndNamesItsServer)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+
+    orvia::sim::CSimClipServer server;
+    ASSERT_TRUE(server.Start(0));
+    server.SetEventDuration(120);
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    const QString section = QString::fromLatin1(orvia::clipserver::kSettingsSection);
+    store.WriteProfileInt(section, QStringLiteral("Port"), server.Port());
+    orvia::clipserver::WriteHostSetting(orvia::clipserver::ClipServerPart::Ddr, QStringLiteral("127.0.0.1"));
+    orvia::clipserver::WriteFlagSetting(orvia::clipserver::ClipServerFlag::DdrEnabled, true);
+
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    CMainFrameWnd* window = app.GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* panels = orvia::Service<CClipPanelTemplate>();
+    ASSERT_NE(panels, nullptr);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_CLIP_CONTROL_PANEL));
+    CClipFileView* panel = panels->FirstPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->SelectListLine(QString::fromLatin1(CClipData::kClipServerDevice)));
+    EXPECT_TRUE(panel->IsServerDevice());
+    panel->SetClipId(QStringLiteral("5"));
+    panel->OnLoad();
+    EXPECT_EQ(panel->OutPoint() - panel->InPoint(), 119);
+    EXPECT_EQ(window->GetStatusBar()->GetPaneText(0), QStringLiteral("Clip server event 5 loaded from 127.0.0.1"));
+
+    panel->OnOK();
+    for (int turn = 0; turn < 100 && !panels->Panels().empty(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(panels->Panels().empty());
     EXPECT_EQ(app.ExitInstance(), 0);
     store.DeleteKey(section);
 }
