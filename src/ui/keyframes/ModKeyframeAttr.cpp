@@ -1,9 +1,12 @@
 #include "ui/keyframes/ModKeyframeAttr.h"
 
-#include "platform/log/PendingSubsystem.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
 #include "ui/controls/SpinEditBase.h"
 #include "ui/controls/TimeCode.h"
 #include "ui/effectdialogs/EaseDlg.h"
+#include "ui/ports/DbLinkDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -25,14 +28,30 @@ constexpr double kModKeyValueLargeStep = 1.0;
 constexpr int32_t kModKeyLinear = 0;
 constexpr int32_t kModKeySpline = 1;
 constexpr int32_t kModKeyJump = 2;
+// A key without a database link starts from record 1 with no flags.
+constexpr int32_t kModKeyFreshLinkRecord = 1;
+
+// The texts of the last key link edited in this process: a new link starts
+// from them, as operators link key after key to one table.
+struct ModKeyLastLinkTexts
+{
+    QString dataSource;
+    QString table;
+    QString field;
+};
+
+ModKeyLastLinkTexts& ModKeyLastLink()
+{
+    static ModKeyLastLinkTexts last;
+    return last;
+}
 
 } // namespace
 
 CModKeyframeAttr::CModKeyframeAttr(CNode* node, int32_t attribute, const QString& name,
                                    const keyframes::KeyEdit& edit, float framesPerSecond, QWidget* parent)
-    : QDialog(parent), m_edit(edit)
+    : QDialog(parent), m_node(node), m_attribute(attribute), m_edit(edit)
 {
-    (void)node;
     setWindowTitle(QStringLiteral("Modify Keyframe Attributes"));
     const bool single = attribute >= 0;
     auto* layout = new QVBoxLayout(this);
@@ -78,8 +97,8 @@ CModKeyframeAttr::CModKeyframeAttr(CNode* node, int32_t attribute, const QString
 
     m_link = new QPushButton(QStringLiteral("DBLink Keyframe"), this);
     m_link->setVisible(single);
-    connect(m_link, &QPushButton::clicked, this,
-            [] { PendingSubsystem("Database link dialog of a key", "CDBLinkDialog"); });
+    m_link->setEnabled(single && Service<IDbLinkDialog>() != nullptr);
+    connect(m_link, &QPushButton::clicked, this, [this] { OnDbLink(); });
     layout->addWidget(m_link);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -127,6 +146,33 @@ void CModKeyframeAttr::OnOK()
     if (m_value->isEnabled())
         m_edit.value = m_value->GetValue();
     accept();
+}
+
+void CModKeyframeAttr::OnDbLink()
+{
+    IDbLinkDialog* links = Service<IDbLinkDialog>();
+    CTransformation* transformation = m_node ? m_node->GetTransformation() : nullptr;
+    if (!links || m_attribute < 0 || !transformation)
+        return;
+    const KeyDBLink* existing = transformation->GetKeyDBLink(m_attribute, m_edit.frame, false);
+    KeyDBLink link;
+    link.number1 = kModKeyFreshLinkRecord;
+    if (existing)
+        link = *existing;
+    DbLinkValues values{link.text1, link.text2, link.text3, link.number1, static_cast<uint32_t>(link.number2), true};
+    if (values.dataSource.isEmpty() && values.table.isEmpty() && values.field.isEmpty()) {
+        const ModKeyLastLinkTexts& last = ModKeyLastLink();
+        values.dataSource = last.dataSource;
+        values.table = last.table;
+        values.field = last.field;
+    }
+    if (!links->Run(this, values))
+        return;
+    // Looked up again: the dialog may have run the event loop.
+    KeyDBLink* target = transformation->GetKeyDBLink(m_attribute, m_edit.frame, true);
+    *target = KeyDBLink{values.dataSource, values.table, values.field, values.recordNumber,
+                        static_cast<int32_t>(values.linkFlags)};
+    ModKeyLastLink() = ModKeyLastLinkTexts{values.dataSource, values.table, values.field};
 }
 
 } // namespace orvia::ui

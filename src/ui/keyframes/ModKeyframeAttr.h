@@ -3,7 +3,8 @@
 // CModKeyframeAttr: "Modify Keyframe Attributes": one key's frame, its
 // interpolation kind ("&Linear", "&Spline", "&Jump", or "&Ease", which
 // opens the ease options) and, for a single attribute, its value. The
-// caller reads the edit back after OK; the dialog writes nothing to the key.
+// caller reads the edit back after OK; the dialog writes nothing to the key
+// but its database link, which "DBLink Keyframe" edits on the node at once.
 
 #include "document/keyframes/MultiKeyframes.h"
 
@@ -34,6 +35,11 @@ public:
     void OnEase();
     void SetEaseAnswer(std::function<bool(CEaseDlg&)> answer) { m_easeAnswer = std::move(answer); }
     void OnOK();
+    // "DBLink Keyframe": the key's database link in the asset browser's link
+    // dialog; a key without a link starts from the last link edited in this
+    // process and gets one on OK. Nothing happens without a node, an
+    // attribute or the link dialog.
+    void OnDbLink();
 
     CTimeCode* FrameField() const { return m_frame; }
     CSpinEdit* ValueField() const { return m_value; }
@@ -43,6 +49,8 @@ public:
 private:
     void CheckKind();
 
+    CNode* m_node = nullptr;
+    int32_t m_attribute = -1;
     keyframes::KeyEdit m_edit;
     CTimeCode* m_frame = nullptr;
     QRadioButton* m_linear = nullptr;
