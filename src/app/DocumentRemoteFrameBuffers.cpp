@@ -1,6 +1,5 @@
 #include "app/DocumentRemoteFrameBuffers.h"
 
-#include "platform/log/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -9,6 +8,10 @@
 namespace orvia {
 
 namespace {
+
+// A remote pause release frees the pause in the output's overlay play and
+// in its main play.
+constexpr int32_t kRemotePauseReleaseKind = 2;
 
 IFrameBufferManager* Manager()
 {
@@ -73,9 +76,10 @@ double DocumentRemoteFrameBuffers::FrameRate(int32_t number)
     return buffer ? buffer->GetFrameRate() : 0.0;
 }
 
-void DocumentRemoteFrameBuffers::ReleasePause(int32_t)
+void DocumentRemoteFrameBuffers::ReleasePause(int32_t number)
 {
-    PendingSubsystem("Frame buffers", "remote pause release");
+    if (CFrameBuffer* buffer = FindFrameBuffer(number))
+        buffer->ReleasePause(kRemotePauseReleaseKind);
 }
 
 } // namespace orvia

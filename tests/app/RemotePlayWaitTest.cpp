@@ -3,7 +3,7 @@
 // (the virtual output) busy while it plays sample message 2, a crawl of 384
 // frames. Without a scene the automation subsystem tracks, the take of V 6
 // replies after the crawl's last frame (then the settle time), not a settle
-// time after the take.
+// time after the take. V 5 15 releases the pause an output holds.
 
 #include "RemoteCommandFeed.h"
 
@@ -11,6 +11,7 @@
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/playout/PauseCheck.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/messaging/Messaging.h"
@@ -176,6 +177,32 @@ TEST(RemoteReadOverAPlay, TheReadOverThePlayingCrawlReplacesItWithoutWaitingForI
     ASSERT_NE(onAir, nullptr);
     EXPECT_TRUE(onAir->GetFileName().endsWith(QStringLiteral("00000001.orv")));
 
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(RemotePauseRelease, VFiveFifteenReleasesThePauseOfTheNamedOutput)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
+    ASSERT_NE(fb1, nullptr);
+    CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+    ASSERT_NE(processor, nullptr);
+    fb1->GetPauseCheck().ClearRelease();
+
+    orvia::test::NotedReplies connection;
+    FeedRemoteCommand(*processor, connection, "V\\5\\15\\7\\\\\r");
+    EXPECT_FALSE(fb1->GetPauseCheck().IsReleased()) << "another output's release";
+    connection.Take();
+    FeedRemoteCommand(*processor, connection, "V\\5\\15\\1\\\\\r");
+    EXPECT_TRUE(fb1->GetPauseCheck().IsReleased());
+    EXPECT_EQ(connection.Take().rfind("*\r\n", 0), 0u) << "acknowledged";
+
+    fb1->GetPauseCheck().ClearRelease();
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
