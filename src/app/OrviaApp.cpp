@@ -58,12 +58,12 @@
 #include "app/MetadataNamespaceLibrary.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"
-#include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtMonitorLayout.h"
 #include "app/QtOutputWindowSurfaces.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "remote/VLCmdProcess.h"
 #include "app/RemoteTemplateFieldReport.h"
 #include "app/ClockTimerKeyFilter.h"
 #include "app/MacroHotKeyFilter.h"
@@ -235,13 +235,10 @@ int COrviaApp::RunGuarded(const std::function<int()>& loop)
 
 void COrviaApp::OnIdle()
 {
-    // The remote interface reports play progress here once it is built; its
-    // pending step is logged once, not at every pass.
-    static bool logged = false;
-    if (!logged) {
-        orvia::PendingSubsystem("Remote control", "TrackPlay");
-        logged = true;
-    }
+    // The remote command processor examines the plays V commands took to air
+    // (each finished one is logged and leaves the list its command waits on).
+    if (CVLCmdProcess* remote = orvia::Service<CVLCmdProcess>())
+        remote->TrackPlays();
     OnIdleWindows();
 }
 

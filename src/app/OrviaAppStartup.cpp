@@ -491,7 +491,9 @@ void COrviaApp::OpenSplash()
 void COrviaApp::StartPlatformServices()
 {
     EnableMacroEngine();
-    orvia::PendingSubsystem("Automation", "InitAtlModule");
+    // The automation objects need no module set-up of their own: their bus
+    // server is started with the class objects (RegisterClassObjects) and serves
+    // its calls on this, the user-interface, thread.
     // The automation client's window or process, once it names one: when it
     // goes away, the program closes on its own loop.
     m_clientWatch = std::make_unique<orvia::CAutomatedClientWatch>([this] {
