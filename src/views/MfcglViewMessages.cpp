@@ -11,6 +11,7 @@
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/log/PendingSubsystem.h"
+#include "media/movie/MoviePrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -87,7 +88,7 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
         if (wParam == kCreateFlipbook)
             return reinterpret_cast<intptr_t>(new CFlipbookPrimitive);
         if (wParam == kCreateMedia)
-            orvia::PendingSubsystem("Movies", "creating a media object");
+            return reinterpret_cast<intptr_t>(new orvia::CMoviePrimitive);
         return 0;
     case orvia::msg::UWM_VIEW_SET_MESSAGE_NUMBER:
         if (document)

@@ -85,6 +85,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace orvia::test {
@@ -2094,11 +2095,16 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
         ASSERT_TRUE(SendMessage(view, c.message, c.wParam, c.lParam, nullptr, 1000, &result));
         EXPECT_EQ(result != 0, c.nonZero);
     }
-    intptr_t created = 0;
-    ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_CREATE_PRIMITIVE, views::kCreateImage, 0, nullptr, 1000, &created));
-    ASSERT_NE(created, 0);
-    std::unique_ptr<CPrimitive> image(reinterpret_cast<CPrimitive*>(created));
-    EXPECT_EQ(image->GetTypeId(), ptype::Image2D);
+    for (const auto& [kind, type] : {std::pair{views::kCreateImage, int32_t{ptype::Image2D}},
+                                     std::pair{views::kCreateFlipbook, int32_t{ptype::Flipbook}},
+                                     std::pair{views::kCreateMedia, int32_t{ptype::Media}}}) {
+        SCOPED_TRACE(kind);
+        intptr_t created = 0;
+        ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_CREATE_PRIMITIVE, kind, 0, nullptr, 1000, &created));
+        ASSERT_NE(created, 0);
+        std::unique_ptr<CPrimitive> made(reinterpret_cast<CPrimitive*>(created));
+        EXPECT_EQ(made->GetTypeId(), type);
+    }
 
     m_view->SetGrid(20, 0);
     int32_t horizontal = 0;
