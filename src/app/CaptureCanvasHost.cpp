@@ -20,6 +20,10 @@ namespace {
 // A new node starts at the current frame and keeps the default end.
 constexpr int32_t kAtCurrentFrame = -1;
 constexpr int32_t kCaptureDefaultEnd = -1;
+// The adjusted placement of a new node ("XY VIEW ADJUST").
+constexpr double kCaptureAdjustedY = -0.009;
+constexpr double kCaptureAdjustedScaleX = 0.999;
+constexpr double kCaptureAdjustedScaleY = 0.998;
 
 CSceneGraph* CurrentScene()
 {
@@ -104,13 +108,22 @@ bool CCaptureCanvasHost::AddImage(const QString& name, const CapturePicture& pic
     auto image = std::make_unique<C2DObjectPrimitive>();
     if (!Load(*image, picture))
         return false;
-    CNode* node = view->CreateNode(image.release(), name, 0.0, 0.0, 1.0, 1.0, false, kAtCurrentFrame, kCaptureDefaultEnd);
+    const bool adjusted = picture.adjustedPlacement;
+    CNode* node = view->CreateNode(image.release(), name, 0.0, adjusted ? kCaptureAdjustedY : 0.0,
+                                   adjusted ? kCaptureAdjustedScaleX : 1.0, adjusted ? kCaptureAdjustedScaleY : 1.0,
+                                   false, kAtCurrentFrame, kCaptureDefaultEnd);
     if (!node)
         return false;
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
     node->Release();
     return added;
+}
+
+void CCaptureCanvasHost::LockRendering(bool lock)
+{
+    if (CMfcglView* view = GetActiveMfcglView())
+        view->LockRedraw(lock);
 }
 
 void CCaptureCanvasHost::Invalidate()
