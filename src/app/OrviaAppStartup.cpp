@@ -10,6 +10,7 @@
 #include "app/DisplaySetup.h"
 #include "app/SdBoardCommandsAdapter.h"
 #include "app/MainStatusLineAdapter.h"
+#include "app/ActiveCanvasViewSizeAdapter.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "devices/ClipDevicePlays.h"
@@ -672,6 +673,9 @@ void COrviaApp::RegisterKinds()
     // boards' crawl and roll transfer).
     static orvia::CMainStatusLineAdapter mainStatusLine;
     orvia::InstallService<orvia::IMainStatusLine>(&mainStatusLine);
+    // The active canvas view's size, where the boards' transfer places its window.
+    static orvia::CActiveCanvasViewSizeAdapter activeCanvasViewSize;
+    orvia::InstallService<orvia::IActiveCanvasViewSize>(&activeCanvasViewSize);
     // The SD mix objects' mixer library, loaded at its first use.
     static orvia::CMixerEffectsLibrary sdMixer(orvia::CMixerEffectsLibrary::FromSettings());
     sdMixer.SetEnabled(orvia::CMixerEffectsLibrary::EnabledFromSettings());

@@ -3,6 +3,7 @@
 #include "gl/CS.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/ActiveCanvasViewSize.h"
 #include "output/ports/MainStatusLine.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/sdboard/BlixInterface.h"
@@ -126,9 +127,12 @@ TransferGeometryInput CCrawlRollTransfer::GeometryInput(CWindow2D& window, int32
     CS canvas;
     if (!owner || !owner->GetLayoutCanvas(&canvas))
         canvas = CS::ForSize(CTransferGeometry::kRasterWidth, input.lines);
-    // The canvas view shows the canvas at its own size.
+    // The active canvas view's client area; without one, a view showing the
+    // canvas at its own size.
     input.viewWidth = canvas.width;
     input.viewHeight = canvas.height;
+    if (const IActiveCanvasViewSize* view = Service<IActiveCanvasViewSize>())
+        view->GetClientSize(&input.viewWidth, &input.viewHeight);
     input.canvasWidth = canvas.width;
     input.canvasHeight = canvas.height;
     input.aspectNumerator = canvas.aspectNumerator;
