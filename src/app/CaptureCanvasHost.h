@@ -35,6 +35,8 @@ public:
 private:
     // Loads the picture into the image; false when it cannot take it.
     static bool Load(C2DObjectPrimitive& image, const CapturePicture& picture);
+    // The active view's 2D object dialog edits the image from now on.
+    static void ShowProperties(C2DObjectPrimitive& image);
 };
 
 } // namespace orvia

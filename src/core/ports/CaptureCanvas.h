@@ -29,6 +29,9 @@ struct CapturePicture
     // y -0.009, scale 0.999 x 0.998), as imported images do while the
     // preference "XY VIEW ADJUST" is on; else at the origin, scale 1.
     bool adjustedPlacement = false;
+    // The view's property display (its 2D object dialog) edits the image
+    // once it holds the picture.
+    bool showProperties = false;
 };
 
 class ICaptureCanvas

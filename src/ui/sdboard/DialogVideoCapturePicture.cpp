@@ -237,6 +237,7 @@ bool CDialogVideoCapture::PlaceOnTimeline(CFrameBuffer& buffer, orvia::ICaptureC
     picture.adjustedPlacement = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(
                                     QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 0)
                                 != 0;
+    picture.showProperties = true;
     canvas.MakeCurrent();
     if (reuse) {
         canvas.ReloadImage(name, picture);
