@@ -9,6 +9,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "views/MfcglView.h"
+#include "views/ports/PropertyBar.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ namespace {
 // A new node starts at the current frame and keeps the default end.
 constexpr int32_t kAtCurrentFrame = -1;
 constexpr int32_t kCaptureDefaultEnd = -1;
+// The adjusted placement of a new node ("XY VIEW ADJUST").
+constexpr double kCaptureAdjustedY = -0.009;
+constexpr double kCaptureAdjustedScaleX = 0.999;
+constexpr double kCaptureAdjustedScaleY = 0.998;
 
 CSceneGraph* CurrentScene()
 {
@@ -91,8 +96,11 @@ void CCaptureCanvasHost::ReloadImage(const QString& name, const CapturePicture& 
 {
     CNode* node = NamedNode(name);
     auto* image = node ? dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
-    if (image)
-        Load(*image, picture); // the result is not examined: the old picture stays on failure
+    if (!image)
+        return;
+    Load(*image, picture); // the result is not examined: the old picture stays on failure
+    if (picture.showProperties)
+        ShowProperties(*image);
 }
 
 bool CCaptureCanvasHost::AddImage(const QString& name, const CapturePicture& picture)
@@ -104,13 +112,33 @@ bool CCaptureCanvasHost::AddImage(const QString& name, const CapturePicture& pic
     auto image = std::make_unique<C2DObjectPrimitive>();
     if (!Load(*image, picture))
         return false;
-    CNode* node = view->CreateNode(image.release(), name, 0.0, 0.0, 1.0, 1.0, false, kAtCurrentFrame, kCaptureDefaultEnd);
+    C2DObjectPrimitive* placed = image.get();
+    const bool adjusted = picture.adjustedPlacement;
+    CNode* node = view->CreateNode(image.release(), name, 0.0, adjusted ? kCaptureAdjustedY : 0.0,
+                                   adjusted ? kCaptureAdjustedScaleX : 1.0, adjusted ? kCaptureAdjustedScaleY : 1.0,
+                                   false, kAtCurrentFrame, kCaptureDefaultEnd);
     if (!node)
         return false;
     node->AddRef();
     const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
     node->Release();
+    if (added && picture.showProperties)
+        ShowProperties(*placed);
     return added;
+}
+
+void CCaptureCanvasHost::ShowProperties(C2DObjectPrimitive& image)
+{
+    CMfcglView* view = GetActiveMfcglView();
+    views::IPropertyBar* bars = Service<views::IPropertyBar>();
+    if (view && bars)
+        bars->SetDialogTarget(*view, views::EditingBar::Object2DDialog, &image);
+}
+
+void CCaptureCanvasHost::LockRendering(bool lock)
+{
+    if (CMfcglView* view = GetActiveMfcglView())
+        view->LockRedraw(lock);
 }
 
 void CCaptureCanvasHost::Invalidate()

@@ -9,6 +9,8 @@
 #include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "app/DisplaySetup.h"
 #include "app/SdBoardCommandsAdapter.h"
+#include "app/MainStatusLineAdapter.h"
+#include "app/ActiveCanvasViewSizeAdapter.h"
 #include "app/DataObjectAutomation.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "devices/ClipDevicePlays.h"
@@ -669,6 +671,13 @@ void COrviaApp::RegisterKinds()
     // The automation's board commands to the older SD boards (ExecuteLECommand).
     static orvia::CSdBoardCommandsAdapter sdBoardCommands;
     orvia::InstallService<orvia::automation::ISdBoardCommands>(&sdBoardCommands);
+    // The outputs' progress texts in the main frame's status line (the SD
+    // boards' crawl and roll transfer).
+    static orvia::CMainStatusLineAdapter mainStatusLine;
+    orvia::InstallService<orvia::IMainStatusLine>(&mainStatusLine);
+    // The active canvas view's size, where the boards' transfer places its window.
+    static orvia::CActiveCanvasViewSizeAdapter activeCanvasViewSize;
+    orvia::InstallService<orvia::IActiveCanvasViewSize>(&activeCanvasViewSize);
     // The SD mix objects' mixer library, loaded at its first use.
     static orvia::CMixerEffectsLibrary sdMixer(orvia::CMixerEffectsLibrary::FromSettings());
     sdMixer.SetEnabled(orvia::CMixerEffectsLibrary::EnabledFromSettings());

@@ -13,6 +13,7 @@
 #include "events/gpi/GPIPin.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/ControlPanel.h"
+#include "mainframe/ports/FrameBufferStatusView.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/sdboard/squeeze/SqueezeCommands.h"
@@ -20,6 +21,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/ProgramArguments.h"
 #include "support/LogCapture.h"
 #include "support/SimSdBoards.h"
@@ -44,6 +46,17 @@
 #include <vector>
 
 namespace {
+
+// The frame-buffer views' updates: (frame buffer, kind).
+struct SqueezeReadViews : orvia::IFrameBufferStatusView
+{
+    bool SetStatus(orvia::CFrameBuffer& buffer, int32_t kind) override
+    {
+        updated.emplace_back(buffer.GetNumber(), kind);
+        return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> updated;
+};
 
 namespace telnet = orvia::test::telnet;
 using orvia::test::SimSdBoards;
@@ -206,7 +219,13 @@ TEST(SqueezeTelnetPlay, Output15PlaysSlot5InOnBothBoardsAndOutput30WaitsForThemT
         const int32_t target = dialog.BoardOfTab(tab);
         dialog.findChild<QTabBar*>()->setCurrentIndex(tab);
         dialog.findChild<QLineEdit*>(QStringLiteral("Msg"))->setText(QStringLiteral("42"));
-        dialog.findChild<QPushButton*>(QStringLiteral("READ"))->click();
+        {
+            // The output read into shows its new message in its view.
+            SqueezeReadViews views;
+            orvia::ScopedService<orvia::IFrameBufferStatusView> recording(&views);
+            dialog.findChild<QPushButton*>(QStringLiteral("READ"))->click();
+            EXPECT_EQ(views.updated, (std::vector<std::pair<int32_t, int32_t>>{{target, 1}}));
+        }
         const std::vector<std::string> activations = log.Lines("Main");
         const auto activating = [](int32_t number) {
             const std::string text = ": Activating FB" + std::to_string(number);

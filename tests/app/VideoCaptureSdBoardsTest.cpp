@@ -7,18 +7,23 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/ports/VideoCaptureDialog.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "support/ProgramArguments.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
+#include "ui/dialogs/2DObjectDialog.h"
+#include "ui/properties/PropertyBars.h"
 #include "ui/sdboard/DialogVideoCapture.h"
 #include "ui/sdboard/VideoCaptureDialogRunner.h"
 #include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
+#include "views/ports/PropertyBar.h"
 #include "document/commands/CommandIds.h"
 #include "AutomationBusClient.h"
 
@@ -97,6 +102,14 @@ TEST(VideoCaptureSdBoards, ToolsVideoCaptureGrabsSavesAndPlacesTheBoardsPicture)
         EXPECT_TRUE(dialog->OnAddTimeline());
         EXPECT_TRUE(dialog->OnAddTimeline());
         EXPECT_EQ(CountVideoCaptureNodes(*scene), 1) << "the second reuses the first's image";
+        // The view's 2D object dialog edits the captured image.
+        auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+        ASSERT_NE(bars, nullptr);
+        orvia::ui::C2DObjectDialog* properties = bars->Object2DDialog(*view);
+        ASSERT_NE(properties, nullptr);
+        CNode* captured = scene->FindNodeW(QString::fromLatin1(CDialogVideoCapture::kTimelineNodeName), nullptr);
+        ASSERT_NE(captured, nullptr);
+        EXPECT_EQ(static_cast<CPrimitive*>(properties->Object()), captured->GetPrimitive());
         dialog->Button(QStringLiteral("Exit"))->click();
         EXPECT_FALSE(dialog->isVisible());
     }

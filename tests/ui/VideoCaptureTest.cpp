@@ -313,13 +313,18 @@ public:
         return true;
     }
     void Invalidate() override { ++invalidated; }
+    void LockRendering(bool lock) override { locks.push_back(lock); }
 
     void Keep(const orvia::CapturePicture& picture)
     {
         first.assign(picture.pixels, picture.pixels + 4);
         width = picture.width;
+        adjusted = picture.adjustedPlacement;
+        lockedWhileKept = locks.size() == 1 && locks[0];
     }
     int added = 0, reloaded = 0, invalidated = 0;
+    std::vector<bool> locks;
+    bool adjusted = false, lockedWhileKept = false;
     int32_t width = 0;
     std::vector<uint8_t> first; // the first pixel, RGBA
 };
@@ -350,6 +355,32 @@ TEST_F(VideoCapture, AddTimelineTwiceReusesTheNodeAndAKeyGrabUnpremultipliesTheF
     EXPECT_EQ(canvas.reloaded, 1);
     EXPECT_EQ(canvas.first, (std::vector<uint8_t>{128, 128, 128, 255})) << "no key: opaque";
     EXPECT_EQ(canvas.invalidated, 2);
+}
+
+TEST_F(VideoCapture, AddTimelinePlacesUnderTheRenderLockAndAdjustedWhileXYViewAdjustIsOn)
+{
+    CaptureOutput& board = Add(kCaptureSd, 8);
+    auto dialog = Open();
+    board.pictures.push_back(Picture(*dialog, [](int32_t, int32_t) { return 0xFF404040u; }));
+    board.pictures.push_back(Picture(*dialog, [](int32_t, int32_t) { return 0xFF404040u; }));
+    NotedCaptureCanvas canvas;
+    orvia::ScopedService<orvia::ICaptureCanvas> canvasService(&canvas);
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    const int before = store.GetProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 0);
+
+    store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 0);
+    dialog->Button(QStringLiteral("Add Timeline"))->click();
+    EXPECT_EQ(canvas.added, 1);
+    EXPECT_FALSE(canvas.adjusted);
+    EXPECT_TRUE(canvas.lockedWhileKept) << "the picture is placed while the view's render lock is held";
+    EXPECT_EQ(canvas.locks, (std::vector<bool>{true, false}));
+
+    canvas.locks.clear();
+    store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 1);
+    dialog->Button(QStringLiteral("Add Timeline"))->click();
+    EXPECT_TRUE(canvas.adjusted);
+    EXPECT_EQ(canvas.locks, (std::vector<bool>{true, false}));
+    store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), before);
 }
 
 TEST_F(VideoCapture, SaveWritesTheGrabAndRefusesOtherExtensions)

@@ -25,6 +25,13 @@ struct CapturePicture
     double scaleY = 1.0;
     int32_t referenceWidth = 0;
     int32_t referenceHeight = 0;
+    // A new node of the picture stands slightly lower and smaller (x 0,
+    // y -0.009, scale 0.999 x 0.998), as imported images do while the
+    // preference "XY VIEW ADJUST" is on; else at the origin, scale 1.
+    bool adjustedPlacement = false;
+    // The view's property display (its 2D object dialog) edits the image
+    // once it holds the picture.
+    bool showProperties = false;
 };
 
 class ICaptureCanvas
@@ -51,6 +58,9 @@ public:
     virtual bool AddImage(const QString& name, const CapturePicture& picture) = 0;
     // Repaints the view without erasing it.
     virtual void Invalidate() = 0;
+    // The view's render lock, taken (true) and released (false) around a
+    // change of its scene: the view draws nothing while it is held.
+    virtual void LockRendering(bool lock) { (void)lock; }
 };
 
 } // namespace orvia

@@ -66,8 +66,11 @@ bool CFrameBufferKor::Open(int32_t mode, int32_t board, int32_t)
     if (m_interface)
         return true;
     m_interface = std::make_unique<CBlixInterface>(this, board, m_standardNumber == 1, m_commandLine);
-    if (m_interface->IsLibraryLoaded() && board < m_interface->BoardCount() && m_interface->Boot())
+    if (m_interface->IsLibraryLoaded() && board < m_interface->BoardCount() && m_interface->Boot()) {
+        CLogger::Instance().Log(1, "BLIXCmd", "FB%d %s opened, board flags 0x%X", GetNumber(),
+                                GetBoardType().toLocal8Bit().constData(), GetBoardFlags());
         return true;
+    }
     m_interface.reset();
     SetBoardNum(-1);
     return false;
@@ -111,6 +114,22 @@ bool CFrameBufferKor::GetProductCode(int32_t* code) const
         return false;
     *code = m_interface->GetProductCode();
     return true;
+}
+
+uint32_t CFrameBufferKor::BoardFlagsFor(int32_t productCode)
+{
+    switch (productCode) {
+    case CBlixInterface::kProductSd:
+    case CBlixInterface::kProductSd64:
+    case CBlixInterface::kProductSd64a: return kPlainSdBoardFlag;
+    default: return 0;
+    }
+}
+
+uint32_t CFrameBufferKor::GetBoardFlags() const
+{
+    int32_t code = 0;
+    return GetProductCode(&code) ? BoardFlagsFor(code) : 0;
 }
 
 bool CFrameBufferKor::HasAncillaryData() const

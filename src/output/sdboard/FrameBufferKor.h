@@ -102,6 +102,12 @@ public:
     // ---- the SD board's own ----
     CBlixInterface* Interface() const { return m_interface.get(); }
     bool GetProductCode(int32_t* code) const;
+    // The board's flags: kPlainSdBoardFlag for the models that are not the
+    // squeeze board (2048, 2304, 2384); 0 for the others and when the code
+    // cannot be read. Logged when the board is opened.
+    static constexpr uint32_t kPlainSdBoardFlag = 0x10;
+    uint32_t GetBoardFlags() const;
+    static uint32_t BoardFlagsFor(int32_t productCode);
     bool IsSqueezeBoard() const;
     bool GetAdjustRange(int32_t* minimum, int32_t* byDefault, int32_t* maximum, bool horizontal) const;
     // The ancillary-data rows: every model but 2384.
@@ -143,6 +149,9 @@ private:
     bool ShowCrawlRollOnBoard(const uint8_t* pixels);
     // Whether another output of this one's manager runs a play.
     bool IsAnotherOutputPlaying() const;
+    bool HasCutEffectNow() const;
+    // The main window hears that the board's frame changed from `previous`.
+    void ReportBoardFrameChanged(int32_t previous) const;
     // The animation source's frame for a still: a free one, waited for.
     CCaptureFrameItem* TakeStillFrame();
     // A squeeze board's stored background and graphic-plane switches, sent.
@@ -160,6 +169,10 @@ private:
     std::string m_commandLine;
     bool m_drawingItems = false; // play thread only
     bool m_boardStarted = false; // play thread only
+    // A play out of field memory that drew a cut effect: the main window
+    // hears of the board's new frame when it ends (play thread only).
+    bool m_cutEffectPlayed = false;
+    int32_t m_playStartFrame = 0;
 };
 
 } // namespace orvia

@@ -7,6 +7,9 @@
 
 #include "output/framebuffer/MemorySrc.h"
 #include "output/sdboard/BlixInterface.h"
+#include "output/ports/OutputMainWindow.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 
 #include <chrono>
@@ -42,6 +45,8 @@ bool CFrameBufferKor::StartOutput(int32_t limit)
 {
     CSimulatedFrameBuffer::StartOutput(limit);
     m_boardStarted = false;
+    m_playStartFrame = GetCurrentFrame();
+    m_cutEffectPlayed = HasCutEffectNow();
     if (!m_interface || !m_preloadSource || !m_interface->PrepareFieldMemory())
         return false;
     // The play loop holds a paused frame itself (it draws no new one), so
@@ -64,6 +69,7 @@ bool CFrameBufferKor::FinishOutput(int32_t framesPlayed, uint32_t flags)
 {
     if (m_boardStarted && m_interface) {
         const bool cancelled = (flags & kFinishCancelled) != 0 || IsCancelRequested();
+        m_cutEffectPlayed = m_cutEffectPlayed || HasCutEffectNow();
         m_interface->SetFieldLimit(cancelled ? 0 : framesPlayed);
         ThreadEvent& complete = m_interface->PlayComplete();
         const uint32_t step = kKorEndWaitPerFrameMs * static_cast<uint32_t>(GetQueuedFrameCount());
@@ -89,8 +95,23 @@ bool CFrameBufferKor::FinishOutput(int32_t framesPlayed, uint32_t flags)
         if (m_preloadSource)
             m_preloadSource->SetFrameCount(m_preloadSource->GetTotalFrames());
         m_boardStarted = false;
+        // The board shows the cut effect's last frame now.
+        if (m_cutEffectPlayed && !cancelled)
+            ReportBoardFrameChanged(m_playStartFrame);
+        m_cutEffectPlayed = false;
     }
     return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+}
+
+bool CFrameBufferKor::HasCutEffectNow() const
+{
+    return GetCurrentEffect(true) != nullptr || GetCurrentEffect(false) != nullptr;
+}
+
+void CFrameBufferKor::ReportBoardFrameChanged(int32_t previous) const
+{
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>())
+        window->SendOutputMessage(GetNumber(), msg::UWM_BOARD_FRAME_CHANGED, previous, nullptr, QString());
 }
 
 void CFrameBufferKor::CancelPlay()

@@ -138,6 +138,8 @@ bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)
     // source, which hands it on in order to the board.
     if (!m_drawingItems || frame.width != GetWidth() || frame.height != GetHeight() || !m_preloadSource)
         return delivered;
+    if (m_boardStarted && !m_cutEffectPlayed)
+        m_cutEffectPlayed = HasCutEffectNow();
     CCaptureFrameItem* item = m_preloadSource->GetFreeFrame();
     // While the board plays, the writer frees a frame each frame it shows.
     while (!item && m_boardStarted && !IsCancelRequested()) {

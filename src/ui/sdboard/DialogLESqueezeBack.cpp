@@ -1,5 +1,6 @@
 #include "ui/sdboard/DialogLESqueezeBack.h"
 
+#include "document/ports/DocumentView.h"
 #include "document/TimelineDoc.h"
 #include "events/gpi/DialogLEGpioMgr.h"
 #include "events/gpi/GPIPin.h"
@@ -363,11 +364,23 @@ void CDialogLESqueezeBack::ReadMessage()
         if (switched)
             document->ActivateFrameBuffer(target, 0);
         frame->OnReadMessageNumber(number);
+        RefreshAfterRead(*frame, *document);
         if (switched)
             document->ActivateFrameBuffer(previous, 0);
     }
     // A squeeze message that was read is the working set now.
     LoadAllSettings();
+}
+
+void CDialogLESqueezeBack::RefreshAfterRead(CMainFrame& frame, CTimelineDoc& document)
+{
+    // The output read into shows its new message in its frame-buffer view,
+    // and the canvas view draws what was read.
+    CFrameBufferMgr* manager = CBlixPanel::GetFrameBufferMgr();
+    if (CFrameBuffer* current = manager ? manager->GetCurrentFrameBuffer() : nullptr)
+        frame.PostFBViewUpdate(current, CMainFrame::kFBViewOutput);
+    if (auto* view = dynamic_cast<QWidget*>(document.GetMfcglView()))
+        view->update();
 }
 
 void CDialogLESqueezeBack::SaveMessageFromForm()

@@ -17,7 +17,10 @@
 #include <memory>
 #include <optional>
 
+class CTimelineDoc;
+
 namespace orvia {
+class CMainFrame;
 class ISqueezeBoardAccess;
 }
 
@@ -72,6 +75,9 @@ public:
     void StoreMessage();
     void ClearMessage();
     void ReadMessage();
+    // After READ of a number: the output's frame-buffer view and the canvas view
+    // show what was read.
+    void RefreshAfterRead(CMainFrame& frame, CTimelineDoc& document);
     void SaveMessageFromForm();
     void OpenDesigner(bool end);
     void Accept();

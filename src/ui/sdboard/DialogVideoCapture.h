@@ -31,6 +31,7 @@ class QPushButton;
 
 namespace orvia {
 class CFrameBuffer;
+class ICaptureCanvas;
 class IFrameBufferManager;
 class IVideoInputCapture;
 } // namespace orvia
@@ -133,6 +134,9 @@ private:
     // The grabbed picture moved by the offsets, with the key combined in
     // where the key comes in a second grab; false when nothing was read.
     bool CapturedPicture(orvia::CFrameBuffer& buffer, std::vector<uint32_t>* pixels);
+    // Add Timeline's grab into the node `name` of the canvas: its image
+    // reloaded (`reuse`) or a new node; false when nothing was placed.
+    bool PlaceOnTimeline(orvia::CFrameBuffer& buffer, orvia::ICaptureCanvas& canvas, const QString& name, bool reuse);
     // The picture as RGBA bytes, top row first.
     std::vector<uint8_t> RgbaRows(const orvia::CFrameBuffer& buffer, const std::vector<uint32_t>& pixels) const;
     void StoreOffsets();

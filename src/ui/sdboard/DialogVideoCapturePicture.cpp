@@ -184,14 +184,18 @@ bool CDialogVideoCapture::OnSetBackground()
         view = GetActiveMfcglView();
     if (!view || !view->GetDocument())
         return false;
+    // The view draws nothing between the grab and the new background.
+    view->LockRedraw(true);
     std::vector<uint32_t> pixels;
-    if (!CapturedPicture(*buffer, &pixels))
-        return false;
-    if (!view->SetPixelBackground(RgbaRows(*buffer, pixels), m_videoWidth, m_videoHeight, kPictureBytesPerPixel,
-                                  false)) {
+    bool set = CapturedPicture(*buffer, &pixels);
+    if (set && !view->SetPixelBackground(RgbaRows(*buffer, pixels), m_videoWidth, m_videoHeight,
+                                         kPictureBytesPerPixel, false)) {
         CapturePrompt("Failed to create DIB using captured video.", orvia::MB_OK | orvia::MB_ICONEXCLAMATION);
-        return false;
+        set = false;
     }
+    view->LockRedraw(false);
+    if (!set)
+        return false;
     StoreOffsets();
     view->Invalidate();
     return true;
@@ -206,25 +210,41 @@ bool CDialogVideoCapture::OnAddTimeline()
         return false;
     const QString name = QString::fromLatin1(kTimelineNodeName);
     const bool reuse = canvas->FindNode(name) == orvia::ICaptureCanvas::NodeContent::Image;
-    std::vector<uint32_t> pixels;
-    if (!CapturedPicture(*buffer, &pixels))
+    // The view draws nothing from the grab until its image holds the picture.
+    canvas->LockRendering(true);
+    const bool placed = PlaceOnTimeline(*buffer, *canvas, name, reuse);
+    canvas->LockRendering(false);
+    if (!placed)
         return false;
-    const std::vector<uint8_t> rows = RgbaRows(*buffer, pixels);
+    StoreOffsets();
+    canvas->Invalidate();
+    return true;
+}
+
+bool CDialogVideoCapture::PlaceOnTimeline(CFrameBuffer& buffer, orvia::ICaptureCanvas& canvas, const QString& name,
+                                          bool reuse)
+{
+    std::vector<uint32_t> pixels;
+    if (!CapturedPicture(buffer, &pixels))
+        return false;
+    const std::vector<uint8_t> rows = RgbaRows(buffer, pixels);
     orvia::CapturePicture picture;
     picture.pixels = rows.data();
     picture.width = m_videoWidth;
     picture.height = m_videoHeight;
     picture.referenceWidth = m_videoWidth;
     picture.referenceHeight = m_videoHeight;
-    canvas->MakeCurrent();
+    picture.adjustedPlacement = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(
+                                    QStringLiteral("Preference"), QStringLiteral("XY VIEW ADJUST"), 0)
+                                != 0;
+    picture.showProperties = true;
+    canvas.MakeCurrent();
     if (reuse) {
-        canvas->ReloadImage(name, picture);
-    } else if (!canvas->AddImage(name, picture)) {
+        canvas.ReloadImage(name, picture);
+    } else if (!canvas.AddImage(name, picture)) {
         CapturePrompt("Failed to create DIB using captured video.", orvia::MB_OK | orvia::MB_ICONEXCLAMATION);
         return false;
     }
-    StoreOffsets();
-    canvas->Invalidate();
     return true;
 }
 

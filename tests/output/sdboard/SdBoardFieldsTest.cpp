@@ -7,8 +7,12 @@
 #include "output/framebuffer/CaptureFrameItem.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/MemorySrc.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/sdboard/FrameBufferKor.h"
+#include "platform/messaging/WindowMessages.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
 #include "support/SimSdBoards.h"
 
@@ -334,6 +338,59 @@ TEST(SdBoardFields, ReleasingFieldMemoryJoinsARunningWriterFirst)
     EXPECT_NE(freed, lines.end());
     EXPECT_EQ(std::find(freed, lines.end(), "DUnLockFieldMemory(2, 1)"), lines.end())
         << "nothing unlocks after the free";
+}
+
+} // namespace
+
+namespace {
+
+// The main window's board frame notices: (frame buffer, previous frame).
+class BoardFrameNotices : public orvia::IOutputMainWindow
+{
+public:
+    intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, orvia::CPlayItem*,
+                               const QString&) override
+    {
+        if (message == orvia::msg::UWM_BOARD_FRAME_CHANGED)
+            notices.emplace_back(number, argument);
+        return 0;
+    }
+    void NotifyOutputsStopping() override {}
+    void AnnounceFrameRate(float) override {}
+    void ReportStreamError(int32_t, bool, orvia::CFrameBuffer&) override {}
+    std::vector<std::pair<int32_t, int32_t>> notices;
+};
+
+class FieldsCutEffect : public orvia::IOutputCutEffect
+{
+public:
+    int32_t GetLength() const override { return 10; }
+    void Render(int32_t, int32_t, bool) override {}
+};
+
+TEST(SdBoardFields, ACutEffectPlayedOutOfFieldMemoryTellsTheMainWindowTheFrameItStartedFrom)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    BoardFrameNotices window;
+    orvia::ScopedService<orvia::IOutputMainWindow> installed(&window);
+    FieldsCutEffect effect;
+    board.buffer.SetCurrentFrame(7);
+    board.buffer.SetCurrentEffectIn(&effect);
+    ASSERT_TRUE(board.buffer.StartOutput(-1));
+    board.buffer.FinishOutput(0, 0);
+    board.buffer.SetCurrentEffectIn(nullptr);
+    const std::vector<std::pair<int32_t, int32_t>> once{{board.buffer.GetNumber(), 7}};
+    EXPECT_EQ(window.notices, once);
+
+    // A play without a cut effect, and a cancelled one, tell nothing more.
+    ASSERT_TRUE(board.buffer.StartOutput(-1));
+    board.buffer.FinishOutput(0, 0);
+    board.buffer.SetCurrentEffectOut(&effect);
+    ASSERT_TRUE(board.buffer.StartOutput(-1));
+    board.buffer.FinishOutput(0, orvia::CFrameBuffer::kFinishCancelled);
+    board.buffer.SetCurrentEffectOut(nullptr);
+    EXPECT_EQ(window.notices, once);
 }
 
 } // namespace

@@ -265,3 +265,26 @@ TEST(SdBoardFrameBuffer, TheOutputsPictureIsReadBackFromTheBoard)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdBoardFrameBuffer, BoardFlagsMarkTheModelsThatAreNotTheSqueezeBoard)
+{
+    struct Case
+    {
+        int32_t code;
+        uint32_t flags;
+    };
+    const Case cases[] = {{2048, 0x10}, {2304, 0x10}, {2384, 0x10}, {2816, 0}};
+    for (const Case& c : cases) {
+        OpenBoard board(c.code);
+        ASSERT_TRUE(board.opened) << c.code;
+        EXPECT_EQ(board.buffer.GetBoardFlags(), c.flags) << c.code;
+    }
+    EXPECT_EQ(CFrameBufferKor::BoardFlagsFor(1234), 0u);
+    // Without a board the product code cannot be read.
+    CFrameBufferKor closed(nullptr, 1, QStringList{"orvia"});
+    EXPECT_EQ(closed.GetBoardFlags(), 0u);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // once, placements and row records, the pause file and the scroll rate.
 
 #include "output/sdboard/transfer/CrawlRollTransfer.h"
+#include "output/ports/MainStatusLine.h"
 #include "output/sdboard/transfer/TransferFileWriter.h"
 #include "output/sdboard/transfer/TransferGeometry.h"
 #include "support/TempDir.h"
@@ -245,6 +246,41 @@ TEST(SdBoardTransferFiles, PauseKeysCarryTheirTimeOutForTypes2And3Only)
     for (int32_t i = 0; i < 501; ++i)
         full.AddKey(i, 1.0, 1.0, 0.0);
     EXPECT_EQ(full.entries.size(), TransferPauses::kMaxEntries);
+}
+
+} // namespace sd_board_transfer_files_test
+
+namespace sd_board_transfer_files_test {
+
+// The status line's texts, in order.
+struct StatusTexts : orvia::IMainStatusLine
+{
+    void ShowStatusText(const QString& text) override { texts.push_back(text.toStdString()); }
+    std::vector<std::string> texts;
+};
+
+TEST(SdBoardTransferFiles, ATemplatesGlyphShowsItsProgressInTheStatusLineOnlyWhenItIsMade)
+{
+    Transfer transfer;
+    transfer.writer.WritePlace({0, 0, 720, 100});
+    StatusTexts status;
+    int made = 0;
+    CCrawlRollTransfer::PlaceWithStatus(transfer.writer, Character('A', 0, false, &made), &status);
+    CCrawlRollTransfer::PlaceWithStatus(transfer.writer, Character('A', 10, false, &made), &status);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"Scaling Character", "Writing Character", ""}))
+        << "the glyph written once: its texts once";
+
+    status.texts.clear();
+    TransferElement unscalable = Character('B', 20, false, &made);
+    unscalable.makeGlyph = [] { return TransferGlyph{1, 1, {}}; };
+    CCrawlRollTransfer::PlaceWithStatus(transfer.writer, unscalable, &status);
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"Scaling Character", "Character Could not be Scaled", ""}));
+    // Without a status line the glyph is still made and placed.
+    CCrawlRollTransfer::PlaceWithStatus(transfer.writer, Character('C', 30, false, &made), nullptr);
+    EXPECT_EQ(made, 2);
+    ASSERT_TRUE(transfer.writer.Finish());
+    EXPECT_EQ(transfer.Index().size(), 4u) << "three glyphs indexed";
 }
 
 } // namespace sd_board_transfer_files_test

@@ -5,6 +5,7 @@
 
 #include "output/sdboard/FrameBufferKor.h"
 
+#include "output/ports/ActiveCanvasViewSize.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/sdboard/BlixInterface.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -142,6 +144,52 @@ TEST(SdBoardTransfer, ACrawlIsTheCrawlCommandAndAPlainTextWindowIsAStill)
     EXPECT_FALSE(text.buffer.Interface()->IsTransferPlaying());
     EXPECT_TRUE(SimSdBoards::LinesStartingWith("transfer(").empty());
     EXPECT_FALSE(text.Commands().empty()) << "shown as a still";
+}
+
+// The layout file's place words: left, line, width, height.
+std::vector<uint32_t> TransferPlace()
+{
+    std::vector<uint32_t> words(5, 0);
+    std::FILE* file = std::fopen(BoardWithWindow::LayoutPath().c_str(), "rb");
+    if (!file)
+        return {};
+    const size_t read = std::fread(words.data(), sizeof(uint32_t), words.size(), file);
+    std::fclose(file);
+    if (read != words.size())
+        return {};
+    return {words.begin() + 1, words.end()};
+}
+
+struct TransferViewSize : orvia::IActiveCanvasViewSize
+{
+    bool GetClientSize(int32_t* width, int32_t* height) const override
+    {
+        *width = w;
+        *height = h;
+        return true;
+    }
+    int32_t w = 0, h = 0;
+};
+
+TEST(SdBoardTransfer, TheWindowIsPlacedFromTheActiveCanvasViewsClientSize)
+{
+    BoardWithWindow board(CWindow2D::kCrawl, u"A crawl along the bottom");
+    ASSERT_TRUE(board.opened);
+    ASSERT_TRUE(board.Show());
+    const std::vector<uint32_t> canvasSized = TransferPlace();
+    ASSERT_EQ(canvasSized.size(), 4u);
+    ASSERT_GT(canvasSized[2], 1u) << "the window has a width";
+
+    // A view twice as wide as the canvas shows the window half as wide on the raster.
+    TransferViewSize view;
+    view.w = 720 * 2;
+    view.h = board.buffer.GetHeight();
+    orvia::ScopedService<orvia::IActiveCanvasViewSize> installed(&view);
+    ASSERT_TRUE(board.Show());
+    const std::vector<uint32_t> wide = TransferPlace();
+    ASSERT_EQ(wide.size(), 4u);
+    EXPECT_NEAR(static_cast<double>(wide[2]), canvasSized[2] / 2.0, 1.0);
+    EXPECT_NEAR(static_cast<double>(wide[0]), canvasSized[0] / 2.0, 1.0);
 }
 
 } // namespace sd_board_transfer_test

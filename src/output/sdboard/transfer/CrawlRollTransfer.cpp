@@ -3,10 +3,13 @@
 #include "gl/CS.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/ActiveCanvasViewSize.h"
+#include "output/ports/MainStatusLine.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/sdboard/transfer/TransferFiles.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "render/PixelBlock.h"
 #include "render/ResizePixels.h"
 #include "scene/animation/AttributeIds.h"
@@ -23,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace orvia {
@@ -123,9 +127,12 @@ TransferGeometryInput CCrawlRollTransfer::GeometryInput(CWindow2D& window, int32
     CS canvas;
     if (!owner || !owner->GetLayoutCanvas(&canvas))
         canvas = CS::ForSize(CTransferGeometry::kRasterWidth, input.lines);
-    // The canvas view shows the canvas at its own size.
+    // The active canvas view's client area; without one, a view showing the
+    // canvas at its own size.
     input.viewWidth = canvas.width;
     input.viewHeight = canvas.height;
+    if (const IActiveCanvasViewSize* view = Service<IActiveCanvasViewSize>())
+        view->GetClientSize(&input.viewWidth, &input.viewHeight);
     input.canvasWidth = canvas.width;
     input.canvasHeight = canvas.height;
     input.aspectNumerator = canvas.aspectNumerator;
@@ -146,7 +153,7 @@ TransferGeometryInput CCrawlRollTransfer::GeometryInput(CWindow2D& window, int32
 }
 
 void CCrawlRollTransfer::PlaceCharacter(CMyCharObj& character, const CMyElementObj& standIn, CMyDisplayData& data,
-                                        CTransferFileWriter& writer, double scale)
+                                        CTransferFileWriter& writer, double scale, bool inTemplate)
 {
     TransferElement element;
     const CMyFontEffect* font = data.FontEntry(character.CALFontID());
@@ -160,8 +167,30 @@ void CCrawlRollTransfer::PlaceCharacter(CMyCharObj& character, const CMyElementO
     element.width = character.GetRect(&data).Width();
     element.x = character.GetX(&data);
     element.y = character.GetY(&data);
-    element.makeGlyph = [&character, &data, scale] { return CharacterGlyph(character, data, scale); };
+    if (inTemplate)
+        PlaceWithStatus(writer, std::move(element), Service<IMainStatusLine>());
+    else
+        writer.Place(element);
+}
+
+void CCrawlRollTransfer::PlaceWithStatus(CTransferFileWriter& writer, TransferElement element, IMainStatusLine* status)
+{
+    if (!status || !element.makeGlyph) {
+        writer.Place(element);
+        return;
+    }
+    bool made = false;
+    element.makeGlyph = [make = std::move(element.makeGlyph), status, &made] {
+        made = true;
+        status->ShowStatusText(QStringLiteral("Scaling Character"));
+        TransferGlyph glyph = make();
+        status->ShowStatusText(glyph.rgba.empty() ? QStringLiteral("Character Could not be Scaled")
+                                                  : QStringLiteral("Writing Character"));
+        return glyph;
+    };
     writer.Place(element);
+    if (made)
+        status->ShowStatusText(QString());
 }
 
 void CCrawlRollTransfer::PlacePicture(CMyElementObj& picture, CMyDisplayData& data, CTransferFileWriter& writer)
@@ -235,7 +264,7 @@ void CCrawlRollTransfer::PlaceElements(CWindow2D& window, CTransferFileWriter& w
                 continue;
             switch (element->Kind()) {
             case engine2d::kElementCharacter:
-                PlaceCharacter(*static_cast<CMyCharObj*>(element), *element, data, writer, scale);
+                PlaceCharacter(*static_cast<CMyCharObj*>(element), *element, data, writer, scale, false);
                 break;
             case engine2d::kElementImage: PlacePicture(*element, data, writer); break;
             case engine2d::kElementRowBased: {
@@ -249,7 +278,7 @@ void CCrawlRollTransfer::PlaceElements(CWindow2D& window, CTransferFileWriter& w
                         continue;
                     for (const CLegacyRowEntry& entry : blockRow->Entries()) {
                         if (CMyCharObj* character = entry.GetCharacter())
-                            PlaceCharacter(*character, *element, data, writer, scale);
+                            PlaceCharacter(*character, *element, data, writer, scale, true);
                     }
                 }
                 break;

@@ -26,6 +26,7 @@ class CWindow2D;
 namespace orvia {
 
 class CBlixInterface;
+class IMainStatusLine;
 class PathService;
 
 class CCrawlRollTransfer
@@ -46,14 +47,20 @@ public:
     // `scale` in width and premultiplied; one below 2 pixels on a side
     // keeps its size, written clear.
     static TransferGlyph ScaleGlyph(const uint32_t* bits, int32_t width, int32_t height, double scale);
+    // The element placed; when its glyph is made here, the status line shows
+    // "Scaling Character", then "Writing Character" or "Character Could not
+    // be Scaled", cleared once the glyph is written (a template's characters).
+    static void PlaceWithStatus(CTransferFileWriter& writer, TransferElement element, IMainStatusLine* status);
     // Premultiplied red, green, blue, alpha from blue, green, red, alpha bytes.
     static void PremultiplyBgra(const uint8_t* source, size_t pixels, uint8_t* destination);
 
 private:
     TransferGeometryInput GeometryInput(CWindow2D& window, int32_t kind) const;
     void PlaceElements(CWindow2D& window, CTransferFileWriter& writer, double scale);
+    // A template's character (`inTemplate`) shows its progress in the main
+    // window's status line while its glyph is made (PlaceWithStatus).
     void PlaceCharacter(CMyCharObj& character, const CMyElementObj& standIn, CMyDisplayData& data,
-                        CTransferFileWriter& writer, double scale);
+                        CTransferFileWriter& writer, double scale, bool inTemplate);
     void PlacePicture(CMyElementObj& element, CMyDisplayData& data, CTransferFileWriter& writer);
     TransferPauses ReadPauses(CWindow2D& window, CSceneGraph& scene) const;
 
