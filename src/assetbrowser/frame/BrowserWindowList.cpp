@@ -234,8 +234,7 @@ bool CBrowserWindowList::AddFile(const QString& path, const Image& thumbnail)
     const QImage picture = BrowserThumbnailOfCanvas(thumbnail);
     if (!picture.isNull())
         assetdb::ThumbnailBytesFromImage(picture, &record.thumbnail);
-    document->AddMessageRecordQuietly(record);
-    return true;
+    return document->AddSavedMessageRecord(record);
 }
 
 bool CBrowserWindowList::HasDocument() const
