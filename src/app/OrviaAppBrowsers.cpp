@@ -29,6 +29,7 @@ void COrviaApp::StartBrowserWindows()
     orvia::InstallService<orvia::IAssetBrowser>(m_browserWindows.get());
     orvia::InstallService<orvia::automation::IBrowserWindow>(m_browserWindows.get());
     orvia::InstallService<orvia::text::IFontCatalogue>(m_browserWindows.get());
+    orvia::InstallService<orvia::ui::IDroppedFontStyles>(m_browserWindows.get());
     if (!m_mainFrame)
         return;
     if (m_freshProfile) {
@@ -46,6 +47,7 @@ void COrviaApp::StopBrowserWindows()
     orvia::InstallService<orvia::IAssetBrowser>(nullptr);
     orvia::InstallService<orvia::automation::IBrowserWindow>(nullptr);
     orvia::InstallService<orvia::text::IFontCatalogue>(nullptr);
+    orvia::InstallService<orvia::ui::IDroppedFontStyles>(nullptr);
     if (!m_browserWindows)
         return;
     // The frames (and their documents' connections) go while the browser

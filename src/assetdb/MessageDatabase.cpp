@@ -88,12 +88,15 @@ bool CBrowserMessageDatabase::GiveEveryRowAGuid(QString* error)
     return true;
 }
 
-bool CBrowserMessageDatabase::AddMessage(MessageRecord* record)
+bool CBrowserMessageDatabase::AddMessage(MessageRecord* record, QString* error)
 {
-    if (!Connect())
+    if (!Connect()) {
+        if (error)
+            *error = QStringLiteral("Cannot connect to data source \"%1\"").arg(DataSourceName());
         return false;
+    }
     CLogger::Instance().Log(1, "Browser", "Adding message record \"%s\"", qPrintable(record->title));
-    return AddMessageRecord(*this, record, MessageAssetType::Message);
+    return AddMessageRecord(*this, record, MessageAssetType::Message, error);
 }
 
 bool CBrowserMessageDatabase::UpdateMessage(MessageRecord* record)

@@ -18,7 +18,8 @@ class CBrowserMessageDatabase : public CBrowserDatabase
 public:
     CBrowserMessageDatabase();
 
-    bool AddMessage(MessageRecord* record);
+    // With `error` given a failure is not shown: its text goes there.
+    bool AddMessage(MessageRecord* record, QString* error = nullptr);
     bool UpdateMessage(MessageRecord* record);
     bool DeleteMessage(const MessageRecord& record);
     // One page of messages (start number -1: by the criteria's offset).

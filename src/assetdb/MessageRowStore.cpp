@@ -7,11 +7,14 @@
 
 namespace orvia::assetdb {
 
-bool AddMessageRecord(CBrowserDatabase& database, MessageRecord* record, MessageAssetType type)
+bool AddMessageRecord(CBrowserDatabase& database, MessageRecord* record, MessageAssetType type, QString* error)
 {
-    QString error;
-    if (!database.Execute(InsertMessageRow(record, type), &error)) {
-        ErrorBox("Exception adding Messages record: %s", qPrintable(error));
+    QString failure;
+    if (!database.Execute(InsertMessageRow(record, type), &failure)) {
+        if (error)
+            *error = failure;
+        else
+            ErrorBox("Exception adding Messages record: %s", qPrintable(failure));
         return false;
     }
     record->id = database.LastInsertId(QStringLiteral("Messages"));

@@ -13,7 +13,9 @@ namespace orvia::assetdb {
 
 class CBrowserDatabase;
 
-bool AddMessageRecord(CBrowserDatabase& database, MessageRecord* record, MessageAssetType type);
+// With `error` given the failure's text goes there instead of a box.
+bool AddMessageRecord(CBrowserDatabase& database, MessageRecord* record, MessageAssetType type,
+                      QString* error = nullptr);
 bool UpdateMessageRecord(CBrowserDatabase& database, MessageRecord* record, MessageAssetType type);
 bool DeleteMessageRecord(CBrowserDatabase& database, int32_t id, MessageAssetType type);
 // Sets the database's record count from a count statement (-1 when it fails).

@@ -18,6 +18,7 @@
 #include "mainframe/ports/BrowserFrame.h"
 #include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/ProgramArguments.h"
@@ -126,6 +127,26 @@ TEST(BrowserFileWatchApp, AMessageFileDeletedOnDiskStrikesItsRowOutAndSaveToData
     EXPECT_TRUE(QFileInfo::exists(saved)) << "and saved";
     EXPECT_TRUE(row->keywords.startsWith(QStringLiteral("\\\\"))) << row->keywords.toStdString();
     EXPECT_FALSE(row->thumbnail.isEmpty());
+
+    // The same save when the database refuses the row: the file is saved,
+    // the operator is told it is not in the browser, and why.
+    {
+        orvia::assetdb::CBrowserDatabase raw;
+        ASSERT_TRUE(raw.Reconnect(QStringLiteral("Browser")));
+        ASSERT_TRUE(raw.Execute({QStringLiteral("ALTER TABLE Messages RENAME TO MessagesAside"), {}}));
+        // The save names the next message (the number moves on after a save).
+        const QString next = canvas->GetMessagePathName();
+        QFile::remove(next);
+        orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
+        frame->RunCommand(orvia::cmd::ID_BROWSER_SAVE_TO_DATABASE);
+        const auto asked = prompts.Records();
+        EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const orvia::PromptRecord& prompt) {
+            return prompt.text.startsWith(QStringLiteral("File was saved but was not added to browser:\n"));
+        })) << "the operator is told";
+        EXPECT_TRUE(QFileInfo::exists(next)) << "the file is saved all the same";
+        QFile::remove(next);
+        ASSERT_TRUE(raw.Execute({QStringLiteral("ALTER TABLE MessagesAside RENAME TO Messages"), {}}));
+    }
 
     // The images cannot be saved to the database.
     ASSERT_TRUE(frame->RunCommand(orvia::cmd::ID_BROWSER_SHOW_BITMAPS));

@@ -13,16 +13,22 @@
 #include "assetbrowser/frame/MessageKeywords.h"
 #include "assetbrowser/messageviews/MessageIconView.h"
 #include "assetbrowser/messageviews/MessageTextView.h"
+#include "assetbrowser/search/BrowserFrameCommands.h"
 #include "assetdb/ImageDatabase.h"
 #include "core/preferences/Preferences.h"
 #include "platform/messaging/Messaging.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/TempDir.h"
 #include "BrowserDocFixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -87,6 +93,28 @@ protected:
     {
         return orvia::WaitPumping([&] { return StateOf(frame, number) == state; }, kWatchWaitMs);
     }
+
+    // The browser's Messages table is moved aside (every add and page
+    // read fails) while the object lives.
+    class CMessagesTableAside
+    {
+    public:
+        explicit CMessagesTableAside(const QString& source)
+        {
+            m_moved = m_raw.Reconnect(source) &&
+                      m_raw.Execute({QStringLiteral("ALTER TABLE Messages RENAME TO MessagesAside"), {}});
+        }
+        ~CMessagesTableAside()
+        {
+            if (m_moved)
+                m_raw.Execute({QStringLiteral("ALTER TABLE MessagesAside RENAME TO Messages"), {}});
+        }
+        bool Moved() const { return m_moved; }
+
+    private:
+        orvia::assetdb::CBrowserDatabase m_raw;
+        bool m_moved = false;
+    };
 
     orvia::test::TempDir m_files;
     QString m_key;
@@ -175,6 +203,100 @@ TEST_F(BrowserFileWatch, TheWatchFollowsTheKindShownAndStopsWhileFilesAreAdded)
     EXPECT_TRUE(document.IsWatchingMessages());
     EXPECT_FALSE(document.IsWatchingBitmaps());
     ASSERT_TRUE(WaitForState(*frame, 2, BrowserFileState::Missing));
+}
+
+TEST_F(BrowserFileWatch, OnlyTheActiveWindowWatchesAndAWindowActiveAgainReportsWhatChangedMeanwhile)
+{
+    StoreMessageFiles();
+    QMdiArea area;
+    auto first = OpenFrame();
+    auto second = OpenFrame();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    area.addSubWindow(first.get());
+    area.addSubWindow(second.get());
+    area.show();
+    first->ShowKind(ab::kAssetMessages);
+    second->ShowKind(ab::kAssetMessages);
+
+    area.setActiveSubWindow(first.get());
+    EXPECT_TRUE(first->Document()->IsWatchingMessages());
+    EXPECT_FALSE(second->Document()->IsWatchingMessages()) << "a window another one took the focus from";
+    area.setActiveSubWindow(second.get());
+    EXPECT_FALSE(first->Document()->IsWatchingMessages());
+    EXPECT_TRUE(second->Document()->IsWatchingMessages());
+
+    // Message 3's file goes while the first window watches nothing.
+    ASSERT_TRUE(std::filesystem::remove(MessagePath(3).toStdString()));
+    ASSERT_TRUE(WaitForState(*second, 3, BrowserFileState::Missing));
+    EXPECT_NE(StateOf(*first, 3), BrowserFileState::Missing) << "the inactive window has not seen it";
+    area.setActiveSubWindow(first.get());
+    EXPECT_TRUE(WaitForState(*first, 3, BrowserFileState::Missing)) << "active again, it finds the file gone";
+    // The area goes first: the frames are its sub-windows.
+    area.removeSubWindow(first.get());
+    area.removeSubWindow(second.get());
+}
+
+TEST_F(BrowserFileWatch, APasteStopsTheWatchOfThePageUntilThePageIsReadAgain)
+{
+    const QString picture = QString::fromStdString(m_files.file("Pasted.png"));
+    QImage pixels(8, 8, QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    ASSERT_TRUE(pixels.save(picture, "PNG"));
+    auto frame = OpenFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowKind(ab::kAssetImages);
+    ab::CBrowserDoc& document = *frame->Document();
+    ASSERT_TRUE(document.IsWatchingBitmaps());
+
+    // The database refuses the add, so the paste asks while it runs.
+    std::vector<bool> watchingWhileAsked;
+    orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
+    prompts.SetStatusHook(
+        [&](const orvia::PromptRecord&) { watchingWhileAsked.push_back(document.IsWatchingBitmaps()); });
+    {
+        CMessagesTableAside aside(m_source);
+        ASSERT_TRUE(aside.Moved());
+        ab::PasteBrowserFiles(document, {picture});
+    }
+    prompts.SetStatusHook({});
+    ASSERT_FALSE(watchingWhileAsked.empty());
+    EXPECT_FALSE(watchingWhileAsked.front()) << "nothing is watched while the paste adds";
+    EXPECT_TRUE(document.IsWatchingBitmaps()) << "the page read after the paste is watched";
+}
+
+TEST_F(BrowserFileWatch, ASavedMessageTheDatabaseRefusesSaysTheFileWasSavedButNotAdded)
+{
+    StoreMessageFiles();
+    auto frame = OpenFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowKind(ab::kAssetMessages);
+    orvia::assetdb::MessageRecord record;
+    record.messageNumber = 9;
+    record.title = QStringLiteral("9");
+    record.pathAndFile = MessagePath(9);
+    orvia::PromptCollector prompts;
+    {
+        CMessagesTableAside aside(m_source);
+        ASSERT_TRUE(aside.Moved());
+        EXPECT_FALSE(frame->Document()->AddSavedMessageRecord(record));
+    }
+    const auto asked = prompts.Records();
+    const auto notAdded = std::find_if(asked.begin(), asked.end(), [](const orvia::PromptRecord& prompt) {
+        return prompt.text.startsWith(QStringLiteral("File was saved but was not added to browser:\n"));
+    });
+    ASSERT_NE(notAdded, asked.end());
+    EXPECT_GT(notAdded->text.size(), QStringLiteral("File was saved but was not added to browser:\n").size())
+        << "with the database's reason";
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                            [](const orvia::PromptRecord& prompt) {
+                                return prompt.text.startsWith(QStringLiteral("Exception adding"));
+                            }),
+              0)
+        << "the reason is said once";
+    // Back in place, the page is the stored one again.
+    frame->Document()->RefreshMessages(true);
+    EXPECT_EQ(frame->Document()->Messages().size(), 3u);
 }
 
 TEST_F(BrowserFileWatch, ARemovedImageFileIsMissingOnlyWhileImagesAreShown)

@@ -111,6 +111,41 @@ TEST_F(BrowserFrame, AFirstWindowOpensOnFontIconsAtMediumSize)
     EXPECT_EQ(frame->windowTitle(), m_source);
 }
 
+TEST_F(BrowserFrame, TheStillStoreButtonFollowsItsBrowsingSettingWhenTheProgramIsActiveAgain)
+{
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    const QString section = QStringLiteral("Quantel");
+    const QString entry = QStringLiteral("EnableBrowser");
+    store.WriteProfileInt(section, entry, 0);
+    std::vector<BrowserKindEntry> table = TestKindTable();
+    for (BrowserKindEntry& kind : table) {
+        if (kind.kind == ab::kAssetQuantel)
+            kind.icon = &MakeTestIcons; // the program's table keeps its setting
+    }
+    auto document = OpenDocument();
+    ASSERT_NE(document, nullptr);
+    auto frame = std::make_unique<CBrowserFrame>(std::move(document), QString(), table);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    QAction* stills = frame->CommandAction(cmd::ID_BROWSER_SHOW_QUANTEL_IMAGES);
+    EXPECT_FALSE(stills->isEnabled()) << "browsing is off";
+    EXPECT_FALSE(frame->RunCommand(cmd::ID_BROWSER_SHOW_QUANTEL_IMAGES));
+
+    // The operator switches browsing on in the settings and comes back.
+    store.WriteProfileInt(section, entry, 1);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(frame.get(), &activation);
+    EXPECT_TRUE(stills->isEnabled());
+    EXPECT_TRUE(frame->RunCommand(cmd::ID_BROWSER_SHOW_QUANTEL_IMAGES));
+    EXPECT_EQ(frame->AssetType(), ab::kAssetQuantel);
+
+    // And off again: the button follows, the kind shown stays.
+    store.WriteProfileInt(section, entry, 0);
+    QApplication::sendEvent(frame.get(), &activation);
+    EXPECT_FALSE(stills->isEnabled());
+    ASSERT_TRUE(frame->RunCommand(cmd::ID_BROWSER_SHOW_FONTS));
+    EXPECT_FALSE(frame->RunCommand(cmd::ID_BROWSER_SHOW_QUANTEL_IMAGES));
+}
+
 TEST_F(BrowserFrame, StoredSettingsOutOfRangeAreIgnoredAndGoodOnesTaken)
 {
     auto refused = OpenFrame(StoreKey(7, 3, 2029));

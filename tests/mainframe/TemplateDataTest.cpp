@@ -2,7 +2,8 @@
 // file as the main frame reads it, and the road of both to the fields of the
 // message on the canvas: a template data message read by number fills its
 // description message's text windows, and a remote read-and-play's field
-// data fills the fields of the message it reads.
+// data fills the fields of the message it reads. A read that ends wrong
+// warns in the message-reading window.
 
 #include "document/ports/DocumentChoices.h"
 #include "document/ports/TemplateDataRecorder.h"
@@ -10,7 +11,9 @@
 
 #include "mainframe/HeadlessCanvasView.h"
 #include "mainframe/OutputControlDefaults.h"
+#include "mainframe/ports/BrowserFrame.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/WarningDialogs.h"
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/MirrorPage.h"
 #include "platform/prompt/PromptCollector.h"
@@ -36,6 +39,7 @@
 
 #include <functional>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -216,6 +220,66 @@ TEST_F(TemplateDataRoadTest, ATemplateDataMessageReadByNumberFillsItsDescription
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Hello", "02 World"}));
     // The read names the data message; its description was read.
     EXPECT_EQ(document->GetMessageFile(), MessageFile(1234));
+}
+
+// The message-reading window as the operator sees it.
+class ReadWarningWindow : public IWarningDialogs
+{
+public:
+    int32_t RunWarningBox(const WarningBoxRequest&) override { return 1; }
+    void ShowMessageReadingError(const QString& text) override { shown.push_back(text); }
+    void CloseMessageReadingError() override {}
+    bool ShowHelp(const QString&, uint32_t) override { return false; }
+    std::vector<QString> shown;
+};
+
+// An open browser whose style sync runs while the read ends; it lets the
+// test change the data message under the read.
+class SyncingBrowser : public IBrowserFrame
+{
+public:
+    void SyncStylesToCanvas(bool) override
+    {
+        if (onSync)
+            onSync();
+    }
+    intptr_t ShowMessageFont(const QString&) override { return 0; }
+    std::function<void()> onSync;
+};
+
+// A template data message that no longer reads when its values are taken
+// (changed on disk under the read) warns in the message-reading window,
+// from the browser's open as from any read.
+TEST_F(TemplateDataRoadTest, ADataMessageThatNoLongerReadsAtTheEndOfItsReadIsWarnedOf)
+{
+    WriteTemplateData(1234, "\\01 Hello\\02 World\\\\");
+    ReadWarningWindow warnings;
+    ScopedService<IWarningDialogs> warningService(&warnings);
+    SyncingBrowser browser;
+    browser.onSync = [&] { writeFile(MessageFile(1234).toStdString(), "no longer a data message"); };
+    ScopedService<IBrowserFrame> browserService(&browser);
+    frame->Preferences().Set(PrefInt::FontBrowserSync, 1);
+    EXPECT_EQ(frame->OnReadMessagePath(1234, MessageFile(1234)), 1) << "the description was read";
+    ASSERT_EQ(warnings.shown.size(), 1u);
+    // It names the description the read put on the canvas.
+    EXPECT_EQ(warnings.shown.front(), QStringLiteral("Message %1 Does Not Read Correctly.").arg(MessageFile(500)));
+}
+
+// A read the program cannot finish (a failure thrown on the way) is
+// warned of with its reason and answers that nothing was read.
+TEST_F(TemplateDataRoadTest, AReadThatFailsOnTheWayIsWarnedOfWithItsReason)
+{
+    WriteTemplateData(1234, "\\01 Hello\\02 World\\\\");
+    ReadWarningWindow warnings;
+    ScopedService<IWarningDialogs> warningService(&warnings);
+    SyncingBrowser browser;
+    browser.onSync = [] { throw std::runtime_error("the style database went away"); };
+    ScopedService<IBrowserFrame> browserService(&browser);
+    frame->Preferences().Set(PrefInt::FontBrowserSync, 1);
+    EXPECT_EQ(frame->OnReadMessagePath(1234, MessageFile(1234)), 0);
+    ASSERT_EQ(warnings.shown.size(), 1u);
+    EXPECT_EQ(warnings.shown.front(), QStringLiteral("Message %1 could not be read: the style database went away")
+                                          .arg(MessageFile(1234)));
 }
 
 // A system whose buffers have no output beside their canvas.

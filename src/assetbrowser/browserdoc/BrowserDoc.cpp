@@ -25,6 +25,9 @@ namespace orvia::assetbrowser {
 
 namespace {
 
+// The most of a database's reason the not-added message quotes.
+constexpr qsizetype kNotAddedReasonLimit = 260;
+
 int32_t BrowserDocPrompt(const QString& text, PromptButtons buttons = PromptButtons::OK,
                          PromptIcon icon = PromptIcon::None, const QString& caption = QString())
 {
@@ -533,6 +536,22 @@ void CBrowserDoc::AddMessageRecordQuietly(assetdb::MessageRecord record)
 {
     m_messages.AddMessage(&record);
     RefreshMessages(m_ascending);
+}
+
+bool CBrowserDoc::AddSavedMessageRecord(assetdb::MessageRecord record)
+{
+    QString error;
+    const bool added = m_messages.AddMessage(&record, &error);
+    if (!added) {
+        CLogger::Instance().Log(7, "Browser", "Saved message \"%s\" not added: %s", qPrintable(record.pathAndFile),
+                                qPrintable(error));
+        BrowserDocPrompt(QStringLiteral("File was saved but was not added to browser:\n%1")
+                             .arg(error.left(kNotAddedReasonLimit)),
+                         PromptButtons::OK, PromptIcon::Warning);
+    }
+    // A row moved out for the record comes back with the page.
+    RefreshMessages(m_ascending);
+    return added;
 }
 
 void CBrowserDoc::UpdateMessageRecord(assetdb::MessageRecord record)

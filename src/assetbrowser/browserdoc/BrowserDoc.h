@@ -139,6 +139,10 @@ public:
     // Messages.
     void AddMessageRecord(assetdb::MessageRecord record, bool showDialog, bool reload);
     void AddMessageRecordQuietly(assetdb::MessageRecord record);
+    // The record of a message file just saved: added quietly; when the
+    // database refuses it, "File was saved but was not added to browser"
+    // with the reason, and false. The page is reloaded either way.
+    bool AddSavedMessageRecord(assetdb::MessageRecord record);
     void UpdateMessageRecord(assetdb::MessageRecord record);
     void DeleteMessageRecord(const assetdb::MessageRecord& record, bool reload, bool confirm);
     void DeleteMessagesWithPath(const QString& path);
@@ -165,6 +169,9 @@ public:
     // Stops (false) or restarts (true) the watch of a kind's page while the
     // window adds several files to it (a paste, a drop).
     void SetListWatching(int32_t kind, bool watching);
+    // The window became active (its kind's page is watched again) or
+    // inactive (nothing is watched: kAssetWatchNone).
+    void SetWindowActive(bool active);
     bool IsWatchingMessages() const { return m_messageWatch.IsStarted(); }
     bool IsWatchingBitmaps() const { return m_bitmapWatch.IsStarted(); }
     // The path a file id of the kind's watch stands for (null: none).

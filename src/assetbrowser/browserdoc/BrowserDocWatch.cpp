@@ -26,6 +26,11 @@ void CBrowserDoc::SetListWatching(int32_t kind, bool watching)
     }
 }
 
+void CBrowserDoc::SetWindowActive(bool active)
+{
+    SetWatchedKind(active ? m_kind : kAssetWatchNone);
+}
+
 void CBrowserDoc::SetWatchedKind(int32_t kind)
 {
     const bool messages = kind == kAssetMessages;

@@ -28,10 +28,6 @@
 
 namespace orvia::assetbrowser {
 
-namespace {
-
-// The open browser document whose style list holds `style` (the record a
-// drag names lives in its window's list).
 CBrowserDoc* DocumentHoldingStyle(const assetdb::FontStyleRecord* style)
 {
     ui::IBrowserWindows* windows = Service<ui::IBrowserWindows>();
@@ -48,6 +44,8 @@ CBrowserDoc* DocumentHoldingStyle(const assetdb::FontStyleRecord* style)
     }
     return nullptr;
 }
+
+namespace {
 
 void GiveStyleNewGuid(assetdb::FontStyleRecord* style)
 {

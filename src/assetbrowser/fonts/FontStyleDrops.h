@@ -27,6 +27,10 @@ namespace orvia::assetbrowser {
 
 class CBrowserDoc;
 
+// The open browser document whose style list holds `style` (the record a
+// drag names lives in its window's list); null when none does.
+CBrowserDoc* DocumentHoldingStyle(const assetdb::FontStyleRecord* style);
+
 class CFontStyleDrops
 {
 public:

@@ -77,6 +77,9 @@ CBrowserFrame::CBrowserFrame(std::unique_ptr<CBrowserDoc> document, const QStrin
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(kDefaultLeft, kDefaultTop, kDefaultWidth, kDefaultHeight);
     ReadSettings(restoreKey);
+    // A stored kind whose browsing was switched off since opens on the fonts.
+    if (const BrowserKindEntry* stored = Entry(m_assetKind); !stored || !stored->IsEnabled())
+        m_assetKind = kAssetFonts;
     m_body = new QMainWindow(this);
     // A main window is made a top-level window of its own; here it is the
     // frame's body, shown and sized with the frame.
@@ -93,10 +96,32 @@ CBrowserFrame::CBrowserFrame(std::unique_ptr<CBrowserDoc> document, const QStrin
     UpdateCommandStates();
     // The files of the pages are watched from now on (the kind shown).
     m_document->SetWatchReceiver(m_receiver.Ref());
+    // Only the active browser window watches its files: another window
+    // taking the focus switches the watch off until this one is active.
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                const bool active = now.testFlag(Qt::WindowActive);
+                if (before.testFlag(Qt::WindowActive) != active) {
+                    m_document->SetWindowActive(active);
+                    UpdateCommandStates();
+                }
+            });
+}
+
+void CBrowserFrame::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // The main window came back (a settings dialog closed, the operator
+    // returned to the program): the asset buttons follow the browsing
+    // settings as they are now.
+    if (event->type() == QEvent::ActivationChange)
+        UpdateCommandStates();
 }
 
 CBrowserFrame::~CBrowserFrame()
 {
+    // The MDI area deactivates a window as it goes, after the document.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     // The views go before the document they point into.
     m_receiver.Detach();
     m_document->SetTitleListener({});
@@ -273,7 +298,7 @@ bool CBrowserFrame::UpdateRecordFromCanvas(bool save, bool newRecord, assetdb::M
     record.fileState = assetdb::BrowserFileState::Present;
     if (newRecord) {
         m_document->DeleteMessagesWithPath(record.pathAndFile);
-        m_document->AddMessageRecordQuietly(record);
+        return m_document->AddSavedMessageRecord(record);
     } else {
         m_document->UpdateMessageRecord(record);
     }
@@ -373,7 +398,7 @@ void CBrowserFrame::ShowViewForKind()
 void CBrowserFrame::ShowKind(int32_t kind)
 {
     const BrowserKindEntry* entry = Entry(kind);
-    if (kind == m_assetKind || !entry || !entry->HasViews())
+    if (kind == m_assetKind || !entry || !entry->IsEnabled())
         return;
     m_assetKind = kind;
     ShowViewForKind();
@@ -473,7 +498,7 @@ bool CBrowserFrame::IsCommandEnabled(uint32_t id) const
         return static_cast<bool>(handler->second);
     for (const BrowserKindEntry& entry : m_table) {
         if (entry.command == id)
-            return entry.HasViews();
+            return entry.IsEnabled();
     }
     switch (id) {
     case cmd::ID_BROWSER_TEXT_VIEW:
@@ -639,7 +664,7 @@ int32_t CBrowserFrame::NextKindOnCtrlTab() const
     // legacy fonts when the clip server's browser is off).
     for (int guard = 0; kind != kAssetNone && guard < kAssetKindSlots; ++guard) {
         const BrowserKindEntry* entry = Entry(kind);
-        if (entry && entry->HasViews())
+        if (entry && entry->IsEnabled())
             return kind;
         kind = next(kind);
     }

@@ -3,6 +3,7 @@
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/fonts/BrowserFontStyles.h"
 #include "assetbrowser/fonts/FontStyleApplier.h"
+#include "assetbrowser/fonts/FontStyleDrops.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/frame/CanvasThumbnail.h"
 #include "assetbrowser/frame/MessageKeywords.h"
@@ -234,8 +235,7 @@ bool CBrowserWindowList::AddFile(const QString& path, const Image& thumbnail)
     const QImage picture = BrowserThumbnailOfCanvas(thumbnail);
     if (!picture.isNull())
         assetdb::ThumbnailBytesFromImage(picture, &record.thumbnail);
-    document->AddMessageRecordQuietly(record);
-    return true;
+    return document->AddSavedMessageRecord(record);
 }
 
 bool CBrowserWindowList::HasDocument() const
@@ -311,6 +311,17 @@ bool CBrowserWindowList::FindCatalogueFont(const QString& name, bool byHotKey, L
     if (!style)
         return false;
     const assetdb::FontStyleRecord copy = *style;
+    FontOfStyle(*document, copy, font, effects);
+    return true;
+}
+
+bool CBrowserWindowList::FontOfDroppedStyle(const assetdb::FontStyleRecord& style, LogFontA* font, EFFPAR* effects)
+{
+    CBrowserDoc* document = DocumentHoldingStyle(&style);
+    if (!document || !font || !effects)
+        return false;
+    // A copy: registering the bitmap font may reload the window's list.
+    const assetdb::FontStyleRecord copy = style;
     FontOfStyle(*document, copy, font, effects);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "mainframe/ports/FontKeys.h"
 #include "text/ports/FontCatalogue.h"
 #include "ui/ports/BrowserWindows.h"
+#include "ui/ports/DroppedFontStyles.h"
 
 #include <QPointer>
 #include <QString>
@@ -41,7 +42,8 @@ class CBrowserWindowList final : public ui::IBrowserWindows,
                                  public automation::IBrowserWindow,
                                  public IFontKeys,
                                  public IBrowserFrame,
-                                 public text::IFontCatalogue
+                                 public text::IFontCatalogue,
+                                 public ui::IDroppedFontStyles
 {
 public:
     struct Host
@@ -92,6 +94,8 @@ public:
     bool ShowMessageStyle(const uint8_t* guid) override;
     // ---- text::IFontCatalogue ----
     bool FindCatalogueFont(const QString& name, bool byHotKey, LogFontA* font, EFFPAR* effects) override;
+    // ---- ui::IDroppedFontStyles ----
+    bool FontOfDroppedStyle(const assetdb::FontStyleRecord& style, LogFontA* font, EFFPAR* effects) override;
 
 private:
     void Forget(CBrowserFrame* frame);

@@ -168,6 +168,8 @@ int PasteBrowserFiles(CBrowserDoc& document, const QStringList& files)
     if (kind != kAssetMessages && kind != kAssetImages)
         return 0;
     int taken = 0;
+    // The page's files are not watched while the paste adds to it.
+    document.SetListWatching(kind, false);
     for (const QString& path : files) {
         if (path.size() > kPastedPathLimit)
             continue;
@@ -182,6 +184,8 @@ int PasteBrowserFiles(CBrowserDoc& document, const QStringList& files)
         document.RefreshBitmaps(document.SortAscending());
     else
         document.RefreshMessages(document.SortAscending());
+    // The reloaded page is watched.
+    document.SetListWatching(kind, true);
     return taken;
 }
 

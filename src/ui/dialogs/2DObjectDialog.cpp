@@ -14,6 +14,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "ui/dialogs/MyFileDialog.h"
 #include "ui/ports/DbLinkDialog.h"
+#include "ui/properties/ToolWindowDocking.h"
 #include "ui/properties/XmpRulesEditor.h"
 #include "views/CanvasViewMessages.h"
 #include "views/MfcglView.h"
@@ -386,6 +387,15 @@ void C2DObjectDialog::ShowDialog(bool interfaceHidden)
         return;
     LoadFromObject();
     show();
+    if (!m_placed) {
+        DockAboveStatusBar();
+        m_placed = true;
+    }
+}
+
+void C2DObjectDialog::DockAboveStatusBar()
+{
+    orvia::ui::DockAboveStatusBar(*this);
 }
 
 void C2DObjectDialog::HideDialog()

@@ -52,8 +52,14 @@ public:
     C2DObjectPrimitive* Object() const { return m_object; }
 
     void LoadFromObject();
+    // The first show places the window above the main window's status bar;
+    // later shows keep where the operator moved it.
     void ShowDialog(bool interfaceHidden);
     void HideDialog();
+    // Moved, keeping its size and left edge, so that its bottom edge lies
+    // on the main window's status bar (also when the main window restores
+    // its tool windows' places).
+    void DockAboveStatusBar();
     // The image file as if dropped on the canvas; true.
     bool ApplyFileName(const QString& path);
 
@@ -105,6 +111,7 @@ private:
     QPointer<CMfcglView> m_view;
     C2DObjectPrimitive* m_object = nullptr;
     bool m_loading = false;
+    bool m_placed = false;
 
     QLabel* m_fileMissing = nullptr;
     QLineEdit* m_file = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/properties/StyleDoc.h"
 
 #include "mainframe/ports/FrameWindow.h"
+#include "platform/messaging/MessageReceiver.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -15,6 +16,7 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/LegacyMachineFont.h"
 #include "text/ports/LegacyFontTable.h"
+#include "views/drops/BrowserDropTarget.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -165,6 +167,7 @@ void CFontStylePage::BuildControls()
     m_sample->setToolTip(QStringLiteral("Sample Character in Current Font"));
     layout->addWidget(m_sample);
     layout->addStretch(1);
+    RegisterStyleDrop();
 
     connect(m_faceBox, &QComboBox::activated, this, [this](int) { OnFaceChosen(); });
     connect(m_styleBox, &QComboBox::activated, this, [this](int) { OnStyleChosen(); });

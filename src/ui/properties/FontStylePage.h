@@ -28,6 +28,10 @@
 // or, for the scripts without one, the one face of the script ("Latha" for
 // Tamil). Arabic layouts then list no italic and no underline styles.
 //
+// The sample takes font styles dragged from the asset browser ("OrviaFont",
+// only from this program's own browser windows): the style becomes the
+// style document's current style and the page shows it.
+//
 // User-interface thread only.
 
 #include "ui/PropertyPage.h"
@@ -40,8 +44,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CFontSample;
+
+namespace orvia {
+class MessagePayload;
+class MessageReceiver;
+}
+namespace orvia::assetdb {
+struct FontStyleRecord;
+}
+namespace orvia::views {
+class CBrowserDropTarget;
+}
 class CStyleDoc;
 class QComboBox;
 class QPushButton;
@@ -140,8 +156,15 @@ public:
     int32_t PreviewFirstCode() const { return m_previewFirst; }
     int32_t PreviewLastCode() const { return m_previewLast; }
     CFontSample* Sample() const { return m_sample; }
+    // The sample's drop target of browser font styles (FontStylePageDrops.cpp).
+    orvia::views::CBrowserDropTarget* StyleDropTarget() const { return m_styleDrop.get(); }
+    // A browser font style dropped on the sample: the style document takes
+    // it, the page and the sample show it. False without a style document.
+    bool TakeDroppedStyle(const orvia::assetdb::FontStyleRecord& style);
 
 private:
+    void RegisterStyleDrop();
+    intptr_t OnStyleDropMessage(uint32_t message, std::unique_ptr<orvia::MessagePayload> payload);
     void BuildControls();
     void LoadControls();
     void ApplyToStyle();
@@ -193,4 +216,7 @@ private:
     orvia::ui::CCircularSlider* m_dial = nullptr;
     QPushButton* m_apply = nullptr;
     CFontSample* m_sample = nullptr;
+    // Last: the drop target sends to the receiver while the page lives.
+    std::unique_ptr<orvia::MessageReceiver> m_dropReceiver;
+    std::unique_ptr<orvia::views::CBrowserDropTarget> m_styleDrop;
 };

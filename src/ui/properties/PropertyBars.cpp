@@ -244,6 +244,8 @@ void CPropertyBars::ShowTemplatePage()
             entry.second.templateBar->DockAboveStatusBar();
         if (entry.second.objectDialog && entry.second.objectDialog->isVisible())
             entry.second.objectDialog->DockAboveStatusBar();
+        if (entry.second.object2DDialog && entry.second.object2DDialog->isVisible())
+            entry.second.object2DDialog->DockAboveStatusBar();
         if (entry.second.template3DBar && entry.second.template3DBar->isVisible())
             entry.second.template3DBar->DockAboveStatusBar();
     }

@@ -65,6 +65,13 @@ void CStyleDoc::MarkStyleDrawn()
     m_drawnEffects = m_effects;
 }
 
+void CStyleDoc::ApplyFontStyleRecord(const LOGFONTA& font, const EFFPAR& effects)
+{
+    m_font = font;
+    m_effects = effects;
+    m_pendingStyle = 1;
+}
+
 bool CStyleDoc::OnFileSave()
 {
     return m_canvasDoc && m_canvasDoc->OnFileSave();

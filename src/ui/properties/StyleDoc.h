@@ -63,6 +63,10 @@ public:
     // The current pair becomes the pair last drawn.
     void MarkStyleDrawn();
 
+    // A font style of the asset browser becomes the current style (its
+    // font and effects, bitmap font attached); the pending flag is set.
+    void ApplyFontStyleRecord(const LOGFONTA& font, const EFFPAR& effects);
+
     // Set when a style came from the asset browser and while the view
     // pushes a style into the effects-style page.
     bool IsStylePending() const { return m_pendingStyle != 0; }

@@ -12,12 +12,17 @@
 #include "ui/fonts/TTFontPreviewDlg.h"
 #include "ui/properties/StyleDoc.h"
 
+#include "assetdb/BrowserRecords.h"
+#include "assetdb/DragRecordTokens.h"
+#include "core/files/BrowserDragBlock.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/LegacyMachineFont.h"
 #include "text/ports/LegacyFontTable.h"
+#include "views/drops/BrowserDragData.h"
+#include "views/drops/BrowserDropTarget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +35,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace font_style_page_test {
 
@@ -117,6 +123,41 @@ TEST_F(FontStylePage, ShowsTheStylesFaceWithItsStylesRegularFirstEachWithItsUnde
                                                     "Bold Italic Underline"}));
     EXPECT_EQ(page->StyleBox()->currentText(), QStringLiteral("Regular"));
     EXPECT_TRUE(page->LastStatusText().isEmpty());
+}
+
+TEST_F(FontStylePage, AFontStyleDroppedFromTheBrowserOnTheSampleBecomesTheCurrentStyle)
+{
+    orvia::assetdb::CDragRecordTokens tokens;
+    orvia::ScopedService<orvia::assetdb::CDragRecordTokens> tokenService(&tokens);
+    orvia::assetdb::FontStyleRecord dropped;
+    orvia::engine2d::SetFaceName(dropped.font, QStringLiteral("Verdana"));
+    dropped.font.lfHeight = -36;
+    dropped.effects.kerning = 7;
+    QWidget browserWindow;
+    const auto dragOf = [&](const orvia::assetdb::FontStyleRecord* record) {
+        return std::unique_ptr<QMimeData>(
+            orvia::views::CBrowserDragData::Make({orvia::kDragFontKind, record, &browserWindow, {}}));
+    };
+    orvia::views::CBrowserDropTarget* target = page->StyleDropTarget();
+    ASSERT_NE(target, nullptr);
+
+    const std::unique_ptr<QMimeData> data = dragOf(&dropped);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(target->DragOver(data.get(), QPoint(2, 2)), Qt::CopyAction);
+    ASSERT_TRUE(target->Drop(data.get(), QPoint(2, 2)));
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(style.CurrentFont()), QStringLiteral("Verdana"));
+    EXPECT_EQ(style.CurrentEffects().kerning, 7);
+    EXPECT_TRUE(style.IsStylePending()) << "the style came from the browser";
+    EXPECT_EQ(page->FaceName(), QStringLiteral("Verdana")) << "the page shows it";
+    EXPECT_EQ(page->Size(), 36);
+
+    // Pictures are not fonts: the sample leaves them to the page.
+    orvia::assetdb::BitmapRecord picture;
+    picture.pathAndFile = QStringLiteral("/pics/logo.png");
+    const std::unique_ptr<QMimeData> image(
+        orvia::views::CBrowserDragData::Make({orvia::kDragBitmapKind, &picture, &browserWindow, {}}));
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(target->Handles(image.get()));
 }
 
 TEST_F(FontStylePage, UnderlineOnRotatedTextIsRefusedAndThePlainStyleSelected)

@@ -6,6 +6,7 @@
 
 #include "ui/properties/PropertyBars.h"
 #include "ui/properties/Template3DBarDialog.h"
+#include "ui/dialogs/2DObjectDialog.h"
 #include "ui/properties/TemplateBarDialog.h"
 #include "ui/properties/TemplateBarValues.h"
 #include "ui/ports/DbLinkDialog.h"
@@ -303,8 +304,19 @@ TEST_F(TemplateBar, ShownAboveTheStatusBarNeverWhileTheInterfaceIsHidden)
     EXPECT_FALSE(m_bars->AreTemplatePropertiesShown()) << "closing tells the main frame";
     m_bars->ShowBar(*m_view, views::EditingBar::Object2DDialog);
     EXPECT_TRUE(m_bars->IsBarShown(*m_view, views::EditingBar::Object2DDialog)) << "the view's 2D object dialog";
+    C2DObjectDialog* objectDialog = m_bars->Object2DDialog(*m_view);
+    ASSERT_NE(objectDialog, nullptr);
+    EXPECT_EQ(objectDialog->frameGeometry().bottom() + 1, statusTop) << "it opens on the status bar";
+    // Moved by the operator, it comes back where it was put.
+    objectDialog->move(objectDialog->x(), objectDialog->y() - 40);
     m_bars->HideBar(*m_view, views::EditingBar::Object2DDialog);
     EXPECT_FALSE(m_bars->IsBarShown(*m_view, views::EditingBar::Object2DDialog));
+    m_bars->ShowBar(*m_view, views::EditingBar::Object2DDialog);
+    EXPECT_EQ(objectDialog->frameGeometry().bottom() + 1, statusTop - 40);
+    // The view showing its template page puts it back on the status bar.
+    m_bars->ShowTemplatePage();
+    EXPECT_EQ(objectDialog->frameGeometry().bottom() + 1, statusTop);
+    m_bars->HideBar(*m_view, views::EditingBar::Object2DDialog);
     // The 3D template bar follows the same placement and hiding rules.
     m_bars->ShowBar(*m_view, views::EditingBar::Template3DBar);
     EXPECT_TRUE(m_bars->IsBarShown(*m_view, views::EditingBar::Template3DBar));

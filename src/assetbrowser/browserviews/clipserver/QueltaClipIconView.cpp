@@ -22,9 +22,9 @@ QWidget* CBrowserQueltaClipIconView::Make(CBrowserDoc* document, QWidget* parent
     return new CBrowserQueltaClipIconView(document, parent);
 }
 
-BrowserViewMaker CBrowserQueltaClipIconView::MakerWhenEnabled()
+bool CBrowserQueltaClipIconView::IsBrowsingOn()
 {
-    return clipserver::CClipServerFile::EnableDDR() ? &Make : nullptr;
+    return clipserver::CClipServerFile::EnableDDR();
 }
 
 CQueltaList* CBrowserQueltaClipIconView::KindList() const

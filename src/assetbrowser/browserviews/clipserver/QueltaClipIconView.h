@@ -16,8 +16,8 @@ public:
     explicit CBrowserQueltaClipIconView(CBrowserDoc* document, QWidget* parent = nullptr);
 
     static QWidget* Make(CBrowserDoc* document, QWidget* parent);
-    // Make when the clip server's DDR is switched on ("Enable DDR").
-    static BrowserViewMaker MakerWhenEnabled();
+    // Whether the clip server's DDR is switched on ("Enable DDR").
+    static bool IsBrowsingOn();
 
     void PrepareContextMenu(int32_t row, CBrowserPopupMenu& menu) override;
     void OpenCurrent() override {}

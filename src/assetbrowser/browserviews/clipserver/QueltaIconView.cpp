@@ -65,9 +65,9 @@ QWidget* CBrowserQueltaIconView::Make(CBrowserDoc* document, QWidget* parent)
     return new CBrowserQueltaIconView(document, parent);
 }
 
-BrowserViewMaker CBrowserQueltaIconView::MakerWhenEnabled()
+bool CBrowserQueltaIconView::IsBrowsingOn()
 {
-    return clipserver::CClipServerFile(clipserver::kDefaultPort).EnableBrowser() ? &Make : nullptr;
+    return clipserver::CClipServerFile(clipserver::kDefaultPort).EnableBrowser();
 }
 
 CQueltaList* CBrowserQueltaIconView::KindList() const

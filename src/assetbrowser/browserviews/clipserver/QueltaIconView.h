@@ -41,10 +41,10 @@ public:
 
     // The frame's view table's maker.
     static QWidget* Make(CBrowserDoc* document, QWidget* parent);
-    // Make when the clip server's still browsing is switched on (its
-    // setting "Enable Browser"), else none: the kind's button is then
+    // Whether the clip server's still browsing is switched on (its
+    // setting "Enable Browser"); while it is off the kind's button is
     // disabled.
-    static BrowserViewMaker MakerWhenEnabled();
+    static bool IsBrowsingOn();
 
     void OnInitialUpdate() override;
     void OnUpdate(int32_t hint, intptr_t argument) override;

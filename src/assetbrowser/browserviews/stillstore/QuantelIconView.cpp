@@ -61,11 +61,10 @@ QWidget* CBrowserQuantelIconView::Make(CBrowserDoc* document, QWidget* parent)
     return new CBrowserQuantelIconView(document, parent);
 }
 
-BrowserViewMaker CBrowserQuantelIconView::MakerWhenEnabled()
+bool CBrowserQuantelIconView::IsBrowsingOn()
 {
-    const int enabled = orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QString::fromLatin1(stillstore::kStillStoreSection),
-                                                                 QStringLiteral("EnableBrowser"), 0);
-    return enabled != 0 ? &Make : nullptr;
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QString::fromLatin1(stillstore::kStillStoreSection),
+                                                                   QStringLiteral("EnableBrowser"), 0) != 0;
 }
 
 void CBrowserQuantelIconView::OnInitialUpdate()

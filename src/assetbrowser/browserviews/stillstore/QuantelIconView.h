@@ -28,9 +28,9 @@ public:
     ~CBrowserQuantelIconView() override;
 
     static QWidget* Make(CBrowserDoc* document, QWidget* parent);
-    // Make when the still store's browsing is switched on (the setting
+    // Whether the still store's browsing is switched on (the setting
     // "EnableBrowser" of the still stores' section, 0 unless set).
-    static BrowserViewMaker MakerWhenEnabled();
+    static bool IsBrowsingOn();
 
     void OnInitialUpdate() override;
     void OnUpdate(int32_t hint, intptr_t argument) override;

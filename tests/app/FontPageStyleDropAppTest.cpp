@@ -1,0 +1,91 @@
+// A font style dragged out of the running program's browser window onto
+// the "2D Font" page's sample becomes the properties window's current
+// style, as the page shows it.
+
+#include "app/OrviaApp.h"
+#include "assetbrowser/browserdoc/BrowserDoc.h"
+#include "assetbrowser/fonts/BrowserFontStyles.h"
+#include "assetbrowser/frame/BrowserFrameWnd.h"
+#include "core/files/BrowserDragBlock.h"
+#include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "support/ProgramArguments.h"
+#include "support/assetdb/BrowserDbEnvironment.h"
+#include "text/engine2d/EngineTypes.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
+#include "ui/ports/BrowserWindows.h"
+#include "ui/properties/FontStylePage.h"
+#include "ui/properties/StyleDoc.h"
+#include "ui/properties/StyleView.h"
+#include "views/drops/BrowserDragData.h"
+#include "views/drops/BrowserDropTarget.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace font_page_style_drop_app_test {
+
+TEST(FontPageStyleDropApp, AStyleDraggedFromTheBrowserOntoTheFontPageSampleBecomesTheCurrentStyle)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::CBrowserDbEnvironment odbc;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+
+    auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
+    ASSERT_NE(windows, nullptr);
+    const std::vector<orvia::ui::BrowserWindowState> browsers = windows->Browsers();
+    ASSERT_FALSE(browsers.empty());
+    auto* frame = dynamic_cast<orvia::assetbrowser::CBrowserFrame*>(browsers.front().frame);
+    ASSERT_NE(frame, nullptr);
+    orvia::assetdb::FontStyleRecord stored;
+    stored.styleName = QStringLiteral("Dropped Headline");
+    orvia::engine2d::SetFaceName(stored.font, QStringLiteral("DejaVu Sans"));
+    stored.font.lfHeight = -44;
+    stored.effects.leading = 9;
+    ASSERT_TRUE(frame->Document()->Fonts().AddFontRecord(stored, false));
+    const auto& styles = frame->Document()->FontStyles();
+    const auto style = std::find_if(styles.begin(), styles.end(),
+                                    [](const auto& s) { return s.styleName == QStringLiteral("Dropped Headline"); });
+    ASSERT_NE(style, styles.end());
+
+    QMdiSubWindow* propertiesFrame = app.GetPropertiesFrame();
+    ASSERT_NE(propertiesFrame, nullptr);
+    auto* properties = dynamic_cast<CStyleView*>(propertiesFrame->widget());
+    ASSERT_NE(properties, nullptr);
+    CFontStylePage* page = properties->Pages()->FontStylePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(properties->Sheet()->SetActivePage(page));
+
+    // The drag the browser's font views start, dropped on the sample.
+    std::unique_ptr<QMimeData> drag(
+        orvia::views::CBrowserDragData::Make({orvia::kDragFontKind, &*style, frame, {}}));
+    ASSERT_NE(drag, nullptr);
+    ASSERT_NE(page->StyleDropTarget(), nullptr);
+    ASSERT_TRUE(page->StyleDropTarget()->Drop(drag.get(), QPoint(2, 2)));
+    const CStyleDoc& current = properties->Document();
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(current.CurrentFont()), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(current.CurrentEffects().leading, 9);
+    EXPECT_TRUE(current.IsStylePending());
+    EXPECT_EQ(page->Size(), 44) << "the page shows the dropped style";
+    // The drag ends before the program's token table goes.
+    drag.reset();
+    app.ExitInstance();
+}
+
+} // namespace font_page_style_drop_app_test
