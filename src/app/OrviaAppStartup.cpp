@@ -52,6 +52,7 @@
 #include "models3d/primitive/StandardProperties.h"
 #include "app/InstalledKeyboardLayouts.h"
 #include "app/MessageKindReaders.h"
+#include "macros/editor/MacroDocTemplate.h"
 #include "mainframe/MessageFileKind.h"
 #include "app/MetadataImageLibrary.h"
 #include "app/MetadataNamespaceLibrary.h"
@@ -809,6 +810,10 @@ void COrviaApp::StartMainFrame()
     m_messageKinds = std::make_unique<orvia::CMessageKindReaders>();
     m_messageKinds->Add(orvia::filekind::kClockTimer,
                         [this](const QString& path) { return m_clockTimers->ReadClockTimerMessage(path); });
+    // A macro file read as a message: its macros join the library and its
+    // auto-run macro runs, as the macro file at start-up does.
+    m_messageKinds->Add(orvia::filekind::kMacro,
+                        [](const QString& path) { return orvia::macros::RunMacroDocument(path, false); });
     orvia::InstallService<orvia::IMessageKindReader>(m_messageKinds.get());
     m_movieProperties = std::make_unique<orvia::ui::CMoviePropertiesEditor>();
     orvia::InstallService<orvia::views::IMovieProperties>(m_movieProperties.get());

@@ -3,7 +3,8 @@
 // lists the file's macros; File Open of an ".omx" file shows it in the
 // script editor and its macros join the shot box; Window > Macros shows the
 // "Macros" window and closing it only hides it; the macros on/off command;
-// the main window's close asks for a changed macro file.
+// the main window's close asks for a changed macro file. A macro file read
+// as a numbered message loads its macros and runs its auto-run macro.
 
 #include "app/OrviaApp.h"
 #include "document/commands/CommandIds.h"
@@ -14,6 +15,7 @@
 #include "macros/shotbox/MacroShotBox.h"
 #include "macros/shotbox/ShotBoxEntry.h"
 #include "macros/state/MacroHost.h"
+#include "mainframe/MainFrame.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -134,6 +136,39 @@ TEST(MacroDocumentsApp, StartupRunsOrviaOrvAndTheShotBoxListsItsMacros)
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(orvia::Service<orvia::macros::CMacroShotBox>(), nullptr) << "the shot box goes with the program";
+}
+
+TEST(MacroDocumentsApp, AMacroFileReadAsAMessageLoadsItsMacrosAndRunsItsAutoRunMacro)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+
+    const std::filesystem::path messages = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
+    std::filesystem::create_directories(messages);
+    const std::filesystem::path message = messages / "00000088.orv";
+    orvia::test::writeFile(message.string(), "'M01  !!! DO NOT EDIT THE FIRST 4 LINES OF THIS FILE !!!\r\n"
+                                             "'CHARSET:ANSI\r\n"
+                                             "'ONLOAD:Greet\r\n"
+                                             "'RESET:NO\r\n"
+                                             "Sub Greet\r\n"
+                                             "Orvia.Status = \"Hello from message 88\"\r\n"
+                                             "End Sub\r\n");
+    orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->OnReadMessagePath(88, QString::fromStdString(message.string())), 1);
+    EXPECT_EQ(log.Count("StatusText", "Hello from message 88"), 1u) << "the auto-run macro ran";
+    auto* shotBox = orvia::Service<orvia::macros::CMacroShotBox>();
+    ASSERT_NE(shotBox, nullptr);
+    EXPECT_NE(shotBox->FindEntry(QStringLiteral("Greet")), nullptr) << "the file's macros joined the shot box";
+    std::filesystem::remove(message);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace
