@@ -15,8 +15,8 @@
 // and opens nothing.
 //
 // Implemented by: src/app/SceneFileOpeners.h (the FBX import, HTML pages, playlists,
-// Flash dumps, user profiles, safe-title files, macro files in the script
-// editor and the squeezeback settings, src/app/SdBoardTools.h; the other kinds' owners are not built yet and log so).
+// clip control files, Flash dumps, user profiles, safe-title files, macro files
+// in the script editor and the squeezeback settings, src/app/SdBoardTools.h).
 
 #include "app/FileKinds.h"
 

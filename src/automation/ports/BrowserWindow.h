@@ -5,8 +5,9 @@
 // main frame's default data sources, the "New browser" command and the
 // switch of either list to another data source.
 //
-// Implemented by: the asset browser (not built yet). Without it there is no
-// browser window: its names read empty and OpenBrowser answers FALSE.
+// Implemented by: src/assetbrowser/frame/BrowserWindowList.h, installed at start-up.
+// Without it there is no browser window: its names read empty and
+// OpenBrowser answers FALSE.
 
 #include "platform/services/ServiceSlot.h"
 

@@ -17,8 +17,8 @@
 // data-driven objects install it as a service. Without one a data-object
 // proxy has no object (its members answer their empty results).
 //
-// Implemented by: the data-driven objects and the data-provider library,
-// not built yet
+// Implemented by: the data provider (src/objects2d/data/DataProvider.h) and its
+// automation object (src/app/DataProviderAutomation.h)
 
 #include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"

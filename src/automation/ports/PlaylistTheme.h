@@ -8,7 +8,7 @@
 // next use. The playlist subsystem implements it and installs it as a
 // service; without one the names change nothing.
 //
-// Implemented by: the playlists, not built yet
+// Implemented by: src/playlist/settings/PlayListTheme.h
 
 #include "platform/services/ServiceSlot.h"
 

@@ -5,7 +5,7 @@
 // arguments read of a script array ("0", "1", ... by name). A script's object
 // is a dispatch object that also implements this interface.
 //
-// Implemented by: the VBScript interpreter, not built yet
+// Implemented by: the script interpreter's objects (src/macros/vbscript/ScriptArrayObject.h)
 
 #include "platform/dispatch/DispatchTypes.h"
 #include "platform/dispatch/HResult.h"

@@ -4,7 +4,7 @@
 // message file with the thumbnail of what its message shows. The browser
 // installs it as a service; without one no entry is made.
 //
-// Implemented by: the asset browser, not built yet
+// Implemented by: src/assetbrowser/frame/BrowserWindowList.h, installed at start-up
 
 #include "platform/egl/Image.h"
 

@@ -6,7 +6,7 @@
 // it out as the timeline's frame.
 //
 // Implemented by: the canvas frame (CChildFrame), the timeline frame
-// (orvia::timeline::CTimelineFrame); the scene frame is not built yet
+// (orvia::timeline::CTimelineFrame) and the scene frame (src/views/scenes/SceneFrame.h)
 
 namespace orvia {
 

@@ -8,7 +8,7 @@
 // it and installs it as a service (Service<IMacroEngine>()); without one no
 // macro runs: a run answers kNoEngine and the error text is "No Macro Engine".
 //
-// Implemented by: the macro host, not built yet
+// Implemented by: src/macros/state/MacroHost.h, installed at start-up
 
 #include "platform/services/ServiceSlot.h"
 

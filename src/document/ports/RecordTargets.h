@@ -13,7 +13,8 @@
 // Implemented by: the plug-in host for the plug-in slots (src/plugins/host/PluginHost.h),
 // wrapped by src/app/SdBoardTools.h, which answers the squeezeback target (11), and by
 // src/app/ClipPanelAdapter.h, which answers the clip control file (5); each hands the
-// others on; the other targets' owners, not built yet, will need to share it too
+// others on. The timers (6), the macro library (7) and the playlist (9) have
+// no owner that records yet: they cannot be chosen.
 
 #include "platform/services/ServiceSlot.h"
 

@@ -5,7 +5,7 @@
 // views; when the canvas closes, the view's frame lays itself out again and
 // the view takes the focus, so that the operator can go on filling fields.
 //
-// Implemented by: the template-update view, not built yet
+// Implemented by: src/xmltemplates/update/TemplateUpdateAllObjsView.h
 
 #include "document/ports/DocumentView.h"
 

@@ -6,8 +6,8 @@
 // playback-event host asks the primitive for this role. A primitive without
 // it takes no data commands (the event's fire answers false).
 //
-// Implemented by: the data-driven object's primitive, not built yet; until
-// then no primitive has the role and data-command events do nothing.
+// Implemented by: the data-driven object's primitive
+// (src/objects2d/data/DataObjectPrimitive.h).
 
 #include <QString>
 

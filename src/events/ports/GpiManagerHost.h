@@ -9,7 +9,7 @@
 // host those assignments do nothing.
 //
 // Implemented by: the application's adapter (src/app/; the squeezeback tool through
-// src/app/SdBoardTools.h); playlists are not built yet.
+// src/app/SdBoardTools.h).
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // asks of the 3D object it draws. The picture primitive implements it; the
 // shader is handed its object at construction and never owns it.
 //
-// Implemented by: the picture primitive of the 3D models, not built yet
+// Implemented by: the picture primitive of the 3D models (src/models3d/primitive/PicturePrimitive.h)
 
 #include <cstdint>
 #include <optional>

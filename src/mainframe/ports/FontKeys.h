@@ -7,7 +7,7 @@
 // while its frame window is open; without one no browser is open and a
 // font key does nothing.
 //
-// Implemented by: the asset browser, not built yet
+// Implemented by: src/assetbrowser/frame/BrowserWindowList.h, installed at start-up
 
 #include <QString>
 

@@ -10,8 +10,9 @@
 // Without it every such file is answered as not read (-1): the read reports
 // the kind's failure text.
 //
-// Implemented by: src/app/MessageKindReaders.h (clock/timer files; squeeze message
-// files through src/app/SdBoardTools.h; the other kinds' readers are not built yet)
+// Implemented by: src/app/MessageKindReaders.h (clock/timer and macro files; squeeze
+// message files through src/app/SdBoardTools.h; the pop-on files of 2D text
+// windows have no reader: their read fails)
 
 #include <QString>
 

@@ -14,7 +14,7 @@
 // its window is attached; without one no playlist is attached: nothing is
 // cleared, no line executes, nothing previews, no stop is asked for.
 //
-// Implemented by: the playlist subsystem, not built yet
+// Implemented by: src/playlist/view/PlaylistWindowLink.h
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 //
 // Called on the output's play thread.
 //
-// Implemented by: the plug-in host's profiler plug-in, not built yet
+// Implemented by: the plug-in host's profiler plug-in (src/plugins/host/ProfilerPlugin.h)
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // scene managers' GetSceneProxies. The automation subsystem installs one as
 // a service; without one a scene manager makes no new scene proxies.
 //
-// Implemented by: the automation subsystem, not built yet
+// Implemented by: src/automation/sceneproxy/SceneProxy.h (CSceneProxyFactory), installed at start-up
 
 #include "platform/services/ServiceSlot.h"
 

@@ -6,7 +6,7 @@
 // first clip of each channel is cued ahead. The clip subsystem implements
 // it on its clip primitive; the scene finds it with a dynamic_cast.
 //
-// Implemented by: the clip subsystem, not built yet
+// Implemented by: src/scene/primitive/ClipPrimitive.h
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 // line breaks can neither end the literal early nor add statements to the
 // macro.
 //
-// Implemented by: the macro host (IMacroRecorder), not built yet
+// Implemented by: the macro host (IMacroRecorder, src/macros/state/MacroHost.h)
 
 #include "platform/services/ServiceSlot.h"
 

@@ -10,7 +10,7 @@
 // IStyleWindowPoster: a canvas document whose current style window hears of
 // scenes with events to show derives it beside ISceneDocument.
 //
-// Implemented by: the user interface's hot-spot dialog and the touch subsystem, not built yet
+// Implemented by: the touch subsystem's hot-spot dialogs (src/touch/dialogs/HotSpotDialogs.h)
 
 #include "platform/services/ServiceSlot.h"
 

@@ -8,7 +8,9 @@
 // treated as the role's comments say. Cameras and lights have their own
 // roles (CameraRole.h, LightRole.h).
 //
-// Implemented by: the multi-region text, clip, media and data objects, not built yet
+// Implemented by: the text windows (src/text/window/Window2D.h), the clip and media
+// primitives (src/scene/primitive/ClipPrimitive.h, src/media/movie/MoviePrimitive.h)
+// and the other objects that take a role
 
 #include <cstdint>
 

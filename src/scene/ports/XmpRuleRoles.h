@@ -7,7 +7,7 @@
 // primitive without it is an element that rules can neither push to nor
 // compare with.
 //
-// Implemented by: the text windows and the 3D text templates, not built yet
+// Implemented by: the 3D text templates (src/templates3d/template/Template3D.h)
 
 #include <QString>
 

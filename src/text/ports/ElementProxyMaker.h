@@ -9,7 +9,7 @@
 //
 // Each proxy handed back holds one reference, which the caller takes over.
 //
-// Implemented by: the automation subsystem, not built yet
+// Implemented by: src/automation/elements/ElementProxyFactory.h, installed at start-up
 
 #include "scene/ports/AutomationProxy.h"
 

@@ -9,8 +9,9 @@
 // without one the rules see no output and no network thread, and an
 // evaluation activates nothing.
 //
-// Implemented by: the application (src/app/RulesHostLink.h). The network
-// thread (INetworkTransitionThread) is not built yet: the host answers none.
+// Implemented by: the application (src/app/RulesHostLink.h), which publishes the
+// network thread (src/transitions/network/ConditionalTransitionSpinThread.h)
+// while it runs.
 
 #include "platform/services/ServiceSlot.h"
 

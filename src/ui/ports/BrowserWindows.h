@@ -5,10 +5,10 @@
 // names and the frame's asset type, view type, asset size and bar state in
 // the same key, and the count under "Total Browser".
 //
-// A service of the asset-browser subsystem; without it (not built yet)
+// A service of the asset-browser subsystem; without it
 // there are no browsers: no browser layout is stored ("Total Browser" is 0).
 //
-// Implemented by: the asset browser, not built yet
+// Implemented by: src/assetbrowser/frame/BrowserWindowList.h, installed at start-up
 
 #include <QByteArray>
 #include <QString>

@@ -6,11 +6,11 @@
 // top-level windows stored by "save all" and placed from their records when
 // the device shows them.
 //
-// A service of the control-panel device; without it (not built yet) there
-// are no such dialogs: nothing is stored or placed.
+// A service of the control-panel device; without it there are no such
+// dialogs: nothing is stored or placed.
 //
-// Implemented by: src/ui/sdboard/BlixPanel.h (the squeeze quick keys; the video-capture
-// dialog is not built yet and answers null)
+// Implemented by: src/ui/sdboard/BlixPanel.h (the squeeze quick keys and the
+// video-capture dialog)
 
 class QWidget;
 

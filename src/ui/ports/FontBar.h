@@ -7,7 +7,7 @@
 // automation), and the strict plug-in layout floats it hidden first of the
 // four bars. The window's creation fails when the bar cannot be made.
 //
-// A service of the font bar's subsystem; without it (not built yet) the
+// A service of the font bar's subsystem (src/ui/FontDlgBarMaker.h); without it the
 // main window has no font bar and its creation goes on without one.
 //
 // Implemented by: CFontDlgBarMaker (ui/FontDlgBarMaker.h)

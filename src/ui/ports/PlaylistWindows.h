@@ -8,7 +8,7 @@
 // "Transfer scene to output" reaches the canvas view without bringing its
 // frame forward).
 //
-// A service of the playlist subsystem; without it (not built yet) there
+// A service of the playlist subsystem (src/playlist/view/PlaylistDocTemplate.h); without it there
 // are no playlist documents: no playlist layout is stored ("Total Playlist"
 // is 0), the clock hands the time to no one and no line runs.
 //

@@ -11,7 +11,7 @@
 // yet) the canvas document has none of them: nothing of them is stored or
 // placed, and the anchoring flag is only kept in the preferences.
 //
-// Implemented by: the docking views, not built yet
+// Implemented by: src/app/SceneWindowFrames.h, installed at start-up
 
 class QMdiSubWindow;
 

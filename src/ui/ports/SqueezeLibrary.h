@@ -5,7 +5,7 @@
 // are found it stays loaded for the life of the window, otherwise it is
 // unloaded again at once (silently).
 //
-// A service of the SD board family's subsystem; without it (not built yet)
+// A service of the SD board family's subsystem (src/app/SqueezeLibraryLoader.h); without it
 // the window has no squeeze library.
 //
 // Implemented by: src/app/SqueezeLibraryLoader.h over src/output/sdboard/SqueezerLibrary.h

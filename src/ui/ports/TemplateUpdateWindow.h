@@ -4,9 +4,9 @@
 // window places by its "Template Update" record over its default place.
 //
 // A service of the subsystem that makes the template-update view; without
-// it (not built yet) there is no such view and nothing is placed.
+// it there is no such view and nothing is placed.
 //
-// Implemented by: the template-update view, not built yet
+// Implemented by: src/xmltemplates/update/TemplateUpdateWindows.h, installed at start-up
 
 class QMdiSubWindow;
 

@@ -6,7 +6,7 @@
 // calls the canvas view's ApplyColorDialogBackground, which reads the
 // colour or ramp back from it.
 //
-// A service of the colour picker; without it (not built yet) there is no
+// A service of the colour picker (src/ui/colour/ColorPickerDialogs.h); without it there is no
 // dialog and asking for it shows nothing.
 //
 // Implemented by: the colour picker (ui/colour/ColorPickerDialogs.h)

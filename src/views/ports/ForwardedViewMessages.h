@@ -16,10 +16,10 @@
 // refresh (UWM_REFRESH_TEXT_EDITING) the view serves itself.
 //
 // A service of the subsystems that edit text windows, templates and media
-// objects through the view; without it (not built yet) the view serves none
+// objects through the view; without it the view serves none
 // of these messages and answers 0.
 //
-// Implemented by: the text-window, template and media editors, not built yet
+// Implemented by: src/app/DataTargetUpdateQueue.h, installed at start-up
 
 #include "platform/messaging/MessagePayload.h"
 

@@ -6,7 +6,7 @@
 // the view, and the squeezeback designer the view's command opens.
 //
 // A service of that board family's subsystem while its boards are in use;
-// without it (not built yet) the view has no squeezeback dialog, no board
+// (src/ui/sdboard/SqueezebackFamily.h); without it the view has no squeezeback dialog, no board
 // memory to let go of and no squeezeback device: the designer's command is
 // greyed.
 //

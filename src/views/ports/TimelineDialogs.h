@@ -3,8 +3,8 @@
 // ITimelineDialogs: the modal dialogs the timeline opens: Modify Animation
 // Length (the time slider's menu), and the transition pick and transition
 // options dialogs (the timeline bar's two buttons). A service of the
-// subsystems that make them; without one each says in the log that it is
-// not built yet and nothing opens.
+// subsystems that make them (src/ui/dialogs/TimelineDialogsRunner.h); without
+// one each logs that it has no dialog and nothing opens.
 //
 // Implemented by: src/ui/dialogs/TimelineDialogsRunner.h
 
