@@ -136,6 +136,28 @@ TEST_F(LegacyExportDialog, MissingFoldersAreNamed)
                                                  QStringLiteral("Invalid Local Directory Path")}));
 }
 
+// The local folder is checked as the path preferences check folders: a
+// missing drive is refused, a missing folder offered for creation (the
+// unattended answer cancels), and nothing is exported meanwhile.
+TEST_F(LegacyExportDialog, TheLocalFolderIsCheckedBeforeAnExport)
+{
+    PromptCollector prompts;
+    const QString drive = QStringLiteral("/mnt/orvia-no-such-drive");
+    const QString missing = QString::fromStdString(local.file("not-yet"));
+    for (const QString& folder : {drive, missing}) {
+        prompts.Clear();
+        CRGBFTPSaveDialog dialog;
+        dialog.MessageNumberEdit()->setText(QStringLiteral("7"));
+        dialog.LocalEnableBox()->setChecked(true);
+        dialog.LocalFolderBox()->setCurrentText(folder);
+        EXPECT_FALSE(dialog.OnExport()) << folder.toStdString();
+        ASSERT_EQ(prompts.Count(), 1u) << folder.toStdString();
+        const QString expected = folder == drive ? QStringLiteral("Invalid Drive: ") + drive : missing;
+        EXPECT_EQ(PromptTexts(prompts).front(), expected);
+        EXPECT_FALSE(QDir(missing).exists());
+    }
+}
+
 TEST_F(LegacyExportDialog, WithoutLocalSaveTheFilePassesThroughTheTemporaryFolder)
 {
     PromptCollector prompts;

@@ -6,6 +6,7 @@
 #include "core/security/ProtectedPassword.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/PathPreferencesPage.h"
 #include "ui/dialogs/ftp/FtpBrowseDialog.h"
 #include "views/legacy/VnxSettings.h"
 
@@ -14,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -340,6 +342,8 @@ bool CRGBFTPSaveDialog::OnExport()
         ShowMessage(QStringLiteral("Invalid Local Directory Path"));
         return false;
     }
+    if (m_localSave && !LocalFolderUsable())
+        return false;
     if (m_ftpEnabled && m_ftpFolder.isEmpty()) {
         ShowMessage(QStringLiteral("Invalid FTP Directory Path"));
         return false;
@@ -353,6 +357,17 @@ bool CRGBFTPSaveDialog::OnExport()
     SaveOptions();
     QDialog::accept();
     return true;
+}
+
+bool CRGBFTPSaveDialog::LocalFolderUsable() const
+{
+    // The machine's messages keep 8-bit names: the folder is checked in the
+    // local 8-bit encoding, against the one the last export used (a folder
+    // used before is not asked about again).
+    const QByteArray previous = QFile::encodeName(RgbString(kRgbOptions, "TextDir"));
+    bool usable = true;
+    const int answer = CPathPreferencesPage::ValidateDirectoryA(previous, QFile::encodeName(m_localFolder), &usable);
+    return answer != CPathPreferencesPage::kCancel && usable;
 }
 
 void CRGBFTPSaveDialog::accept()

@@ -117,6 +117,9 @@ private:
     void LoadLogin();
     void FillControls();
     void BuildLocalPath();
+    // The local folder exists or was made; false (the operator told why)
+    // when it is refused or the operator cancelled.
+    bool LocalFolderUsable() const;
     void ShowMessage(const QString& text) const;
     void ShowStatus(const QString& text) const;
     std::unique_ptr<CFtpConnection> ConnectFtp(CInternetSession& session, bool passive);
