@@ -158,6 +158,30 @@ TEST_F(LegacyExportDialog, TheLocalFolderIsCheckedBeforeAnExport)
     }
 }
 
+TEST(LegacyExportDialogBatch, TheNumberFieldGivesTheBatchRange)
+{
+    const struct
+    {
+        const char* text;
+        bool taken;
+        int32_t first;
+        int32_t last;
+    } cases[] = {
+        {"42", true, 42, 42}, {"40-49", true, 40, 49}, {" 7 - 9 ", true, 7, 9}, {"0-9999", true, 0, 9999},
+        {"10000", false, 0, 0}, {"9-3", false, 0, 0},  {"4-", false, 0, 0},    {"a", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t first = -1;
+        int32_t last = -1;
+        EXPECT_EQ(CRGBFTPSaveDialog::ParseBatchRange(QString::fromLatin1(c.text), &first, &last), c.taken) << c.text;
+        if (c.taken) {
+            EXPECT_EQ(first, c.first) << c.text;
+            EXPECT_EQ(last, c.last) << c.text;
+        }
+    }
+}
+
 TEST_F(LegacyExportDialog, WithoutLocalSaveTheFilePassesThroughTheTemporaryFolder)
 {
     PromptCollector prompts;

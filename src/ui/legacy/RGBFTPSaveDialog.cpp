@@ -5,6 +5,8 @@
 #include "platform/ftp/InternetSession.h"
 #include "core/security/ProtectedPassword.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/PathPreferencesPage.h"
 #include "ui/dialogs/ftp/FtpBrowseDialog.h"
@@ -124,7 +126,19 @@ QStringList CRGBFTPSaveDialog::RecentEntries(const QString& list)
     return entries;
 }
 
-CRGBFTPSaveDialog::CRGBFTPSaveDialog(QWidget* parent) : QDialog(parent)
+CRGBFTPSaveDialog::CRGBFTPSaveDialog(QWidget* parent)
+    : QDialog(parent),
+      m_batchReceiver([this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload> payload) {
+          const QString* folder = PayloadValue<QString>(payload.get());
+          const auto number = static_cast<int32_t>(wParam);
+          if (!folder)
+              return intptr_t{0};
+          if (message == msg::UWM_LEGACY_SEND_EXPORTED)
+              return intptr_t{OnSendExportedMessage(number, *folder) ? 1 : 0};
+          if (message == msg::UWM_LEGACY_RGB_EXPORT)
+              return intptr_t{OnRgbExportMessage(number, *folder) ? 1 : 0};
+          return intptr_t{0};
+      })
 {
     setWindowTitle(QStringLiteral("Varanox!  File Save Options"));
     m_localSave = RgbFlag(kRgbOptions, "EnableFile");
@@ -211,6 +225,8 @@ void CRGBFTPSaveDialog::BuildControls()
     m_skipWarningsBox = new QCheckBox(QStringLiteral("Skip Warnings"), this);
     layout->addWidget(m_skipWarningsBox);
     auto* buttons = new QDialogButtonBox(this);
+    auto* batchButton = buttons->addButton(QStringLiteral("Batch Export"), QDialogButtonBox::ActionRole);
+    batchButton->setObjectName(QStringLiteral("batchExport"));
     auto* exportButton = buttons->addButton(QStringLiteral("Export"), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -221,6 +237,7 @@ void CRGBFTPSaveDialog::BuildControls()
     connect(m_ftpBox, &QCheckBox::toggled, this, [this] { UpdateFtpControls(); });
     connect(m_skipWarningsBox, &QCheckBox::clicked, this, [this] { OnToggleSkipWarnings(); });
     connect(exportButton, &QPushButton::clicked, this, [this] { OnExport(); });
+    connect(batchButton, &QPushButton::clicked, this, [this] { OnBatchExport(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CRGBFTPSaveDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRGBFTPSaveDialog::reject);
 }

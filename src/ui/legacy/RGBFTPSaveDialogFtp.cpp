@@ -134,10 +134,10 @@ bool CRGBFTPSaveDialog::OnRgbExportMessage(int32_t number, const QString& folder
         return false;
     const QString kept = m_messageNumber;
     UseBatchMessage(number, folder);
-    if (CMainFrame* frame = Service<CMainFrame>())
-        frame->ExportRgbStill(m_localPath, m_description);
+    CMainFrame* frame = Service<CMainFrame>();
+    const bool written = frame && frame->ExportRgbStill(m_localPath, m_description);
     m_messageNumber = kept;
-    return true;
+    return written;
 }
 
 std::unique_ptr<CFtpConnection> CRGBFTPSaveDialog::ConnectForRequest(CInternetSession& session,
