@@ -288,6 +288,27 @@ TEST_F(LegacyExportDialog, FetchByIdRangeAndThumbnail)
     EXPECT_TRUE(PromptTexts(prompts).isEmpty());
 }
 
+// Escape before a find or a fetch ends the run as terminated: what was
+// fetched before stays, nothing after it is fetched, and it is no error.
+TEST_F(LegacyExportDialog, EscapeEndsAFetchAsTerminated)
+{
+    server.MakeFile("msgs/.0010", "m10");
+    server.MakeFile("msgs/.0011", "m11");
+    server.MakeFile("msgs/.0012", "m12");
+    PromptCollector prompts;
+    CRGBFTPSaveDialog dialog;
+    int asked = 0;
+    // Held down from the second look on.
+    dialog.SetEscapeKey([&asked] { return ++asked > 2; });
+    VnxFetchRequest request = Request(QStringLiteral("10-12"));
+    EXPECT_TRUE(dialog.FetchMessages(request));
+    const QString folder = QString::fromStdString(local.path());
+    EXPECT_EQ(FileText(folder + QStringLiteral("/.0010")), QStringLiteral("m10"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.0011")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.0012")));
+    EXPECT_TRUE(PromptTexts(prompts).isEmpty());
+}
+
 TEST_F(LegacyExportDialog, FetchRefusalsAndCancel)
 {
     server.MakeFile("msgs/.0042", "m42");

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CMfcglView;
@@ -94,6 +95,10 @@ public:
     // The fetch from the machine: true unless an error ended it (a cancel
     // is no error). The status bar reports the count.
     bool FetchMessages(orvia::VnxFetchRequest& request);
+    // Escape held down before a find or a fetch ends the fetch as
+    // terminated; the key is read from the keyboard's state, or from
+    // `escapeKey` when one is given (the program's tests).
+    void SetEscapeKey(std::function<bool()> escapeKey) { m_escapeKey = std::move(escapeKey); }
     // The messages picked on the machine into the request; true when a
     // connection was made.
     bool BrowseRemoteMessages(orvia::VnxFetchRequest& request);
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<CFtpConnection> ConnectForRequest(CInternetSession& session, const orvia::VnxFetchRequest& request);
     // The number and local path of one message of a batch.
     void UseBatchMessage(int32_t number, const QString& folder);
+    bool EscapePressed() const;
     bool FetchOne(CFtpConnection& connection, const orvia::VnxFetchRequest& request, const QString& name, int* fetched,
                   bool* terminated);
 
@@ -181,6 +187,7 @@ private:
     // The batch's messages to this dialog (UWM_LEGACY_SEND_EXPORTED,
     // UWM_LEGACY_RGB_EXPORT).
     MessageReceiver m_batchReceiver;
+    std::function<bool()> m_escapeKey;
 };
 
 } // namespace orvia::ui
