@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,9 +56,13 @@ void CMovieDialog::Build()
     auto* fileRow = new QHBoxLayout(fileGroup);
     m_file = orvia::ui::CPelmarInitRichEdit::MakeField(fileGroup, 0, false);
     auto* browse = new QPushButton(QStringLiteral("&Browse..."), fileGroup);
+    auto* saveAudio = new QPushButton(QStringLiteral("Save &Audio..."), fileGroup);
+    saveAudio->setObjectName(QStringLiteral("saveAudio"));
     fileRow->addWidget(m_file);
     fileRow->addWidget(browse);
+    fileRow->addWidget(saveAudio);
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+    connect(saveAudio, &QPushButton::clicked, this, [this] { SaveAudio(); });
     layout->addWidget(fileGroup);
 
     auto* options = new QFormLayout();
@@ -151,6 +158,35 @@ void CMovieDialog::Browse()
     const int32_t mode = FieldModeFromXmp(file);
     if (mode >= 0)
         m_fieldMode->setCurrentIndex(mode);
+}
+
+bool CMovieDialog::SaveAudio()
+{
+    const QString movie = m_file->GetWindowTextW().trimmed();
+    if (movie.isEmpty()) {
+        Tell(QStringLiteral("Valid Filename not Specified"));
+        return false;
+    }
+    const QFileInfo source(movie);
+    const QString suggested = source.dir().filePath(source.completeBaseName() + QStringLiteral(".wav"));
+    const QString target = m_audioChooser ? m_audioChooser(suggested)
+                                          : QFileDialog::getSaveFileName(this, QStringLiteral("Save Audio"), suggested,
+                                                                         QStringLiteral("WAVE Audio (*.wav)"), nullptr,
+                                                                         QFileDialog::DontUseNativeDialog);
+    if (target.isEmpty())
+        return false;
+    CMovieMgr manager(false, nullptr);
+    manager.SetFileName(movie);
+    QString error;
+    if (!manager.LoadMovie(false, false, false))
+        error = QStringLiteral("Could not open %1").arg(movie);
+    else if (Failed(manager.SaveAudioAs(target, &error)) && error.isEmpty())
+        error = QStringLiteral("Could not save the sound of %1").arg(movie);
+    if (!error.isEmpty()) {
+        Tell(error);
+        return false;
+    }
+    return true;
 }
 
 bool CMovieDialog::Check(QString* message)

@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 namespace orvia::ui {
 class CWideRichEdit;
 }
@@ -73,6 +75,14 @@ public:
     bool Check(QString* message);
     void accept() override;
 
+    // "Save &Audio...": the chosen movie's sound written as a WAVE file
+    // (CMovieMgr::SaveAudioAs) under a name the chooser gives (a save-file
+    // dialog of ".wav" files); failures are told through the prompt service.
+    // True when the file was written.
+    bool SaveAudio();
+    using AudioFileChooser = std::function<QString(const QString& suggested)>;
+    void SetAudioFileChooser(AudioFileChooser chooser) { m_audioChooser = std::move(chooser); }
+
 private:
     void Build();
     void ReadControls();
@@ -81,6 +91,7 @@ private:
 
     Values m_values;
     Media m_media;
+    AudioFileChooser m_audioChooser;
     bool m_limitsMovieHeight;
     double m_outputFrameRate;
     orvia::ui::CWideRichEdit* m_file = nullptr;

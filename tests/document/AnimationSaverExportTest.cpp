@@ -29,6 +29,7 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace orvia::test {
@@ -148,6 +149,72 @@ TEST_F(AnimationSaverExportTest, StillNamesFollowTheRangeAndTheRetries)
     for (const char* name : {"clip0008.tga", "clip0009.tga", "clip0010.tga"})
         EXPECT_TRUE(QFileInfo::exists(File(name))) << name;
     EXPECT_TRUE(NoTemporaryFiles());
+}
+
+// The width and height of a PNG file from its header.
+std::pair<int, int> PngSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    const QByteArray head = file.read(24);
+    if (head.size() != 24)
+        return {-1, -1};
+    auto word = [&head](int at) {
+        return static_cast<uint8_t>(head[at]) << 24 | static_cast<uint8_t>(head[at + 1]) << 16 |
+               static_cast<uint8_t>(head[at + 2]) << 8 | static_cast<uint8_t>(head[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+// The canvas is drawn at the size asked for, smaller or larger than the
+// output; a size no off-screen canvas takes is refused and nothing written.
+TEST_F(AnimationSaverExportTest, StillsTakeTheCanvasSizeAsked)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    const struct
+    {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        bool written;
+    } cases[] = {
+        {"small", 100, 60, true},
+        {"large", 320, 240, true},
+        {"huge", 9000, 120, false},
+    };
+    for (const auto& c : cases) {
+        AnimationSaveParams request = Request(c.name, "png", 1, 1);
+        request.canvasWidth = c.width;
+        request.canvasHeight = c.height;
+        EXPECT_EQ(Save(request), c.written) << c.name;
+        const QString file = File(c.name) + QStringLiteral(".png");
+        EXPECT_EQ(QFileInfo::exists(file), c.written) << c.name;
+        if (c.written) {
+            EXPECT_EQ(PngSize(file), std::make_pair(c.width, c.height)) << c.name;
+        }
+    }
+}
+
+// The image type byte of a Targa file: 2 uncompressed true colour, 10 run-length.
+int TargaImageType(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = file.read(3);
+    return head.size() == 3 ? static_cast<uint8_t>(head[2]) : -1;
+}
+
+TEST_F(AnimationSaverExportTest, TargaRunLengthFollowsTheCompression)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    ASSERT_TRUE(Save(Request("plain", "tga", 2, 2)));
+    EXPECT_EQ(TargaImageType(File("plain.tga")), 2);
+    AnimationSaveParams packed = Request("packed", "tga", 2, 2);
+    packed.compression = AnimationSaveParams::kRunLength;
+    ASSERT_TRUE(Save(packed));
+    EXPECT_EQ(TargaImageType(File("packed.tga")), 10);
 }
 
 TEST_F(AnimationSaverExportTest, PngDepthFollowsSaveAlpha)

@@ -37,6 +37,10 @@ TEST(AviWriter, BroadcastCompressorsRefuseOtherSizes)
     EXPECT_EQ(CAviWriter::FixedSizeError(kMjpegTag, 1920, 1080),
               "Image size must be 720x486 or 720x576 for this AVI format");
     EXPECT_EQ(CAviWriter::FixedSizeError(0, 718, 486), "");
+    // Motion JPEG in either case; the DV codes only as written in lower case.
+    EXPECT_EQ(CAviWriter::FixedSizeError(0x47504A4D /* 'MJPG' */, 1920, 1080),
+              "Image size must be 720x486 or 720x576 for this AVI format");
+    EXPECT_EQ(CAviWriter::FixedSizeError(0x44535644 /* 'DVSD' */, 1920, 1080), "");
 }
 
 TEST(AviWriter, TheListStartsWithFullFrames)

@@ -136,6 +136,52 @@ TEST_F(LegacyExportDialog, MissingFoldersAreNamed)
                                                  QStringLiteral("Invalid Local Directory Path")}));
 }
 
+// The local folder is checked as the path preferences check folders: a
+// missing drive is refused, a missing folder offered for creation (the
+// unattended answer cancels), and nothing is exported meanwhile.
+TEST_F(LegacyExportDialog, TheLocalFolderIsCheckedBeforeAnExport)
+{
+    PromptCollector prompts;
+    const QString drive = QStringLiteral("/mnt/orvia-no-such-drive");
+    const QString missing = QString::fromStdString(local.file("not-yet"));
+    for (const QString& folder : {drive, missing}) {
+        prompts.Clear();
+        CRGBFTPSaveDialog dialog;
+        dialog.MessageNumberEdit()->setText(QStringLiteral("7"));
+        dialog.LocalEnableBox()->setChecked(true);
+        dialog.LocalFolderBox()->setCurrentText(folder);
+        EXPECT_FALSE(dialog.OnExport()) << folder.toStdString();
+        ASSERT_EQ(prompts.Count(), 1u) << folder.toStdString();
+        const QString expected = folder == drive ? QStringLiteral("Invalid Drive: ") + drive : missing;
+        EXPECT_EQ(PromptTexts(prompts).front(), expected);
+        EXPECT_FALSE(QDir(missing).exists());
+    }
+}
+
+TEST(LegacyExportDialogBatch, TheNumberFieldGivesTheBatchRange)
+{
+    const struct
+    {
+        const char* text;
+        bool taken;
+        int32_t first;
+        int32_t last;
+    } cases[] = {
+        {"42", true, 42, 42}, {"40-49", true, 40, 49}, {" 7 - 9 ", true, 7, 9}, {"0-9999", true, 0, 9999},
+        {"10000", false, 0, 0}, {"9-3", false, 0, 0},  {"4-", false, 0, 0},    {"a", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t first = -1;
+        int32_t last = -1;
+        EXPECT_EQ(CRGBFTPSaveDialog::ParseBatchRange(QString::fromLatin1(c.text), &first, &last), c.taken) << c.text;
+        if (c.taken) {
+            EXPECT_EQ(first, c.first) << c.text;
+            EXPECT_EQ(last, c.last) << c.text;
+        }
+    }
+}
+
 TEST_F(LegacyExportDialog, WithoutLocalSaveTheFilePassesThroughTheTemporaryFolder)
 {
     PromptCollector prompts;
@@ -239,6 +285,27 @@ TEST_F(LegacyExportDialog, FetchByIdRangeAndThumbnail)
     EXPECT_EQ(FileText(folder + QStringLiteral("/.0010")), QStringLiteral("m10"));
     EXPECT_EQ(FileText(folder + QStringLiteral("/.0012")), QStringLiteral("m12"));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.0011")));
+    EXPECT_TRUE(PromptTexts(prompts).isEmpty());
+}
+
+// Escape before a find or a fetch ends the run as terminated: what was
+// fetched before stays, nothing after it is fetched, and it is no error.
+TEST_F(LegacyExportDialog, EscapeEndsAFetchAsTerminated)
+{
+    server.MakeFile("msgs/.0010", "m10");
+    server.MakeFile("msgs/.0011", "m11");
+    server.MakeFile("msgs/.0012", "m12");
+    PromptCollector prompts;
+    CRGBFTPSaveDialog dialog;
+    int asked = 0;
+    // Held down from the second look on.
+    dialog.SetEscapeKey([&asked] { return ++asked > 2; });
+    VnxFetchRequest request = Request(QStringLiteral("10-12"));
+    EXPECT_TRUE(dialog.FetchMessages(request));
+    const QString folder = QString::fromStdString(local.path());
+    EXPECT_EQ(FileText(folder + QStringLiteral("/.0010")), QStringLiteral("m10"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.0011")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/.0012")));
     EXPECT_TRUE(PromptTexts(prompts).isEmpty());
 }
 

@@ -5,11 +5,20 @@
 #include "ui/MovieDialog.h"
 #include "ui/MovieSelection.h"
 
+#include "media/movie/MovieMgr.h"
+
+#include "platform/prompt/PromptCollector.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
+#include "support/media/MovieClips.h"
+
+#include <QFile>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -112,6 +121,78 @@ TEST(MovieDialog, TheFieldOrderComesFromTheFilesXmp)
         out.close();
         EXPECT_EQ(orvia::ui::FieldModeFromXmp(QString::fromStdString(path)), c.mode) << c.order;
     }
+}
+
+// The little-endian word of `bytes` at `at` bytes.
+uint32_t WaveWord(const QByteArray& bytes, int at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// "Save Audio..." writes the movie's sound (a ".mov" through the QuickTime
+// layer: 1 s of mono at 48 kHz) as 16-bit stereo PCM, mono on both sides; a
+// movie without sound writes nothing and says so.
+TEST(MovieDialog, SaveAudioWritesTheMoviesSoundAsAWaveFile)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::TempDir dir;
+    orvia::PromptCollector prompts;
+    CMovieDialog::Values values;
+    values.file = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngWithMono44k));
+    {
+        orvia::CMovieMgr probe(false, nullptr);
+        probe.SetFileName(values.file);
+        ASSERT_TRUE(probe.LoadMovie(false, false, false));
+        EXPECT_TRUE(probe.IsQuickTime()) << "the movie's sound comes through the QuickTime layer";
+    }
+    CMovieDialog dialog(values, false, 25.0);
+    const QString wave = QString::fromStdString(dir.file("sound.wav"));
+    QString suggested;
+    dialog.SetAudioFileChooser([&](const QString& offered) {
+        suggested = offered;
+        return wave;
+    });
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("saveAudio"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral(".wav")));
+    ASSERT_EQ(prompts.Count(), 0u);
+    QFile file(wave);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 44);
+    EXPECT_EQ(bytes.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(bytes.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(WaveWord(bytes, 20, 2), 1u) << "PCM";
+    EXPECT_EQ(WaveWord(bytes, 22, 2), 2u) << "channels";
+    EXPECT_EQ(WaveWord(bytes, 24, 4), 48000u) << "sample rate";
+    EXPECT_EQ(WaveWord(bytes, 34, 2), 16u) << "bits per sample";
+    const uint32_t data = WaveWord(bytes, 40, 4);
+    EXPECT_EQ(static_cast<qsizetype>(data) + 44, bytes.size());
+    EXPECT_NEAR(data / 4.0, 48000.0, 480.0) << "one second of sample frames";
+    EXPECT_EQ(WaveWord(bytes, 4, 4), static_cast<uint32_t>(bytes.size() - 8));
+    bool sidesAlike = true;
+    int32_t loudest = 0;
+    for (int at = 44; at + 3 < bytes.size(); at += 4) {
+        const auto left = static_cast<int16_t>(WaveWord(bytes, at, 2));
+        sidesAlike = sidesAlike && left == static_cast<int16_t>(WaveWord(bytes, at + 2, 2));
+        loudest = std::max<int32_t>(loudest, std::abs(left));
+    }
+    EXPECT_TRUE(sidesAlike);
+    EXPECT_GT(loudest, 1000) << "a tone, not silence";
+
+    CMovieDialog::Values silentValues;
+    silentValues.file = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::ProresStandard));
+    CMovieDialog silent(silentValues, false, 25.0);
+    const QString none = QString::fromStdString(dir.file("none.wav"));
+    silent.SetAudioFileChooser([&](const QString&) { return none; });
+    EXPECT_FALSE(silent.SaveAudio());
+    EXPECT_FALSE(QFile::exists(none));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records().front().text, QStringLiteral("The movie has no sound to save"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "document/export/StillFiles.h"
 #include "document/ports/MessageFrame.h"
 #include "media/export/AviWriter.h"
+#include "media/export/ExportHelpers.h"
 #include "media/ports/CompressionDialogs.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/MovieWriter.h"
@@ -149,10 +150,16 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
             return false;
         }
     }
-    // The canvas is drawn at the output's own size; Quantel stills at the
-    // nearest size they take.
+    // The canvas is drawn off-screen at the size asked for (Quantel stills
+    // at the nearest size they take). A plug-in reads the output's own
+    // shared frames and the legacy still has the legacy raster, so those two
+    // take the output's size only.
     const bool outputSize = request.canvasWidth == width && request.canvasHeight == height;
-    if ((!outputSize && row.kind != CExportFileTypes::kQuantelKind) || width < 1 || height < 1) {
+    const bool fixedSize = (row.kind == CExportFileTypes::kPluginKind && row.owner)
+                           || row.kind == CExportFileTypes::kLegacyRgbaKind;
+    const bool drawable = request.canvasWidth >= 1 && request.canvasHeight >= 1
+                          && request.canvasWidth <= kMaxCanvasSide && request.canvasHeight <= kMaxCanvasSide;
+    if ((!outputSize && (fixedSize || !drawable)) || width < 1 || height < 1) {
         CLogger::Instance().Log(15, "Main", "SetCanvas %d x %d failed!", request.canvasWidth, request.canvasHeight);
         return ReportExportError(request, QStringLiteral("Cannot save at this image size"));
     }
@@ -246,6 +253,7 @@ bool CAnimationSaver::SaveStillSequence(const AnimationSaveParams& request)
     const int32_t width = loop.Width();
     const int32_t height = loop.Height();
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const QString compression = CompressionName(request.compression);
     bool failed = false;
     const bool completed = loop.Run(kSavingFrame, CExportFrameLoop::FieldFrames::All, [&](int32_t f, uint8_t* rgba) {
         ApplyMatteAndShape(rgba, pixels, request.Has(AnimationSaveParams::kShapeVideo), false, false);
@@ -261,7 +269,7 @@ bool CAnimationSaver::SaveStillSequence(const AnimationSaveParams& request)
                 } else {
                     MagickStillOptions options;
                     options.extension = request.extension;
-                    options.runLength = request.compression == AnimationSaveParams::kRunLength;
+                    options.compression = compression;
                     options.alpha = alpha && request.Has(AnimationSaveParams::kFormatHasAlpha);
                     options.quality = request.quality;
                     WriteMagickStill(temporary, rgba, width, height, options);

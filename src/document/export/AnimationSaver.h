@@ -57,7 +57,7 @@ public:
     static constexpr int32_t kFullRetryBudget = 5;
     // The most frames one export writes (ten minutes at 60 frames a second).
     static constexpr int32_t kMaxFrames = 36000;
-    // The largest canvas side a Quantel still takes.
+    // The largest canvas side an export draws.
     static constexpr int32_t kMaxCanvasSide = 8192;
     // Quantel stills are a multiple of 8 pixels wide and 4 high.
     static constexpr int32_t kQuantelWidthStep = 8;

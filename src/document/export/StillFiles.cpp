@@ -1,5 +1,6 @@
 #include "document/export/StillFiles.h"
 
+#include "media/export/ExportHelpers.h"
 #include "platform/log/Logger.h"
 
 #include <FreeImage.h>
@@ -83,7 +84,7 @@ void WriteMagickStill(const QString& path, const uint8_t* rgba, int32_t width, i
     try {
         image.read(static_cast<size_t>(width), static_cast<size_t>(height), "RGBA", Magick::CharPixel, upright.data());
         image.magick(MagickFormatOf(options.extension));
-        if (options.runLength)
+        if (IsRleCompression(options.compression))
             image.compressType(Magick::RLECompression);
         image.matte(options.alpha);
         if (options.alpha)

@@ -29,7 +29,8 @@ bool WritePngStill(const QString& path, const uint8_t* rgba, int32_t width, int3
 struct MagickStillOptions
 {
     QString extension;
-    bool runLength = false;
+    // The image compression by name: "RLE" or "None".
+    QString compression = QStringLiteral("None");
     bool alpha = false;
     int32_t quality = -1;
 };

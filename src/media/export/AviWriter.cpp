@@ -1,5 +1,7 @@
 #include "media/export/AviWriter.h"
 
+#include "media/export/ExportHelpers.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -181,15 +183,13 @@ int32_t CAviWriter::RowStride(int32_t width, int32_t bitsPerPixel)
 
 std::string CAviWriter::FixedSizeError(uint32_t fourCC, int32_t width, int32_t height)
 {
-    int32_t lines = 0;
-    if (fourCC == AviTag('m', 'j', 'p', 'g') || fourCC == AviTag('M', 'J', 'P', 'G'))
-        lines = kNtscAnalogLines;
-    for (uint32_t dv : {AviTag('d', 'v', 's', 'd'), AviTag('d', 'v', '2', '5'), AviTag('d', 'v', '5', '0'),
-                        AviTag('m', 'm', 'e', 's')}) {
-        if (fourCC == dv)
-            lines = kNtscDigitalLines;
-    }
-    if (lines == 0 || (width == kBroadcastWidth && (height == lines || height == kPalLines)))
+    // Motion JPEG is filed under either case; the DV family only in lower case.
+    const uint32_t code = fourCC == AviTag('M', 'J', 'P', 'G') ? AviTag('m', 'j', 'p', 'g') : fourCC;
+    bool digitalRaster = false;
+    if (!ClassifyCodec(code, &digitalRaster))
+        return {};
+    const int32_t lines = digitalRaster ? kNtscDigitalLines : kNtscAnalogLines;
+    if (width == kBroadcastWidth && (height == lines || height == kPalLines))
         return {};
     return "Image size must be 720x" + std::to_string(lines) + " or 720x576 for this AVI format";
 }

@@ -182,6 +182,11 @@ public:
     // sound there.
     HRESULT PlayFrameAudio(int32_t audioFrame);
     bool IsAudioExtracted() const { return m_audioExtracted; }
+    // The movie's whole sound saved as a WAVE file (media/export/WaveFile.h),
+    // whether extract audio is on or not; a ".mov" goes through the QuickTime
+    // layer's extraction. E_POINTER without a grabber, E_FAIL (the reason in
+    // `error`) without sound or when the file cannot be written.
+    HRESULT SaveAudioAs(const QString& path, QString* error);
 
     // ---- settings ----
     Settings GetSettings() const { return m_settings; }

@@ -2,12 +2,13 @@
 
 #include "devices/stillstore/StillStoreFtpFile.h"
 #include "devices/stillstore/StillStoreList.h"
-#include "platform/egl/GLHeaders.h"
+#include "document/TimelineDoc.h"
+#include "document/export/ExportFileTypes.h"
+#include "document/ports/DocumentChoices.h"
 #include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "render/MyVPB.h"
 #include "ui/clipdevices/DeviceDialogWaitCursor.h"
 #include "views/MfcglView.h"
 
@@ -23,8 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
-#include <vector>
 
 namespace {
 
@@ -237,15 +238,26 @@ void CStillStoreExportDlg::RunExport(CMfcglView* view, QWidget* parent)
     const qsizetype ending = path.lastIndexOf(QStringLiteral(".vpb"), -1, Qt::CaseInsensitive);
     if (ending >= 0)
         path.truncate(ending);
+    const QString base = path;
     path += QStringLiteral(".vpb");
     dialog.SetLocalPath(path);
+    // The still is the current frame through the export engine's Quantel
+    // writer, at the still store's raster.
     const int32_t height = pal ? kExportPalHeight : kExportNtscHeight;
-    std::vector<uint8_t> rgba(static_cast<size_t>(kExportStillWidth) * height * 4, 0);
-    const int32_t before = view->GetCaptureCount();
-    view->CapturePixels(kExportStillWidth, height, rgba.data(), nullptr, nullptr, GL_RGBA, false, nullptr, false);
-    const bool rendered = view->GetCaptureCount() != before &&
-                          CMyVPB().SaveToDisk(path.toStdString(), rgba.data(), true, kExportStillWidth, height) ==
-                              CMyVPB::kSaved;
+    CTimelineDoc* document = view->GetDocument();
+    orvia::SaveAsChoice choice;
+    choice.accepted = true;
+    choice.format = orvia::SaveAsChoice::kExport;
+    choice.path = path;
+    choice.hasRequest = orvia::ExportFileTypesOrDefault().FindFileTypeByExtension(QStringLiteral("vpb"), &choice.row);
+    orvia::AnimationSaveParams& request = choice.request;
+    request.path = base;
+    request.extension = QStringLiteral("vpb");
+    request.startFrame = request.endFrame = std::max(view->GetCurrentFrame(), 0);
+    request.canvasWidth = kExportStillWidth;
+    request.canvasHeight = height;
+    request.options = orvia::AnimationSaveParams::kSaveAlpha | orvia::AnimationSaveParams::kFormatHasAlpha;
+    const bool rendered = document && choice.hasRequest && document->ExportAnimation(choice) && QFile::exists(path);
     if (!rendered || !dialog.FtpExport()) {
         ShowExportMessage(QStringLiteral("Export to Still Store failed!"), dialog.windowTitle());
         return;

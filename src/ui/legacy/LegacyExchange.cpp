@@ -50,6 +50,7 @@ namespace orvia::ui {
 bool CLegacyExchange::ExportToVaranox(QWidget* parent, CMfcglView* view)
 {
     CRGBFTPSaveDialog dialog(parent);
+    dialog.SetCanvasView(view);
     if (dialog.exec() != QDialog::Accepted || !dialog.ExportRequested())
         return false;
     return RunExport(dialog, view);

@@ -5,7 +5,10 @@
 #include "platform/ftp/InternetSession.h"
 #include "core/security/ProtectedPassword.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/PathPreferencesPage.h"
 #include "ui/dialogs/ftp/FtpBrowseDialog.h"
 #include "views/legacy/VnxSettings.h"
 
@@ -14,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -122,7 +126,19 @@ QStringList CRGBFTPSaveDialog::RecentEntries(const QString& list)
     return entries;
 }
 
-CRGBFTPSaveDialog::CRGBFTPSaveDialog(QWidget* parent) : QDialog(parent)
+CRGBFTPSaveDialog::CRGBFTPSaveDialog(QWidget* parent)
+    : QDialog(parent),
+      m_batchReceiver([this](uint32_t message, uintptr_t wParam, intptr_t, std::unique_ptr<MessagePayload> payload) {
+          const QString* folder = PayloadValue<QString>(payload.get());
+          const auto number = static_cast<int32_t>(wParam);
+          if (!folder)
+              return intptr_t{0};
+          if (message == msg::UWM_LEGACY_SEND_EXPORTED)
+              return intptr_t{OnSendExportedMessage(number, *folder) ? 1 : 0};
+          if (message == msg::UWM_LEGACY_RGB_EXPORT)
+              return intptr_t{OnRgbExportMessage(number, *folder) ? 1 : 0};
+          return intptr_t{0};
+      })
 {
     setWindowTitle(QStringLiteral("Varanox!  File Save Options"));
     m_localSave = RgbFlag(kRgbOptions, "EnableFile");
@@ -209,6 +225,8 @@ void CRGBFTPSaveDialog::BuildControls()
     m_skipWarningsBox = new QCheckBox(QStringLiteral("Skip Warnings"), this);
     layout->addWidget(m_skipWarningsBox);
     auto* buttons = new QDialogButtonBox(this);
+    auto* batchButton = buttons->addButton(QStringLiteral("Batch Export"), QDialogButtonBox::ActionRole);
+    batchButton->setObjectName(QStringLiteral("batchExport"));
     auto* exportButton = buttons->addButton(QStringLiteral("Export"), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -219,6 +237,7 @@ void CRGBFTPSaveDialog::BuildControls()
     connect(m_ftpBox, &QCheckBox::toggled, this, [this] { UpdateFtpControls(); });
     connect(m_skipWarningsBox, &QCheckBox::clicked, this, [this] { OnToggleSkipWarnings(); });
     connect(exportButton, &QPushButton::clicked, this, [this] { OnExport(); });
+    connect(batchButton, &QPushButton::clicked, this, [this] { OnBatchExport(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &CRGBFTPSaveDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRGBFTPSaveDialog::reject);
 }
@@ -340,6 +359,8 @@ bool CRGBFTPSaveDialog::OnExport()
         ShowMessage(QStringLiteral("Invalid Local Directory Path"));
         return false;
     }
+    if (m_localSave && !LocalFolderUsable())
+        return false;
     if (m_ftpEnabled && m_ftpFolder.isEmpty()) {
         ShowMessage(QStringLiteral("Invalid FTP Directory Path"));
         return false;
@@ -353,6 +374,17 @@ bool CRGBFTPSaveDialog::OnExport()
     SaveOptions();
     QDialog::accept();
     return true;
+}
+
+bool CRGBFTPSaveDialog::LocalFolderUsable() const
+{
+    // The machine's messages keep 8-bit names: the folder is checked in the
+    // local 8-bit encoding, against the one the last export used (a folder
+    // used before is not asked about again).
+    const QByteArray previous = QFile::encodeName(RgbString(kRgbOptions, "TextDir"));
+    bool usable = true;
+    const int answer = CPathPreferencesPage::ValidateDirectoryA(previous, QFile::encodeName(m_localFolder), &usable);
+    return answer != CPathPreferencesPage::kCancel && usable;
 }
 
 void CRGBFTPSaveDialog::accept()

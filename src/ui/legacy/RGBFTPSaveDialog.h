@@ -19,13 +19,16 @@
 // number. User-interface thread only.
 
 #include "mainframe/ports/LegacyFetch.h"
+#include "platform/messaging/MessageReceiver.h"
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class CMfcglView;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -71,13 +74,31 @@ public:
     // is off or the file reached the machine.
     bool SendMessageFile();
     // One message of a batch: uploaded (UWM_LEGACY_SEND_EXPORTED) or written
-    // as an RGB still (UWM_LEGACY_RGB_EXPORT); false when it did not run.
+    // as an RGB still (UWM_LEGACY_RGB_EXPORT); false when it did not run (or
+    // the still was not written).
     bool OnSendExportedMessage(int32_t number, const QString& folder);
     bool OnRgbExportMessage(int32_t number, const QString& folder);
+
+    // "Batch Export": the canvas messages whose numbers the number field
+    // gives ("42", or a range "40-49" within 0 to 9999) read into the canvas
+    // one after the other and each exported under its own number as the
+    // dialog says (text or RGB, saved, uploaded or both; VnxBatchExport), the
+    // main frame quiet meanwhile. The status bar reports the count; false
+    // (a message shown) when a field is wrong or nothing was exported. The
+    // dialog stays open.
+    bool OnBatchExport();
+    // The canvas the batch reads into and exports from.
+    void SetCanvasView(CMfcglView* view) { m_canvasView = view; }
+    // The number field as a batch: first and last; false when it is not one.
+    static bool ParseBatchRange(const QString& text, int32_t* first, int32_t* last);
 
     // The fetch from the machine: true unless an error ended it (a cancel
     // is no error). The status bar reports the count.
     bool FetchMessages(orvia::VnxFetchRequest& request);
+    // Escape held down before a find or a fetch ends the fetch as
+    // terminated; the key is read from the keyboard's state, or from
+    // `escapeKey` when one is given (the program's tests).
+    void SetEscapeKey(std::function<bool()> escapeKey) { m_escapeKey = std::move(escapeKey); }
     // The messages picked on the machine into the request; true when a
     // connection was made.
     bool BrowseRemoteMessages(orvia::VnxFetchRequest& request);
@@ -117,6 +138,9 @@ private:
     void LoadLogin();
     void FillControls();
     void BuildLocalPath();
+    // The local folder exists or was made; false (the operator told why)
+    // when it is refused or the operator cancelled.
+    bool LocalFolderUsable() const;
     void ShowMessage(const QString& text) const;
     void ShowStatus(const QString& text) const;
     std::unique_ptr<CFtpConnection> ConnectFtp(CInternetSession& session, bool passive);
@@ -124,6 +148,7 @@ private:
     std::unique_ptr<CFtpConnection> ConnectForRequest(CInternetSession& session, const orvia::VnxFetchRequest& request);
     // The number and local path of one message of a batch.
     void UseBatchMessage(int32_t number, const QString& folder);
+    bool EscapePressed() const;
     bool FetchOne(CFtpConnection& connection, const orvia::VnxFetchRequest& request, const QString& name, int* fetched,
                   bool* terminated);
 
@@ -158,6 +183,11 @@ private:
     QRadioButton* m_textButton = nullptr;
     QRadioButton* m_rgbButton = nullptr;
     QWidget* m_ftpBrowseButton = nullptr;
+    CMfcglView* m_canvasView = nullptr;
+    // The batch's messages to this dialog (UWM_LEGACY_SEND_EXPORTED,
+    // UWM_LEGACY_RGB_EXPORT).
+    MessageReceiver m_batchReceiver;
+    std::function<bool()> m_escapeKey;
 };
 
 } // namespace orvia::ui

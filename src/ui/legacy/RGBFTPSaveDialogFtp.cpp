@@ -3,6 +3,8 @@
 
 #include "ui/legacy/RGBFTPSaveDialog.h"
 
+#include "document/export/EscapeKey.h"
+
 #include "mainframe/MainFrame.h"
 #include "platform/ftp/FtpConnection.h"
 #include "platform/ftp/InternetSession.h"
@@ -134,10 +136,10 @@ bool CRGBFTPSaveDialog::OnRgbExportMessage(int32_t number, const QString& folder
         return false;
     const QString kept = m_messageNumber;
     UseBatchMessage(number, folder);
-    if (CMainFrame* frame = Service<CMainFrame>())
-        frame->ExportRgbStill(m_localPath, m_description);
+    CMainFrame* frame = Service<CMainFrame>();
+    const bool written = frame && frame->ExportRgbStill(m_localPath, m_description);
     m_messageNumber = kept;
-    return true;
+    return written;
 }
 
 std::unique_ptr<CFtpConnection> CRGBFTPSaveDialog::ConnectForRequest(CInternetSession& session,
@@ -150,6 +152,11 @@ std::unique_ptr<CFtpConnection> CRGBFTPSaveDialog::ConnectForRequest(CInternetSe
     return ConnectFtp(session, m_passive);
 }
 
+bool CRGBFTPSaveDialog::EscapePressed() const
+{
+    return m_escapeKey ? m_escapeKey() : IsEscapeKeyDown();
+}
+
 bool CRGBFTPSaveDialog::FetchOne(CFtpConnection& connection, const orvia::VnxFetchRequest& request, const QString& name,
                                  int* fetched, bool* terminated)
 {
@@ -157,6 +164,10 @@ bool CRGBFTPSaveDialog::FetchOne(CFtpConnection& connection, const orvia::VnxFet
     // number; nothing the server says becomes part of a local path.
     const QString local = FetchFolderWithSeparator(request.localFolder) + name;
     const QString remote = FetchFolderWithSeparator(request.remoteFolder) + name;
+    if (EscapePressed()) {
+        *terminated = true;
+        return true;
+    }
     if (QFileInfo::exists(local) && !request.overwrite) {
         const int answer = FetchAsk(QStringLiteral("%1 exists, Overwrite ?").arg(local));
         if (answer == IDCANCEL) {
@@ -244,6 +255,11 @@ bool CRGBFTPSaveDialog::FetchMessages(orvia::VnxFetchRequest& request)
             LegacyMessageId id = ids.first;
             id.number = static_cast<uint32_t>(n);
             const QString name = LegacyMessageFileName(id);
+            // Escape ends the search as it ends the fetches.
+            if (EscapePressed()) {
+                terminated = true;
+                break;
+            }
             if (!present(name)) {
                 if (++missed >= kFetchSearchNotice && !noticed) {
                     ShowStatus(QStringLiteral("Searching for files ... "));
