@@ -1,6 +1,7 @@
 #include "output/OutputChannel.h"
 
 #include "output/OutputFrameTarget.h"
+#include "output/compositor/FrameDescription.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/FrameBufferStageOutput.h"
 
@@ -9,7 +10,7 @@
 namespace orvia {
 
 COutputChannel::COutputChannel(CFrameBuffer& buffer)
-    : m_buffer(buffer), m_ownCompositor(buffer), m_stage(&m_ownStage), m_compositor(&m_ownCompositor)
+    : m_buffer(buffer), m_drawer(buffer), m_ownCompositor(m_drawer), m_stage(&m_ownStage), m_compositor(&m_ownCompositor)
 {
 }
 
@@ -34,7 +35,8 @@ bool COutputChannel::Compose(const std::vector<CPlayItem*>& items, const Composi
     } else {
         m_onAir.Clear();
     }
-    const bool finished = m_compositor->Compose(m_onAir, target);
+    // The frame's description: the buffer's answers taken once, as it is drawn.
+    const bool finished = m_compositor->Compose(m_drawer.Describe(m_onAir, target));
     m_stage->Settle(m_onAir);
     NoteFailedItems();
     return finished || !sized;

@@ -17,6 +17,7 @@
 // through a channel of its own (the canvas frames keep their own pass
 // target). One frame step runs at a time (the frame-step lock).
 
+#include "output/framebuffer/FrameBufferItemDrawer.h"
 #include "output/framebuffer/OutputConsumerList.h"
 #include "output/compositor/FrameCompositor.h"
 #include "output/scenes/OnAirFrame.h"
@@ -52,7 +53,8 @@ public:
     bool Compose(const std::vector<CPlayItem*>& items, const CompositeTarget& target);
 
     // The stage and the compositor a frame uses (not owned); null for the
-    // channel's own (a CPlayItemStage, a CFrameCompositor over the buffer).
+    // channel's own (a CPlayItemStage, a CFrameCompositor over the buffer's
+    // item drawer).
     void UseParts(IOutputStage* stage, IOutputCompositor* compositor);
     // The own compositor's pass target (null until one is made), and the
     // release of its targets on the buffer's context.
@@ -70,6 +72,7 @@ private:
     void NoteFailedItems();
 
     CFrameBuffer& m_buffer;
+    CFrameBufferItemDrawer m_drawer; // the buffer as the compositor asks it while it draws
     mutable std::mutex m_frameStepLock; // guards the parts in use and m_onAir: one frame step at a time
     CPlayItemStage m_ownStage;
     CFrameCompositor m_ownCompositor;

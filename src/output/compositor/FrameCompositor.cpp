@@ -6,18 +6,18 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/PlayTimingStats.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/StreamingInputs.h"
 #include "output/compositor/FieldMask.h"
+#include "output/compositor/FrameDescription.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "output/compositor/YuvaTranscode.h"
+#include "output/compositor/ports/FrameItemDrawer.h"
 #include "output/scenes/OnAirFrame.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "platform/dispatch/HResult.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
@@ -62,22 +62,17 @@ int32_t BytesPerPixel(uint32_t format)
 // effect projection (a 45 degree field of view, aspect 1, near 0.001, far
 // 100) with an identity model view, the stencil test on (the field's rows
 // of the frame), no depth test, lighting or generated texture coordinates,
-// and the shared program on. The buffer's effects are set up first when the
-// running one is not. Afterwards the caller's matrices and enables come
-// back and the stencil test is off.
+// and the shared program on. The output readies the effect first when it
+// is not armed. Afterwards the caller's matrices and enables come back and
+// the stencil test is off.
 class EffectDrawingState
 {
 public:
-    EffectDrawingState(CFrameBuffer& fb, const IOutputCutEffect& effect) : m_gl(EglContext::Current() != nullptr)
+    EffectDrawingState(IFrameItemDrawer& drawer, const IOutputCutEffect& effect)
+        : m_gl(EglContext::Current() != nullptr)
     {
         if (!effect.IsArmed()) {
-            // The pair it belongs to: the one a play chose, else the defaults.
-            const bool current = &effect == fb.GetCurrentEffect(false) || &effect == fb.GetCurrentEffect(true);
-            if (current) {
-                fb.SetupCurrentEffects();
-            } else {
-                fb.SetupEffect(nullptr);
-            }
+            drawer.ArmEffect(effect);
         }
         if (!m_gl) {
             return;
@@ -122,32 +117,6 @@ private:
     bool m_program = false;
 };
 
-
-// The effect out of an entry drawn at its frame.
-void DrawEffectOut(CFrameBuffer& fb, const OnAirEntry& entry)
-{
-    IOutputCutEffect& effect = *entry.effectOut;
-    const EffectDrawingState state(fb, effect);
-    CLogger& log = CLogger::Instance();
-    if (log.IsEnabled()) {
-        log.Log(1, "EffectsV", "FB%d rendering frame %d of %p %s OUT (S=%p)", fb.GetNumber(), entry.effectOutFrame,
-                static_cast<void*>(&effect), qPrintable(effect.GetName()), static_cast<void*>(entry.item));
-    }
-    effect.Render(entry.effectOutFrame, entry.field, true);
-}
-
-// The effect in of an entry drawn at its frame.
-void DrawEffectIn(CFrameBuffer& fb, const OnAirEntry& entry)
-{
-    IOutputCutEffect& effect = *entry.effectIn;
-    const EffectDrawingState state(fb, effect);
-    CLogger& log = CLogger::Instance();
-    if (log.IsEnabled()) {
-        log.Log(1, "EffectsV", "FB%d rendering frame %d of %p %s IN", fb.GetNumber(), entry.effectInFrame,
-                static_cast<void*>(&effect), qPrintable(effect.GetName()));
-    }
-    effect.Render(entry.effectInFrame, entry.field, false);
-}
 
 // An item without a cut effect running: a still message (nothing left to
 // animate) has finished once its frame is on output, while one whose
@@ -323,6 +292,7 @@ struct CFrameCompositor::PassContext
     int32_t frame;      // the output's cue frame
     int32_t width;
     int32_t height;
+    int32_t bufferNumber;
     bool swapFields;
     CFrameBufferObject* passTarget;
 };
@@ -335,7 +305,7 @@ struct CFrameCompositor::StencilState
     bool clear = false;
 };
 
-CFrameCompositor::CFrameCompositor(CFrameBuffer& buffer) : m_buffer(buffer) {}
+CFrameCompositor::CFrameCompositor(IFrameItemDrawer& drawer) : m_drawer(drawer) {}
 
 void CFrameCompositor::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
 {
@@ -349,61 +319,60 @@ void CFrameCompositor::ReportException(char site) const
 {
     const QString text = QString::asprintf("Scene Exception Error %c!", site);
     CLogger::Instance().Log(15, "Main", "%s", text.toUtf8().constData());
-    m_buffer.SetErrorMessage(text);
+    m_drawer.ReportError(text);
 }
 
-bool CFrameCompositor::Compose(OnAirFrame& frame, const CompositeTarget& target)
+bool CFrameCompositor::Compose(const FrameDescription& frame)
 {
-    CFrameBuffer& fb = m_buffer;
+    const CompositeTarget& target = frame.target;
     CGL* gl = GL(ContextTypeCurrent);
-    const bool timed = fb.GetTimingStatistics();
-    if (timed) {
-        fb.GetTimingStats().Start();
+    if (frame.timing) {
+        frame.timing->Start();
     }
     bool allFinished = true;
     const bool sized = target.width > 0 && target.height > 0;
     if (sized) {
-        allFinished = DrawPasses(frame, target, *gl);
+        allFinished = DrawPasses(*frame.onAir, frame, *gl);
     }
     gl->Disable(kGlStencilTest, nullptr);
-    if (sized && fb.GetFeature(OutputFeature::kNoReadback) == 0) {
-        ReadBack(target, *gl);
+    if (sized && frame.readBack) {
+        ReadBack(frame, *gl);
     }
-    if (timed) {
-        fb.GetTimingStats().Stop();
-        fb.GetTimingStats().Accumulate();
+    if (frame.timing) {
+        frame.timing->Stop();
+        frame.timing->Accumulate();
     }
     return allFinished;
 }
 
-bool CFrameCompositor::DrawPasses(OnAirFrame& frame, const CompositeTarget& target, CGL& gl)
+bool CFrameCompositor::DrawPasses(OnAirFrame& onAir, const FrameDescription& frame, CGL& gl)
 {
-    CFrameBuffer& fb = m_buffer;
+    const CompositeTarget& target = frame.target;
     if ((target.flags & CSceneManager::kRenderTargetCleared) == 0) {
         gl.Clear(kGlColorBufferBit);
     }
-    fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::FrameBegins);
+    m_drawer.BeginFrame();
     // The streaming inputs hear of each pass.
     IStreamingInputs* inputs = Service<IStreamingInputs>();
     // The caller's field order, the other way round with option 27.
-    const bool swapFields = ((target.flags & CSceneManager::kRenderSwapFields) != 0)
-                            != (fb.GetOption(OutputOption::kFieldOneFirst) != 0);
-    const PassTarget passTarget(m_passTarget, fb.GetNumber(), target.flags, target.width, target.height);
-    const PassContext context{fb.GetCueFrame(), target.width, target.height, swapFields, passTarget.Get()};
+    const bool swapFields = ((target.flags & CSceneManager::kRenderSwapFields) != 0) != frame.fieldOneFirst;
+    const PassTarget passTarget(m_passTarget, frame.bufferNumber, target.flags, target.width, target.height);
+    const PassContext context{frame.cueFrame, target.width, target.height, frame.bufferNumber, swapFields,
+                              passTarget.Get()};
     StencilState stencil;
     stencil.clear = (target.flags & CSceneManager::kRenderTargetCleared) != 0;
     bool allFinished = true;
-    for (size_t p = 0; p < frame.passCount; ++p) {
-        const OnAirPass& pass = frame.passes[p];
+    for (size_t p = 0; p < onAir.passCount; ++p) {
+        const OnAirPass& pass = onAir.passes[p];
         // Only the last pass tells whether the items have finished.
         allFinished = true;
         passTarget.BeginPass();
-        fb.SetTransportMode(pass.field);
+        m_drawer.BeginPass(pass.field);
         if (inputs) {
-            inputs->BeginFrame(fb.GetNumber());
+            inputs->BeginFrame(frame.bufferNumber);
         }
         for (size_t n = pass.first; n < pass.first + pass.count; ++n) {
-            OnAirEntry& entry = frame.entries[n];
+            OnAirEntry& entry = onAir.entries[n];
             try {
                 if (!DrawEntry(entry, context, stencil, gl)) {
                     allFinished = false;
@@ -413,19 +382,37 @@ bool CFrameCompositor::DrawPasses(OnAirFrame& frame, const CompositeTarget& targ
                 ReportException('R');
             }
         }
-        passTarget.EndPass(frame.interlaced);
+        passTarget.EndPass(onAir.interlaced);
         if (inputs) {
-            inputs->EndFrame(fb.GetNumber());
+            inputs->EndFrame(frame.bufferNumber);
         }
     }
     return allFinished;
 }
 
+// The effect out (or in) of an entry drawn at its frame.
+void CFrameCompositor::DrawEffect(const OnAirEntry& entry, int32_t bufferNumber, bool out)
+{
+    IOutputCutEffect& effect = out ? *entry.effectOut : *entry.effectIn;
+    const int32_t effectFrame = out ? entry.effectOutFrame : entry.effectInFrame;
+    const EffectDrawingState state(m_drawer, effect);
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled()) {
+        if (out) {
+            log.Log(1, "EffectsV", "FB%d rendering frame %d of %p %s OUT (S=%p)", bufferNumber, effectFrame,
+                    static_cast<void*>(&effect), qPrintable(effect.GetName()), static_cast<void*>(entry.item));
+        } else {
+            log.Log(1, "EffectsV", "FB%d rendering frame %d of %p %s IN", bufferNumber, effectFrame,
+                    static_cast<void*>(&effect), qPrintable(effect.GetName()));
+        }
+    }
+    effect.Render(effectFrame, entry.field, out);
+}
+
 bool CFrameCompositor::DrawEntry(OnAirEntry& entry, const PassContext& pass, StencilState& stencil, CGL& gl)
 {
-    CFrameBuffer& fb = m_buffer;
     // Made on this thread's context the first time an effect runs.
-    const std::shared_ptr<CFrameBufferObject> effectTarget = entry.RunsEffect() ? fb.EnsureEffectTarget() : nullptr;
+    const std::shared_ptr<CFrameBufferObject> effectTarget = entry.RunsEffect() ? m_drawer.EffectTarget() : nullptr;
     if (!entry.scene) {
         CLogger::Instance().Log(7, "OSG", "Empty scene being captured");
         return true;
@@ -440,7 +427,7 @@ bool CFrameCompositor::DrawEntry(OnAirEntry& entry, const PassContext& pass, Ste
     if (profiler) {
         profiler->EventEx(kProfilerItemBegins, entry.item->GetId());
     }
-    const bool rendered = fb.RenderItem(*entry.item, pass.frame, entry.field, entry.Has(OnAirFlag::kFirstPass));
+    const bool rendered = m_drawer.DrawItem(*entry.item, pass.frame, entry.field, entry.Has(OnAirFlag::kFirstPass));
     if (profiler) {
         if (IPluginEvents* events = Service<IPluginEvents>()) {
             events->FireEventEx(kProfilerItemEnds, Variant::FromI4(entry.item->GetId()));
@@ -455,32 +442,32 @@ bool CFrameCompositor::DrawEntry(OnAirEntry& entry, const PassContext& pass, Ste
         finished = ItemHasFinished(*entry.scene, entry.outputFrame, rendered);
     }
     if (entry.effectOut) {
-        DrawEffectOut(fb, entry);
+        DrawEffect(entry, pass.bufferNumber, true);
         finished = finished && entry.Has(OnAirFlag::kEffectOutEnds);
     }
     if (entry.effectIn) {
-        DrawEffectIn(fb, entry);
+        DrawEffect(entry, pass.bufferNumber, false);
         // Finished with the effect's last frame, once the item's own draw is.
         finished = finished && entry.Has(OnAirFlag::kEffectInEnds) && rendered;
     }
-    if (fb.IsOutputHeld()) {
+    if (m_drawer.IsOutputHeld()) {
         finished = false;
     }
     entry.flags |= OnAirFlag::kDrawn;
     return finished;
 }
 
-void CFrameCompositor::ReadBack(const CompositeTarget& target, CGL& gl)
+void CFrameCompositor::ReadBack(const FrameDescription& frame, CGL& gl)
 {
-    CFrameBuffer& fb = m_buffer;
+    const CompositeTarget& target = frame.target;
     try {
-        const int32_t strips = fb.GetReadbackStrips();
+        const int32_t strips = frame.readbackStrips;
         if (strips > 0) {
             gl.Finish();
         }
         // Option 37: the output takes YUVA; the program converts when
         // the back-end does not.
-        if (fb.GetOption(OutputOption::kYuvaOutput) != 0 && !fb.TranscodeYuva()) {
+        if (frame.yuvaOutput && !m_drawer.TranscodeYuva()) {
             CYuvaTranscode::ForThread().TranscodeTarget(target.width, target.height);
         }
         const size_t rowBytes = static_cast<size_t>(target.width) * static_cast<size_t>(BytesPerPixel(target.format));
@@ -489,16 +476,16 @@ void CFrameCompositor::ReadBack(const CompositeTarget& target, CGL& gl)
             int32_t rows = 0;
             GetStripRows(target.height, strips, i, &y, &rows);
             uint8_t* address = nullptr;
-            const HRESULT captured = fb.GetCaptureTarget(i, &address);
-            if (captured < 0) {
+            const bool captured = m_drawer.GetCaptureTarget(i, &address);
+            if (!captured) {
                 if (!target.destination) {
                     continue;
                 }
                 address = target.destination + static_cast<size_t>(y) * rowBytes;
             }
-            fb.ReadOutputRows(y, rows, target.width, target.format, address);
-            if (captured >= 0) {
-                fb.FinishCaptureStrip(i);
+            m_drawer.ReadRows(y, rows, target.width, target.format, address);
+            if (captured) {
+                m_drawer.FinishCaptureStrip(i);
             }
         }
         if ((target.flags & CSceneManager::kRenderFlush) != 0) {

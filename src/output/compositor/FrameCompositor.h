@@ -8,6 +8,8 @@
 // effect runs into the buffer's effect target, which the effect then
 // composites in its own projection. The streaming inputs hear of each
 // pass, the profiler of each item. The
+// compositor reads the frame from its description (FrameDescription) and
+// asks the output only through its item drawer (IFrameItemDrawer). The
 // frame is then read back in strips (none when the output reads nothing
 // back), converted to YUVA first when option 37 asks and the back-end
 // does not.
@@ -21,15 +23,16 @@ class CGL;
 
 namespace orvia {
 
-class CFrameBuffer;
+class IFrameItemDrawer;
+struct FrameDescription;
 struct OnAirEntry;
-struct OnAirPass;
+struct OnAirFrame;
 
 class CFrameCompositor final : public IOutputCompositor
 {
 public:
-    explicit CFrameCompositor(CFrameBuffer& buffer);
-    bool Compose(OnAirFrame& frame, const CompositeTarget& target) override;
+    explicit CFrameCompositor(IFrameItemDrawer& drawer);
+    bool Compose(const FrameDescription& frame) override;
 
     // The rows of strip `index` of `strips` over `height` lines: every strip
     // takes height / strips rows and the last one the rest.
@@ -44,13 +47,14 @@ private:
     struct PassContext;
     struct StencilState;
 
-    bool DrawPasses(OnAirFrame& frame, const CompositeTarget& target, CGL& gl);
+    bool DrawPasses(OnAirFrame& onAir, const FrameDescription& frame, CGL& gl);
     // Draws one entry; false when it keeps the frame from having finished.
     bool DrawEntry(OnAirEntry& entry, const PassContext& pass, StencilState& stencil, CGL& gl);
-    void ReadBack(const CompositeTarget& target, CGL& gl);
+    void DrawEffect(const OnAirEntry& entry, int32_t bufferNumber, bool out);
+    void ReadBack(const FrameDescription& frame, CGL& gl);
     void ReportException(char site) const;
 
-    CFrameBuffer& m_buffer;
+    IFrameItemDrawer& m_drawer;
     CPassTarget m_passTarget;
 };
 

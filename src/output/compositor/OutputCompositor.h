@@ -1,9 +1,9 @@
 #pragma once
 
 // IOutputCompositor: the second part of an output frame. It draws what the
-// stage put on air (OnAirFrame) into the frame's target: per pass its field
-// mask, each entry through the back-end's per-item draw
-// (CFrameBuffer::RenderItem) with the cut effects the entry names, then the
+// stage put on air (the description's OnAirFrame) into the frame's target:
+// per pass its field mask, each entry through the output's per-item draw
+// (IFrameItemDrawer) with the cut effects the entry names, then the
 // read-back in strips into the back-end's capture targets (else into the
 // caller's memory). It marks each entry it drew and never calls the stage.
 
@@ -11,7 +11,7 @@
 
 namespace orvia {
 
-struct OnAirFrame;
+struct FrameDescription;
 
 // Where a composed frame goes.
 struct CompositeTarget
@@ -27,10 +27,10 @@ class IOutputCompositor
 {
 public:
     virtual ~IOutputCompositor() = default;
-    // Draws and reads back `frame`; true when every item of the last pass
-    // has finished (nothing left to animate, no cut effect running, the
-    // output not held).
-    virtual bool Compose(OnAirFrame& frame, const CompositeTarget& target) = 0;
+    // Draws and reads back the frame `frame` describes; true when every
+    // item of the last pass has finished (nothing left to animate, no cut
+    // effect running, the output not held).
+    virtual bool Compose(const FrameDescription& frame) = 0;
 };
 
 } // namespace orvia

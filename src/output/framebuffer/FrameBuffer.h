@@ -618,25 +618,6 @@ public:
     // written into the frames' own pixel order and publishes them as `frame`.
     uint8_t* BeginSharedCaptureFrame(int32_t width, int32_t height);
     void EndSharedCaptureFrame(int32_t frame, int32_t width, int32_t height);
-    // The capture play's drawing, on its own thread. The scene draws at the
-    // buffer's raster into `raster`, which is scaled into `scaled` (made at
-    // the capture's rounded-up size) when the capture's size differs.
-    // Begin: the item claimed (it is not deleted under the play), a context
-    // of the buffer current, both targets made and the item's templates
-    // prepared. Render: one frame of the item, while the capture is still
-    // prepared for it, read into `pixels` as width x height RGBA, top row
-    // first. End (after any Begin): all of it let go again.
-    struct CaptureTargets
-    {
-        CFrameBufferObject& raster;
-        CFrameBufferObject& scaled;
-        mutable bool claimed = false;
-        mutable bool prepared = false;
-    };
-    bool BeginCaptureRender(CPlayItem& item, const CaptureTargets& targets, int32_t width, int32_t height);
-    bool RenderCaptureFrame(CPlayItem& item, int32_t frame, const CaptureTargets& targets, int32_t width,
-                            int32_t height, uint8_t* pixels);
-    void EndCaptureRender(CPlayItem& item, const CaptureTargets& targets);
 
     // ---- touch (FrameBufferTouch.cpp) ----
     void DoTouch(float x, float y, int32_t frame, const QString& name);
@@ -799,14 +780,12 @@ public:
 
 protected:
     void SetHardwarePlayStarted(bool on); // PlayHardware's play reports its own end
-    bool ShowItem(CPlayItem* item, bool setUp); // on the canvas (the current one, or a new one)
     // The back-end's pixel buffer (HasPixelBuffer); SizePixelBuffer zero-fills a new size.
     std::vector<uint8_t>& PixelBuffer(); void SizePixelBuffer(size_t bytes);
     COutputConsumerList& OutputConsumers(); // the channel's, handed each composed frame
 
 private:
-    // AddSceneToPlayMap's work; keepFlags go to the canvas manager's AddScene.
-    bool PutNewCanvasItem(bool useManagerRate, bool makeCurrent, uint32_t keepFlags);
+    friend class CSceneCapture; // the capture play draws through the buffer's state (FrameBufferPrivate.h)
     struct Data;
     std::unique_ptr<Data> m_state; // made with the buffer, kept for its whole life
 };

@@ -51,6 +51,16 @@ struct CFrameBuffer::Data
     // the play threads end; an item deleted is forgotten by it first
     // (FrameBufferSceneCapture.cpp).
     CSceneCapture& SceneCapture();
+    // The capture play's drawing, on its own thread (FrameBufferSceneCapture.cpp).
+    // Begin: the item claimed (it is not deleted under the play), a context
+    // of the buffer current, both targets made and the item's templates
+    // prepared. Render: one frame of the item, while the capture is still
+    // prepared for it, read into `pixels` as width x height RGBA, top row
+    // first. End (after any Begin): all of it let go again.
+    bool BeginCaptureRender(CPlayItem& item, const SceneCaptureTargets& targets, int32_t width, int32_t height);
+    bool RenderCaptureFrame(CPlayItem& item, int32_t frame, const SceneCaptureTargets& targets, int32_t width,
+                            int32_t height, uint8_t* pixels);
+    void EndCaptureRender(CPlayItem& item, const SceneCaptureTargets& targets);
     void StopSceneCapture();
     void ForgetCaptureItem(const CPlayItem* item);
     // The scene manager whose current message the picture questions read:
@@ -78,6 +88,9 @@ struct CFrameBuffer::Data
     // added for itself change places with them.
     void ExchangeAddedScenes(CFrameBuffer& other);
     void ClearMessagePath(CPlayItem* item);
+    // AddSceneToPlayMap's work; keepFlags go to the canvas manager's AddScene.
+    bool PutNewCanvasItem(bool useManagerRate, bool makeCurrent, uint32_t keepFlags);
+    bool ShowItem(CPlayItem* item, bool setUp); // on the canvas (the current one, or a new one)
     // The item lets go of its held object: deleted (the current buffer's
     // document forgets it first) while nothing plays, else kept out of
     // reach until the item goes.

@@ -151,23 +151,24 @@ void CFrameBuffer::EndSharedCaptureFrame(int32_t frame, int32_t width, int32_t h
     shared->Publish(0, frame);
 }
 
-bool CFrameBuffer::BeginCaptureRender(CPlayItem& item, const CaptureTargets& targets, int32_t width, int32_t height)
+bool CFrameBuffer::Data::BeginCaptureRender(CPlayItem& item, const SceneCaptureTargets& targets, int32_t width,
+                                            int32_t height)
 {
     // The item is drawn only under a frame claim, held for the whole play,
     // and only while it is still the one the capture was prepared for: a
     // deletion meanwhile is left to the claim's release.
-    if (!m_state->ClaimCanvasFrame(&item))
+    if (!ClaimCanvasFrame(&item))
         return false;
     targets.claimed = true;
-    if (!GetCaptureRing(&item) || !item.GetScene())
+    if (!owner.GetCaptureRing(&item) || !item.GetScene())
         return false;
-    const int32_t rasterWidth = GetWidth();
-    const int32_t rasterHeight = GetHeight();
+    const int32_t rasterWidth = owner.GetWidth();
+    const int32_t rasterHeight = owner.GetHeight();
     // A pixel buffer of the buffer's own beside its output's, left current
     // here; a back-end without one lends its capture context.
-    if (!GetAlternateContext(rasterWidth, rasterHeight) && !GetCaptureContext(rasterWidth, rasterHeight))
+    if (!owner.GetAlternateContext(rasterWidth, rasterHeight) && !owner.GetCaptureContext(rasterWidth, rasterHeight))
         return false;
-    if (!IsOwnContextCurrent()
+    if (!owner.IsOwnContextCurrent()
         || !targets.raster.CreateWithSize(rasterWidth, rasterHeight, CFrameBufferObject::kCanvasFlags))
         return false;
     const bool rasterSized = width == SceneCaptureStepped(rasterWidth) && height == SceneCaptureStepped(rasterHeight);
@@ -178,36 +179,36 @@ bool CFrameBuffer::BeginCaptureRender(CPlayItem& item, const CaptureTargets& tar
     return true;
 }
 
-bool CFrameBuffer::RenderCaptureFrame(CPlayItem& item, int32_t frame, const CaptureTargets& targets, int32_t width,
-                                      int32_t height, uint8_t* pixels)
+bool CFrameBuffer::Data::RenderCaptureFrame(CPlayItem& item, int32_t frame, const SceneCaptureTargets& targets,
+                                            int32_t width, int32_t height, uint8_t* pixels)
 {
     CFrameBufferObject& raster = targets.raster;
     const bool scaling = targets.scaled.IsValid();
     CFrameBufferObject& source = scaling ? targets.scaled : raster;
     if (!pixels || width < 1 || height < 1 || width > source.Width() || height > source.Height())
         return false;
-    if (!targets.prepared || !GetCaptureRing(&item) || !raster.Bind())
+    if (!targets.prepared || !owner.GetCaptureRing(&item) || !raster.Bind())
         return false;
     // The frame is drawn as the current, the cue and the scenes' global
     // frame; the cue and the global frame are left as they were.
-    const int32_t cue = GetCueFrame();
+    const int32_t cue = owner.GetCueFrame();
     const int32_t global = GetGlobalCurrentFrame();
-    SetCurrentFrame(frame, false);
-    SetCueFrame(frame);
-    ApplyFrameToScene(item.GetScene());
+    owner.SetCurrentFrame(frame, false);
+    owner.SetCueFrame(frame);
+    owner.ApplyFrameToScene(item.GetScene());
     glViewport(0, 0, raster.Width(), raster.Height());
-    m_state->masks.SetViewportSizing(true);
-    const bool pendingBefore = m_state->playPending.load();
-    m_state->playPending.store(true);
+    masks.SetViewportSizing(true);
+    const bool pendingBefore = playPending.load();
+    playPending.store(true);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     // The canvas's own message draws with the buffer's field word.
-    CSceneManager* canvas = m_state->canvasManager.get();
+    CSceneManager* canvas = canvasManager.get();
     CPlayItem* given = canvas && canvas->GetCurrentItem() == &item ? nullptr : &item;
-    RenderCanvasFrame(true, 0, GL(ContextTypeCurrent), given, false);
-    SetCueFrame(cue);
+    owner.RenderCanvasFrame(true, 0, GL(ContextTypeCurrent), given, false);
+    owner.SetCueFrame(cue);
     SetGlobalCurrentFrame(global);
     raster.Unbind();
-    m_state->EndOffscreenRender(nullptr, false, pendingBefore);
+    EndOffscreenRender(nullptr, false, pendingBefore);
     if (scaling && !SceneCaptureScale(raster, targets.scaled, width, height))
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * kSceneCaptureBytesPerPixel;
@@ -221,7 +222,7 @@ bool CFrameBuffer::RenderCaptureFrame(CPlayItem& item, int32_t frame, const Capt
     return true;
 }
 
-void CFrameBuffer::EndCaptureRender(CPlayItem& item, const CaptureTargets& targets)
+void CFrameBuffer::Data::EndCaptureRender(CPlayItem& item, const SceneCaptureTargets& targets)
 {
     // The claim keeps the item (and its scene) while it is held.
     if (targets.prepared && item.GetScene())
@@ -233,7 +234,7 @@ void CFrameBuffer::EndCaptureRender(CPlayItem& item, const CaptureTargets& targe
     }
     ReleaseCallingThreadContext();
     if (targets.claimed)
-        m_state->ReleaseCanvasFrame();
+        ReleaseCanvasFrame();
     targets.claimed = false;
 }
 

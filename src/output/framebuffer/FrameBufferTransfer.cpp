@@ -110,58 +110,58 @@ void CFrameBuffer::Data::TakeShownRate(bool useManagerRate, const CS& standard)
 bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent)
 {
     (void)ignored;
-    return PutNewCanvasItem(useManagerRate, makeCurrent, 0);
+    return m_state->PutNewCanvasItem(useManagerRate, makeCurrent, 0);
 }
 
-bool CFrameBuffer::PutNewCanvasItem(bool useManagerRate, bool makeCurrent, uint32_t keepFlags)
+bool CFrameBuffer::Data::PutNewCanvasItem(bool useManagerRate, bool makeCurrent, uint32_t keepFlags)
 {
     auto scene = std::make_unique<CSceneGraph>(true);
     CSceneGraph* raw = scene.get();
     // The new message belongs to this buffer from the start, before any
     // manager holds it: a scene without its buffer draws nothing.
-    if (HasTextWindowView())
-        raw->SetDefaultFrameBuffer(this);
+    if (owner.HasTextWindowView())
+        raw->SetDefaultFrameBuffer(&owner);
     auto* item = new CPlayItem(std::move(scene));
     // A running output that made a message before shows the new one at the
     // picture it has now.
-    const bool reuse = IsRunning() && m_state->lastAddedScene.load() != nullptr;
-    m_state->lastAddedScene.store(raw);
+    const bool reuse = owner.IsRunning() && lastAddedScene.load() != nullptr;
+    lastAddedScene.store(raw);
     // The new message is shown at the buffer's picture: both of its
     // resolution records start from it.
     CS standard;
-    const bool canvasRecord = m_state->NewMessageStandard(reuse, &standard);
+    const bool canvasRecord = NewMessageStandard(reuse, &standard);
     item->SetItemStandard(standard);
     item->SetItemResolution(standard);
-    m_state->canvasManager->ReplaceCurrentItem(item);
-    if (!IsCurrent()) {
-        m_state->showPending.store(true);
+    canvasManager->ReplaceCurrentItem(item);
+    if (!owner.IsCurrent()) {
+        showPending.store(true);
         // Not current: the item waits on the canvas until the buffer shows it.
-        if (m_state->canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas | keepFlags, true) < 0) {
-            m_state->canvasManager->ReplaceCurrentItem(nullptr);
-            DeleteCanvasItem(item);
+        if (canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas | keepFlags, true) < 0) {
+            canvasManager->ReplaceCurrentItem(nullptr);
+            owner.DeleteCanvasItem(item);
             return false;
         }
         return true;
     }
     // The new message was current meanwhile: a playback may have begun on it.
     if (!ShowItem(item, useManagerRate)) {
-        m_state->canvasManager->ReplaceCurrentItem(nullptr);
-        DeleteCanvasItem(item);
+        canvasManager->ReplaceCurrentItem(nullptr);
+        owner.DeleteCanvasItem(item);
         return false;
     }
     const uint32_t flags = CSceneManager::kAddBackToCanvas | keepFlags | (makeCurrent ? 0u : CSceneManager::kAddNotCurrent);
-    if (m_state->canvasManager->AddScene(item, flags, true) < 0) {
-        m_state->canvasManager->ReplaceCurrentItem(nullptr);
-        DeleteCanvasItem(item);
+    if (canvasManager->AddScene(item, flags, true) < 0) {
+        canvasManager->ReplaceCurrentItem(nullptr);
+        owner.DeleteCanvasItem(item);
         return false;
     }
     if (makeCurrent) {
-        if (IOutputDocument* document = GetOutputDocument()) {
+        if (IOutputDocument* document = owner.GetOutputDocument()) {
             document->SetActiveScene(item->GetFileName(), item);
         }
     }
     if (!canvasRecord) {
-        m_state->TakeShownRate(useManagerRate, standard);
+        TakeShownRate(useManagerRate, standard);
     }
     return true;
 }
@@ -173,22 +173,23 @@ CSceneGraph* CFrameBuffer::AddScene()
 
 CSceneGraph* CFrameBuffer::AppendScene()
 {
-    return PutNewCanvasItem(true, true, CSceneManager::kAddKeepingOthers) ? m_state->lastAddedScene.load() : nullptr;
+    return m_state->PutNewCanvasItem(true, true, CSceneManager::kAddKeepingOthers) ? m_state->lastAddedScene.load()
+                                                                                     : nullptr;
 }
 
 bool CFrameBuffer::ShowCurrentItem(bool setUp)
 {
-    return ShowItem(m_state->canvasManager ? m_state->canvasManager->GetCurrentItem() : nullptr, setUp);
+    return m_state->ShowItem(m_state->canvasManager ? m_state->canvasManager->GetCurrentItem() : nullptr, setUp);
 }
 
-bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
+bool CFrameBuffer::Data::ShowItem(CPlayItem* item, bool setUp)
 {
     if (!item || !item->GetScene()) {
         return false;
     }
-    m_state->showPending.store(false);
+    showPending.store(false);
     item->ClearStatusWords();
-    IOutputDocument* document = GetOutputDocument();
+    IOutputDocument* document = owner.GetOutputDocument();
     if (document) {
         // The application's animation length starts again from nothing.
         document->SetAnimationLength(0);
@@ -198,17 +199,17 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
         // Set up for showing: the message takes the buffer's picture, and
         // is shown under its file's path.
         CS standard;
-        GetCS(&standard);
+        owner.GetCS(&standard);
         item->SetItemResolution(standard);
         item->SetShownResolution(standard);
         item->SetDisplayPath(item->GetFilePath());
         // The outputs run at the shown message's rate.
-        if (m_state->manager && standard.frameRate > 0.0f) {
-            m_state->manager->SetOutputFrameRate(standard.frameRate);
+        if (manager && standard.frameRate > 0.0f) {
+            manager->SetOutputFrameRate(standard.frameRate);
         }
         // A message arrived while the output may play; the selection changed.
-        NotifyViews(kHintSceneArrives, item);
-        NotifyViews(kHintCurrentNode, item);
+        owner.NotifyViews(kHintSceneArrives, item);
+        owner.NotifyViews(kHintCurrentNode, item);
     }
     // The message shown is as it was read: not modified.
     item->SetModified(false);

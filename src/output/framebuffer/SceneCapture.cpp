@@ -3,6 +3,7 @@
 #include "media/playrange/PlayRangePixelRing.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/FrameBufferPrivate.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -167,11 +168,11 @@ void CSceneCapture::RunPlay(COutputPlayThread& thread)
     const int32_t height = m_height.load();
     CFrameBufferObject raster(QStringLiteral("Scene capture"));
     CFrameBufferObject scaled(QStringLiteral("Scene capture scaled"));
-    const CFrameBuffer::CaptureTargets target{raster, scaled};
-    if (!m_buffer.BeginCaptureRender(*item, target, TargetSide(width), TargetSide(height))) {
+    const SceneCaptureTargets target{raster, scaled};
+    if (!m_buffer.m_state->BeginCaptureRender(*item, target, TargetSide(width), TargetSide(height))) {
         CLogger::Instance().Log(7, "FB", "FB%d: no render target of %d x %d for a capture", m_buffer.GetNumber(),
                                 TargetSide(width), TargetSide(height));
-        m_buffer.EndCaptureRender(*item, target);
+        m_buffer.m_state->EndCaptureRender(*item, target);
         EndPlay();
         ReportTarget(TargetState::Failed);
         return;
@@ -182,11 +183,11 @@ void CSceneCapture::RunPlay(COutputPlayThread& thread)
     } catch (...) {
         CLogger::Instance().Log(15, "FB", "FB%d: the capture play caught an exception", m_buffer.GetNumber());
     }
-    m_buffer.EndCaptureRender(*item, target);
+    m_buffer.m_state->EndCaptureRender(*item, target);
     EndPlay();
 }
 
-void CSceneCapture::PlayFrames(COutputPlayThread& thread, CPlayItem& item, const CFrameBuffer::CaptureTargets& target)
+void CSceneCapture::PlayFrames(COutputPlayThread& thread, CPlayItem& item, const SceneCaptureTargets& target)
 {
     CSceneGraph& scene = *item.GetScene();
     const int32_t width = m_width.load();
@@ -206,7 +207,7 @@ void CSceneCapture::PlayFrames(COutputPlayThread& thread, CPlayItem& item, const
         if (!slot)
             break;
         const int32_t frame = mapped ? scene.MapCaptureFrame(position, nullptr) : position;
-        if (!m_buffer.RenderCaptureFrame(item, frame, target, width, height, slot)) {
+        if (!m_buffer.m_state->RenderCaptureFrame(item, frame, target, width, height, slot)) {
             // A frame that cannot be drawn ends the play: the client's wait
             // sees the buffer stop and reports the stream error.
             CLogger::Instance().Log(7, "FB", "FB%d: capture frame %d not drawn", m_buffer.GetNumber(), frame);

@@ -14,8 +14,6 @@
 // (field << 16) | frame like a range play's. While the play runs the buffer
 // counts as playing (CFrameBuffer::IsPlaying), so no other play takes it.
 
-#include "output/framebuffer/FrameBuffer.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -24,10 +22,25 @@
 
 namespace orvia {
 
+class CFrameBuffer;
+class CFrameBufferObject;
 class COutputPlayThread;
 class CPlayItem;
 class CPlayRangePixelRing;
 class IPlayRangeRing;
+
+// The capture play's two targets: the scene draws at the buffer's raster
+// into `raster`, which is scaled into `scaled` (made at the capture's
+// rounded-up size) when the capture's size differs. What the play's
+// beginning took (the item's frame claim, its templates prepared) is noted
+// so that its end lets go of exactly that.
+struct SceneCaptureTargets
+{
+    CFrameBufferObject& raster;
+    CFrameBufferObject& scaled;
+    mutable bool claimed = false;
+    mutable bool prepared = false;
+};
 
 class CSceneCapture
 {
@@ -83,7 +96,7 @@ private:
     };
     void RunPlay(COutputPlayThread& thread);
     // The frames of one play, once its target is made.
-    void PlayFrames(COutputPlayThread& thread, CPlayItem& item, const CFrameBuffer::CaptureTargets& target);
+    void PlayFrames(COutputPlayThread& thread, CPlayItem& item, const SceneCaptureTargets& target);
     void ReportTarget(TargetState state);
     bool ShouldStop(const COutputPlayThread& thread) const;
     void EndPlay();

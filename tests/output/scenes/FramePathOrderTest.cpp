@@ -10,6 +10,8 @@
 
 #include "output/OutputConsumer.h"
 #include "output/compositor/FrameCompositor.h"
+#include "output/compositor/FrameDescription.h"
+#include "output/framebuffer/FrameBufferItemDrawer.h"
 #include "output/scenes/OnAirFrame.h"
 #include "output/scenes/OutputStage.h"
 #include "output/scenes/PlayItemStage.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-using orvia::CompositeTarget;
 using orvia::CPlayItem;
 using orvia::IOutputCompositor;
 using orvia::IOutputConsumer;
@@ -92,14 +93,16 @@ private:
 class RecordingCompositor : public IOutputCompositor
 {
 public:
-    RecordingCompositor(FramePathLog& log, orvia::CFrameBuffer& buffer) : m_log(log), m_real(buffer) {}
-    bool Compose(OnAirFrame& frame, const CompositeTarget& target) override
+    RecordingCompositor(FramePathLog& log, orvia::CFrameBuffer& buffer) : m_log(log), m_drawer(buffer), m_real(m_drawer)
+    {
+    }
+    bool Compose(const orvia::FrameDescription& frame) override
     {
         m_log.composing.store(true);
-        const bool finished = m_real.Compose(frame, target);
+        const bool finished = m_real.Compose(frame);
         m_log.composing.store(false);
         size_t drawn = 0;
-        for (const orvia::OnAirEntry& entry : frame.entries)
+        for (const orvia::OnAirEntry& entry : frame.onAir->entries)
             drawn += entry.Has(orvia::OnAirFlag::kDrawn) ? 1 : 0;
         m_log.Add("compose " + std::to_string(drawn));
         return finished;
@@ -107,6 +110,7 @@ public:
 
 private:
     FramePathLog& m_log;
+    orvia::CFrameBufferItemDrawer m_drawer;
     orvia::CFrameCompositor m_real;
 };
 
