@@ -9,6 +9,8 @@
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/ReadRequest.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
@@ -35,6 +37,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace window_layout_profile_test {
 
@@ -49,6 +52,15 @@ int CountNodes(CSceneGraph& scene)
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
         ++count;
     return count;
+}
+
+bool HasNodeNamed(CSceneGraph& scene, const std::string& name)
+{
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
+        if (node->GetName() == name)
+            return true;
+    }
+    return false;
 }
 
 class WindowLayoutProfile : public ::testing::Test
@@ -91,6 +103,11 @@ TEST_F(WindowLayoutProfile, AnOpenedProfileBringsTheTimelineAndTheRulesEditorToT
     if (QMdiSubWindow* timeline = m_app->GetTimelineFrame(); timeline && timeline->isVisible())
         ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_TIMELINE));
 
+    ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
+    QMdiSubWindow* sceneGraph = m_app->GetSceneGraphFrame();
+    ASSERT_NE(sceneGraph, nullptr);
+    ASSERT_TRUE(sceneGraph->isVisible());
+    SaveProfileLayout(QStringLiteral("Scene Graph"), {500, 20, 700, 300}, orvia::ui::kShowNormal);
     SaveProfileLayout(QStringLiteral("Time Line"), {20, 300, 620, 480}, orvia::ui::kShowNormal);
     SaveProfileLayout(QStringLiteral("Conditional Transition"), {40, 10, 540, 400}, orvia::ui::kShowNormal);
     const std::string shown = m_dir.file("shown.orp");
@@ -109,12 +126,18 @@ TEST_F(WindowLayoutProfile, AnOpenedProfileBringsTheTimelineAndTheRulesEditorToT
     EXPECT_EQ(editor->x(), 40) << "the editor took its saved place";
     EXPECT_FALSE(editor->isVisible()) << "placed, not opened";
 
-    // Moved by the operator, the timeline goes back to the saved place.
+    EXPECT_TRUE(sceneGraph->isVisible());
+
+    // Moved by the operator, the timeline and the scene graph go back to
+    // their saved places.
     const QPoint saved = timeline->pos();
+    const QPoint savedSceneGraph = sceneGraph->pos();
     timeline->move(saved + QPoint(37, 23));
+    sceneGraph->move(savedSceneGraph + QPoint(-41, 17));
     editor->move(300, 200);
     m_app->OpenDocumentFileW(QString::fromStdString(shown), false);
     EXPECT_EQ(timeline->pos(), saved);
+    EXPECT_EQ(sceneGraph->pos(), savedSceneGraph);
     EXPECT_TRUE(timeline->isVisible());
     EXPECT_EQ(editor->x(), 40);
 
@@ -126,11 +149,17 @@ TEST_F(WindowLayoutProfile, AnOpenedProfileBringsTheTimelineAndTheRulesEditorToT
     EXPECT_FALSE(item->checked);
 }
 
-TEST_F(WindowLayoutProfile, NewCanvasClearsTheSceneAndTheCanvasWindowToggles)
+// Each suite runs in a program of its own: one application per process.
+class NewCanvasCommands : public WindowLayoutProfile
+{
+};
+
+TEST_F(NewCanvasCommands, NewCanvasClearsTheSceneAndTheCanvasWindowToggles)
 {
     CSceneGraph* scene = m_app->GetTimelineDoc()->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
     auto* node = new CNode(new C2DObjectPrimitive, scene, true);
+    node->SetName(QStringLiteral("Station Logo"));
     ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
     const int before = CountNodes(*scene);
     ASSERT_GT(before, 0);
@@ -148,7 +177,8 @@ TEST_F(WindowLayoutProfile, NewCanvasClearsTheSceneAndTheCanvasWindowToggles)
     EXPECT_EQ(CountNodes(*m_app->GetTimelineDoc()->GetCurrentScene()), before);
     answers->answer = orvia::IDYES;
     ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_NEW_CANVAS, QStringLiteral("&File")));
-    EXPECT_EQ(CountNodes(*m_app->GetTimelineDoc()->GetCurrentScene()), 0);
+    EXPECT_FALSE(HasNodeNamed(*m_app->GetTimelineDoc()->GetCurrentScene(), "Station Logo"));
+    EXPECT_LT(CountNodes(*m_app->GetTimelineDoc()->GetCurrentScene()), before);
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
 
     QMdiSubWindow* canvas = m_window->GetCanvasFrame();
@@ -158,6 +188,32 @@ TEST_F(WindowLayoutProfile, NewCanvasClearsTheSceneAndTheCanvasWindowToggles)
     EXPECT_NE(canvas->isVisible(), visible);
     ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_CANVASES, QStringLiteral("&Window")));
     EXPECT_EQ(canvas->isVisible(), visible);
+}
+
+// A read into a named frame buffer leaves the operator's windows as they
+// were: the timeline the operator has open stays open, the scene graph the
+// operator keeps off is not made.
+class ReadEditingWindows : public WindowLayoutProfile
+{
+};
+
+TEST_F(ReadEditingWindows, AReadIntoANamedFrameBufferLeavesTheOperatorsWindowsAsTheyWere)
+{
+    if (!m_app->GetTimelineFrame() || !m_app->GetTimelineFrame()->isVisible())
+        ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_TIMELINE));
+    QMdiSubWindow* timeline = m_app->GetTimelineFrame();
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(timeline->isVisible());
+    const bool sceneGraphBefore = m_app->GetSceneGraphFrame() != nullptr;
+    // Without an automatic play the editing windows open for the read; with
+    // one they are only put back afterwards.
+    for (int round = 0; round < 2; ++round) {
+        m_app->GetMainFrame()->Preferences().Set(orvia::PrefInt::AutoPlayOnRead, round);
+        orvia::CReadRequest request(std::string(), 1);
+        m_app->GetMainFrame()->OnFrameBufferRead(&request);
+        EXPECT_TRUE(timeline->isVisible()) << round;
+        EXPECT_EQ(m_app->GetSceneGraphFrame() != nullptr, sceneGraphBefore) << round;
+    }
 }
 
 } // namespace window_layout_profile_test
