@@ -78,7 +78,7 @@ class COffscreenFontSample;
 namespace orvia {
 class CDisplaySetup;
 class CEditingWindows;
-class CWindowLayoutRestore;
+class CProfileLayoutRestorer;
 class CLegacyMessageTranslatorAdapter;
 namespace legacy {
 class CVnxFontSet;
@@ -941,7 +941,7 @@ private:
     std::unique_ptr<orvia::CWindowCommands> m_windowCommands;
     // The layout a loaded profile keeps, and the editing windows around a
     // read (OrviaAppLayoutRestore.cpp).
-    std::unique_ptr<orvia::CWindowLayoutRestore> m_layoutRestore;
+    std::unique_ptr<orvia::CProfileLayoutRestorer> m_layoutRestore;
     std::unique_ptr<orvia::CEditingWindows> m_editingWindows;
     orvia::CPluginMenuCommands m_pluginMenuCommands;
     std::string m_programFolder;

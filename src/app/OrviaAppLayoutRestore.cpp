@@ -7,7 +7,7 @@
 #include "app/EditingWindows.h"
 #include "app/FrameActivation.h"
 #include "app/OrviaApp.h"
-#include "app/WindowLayoutRestore.h"
+#include "app/ProfileLayoutRestorer.h"
 
 #include "assetbrowser/frame/BrowserWindowList.h"
 #include "platform/messaging/Messaging.h"
@@ -54,7 +54,7 @@ void COrviaApp::InstallLayoutRestore(bool on)
         m_editingWindows.reset();
         return;
     }
-    orvia::CWindowLayoutRestore::Host host;
+    orvia::CProfileLayoutRestorer::Host host;
     host.table = [this]() -> std::vector<orvia::CWindowTableEntry>& { return m_windowTable; };
     host.updateCommand = [this](uint32_t command) { (void)OnUpdateCommand(command); };
     host.sendCommand = [this](uint32_t command) {
@@ -69,7 +69,7 @@ void COrviaApp::InstallLayoutRestore(bool on)
     if (m_browserWindows)
         host.restoreBrowsers = [this] { return m_browserWindows ? m_browserWindows->RestoreBrowsers() : 0; };
     host.browsersShown = &m_shown.browsers;
-    m_layoutRestore = std::make_unique<orvia::CWindowLayoutRestore>(std::move(host));
+    m_layoutRestore = std::make_unique<orvia::CProfileLayoutRestorer>(std::move(host));
     orvia::InstallService<orvia::IWindowLayoutRestore>(m_layoutRestore.get());
 
     orvia::CEditingWindows::Host editing;

@@ -6,7 +6,7 @@
 // places, the saved browser windows reopened. A service; without one (no
 // main window) a profile load changes no window.
 //
-// Implemented by: the application (app/WindowLayoutRestore)
+// Implemented by: the application (app/ProfileLayoutRestorer)
 
 namespace orvia {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// CWindowLayoutRestore: after a user profile was loaded, the windows of
+// CProfileLayoutRestorer: after a user profile was loaded, the windows of
 // the window table and the browser windows come back as the profile keeps
 // them. Each entry's update handler runs first (its shown flag then says
 // whether its window is shown); a window the layout keeps visible (its key
@@ -27,7 +27,7 @@ class QWidget;
 
 namespace orvia {
 
-class CWindowLayoutRestore final : public IWindowLayoutRestore
+class CProfileLayoutRestorer final : public IWindowLayoutRestore
 {
 public:
     struct Host
@@ -50,7 +50,7 @@ public:
         bool* browsersShown = nullptr;
     };
 
-    explicit CWindowLayoutRestore(Host host);
+    explicit CProfileLayoutRestorer(Host host);
 
     // ---- IWindowLayoutRestore ----
     void RestoreWindowLayout() override;

@@ -1,4 +1,4 @@
-#include "app/WindowLayoutRestore.h"
+#include "app/ProfileLayoutRestorer.h"
 
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -9,11 +9,11 @@
 
 namespace orvia {
 
-CWindowLayoutRestore::CWindowLayoutRestore(Host host) : m_host(std::move(host))
+CProfileLayoutRestorer::CProfileLayoutRestorer(Host host) : m_host(std::move(host))
 {
 }
 
-void CWindowLayoutRestore::RestoreWindowLayout()
+void CProfileLayoutRestorer::RestoreWindowLayout()
 {
     if (m_host.table) {
         for (CWindowTableEntry& entry : m_host.table())
@@ -27,7 +27,7 @@ void CWindowLayoutRestore::RestoreWindowLayout()
     CLogger::Instance().Log(1, "Main", "Window layout restored");
 }
 
-void CWindowLayoutRestore::RestoreEntry(CWindowTableEntry& entry)
+void CProfileLayoutRestorer::RestoreEntry(CWindowTableEntry& entry)
 {
     if (m_host.updateCommand)
         m_host.updateCommand(entry.commandId);

@@ -4,7 +4,7 @@
 // sent; a missing one is made by its command only when the command toggles;
 // the browsers' shown flag follows the windows reopened.
 
-#include "app/WindowLayoutRestore.h"
+#include "app/ProfileLayoutRestorer.h"
 #include "document/commands/CommandIds.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -32,13 +32,13 @@ struct LayoutCase
     int placed;        // layout messages sent
 };
 
-class WindowLayoutRestore : public ::testing::TestWithParam<LayoutCase>
+class ProfileLayoutRestorer : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
     void SetUp() override { orvia::test::WidgetApplication(); }
 };
 
-TEST_P(WindowLayoutRestore, EachEntryIsToggledAndPlacedAsItsSavedLayoutSays)
+TEST_P(ProfileLayoutRestorer, EachEntryIsToggledAndPlacedAsItsSavedLayoutSays)
 {
     const LayoutCase& c = GetParam();
     bool shown = c.shown;
@@ -49,7 +49,7 @@ TEST_P(WindowLayoutRestore, EachEntryIsToggledAndPlacedAsItsSavedLayoutSays)
     std::vector<uint32_t> updated;
     std::vector<uint32_t> sent;
     int placed = 0;
-    orvia::CWindowLayoutRestore::Host host;
+    orvia::CProfileLayoutRestorer::Host host;
     host.table = [&table]() -> std::vector<orvia::CWindowTableEntry>& { return table; };
     host.updateCommand = [&updated, &sent](uint32_t command) {
         EXPECT_TRUE(sent.empty()) << "the update handler runs first";
@@ -65,14 +65,14 @@ TEST_P(WindowLayoutRestore, EachEntryIsToggledAndPlacedAsItsSavedLayoutSays)
         EXPECT_EQ(&target, &window);
         ++placed;
     };
-    orvia::CWindowLayoutRestore(host).RestoreWindowLayout();
+    orvia::CProfileLayoutRestorer(host).RestoreWindowLayout();
     EXPECT_EQ(updated, std::vector<uint32_t>{orvia::cmd::ID_WINDOW_TIMELINE});
     EXPECT_EQ(static_cast<int>(sent.size()), c.commands);
     EXPECT_EQ(placed, c.placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, WindowLayoutRestore,
+    Entries, ProfileLayoutRestorer,
     ::testing::Values(LayoutCase{"HiddenKeptVisible", false, true, true, true, 1, 1},
                       LayoutCase{"ShownKeptVisible", true, true, true, true, 0, 1},
                       LayoutCase{"ShownKeptHidden", true, true, true, false, 1, 0},
@@ -83,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"OpenedByItsOwnCommandPlaced", false, true, false, true, 0, 1}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
-TEST(WindowLayoutRestoreBrowsers, TheBrowsersShownFlagFollowsTheWindowsReopened)
+TEST(ProfileLayoutRestorerBrowsers, TheBrowsersShownFlagFollowsTheWindowsReopened)
 {
     bool browsers = true;
     int32_t reopened = 0;
-    orvia::CWindowLayoutRestore::Host host;
+    orvia::CProfileLayoutRestorer::Host host;
     host.restoreBrowsers = [&reopened] { return reopened; };
     host.browsersShown = &browsers;
-    orvia::CWindowLayoutRestore restore(host);
+    orvia::CProfileLayoutRestorer restore(host);
     restore.RestoreWindowLayout();
     EXPECT_FALSE(browsers) << "none saved: every browser closed";
     reopened = 2;
@@ -100,7 +100,7 @@ TEST(WindowLayoutRestoreBrowsers, TheBrowsersShownFlagFollowsTheWindowsReopened)
 
 // A layout keeps its window visible when its key exists and its saved show
 // state is not hidden; without a key the window is not wanted.
-TEST(WindowLayoutRestoreSaved, AWindowIsWantedWhenItsKeyExistsAndItsStateIsNotHidden)
+TEST(ProfileLayoutRestorerSaved, AWindowIsWantedWhenItsKeyExistsAndItsStateIsNotHidden)
 {
     orvia::test::TempDir dir;
     CRegistryStore store(dir.file("settings.reg"));
