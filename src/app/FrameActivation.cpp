@@ -20,15 +20,6 @@ const QString kDialogClass = QStringLiteral("CDialog");
 // A window text longer than this is not compared beyond it.
 constexpr int kWindowTextLength = 98;
 
-QMdiSubWindow* FrameOf(QWidget& widget)
-{
-    for (QWidget* parent = &widget; parent; parent = parent->parentWidget()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
-            return frame;
-    }
-    return nullptr;
-}
-
 QWidget* FindChildOfClass(QMdiArea& area, const QString& className)
 {
     for (QWidget* child : area.findChildren<QWidget*>()) {
@@ -51,7 +42,7 @@ QWidget* FindDialog(const QString& className, const QString& text)
 
 void BringChildForward(QWidget& window)
 {
-    if (QMdiSubWindow* frame = FrameOf(window)) {
+    if (QMdiSubWindow* frame = ChildFrameOf(window)) {
         if (frame->isMinimized())
             frame->showNormal();
         frame->raise();
@@ -62,6 +53,15 @@ void BringChildForward(QWidget& window)
 }
 
 } // namespace
+
+QMdiSubWindow* ChildFrameOf(QWidget& widget)
+{
+    for (QWidget* parent = &widget; parent; parent = parent->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
+            return frame;
+    }
+    return nullptr;
+}
 
 QString WindowClassName(const QWidget& widget)
 {
@@ -105,7 +105,7 @@ bool ActivateTableWindow(std::vector<CWindowTableEntry>& table, QMdiArea* area, 
     if (entry->templateName.isEmpty()) {
         // A minimised child window hides its content but stays shown as its
         // frame: its frame tells.
-        QMdiSubWindow* frame = FrameOf(*window);
+        QMdiSubWindow* frame = ChildFrameOf(*window);
         if (!(frame ? frame->isVisible() : window->isVisible()))
             return false;
         BringChildForward(*window);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace orvia {
@@ -20,6 +21,10 @@ namespace orvia {
 // The class name a widget answers the window table with: its dynamic C++
 // type without namespaces ("CMfcglView"); "CDialog" for any dialog.
 QString WindowClassName(const QWidget& widget);
+
+// The child frame that holds `widget` (itself or a parent); null when it
+// is not in one.
+QMdiSubWindow* ChildFrameOf(QWidget& widget);
 
 // The first entry whose key name equals `keyName` (case ignored); null
 // when there is none.

@@ -28,15 +28,6 @@ namespace {
 constexpr uintptr_t kLayoutTakeSavedW = 1;
 constexpr intptr_t kLayoutTakeSavedL = 1;
 
-QMdiSubWindow* LayoutFrameOf(QWidget& widget)
-{
-    for (QWidget* parent = &widget; parent; parent = parent->parentWidget()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
-            return frame;
-    }
-    return nullptr;
-}
-
 void SendLayoutMessage(const orvia::ReceiverRef& receiver)
 {
     orvia::SendMessage(receiver, orvia::msg::UWM_LAYOUT_RESTORED, kLayoutTakeSavedW, kLayoutTakeSavedL, nullptr,
@@ -104,7 +95,7 @@ void COrviaApp::SendLayoutRestored(QWidget& window)
         SendLayoutMessage(editor->Receiver());
         return;
     }
-    QMdiSubWindow* frame = LayoutFrameOf(window);
+    QMdiSubWindow* frame = orvia::ChildFrameOf(window);
     if (!m_mainFrame || !frame)
         return;
     if (frame == m_sceneGraphFrame)
