@@ -18,6 +18,7 @@
 #include "ui/transitiondialogs/ConditionalTransitionDlg.h"
 #include "views/MfcglView.h"
 #include "views/timeline/TimelineView.h"
+#include "xmltemplates/update/TemplateUpdateWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,8 +80,8 @@ void COrviaApp::InstallLayoutRestore(bool on)
 
 // Each window takes the message its own way: the canvas view applies its
 // background settings, the timeline and the rules editor take their saved
-// places; the scene windows and the keyframe graph are placed by the main
-// window.
+// places; the scene windows, the keyframe graph and the template update
+// window are placed by the main window.
 void COrviaApp::SendLayoutRestored(QWidget& window)
 {
     if (auto* view = dynamic_cast<CMfcglView*>(&window)) {
@@ -104,4 +105,6 @@ void COrviaApp::SendLayoutRestored(QWidget& window)
         m_mainFrame->PlaceSceneWindow(orvia::ui::SceneWindowKind::SceneTree);
     else if (frame == m_keyframeGraphFrame)
         m_mainFrame->PlaceSceneWindow(orvia::ui::SceneWindowKind::KeyFrame);
+    else if (m_templateUpdates && frame == m_templateUpdates->TemplateUpdateFrame())
+        m_mainFrame->PlaceTemplateUpdate();
 }

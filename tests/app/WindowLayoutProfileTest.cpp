@@ -1,7 +1,8 @@
 // The program's windows after a user profile is opened (offscreen main
 // window): a timeline the profile keeps visible opens, takes its saved
 // place again after the operator moved it, and closes when the next profile
-// keeps it hidden; the conditional-transition editor takes its saved place.
+// keeps it hidden; the scene graph, the template update window and the
+// conditional-transition editor take their saved places.
 // File > "New Canvas" clears the canvas after asking, File > "&New" leaves
 // it while no output plays the canvas, and Window > "&Canvases" hides and
 // shows the canvas window.
@@ -26,6 +27,7 @@
 #include "ui/WindowLayout.h"
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/transitiondialogs/ConditionalTransitionDlg.h"
+#include "xmltemplates/update/TemplateUpdateWindows.h"
 
 #include "MenuPick.h"
 
@@ -108,6 +110,11 @@ TEST_F(WindowLayoutProfile, AnOpenedProfileBringsTheTimelineAndTheRulesEditorToT
     ASSERT_NE(sceneGraph, nullptr);
     ASSERT_TRUE(sceneGraph->isVisible());
     SaveProfileLayout(QStringLiteral("Scene Graph"), {500, 20, 700, 300}, orvia::ui::kShowNormal);
+    ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_TEMPLATE_UPDATE));
+    ASSERT_NE(m_app->GetTemplateUpdates(), nullptr);
+    QMdiSubWindow* templates = m_app->GetTemplateUpdates()->TemplateUpdateFrame();
+    ASSERT_NE(templates, nullptr);
+    SaveProfileLayout(QStringLiteral("Template Update"), {60, 40, 460, 340}, orvia::ui::kShowNormal);
     SaveProfileLayout(QStringLiteral("Time Line"), {20, 300, 620, 480}, orvia::ui::kShowNormal);
     SaveProfileLayout(QStringLiteral("Conditional Transition"), {40, 10, 540, 400}, orvia::ui::kShowNormal);
     const std::string shown = m_dir.file("shown.orp");
@@ -132,12 +139,15 @@ TEST_F(WindowLayoutProfile, AnOpenedProfileBringsTheTimelineAndTheRulesEditorToT
     // their saved places.
     const QPoint saved = timeline->pos();
     const QPoint savedSceneGraph = sceneGraph->pos();
+    const QPoint savedTemplates = templates->pos();
     timeline->move(saved + QPoint(37, 23));
     sceneGraph->move(savedSceneGraph + QPoint(-41, 17));
+    templates->move(savedTemplates + QPoint(29, 31));
     editor->move(300, 200);
     m_app->OpenDocumentFileW(QString::fromStdString(shown), false);
     EXPECT_EQ(timeline->pos(), saved);
     EXPECT_EQ(sceneGraph->pos(), savedSceneGraph);
+    EXPECT_EQ(templates->pos(), savedTemplates);
     EXPECT_TRUE(timeline->isVisible());
     EXPECT_EQ(editor->x(), 40);
 
