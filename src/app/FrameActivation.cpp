@@ -20,15 +20,6 @@ const QString kDialogClass = QStringLiteral("CDialog");
 // A window text longer than this is not compared beyond it.
 constexpr int kWindowTextLength = 98;
 
-QMdiSubWindow* FrameOf(QWidget& widget)
-{
-    for (QWidget* parent = &widget; parent; parent = parent->parentWidget()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
-            return frame;
-    }
-    return nullptr;
-}
-
 QWidget* FindChildOfClass(QMdiArea& area, const QString& className)
 {
     for (QWidget* child : area.findChildren<QWidget*>()) {
@@ -51,7 +42,7 @@ QWidget* FindDialog(const QString& className, const QString& text)
 
 void BringChildForward(QWidget& window)
 {
-    if (QMdiSubWindow* frame = FrameOf(window)) {
+    if (QMdiSubWindow* frame = ChildFrameOf(window)) {
         if (frame->isMinimized())
             frame->showNormal();
         frame->raise();
@@ -62,6 +53,15 @@ void BringChildForward(QWidget& window)
 }
 
 } // namespace
+
+QMdiSubWindow* ChildFrameOf(QWidget& widget)
+{
+    for (QWidget* parent = &widget; parent; parent = parent->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
+            return frame;
+    }
+    return nullptr;
+}
 
 QString WindowClassName(const QWidget& widget)
 {
@@ -76,32 +76,45 @@ QString WindowClassName(const QWidget& widget)
     return scope < 0 ? name : name.mid(scope + 2);
 }
 
-bool ActivateTableWindow(const std::vector<CWindowTableEntry>& table, QMdiArea* area, const QString& caption)
+CWindowTableEntry* FindWindowEntry(std::vector<CWindowTableEntry>& table, const QString& keyName)
 {
-    const CWindowTableEntry* entry = nullptr;
-    for (const CWindowTableEntry& candidate : table) {
-        if (candidate.keyName.compare(caption, Qt::CaseInsensitive) == 0) {
-            entry = &candidate;
-            break;
-        }
+    for (CWindowTableEntry& candidate : table) {
+        if (candidate.keyName.compare(keyName, Qt::CaseInsensitive) == 0)
+            return &candidate;
     }
+    return nullptr;
+}
+
+QWidget* FindEntryWindow(CWindowTableEntry& entry, QMdiArea* area)
+{
+    if (entry.templateName.isEmpty())
+        entry.window = area ? FindChildOfClass(*area, entry.className) : nullptr;
+    else
+        entry.window = FindDialog(entry.className, entry.templateName);
+    return entry.window;
+}
+
+bool ActivateTableWindow(std::vector<CWindowTableEntry>& table, QMdiArea* area, const QString& caption)
+{
+    CWindowTableEntry* entry = FindWindowEntry(table, caption);
     if (!entry)
         return false;
+    QWidget* window = FindEntryWindow(*entry, area);
+    if (!window)
+        return false;
     if (entry->templateName.isEmpty()) {
-        QWidget* window = area ? FindChildOfClass(*area, entry->className) : nullptr;
         // A minimised child window hides its content but stays shown as its
         // frame: its frame tells.
-        QMdiSubWindow* frame = window ? FrameOf(*window) : nullptr;
-        if (!window || !(frame ? frame->isVisible() : window->isVisible()))
+        QMdiSubWindow* frame = ChildFrameOf(*window);
+        if (!(frame ? frame->isVisible() : window->isVisible()))
             return false;
         BringChildForward(*window);
         return true;
     }
-    QWidget* dialog = FindDialog(entry->className, entry->templateName);
-    if (!dialog || !dialog->isVisible())
+    if (!window->isVisible())
         return false;
-    dialog->raise();
-    dialog->show();
+    window->raise();
+    window->show();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "app/DisplaySetup.h"
 #include "app/OrviaApp.h"
+#include "app/EditingWindows.h"
+#include "app/ProfileLayoutRestorer.h"
 #include "app/ClipPanelAdapter.h"
 #include "devices/ClipDeviceSet.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"

@@ -77,6 +77,8 @@ class COffscreenFontSample;
 
 namespace orvia {
 class CDisplaySetup;
+class CEditingWindows;
+class CProfileLayoutRestorer;
 class CLegacyMessageTranslatorAdapter;
 namespace legacy {
 class CVnxFontSet;
@@ -579,6 +581,18 @@ private:
     // File Print: the scene graph, when it is the active window, is printed.
     void OnFilePrint();
     bool CreateKeyframeGraphWindow();
+    // The layout restore after a profile load and the editing windows
+    // around a read, as services (OrviaAppLayoutRestore.cpp).
+    void InstallLayoutRestore(bool on);
+    // The new-document commands and the canvas toggle (OrviaAppNewCanvas.cpp).
+    void OnFileNew();
+    void OnNewCanvas();
+    void OnNewStyleSheet();
+    void OnNewPlaylist();
+    void OnToggleCanvases();
+    void RestartFindReplace();
+    // Tells a window of the window table that the layout was restored.
+    void SendLayoutRestored(QWidget& window);
     // The windows and the menu bar as play-out mode wants them.
     void ApplyPlayoutMenus();
     int CountWindows(orvia::WindowKind kind) const;
@@ -925,6 +939,10 @@ private:
     orvia::WindowShownFlags m_shown;
     std::vector<orvia::CWindowTableEntry> m_windowTable;
     std::unique_ptr<orvia::CWindowCommands> m_windowCommands;
+    // The layout a loaded profile keeps, and the editing windows around a
+    // read (OrviaAppLayoutRestore.cpp).
+    std::unique_ptr<orvia::CProfileLayoutRestorer> m_layoutRestore;
+    std::unique_ptr<orvia::CEditingWindows> m_editingWindows;
     orvia::CPluginMenuCommands m_pluginMenuCommands;
     std::string m_programFolder;
     QString m_helpFile;

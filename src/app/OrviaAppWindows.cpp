@@ -29,6 +29,8 @@
 #include "document/TimelineDoc.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "views/keyframes/GraphFrame.h"
+#include "views/timeline/TimelineFrame.h"
+#include "views/timeline/TimelineView.h"
 #include "ui/effectdialogs/GraphEaseChooser.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/ports/OutputEraseStatus.h"
@@ -420,6 +422,13 @@ void COrviaApp::CreateWindowCommands()
             return m_frameCore && m_frameCore->Preferences().BasicWindow(static_cast<int>(kind)) != 0;
         });
     m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
+    // A server's timeline and scene graph go together.
+    m_windowCommands->SetServerMode([this] { return m_automated; }, [this] {
+        if (auto* content = m_timelineFrame ? dynamic_cast<orvia::timeline::CTimelineFrame*>(m_timelineFrame->widget())
+                                            : nullptr)
+            content->View().LayoutAllRows();
+    });
+    InstallLayoutRestore(true);
     if (m_mainFrame)
         m_mainFrame->SetPlayoutMenusHandler([this] { ApplyPlayoutMenus(); });
     if (m_mainFrame)
@@ -530,6 +539,13 @@ std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
         Map::Range(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, Map::Run<&COrviaApp::OnOpenRecentFile>),
         // The scene graph's printout.
         Map::Row(ID_FILE_PRINT, Map::Run<&COrviaApp::OnFilePrint>),
+        // New documents and the canvas toggle.
+        Map::Row(ID_FILE_NEW, Map::Run<&COrviaApp::OnFileNew>),
+        Map::Row(ID_NEW_2D_SCENE, Map::Run<&COrviaApp::OnFileNew>),
+        Map::Row(ID_NEW_CANVAS, Map::Run<&COrviaApp::OnNewCanvas>),
+        Map::Row(ID_NEW_STYLE_SHEET, Map::Run<&COrviaApp::OnNewStyleSheet>),
+        Map::Row(ID_NEW_PLAYLIST, Map::Run<&COrviaApp::OnNewPlaylist>),
+        Map::Row(ID_WINDOW_CANVASES, Map::Run<&COrviaApp::OnToggleCanvases>),
     };
     return kRows;
 }
@@ -748,6 +764,7 @@ void COrviaApp::ReleaseMainFrame()
     }
     // Without a main window (headless) the playlists were made all the same.
     ReleasePlaylists();
+    InstallLayoutRestore(false);
     m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
     orvia::InstallService<orvia::ISelectionStatus>(nullptr);

@@ -172,13 +172,22 @@ void CWindowCommands::ToggleKeyframeGraph()
 // canvas document (the flag goes off again when it cannot be).
 void CWindowCommands::ToggleTimeline()
 {
-    m_shown.timeline = !m_shown.timeline;
-    Show(WindowKind::Timeline, m_shown.timeline);
-    if (m_shown.timeline && Count(WindowKind::Timeline) == 0) {
-        const bool made = m_document && m_document() && m_windows.create && m_windows.create(WindowKind::Timeline);
-        if (!made)
-            m_shown.timeline = false;
+    ToggleDocumentKind(WindowKind::Timeline, m_shown.timeline);
+    PairTimelineAndSceneGraph(WindowKind::Timeline);
+}
+
+void CWindowCommands::PairTimelineAndSceneGraph(WindowKind toggled)
+{
+    if (!m_serverMode || !m_serverMode())
+        return;
+    if (m_shown.timeline != m_shown.sceneGraph) {
+        if (toggled == WindowKind::Timeline)
+            ToggleDocumentKind(WindowKind::SceneGraph, m_shown.sceneGraph);
+        else
+            ToggleDocumentKind(WindowKind::Timeline, m_shown.timeline);
     }
+    if (m_relayoutTimeline && m_document && m_document())
+        m_relayoutTimeline();
 }
 
 // The scene windows show or hide; turned on without one, one is made for
@@ -197,6 +206,7 @@ void CWindowCommands::ToggleDocumentKind(WindowKind kind, bool& flag)
 void CWindowCommands::ToggleSceneGraph()
 {
     ToggleDocumentKind(WindowKind::SceneGraph, m_shown.sceneGraph);
+    PairTimelineAndSceneGraph(WindowKind::SceneGraph);
 }
 
 void CWindowCommands::ToggleSceneTree()

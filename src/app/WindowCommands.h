@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 
 class CTimelineDoc;
 
@@ -73,6 +74,16 @@ public:
     // The update handler of a command; none when the map has no handler.
     std::optional<CommandUpdate> OnUpdate(uint32_t command);
 
+    // Running as an automation server or plug-in instance, the timeline and
+    // the scene graph go together: toggling one toggles the other when
+    // their flags differ, and the timeline then lays out its rows again
+    // (`relayoutTimeline`). Without a query they go alone.
+    void SetServerMode(std::function<bool()> serverMode, std::function<void()> relayoutTimeline)
+    {
+        m_serverMode = std::move(serverMode);
+        m_relayoutTimeline = std::move(relayoutTimeline);
+    }
+
     bool IsBasicWindowsOnly() const { return m_basicWindowsOnly; }
     void SetBasicWindowsOnly(bool on) { m_basicWindowsOnly = on; }
 
@@ -90,6 +101,8 @@ private:
     void ToggleSceneTree();
     void ToggleDocumentKind(WindowKind kind, bool& flag);
     void ShowBasicWindows();
+    // In server mode the other of the timeline and the scene graph follows.
+    void PairTimelineAndSceneGraph(WindowKind toggled);
     void OpenClipControlPanel();
     // "T&emplate Update\tAlt+T": the canvas document's template update window.
     void OpenTemplateUpdate();
@@ -104,6 +117,8 @@ private:
     std::function<bool()> m_uiHidden;
     std::function<bool(WindowKind)> m_isBasic;
     bool m_basicWindowsOnly = false;
+    std::function<bool()> m_serverMode;
+    std::function<void()> m_relayoutTimeline;
 };
 
 // True when `text` is exactly the one character `c`.

@@ -17,7 +17,7 @@ std::vector<CWindowTableEntry> BuildWindowTable(WindowShownFlags& flags)
         entry("Scene Graph", &flags.sceneGraph, "CSceneView", "", cmd::ID_WINDOW_SCENE_GRAPH, false),
         entry("Scene Tree", &flags.sceneTree, "CAllScenesView", "", cmd::ID_WINDOW_SCENE_TREE, false),
         entry("Property Sheet", &flags.propertySheet, "CStyleView", "", cmd::ID_WINDOW_PROPERTIES, false),
-        entry("Template Update", &flags.dummy, "CTemplateUpdateView", "", cmd::ID_TEMPLATE_UPDATE, true),
+        entry("Template Update", &flags.dummy, "CTemplateUpdateAllObjsView", "", cmd::ID_TEMPLATE_UPDATE, true),
         entry("Clip File", &flags.dummy, "CClipFileView", "", cmd::ID_CLIP_CONTROL_PANEL, false),
         entry("PlayList  1", &flags.playlist, "CPlayListView", "", cmd::ID_WINDOW_PLAYLIST, true),
         entry("Macros", &flags.dummy, "CMacroShotBox", "", cmd::ID_WINDOW_MACROS, false),

@@ -5,7 +5,9 @@
 // window. Built at the end of start-up, emptied at shutdown; the window
 // layout and the View menu read it.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +37,8 @@ struct CWindowTableEntry
     QString templateName;
     uint32_t commandId = 0;
     bool flag = false;
+    // The window the last search for this entry found (null: none).
+    QPointer<QWidget> window;
 };
 
 // The thirteen entries, in table order, pointing into `flags`.

@@ -10,6 +10,7 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/ProfileWindow.h"
+#include "mainframe/ports/WindowLayoutRestore.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/OutputStartupServices.h"
 #include "platform/log/Logger.h"
@@ -89,6 +90,9 @@ bool CMainFrame::LoadUserProfile(const QString& path, IProfileWindow* window)
         return false;
     }
     ReloadProfileSettings(window);
+    // The windows take the profile's layout last, once every setting is read.
+    if (IWindowLayoutRestore* layout = Service<IWindowLayoutRestore>())
+        layout->RestoreWindowLayout();
     log.Log(1, kProfileChannel, "Loaded user profile \"%s\"", ProfilePathText(path).constData());
     return true;
 }

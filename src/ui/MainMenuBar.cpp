@@ -33,7 +33,9 @@ QString NumberPrefix(int number)
 CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
     : QMenuBar(parent), m_hooks(std::move(hooks)), m_children(children)
 {
-    m_file = AddMenu(QStringLiteral("&File"), {{orvia::cmd::ID_FILE_OPEN, "&Open..."},
+    m_file = AddMenu(QStringLiteral("&File"), {{orvia::cmd::ID_FILE_NEW, "&New"},
+                                               {orvia::cmd::ID_NEW_CANVAS, "New &Canvas"},
+                                               {orvia::cmd::ID_FILE_OPEN, "&Open..."},
                                                {0, nullptr},
                                                {orvia::cmd::ID_FILE_SAVE, "&Save"},
                                                {orvia::cmd::ID_FILE_SAVE_AS, "Save &As..."},
@@ -105,6 +107,8 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH, "&Key Frame"},
                                                    {orvia::cmd::ID_WINDOW_BROWSERS, "&Browsers"},
                                                    {orvia::cmd::ID_NEW_BROWSER, "&New Browser"},
+                                                   {orvia::cmd::ID_WINDOW_CANVASES, "&Canvases"},
+                                                   {orvia::cmd::ID_NEW_PLAYLIST, "New &Playlist"},
                                                    {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},
                                                    {orvia::cmd::ID_MACRO_SECOND_DISPLAY, "Macro &Display"},
@@ -131,6 +135,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                  || command == orvia::cmd::ID_WINDOW_SCENE_TREE
                                  || command == orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH
                                  || command == orvia::cmd::ID_WINDOW_BROWSERS
+                                 || command == orvia::cmd::ID_WINDOW_CANVASES
                                  || command == orvia::cmd::ID_TOGGLE_EVENT_LOGGING
                                  || command == orvia::cmd::ID_TOGGLE_MODAL_SUPPRESSOR
                                  || command == orvia::cmd::ID_WINDOW_MACROS

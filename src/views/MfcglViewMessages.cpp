@@ -36,7 +36,6 @@ constexpr WaitingMessage kWaiting[] = {
     {orvia::msg::UWM_VIEW_COPY_BACKGROUND, "Backgrounds", "copying a background record"},
     {orvia::msg::UWM_VIEW_COMPARE_BACKGROUNDS, "Backgrounds", "comparing background records"},
     {orvia::msg::UWM_VIEW_SERIALIZE_BACKGROUND, "Backgrounds", "serialising a background record"},
-    {orvia::msg::UWM_VIEW_APPLY_BACKGROUND, "Backgrounds", "applying the background settings"},
     {orvia::msg::UWM_VIEW_REGISTER_CUSTOM_OBJECT, "Custom properties", "registering an object"},
     {orvia::msg::UWM_VIEW_ADD_CUSTOM_PROPERTY, "Custom properties", "adding a property"},
     {orvia::msg::UWM_VIEW_GET_CUSTOM_PROPERTY, "Custom properties", "reading a property"},
@@ -68,6 +67,10 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
         return OnCanvasPlay(static_cast<int32_t>(wParam), lParam != 0);
     case orvia::msg::UWM_VIEW_CREATE_CARET:
         return OnCreateCaret(wParam, lParam);
+    case orvia::msg::UWM_LAYOUT_RESTORED:
+        // The layout came back (a profile was loaded): the background
+        // settings may have changed with it.
+        return owner.ApplyBackgroundSettings();
     case orvia::msg::UWM_VIEW_STORE_SELECTION:
         mouse.storedSelection = document ? document->GetSelectedNode() : nullptr;
         return 0;

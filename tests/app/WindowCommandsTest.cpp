@@ -249,6 +249,36 @@ INSTANTIATE_TEST_SUITE_P(Table, DigitAccelerators,
                                            DigitCase{orvia::msg::WM_KEYDOWN, '5', 0, false, 0, 0},
                                            DigitCase{orvia::msg::WM_KEYDOWN, 'Q', orvia::kAccelControl, false, 0, 0}));
 
+// An automation server's timeline and scene graph go together: hiding one
+// hides the other when both were shown, and the timeline lays out its rows
+// again; the operator's program toggles each alone.
+TEST_F(WindowCommandsTest, InServerModeTheTimelineAndTheSceneGraphToggleTogether)
+{
+    m_windows.makeable[WindowKind::Timeline] = true;
+    m_windows.makeable[WindowKind::SceneGraph] = true;
+    bool server = true;
+    int relayouts = 0;
+    auto commands = Make(true);
+    commands->SetServerMode([&server] { return server; }, [&relayouts] { ++relayouts; });
+
+    EXPECT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_SCENE_GRAPH));
+    EXPECT_TRUE(m_flags.sceneGraph);
+    EXPECT_TRUE(m_flags.timeline) << "the timeline followed";
+    EXPECT_EQ(m_windows.count[WindowKind::Timeline], 1);
+    EXPECT_EQ(relayouts, 1);
+    EXPECT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_TIMELINE));
+    EXPECT_FALSE(m_flags.timeline);
+    EXPECT_FALSE(m_flags.sceneGraph) << "hiding the timeline hid the scene graph";
+    EXPECT_FALSE(m_windows.shown[WindowKind::SceneGraph]);
+    EXPECT_EQ(relayouts, 2);
+
+    server = false;
+    EXPECT_TRUE(commands->OnCommand(orvia::cmd::ID_WINDOW_TIMELINE));
+    EXPECT_TRUE(m_flags.timeline);
+    EXPECT_FALSE(m_flags.sceneGraph) << "alone outside server mode";
+    EXPECT_EQ(relayouts, 2);
+}
+
 TEST(WindowCommandHelpers, SingleCharactersAndTheConditionalTransitionDialog)
 {
     EXPECT_TRUE(orvia::IsSingleChar(QStringLiteral("-"), QLatin1Char('-')));

@@ -146,19 +146,19 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
 {
     QMenu* file = m_menus->FileMenu();
     m_menus->UpdateMenu(file);
-    EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
+    EXPECT_EQ(Texts(file), (QStringList{"&New", "New &Canvas", "&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
                                         "-", "&Export to Clip Server", "I&mport from Clip Server",
                                         "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
                                         "Import from &Varanox!", "-", "Recent File", "-", "E&xit"}))
         << "without a canvas document a greyed item stands in the list's place";
-    EXPECT_FALSE(file->actions().at(14)->isEnabled());
+    EXPECT_FALSE(file->actions().at(16)->isEnabled());
 
     OpenCanvas();
     const QString folder = QDir::currentPath();
     m_document.RecentFiles().Add(folder + QStringLiteral("/00000001.orv"));
     m_document.RecentFiles().Add(folder + QStringLiteral("/00000002.orv"));
     m_menus->UpdateMenu(file);
-    EXPECT_EQ(Texts(file), (QStringList{"&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
+    EXPECT_EQ(Texts(file), (QStringList{"&New", "New &Canvas", "&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
                                         "-", "&Export to Clip Server", "I&mport from Clip Server",
                                         "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
                                         "Import from &Varanox!", "-", "&1 00000002.orv", "&2 00000001.orv", "-",
@@ -172,7 +172,7 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     // A file that drops out of the list drops out of the menu.
     m_document.RecentFiles().Remove(0);
     m_menus->UpdateMenu(file);
-    EXPECT_EQ(Texts(file).mid(14, 2), (QStringList{"&1 00000001.orv", "-"}));
+    EXPECT_EQ(Texts(file).mid(16, 2), (QStringList{"&1 00000001.orv", "-"}));
     EXPECT_FALSE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1)) << "no second item now";
 }
 
@@ -248,18 +248,18 @@ TEST_F(MainMenuBarOfTheWindow, TheWindowMenuListsTheOpenChildWindowsAndActivates
     // (Without the macro engine its two items are gone.)
     EXPECT_EQ(Texts(windows),
               (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame", "&Browsers",
-                           "&New Browser", "T&emplate Update\tAlt+T", "&HTML Browser", "-", "Reset Window &Layout",
+                           "&New Browser", "&Canvases", "New &Playlist", "T&emplate Update\tAlt+T", "&HTML Browser", "-", "Reset Window &Layout",
                            "-", "&1 Scene Tree", "&2 Clips && Stills"}));
-    EXPECT_FALSE(windows->actions().at(12)->isChecked());
-    EXPECT_TRUE(windows->actions().at(13)->isChecked()) << "the active child window";
-    windows->actions().at(12)->trigger();
+    EXPECT_FALSE(windows->actions().at(14)->isChecked());
+    EXPECT_TRUE(windows->actions().at(15)->isChecked()) << "the active child window";
+    windows->actions().at(14)->trigger();
     EXPECT_EQ(area->activeSubWindow(), one);
 
     // A hidden child window is not listed.
     two->hide();
     m_menus->UpdateMenu(windows);
     EXPECT_EQ(Texts(windows), (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame",
-                                           "&Browsers", "&New Browser", "T&emplate Update\tAlt+T", "&HTML Browser",
+                                           "&Browsers", "&New Browser", "&Canvases", "New &Playlist", "T&emplate Update\tAlt+T", "&HTML Browser",
                                            "-", "Reset Window &Layout", "-", "&1 Scene Tree"}));
 }
 

@@ -43,7 +43,8 @@ protected:
         m_window->SetApplicationCommands(CMainFrameWnd::ApplicationCommands{
             [](uint32_t) { return false; },
             [](uint32_t command) {
-                return command == ID_SHOW_BASIC_WINDOWS || command == ID_FILE_OPEN || command == ID_SHORTCUT_KEYS;
+                return command == ID_SHOW_BASIC_WINDOWS || command == ID_FILE_OPEN || command == ID_SHORTCUT_KEYS ||
+                       command == ID_FILE_NEW || command == ID_NEW_CANVAS;
             },
             [](uint32_t) { return false; }});
         ASSERT_TRUE(m_window->OnCreate());

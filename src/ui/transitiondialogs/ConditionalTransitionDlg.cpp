@@ -4,6 +4,7 @@
 #include "ui/transitiondialogs/ConditionalTransitionDlg.h"
 #include "ui/transitiondialogs/ToolTipTimings.h"
 
+#include "platform/messaging/WindowMessages.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "transitions/TransitionCondition.h"
@@ -132,7 +133,15 @@ void SetChecked(QWidget* control, bool on)
 
 namespace orvia::ui {
 
-CConditionalTransitionDlg::CConditionalTransitionDlg(QWidget* owner) : QDialog(owner)
+CConditionalTransitionDlg::CConditionalTransitionDlg(QWidget* owner)
+    : QDialog(owner),
+      m_receiver([this](uint32_t message, uintptr_t wParam, intptr_t lParam, std::unique_ptr<orvia::MessagePayload>) {
+          // The main window restored the layout: the saved place again.
+          if (message != orvia::msg::UWM_LAYOUT_RESTORED || (wParam == 0 && lParam == 0))
+              return intptr_t{0};
+          RestorePlacement();
+          return intptr_t{1};
+      })
 {
     setWindowTitle(QStringLiteral("Conditional Transition"));
     setObjectName(QString::number(kResourceId));

@@ -16,6 +16,8 @@
 //
 // Controls are named by their control ID (objectName "5492").
 
+#include "platform/messaging/MessageReceiver.h"
+
 #include <QDialog>
 
 #include <array>
@@ -60,6 +62,9 @@ public:
     // The placement stored as "Conditional Transition" (left, top and width;
     // the height stays), kept on its screen; (35, 450) without one.
     void RestorePlacement();
+    // Where the main window sends "layout restored" (UWM_LAYOUT_RESTORED:
+    // either parameter non-zero takes the saved placement again).
+    orvia::ReceiverRef Receiver() const { return m_receiver.Ref(); }
     // The canvas document or its scene changed.
     void Refresh();
     // The controls shown for the selection.
@@ -142,6 +147,8 @@ private:
     bool m_triggerEditing = true;
     bool m_openingWritten = false;
     bool m_closingSuppressed = false;
+    // Last: it goes first, so no message reaches a half-destroyed editor.
+    orvia::MessageReceiver m_receiver;
 };
 
 } // namespace orvia::ui

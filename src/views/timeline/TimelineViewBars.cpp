@@ -15,6 +15,8 @@
 #include "views/timeline/TimelineBar.h"
 #include "views/timeline/TimelineFrame.h"
 #include "views/timeline/TimelineItem.h"
+#include "views/ports/TimelinePlacement.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -37,12 +39,32 @@ uint32_t BarsChannelHint(int32_t attribute)
     return hint::Pack(hint::kChannelPicked, static_cast<uint32_t>(std::max(attribute, 0)));
 }
 
+// The timeline frame around a view (null when the view stands alone).
+CTimelineFrame* BarsEnclosingFrame(QWidget* view)
+{
+    for (QWidget* parent = view ? view->parentWidget() : nullptr; parent; parent = parent->parentWidget()) {
+        if (auto* frame = dynamic_cast<CTimelineFrame*>(parent))
+            return frame;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 intptr_t CTimelineView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                   std::unique_ptr<MessagePayload> payload)
 {
     (void)payload;
+    if (message == msg::UWM_LAYOUT_RESTORED) {
+        // The main window restored the layout: the frame takes its saved
+        // place again and, asked to, the rows are laid out for its size.
+        views::ITimelinePlacement* placement = Service<views::ITimelinePlacement>();
+        CTimelineFrame* frame = BarsEnclosingFrame(this);
+        const bool placed = placement && frame && placement->PlaceTimelineFrame(*frame);
+        if (wParam != 0 || lParam != 0)
+            LayoutAllRows();
+        return placed ? 1 : 0;
+    }
     auto* bar = reinterpret_cast<CTimelineItem*>(lParam);
     if (!IsBarAlive(bar))
         return 0;
