@@ -1,6 +1,6 @@
 // The start-up sequence of the application object, in the order the system
-// comes up. Each step is one member; steps of subsystems that are not built
-// yet call PendingSubsystem.
+// comes up. Each step is one member; the one step whose subsystem is not
+// built (the style sheet's own document) calls PendingSubsystem.
 
 #include "output/manager/FrameBufferMgr.h"
 #include "ui/BarDocking.h"
@@ -861,7 +861,7 @@ void COrviaApp::StartMainFrame()
         m_screenAlignment = std::make_unique<CCurrentOutputAlignment>();
         orvia::InstallService<orvia::ui::INodeScreenAlignment>(m_screenAlignment.get());
     } else {
-        orvia::PendingSubsystem("Main frame", "LoadFrame");
+        CLogger::Instance().Log(1, "Main", "Headless: the main frame runs without a main window");
     }
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
     orvia::InstallService<CCurrentTime>(m_currentTime.get());
@@ -1215,7 +1215,8 @@ void COrviaApp::StartSdBoardController()
 
 void COrviaApp::StartFrameBuffers()
 {
-    orvia::PendingSubsystem("Plug-ins", "LoadCustomProperties");
+    // The custom properties need no load here: nothing of them is stored,
+    // and the plug-ins have registered theirs anew as they connected.
     orvia::IFrameBufferManager* frameBuffers = m_document->GetFrameBufferMgr();
     // The renderer board's libraries, from the folder the settings name (none
     // when it names none: the renderer then answers its defaults).

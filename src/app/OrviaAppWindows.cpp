@@ -19,7 +19,6 @@
 #include "app/SqueezeLibraryLoader.h"
 #include "output/manager/FrameBufferMgr.h"
 
-#include "platform/log/PendingSubsystem.h"
 #include "assetbrowser/frame/BrowserWindowList.h"
 #include "plugins/html/HTMLBrowserTemplate.h"
 #include "app/MacroHotKeyFilter.h"
@@ -378,9 +377,9 @@ void COrviaApp::InstallTemplateUpdates()
     orvia::InstallService<orvia::ui::ITemplateUpdateWindow>(m_templateUpdates.get());
 }
 
-// The properties window is the one window kind besides the canvas that is
-// built: the others answer none and cannot be made (making one says so
-// once in the log).
+// The window kinds the window commands count, make and show. Every kind
+// with a template can be made; the shot box is made once at start-up and
+// only shown or hidden.
 void COrviaApp::CreateWindowCommands()
 {
     orvia::WindowKindAccess windows;
@@ -412,7 +411,7 @@ void COrviaApp::CreateWindowCommands()
             return m_clipPanels && m_clipPanels->Template().OpenPanel() != nullptr;
         if (kind == orvia::WindowKind::Browser)
             return m_browserWindows && m_browserWindows->OpenBrowser() != nullptr;
-        orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
+        CLogger::Instance().Log(3, "Main", "No window of kind %d is made on request", static_cast<int>(kind));
         return false;
     };
     windows.show = [this](orvia::WindowKind kind, bool shown) { ShowWindows(kind, shown); };
