@@ -6,7 +6,7 @@
 #include "gl/GLOperations.h"
 #include "gl/GLSelect.h"
 #include "gl/SmpteTimeCode.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 #include "platform/log/ScopedCLocale.h"
 #include "platform/prompt/PromptRequest.h"
@@ -788,12 +788,10 @@ void CGL::PolygonOffset(float factor, float units)
     if (Tracing())
         WriteLog(true, "PolygonOffset (%g, %g)\n", factor, units);
     // The table proves that a context has been current; the 1.1 entry itself
-    // is read once from the loader (it does not depend on the context).
+    // is the process's (it does not depend on the context).
     if (!glewGetContext())
         return;
-    using PolygonOffsetEntry = void (*)(GLfloat, GLfloat);
-    static const auto entry = orvia::GetGLProcAs<PolygonOffsetEntry>("glPolygonOffset");
-    if (entry)
+    if (const auto entry = orvia::ProcessGL().PolygonOffset)
         entry(factor, units);
     TimeLog("PolygonOffset");
 }

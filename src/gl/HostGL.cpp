@@ -5,7 +5,7 @@
 #include "gl/GLExtensionMap.h"
 #include "gl/HostGLFunctions.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 
 #include <utility>
 
@@ -77,8 +77,7 @@ namespace {
 thread_local bool t_coverageAlpha = false;
 PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparateEntry()
 {
-    static const auto entry = orvia::GetGLProcAs<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
-    return entry;
+    return orvia::ProcessGL().BlendFuncSeparate;
 }
 } // namespace
 

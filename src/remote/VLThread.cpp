@@ -166,12 +166,10 @@ std::string CVLThread::Label() const
 
 std::string CVLThread::Diagnostic() const
 {
-    std::lock_guard<std::mutex> guard(m_diagnosticLock);
-    return m_diagnostic;
+    return m_diagnostic.Get();
 }
 
 void CVLThread::SetDiagnostic(const std::string& text)
 {
-    std::lock_guard<std::mutex> guard(m_diagnosticLock);
-    m_diagnostic = text;
+    m_diagnostic.Set(text);
 }

@@ -8,6 +8,7 @@
 // Stop wakes the thread, waits for it and closes the port; writes from other
 // threads (replies of tracked plays) are serialised by the write lock.
 
+#include "platform/threads/Guarded.h"
 #include "remote/CommandBuffer.h"
 #include "remote/SerialPort.h"
 #include "remote/VLConnection.h"
@@ -77,7 +78,6 @@ private:
     std::chrono::milliseconds m_keypadDelay{2000};
     // Guards writes to the port.
     std::mutex m_writeLock;
-    // Guards the diagnostic text.
-    mutable std::mutex m_diagnosticLock;
-    std::string m_diagnostic;
+    // The port's last diagnostic text (set by the reading thread, read by any).
+    orvia::Guarded<std::string> m_diagnostic;
 };

@@ -862,11 +862,7 @@ bool CTextureManager::ReloadTexture(const QString& name, bool rgbOrder, const Te
     }
     TextureLog(reloaded ? 1 : 7, "RELOAD %s (%s order): %s", Narrow(name).c_str(), rgbOrder ? "RGB" : "BGR",
                reloaded ? "done" : "no entry uses it");
-    std::function<void()> hook;
-    {
-        std::lock_guard<std::mutex> lock(m_hookLock);
-        hook = m_repaintHook;
-    }
+    const std::function<void()> hook = m_repaintHook.Get();
     if (reloaded && hook)
         hook();
     return reloaded;
@@ -1090,6 +1086,5 @@ bool CTextureManager::WriteReport(int flag)
 
 void CTextureManager::SetRepaintHook(std::function<void()> hook)
 {
-    std::lock_guard<std::mutex> lock(m_hookLock);
-    m_repaintHook = std::move(hook);
+    m_repaintHook.Set(std::move(hook));
 }

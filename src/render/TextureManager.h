@@ -50,6 +50,7 @@
 #include "render/TextureFlags.h"
 #include "core/types/AnchorInformation.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/threads/Guarded.h"
 
 #include <QHashFunctions> // std::hash<QString>, for the maps by name
 #include <QString>
@@ -338,8 +339,8 @@ private:
     QString m_lastScene;
     std::string m_reportPath;
 
-    std::mutex m_hookLock;  // guards m_repaintHook
-    std::function<void()> m_repaintHook;
+    // What repaints the views after a reload (any thread sets or reads it).
+    orvia::Guarded<std::function<void()>> m_repaintHook;
 
     std::atomic<int32_t> m_nCurrentItem{-1};
 };

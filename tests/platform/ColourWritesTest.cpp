@@ -4,6 +4,7 @@
 #include "EglTestSupport.h"
 
 #include "platform/egl/ColourWrites.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/egl/GLProc.h"
 
 #include <functional>
@@ -86,6 +87,12 @@ std::vector<CallCase> Calls()
          true},
         {"colour glClearBufferfv (loader)",
          [] { GetGLProcAs<ClearBuffer>("glClearBufferfv")(GL_COLOR, 0, colour); }, true},
+        {"colour blit (process table)",
+         [] { ProcessGL().BlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST); }, true},
+        {"glCopyImageSubData (process table)",
+         [] { ProcessGL().CopyImageSubData(1, GL_TEXTURE_2D, 0, 0, 0, 0, 2, GL_TEXTURE_2D, 0, 0, 0, 0, 1, 1, 1); }, true},
+        {"depth-only blit (process table)",
+         [] { ProcessGL().BlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_DEPTH_BUFFER_BIT, GL_NEAREST); }, false},
         {"depth-only glClear", [] { glClear(GL_DEPTH_BUFFER_BIT); }, false},
         {"depth glClearBufferfv (loader)",
          [] { GetGLProcAs<ClearBuffer>("glClearBufferfv")(GL_DEPTH, 0, colour); }, false},

@@ -4,14 +4,12 @@ namespace orvia {
 
 Variant CLastMessageRead::Get() const
 {
-    std::lock_guard<std::mutex> lock(m_valueLock);
-    return m_value;
+    return m_lastRead.Get();
 }
 
 void CLastMessageRead::Set(const Variant& value)
 {
-    std::lock_guard<std::mutex> lock(m_valueLock);
-    m_value = value;
+    m_lastRead.Set(value);
 }
 
 void CLastMessageRead::SetPath(const QString& path)

@@ -8,10 +8,9 @@
 // and set it from theirs.
 
 #include "platform/dispatch/Variant.h"
+#include "platform/threads/Guarded.h"
 
 #include <QString>
-
-#include <mutex>
 
 namespace orvia {
 
@@ -24,8 +23,7 @@ public:
     void SetPath(const QString& path);
 
 private:
-    mutable std::mutex m_valueLock;
-    Variant m_value;
+    Guarded<Variant> m_lastRead;
 };
 
 } // namespace orvia

@@ -8,7 +8,7 @@
 #include "output/compositor/FrameBufferObject.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -61,8 +61,7 @@ void PixelQuad(int32_t width, int32_t height)
 // (the plain blend where the driver lacks separate alpha factors).
 void BlendCoverage()
 {
-    static const auto separate = orvia::GetGLProcAs<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
-    if (separate) {
+    if (const auto separate = orvia::ProcessGL().BlendFuncSeparate) {
         separate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

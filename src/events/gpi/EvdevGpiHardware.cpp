@@ -81,8 +81,7 @@ EvdevGpiHardware::~EvdevGpiHardware()
 
 void EvdevGpiHardware::SetSink(Sink sink)
 {
-    std::scoped_lock lock(m_sinkLock);
-    m_sink = std::move(sink);
+    m_sink.Set(std::move(sink));
 }
 
 bool EvdevGpiHardware::WatchOnce(uint32_t waitMs)
@@ -108,11 +107,7 @@ bool EvdevGpiHardware::WatchOnce(uint32_t waitMs)
     }
     const std::vector<EvdevKeyDecoder::Change> changes =
         m_decoder.Decode(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(got)));
-    Sink sink;
-    {
-        std::scoped_lock lock(m_sinkLock);
-        sink = m_sink;
-    }
+    const Sink sink = m_sink.Get();
     if (sink) {
         for (const auto& [pin, level] : changes) {
             sink(0, pin, level);

@@ -13,9 +13,9 @@
 
 #include "events/gpi/EvdevKeyDecoder.h"
 #include "events/gpi/GpiInputDevice.h"
+#include "platform/threads/Guarded.h"
 
 #include <memory>
-#include <mutex>
 
 namespace orvia::events {
 
@@ -53,8 +53,7 @@ private:
     int m_fd = -1;
     std::string m_path;
     EvdevKeyDecoder m_decoder; // the watch thread's alone
-    std::mutex m_sinkLock;     // guards m_sink
-    Sink m_sink;
+    Guarded<Sink> m_sink;      // set by the owner, read by the watch thread
 };
 
 } // namespace orvia::events

@@ -4,7 +4,7 @@
 #include "media/ipc/RingBuffer.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 
 #include <new>
 
@@ -12,28 +12,16 @@ namespace orvia {
 
 namespace {
 
-// The buffer-object entry points of the current driver.
-struct BufferEntries
+// Whether the process has every buffer-object entry a pixel buffer calls.
+bool PixelBufferEntriesComplete(const GLEntries& gl)
 {
-    PFNGLGENBUFFERSPROC gen = GetGLProcAs<PFNGLGENBUFFERSPROC>("glGenBuffers");
-    PFNGLBINDBUFFERPROC bind = GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer");
-    PFNGLBUFFERDATAPROC data = GetGLProcAs<PFNGLBUFFERDATAPROC>("glBufferData");
-    PFNGLDELETEBUFFERSPROC remove = GetGLProcAs<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
-    PFNGLMAPBUFFERPROC map = GetGLProcAs<PFNGLMAPBUFFERPROC>("glMapBuffer");
-    PFNGLUNMAPBUFFERPROC unmap = GetGLProcAs<PFNGLUNMAPBUFFERPROC>("glUnmapBuffer");
-    bool Complete() const { return gen && bind && data && remove && map && unmap; }
-};
-
-const BufferEntries& Entries()
-{
-    static const BufferEntries entries;
-    return entries;
+    return gl.GenBuffers && gl.BindBuffer && gl.BufferData && gl.DeleteBuffers && gl.MapBuffer && gl.UnmapBuffer;
 }
 
 // Whether the calling thread's context can make buffer objects.
 bool ContextHasBufferObjects()
 {
-    return EglContext::Current() && Entries().Complete();
+    return EglContext::Current() && PixelBufferEntriesComplete(ProcessGL());
 }
 
 // Errors left over from earlier calls, at most this many, are dropped
@@ -103,18 +91,18 @@ HRESULT CPixelBuffer::MakeBufferObject(size_t size, uint32_t flags)
     const GLenum target = pack ? GL_PIXEL_PACK_BUFFER : GL_PIXEL_UNPACK_BUFFER;
     const GLenum usage = pack ? GL_STREAM_READ : GL_STREAM_DRAW;
     GLuint name = 0;
-    Entries().gen(1, &name);
+    ProcessGL().GenBuffers(1, &name);
     if (name == 0)
         return E_OUTOFMEMORY;
-    Entries().bind(target, name);
+    ProcessGL().BindBuffer(target, name);
     GLenum error = glGetError();
     if (error == GL_NO_ERROR) {
-        Entries().data(target, static_cast<GLsizeiptr>(size), nullptr, usage);
+        ProcessGL().BufferData(target, static_cast<GLsizeiptr>(size), nullptr, usage);
         error = glGetError();
     }
     if (error != GL_NO_ERROR) {
-        Entries().bind(target, 0);
-        Entries().remove(1, &name);
+        ProcessGL().BindBuffer(target, 0);
+        ProcessGL().DeleteBuffers(1, &name);
         return GlError(error);
     }
     m_name = name;
@@ -138,7 +126,7 @@ bool CPixelBuffer::Free()
         // frees it with that context.
         if (ContextHasBufferObjects()) {
             Bind(false);
-            Entries().remove(1, &m_name);
+            ProcessGL().DeleteBuffers(1, &m_name);
         }
         freed = true;
     } else if ((m_flags & kExternalMemory) || !m_ownMemory.empty()) {
@@ -167,7 +155,7 @@ bool CPixelBuffer::Orphan(uint32_t usage)
 {
     if (!IsPBO())
         return false;
-    Entries().data(m_target, static_cast<GLsizeiptr>(m_size), nullptr, usage);
+    ProcessGL().BufferData(m_target, static_cast<GLsizeiptr>(m_size), nullptr, usage);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -176,12 +164,12 @@ bool CPixelBuffer::Bind(bool bind)
     if (!IsPBO())
         return false;
     if (bind || m_mapped)
-        Entries().bind(m_target, m_name);
+        ProcessGL().BindBuffer(m_target, m_name);
     if (glGetError() != GL_NO_ERROR)
         return false;
     Unmap();
     if (!bind)
-        Entries().bind(m_target, 0);
+        ProcessGL().BindBuffer(m_target, 0);
     return true;
 }
 
@@ -189,7 +177,7 @@ bool CPixelBuffer::Map(uint32_t access)
 {
     if (!IsPBO())
         return false;
-    m_memory = static_cast<uint8_t*>(Entries().map(m_target, access));
+    m_memory = static_cast<uint8_t*>(ProcessGL().MapBuffer(m_target, access));
     m_mapped = m_memory != nullptr;
     return m_mapped;
 }
@@ -200,7 +188,7 @@ bool CPixelBuffer::Unmap()
         return false;
     bool intact = true;
     if (m_mapped)
-        intact = Entries().unmap(m_target) == GL_TRUE;
+        intact = ProcessGL().UnmapBuffer(m_target) == GL_TRUE;
     m_mapped = false;
     m_memory = nullptr;
     return intact;

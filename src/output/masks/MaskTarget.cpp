@@ -1,24 +1,12 @@
 #include "output/masks/MaskTarget.h"
 
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 
 namespace orvia {
 
 namespace {
 
 constexpr int32_t kMaskColourAttachments = 3;
-
-struct MaskTargetEntries
-{
-    PFNGLDRAWBUFFERSPROC drawBuffers = GetGLProcAs<PFNGLDRAWBUFFERSPROC>("glDrawBuffers");
-    PFNGLACTIVETEXTUREPROC activeTexture = GetGLProcAs<PFNGLACTIVETEXTUREPROC>("glActiveTexture");
-};
-
-const MaskTargetEntries& MaskTargetGL()
-{
-    static const MaskTargetEntries entries;
-    return entries;
-}
 
 } // namespace
 
@@ -75,7 +63,7 @@ void CMaskTarget::RestoreDrawBuffers()
 
 void CMaskTarget::ApplyDrawBuffers()
 {
-    if (!MaskTargetGL().drawBuffers)
+    if (!ProcessGL().DrawBuffers)
         return;
     GLenum buffers[kMaskColourAttachments];
     GLsizei count = 0;
@@ -84,7 +72,7 @@ void CMaskTarget::ApplyDrawBuffers()
             buffers[count++] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
     }
     if (count > 0)
-        MaskTargetGL().drawBuffers(count, buffers);
+        ProcessGL().DrawBuffers(count, buffers);
 }
 
 void CMaskTarget::CopyRegion(int32_t left, int32_t bottom, int32_t right, int32_t top)
@@ -111,9 +99,9 @@ GLuint CMaskTarget::SampledTexture(GLenum point) const
 
 void CMaskTarget::BindUnit(int32_t unit, GLuint texture, bool clamp)
 {
-    if (!MaskTargetGL().activeTexture)
+    if (!ProcessGL().ActiveTexture)
         return;
-    MaskTargetGL().activeTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    ProcessGL().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
     if (texture) {
         const GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -122,7 +110,7 @@ void CMaskTarget::BindUnit(int32_t unit, GLuint texture, bool clamp)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    MaskTargetGL().activeTexture(GL_TEXTURE0);
+    ProcessGL().ActiveTexture(GL_TEXTURE0);
 }
 
 void CMaskTarget::BindColorTexture(int32_t unit, int32_t attachment, bool clamp)

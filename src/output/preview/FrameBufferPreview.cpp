@@ -8,7 +8,7 @@
 #include "output/virtual/VirtualOutputWnd.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/EglDisplay.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 
@@ -26,7 +26,7 @@ constexpr int32_t kPlainOutputKind = 1;
 // Frame-buffer objects and the blit that copies the output into the window.
 bool PreviewCloneSupported()
 {
-    return EglContext::Root() != nullptr && GetGLProc("glGenFramebuffers") && GetGLProc("glBlitFramebuffer");
+    return EglContext::Root() != nullptr && ProcessGL().GenFramebuffers && ProcessGL().BlitFramebuffer;
 }
 
 } // namespace

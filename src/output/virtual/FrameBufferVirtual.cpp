@@ -15,7 +15,7 @@
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -131,7 +131,7 @@ bool CFrameBufferVirtual::IsVirtualOutputAvailable()
 {
     // Frame-buffer objects and pixel-pack buffers are entry points of the
     // process's OpenGL; without a display there is no OpenGL at all.
-    return EglContext::Root() != nullptr && GetGLProc("glGenFramebuffers") && GetGLProc("glMapBuffer");
+    return EglContext::Root() != nullptr && ProcessGL().GenFramebuffers && ProcessGL().MapBuffer;
 }
 
 bool CFrameBufferVirtual::Open(int32_t mode, int32_t, int32_t)

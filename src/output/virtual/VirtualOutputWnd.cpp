@@ -9,7 +9,7 @@
 #include "output/compositor/FrameBufferObject.h"
 #include "output/virtual/Letterbox.h"
 #include "platform/egl/EglContext.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
@@ -69,8 +69,7 @@ public:
     }
     ~MirrorGLStateGuard()
     {
-        static const auto bindFramebuffer = GetGLProcAs<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-        if (bindFramebuffer) {
+        if (const auto bindFramebuffer = ProcessGL().BindFramebuffer) {
             bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_read));
             bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_draw));
         }

@@ -123,6 +123,49 @@ const std::vector<WatchedEntry>& ColourEntries()
 #undef ORVIA_COUNTED_ENTRY
 #undef ORVIA_COUNTED
 
+// The driver's entries behind the 1.x names this module defines itself, one
+// table resolved on the first counted call.
+#define ORVIA_COLOUR_DEFINED(X) \
+    X(Begin) \
+    X(DrawArrays) \
+    X(DrawElements) \
+    X(Bitmap) \
+    X(Rectd) \
+    X(Rectdv) \
+    X(Rectf) \
+    X(Rectfv) \
+    X(Recti) \
+    X(Rectiv) \
+    X(Rects) \
+    X(Rectsv) \
+    X(EvalMesh1) \
+    X(EvalMesh2) \
+    X(Accum)
+
+struct ColourDriverEntries
+{
+#define ORVIA_COLOUR_DEFINED_MEMBER(name) decltype(&::gl##name) name = nullptr;
+    ORVIA_COLOUR_DEFINED(ORVIA_COLOUR_DEFINED_MEMBER)
+#undef ORVIA_COLOUR_DEFINED_MEMBER
+};
+
+ColourDriverEntries ResolveColourDriver()
+{
+    ColourDriverEntries entries;
+#define ORVIA_COLOUR_DEFINED_RESOLVE(name) entries.name = DriverOfDefined("gl" #name, &::gl##name);
+    ORVIA_COLOUR_DEFINED(ORVIA_COLOUR_DEFINED_RESOLVE)
+#undef ORVIA_COLOUR_DEFINED_RESOLVE
+    return entries;
+}
+
+#undef ORVIA_COLOUR_DEFINED
+
+const ColourDriverEntries& ColourDriver()
+{
+    static const ColourDriverEntries entries = ResolveColourDriver();
+    return entries;
+}
+
 } // namespace
 
 uint64_t ColourWrites::Epoch()
@@ -169,7 +212,7 @@ extern "C" {
 
 GLAPI void GLAPIENTRY glBegin(GLenum mode)
 {
-    static const auto driver = orvia::DriverOfDefined("glBegin", &::glBegin);
+    const auto driver = orvia::ColourDriver().Begin;
     orvia::ColourWrites::Note();
     if (driver)
         driver(mode);
@@ -177,7 +220,7 @@ GLAPI void GLAPIENTRY glBegin(GLenum mode)
 
 GLAPI void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
-    static const auto driver = orvia::DriverOfDefined("glDrawArrays", &::glDrawArrays);
+    const auto driver = orvia::ColourDriver().DrawArrays;
     orvia::ColourWrites::Note();
     if (driver)
         driver(mode, first, count);
@@ -185,7 +228,7 @@ GLAPI void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 
 GLAPI void GLAPIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
 {
-    static const auto driver = orvia::DriverOfDefined("glDrawElements", &::glDrawElements);
+    const auto driver = orvia::ColourDriver().DrawElements;
     orvia::ColourWrites::Note();
     if (driver)
         driver(mode, count, type, indices);
@@ -194,7 +237,7 @@ GLAPI void GLAPIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, co
 GLAPI void GLAPIENTRY glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
                                GLfloat ymove, const GLubyte* bitmap)
 {
-    static const auto driver = orvia::DriverOfDefined("glBitmap", &::glBitmap);
+    const auto driver = orvia::ColourDriver().Bitmap;
     orvia::ColourWrites::Note();
     if (driver)
         driver(width, height, xorig, yorig, xmove, ymove, bitmap);
@@ -203,14 +246,14 @@ GLAPI void GLAPIENTRY glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLf
 #define ORVIA_RECT(suffix, type)                                                                                      \
     GLAPI void GLAPIENTRY glRect##suffix(type x1, type y1, type x2, type y2)                                          \
     {                                                                                                                 \
-        static const auto driver = orvia::DriverOfDefined("glRect" #suffix, &::glRect##suffix);                      \
+        const auto driver = orvia::ColourDriver().Rect##suffix;                                                       \
         orvia::ColourWrites::Note();                                                                                  \
         if (driver)                                                                                                   \
             driver(x1, y1, x2, y2);                                                                                   \
     }                                                                                                                 \
     GLAPI void GLAPIENTRY glRect##suffix##v(const type* v1, const type* v2)                                           \
     {                                                                                                                 \
-        static const auto driver = orvia::DriverOfDefined("glRect" #suffix "v", &::glRect##suffix##v);               \
+        const auto driver = orvia::ColourDriver().Rect##suffix##v;                                                    \
         orvia::ColourWrites::Note();                                                                                  \
         if (driver)                                                                                                   \
             driver(v1, v2);                                                                                           \
@@ -224,7 +267,7 @@ ORVIA_RECT(s, GLshort)
 
 GLAPI void GLAPIENTRY glEvalMesh1(GLenum mode, GLint i1, GLint i2)
 {
-    static const auto driver = orvia::DriverOfDefined("glEvalMesh1", &::glEvalMesh1);
+    const auto driver = orvia::ColourDriver().EvalMesh1;
     orvia::ColourWrites::Note();
     if (driver)
         driver(mode, i1, i2);
@@ -232,7 +275,7 @@ GLAPI void GLAPIENTRY glEvalMesh1(GLenum mode, GLint i1, GLint i2)
 
 GLAPI void GLAPIENTRY glEvalMesh2(GLenum mode, GLint i1, GLint i2, GLint j1, GLint j2)
 {
-    static const auto driver = orvia::DriverOfDefined("glEvalMesh2", &::glEvalMesh2);
+    const auto driver = orvia::ColourDriver().EvalMesh2;
     orvia::ColourWrites::Note();
     if (driver)
         driver(mode, i1, i2, j1, j2);
@@ -240,7 +283,7 @@ GLAPI void GLAPIENTRY glEvalMesh2(GLenum mode, GLint i1, GLint i2, GLint j1, GLi
 
 GLAPI void GLAPIENTRY glAccum(GLenum op, GLfloat value)
 {
-    static const auto driver = orvia::DriverOfDefined("glAccum", &::glAccum);
+    const auto driver = orvia::ColourDriver().Accum;
     orvia::ColourWrites::Note();
     if (driver)
         driver(op, value);

@@ -17,12 +17,6 @@ std::atomic<uint64_t> g_writeEpoch{0};
 std::atomic<int32_t> g_listsCompiling{0};
 std::atomic<bool> g_listsMayWrite{false};
 
-// The driver's entry of `name`, resolved once by the caller's static.
-template <typename F>
-F DriverEntry(const char* name)
-{
-    return reinterpret_cast<F>(GetDriverGLProc(name));
-}
 
 bool CompilingList()
 {
@@ -85,12 +79,74 @@ bool ClearsToClearState(GLbitfield mask)
     return true;
 }
 
+// The driver's entries behind the watch's, one table resolved on the first
+// watched call: the later names, reached only through GetDriverGLProc (the
+// headers give the program no prototypes for them), and the 1.x names this
+// module defines itself.
+#define ORVIA_DEPTH_STENCIL_LATER(X) \
+    X(PFNGLENABLEIPROC, Enablei) \
+    X(PFNGLENABLEINDEXEDEXTPROC, EnableIndexedEXT) \
+    X(PFNGLCLEARBUFFERIVPROC, ClearBufferiv) \
+    X(PFNGLCLEARBUFFERFVPROC, ClearBufferfv) \
+    X(PFNGLCLEARBUFFERFIPROC, ClearBufferfi) \
+    X(PFNGLCLEARNAMEDFRAMEBUFFERIVPROC, ClearNamedFramebufferiv) \
+    X(PFNGLCLEARNAMEDFRAMEBUFFERFVPROC, ClearNamedFramebufferfv) \
+    X(PFNGLCLEARNAMEDFRAMEBUFFERFIPROC, ClearNamedFramebufferfi) \
+    X(PFNGLCLEARTEXIMAGEPROC, ClearTexImage) \
+    X(PFNGLCLEARTEXSUBIMAGEPROC, ClearTexSubImage) \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) \
+    X(PFNGLBLITFRAMEBUFFEREXTPROC, BlitFramebufferEXT) \
+    X(PFNGLBLITNAMEDFRAMEBUFFERPROC, BlitNamedFramebuffer) \
+    X(PFNGLINVALIDATEFRAMEBUFFERPROC, InvalidateFramebuffer) \
+    X(PFNGLINVALIDATESUBFRAMEBUFFERPROC, InvalidateSubFramebuffer) \
+    X(PFNGLINVALIDATENAMEDFRAMEBUFFERDATAPROC, InvalidateNamedFramebufferData) \
+    X(PFNGLINVALIDATENAMEDFRAMEBUFFERSUBDATAPROC, InvalidateNamedFramebufferSubData)
+
+#define ORVIA_DEPTH_STENCIL_DEFINED(X) \
+    X(Enable) \
+    X(PopAttrib) \
+    X(NewList) \
+    X(EndList) \
+    X(CallList) \
+    X(CallLists) \
+    X(Clear) \
+    X(DrawPixels) \
+    X(CopyPixels)
+
+struct DepthStencilDriverEntries
+{
+#define ORVIA_DEPTH_STENCIL_LATER_MEMBER(type, name) type name = nullptr;
+#define ORVIA_DEPTH_STENCIL_DEFINED_MEMBER(name) decltype(&::gl##name) name = nullptr;
+    ORVIA_DEPTH_STENCIL_LATER(ORVIA_DEPTH_STENCIL_LATER_MEMBER)
+    ORVIA_DEPTH_STENCIL_DEFINED(ORVIA_DEPTH_STENCIL_DEFINED_MEMBER)
+#undef ORVIA_DEPTH_STENCIL_LATER_MEMBER
+#undef ORVIA_DEPTH_STENCIL_DEFINED_MEMBER
+};
+
+DepthStencilDriverEntries ResolveDepthStencilDriver()
+{
+    DepthStencilDriverEntries entries;
+#define ORVIA_DEPTH_STENCIL_LATER_RESOLVE(type, name) entries.name = reinterpret_cast<type>(GetDriverGLProc("gl" #name));
+#define ORVIA_DEPTH_STENCIL_DEFINED_RESOLVE(name) entries.name = DriverOfDefined("gl" #name, &::gl##name);
+    ORVIA_DEPTH_STENCIL_LATER(ORVIA_DEPTH_STENCIL_LATER_RESOLVE)
+    ORVIA_DEPTH_STENCIL_DEFINED(ORVIA_DEPTH_STENCIL_DEFINED_RESOLVE)
+#undef ORVIA_DEPTH_STENCIL_LATER_RESOLVE
+#undef ORVIA_DEPTH_STENCIL_DEFINED_RESOLVE
+    return entries;
+}
+
+const DepthStencilDriverEntries& DepthStencilDriver()
+{
+    static const DepthStencilDriverEntries entries = ResolveDepthStencilDriver();
+    return entries;
+}
+
 // The entries after 1.x, reached only through GetGLProc (the headers give
 // the program no prototypes for them).
 
 void GLAPIENTRY WatchedEnablei(GLenum cap, GLuint index)
 {
-    static const auto driver = DriverEntry<PFNGLENABLEIPROC>("glEnablei");
+    const auto driver = DepthStencilDriver().Enablei;
     if (IsDepthOrStencilTest(cap))
         NoteWrite();
     if (driver)
@@ -99,7 +155,7 @@ void GLAPIENTRY WatchedEnablei(GLenum cap, GLuint index)
 
 void GLAPIENTRY WatchedEnableIndexedEXT(GLenum cap, GLuint index)
 {
-    static const auto driver = DriverEntry<PFNGLENABLEINDEXEDEXTPROC>("glEnableIndexedEXT");
+    const auto driver = DepthStencilDriver().EnableIndexedEXT;
     if (IsDepthOrStencilTest(cap))
         NoteWrite();
     if (driver)
@@ -108,7 +164,7 @@ void GLAPIENTRY WatchedEnableIndexedEXT(GLenum cap, GLuint index)
 
 void GLAPIENTRY WatchedClearBufferiv(GLenum buffer, GLint drawBuffer, const GLint* value)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARBUFFERIVPROC>("glClearBufferiv");
+    const auto driver = DepthStencilDriver().ClearBufferiv;
     if (buffer == GL_COLOR)
         ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
@@ -119,7 +175,7 @@ void GLAPIENTRY WatchedClearBufferiv(GLenum buffer, GLint drawBuffer, const GLin
 
 void GLAPIENTRY WatchedClearBufferfv(GLenum buffer, GLint drawBuffer, const GLfloat* value)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARBUFFERFVPROC>("glClearBufferfv");
+    const auto driver = DepthStencilDriver().ClearBufferfv;
     if (buffer == GL_COLOR)
         ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
@@ -130,7 +186,7 @@ void GLAPIENTRY WatchedClearBufferfv(GLenum buffer, GLint drawBuffer, const GLfl
 
 void GLAPIENTRY WatchedClearBufferfi(GLenum buffer, GLint drawBuffer, GLfloat depth, GLint stencil)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARBUFFERFIPROC>("glClearBufferfi");
+    const auto driver = DepthStencilDriver().ClearBufferfi;
     NoteWrite();
     if (driver)
         driver(buffer, drawBuffer, depth, stencil);
@@ -139,7 +195,7 @@ void GLAPIENTRY WatchedClearBufferfi(GLenum buffer, GLint drawBuffer, GLfloat de
 void GLAPIENTRY WatchedClearNamedFramebufferiv(GLuint framebuffer, GLenum buffer, GLint drawBuffer,
                                                 const GLint* value)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARNAMEDFRAMEBUFFERIVPROC>("glClearNamedFramebufferiv");
+    const auto driver = DepthStencilDriver().ClearNamedFramebufferiv;
     if (buffer == GL_COLOR)
         ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
@@ -151,7 +207,7 @@ void GLAPIENTRY WatchedClearNamedFramebufferiv(GLuint framebuffer, GLenum buffer
 void GLAPIENTRY WatchedClearNamedFramebufferfv(GLuint framebuffer, GLenum buffer, GLint drawBuffer,
                                                 const GLfloat* value)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARNAMEDFRAMEBUFFERFVPROC>("glClearNamedFramebufferfv");
+    const auto driver = DepthStencilDriver().ClearNamedFramebufferfv;
     if (buffer == GL_COLOR)
         ColourWrites::Note();
     if (IsDepthOrStencilBuffer(buffer))
@@ -163,7 +219,7 @@ void GLAPIENTRY WatchedClearNamedFramebufferfv(GLuint framebuffer, GLenum buffer
 void GLAPIENTRY WatchedClearNamedFramebufferfi(GLuint framebuffer, GLenum buffer, GLint drawBuffer, GLfloat depth,
                                                 GLint stencil)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARNAMEDFRAMEBUFFERFIPROC>("glClearNamedFramebufferfi");
+    const auto driver = DepthStencilDriver().ClearNamedFramebufferfi;
     NoteWrite();
     if (driver)
         driver(framebuffer, buffer, drawBuffer, depth, stencil);
@@ -171,7 +227,7 @@ void GLAPIENTRY WatchedClearNamedFramebufferfi(GLuint framebuffer, GLenum buffer
 
 void GLAPIENTRY WatchedClearTexImage(GLuint texture, GLint level, GLenum format, GLenum type, const void* data)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARTEXIMAGEPROC>("glClearTexImage");
+    const auto driver = DepthStencilDriver().ClearTexImage;
     ColourWrites::Note();
     if (IsDepthOrStencilFormat(format))
         NoteWrite();
@@ -182,7 +238,7 @@ void GLAPIENTRY WatchedClearTexImage(GLuint texture, GLint level, GLenum format,
 void GLAPIENTRY WatchedClearTexSubImage(GLuint texture, GLint level, GLint x, GLint y, GLint z, GLsizei width,
                                          GLsizei height, GLsizei depth, GLenum format, GLenum type, const void* data)
 {
-    static const auto driver = DriverEntry<PFNGLCLEARTEXSUBIMAGEPROC>("glClearTexSubImage");
+    const auto driver = DepthStencilDriver().ClearTexSubImage;
     ColourWrites::Note();
     if (IsDepthOrStencilFormat(format))
         NoteWrite();
@@ -193,7 +249,7 @@ void GLAPIENTRY WatchedClearTexSubImage(GLuint texture, GLint level, GLint x, GL
 void GLAPIENTRY WatchedBlitFramebuffer(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1,
                                         GLint dy1, GLbitfield mask, GLenum filter)
 {
-    static const auto driver = DriverEntry<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
+    const auto driver = DepthStencilDriver().BlitFramebuffer;
     if ((mask & GL_COLOR_BUFFER_BIT) != 0)
         ColourWrites::Note();
     if ((mask & kDepthStencilBits) != 0)
@@ -205,7 +261,7 @@ void GLAPIENTRY WatchedBlitFramebuffer(GLint sx0, GLint sy0, GLint sx1, GLint sy
 void GLAPIENTRY WatchedBlitFramebufferEXT(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0,
                                            GLint dx1, GLint dy1, GLbitfield mask, GLenum filter)
 {
-    static const auto driver = DriverEntry<PFNGLBLITFRAMEBUFFEREXTPROC>("glBlitFramebufferEXT");
+    const auto driver = DepthStencilDriver().BlitFramebufferEXT;
     if ((mask & GL_COLOR_BUFFER_BIT) != 0)
         ColourWrites::Note();
     if ((mask & kDepthStencilBits) != 0)
@@ -218,7 +274,7 @@ void GLAPIENTRY WatchedBlitNamedFramebuffer(GLuint read, GLuint draw, GLint sx0,
                                              GLint dx0, GLint dy0, GLint dx1, GLint dy1, GLbitfield mask,
                                              GLenum filter)
 {
-    static const auto driver = DriverEntry<PFNGLBLITNAMEDFRAMEBUFFERPROC>("glBlitNamedFramebuffer");
+    const auto driver = DepthStencilDriver().BlitNamedFramebuffer;
     if ((mask & GL_COLOR_BUFFER_BIT) != 0)
         ColourWrites::Note();
     if ((mask & kDepthStencilBits) != 0)
@@ -229,7 +285,7 @@ void GLAPIENTRY WatchedBlitNamedFramebuffer(GLuint read, GLuint draw, GLint sx0,
 
 void GLAPIENTRY WatchedInvalidateFramebuffer(GLenum target, GLsizei count, const GLenum* attachments)
 {
-    static const auto driver = DriverEntry<PFNGLINVALIDATEFRAMEBUFFERPROC>("glInvalidateFramebuffer");
+    const auto driver = DepthStencilDriver().InvalidateFramebuffer;
     ColourWrites::Note();
     NoteWrite();
     if (driver)
@@ -239,7 +295,7 @@ void GLAPIENTRY WatchedInvalidateFramebuffer(GLenum target, GLsizei count, const
 void GLAPIENTRY WatchedInvalidateSubFramebuffer(GLenum target, GLsizei count, const GLenum* attachments, GLint x,
                                                  GLint y, GLsizei width, GLsizei height)
 {
-    static const auto driver = DriverEntry<PFNGLINVALIDATESUBFRAMEBUFFERPROC>("glInvalidateSubFramebuffer");
+    const auto driver = DepthStencilDriver().InvalidateSubFramebuffer;
     ColourWrites::Note();
     NoteWrite();
     if (driver)
@@ -248,8 +304,7 @@ void GLAPIENTRY WatchedInvalidateSubFramebuffer(GLenum target, GLsizei count, co
 
 void GLAPIENTRY WatchedInvalidateNamedFramebufferData(GLuint framebuffer, GLsizei count, const GLenum* attachments)
 {
-    static const auto driver =
-        DriverEntry<PFNGLINVALIDATENAMEDFRAMEBUFFERDATAPROC>("glInvalidateNamedFramebufferData");
+    const auto driver = DepthStencilDriver().InvalidateNamedFramebufferData;
     ColourWrites::Note();
     NoteWrite();
     if (driver)
@@ -259,8 +314,7 @@ void GLAPIENTRY WatchedInvalidateNamedFramebufferData(GLuint framebuffer, GLsize
 void GLAPIENTRY WatchedInvalidateNamedFramebufferSubData(GLuint framebuffer, GLsizei count, const GLenum* attachments,
                                                           GLint x, GLint y, GLsizei width, GLsizei height)
 {
-    static const auto driver =
-        DriverEntry<PFNGLINVALIDATENAMEDFRAMEBUFFERSUBDATAPROC>("glInvalidateNamedFramebufferSubData");
+    const auto driver = DepthStencilDriver().InvalidateNamedFramebufferSubData;
     ColourWrites::Note();
     NoteWrite();
     if (driver)
@@ -327,7 +381,7 @@ extern "C" {
 
 GLAPI void GLAPIENTRY glEnable(GLenum cap)
 {
-    static const auto driver = orvia::DriverOfDefined("glEnable", &::glEnable);
+    const auto driver = orvia::DepthStencilDriver().Enable;
     if (orvia::IsDepthOrStencilTest(cap))
         orvia::NoteWrite();
     if (driver)
@@ -336,7 +390,7 @@ GLAPI void GLAPIENTRY glEnable(GLenum cap)
 
 GLAPI void GLAPIENTRY glPopAttrib(void)
 {
-    static const auto driver = orvia::DriverOfDefined("glPopAttrib", &::glPopAttrib);
+    const auto driver = orvia::DepthStencilDriver().PopAttrib;
     if (driver)
         driver();
     // Compiled into a list, what it restores is known only when the list runs.
@@ -346,7 +400,7 @@ GLAPI void GLAPIENTRY glPopAttrib(void)
 
 GLAPI void GLAPIENTRY glNewList(GLuint list, GLenum mode)
 {
-    static const auto driver = orvia::DriverOfDefined("glNewList", &::glNewList);
+    const auto driver = orvia::DepthStencilDriver().NewList;
     orvia::g_listsCompiling.fetch_add(1, std::memory_order_acq_rel);
     if (driver)
         driver(list, mode);
@@ -354,7 +408,7 @@ GLAPI void GLAPIENTRY glNewList(GLuint list, GLenum mode)
 
 GLAPI void GLAPIENTRY glEndList(void)
 {
-    static const auto driver = orvia::DriverOfDefined("glEndList", &::glEndList);
+    const auto driver = orvia::DepthStencilDriver().EndList;
     if (driver)
         driver();
     // A glEndList without its glNewList (an error the driver reports) leaves
@@ -367,7 +421,7 @@ GLAPI void GLAPIENTRY glEndList(void)
 
 GLAPI void GLAPIENTRY glCallList(GLuint list)
 {
-    static const auto driver = orvia::DriverOfDefined("glCallList", &::glCallList);
+    const auto driver = orvia::DepthStencilDriver().CallList;
     orvia::ColourWrites::Note();
     if (orvia::g_listsMayWrite.load(std::memory_order_acquire))
         orvia::NoteWrite();
@@ -377,7 +431,7 @@ GLAPI void GLAPIENTRY glCallList(GLuint list)
 
 GLAPI void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
 {
-    static const auto driver = orvia::DriverOfDefined("glCallLists", &::glCallLists);
+    const auto driver = orvia::DepthStencilDriver().CallLists;
     orvia::ColourWrites::Note();
     if (orvia::g_listsMayWrite.load(std::memory_order_acquire))
         orvia::NoteWrite();
@@ -387,7 +441,7 @@ GLAPI void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid* list
 
 GLAPI void GLAPIENTRY glClear(GLbitfield mask)
 {
-    static const auto driver = orvia::DriverOfDefined("glClear", &::glClear);
+    const auto driver = orvia::DepthStencilDriver().Clear;
     if ((mask & GL_COLOR_BUFFER_BIT) != 0)
         orvia::ColourWrites::Note();
     if ((mask & orvia::kDepthStencilBits) != 0)
@@ -398,7 +452,7 @@ GLAPI void GLAPIENTRY glClear(GLbitfield mask)
 
 GLAPI void GLAPIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels)
 {
-    static const auto driver = orvia::DriverOfDefined("glDrawPixels", &::glDrawPixels);
+    const auto driver = orvia::DepthStencilDriver().DrawPixels;
     if (!orvia::IsDepthOrStencilFormat(format))
         orvia::ColourWrites::Note();
     if (orvia::IsDepthOrStencilFormat(format))
@@ -409,7 +463,7 @@ GLAPI void GLAPIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format,
 
 GLAPI void GLAPIENTRY glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type)
 {
-    static const auto driver = orvia::DriverOfDefined("glCopyPixels", &::glCopyPixels);
+    const auto driver = orvia::DepthStencilDriver().CopyPixels;
     if (type == GL_COLOR)
         orvia::ColourWrites::Note();
     if (type != GL_COLOR)

@@ -1,7 +1,7 @@
 #include "platform/egl/FrameReadback.h"
 
 #include "platform/egl/EglDisplay.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>
@@ -12,39 +12,13 @@ namespace orvia {
 
 namespace {
 
-// Frame-buffer entries of OpenGL 3.0, loaded once.
-struct FramebufferFunctions
+// Whether the process has every frame-buffer entry of OpenGL 3.0 the
+// readback calls.
+bool ReadbackEntriesComplete(const GLEntries& gl)
 {
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = GetGLProcAs<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-    PFNGLISFRAMEBUFFERPROC isFramebuffer = GetGLProcAs<PFNGLISFRAMEBUFFERPROC>("glIsFramebuffer");
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus =
-        GetGLProcAs<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = GetGLProcAs<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers =
-        GetGLProcAs<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = GetGLProcAs<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers =
-        GetGLProcAs<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = GetGLProcAs<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage =
-        GetGLProcAs<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer =
-        GetGLProcAs<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = GetGLProcAs<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
-    PFNGLBINDBUFFERPROC bindBuffer = GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer");
-
-    bool Complete() const
-    {
-        return bindFramebuffer && isFramebuffer && checkFramebufferStatus && genFramebuffers
-            && deleteFramebuffers && genRenderbuffers && deleteRenderbuffers && bindRenderbuffer
-            && renderbufferStorage && framebufferRenderbuffer && blitFramebuffer && bindBuffer;
-    }
-};
-
-const FramebufferFunctions& Fb()
-{
-    static const FramebufferFunctions functions;
-    return functions;
+    return gl.BindFramebuffer && gl.IsFramebuffer && gl.CheckFramebufferStatus && gl.GenFramebuffers
+        && gl.DeleteFramebuffers && gl.GenRenderbuffers && gl.DeleteRenderbuffers && gl.BindRenderbuffer
+        && gl.RenderbufferStorage && gl.FramebufferRenderbuffer && gl.BlitFramebuffer && gl.BindBuffer;
 }
 
 GLint GetInteger(GLenum name)
@@ -72,7 +46,7 @@ public:
         glPixelStorei(GL_PACK_SKIP_ROWS, 0);
         glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
-        Fb().bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
     ~PackSettings()
     {
@@ -81,7 +55,7 @@ public:
         glPixelStorei(GL_PACK_SKIP_ROWS, m_skipRows);
         glPixelStorei(GL_PACK_SKIP_PIXELS, m_skipPixels);
         glPixelStorei(GL_PACK_SWAP_BYTES, m_swapBytes);
-        Fb().bindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(m_packBuffer));
+        ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(m_packBuffer));
     }
     PackSettings(const PackSettings&) = delete;
     PackSettings& operator=(const PackSettings&) = delete;
@@ -101,8 +75,8 @@ public:
     }
     ~FramebufferBindings()
     {
-        Fb().bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_read));
-        Fb().bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_draw));
+        ProcessGL().BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_read));
+        ProcessGL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_draw));
     }
     FramebufferBindings(const FramebufferBindings&) = delete;
     FramebufferBindings& operator=(const FramebufferBindings&) = delete;
@@ -116,7 +90,7 @@ private:
 bool IsMultisampled(GLint framebuffer)
 {
     FramebufferBindings keep;
-    Fb().bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    ProcessGL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     return GetInteger(GL_SAMPLE_BUFFERS) > 0;
 }
 
@@ -187,14 +161,14 @@ bool FrameReadback::ReadFramebuffer(GLuint framebuffer, int width, int height, I
     if (!ContextIsCurrent()) {
         return Fail(error, "no OpenGL context is current");
     }
-    if (!Fb().Complete()) {
+    if (!ReadbackEntriesComplete(ProcessGL())) {
         return Fail(error, "the OpenGL implementation lacks frame-buffer objects");
     }
-    if (framebuffer != 0 && !Fb().isFramebuffer(framebuffer)) {
+    if (framebuffer != 0 && !ProcessGL().IsFramebuffer(framebuffer)) {
         return Fail(error, "frame buffer " + std::to_string(framebuffer) + " does not exist in this context");
     }
     FramebufferBindings keep;
-    Fb().bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    ProcessGL().BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     return ReadBound(static_cast<GLint>(framebuffer), 0, 0, width, height, image, error);
 }
 
@@ -207,13 +181,13 @@ bool FrameReadback::ReadFramebufferRows(GLuint framebuffer, int width, int heigh
         return Fail(error, "format " + Hex(format) + " is not one of 4 bytes a pixel");
     if (!ContextIsCurrent())
         return Fail(error, "no OpenGL context is current");
-    if (!Fb().Complete())
+    if (!ReadbackEntriesComplete(ProcessGL()))
         return Fail(error, "the OpenGL implementation lacks frame-buffer objects");
-    if (framebuffer == 0 || !Fb().isFramebuffer(framebuffer))
+    if (framebuffer == 0 || !ProcessGL().IsFramebuffer(framebuffer))
         return Fail(error, "frame buffer " + std::to_string(framebuffer) + " does not exist in this context");
     FramebufferBindings keep;
-    Fb().bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    const GLenum status = Fb().checkFramebufferStatus(GL_READ_FRAMEBUFFER);
+    ProcessGL().BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    const GLenum status = ProcessGL().CheckFramebufferStatus(GL_READ_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         return Fail(error, "frame buffer " + std::to_string(framebuffer) + " is incomplete (status " + Hex(status) + ")");
     if (IsMultisampled(static_cast<GLint>(framebuffer)))
@@ -232,7 +206,7 @@ bool FrameReadback::ReadRect(int x, int y, int width, int height, Image* image, 
     if (!ContextIsCurrent()) {
         return Fail(error, "no OpenGL context is current");
     }
-    if (!Fb().Complete()) {
+    if (!ReadbackEntriesComplete(ProcessGL())) {
         return Fail(error, "the OpenGL implementation lacks frame-buffer objects");
     }
     return ReadBound(GetInteger(GL_READ_FRAMEBUFFER_BINDING), x, y, width, height, image, error);
@@ -260,7 +234,7 @@ bool FrameReadback::ReadBound(GLint framebuffer, int x, int y, int width, int he
         }
         return ReadPixels(x, y, width, height, image, error);
     }
-    const GLenum status = Fb().checkFramebufferStatus(GL_READ_FRAMEBUFFER);
+    const GLenum status = ProcessGL().CheckFramebufferStatus(GL_READ_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         return Fail(error, "frame buffer " + std::to_string(framebuffer) + " is incomplete (status "
                                + Hex(status) + ")");
@@ -288,22 +262,22 @@ bool FrameReadback::ReadPixels(int x, int y, int width, int height, Image* image
 bool FrameReadback::ReadResolved(GLint framebuffer, int x, int y, int width, int height, Image* image,
                                  std::string* error)
 {
-    const FramebufferFunctions& fb = Fb();
+    const GLEntries& fb = ProcessGL();
     ReportEarlierErrors();
     FramebufferBindings keep;
     const GLint renderbufferBinding = GetInteger(GL_RENDERBUFFER_BINDING);
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);   // the blit obeys the scissor box
     GLuint resolved = 0;
     GLuint colour = 0;
-    fb.genRenderbuffers(1, &colour);
-    fb.bindRenderbuffer(GL_RENDERBUFFER, colour);
-    fb.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    fb.genFramebuffers(1, &resolved);
-    fb.bindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-    fb.framebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    fb.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    fb.GenRenderbuffers(1, &colour);
+    fb.BindRenderbuffer(GL_RENDERBUFFER, colour);
+    fb.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    fb.GenFramebuffers(1, &resolved);
+    fb.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    fb.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    fb.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glDisable(GL_SCISSOR_TEST);
-    fb.blitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    fb.BlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (scissor) {
         glEnable(GL_SCISSOR_TEST);
     }
@@ -311,12 +285,12 @@ bool FrameReadback::ReadResolved(GLint framebuffer, int x, int y, int width, int
     if (const GLenum code = glGetError(); code != GL_NO_ERROR) {
         ok = Fail(error, "resolving the multisampled frame buffer failed: " + GLErrorText(code));
     } else {
-        fb.bindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+        fb.BindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
         ok = ReadPixels(0, 0, width, height, image, error);
     }
-    fb.bindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbufferBinding));
-    fb.deleteFramebuffers(1, &resolved);
-    fb.deleteRenderbuffers(1, &colour);
+    fb.BindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbufferBinding));
+    fb.DeleteFramebuffers(1, &resolved);
+    fb.DeleteRenderbuffers(1, &colour);
     return ok;
 }
 

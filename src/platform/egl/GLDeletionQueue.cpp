@@ -1,7 +1,7 @@
 #include "platform/egl/GLDeletionQueue.h"
 
 #include "platform/egl/EglContext.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 
 
@@ -10,27 +10,6 @@ namespace orvia {
 namespace {
 
 constexpr const char* kChannel = "GL";
-
-// Deletion entries newer than OpenGL 1.1, loaded once (they are the same for
-// every context on EGL).
-struct DeleteFunctions
-{
-    PFNGLDELETEBUFFERSPROC deleteBuffers = GetGLProcAs<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers =
-        GetGLProcAs<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers =
-        GetGLProcAs<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
-    PFNGLDELETEVERTEXARRAYSPROC deleteVertexArrays =
-        GetGLProcAs<PFNGLDELETEVERTEXARRAYSPROC>("glDeleteVertexArrays");
-    PFNGLDELETEPROGRAMPROC deleteProgram = GetGLProcAs<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
-    PFNGLDELETESHADERPROC deleteShader = GetGLProcAs<PFNGLDELETESHADERPROC>("glDeleteShader");
-};
-
-const DeleteFunctions& Functions()
-{
-    static const DeleteFunctions functions;
-    return functions;
-}
 
 // Calls a loaded entry point; false when the driver has none.
 template <typename Function, typename... Args>
@@ -166,18 +145,18 @@ void GLDeletionQueue::Clear()
 
 void GLDeletionQueue::DeleteNow(const Entry& entry)
 {
-    const DeleteFunctions& f = Functions();
+    const GLEntries& f = ProcessGL();
     const GLuint name = entry.name;
     bool done = true;
     switch (entry.kind) {
     case GLObjectKind::Texture: glDeleteTextures(1, &name); break;
     case GLObjectKind::DisplayLists: glDeleteLists(name, entry.count); break;
-    case GLObjectKind::Buffer: done = CallIfLoaded(f.deleteBuffers, 1, &name); break;
-    case GLObjectKind::Renderbuffer: done = CallIfLoaded(f.deleteRenderbuffers, 1, &name); break;
-    case GLObjectKind::Framebuffer: done = CallIfLoaded(f.deleteFramebuffers, 1, &name); break;
-    case GLObjectKind::VertexArray: done = CallIfLoaded(f.deleteVertexArrays, 1, &name); break;
-    case GLObjectKind::Program: done = CallIfLoaded(f.deleteProgram, name); break;
-    case GLObjectKind::Shader: done = CallIfLoaded(f.deleteShader, name); break;
+    case GLObjectKind::Buffer: done = CallIfLoaded(f.DeleteBuffers, 1, &name); break;
+    case GLObjectKind::Renderbuffer: done = CallIfLoaded(f.DeleteRenderbuffers, 1, &name); break;
+    case GLObjectKind::Framebuffer: done = CallIfLoaded(f.DeleteFramebuffers, 1, &name); break;
+    case GLObjectKind::VertexArray: done = CallIfLoaded(f.DeleteVertexArrays, 1, &name); break;
+    case GLObjectKind::Program: done = CallIfLoaded(f.DeleteProgram, name); break;
+    case GLObjectKind::Shader: done = CallIfLoaded(f.DeleteShader, name); break;
     }
     if (!done) {
         CLogger::Instance().Log(15, kChannel, "No GL entry point deletes %s %u", KindName(entry.kind), name);

@@ -11,7 +11,7 @@
 #include "media/movie/MovieMgr.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -44,8 +44,7 @@ double TransparencyOf(uint32_t diffuse)
 // has no call for: the driver's entry when a context offers it.
 void SetTextureEnvironmentColour(const float colour[4])
 {
-    using TexEnvfvEntry = void (*)(GLenum, GLenum, const GLfloat*);
-    static const auto texEnvfv = GetGLProcAs<TexEnvfvEntry>("glTexEnvfv");
+    const auto texEnvfv = ProcessGL().TexEnvfv;
     if (texEnvfv && GL(ContextTypeCurrent)->GetCurrentContext())
         texEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
 }

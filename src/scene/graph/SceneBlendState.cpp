@@ -5,7 +5,7 @@
 #include "gl/GLContext.h"
 #include "gl/GLSelect.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 
 #include <atomic>
 
@@ -83,7 +83,7 @@ SceneBlendFactors ApplySceneBlendState(CGL& gl, int32_t mode, int32_t twoPassBle
 
 SceneBlendFactors ApplySceneBlendState(int32_t mode, int32_t twoPassBlendMode)
 {
-    static const bool separateAlpha = GetGLProcAs<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate") != nullptr;
+    const bool separateAlpha = ProcessGL().BlendFuncSeparate != nullptr;
     CGLContext* context = CGLContext::Current();
     return ApplySceneBlendState(*GL(ContextTypeCurrent), mode, twoPassBlendMode, separateAlpha,
                                 context ? &context->DrawingState() : nullptr);

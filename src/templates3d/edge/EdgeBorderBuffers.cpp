@@ -31,13 +31,6 @@ constexpr GLsizei kOutlineStride = 2 * kVertexBytes;
 constexpr float kUnitSnap = 1.1920929e-07f; // 2^-23
 constexpr float kTemplateDepth = -2.0f;
 
-template <class Proc>
-Proc Entry(const char* name)
-{
-    static const Proc entry = orvia::GetGLProcAs<Proc>(name);
-    return entry;
-}
-
 // The ring or face texture coordinates through the glyph's second block
 // texture transform (scale x, y, offset x, y).
 void Place(const std::array<float, 8>& block, const float* tex, const float* point, float s, float x, float y,
@@ -218,9 +211,9 @@ bool C3DEdgeBorder::AllocEdgeArrays(std::vector<float>& strips, size_t stripFloa
 bool C3DEdgeBorder::UploadEdgeBuffers(const std::vector<float>& strips, const std::vector<float>& triangles)
 {
     EdgeBorderGpu& gpu = *m_gpu;
-    const auto genBuffers = Entry<PFNGLGENBUFFERSPROC>("glGenBuffers");
-    const auto bindBuffer = Entry<PFNGLBINDBUFFERPROC>("glBindBuffer");
-    const auto bufferData = Entry<PFNGLBUFFERDATAPROC>("glBufferData");
+    const auto genBuffers = orvia::ProcessGL().GenBuffers;
+    const auto bindBuffer = orvia::ProcessGL().BindBuffer;
+    const auto bufferData = orvia::ProcessGL().BufferData;
     if (!genBuffers || !bindBuffer || !bufferData)
         return false;
     auto upload = [&](GLuint& name, const std::vector<float>& data) {
@@ -244,7 +237,7 @@ void C3DEdgeBorder::DrawEdgeBuffers(C3DTemplate& templ, uint32_t passes, bool st
     if (m_strength != gpu.builtStrength || m_textureFlags != gpu.builtFlags || gpu.stripBuffer == 0
         || UnitsChanged(templ))
         RebuildEdgeBuffers(templ);
-    const auto bindBuffer = Entry<PFNGLBINDBUFFERPROC>("glBindBuffer");
+    const auto bindBuffer = orvia::ProcessGL().BindBuffer;
     if (gpu.strips.empty() || !bindBuffer)
         return;
     const float factor =

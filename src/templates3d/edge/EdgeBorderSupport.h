@@ -4,7 +4,7 @@
 // src/templates3d/edge/).
 
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -51,8 +51,7 @@ inline bool PickingPass()
 // glDeleteBuffers of the current context; nothing without the entry.
 inline void DeleteGLBuffers(GLsizei count, const GLuint* names)
 {
-    static const auto entry = GetGLProcAs<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
-    if (entry)
+    if (const auto entry = ProcessGL().DeleteBuffers)
         entry(count, names);
 }
 

@@ -6,7 +6,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/egl/FrameReadback.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -408,8 +408,7 @@ bool CCrawlStrip::Composite(const FrameMapping& frame, int32_t column, const Cop
 PFNGLCOPYIMAGESUBDATAPROC CCrawlStrip::CopyImage()
 {
     // Through the loader, so that the copy counts as a write of the target.
-    static const auto copy = orvia::GetGLProcAs<PFNGLCOPYIMAGESUBDATAPROC>("glCopyImageSubData");
-    return copy;
+    return orvia::ProcessGL().CopyImageSubData;
 }
 
 bool CCrawlStrip::SettingsChanged(uint64_t revision)
