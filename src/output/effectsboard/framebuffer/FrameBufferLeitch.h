@@ -56,6 +56,10 @@ public:
     void Close() override;
     int32_t GetOutputKind() const override { return kKind; }
     QString GetBoardType() const override;
+    // Exchanges the boards of two idle effects-board outputs; answers false, as the board family does.
+    bool SwapBoard(CFrameBuffer* other) override;
+    // The driver's version ("6.1 Build 104" reads "6.1.104"); false when the driver does not tell it.
+    bool GetVersion(QString* text) const override;
     bool SetStandard(uint32_t word) override;
     bool GetStandard(uint32_t* word) const override;
     bool IsStandardSupported(int32_t number) const override;
@@ -119,8 +123,15 @@ public:
     bool WriteFrameNow(const uint8_t* pixels, int32_t frame);
     uint32_t GetBoardOptionWord() const { return m_boardOptions; }
     void SetClock(std::shared_ptr<IEffectsBoardClock> clock);
-    // Frees the board library when no effects board is open (the frame-buffer manager's end).
-    static void ReleaseLibraryWhenUnused();
+    // Clears the framestore on air of every open board, then asks the
+    // family's plug-in to erase each board the driver counts: true when all
+    // were erased (the frame-buffer manager's end, before the boards close).
+    static bool EraseAllBoards();
+    // Closes every board still open and frees the board libraries (the frame-buffer manager's end).
+    static void CloseAllBoards();
+    // "Reverse FB Assignment" (the advanced settings): the frame-buffer
+    // manager hands the boards to the outputs in reverse order.
+    static bool IsReverseAssignmentSet();
     CLeitchRenderer* Renderer() const;
     // What the board did since the output was made.
     int64_t FramesQueued() const { return m_framesQueued.load(); }
