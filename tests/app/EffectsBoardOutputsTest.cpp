@@ -246,7 +246,8 @@ TEST(EffectsBoardOutputs, WithTheJitLibraryMessage42GoesOnAirThroughIt)
 TEST(EffectsBoardOutputs, ReversedAssignmentHandsTheBoardsOverInReverseAndTheEndClosesThem)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
+    // Not automated: the splash is open while the boards boot.
+    orvia::test::ProgramArguments commandLine{"--headless"};
     orvia::test::LogCapture log;
     SimVexoInProgramFolder sim(false, 2);
     orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"),
@@ -270,6 +271,8 @@ TEST(EffectsBoardOutputs, ReversedAssignmentHandsTheBoardsOverInReverseAndTheEnd
         EXPECT_EQ(serial, "SIMVEXO0001");
         EXPECT_EQ(boards[0]->GetBoardType(), "Vexo") << "board 1 is not of the second model";
         EXPECT_EQ(log.Count("SplashScreen", "Effects boards assigned in reverse order"), 1u);
+        EXPECT_EQ(log.Count("SplashScreen", "Splash: Booting SD/HD Board 1"), 1u);
+        EXPECT_EQ(log.Count("SplashScreen", "Splash: Booting SD/HD Board 2"), 1u);
         QString version;
         ASSERT_TRUE(boards[1]->GetVersion(&version));
         EXPECT_EQ(version, "6.1.104");

@@ -8,6 +8,7 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/YuvaTranscodeShader.h"
 #include "output/ports/OutputPlugins.h"
+#include "output/ports/StartupSplash.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -102,7 +103,11 @@ bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
         CLogger::Instance().Log(7, "FB", "Effects board %d: the board library is not loaded", board);
         return false;
     }
-    ShowStatus(QStringLiteral("Booting SD/HD Board %1").arg(board + 1));
+    const QString booting = QStringLiteral("Booting SD/HD Board %1").arg(board + 1);
+    if (IStartupSplash* splash = Service<IStartupSplash>())
+        splash->ShowStartupText(booting);
+    else
+        CLogger::Instance().Log(1, "SplashScreen", "%s", qPrintable(booting));
     auto renderer = std::make_unique<CLeitchRenderer>(library.Entries(), m_clock);
     renderer->SetOwner(this);
     if (library.UsesJitLibrary()) {
