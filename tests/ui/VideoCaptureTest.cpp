@@ -10,6 +10,8 @@
 
 #include "core/ports/CaptureCanvas.h"
 #include "output/FrameBufferManager.h"
+#include "output/effectsboard/LtvDdrLibrary.h"
+#include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/VideoInputCapture.h"
 #include "platform/prompt/PromptCollector.h"
@@ -25,6 +27,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +384,52 @@ TEST_F(VideoCapture, SaveWritesTheGrabAndRefusesOtherExtensions)
     EXPECT_EQ(saved.pixel(12, 2), qRgb(255, 0, 0));
     EXPECT_EQ(saved.pixel(20, 2), qRgb(0, 0, 255));
     EXPECT_EQ(prompts.Count(), 1u);
+}
+
+
+// An effects board on the simulated driver: the tool grabs its video input
+// into the board's transfer frame, shows the grab on the board's output at
+// once when asked and clears it again.
+TEST_F(VideoCapture, AnEffectsBoardGrabsItsInputShowsItAndClearsIt)
+{
+    orvia::LtvDdrSettings settings;
+    settings.programFolder = orvia::test::buildDir() + "/bin";
+    settings.simulatedBoards = 1;
+    orvia::CLtvDdrLibrary& library = orvia::CLtvDdrLibrary::Process();
+    ASSERT_EQ(library.CountVexoBoards(settings), 1);
+    void* driver = dlopen(settings.DriverPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(driver, nullptr);
+    auto writes = reinterpret_cast<long long (*)(int32_t)>(dlsym(driver, "ltvSimWrites"));
+    ASSERT_NE(writes, nullptr);
+    dlclose(driver);
+    {
+        auto owned = std::make_unique<orvia::CFrameBufferLeitch>(nullptr, 0);
+        orvia::CFrameBufferLeitch& board = *owned;
+        ASSERT_TRUE(board.Open(orvia::CFrameBufferLeitch::kOpenOne, 0, 0));
+        board.SetNumber(static_cast<int32_t>(outputs.buffers.size()));
+        outputs.buffers.push_back(std::move(owned));
+        auto dialog = Open();
+        ASSERT_EQ(dialog->BoundNumber(), board.GetNumber());
+        EXPECT_FALSE(dialog->SampleList()->isEnabled()) << "one sample";
+        std::vector<uint32_t> grab;
+        EXPECT_FALSE(board.GetCapturedPixels(&grab)) << "nothing grabbed yet";
+        const long long before = writes(0);
+        dialog->Button(QStringLiteral("Capture"))->click();
+        ASSERT_TRUE(board.GetCapturedPixels(&grab));
+        ASSERT_EQ(grab.size(), static_cast<size_t>(board.GetWidth()) * board.GetHeight());
+        EXPECT_EQ(grab.front() >> 24, 255u) << "the input's alpha made opaque";
+        EXPECT_EQ(writes(0), before) << "one sample: a grab is not shown by itself";
+        dialog->Button(QStringLiteral("Display"))->click();
+        EXPECT_GT(writes(0), before) << "the grab went to the board's output";
+        dialog->Button(QStringLiteral("Clear"))->click();
+        EXPECT_FALSE(board.GetCapturedPixels(&grab));
+        const long long cleared = writes(0);
+        dialog->Button(QStringLiteral("Display"))->click();
+        EXPECT_EQ(writes(0), cleared) << "no grab to show";
+        dialog.reset();
+        outputs.buffers.pop_back();
+    }
+    library.UnloadLeitchLibraries();
 }
 
 } // namespace video_capture_test

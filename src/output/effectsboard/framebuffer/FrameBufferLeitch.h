@@ -20,6 +20,7 @@
 // mode, the pre-roll and the advanced settings (IBoardSettingsDialogs).
 
 #include "output/effectsboard/pipeline/LeitchRenderer.h"
+#include "output/framebuffer/VideoInputCapture.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 
 #include <atomic>
@@ -32,7 +33,7 @@ namespace orvia {
 class CYuvaTranscodeShader;
 class IEffectsBoardClock;
 
-class CFrameBufferLeitch : public CSimulatedFrameBuffer, private ILeitchRendererOwner
+class CFrameBufferLeitch : public CSimulatedFrameBuffer, public IVideoInputCapture, private ILeitchRendererOwner
 {
 public:
     static constexpr int32_t kKind = 32;
@@ -119,6 +120,16 @@ public:
     // unless feature 3 is set; the second model's HD YCbCr converted to BGR).
     bool CaptureVideoFrame();
     const uint8_t* GetCapturedFrameData() const;
+    // ---- the video capture tool's: one sample, the board's input grabbed into the transfer frame ----
+    int32_t GetSampleCount() const override { return 1; }
+    bool CanConfigureVideoInput() const override { return false; }
+    bool HasKeyInput() const override { return false; }
+    bool CaptureSample(int32_t sample) override;
+    // The grab written to the output at once; false without one.
+    bool DisplaySample(int32_t sample) override;
+    // Forgets the grab and stops the output without erasing it.
+    bool ClearSample(int32_t sample) override;
+    bool GetCapturedPixels(std::vector<uint32_t>* pixels) override;
     // Writes `pixels` (board-sized BGRA) to the board at once.
     bool WriteFrameNow(const uint8_t* pixels, int32_t frame);
     uint32_t GetBoardOptionWord() const { return m_boardOptions; }
