@@ -12,11 +12,14 @@
 #include "output/FrameBufferManager.h"
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
+#include "output/hdboard/FrameBufferSolvaneHD.h"
+#include "output/hdboard/HdBoardClock.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/VideoInputCapture.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/SimHdBoards.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "ui/controls/SpinEditBase.h"
@@ -430,6 +433,53 @@ TEST_F(VideoCapture, AnEffectsBoardGrabsItsInputShowsItAndClearsIt)
         outputs.buffers.pop_back();
     }
     library.UnloadLeitchLibraries();
+}
+
+// Every wait of the HD board passes at once.
+class HdCaptureClock : public orvia::IHdBoardClock
+{
+public:
+    void Sleep(int32_t milliseconds) override { now += milliseconds; }
+    int64_t NowMs() const override { return now; }
+    int64_t now = 0;
+};
+
+// An HD board on the simulated driver: listed with its video and program
+// inputs; a grab from the program input asks the driver for it, with the
+// output's two capture switches, and is shown and cleared to black.
+TEST_F(VideoCapture, AnHdBoardGrabsFromItsProgramInputShowsItAndClearsToBlack)
+{
+    orvia::test::SimHdBoards sim(1);
+    {
+        auto owned = std::make_unique<orvia::CFrameBufferSolvaneHD>(nullptr, 2);
+        orvia::CFrameBufferSolvaneHD& board = *owned;
+        orvia::test::SimHdBoards::Set("boards", 1);
+        board.SetClock(std::make_shared<HdCaptureClock>());
+        ASSERT_TRUE(board.Open(1, 0, 0));
+        board.SetNumber(static_cast<int32_t>(outputs.buffers.size()));
+        board.SetFeature(7, true);
+        outputs.buffers.push_back(std::move(owned));
+        auto dialog = Open();
+        ASSERT_EQ(dialog->SourceList()->count(), 2);
+        EXPECT_EQ(dialog->SourceList()->itemText(1), QStringLiteral("FB%1 PGM In").arg(board.GetNumber()));
+        dialog->SourceList()->setCurrentIndex(1);
+        dialog->OnSourceChanged();
+        orvia::test::SimHdBoards::ClearRecord();
+        dialog->Button(QStringLiteral("Capture"))->click();
+        EXPECT_EQ(orvia::test::SimHdBoards::LinesStartingWith("CaptureFrame("),
+                  std::vector<std::string>{"CaptureFrame(0, 0, 1, 1)"});
+        std::vector<uint32_t> grab;
+        ASSERT_TRUE(board.GetCapturedPixels(&grab));
+        EXPECT_EQ(grab.front(), 0x80808080u);
+        const long long written = orvia::test::SimHdBoards::FramesWritten(0);
+        dialog->Button(QStringLiteral("Display"))->click();
+        EXPECT_EQ(orvia::test::SimHdBoards::FramesWritten(0), written + 1);
+        dialog->Button(QStringLiteral("Clear"))->click();
+        EXPECT_FALSE(board.GetCapturedPixels(&grab));
+        EXPECT_EQ(orvia::test::SimHdBoards::FramesWritten(0), written + 2) << "the black frame";
+        dialog.reset();
+        outputs.buffers.pop_back();
+    }
 }
 
 } // namespace video_capture_test
