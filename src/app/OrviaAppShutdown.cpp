@@ -177,6 +177,8 @@ int COrviaApp::ExitInstance()
 
 void COrviaApp::ReleaseSystem()
 {
+    // No board boots on the way out: the back-ends' texts no longer reach the splash.
+    orvia::InstallService<orvia::IStartupSplash>(nullptr);
     ShutdownSubsystems();
     // Help balloons still open close with the windows they point at.
     orvia::ui::CloseAllBalloons();

@@ -485,6 +485,8 @@ void COrviaApp::OpenSplash()
     // output headless.
     if (!m_automated || m_editingSystemMode)
         m_splash.Open(!m_headless);
+    // The output back-ends tell which board they boot through it.
+    orvia::InstallService<orvia::IStartupSplash>(&m_splash);
     // The help is a local HTML file beside the program.
     m_helpFile = QString::fromStdString(m_programFolder) + QStringLiteral("Orvia.html");
 }

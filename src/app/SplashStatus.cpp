@@ -59,6 +59,11 @@ void SplashStatus::Show(const char* text)
     std::fflush(stdout);
 }
 
+void SplashStatus::ShowStartupText(const QString& text)
+{
+    Show(text.toUtf8().constData());
+}
+
 void SplashStatus::ShowAfterSplash(const char* text)
 {
     if (text[0] != '\0' && m_afterSplash && m_afterSplash(QString::fromUtf8(text)))

@@ -11,6 +11,8 @@
 // route the application gives, which logs it on "StatusText"); every other
 // text is only logged on "SplashScreen" as it is.
 
+#include "output/ports/StartupSplash.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -22,7 +24,7 @@ class CSplashDlg;
 
 namespace orvia {
 
-class SplashStatus
+class SplashStatus : public IStartupSplash
 {
 public:
     // Shows a text on the main window's status line; false when the main
@@ -40,6 +42,8 @@ public:
     void Close();
     bool IsOpen() const { return m_open; }
     void Show(const char* text);
+    // The output back-ends' texts (booting a board), shown as Show does.
+    void ShowStartupText(const QString& text) override;
     void SetAfterSplash(AfterSplash route) { m_afterSplash = std::move(route); }
     // The texts the splash showed so far, in order.
     const std::vector<std::string>& Shown() const { return m_shown; }

@@ -49,7 +49,7 @@ constexpr int kEffectsImmediatePlay = 0;
 class SimVexoInProgramFolder
 {
 public:
-    explicit SimVexoInProgramFolder(bool withJit = false)
+    explicit SimVexoInProgramFolder(bool withJit = false, int boards = 1)
     {
         const std::filesystem::path folder = std::filesystem::path(CLogger::ProgramFolder()) / "effectsboard";
         std::filesystem::create_directories(folder);
@@ -62,7 +62,7 @@ public:
                                        std::filesystem::copy_options::overwrite_existing);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
-        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 1);
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), boards);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 1);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo JIT"), withJit ? 1 : 0);
     }
@@ -72,6 +72,7 @@ public:
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo Boards"), 0);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo2 Boards"), 0);
         store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Simulated Vexo JIT"), 0);
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Reverse FB Assignment"), 0);
     }
     // The frames the simulated JIT library put on air, in order.
     std::vector<int32_t> Posted() const
@@ -238,3 +239,44 @@ TEST(EffectsBoardOutputs, WithTheJitLibraryMessage42GoesOnAirThroughIt)
 }
 
 } // namespace
+
+// "Reverse FB Assignment": the first effects-board output drives the last
+// board. The version is the driver's; at the program's end the boards close
+// and the driver goes.
+TEST(EffectsBoardOutputs, ReversedAssignmentHandsTheBoardsOverInReverseAndTheEndClosesThem)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    // Not automated: the splash is open while the boards boot.
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    orvia::test::LogCapture log;
+    SimVexoInProgramFolder sim(false, 2);
+    orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Settings"),
+                                                              QStringLiteral("Reverse FB Assignment"), 1);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        orvia::IFrameBufferManager* manager = document->GetFrameBufferMgr();
+        ASSERT_NE(manager, nullptr);
+        std::vector<orvia::CFrameBufferLeitch*> boards;
+        for (int32_t n = 1; n < manager->GetCount(); ++n)
+            if (auto* buffer = dynamic_cast<orvia::CFrameBufferLeitch*>(manager->GetFrameBuffer(n)))
+                boards.push_back(buffer);
+        ASSERT_EQ(boards.size(), 2u);
+        EXPECT_EQ(boards[0]->GetBoardNum(), 1);
+        EXPECT_EQ(boards[1]->GetBoardNum(), 0);
+        QString serial;
+        ASSERT_TRUE(boards[0]->GetSerialNumber(&serial));
+        EXPECT_EQ(serial, "SIMVEXO0001");
+        EXPECT_EQ(boards[0]->GetBoardType(), "Vexo") << "board 1 is not of the second model";
+        EXPECT_EQ(log.Count("SplashScreen", "Effects boards assigned in reverse order"), 1u);
+        EXPECT_EQ(log.Count("SplashScreen", "Splash: Booting SD/HD Board 1"), 1u);
+        EXPECT_EQ(log.Count("SplashScreen", "Splash: Booting SD/HD Board 2"), 1u);
+        QString version;
+        ASSERT_TRUE(boards[1]->GetVersion(&version));
+        EXPECT_EQ(version, "6.1.104");
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(orvia::CLtvDdrLibrary::Process().IsLoaded()) << "the boards closed and the driver went";
+}

@@ -136,6 +136,20 @@ TEST_F(EffectsBoardLibraryTest, OlderDriverLoadsAndItsMissingVbiCountAnswersNotI
     EXPECT_STREQ(library.Entries().BoundName(CLtvDdrEntries::kOpenDevice), "LtvDdrOpenDevice");
     int64_t count = 0;
     EXPECT_EQ(library.Entries().ClockGetVbiCount(nullptr, &count), orvia::E_NOTIMPL);
+    std::string version = "kept";
+    EXPECT_EQ(library.GetLtvDdrVersion(&version), orvia::E_NOTIMPL) << "the older driver does not tell its version";
+    EXPECT_EQ(version, "kept");
+}
+
+TEST_F(EffectsBoardLibraryTest, VersionTextWritesTheBuildAsItsLastNumber)
+{
+    CLtvDdrLibrary& library = CLtvDdrLibrary::Process();
+    std::string version;
+    EXPECT_EQ(library.GetLtvDdrVersion(&version), orvia::E_NOTIMPL) << "nothing loaded";
+    ASSERT_EQ(library.LoadLtvDdrLibrary(SimSettings("effectsboard", 1)), orvia::S_OK);
+    EXPECT_EQ(library.GetLtvDdrVersion(nullptr), orvia::E_POINTER);
+    ASSERT_EQ(library.GetLtvDdrVersion(&version), orvia::S_OK);
+    EXPECT_EQ(version, "6.1.104");
 }
 
 TEST_F(EffectsBoardLibraryTest, DriverWithoutAnOpenEntryFailsAndSaysSo)

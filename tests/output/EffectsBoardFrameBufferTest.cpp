@@ -335,3 +335,107 @@ TEST(EffectsBoardFrameBuffer, AdvancedSettingsAreRefusedWhilePlayingAndWrittenBa
 }
 
 } // namespace
+
+TEST(EffectsBoardFrameBuffer, VersionIsTheDriversWithItsBuildAsTheLastNumber)
+{
+    {
+        OpenEffectsBoard board;
+        ASSERT_TRUE(board.opened);
+        QString version;
+        ASSERT_TRUE(board.buffer->GetVersion(&version));
+        EXPECT_EQ(version, "6.1.104");
+        EXPECT_FALSE(board.buffer->GetVersion(nullptr));
+    }
+    CFrameBufferLeitch unopened(nullptr, 0);
+    QString version = QStringLiteral("n/a");
+    EXPECT_FALSE(unopened.GetVersion(&version)) << "no driver loaded";
+    EXPECT_EQ(version, "n/a") << "the board's information keeps its own text";
+}
+
+// Two opened outputs on simulated boards 0 and 1.
+struct TwoEffectsBoards
+{
+    TwoEffectsBoards()
+    {
+        orvia::LtvDdrSettings settings;
+        settings.programFolder = orvia::test::buildDir() + "/bin";
+        settings.simulatedBoards = 2;
+        CLtvDdrLibrary::Process().CountVexoBoards(settings);
+        LtvSimSetKnob("boards", 2);
+        LtvSimSetKnob("field_us", 4000);
+        for (int32_t board = 0; board < 2; ++board) {
+            buffers[board] = std::make_unique<CFrameBufferLeitch>(nullptr, 0);
+            buffers[board]->SetClock(std::make_shared<CountedSleeps>());
+            opened = buffers[board]->Open(CFrameBufferLeitch::kOpenOne, board, 0) && (board == 0 || opened);
+        }
+    }
+    ~TwoEffectsBoards()
+    {
+        for (auto& buffer : buffers)
+            buffer.reset();
+        CLtvDdrLibrary::Process().UnloadLeitchLibraries();
+    }
+    std::unique_ptr<CFrameBufferLeitch> buffers[2];
+    bool opened = false;
+};
+
+QString EffectsSerialOf(const CFrameBufferLeitch& buffer)
+{
+    QString serial;
+    buffer.GetSerialNumber(&serial);
+    return serial;
+}
+
+TEST(EffectsBoardFrameBuffer, SwappedOutputsDriveEachOthersBoards)
+{
+    TwoEffectsBoards boards;
+    ASSERT_TRUE(boards.opened);
+    CFrameBufferLeitch& first = *boards.buffers[0];
+    CFrameBufferLeitch& second = *boards.buffers[1];
+    EXPECT_FALSE(first.SwapBoard(&second)) << "the exchange answers false";
+    EXPECT_EQ(first.GetBoardNum(), 1);
+    EXPECT_EQ(second.GetBoardNum(), 0);
+    EXPECT_EQ(EffectsSerialOf(first), "SIMVEXO0001");
+    EXPECT_EQ(EffectsSerialOf(second), "SIMVEXO0000");
+    // The first output's pictures go to board 1 now.
+    auto writes = reinterpret_cast<long long (*)(int32_t)>(LtvSimEntry("ltvSimWrites"));
+    ASSERT_NE(writes, nullptr);
+    const long long before[2] = {writes(0), writes(1)};
+    const std::vector<uint8_t> picture(static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 4u, 0x40);
+    ASSERT_TRUE(first.WriteFrameNow(picture.data(), 5));
+    EXPECT_EQ(writes(0), before[0]);
+    EXPECT_GT(writes(1), before[1]);
+    EXPECT_FALSE(first.SwapBoard(nullptr));
+    EXPECT_FALSE(first.SwapBoard(&first));
+    second.SetPlaying(true);
+    first.SwapBoard(&second);
+    EXPECT_EQ(first.GetBoardNum(), 1) << "not while one of them plays";
+    second.SetPlaying(false);
+}
+
+TEST(EffectsBoardFrameBuffer, EraseAllBoardsClearsTheOpenBoardsAndAsksThePluginForEveryBoard)
+{
+    FamilyPluginFakes fakes;
+    orvia::InstallService<orvia::IOutputPlugins>(&fakes);
+    {
+        TwoEffectsBoards boards;
+        ASSERT_TRUE(boards.opened);
+        auto writes = reinterpret_cast<long long (*)(int32_t)>(LtvSimEntry("ltvSimWrites"));
+        ASSERT_NE(writes, nullptr);
+        const long long before[2] = {writes(0), writes(1)};
+        EXPECT_TRUE(CFrameBufferLeitch::EraseAllBoards()) << "without the plug-in the clears alone";
+        EXPECT_GT(writes(0), before[0]);
+        EXPECT_GT(writes(1), before[1]);
+        fakes.loaded = true;
+        fakes.calls.clear();
+        EXPECT_TRUE(CFrameBufferLeitch::EraseAllBoards());
+        EXPECT_EQ(fakes.calls, (QStringList{QStringLiteral("EraseBoard 0"), QStringLiteral("EraseBoard 1")}));
+        // Closing every board leaves the outputs without one and frees the driver.
+        CFrameBufferLeitch::CloseAllBoards();
+        EXPECT_FALSE(CLtvDdrLibrary::Process().IsLoaded());
+        EXPECT_EQ(boards.buffers[0]->Renderer(), nullptr);
+        EXPECT_FALSE(boards.buffers[1]->WriteFrameNow(nullptr, 0));
+        EXPECT_TRUE(CFrameBufferLeitch::EraseAllBoards()) << "nothing loaded, nothing to erase";
+    }
+    orvia::InstallService<orvia::IOutputPlugins>(nullptr);
+}

@@ -10,11 +10,16 @@
 
 #include "core/ports/CaptureCanvas.h"
 #include "output/FrameBufferManager.h"
+#include "output/effectsboard/LtvDdrLibrary.h"
+#include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
+#include "output/hdboard/FrameBufferSolvaneHD.h"
+#include "output/hdboard/HdBoardClock.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/VideoInputCapture.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/SimHdBoards.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "ui/controls/SpinEditBase.h"
@@ -25,6 +30,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
@@ -411,6 +418,99 @@ TEST_F(VideoCapture, SaveWritesTheGrabAndRefusesOtherExtensions)
     EXPECT_EQ(saved.pixel(12, 2), qRgb(255, 0, 0));
     EXPECT_EQ(saved.pixel(20, 2), qRgb(0, 0, 255));
     EXPECT_EQ(prompts.Count(), 1u);
+}
+
+
+// An effects board on the simulated driver: the tool grabs its video input
+// into the board's transfer frame, shows the grab on the board's output at
+// once when asked and clears it again.
+TEST_F(VideoCapture, AnEffectsBoardGrabsItsInputShowsItAndClearsIt)
+{
+    orvia::LtvDdrSettings settings;
+    settings.programFolder = orvia::test::buildDir() + "/bin";
+    settings.simulatedBoards = 1;
+    orvia::CLtvDdrLibrary& library = orvia::CLtvDdrLibrary::Process();
+    ASSERT_EQ(library.CountVexoBoards(settings), 1);
+    void* driver = dlopen(settings.DriverPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(driver, nullptr);
+    auto writes = reinterpret_cast<long long (*)(int32_t)>(dlsym(driver, "ltvSimWrites"));
+    ASSERT_NE(writes, nullptr);
+    dlclose(driver);
+    {
+        auto owned = std::make_unique<orvia::CFrameBufferLeitch>(nullptr, 0);
+        orvia::CFrameBufferLeitch& board = *owned;
+        ASSERT_TRUE(board.Open(orvia::CFrameBufferLeitch::kOpenOne, 0, 0));
+        board.SetNumber(static_cast<int32_t>(outputs.buffers.size()));
+        outputs.buffers.push_back(std::move(owned));
+        auto dialog = Open();
+        ASSERT_EQ(dialog->BoundNumber(), board.GetNumber());
+        EXPECT_FALSE(dialog->SampleList()->isEnabled()) << "one sample";
+        std::vector<uint32_t> grab;
+        EXPECT_FALSE(board.GetCapturedPixels(&grab)) << "nothing grabbed yet";
+        const long long before = writes(0);
+        dialog->Button(QStringLiteral("Capture"))->click();
+        ASSERT_TRUE(board.GetCapturedPixels(&grab));
+        ASSERT_EQ(grab.size(), static_cast<size_t>(board.GetWidth()) * board.GetHeight());
+        EXPECT_EQ(grab.front() >> 24, 255u) << "the input's alpha made opaque";
+        EXPECT_EQ(writes(0), before) << "one sample: a grab is not shown by itself";
+        dialog->Button(QStringLiteral("Display"))->click();
+        EXPECT_GT(writes(0), before) << "the grab went to the board's output";
+        dialog->Button(QStringLiteral("Clear"))->click();
+        EXPECT_FALSE(board.GetCapturedPixels(&grab));
+        const long long cleared = writes(0);
+        dialog->Button(QStringLiteral("Display"))->click();
+        EXPECT_EQ(writes(0), cleared) << "no grab to show";
+        dialog.reset();
+        outputs.buffers.pop_back();
+    }
+    library.UnloadLeitchLibraries();
+}
+
+// Every wait of the HD board passes at once.
+class HdCaptureClock : public orvia::IHdBoardClock
+{
+public:
+    void Sleep(int32_t milliseconds) override { now += milliseconds; }
+    int64_t NowMs() const override { return now; }
+    int64_t now = 0;
+};
+
+// An HD board on the simulated driver: listed with its video and program
+// inputs; a grab from the program input asks the driver for it, with the
+// output's two capture switches, and is shown and cleared to black.
+TEST_F(VideoCapture, AnHdBoardGrabsFromItsProgramInputShowsItAndClearsToBlack)
+{
+    orvia::test::SimHdBoards sim(1);
+    {
+        auto owned = std::make_unique<orvia::CFrameBufferSolvaneHD>(nullptr, 2);
+        orvia::CFrameBufferSolvaneHD& board = *owned;
+        orvia::test::SimHdBoards::Set("boards", 1);
+        board.SetClock(std::make_shared<HdCaptureClock>());
+        ASSERT_TRUE(board.Open(1, 0, 0));
+        board.SetNumber(static_cast<int32_t>(outputs.buffers.size()));
+        board.SetFeature(7, true);
+        outputs.buffers.push_back(std::move(owned));
+        auto dialog = Open();
+        ASSERT_EQ(dialog->SourceList()->count(), 2);
+        EXPECT_EQ(dialog->SourceList()->itemText(1), QStringLiteral("FB%1 PGM In").arg(board.GetNumber()));
+        dialog->SourceList()->setCurrentIndex(1);
+        dialog->OnSourceChanged();
+        orvia::test::SimHdBoards::ClearRecord();
+        dialog->Button(QStringLiteral("Capture"))->click();
+        EXPECT_EQ(orvia::test::SimHdBoards::LinesStartingWith("CaptureFrame("),
+                  std::vector<std::string>{"CaptureFrame(0, 0, 1, 1)"});
+        std::vector<uint32_t> grab;
+        ASSERT_TRUE(board.GetCapturedPixels(&grab));
+        EXPECT_EQ(grab.front(), 0x80808080u);
+        const long long written = orvia::test::SimHdBoards::FramesWritten(0);
+        dialog->Button(QStringLiteral("Display"))->click();
+        EXPECT_EQ(orvia::test::SimHdBoards::FramesWritten(0), written + 1);
+        dialog->Button(QStringLiteral("Clear"))->click();
+        EXPECT_FALSE(board.GetCapturedPixels(&grab));
+        EXPECT_EQ(orvia::test::SimHdBoards::FramesWritten(0), written + 2) << "the black frame";
+        dialog.reset();
+        outputs.buffers.pop_back();
+    }
 }
 
 } // namespace video_capture_test

@@ -189,6 +189,9 @@ typedef int32_t (*LtvClockGetVbiCountFn)(LtvDevice device, int64_t* count);
 typedef int32_t (*LtvClockGetVbiCountAndTimeFractionFn)(LtvDevice device, int64_t* count, double* fraction);
 typedef int32_t (*LtvMixSetMatteFn)(LtvDevice device, int32_t matte, const LtvMatte* record);
 typedef int32_t (*LtvDdrQueryNumStreamsFn)(LtvDevice device, int32_t kind, int32_t* count);
+// Optional: the library's file version as its maker writes it ("5.2 Build 117"),
+// terminated within `size` bytes; no device.
+typedef int32_t (*LtvDdrGetFileVersionFn)(char* text, int32_t size);
 
 // The JIT graphics library. A frame goes to it in parts, one request per
 // part in order: each part is `lines` lines of the picture starting at

@@ -45,6 +45,7 @@ constexpr LtvEntryNames kLtvEntryNames[CLtvDdrEntries::kEntryCount] = {
     {"LtvGfxTransCodeImage61", nullptr, true},
     {"LtvClockGetVbiCount", nullptr, false},
     {"LtvClockGetVbiCountAndTimeFraction", nullptr, false},
+    {"LtvDdrGetFileVersion", nullptr, false},
 };
 
 } // namespace
@@ -179,6 +180,11 @@ HRESULT CLtvDdrEntries::SdiSetAncPassThrough2(LtvDevice device, int32_t output, 
 {
     return Call<LtvSdiSetAncPassThrough2Fn>(kSdiSetAncPassThrough2, device, output, value);
 }
+HRESULT CLtvDdrEntries::GetFileVersion(char* text, int32_t size) const
+{
+    return Call<LtvDdrGetFileVersionFn>(kGetFileVersion, text, size);
+}
+
 HRESULT CLtvDdrEntries::ClockGetVbiCount(LtvDevice device, int64_t* count) const
 {
     return Call<LtvClockGetVbiCountFn>(kClockGetVbiCount, device, count);

@@ -29,7 +29,7 @@ public:
         kGfxWrite, kWaitForTopOfField, kVideoSetOutput, kQueryNumStreams,
         kSdiGetAncPassThrough, kSdiSetAncPassThrough, kSdiGetAncPassThrough2, kSdiSetAncPassThrough2,
         kOpenDevice, kMixSetMixLayer, kMixSetMatte, kGfxTransCodeImage, kClockGetVbiCount,
-        kClockGetVbiCountAndTimeFraction,
+        kClockGetVbiCountAndTimeFraction, kGetFileVersion,
         kEntryCount
     };
     // The entries before it are required, each looked up by its one name.
@@ -70,6 +70,8 @@ public:
     HRESULT SdiGetAncPassThrough2(LtvDevice device, int32_t output, int32_t* value) const;
     HRESULT SdiSetAncPassThrough2(LtvDevice device, int32_t output, int32_t value) const;
     HRESULT ClockGetVbiCount(LtvDevice device, int64_t* count) const;
+    // The library's file version text (no device), terminated within `size`.
+    HRESULT GetFileVersion(char* text, int32_t size) const;
     HRESULT MixSetMatte(LtvDevice device, int32_t matte, const LtvMatte* record) const;
     HRESULT QueryNumStreams(LtvDevice device, int32_t kind, int32_t* count) const;
 

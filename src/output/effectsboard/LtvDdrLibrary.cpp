@@ -198,6 +198,24 @@ int32_t CLtvDdrLibrary::CountVexoBoards(const LtvDdrSettings& settings)
     return std::max(count, 0);
 }
 
+HRESULT CLtvDdrLibrary::GetLtvDdrVersion(std::string* text) const
+{
+    if (!text)
+        return E_POINTER;
+    char version[kVersionTextSize] = {};
+    const HRESULT result = m_entries.GetFileVersion(version, kVersionTextSize);
+    if (Failed(result))
+        return result;
+    version[kVersionTextSize - 1] = '\0';
+    std::string read(version);
+    // "5.2 Build 117" reads "5.2.117".
+    const std::string::size_type build = read.find(" Build ");
+    if (build != std::string::npos)
+        read.replace(build, std::char_traits<char>::length(" Build "), ".");
+    *text = read;
+    return S_OK;
+}
+
 HRESULT CLtvDdrLibrary::QueryNumDevices(int32_t* count)
 {
     try {

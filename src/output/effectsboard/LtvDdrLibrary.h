@@ -54,6 +54,7 @@ public:
     static constexpr const char* kSimulatedFolder = "effectsboard";
     static constexpr const char* kSimulatedJitName = "LeitchJit.so";
     static constexpr int32_t kMaxSimulatedBoards = 4;
+    static constexpr int32_t kVersionTextSize = 64;
     static constexpr HRESULT kModuleNotFound = static_cast<HRESULT>(0x8007007Eu);
     static constexpr HRESULT kProcNotFound = static_cast<HRESULT>(0x8007007Fu);
 
@@ -77,6 +78,9 @@ public:
     // Loads both, then asks the driver: 0 when it cannot answer.
     int32_t CountVexoBoards(const LtvDdrSettings& settings);
 
+    // The driver's version text, its " Build " written as ".": E_NOTIMPL
+    // when the driver does not tell it, E_POINTER without `text`.
+    HRESULT GetLtvDdrVersion(std::string* text) const;
     bool IsLoaded() const;
     bool UsesJitLibrary() const;
     const CLtvDdrEntries& Entries() const { return m_entries; }

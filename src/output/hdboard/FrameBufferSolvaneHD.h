@@ -22,6 +22,7 @@
 //
 // Waits go through an injected clock (IHdBoardClock).
 
+#include "output/framebuffer/VideoInputCapture.h"
 #include "output/hdboard/HdDriverLibrary.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 
@@ -35,7 +36,7 @@ namespace orvia {
 class CMemorySrc;
 class IHdBoardClock;
 
-class CFrameBufferSolvaneHD : public CSimulatedFrameBuffer, private IHdBoardOwner
+class CFrameBufferSolvaneHD : public CSimulatedFrameBuffer, public IVideoInputCapture, private IHdBoardOwner
 {
 public:
     static constexpr int32_t kKind = 64;
@@ -93,6 +94,20 @@ public:
     bool DeliverFrame(const OutputFrame& frame) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
 
+    // ---- the video capture tool's: one sample of the board's video or program input ----
+    int32_t GetSampleCount() const override { return 1; }
+    bool CanConfigureVideoInput() const override { return false; }
+    bool HasKeyInput() const override { return false; }
+    bool CaptureSample(int32_t sample) override;
+    // Feature 1 and feature 7 are the driver's two capture switches; a
+    // capture the board does not make keeps the last grab.
+    bool CaptureSampleFrom(int32_t sample, bool programInput) override;
+    // A copy of the grab written to the board; false without one.
+    bool DisplaySample(int32_t sample) override;
+    // Forgets the grab and leaves a black frame.
+    bool ClearSample(int32_t sample) override;
+    bool GetCapturedPixels(std::vector<uint32_t>* pixels) override;
+
     // ---- the HD board's own ----
     // The standard with or without the delays reset to its defaults.
     bool SetStandardEx(uint32_t word, bool resetDelays);
@@ -135,6 +150,7 @@ private:
     std::shared_ptr<IHdBoardClock> m_clock;
     std::unique_ptr<CMemorySrc> m_pool;
     std::vector<uint8_t> m_readback; // play thread only
+    std::vector<uint8_t> m_captured; // the last grab; user-interface thread
     bool m_open = false;
     bool m_libraryUsed = false;
     bool m_boardStarted = false;  // play thread only

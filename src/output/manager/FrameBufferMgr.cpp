@@ -128,9 +128,12 @@ CFrameBufferMgr::~CFrameBufferMgr()
             gpi->SetSdBoardList({});
     }
     SaveBoardConfigs();
+    // Nothing the program put on the effects boards stays on air after it.
+    if (!CFrameBufferLeitch::EraseAllBoards())
+        CLogger::Instance().Log(3, "FB", "Not every effects board was erased");
     DestroyAllFrameBuffers();
-    // The effects boards' library goes once no board is open.
-    CFrameBufferLeitch::ReleaseLibraryWhenUnused();
+    // The effects boards still open close, and their library goes.
+    CFrameBufferLeitch::CloseAllBoards();
     if (IVideoCaptureDialog* dialog = m_captureDialogMade ? Service<IVideoCaptureDialog>() : nullptr)
         dialog->Destroy();
 }
@@ -692,6 +695,22 @@ int32_t CFrameBufferMgr::SearchVirtualOutputs(int32_t start)
     return count;
 }
 
+void CFrameBufferMgr::ReverseEffectsBoards()
+{
+    std::vector<CFrameBuffer*> boards;
+    {
+        std::lock_guard lock(m_mapLock);
+        for (const auto& [number, buffer] : m_buffers)
+            if (buffer->GetOutputKind() == kKindEffects)
+                boards.push_back(buffer);
+    }
+    // The first output takes the last board, the second the one before, and so on.
+    for (size_t i = 0, j = boards.size(); i + 1 < j; ++i, --j)
+        boards[i]->SwapBoard(boards[j - 1]);
+    if (boards.size() > 1)
+        CLogger::Instance().Log(1, "SplashScreen", "Effects boards assigned in reverse order");
+}
+
 void CFrameBufferMgr::SearchBoards()
 {
     // The locks the manager was made with belong to the outputs it had.
@@ -706,6 +725,8 @@ void CFrameBufferMgr::SearchBoards()
             CLogger::Instance().Log(1, "SplashScreen", "No %s library on this machine: no %s outputs", group.name,
                                     group.name);
         index += SearchKind(group.kind, index, count);
+        if (group.kind == kKindEffects && CFrameBufferLeitch::IsReverseAssignmentSet())
+            ReverseEffectsBoards();
     }
     CLogger::Instance().Log(1, "SplashScreen", "Creating Virtual Output FB(s)...");
     index += SearchVirtualOutputs(index);

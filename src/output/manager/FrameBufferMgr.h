@@ -386,6 +386,8 @@ private:
     // subsystem offers one (ports/OutputGpiManager.h).
     void StartGpiManager();
     int32_t SearchKind(int32_t kind, int32_t start, int32_t count);
+    // "Reverse FB Assignment": the effects-board outputs take their boards in reverse order.
+    void ReverseEffectsBoards();
     bool IsSelectable(int32_t number) const;
     CFrameBuffer* MakeFrameBuffer(int32_t kind);
     void LimitRoles();

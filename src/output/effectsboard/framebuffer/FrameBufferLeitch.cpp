@@ -8,12 +8,14 @@
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/YuvaTranscodeShader.h"
 #include "output/ports/OutputPlugins.h"
+#include "output/ports/StartupSplash.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace orvia {
 
@@ -101,7 +103,11 @@ bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
         CLogger::Instance().Log(7, "FB", "Effects board %d: the board library is not loaded", board);
         return false;
     }
-    ShowStatus(QStringLiteral("Booting SD/HD Board %1").arg(board + 1));
+    const QString booting = QStringLiteral("Booting SD/HD Board %1").arg(board + 1);
+    if (IStartupSplash* splash = Service<IStartupSplash>())
+        splash->ShowStartupText(booting);
+    else
+        CLogger::Instance().Log(1, "SplashScreen", "%s", qPrintable(booting));
     auto renderer = std::make_unique<CLeitchRenderer>(library.Entries(), m_clock);
     renderer->SetOwner(this);
     if (library.UsesJitLibrary()) {
@@ -246,15 +252,84 @@ void CFrameBufferLeitch::SetFeature(int32_t number, bool on)
                                 on ? "set" : "restored");
 }
 
-void CFrameBufferLeitch::ReleaseLibraryWhenUnused()
+bool CFrameBufferLeitch::EraseAllBoards()
 {
-    LeitchBoardMap& map = LeitchBoards();
+    CLtvDdrLibrary& library = CLtvDdrLibrary::Process();
+    if (!library.IsLoaded())
+        return true;
+    // Boards open and close on the user-interface thread only, as this runs:
+    // the renderers stay while they are cleared outside the map's lock.
+    std::vector<CLeitchRenderer*> open;
     {
+        LeitchBoardMap& map = LeitchBoards();
         std::lock_guard lock(map.lock);
-        if (!map.renderers.empty())
-            return;
+        for (const auto& [board, renderer] : map.renderers)
+            open.push_back(renderer.get());
     }
+    bool erased = true;
+    for (CLeitchRenderer* renderer : open)
+        if (Failed(renderer->ClearFramestore(nullptr)))
+            erased = false;
+    // The family's plug-in erases every board the driver counts, open or not.
+    IOutputPlugins* plugins = Service<IOutputPlugins>();
+    const OutputPluginIdentity plugin =
+        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+    int32_t count = 0;
+    if (plugin.IsNull() || Failed(library.QueryNumDevices(&count)))
+        return erased;
+    for (int32_t board = 0; board < count; ++board) {
+        int32_t done = 0;
+        if (!plugins->CallPlugin(plugin, QString::fromLatin1(kLeitchEraseMethod), {Variant::FromInt(board)}, &done) ||
+            done == 0) {
+            CLogger::Instance().Log(3, "FB", "The board's plug-in did not erase board %d", board);
+            erased = false;
+        }
+    }
+    return erased;
+}
+
+void CFrameBufferLeitch::CloseAllBoards()
+{
+    std::map<int32_t, std::unique_ptr<CLeitchRenderer>> closing;
+    {
+        LeitchBoardMap& map = LeitchBoards();
+        std::lock_guard lock(map.lock);
+        closing.swap(map.renderers);
+    }
+    // Outside the map's lock: a closing pipeline's last callbacks look the map up.
+    closing.clear();
     CLtvDdrLibrary::Process().UnloadLeitchLibraries();
+}
+
+bool CFrameBufferLeitch::SwapBoard(CFrameBuffer* other)
+{
+    auto* board = dynamic_cast<CFrameBufferLeitch*>(other);
+    // Only idle boards change hands: the pipelines call their owners while they play.
+    if (!board || board == this || (GetOutputKind() & other->GetOutputKind() & kKind) == 0 || IsPlaying() ||
+        board->IsPlaying())
+        return false;
+    const int32_t mine = GetBoardNum();
+    SetBoardNum(board->GetBoardNum());
+    board->SetBoardNum(mine);
+    std::swap(m_open, board->m_open);
+    for (CFrameBufferLeitch* buffer : {this, board}) {
+        if (CLeitchRenderer* renderer = buffer->Renderer()) {
+            renderer->SetOwner(buffer);
+            renderer->SetCallback(
+                [buffer](int32_t frame, int32_t code) { return buffer->OnRendererEvent(frame, code); });
+        }
+    }
+    // As the board family does: the exchange is not reported as a success.
+    return false;
+}
+
+bool CFrameBufferLeitch::GetVersion(QString* text) const
+{
+    std::string version;
+    if (!text || Failed(CLtvDdrLibrary::Process().GetLtvDdrVersion(&version)))
+        return false;
+    *text = QString::fromStdString(version);
+    return true;
 }
 
 bool CFrameBufferLeitch::SetBoardStandard(int32_t word)

@@ -20,6 +20,7 @@
 // mode, the pre-roll and the advanced settings (IBoardSettingsDialogs).
 
 #include "output/effectsboard/pipeline/LeitchRenderer.h"
+#include "output/framebuffer/VideoInputCapture.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 
 #include <atomic>
@@ -32,7 +33,7 @@ namespace orvia {
 class CYuvaTranscodeShader;
 class IEffectsBoardClock;
 
-class CFrameBufferLeitch : public CSimulatedFrameBuffer, private ILeitchRendererOwner
+class CFrameBufferLeitch : public CSimulatedFrameBuffer, public IVideoInputCapture, private ILeitchRendererOwner
 {
 public:
     static constexpr int32_t kKind = 32;
@@ -56,6 +57,10 @@ public:
     void Close() override;
     int32_t GetOutputKind() const override { return kKind; }
     QString GetBoardType() const override;
+    // Exchanges the boards of two idle effects-board outputs; answers false, as the board family does.
+    bool SwapBoard(CFrameBuffer* other) override;
+    // The driver's version ("6.1 Build 104" reads "6.1.104"); false when the driver does not tell it.
+    bool GetVersion(QString* text) const override;
     bool SetStandard(uint32_t word) override;
     bool GetStandard(uint32_t* word) const override;
     bool IsStandardSupported(int32_t number) const override;
@@ -115,12 +120,29 @@ public:
     // unless feature 3 is set; the second model's HD YCbCr converted to BGR).
     bool CaptureVideoFrame();
     const uint8_t* GetCapturedFrameData() const;
+    // ---- the video capture tool's: one sample, the board's input grabbed into the transfer frame ----
+    int32_t GetSampleCount() const override { return 1; }
+    bool CanConfigureVideoInput() const override { return false; }
+    bool HasKeyInput() const override { return false; }
+    bool CaptureSample(int32_t sample) override;
+    // The grab written to the output at once; false without one.
+    bool DisplaySample(int32_t sample) override;
+    // Forgets the grab and stops the output without erasing it.
+    bool ClearSample(int32_t sample) override;
+    bool GetCapturedPixels(std::vector<uint32_t>* pixels) override;
     // Writes `pixels` (board-sized BGRA) to the board at once.
     bool WriteFrameNow(const uint8_t* pixels, int32_t frame);
     uint32_t GetBoardOptionWord() const { return m_boardOptions; }
     void SetClock(std::shared_ptr<IEffectsBoardClock> clock);
-    // Frees the board library when no effects board is open (the frame-buffer manager's end).
-    static void ReleaseLibraryWhenUnused();
+    // Clears the framestore on air of every open board, then asks the
+    // family's plug-in to erase each board the driver counts: true when all
+    // were erased (the frame-buffer manager's end, before the boards close).
+    static bool EraseAllBoards();
+    // Closes every board still open and frees the board libraries (the frame-buffer manager's end).
+    static void CloseAllBoards();
+    // "Reverse FB Assignment" (the advanced settings): the frame-buffer
+    // manager hands the boards to the outputs in reverse order.
+    static bool IsReverseAssignmentSet();
     CLeitchRenderer* Renderer() const;
     // What the board did since the output was made.
     int64_t FramesQueued() const { return m_framesQueued.load(); }

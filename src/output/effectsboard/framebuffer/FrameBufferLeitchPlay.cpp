@@ -201,4 +201,35 @@ const uint8_t* CFrameBufferLeitch::GetCapturedFrameData() const
     return frame ? frame->GetMemory() : nullptr;
 }
 
+bool CFrameBufferLeitch::CaptureSample(int32_t)
+{
+    return CaptureVideoFrame();
+}
+
+bool CFrameBufferLeitch::DisplaySample(int32_t)
+{
+    std::vector<uint32_t> grab;
+    // A copy: the write goes through the transfer frame the grab is in.
+    return GetCapturedPixels(&grab) && WriteFrameNow(reinterpret_cast<const uint8_t*>(grab.data()), -1);
+}
+
+bool CFrameBufferLeitch::ClearSample(int32_t)
+{
+    m_captured = false;
+    Stop(false);
+    return true;
+}
+
+bool CFrameBufferLeitch::GetCapturedPixels(std::vector<uint32_t>* pixels)
+{
+    CLeitchRenderer* renderer = Renderer();
+    CLtvPixelBuffer* frame = m_captured && renderer ? renderer->GetTransferFrame() : nullptr;
+    const size_t count = static_cast<size_t>(GetWidth()) * static_cast<size_t>(GetHeight());
+    if (!pixels || !frame || !frame->GetMemory() || frame->GetSize() < count * 4u)
+        return false;
+    pixels->resize(count);
+    std::memcpy(pixels->data(), frame->GetMemory(), count * 4u);
+    return true;
+}
+
 } // namespace orvia

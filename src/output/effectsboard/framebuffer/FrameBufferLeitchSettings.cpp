@@ -137,6 +137,11 @@ bool CFrameBufferLeitch::SetActiveOutputBuffer(int32_t value)
     return true;
 }
 
+bool CFrameBufferLeitch::IsReverseAssignmentSet()
+{
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(kLeitchSettingsSection, kLeitchReverseKey, 0) != 0;
+}
+
 bool CFrameBufferLeitch::AdvancedSettings(void* parent)
 {
     if (IsPlaying()) {

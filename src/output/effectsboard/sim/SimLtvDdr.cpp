@@ -598,3 +598,14 @@ LTVSIM_EXPORT int32_t LtvDdrQueryNumStreams(LtvDevice device, int32_t kind, int3
     }
     return kSimOk;
 }
+
+#ifndef LTVSIM_WITHOUT_VERSION
+// The simulated driver's version, written as the maker writes it.
+LTVSIM_EXPORT int32_t LtvDdrGetFileVersion(char* text, int32_t size)
+{
+    if (!text || size < 1)
+        return kSimPointer;
+    std::snprintf(text, static_cast<size_t>(size), "%s", "6.1 Build 104");
+    return kSimOk;
+}
+#endif

@@ -18,7 +18,8 @@
 //
 // Build variants (compile definitions) leave entries out, so the binding's
 // handling of a driver without them can be seen: LTVSIM_WITHOUT_OPEN62,
-// LTVSIM_WITHOUT_OPEN (both open entries), LTVSIM_WITHOUT_VBI_COUNT.
+// LTVSIM_WITHOUT_OPEN (both open entries), LTVSIM_WITHOUT_VBI_COUNT,
+// LTVSIM_WITHOUT_VERSION (the version text, "6.1 Build 104" otherwise).
 
 #include <stdint.h>
 

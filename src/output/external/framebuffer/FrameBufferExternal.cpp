@@ -11,6 +11,7 @@
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
 #include "output/framebuffer/OutputOptions.h"
 #include "output/ports/OutputPlugins.h"
+#include "output/ports/StartupSplash.h"
 #include "output/ports/StreamingInputs.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -94,7 +95,11 @@ bool CFrameBufferExternal::Open(int32_t mode, int32_t board, int32_t)
     if (mode != kOpenMode || board < 0)
         return false;
     SetBoardNum(board);
-    CLogger::Instance().Log(1, "SplashScreen", "Booting External Board %d", board + 1);
+    const QString booting = QStringLiteral("Booting External Board %1").arg(board + 1);
+    if (IStartupSplash* splash = Service<IStartupSplash>())
+        splash->ShowStartupText(booting);
+    else
+        CLogger::Instance().Log(1, "SplashScreen", "%s", qPrintable(booting));
     CFrameBufferExternalCaller* device = m_data->libraries.OpenExternalDevice(board, m_data->downstream);
     if (!device)
         return false;
