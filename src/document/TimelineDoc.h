@@ -616,50 +616,7 @@ public:
     void PassToCanvasView(uint32_t id);
 
 private:
-    void AddKeysAtCurrentFrame(bool selectedOnly);
-    // ---- the handlers the command tables name (TimelineDocCommands.cpp) ----
-    void OnAlternateBuffer(uint32_t id);
-    void OnNextAlternateBuffer();
-    void OnNextSceneEntry();
-    void OnPreviousSceneEntry();
-    void OnToggleOverlayScenes();
-    void StepSceneEntry(orvia::IOutputChannelControl& control, int32_t number, uint32_t id);
-    void OnCanvasFastForward();
-    void OnCanvasFastReverse();
-    void OnGoToBeginning();
-    void OnGoToEnd();
-    void OnSelectNextOutput();
-    void OnTransferToNextOutput();
-    void OnEraseSelect();
-    orvia::EraseDialogSetup EraseSetup();
-    void EraseTextWindows(const orvia::CEraseSelection& selection);
-    bool ConvertWindowTemplates(CNode* node);
-    void EraseSceneAsSelected(uint32_t parts);
-    bool EraseWindowText(CNode* node);
-    void OnRecordMessage();
-    void OnAltRecord();
-    void OnRecordWithDialog();
-    void OnRecordWithDialogAlternate();
-    void OnUndoList();
-    void OnRedoList();
-    void OnEditCopy();
-    void OnEditPaste();
-    void OnPasteInPlace();
-    void OnPasteSpecial();
-    void OnPasteSpecialSpare();
-    void OnUpdateSelectNextOutput(orvia::cmd::CommandState& state);
-    void OnUpdateSeveralOutputs(orvia::cmd::CommandState& state);
-    void OnUpdateUndo(orvia::cmd::CommandState& state);
-    void OnUpdateRedo(orvia::cmd::CommandState& state);
-    void OnUpdatePaste(orvia::cmd::CommandState& state);
-    void OnUpdatePasteSpecial(orvia::cmd::CommandState& state);
-    void OnUpdateCopyNode(orvia::cmd::CommandState& state);
-    void OnUpdateDeleteBackground(orvia::cmd::CommandState& state);
-    void OnUpdateDeleteTemplates(orvia::cmd::CommandState& state);
-    void OnUpdateCopy(orvia::cmd::CommandState& state);
-    void OnUpdateDelete(orvia::cmd::CommandState& state);
-
-private:
+    friend class CTimelineDocCommands; // the command handlers (TimelineDocCommands.h: this folder only)
     void ChangeCanvasBackground(std::unique_ptr<CPrimitive> background, int32_t newKind, const QString& name,
                                 bool noUndo);
     CSceneGraph* SceneOr(CSceneGraph* scene);

@@ -4,10 +4,12 @@
 // those tables name; and the undo history's list dialogs and clearing.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocCommands.h"
 #include "document/TimelineDocPrivate.h"
 
 #include "document/DocumentCommands.h"
 #include "document/commands/CommandMap.h"
+#include "document/commands/StaticCommandRows.h"
 #include "document/commands/PluginCommandOffer.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/CanvasUndoView.h"
@@ -20,6 +22,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
+
 
 // The canvas view's part of a command, after the document's.
 void CTimelineDoc::PassToCanvasView(uint32_t id)
@@ -37,37 +40,39 @@ std::span<const CTimelineDoc::CommandMap::CommandRow> CTimelineDoc::CommandRows(
     static constexpr Map::CommandRow kRows[] = {
         Map::Range(ID_PREVIEW_CHANNEL_1, ID_PREVIEW_CHANNEL_4, Map::Run<&CTimelineDoc::PreviewChannel>),
         Map::Range(ID_EDIT_FB1, ID_EDIT_FB4, Map::Run<&CTimelineDoc::PreviewChannel>),
-        Map::Range(ID_ALTERNATE_BUFFER_FIRST, ID_ALTERNATE_BUFFER_LAST, Map::Run<&CTimelineDoc::OnAlternateBuffer>),
-        Map::Row(ID_NEXT_ALTERNATE_BUFFER, Map::Run<&CTimelineDoc::OnNextAlternateBuffer>),
-        Map::Row(ID_NEXT_SCENE_ENTRY, Map::Run<&CTimelineDoc::OnNextSceneEntry>),
-        Map::Row(ID_PREVIOUS_SCENE_ENTRY, Map::Run<&CTimelineDoc::OnPreviousSceneEntry>),
-        Map::Row(ID_TOGGLE_OVERLAY_SCENES, Map::Run<&CTimelineDoc::OnToggleOverlayScenes>),
-        Map::Row(ID_CANVAS_FAST_FORWARD, Map::Run<&CTimelineDoc::OnCanvasFastForward>),
-        Map::Row(ID_CANVAS_FAST_REVERSE, Map::Run<&CTimelineDoc::OnCanvasFastReverse>),
-        Map::Row(ID_GO_TO_BEGINNING, Map::Run<&CTimelineDoc::OnGoToBeginning>),
-        Map::Row(ID_GO_TO_END, Map::Run<&CTimelineDoc::OnGoToEnd>),
-        Map::Row(ID_SELECT_NEXT_OUTPUT, Map::Run<&CTimelineDoc::OnSelectNextOutput>),
+        Map::Range(ID_ALTERNATE_BUFFER_FIRST, ID_ALTERNATE_BUFFER_LAST,
+                   &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnAlternateBuffer>),
+        Map::Row(ID_NEXT_ALTERNATE_BUFFER, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnNextAlternateBuffer>),
+        Map::Row(ID_NEXT_SCENE_ENTRY, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnNextSceneEntry>),
+        Map::Row(ID_PREVIOUS_SCENE_ENTRY, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnPreviousSceneEntry>),
+        Map::Row(ID_TOGGLE_OVERLAY_SCENES, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnToggleOverlayScenes>),
+        Map::Row(ID_CANVAS_FAST_FORWARD, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnCanvasFastForward>),
+        Map::Row(ID_CANVAS_FAST_REVERSE, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnCanvasFastReverse>),
+        Map::Row(ID_GO_TO_BEGINNING, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnGoToBeginning>),
+        Map::Row(ID_GO_TO_END, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnGoToEnd>),
+        Map::Row(ID_SELECT_NEXT_OUTPUT, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnSelectNextOutput>),
         Map::Row(ID_SWAP_OUTPUT, Map::Run<&CTimelineDoc::SwapOutput>),
-        Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CTimelineDoc::OnTransferToNextOutput>),
+        Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnTransferToNextOutput>),
         Map::Row(ID_ERASE_ALL_OUTPUTS, Map::Run<&CTimelineDoc::EraseAllOutputsCommand>),
         Map::Row(ID_ERASE_ACTIVE_OUTPUT, Map::Run<&CTimelineDoc::EraseActiveOutputCommand>),
-        Map::Row(ID_ERASE, Map::Run<&CTimelineDoc::OnEraseSelect>),
+        Map::Row(ID_ERASE, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnEraseSelect>),
         Map::Row(ID_DELETE_TEMPLATES_LEAVE_TEXT, Map::Run<&CTimelineDoc::DeleteTemplates>),
         Map::Row(ID_FILE_SAVE, Map::Run<&CTimelineDoc::OnFileSave>),
         Map::Row(ID_FILE_SAVE_AS, Map::Run<&CTimelineDoc::OnFileSaveAs>),
         Map::Row(ID_FILE_CLOSE, Map::Run<&CTimelineDoc::OnFileClose>),
-        Map::Row(ID_RECORD_MESSAGE, Map::Run<&CTimelineDoc::OnRecordMessage>),
-        Map::Row(ID_ALT_RECORD, Map::Run<&CTimelineDoc::OnAltRecord>),
-        Map::Row(ID_RECORD_WITH_DIALOG, Map::Run<&CTimelineDoc::OnRecordWithDialog>),
-        Map::Row(ID_RECORD_WITH_DIALOG_ALTERNATE, Map::Run<&CTimelineDoc::OnRecordWithDialogAlternate>),
+        Map::Row(ID_RECORD_MESSAGE, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnRecordMessage>),
+        Map::Row(ID_ALT_RECORD, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnAltRecord>),
+        Map::Row(ID_RECORD_WITH_DIALOG, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnRecordWithDialog>),
+        Map::Row(ID_RECORD_WITH_DIALOG_ALTERNATE,
+                 &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnRecordWithDialogAlternate>),
         Map::Row(ID_NEXT_MESSAGE_NUMBER, Map::Run<&CTimelineDoc::NextMessageNumber>),
         Map::Row(ID_SAVE_KEYFRAME_FILE, Map::Run<&CTimelineDoc::SaveKeyframeFile>),
         Map::Row(ID_LOAD_KEYFRAME_FILE, Map::Run<&CTimelineDoc::LoadKeyframeFile>),
         Map::Row(ID_EDIT_UNDO, Map::Run<&CTimelineDoc::OnUndo>),
         Map::Row(ID_EDIT_REDO, Map::Run<&CTimelineDoc::OnRedo>),
-        Map::Row(ID_UNDO_LIST, Map::Run<&CTimelineDoc::OnUndoList>),
-        Map::Row(ID_REDO_LIST, Map::Run<&CTimelineDoc::OnRedoList>),
-        Map::Row(ID_EDIT_COPY, Map::Run<&CTimelineDoc::OnEditCopy>),
+        Map::Row(ID_UNDO_LIST, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnUndoList>),
+        Map::Row(ID_REDO_LIST, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnRedoList>),
+        Map::Row(ID_EDIT_COPY, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnEditCopy>),
         Map::Row(ID_EDIT_CUT, Map::Run<&CTimelineDoc::OnCut>),
         Map::Row(ID_EDIT_DELETE, Map::Run<&CTimelineDoc::OnDelete>),
         Map::Row(ID_DELETE_OBJECTS, Map::Run<&CTimelineDoc::OnDeleteObjects>),
@@ -76,10 +81,10 @@ std::span<const CTimelineDoc::CommandMap::CommandRow> CTimelineDoc::CommandRows(
         Map::Row(ID_REVERSE_KEY_FRAMES, Map::Run<&CTimelineDoc::OnReverseKeyFrames>),
         Map::Row(ID_KEYFRAME_ALL, Map::Run<&CTimelineDoc::OnAddKeysAll>),
         Map::Row(ID_KEYFRAME_SELECTED, Map::Run<&CTimelineDoc::OnAddKeysSelected>),
-        Map::Row(ID_EDIT_PASTE, Map::Run<&CTimelineDoc::OnEditPaste>),
-        Map::Row(ID_EDIT_PASTE_IN_PLACE, Map::Run<&CTimelineDoc::OnPasteInPlace>),
-        Map::Row(ID_EDIT_PASTE_SPECIAL, Map::Run<&CTimelineDoc::OnPasteSpecial>),
-        Map::Row(ID_EDIT_PASTE_SPECIAL_SPARE, Map::Run<&CTimelineDoc::OnPasteSpecialSpare>),
+        Map::Row(ID_EDIT_PASTE, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnEditPaste>),
+        Map::Row(ID_EDIT_PASTE_IN_PLACE, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnPasteInPlace>),
+        Map::Row(ID_EDIT_PASTE_SPECIAL, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnPasteSpecial>),
+        Map::Row(ID_EDIT_PASTE_SPECIAL_SPARE, &RunStatic<CTimelineDoc, &CTimelineDocCommands::OnPasteSpecialSpare>),
     };
     return kRows;
 }
@@ -91,28 +96,30 @@ std::span<const CTimelineDoc::CommandMap::UpdateRow> CTimelineDoc::UpdateRows()
     static constexpr Map::UpdateRow kRows[] = {
         Map::UpdateRange(ID_PREVIEW_CHANNEL_1, ID_PREVIEW_CHANNEL_4, Map::State<&CTimelineDoc::UpdatePreviewChannel>),
         Map::UpdateRange(ID_EDIT_FB1, ID_EDIT_FB4, Map::State<&CTimelineDoc::UpdatePreviewChannel>),
-        Map::Update(ID_SELECT_NEXT_OUTPUT, Map::State<&CTimelineDoc::OnUpdateSelectNextOutput>),
+        Map::Update(ID_SELECT_NEXT_OUTPUT, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateSelectNextOutput>),
         Map::Update(ID_SWAP_OUTPUT, Map::State<&CTimelineDoc::UpdateSwapOutput>),
         Map::Update(ID_SWAP_OUTPUT_CHANNELS, Map::State<&CTimelineDoc::UpdateSwapOutput>),
         Map::Update(ID_TRANSFER_TO_NEXT_OUTPUT, Map::State<&CTimelineDoc::UpdateSwapOutput>),
-        Map::Update(ID_DEFAULT_EFFECT_SETUP, Map::State<&CTimelineDoc::OnUpdateSeveralOutputs>),
-        Map::Update(ID_ERASE_ALL_OUTPUTS, Map::State<&CTimelineDoc::OnUpdateSeveralOutputs>),
-        Map::Update(ID_ERASE_ACTIVE_OUTPUT, Map::State<&CTimelineDoc::OnUpdateSeveralOutputs>),
-        Map::Update(ID_EDIT_UNDO, Map::State<&CTimelineDoc::OnUpdateUndo>),
-        Map::Update(ID_UNDO_LIST, Map::State<&CTimelineDoc::OnUpdateUndo>),
-        Map::Update(ID_EDIT_REDO, Map::State<&CTimelineDoc::OnUpdateRedo>),
-        Map::Update(ID_REDO_LIST, Map::State<&CTimelineDoc::OnUpdateRedo>),
-        Map::Update(ID_EDIT_PASTE, Map::State<&CTimelineDoc::OnUpdatePaste>),
-        Map::Update(ID_EDIT_PASTE_IN_PLACE, Map::State<&CTimelineDoc::OnUpdatePaste>),
-        Map::Update(ID_EDIT_PASTE_SPECIAL, Map::State<&CTimelineDoc::OnUpdatePasteSpecial>),
-        Map::Update(ID_EDIT_PASTE_SPECIAL_SPARE, Map::State<&CTimelineDoc::OnUpdatePasteSpecial>),
-        Map::Update(ID_COPY_NODE, Map::State<&CTimelineDoc::OnUpdateCopyNode>),
-        Map::Update(ID_DELETE_BACKGROUND, Map::State<&CTimelineDoc::OnUpdateDeleteBackground>),
-        Map::Update(ID_DELETE_TEMPLATES_LEAVE_TEXT, Map::State<&CTimelineDoc::OnUpdateDeleteTemplates>),
-        Map::Update(ID_EDIT_COPY, Map::State<&CTimelineDoc::OnUpdateCopy>),
-        Map::Update(ID_EDIT_CUT, Map::State<&CTimelineDoc::OnUpdateCopy>),
-        Map::Update(ID_EDIT_DELETE, Map::State<&CTimelineDoc::OnUpdateDelete>),
-        Map::Update(ID_DELETE_OBJECTS, Map::State<&CTimelineDoc::OnUpdateDelete>),
+        Map::Update(ID_DEFAULT_EFFECT_SETUP, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateSeveralOutputs>),
+        Map::Update(ID_ERASE_ALL_OUTPUTS, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateSeveralOutputs>),
+        Map::Update(ID_ERASE_ACTIVE_OUTPUT, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateSeveralOutputs>),
+        Map::Update(ID_EDIT_UNDO, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateUndo>),
+        Map::Update(ID_UNDO_LIST, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateUndo>),
+        Map::Update(ID_EDIT_REDO, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateRedo>),
+        Map::Update(ID_REDO_LIST, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateRedo>),
+        Map::Update(ID_EDIT_PASTE, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdatePaste>),
+        Map::Update(ID_EDIT_PASTE_IN_PLACE, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdatePaste>),
+        Map::Update(ID_EDIT_PASTE_SPECIAL, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdatePasteSpecial>),
+        Map::Update(ID_EDIT_PASTE_SPECIAL_SPARE,
+                    &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdatePasteSpecial>),
+        Map::Update(ID_COPY_NODE, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateCopyNode>),
+        Map::Update(ID_DELETE_BACKGROUND, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateDeleteBackground>),
+        Map::Update(ID_DELETE_TEMPLATES_LEAVE_TEXT,
+                    &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateDeleteTemplates>),
+        Map::Update(ID_EDIT_COPY, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateCopy>),
+        Map::Update(ID_EDIT_CUT, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateCopy>),
+        Map::Update(ID_EDIT_DELETE, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateDelete>),
+        Map::Update(ID_DELETE_OBJECTS, &StaticState<CTimelineDoc, &CTimelineDocCommands::OnUpdateDelete>),
         Map::Update(ID_GROUP, Map::State<&CTimelineDoc::OnUpdateGroup>),
     };
     return kRows;
@@ -151,168 +158,168 @@ bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
 
 // ---- the handlers of commands that take no arguments ----
 
-void CTimelineDoc::OnAlternateBuffer(uint32_t id)
+void CTimelineDocCommands::OnAlternateBuffer(CTimelineDoc& doc, uint32_t id)
 {
-    SwitchAlternateBuffer(static_cast<int32_t>(id - orvia::cmd::ID_ALTERNATE_BUFFER_FIRST));
+    doc.SwitchAlternateBuffer(static_cast<int32_t>(id - orvia::cmd::ID_ALTERNATE_BUFFER_FIRST));
 }
 
-void CTimelineDoc::OnNextAlternateBuffer()
+void CTimelineDocCommands::OnNextAlternateBuffer(CTimelineDoc& doc)
 {
     // The canvas view follows a switch that happened.
-    if (SwitchAlternateBuffer(-1))
-        PassToCanvasView(orvia::cmd::ID_NEXT_ALTERNATE_BUFFER);
+    if (doc.SwitchAlternateBuffer(-1))
+        doc.PassToCanvasView(orvia::cmd::ID_NEXT_ALTERNATE_BUFFER);
 }
 
-void CTimelineDoc::OnCanvasFastForward()
+void CTimelineDocCommands::OnCanvasFastForward(CTimelineDoc& doc)
 {
-    StepCanvasSecond(true);
+    doc.StepCanvasSecond(true);
 }
 
-void CTimelineDoc::OnCanvasFastReverse()
+void CTimelineDocCommands::OnCanvasFastReverse(CTimelineDoc& doc)
 {
-    StepCanvasSecond(false);
+    doc.StepCanvasSecond(false);
 }
 
-void CTimelineDoc::OnGoToBeginning()
+void CTimelineDocCommands::OnGoToBeginning(CTimelineDoc& doc)
 {
-    GoToCanvasFrame(0);
-    PassToCanvasView(orvia::cmd::ID_GO_TO_BEGINNING);
+    doc.GoToCanvasFrame(0);
+    doc.PassToCanvasView(orvia::cmd::ID_GO_TO_BEGINNING);
 }
 
-void CTimelineDoc::OnGoToEnd()
+void CTimelineDocCommands::OnGoToEnd(CTimelineDoc& doc)
 {
     // The canvas view owns the move: it goes to its output's end, hands the
     // command to its frame's transport bar and records it. The document only
     // routes the command there when it comes by a way that skips the view.
-    PassToCanvasView(orvia::cmd::ID_GO_TO_END);
+    doc.PassToCanvasView(orvia::cmd::ID_GO_TO_END);
 }
 
-void CTimelineDoc::OnSelectNextOutput()
+void CTimelineDocCommands::OnSelectNextOutput(CTimelineDoc& doc)
 {
-    SelectNextFrameBuffer(-1);
+    doc.SelectNextFrameBuffer(-1);
 }
 
-void CTimelineDoc::OnTransferToNextOutput()
+void CTimelineDocCommands::OnTransferToNextOutput(CTimelineDoc& doc)
 {
-    TransferToNextOutput(false, -1);
+    doc.TransferToNextOutput(false, -1);
 }
 
 // Record message: the typed number and "Orvia.Record" go to the macro
 // being recorded, then the message is recorded under its number.
-void CTimelineDoc::OnRecordMessage()
+void CTimelineDocCommands::OnRecordMessage(CTimelineDoc& doc)
 {
-    if (m_state->m_numberTyped)
-        orvia::RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(m_state->m_messageNumber));
+    if (doc.m_state->m_numberTyped)
+        orvia::RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(doc.m_state->m_messageNumber));
     orvia::RecordMacroLine(QStringLiteral("Orvia.Record"));
-    Record(0);
-    m_state->m_numberTyped = false;
+    doc.Record(0);
+    doc.m_state->m_numberTyped = false;
 }
 
-void CTimelineDoc::OnAltRecord()
+void CTimelineDocCommands::OnAltRecord(CTimelineDoc& doc)
 {
     orvia::RecordMacroLine(QStringLiteral("Orvia.AltRecord"));
-    Record(CTimelineDoc::kRecordAlternate);
+    doc.Record(CTimelineDoc::kRecordAlternate);
 }
 
-void CTimelineDoc::OnRecordWithDialog()
+void CTimelineDocCommands::OnRecordWithDialog(CTimelineDoc& doc)
 {
-    Record(CTimelineDoc::kRecordDialog);
+    doc.Record(CTimelineDoc::kRecordDialog);
 }
 
-void CTimelineDoc::OnRecordWithDialogAlternate()
+void CTimelineDocCommands::OnRecordWithDialogAlternate(CTimelineDoc& doc)
 {
-    Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate);
+    doc.Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate);
 }
 
-void CTimelineDoc::OnUndoList()
+void CTimelineDocCommands::OnUndoList(CTimelineDoc& doc)
 {
-    ShowUndoList(false);
+    doc.ShowUndoList(false);
 }
 
-void CTimelineDoc::OnRedoList()
+void CTimelineDocCommands::OnRedoList(CTimelineDoc& doc)
 {
-    ShowUndoList(true);
+    doc.ShowUndoList(true);
 }
 
-void CTimelineDoc::OnEditCopy()
+void CTimelineDocCommands::OnEditCopy(CTimelineDoc& doc)
 {
     // The canvas view adds its own part after the document's copy.
-    CopyTextToClipboard();
-    PassToCanvasView(orvia::cmd::ID_EDIT_COPY);
+    doc.CopyTextToClipboard();
+    doc.PassToCanvasView(orvia::cmd::ID_EDIT_COPY);
 }
 
-void CTimelineDoc::OnEditPaste()
+void CTimelineDocCommands::OnEditPaste(CTimelineDoc& doc)
 {
-    Paste(false, true);
-    PassToCanvasView(orvia::cmd::ID_EDIT_PASTE);
+    doc.Paste(false, true);
+    doc.PassToCanvasView(orvia::cmd::ID_EDIT_PASTE);
 }
 
-void CTimelineDoc::OnPasteInPlace()
+void CTimelineDocCommands::OnPasteInPlace(CTimelineDoc& doc)
 {
-    Paste(true, false);
+    doc.Paste(true, false);
 }
 
-void CTimelineDoc::OnPasteSpecial()
+void CTimelineDocCommands::OnPasteSpecial(CTimelineDoc& doc)
 {
-    Paste(false, true);
+    doc.Paste(false, true);
 }
 
-void CTimelineDoc::OnPasteSpecialSpare()
+void CTimelineDocCommands::OnPasteSpecialSpare(CTimelineDoc& doc)
 {
     // Kept in the table for the menus that still carry it; it does nothing.
 }
 
 // ---- update handlers ----
 
-void CTimelineDoc::OnUpdateSelectNextOutput(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateSelectNextOutput(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = m_state->m_frameBuffers->GetCount() >= 2;
+    state.enabled = doc.m_state->m_frameBuffers->GetCount() >= 2;
 }
 
 // Enabled with more than one output.
-void CTimelineDoc::OnUpdateSeveralOutputs(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateSeveralOutputs(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = m_state->m_frameBuffers->GetCount() > 1;
+    state.enabled = doc.m_state->m_frameBuffers->GetCount() > 1;
 }
 
-void CTimelineDoc::OnUpdateUndo(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateUndo(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = m_state->m_undo->CanUndo();
+    state.enabled = doc.m_state->m_undo->CanUndo();
 }
 
-void CTimelineDoc::OnUpdateRedo(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateRedo(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = m_state->m_undo->CanRedo();
+    state.enabled = doc.m_state->m_undo->CanRedo();
 }
 
-void CTimelineDoc::OnUpdatePaste(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdatePaste(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = CanPaste(false);
+    state.enabled = doc.CanPaste(false);
 }
 
-void CTimelineDoc::OnUpdatePasteSpecial(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdatePasteSpecial(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = CanPaste(true);
+    state.enabled = doc.CanPaste(true);
 }
 
-void CTimelineDoc::OnUpdateCopyNode(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateCopyNode(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
     state.enabled = false;
 }
 
-void CTimelineDoc::OnUpdateDeleteBackground(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateDeleteBackground(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = CanDeleteBackground();
+    state.enabled = doc.CanDeleteBackground();
 }
 
-void CTimelineDoc::OnUpdateCopy(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateCopy(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = CanCopySelection();
+    state.enabled = doc.CanCopySelection();
 }
 
-void CTimelineDoc::OnUpdateDelete(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateDelete(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    state.enabled = CanDeleteSelection();
+    state.enabled = doc.CanDeleteSelection();
 }
 
 // The undo (redo) list dialog; the chosen number of steps is undone (redone).

@@ -2,6 +2,7 @@
 // choice of the last Erase, and what it chose carried out.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocCommands.h"
 #include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -39,14 +40,14 @@ orvia::EraseChoice DefaultEraseAnswer(const orvia::EraseDialogSetup& setup)
 } // namespace
 
 // The erase dialog as the document opens it.
-orvia::EraseDialogSetup CTimelineDoc::EraseSetup()
+orvia::EraseDialogSetup CTimelineDocCommands::EraseSetup(CTimelineDoc& doc)
 {
     orvia::EraseDialogSetup setup;
-    setup.selection = m_state->m_eraseSelection;
-    const orvia::IDocumentView* view = GetMfcglView();
+    setup.selection = doc.m_state->m_eraseSelection;
+    const orvia::IDocumentView* view = doc.GetMfcglView();
     setup.textWindowSelected = view && view->HasActiveTextWindow();
-    const orvia::IOutputChannelControl* control = GetOutputControl();
-    setup.frameBuffersEnabled = control && control->IsDeviceOutput(m_state->m_frameBuffers->GetCurrentNumber());
+    const orvia::IOutputChannelControl* control = doc.GetOutputControl();
+    setup.frameBuffersEnabled = control && control->IsDeviceOutput(doc.m_state->m_frameBuffers->GetCurrentNumber());
     return setup;
 }
 
@@ -58,36 +59,36 @@ orvia::EraseDialogSetup CTimelineDoc::EraseSetup()
 // default. "This Window" and "All Windows" erase the text of one or
 // every text window (an undoable erase), or turn their templates into
 // free text, and clear their backgrounds as chosen.
-void CTimelineDoc::OnEraseSelect()
+void CTimelineDocCommands::OnEraseSelect(CTimelineDoc& doc)
 {
     // The current output's canvas scene manager is the active one again,
     // whatever the dialog then does.
-    if (orvia::IOutputChannelControl* control = GetOutputControl())
-        control->SetOverlayActive(m_state->m_frameBuffers->GetCurrentNumber(), false);
+    if (orvia::IOutputChannelControl* control = doc.GetOutputControl())
+        control->SetOverlayActive(doc.m_state->m_frameBuffers->GetCurrentNumber(), false);
     // Without the canvas view nothing is erased, unless the program runs
     // without windows: there the hidden canvas view has no text window.
-    if (!GetMfcglView() && !orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless())
+    if (!doc.GetMfcglView() && !orvia::ServiceOrDefault<orvia::PromptService>().IsHeadless())
         return;
-    const orvia::EraseDialogSetup setup = EraseSetup();
+    const orvia::EraseDialogSetup setup = EraseSetup(doc);
     orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
     const orvia::EraseChoice choice = dialogs ? dialogs->ChooseErase(setup) : DefaultEraseAnswer(setup);
     if (!choice.accepted)
         return;
-    m_state->m_eraseSelection = choice.selection;
-    switch (m_state->m_eraseSelection.GetMode()) {
+    doc.m_state->m_eraseSelection = choice.selection;
+    switch (doc.m_state->m_eraseSelection.GetMode()) {
     case orvia::CEraseSelection::kThisWindow:
     case orvia::CEraseSelection::kAllWindows:
-        EraseTextWindows(m_state->m_eraseSelection);
+        EraseTextWindows(doc, doc.m_state->m_eraseSelection);
         return;
     case orvia::CEraseSelection::kScene: {
         // Persistent timers always go with the scene.
-        const uint32_t parts = m_state->m_eraseSelection.GetParts() | orvia::CEraseSelection::kPartTimers;
-        m_state->m_eraseSelection = orvia::CEraseSelection(orvia::CEraseSelection::kScene, parts);
-        EraseSceneAsSelected(parts);
+        const uint32_t parts = doc.m_state->m_eraseSelection.GetParts() | orvia::CEraseSelection::kPartTimers;
+        doc.m_state->m_eraseSelection = orvia::CEraseSelection(orvia::CEraseSelection::kScene, parts);
+        EraseSceneAsSelected(doc, parts);
         return;
     }
     case orvia::CEraseSelection::kFrameBuffers:
-        EraseAllOutputsCommand();
+        doc.EraseAllOutputsCommand();
         return;
     default:
         // "Scene + Background" erases nothing.
@@ -95,15 +96,15 @@ void CTimelineDoc::OnEraseSelect()
     }
 }
 
-void CTimelineDoc::EraseSceneAsSelected(uint32_t parts)
+void CTimelineDocCommands::EraseSceneAsSelected(CTimelineDoc& doc, uint32_t parts)
 {
-    EraseCanvas(static_cast<int32_t>(parts));
-    CSceneGraph* scene = GetCurrentScene();
-    if (scene && !GetSelectedNode(scene))
-        UpdateAllViews(nullptr, orvia::hint::kSelectNode, scene->GetLastNode(false));
+    doc.EraseCanvas(static_cast<int32_t>(parts));
+    CSceneGraph* scene = doc.GetCurrentScene();
+    if (scene && !doc.GetSelectedNode(scene))
+        doc.UpdateAllViews(nullptr, orvia::hint::kSelectNode, scene->GetLastNode(false));
 }
 
-void CTimelineDoc::EraseTextWindows(const orvia::CEraseSelection& selection)
+void CTimelineDocCommands::EraseTextWindows(CTimelineDoc& doc, const orvia::CEraseSelection& selection)
 {
     const bool allWindows = selection.GetMode() == orvia::CEraseSelection::kAllWindows;
     const uint32_t parts = selection.GetParts();
@@ -113,36 +114,36 @@ void CTimelineDoc::EraseTextWindows(const orvia::CEraseSelection& selection)
         if (allWindows) {
             auto event = std::make_unique<CUndoEraseAllText>();
             if (event->GetWindowCount() > 0)
-                m_state->m_undo->Add(event.release());
+                doc.m_state->m_undo->Add(event.release());
         } else {
             auto event = std::make_unique<CUndoEraseTextInWindow>(nullptr);
             if (event->Finish())
-                m_state->m_undo->Add(event.release());
+                doc.m_state->m_undo->Add(event.release());
         }
     } else if ((parts & orvia::CEraseSelection::kPartTemplates) != 0) {
         if (allWindows)
-            DeleteAllTemplates();
+            doc.DeleteAllTemplates();
         else
-            DeleteTemplates();
+            doc.DeleteTemplates();
     }
     if ((parts & orvia::CEraseSelection::kPartBackground) == 0)
         return;
     if (allWindows)
-        EraseAllWindowBackgrounds();
-    else if (orvia::IDocumentView* view = GetMfcglView())
+        doc.EraseAllWindowBackgrounds();
+    else if (orvia::IDocumentView* view = doc.GetMfcglView())
         view->EraseWindowBackground(nullptr);
 }
 
 // Erases the text of the window of `node` (its advanced-effect nodes
 // leave the current scene first); false when it is no text window.
-bool CTimelineDoc::EraseWindowText(CNode* node)
+bool CTimelineDocCommands::EraseWindowText(CTimelineDoc& doc, CNode* node)
 {
     auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
     if (!window)
         return false;
     // The nodes of its characters under advanced text effects would go on
     // drawing the erased characters.
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = doc.GetCurrentScene();
     if (scene && window->HasEmbeddedNodes()) {
         CNodeList embedded;
         window->CollectEmbeddedNodes(0, embedded);
@@ -150,7 +151,7 @@ bool CTimelineDoc::EraseWindowText(CNode* node)
             scene->ApplyNodeList(embedded, true, true);
     }
     window->EraseText();
-    SetModified(true);
+    doc.SetModified(true);
     return true;
 }
 
@@ -160,7 +161,7 @@ bool CTimelineDoc::EraseWindowText(CNode* node)
 bool CTimelineDoc::EraseCurrentWindowText()
 {
     CNode* node = GetSelectedNode();
-    if (!EraseWindowText(node))
+    if (!CTimelineDocCommands::EraseWindowText(*this, node))
         return false;
     UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
     return true;
@@ -176,7 +177,7 @@ int32_t CTimelineDoc::EraseAllWindowText()
     int32_t erased = 0;
     for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
          node = scene->GetNextNodeInTransform(node, nullptr)) {
-        if (EraseWindowText(node))
+        if (CTimelineDocCommands::EraseWindowText(*this, node))
             ++erased;
     }
     UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
@@ -204,7 +205,7 @@ int32_t CTimelineDoc::EraseAllWindowBackgrounds()
 // The templates of the text window of `node` turned into free text, the
 // engine's record of it put in the history; false when it is no text
 // window or holds no template.
-bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
+bool CTimelineDocCommands::ConvertWindowTemplates(CTimelineDoc& doc, CNode* node)
 {
     CWindow2D* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
     constexpr auto kConvertUndoCode = static_cast<int32_t>(orvia::cmd::ID_DELETE_TEMPLATES_LEAVE_TEXT);
@@ -212,8 +213,8 @@ bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
         return false;
     window->MarkContentChanged();
     // The engine's record of the conversion becomes a text edit event.
-    RecordTextEdit(*m_state->m_undo, node, *window, CUndoEditText::kEditModifyText);
-    SetModified(true);
+    RecordTextEdit(*doc.m_state->m_undo, node, *window, CUndoEditText::kEditModifyText);
+    doc.SetModified(true);
     return true;
 }
 
@@ -223,7 +224,7 @@ bool CTimelineDoc::ConvertWindowTemplates(CNode* node)
 bool CTimelineDoc::DeleteTemplates()
 {
     CNode* node = GetSelectedNode();
-    if (!GetMfcglView() || !ConvertWindowTemplates(node))
+    if (!GetMfcglView() || !CTimelineDocCommands::ConvertWindowTemplates(*this, node))
         return false;
     UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
     orvia::cmd::RecordCommand(orvia::cmd::ID_DELETE_TEMPLATES_LEAVE_TEXT);
@@ -232,9 +233,9 @@ bool CTimelineDoc::DeleteTemplates()
 
 // "Delete Templates/Leave Text": enabled while the canvas view has an
 // active text window.
-void CTimelineDoc::OnUpdateDeleteTemplates(orvia::cmd::CommandState& state)
+void CTimelineDocCommands::OnUpdateDeleteTemplates(CTimelineDoc& doc, orvia::cmd::CommandState& state)
 {
-    const orvia::IDocumentView* view = GetMfcglView();
+    const orvia::IDocumentView* view = doc.GetMfcglView();
     state.enabled = view && view->HasActiveTextWindow();
 }
 
@@ -251,7 +252,7 @@ int32_t CTimelineDoc::DeleteAllTemplates()
     int32_t converted = 0;
     for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
          node = scene->GetNextNodeInTransform(node, nullptr)) {
-        if (ConvertWindowTemplates(node))
+        if (CTimelineDocCommands::ConvertWindowTemplates(*this, node))
             ++converted;
     }
     UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);

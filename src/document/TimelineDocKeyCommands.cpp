@@ -4,6 +4,7 @@
 // canvas view's alignment commands set. Each command files its undo event.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocCommands.h"
 #include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -234,24 +235,24 @@ void CTimelineDoc::OnReverseKeyFrames()
 
 void CTimelineDoc::OnAddKeysAll()
 {
-    AddKeysAtCurrentFrame(false);
+    CTimelineDocCommands::AddKeysAtCurrentFrame(*this, false);
 }
 
 void CTimelineDoc::OnAddKeysSelected()
 {
-    AddKeysAtCurrentFrame(true);
+    CTimelineDocCommands::AddKeysAtCurrentFrame(*this, true);
 }
 
 // Keys of every attribute at the program's current frame for the nodes of
 // the scene's active transform (or the selected ones), as one undo step
 // over position, rotation and scale.
-void CTimelineDoc::AddKeysAtCurrentFrame(bool selectedOnly)
+void CTimelineDocCommands::AddKeysAtCurrentFrame(CTimelineDoc& doc, bool selectedOnly)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = doc.GetCurrentScene();
     if (!scene)
         return;
     scene->SetMacroRecording(false);
-    CNode* current = GetSelectedNode(scene);
+    CNode* current = doc.GetSelectedNode(scene);
     const CCurrentTime* time = orvia::Service<CCurrentTime>();
     const int32_t frame = time ? time->GetCurrentFrame() : 0;
     std::vector<CNode*> nodes;
@@ -264,7 +265,7 @@ void CTimelineDoc::AddKeysAtCurrentFrame(bool selectedOnly)
     }
     std::unique_ptr<CUndoAddKF> event;
     for (CNode* node : nodes) {
-        AddKeysAtFrame(node, -1);
+        doc.AddKeysAtFrame(node, -1);
         if (!event) {
             event = std::make_unique<CUndoAddKF>(node, frame);
             event->Finish();
@@ -274,10 +275,10 @@ void CTimelineDoc::AddKeysAtCurrentFrame(bool selectedOnly)
     }
     if (event) {
         event->SetAttributeRange(0, kKeyCommandLastKeyed);
-        m_state->m_undo->Add(event.release());
+        doc.m_state->m_undo->Add(event.release());
     }
-    UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), nullptr);
-    UpdateAllViews(nullptr, orvia::hint::kSelectNode, current);
+    doc.UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), nullptr);
+    doc.UpdateAllViews(nullptr, orvia::hint::kSelectNode, current);
     orvia::cmd::RecordCommand(selectedOnly ? orvia::cmd::ID_KEYFRAME_SELECTED : orvia::cmd::ID_KEYFRAME_ALL);
     scene->SetMacroRecording(true);
 }

@@ -5,6 +5,7 @@
 // the installed channel control.
 
 #include "document/TimelineDoc.h"
+#include "document/TimelineDocCommands.h"
 #include "document/TimelineDocPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -71,37 +72,38 @@ void CTimelineDoc::SelectSceneEntry(orvia::CPlayItem* entry, bool select)
         SetSelectedNode(GetSelectedNode(scene), scene);
 }
 
-void CTimelineDoc::StepSceneEntry(orvia::IOutputChannelControl& control, int32_t number, uint32_t id)
+void CTimelineDocCommands::StepSceneEntry(CTimelineDoc& doc, orvia::IOutputChannelControl& control, int32_t number,
+                                          uint32_t id)
 {
     if (!control.HasActiveSceneManager(number))
         return;
     const EntryStep step = id == orvia::cmd::ID_NEXT_SCENE_ENTRY ? EntryStep::Next : EntryStep::Previous;
-    SelectSceneEntry(control.FindSceneEntry(number, step), true);
+    doc.SelectSceneEntry(control.FindSceneEntry(number, step), true);
     orvia::cmd::RecordCommand(id);
 }
 
 // The next / previous item of the current output's active scene
 // manager, and the switch between its canvas and overlay managers.
-void CTimelineDoc::OnNextSceneEntry()
+void CTimelineDocCommands::OnNextSceneEntry(CTimelineDoc& doc)
 {
-    orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t number = m_state->m_frameBuffers->GetCurrentNumber();
+    orvia::IOutputChannelControl* control = doc.GetOutputControl();
+    const int32_t number = doc.m_state->m_frameBuffers->GetCurrentNumber();
     if (control && control->Exists(number))
-        StepSceneEntry(*control, number, orvia::cmd::ID_NEXT_SCENE_ENTRY);
+        StepSceneEntry(doc, *control, number, orvia::cmd::ID_NEXT_SCENE_ENTRY);
 }
 
-void CTimelineDoc::OnPreviousSceneEntry()
+void CTimelineDocCommands::OnPreviousSceneEntry(CTimelineDoc& doc)
 {
-    orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t number = m_state->m_frameBuffers->GetCurrentNumber();
+    orvia::IOutputChannelControl* control = doc.GetOutputControl();
+    const int32_t number = doc.m_state->m_frameBuffers->GetCurrentNumber();
     if (control && control->Exists(number))
-        StepSceneEntry(*control, number, orvia::cmd::ID_PREVIOUS_SCENE_ENTRY);
+        StepSceneEntry(doc, *control, number, orvia::cmd::ID_PREVIOUS_SCENE_ENTRY);
 }
 
-void CTimelineDoc::OnToggleOverlayScenes()
+void CTimelineDocCommands::OnToggleOverlayScenes(CTimelineDoc& doc)
 {
-    orvia::IOutputChannelControl* control = GetOutputControl();
-    const int32_t number = m_state->m_frameBuffers->GetCurrentNumber();
+    orvia::IOutputChannelControl* control = doc.GetOutputControl();
+    const int32_t number = doc.m_state->m_frameBuffers->GetCurrentNumber();
     if (!control || !control->Exists(number))
         return;
     const bool overlay = !control->IsOverlayActive(number);
@@ -109,12 +111,12 @@ void CTimelineDoc::OnToggleOverlayScenes()
     if (!control->HasActiveSceneManager(number))
         return;
     if (orvia::CPlayItem* current = control->FindSceneEntry(number, EntryStep::Current)) {
-        SelectSceneEntry(current, true);
+        doc.SelectSceneEntry(current, true);
         orvia::cmd::RecordCommand(orvia::cmd::ID_TOGGLE_OVERLAY_SCENES);
         return;
     }
     // The manager switched to holds nothing: back to the other one.
     control->SetOverlayActive(number, !overlay);
     if (orvia::CPlayItem* other = control->FindSceneEntry(number, EntryStep::Current))
-        SelectSceneEntry(other, true);
+        doc.SelectSceneEntry(other, true);
 }

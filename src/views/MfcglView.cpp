@@ -3,6 +3,7 @@
 // MfcglViewScroll.cpp.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "views/DefaultEffectsSetup.h"
@@ -483,9 +484,9 @@ bool CMfcglView::OnCommand(uint32_t command)
     return false;
 }
 
-void CMfcglView::OnTransferToNextOutput()
+void CMfcglViewCommands::OnTransferToNextOutput(CMfcglView& view)
 {
-    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+    if (orvia::CFrameBuffer* buffer = view.GetFrameBuffer())
         buffer->TransferSceneToOutput();
 }
 

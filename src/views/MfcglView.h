@@ -71,14 +71,9 @@ class CClipData;
 class CCharacterPrimitive;
 class CFontData;
 class CPBufferContext;
-class CAnimationState;
-class CAutoSpacingPrimitive;
 class C2DObjectPrimitive;
-class CBackground;
 class CGDIScroll;
-class CLegacyRowBased;
 class CNode;
-class CNodeList;
 class CPrimitive;
 class CSceneGraph;
 class CTemplateData;
@@ -97,36 +92,20 @@ namespace orvia {
 class CMoviePrimitive;
 class CCanvasBackgroundSettings;
 class CFrameBufferObject;
-class CFrameBufferVirtual;
 class ThreadEvent;
-class CViewAngle;
 class IFrameBufferManager;
 } // namespace orvia
 
 namespace orvia::views {
-class CAxisLabelFont;
-struct ImageFileRequest;
 class CPickHitBuffer;
 struct CanvasTextEntryState;
 struct Cursor3D;
-struct EmbeddedPrimitive;
 class ICanvasFrame;
-class ISurfacePage;
-struct MovieOutput;
 struct AssetDrop;
 struct AssetDropRequest;
-struct ObjectUpdateRequest;
-struct TransitionActivation;
 class ISelectionObject;
 class CCanvasSelectionTarget;
 } // namespace orvia::views
-
-namespace orvia::legacy {
-struct VnxPrepareRequest;
-struct VnxFieldRecord;
-struct VnxCaretRequest;
-struct VnxPaletteRequest;
-} // namespace orvia::legacy
 
 class CMfcglView : public CFBView,
                    public orvia::IDocumentView,
@@ -169,7 +148,6 @@ public:
     bool GetPlayState() const;
     CPrimitive* GetActiveTextWindow(bool editableOnly) const;
     void SetTextEditLocked(bool locked);
-    bool IsTextEditLocked() const;
     CS GetCanvasCS() const override;
     // ---- effect images (MfcglViewEffectImage.cpp) ----
     // The selected text window's effect image, made when missing (a 2D image
@@ -251,14 +229,10 @@ public:
     CCharacterPrimitive* Create3DChar(uint32_t code, uint32_t flags, uint16_t glyph, CFontData* font,
                                       C3DTemplate* active, int32_t layoutIndex, double scale);
     C3DTemplate* Insert3DTemplate(int32_t kind);
-    void OnInsertTemplateField();
     void OnInsertTextWindow();
     void OnInsertCrawl();
     void OnInsertRoll();
     void OnInsertTypeOn();
-    void OnInsertSplineWindow();
-    void OnInsertClock();
-    void OnInsertTimer();
 
     // ---- the text windows' overlays (MfcglViewOverlays.cpp) ----
     // Drawn after each frame the view shows, while shown: every text
@@ -285,15 +259,6 @@ public:
     C2DObjectPrimitive* ImportImageFile(const QString& path, const QString& name, int32_t kind,
                                         orvia::stillstore::CStillStoreFtpFile* store);
     // ---- layered pictures (MfcglViewLayers.cpp) ----
-    // Each layer of the file as an image node "<name> - <layer>" where the
-    // layer lies, relative to the first one placed, its transparency keyed;
-    // the file as one image when `asOneImage` or it has one layer. The
-    // file's layer count (0 when imported as one image on request).
-    int32_t ImportPhotoshopLayers(const QString& path, const QString& name, bool asOneImage);
-    // A picture file sent to the view (its message UWM_VIEW_ADD_IMAGE_FILE):
-    // imported as an object (`asObject`) or made the background; 0 without
-    // a request, else 1.
-    intptr_t OnAddImageFile(uintptr_t asObject, const orvia::views::ImageFileRequest* request);
     // The picture imports by kind (the automation object types): an image
     // object, or the background centred or sized to fit (`asSequence`: a
     // numbered sequence of pictures). Each records its macro line. 1 when
@@ -313,8 +278,6 @@ public:
     // an empty path, which adds no picture). 0 when the picture could not
     // be read (nothing changes), else 1.
     int ImportBackground(const QString& path, int32_t placement, bool asSequence);
-    // "&Graphic File" on the Background menu.
-    void OnGraphicFile();
     // ---- inserts and imports by automation object type (MfcglViewObjectTypes.cpp) ----
     // The object types of the automation's InsertObject and ImportFile
     // (otText 0 to otPicture 24, as the macro prelude names them).
@@ -358,12 +321,7 @@ public:
     // scene and a selected node (MfcglViewBrowserDrops.cpp).
     CNode* BrowserDropImageAt(const QPoint& viewPoint);
     orvia::HRESULT InsertDataObject(bool openSource = false);
-    void OnImportGraphic();
     void OnImport3DObject();
-    void OnInsertDataObject();
-    void OnPreviewData();
-    // "Add a Video Object".
-    void OnInsertVideoObject();
 
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     bool IsLiveRendering() const override;
@@ -440,24 +398,8 @@ public:
     // whole raster; the multi view's four share it by the split ratios: 0
     // top left, 1 top right, 2 bottom right, 3 bottom left.
     void LayoutViewAngles();
-    // The split follows the point by the mouse mode: 4 and 5 both ratios,
-    // 6 the one across, 7 the one down; each kept within 0.1 to 0.9.
-    void DragSplitBars(int32_t x, int32_t y);
     std::array<double, 2> GetSplitRatios() const;
-    // In the multi view, the view angle under the point becomes current
-    // (a point on a shared border: the last of them).
-    void SelectViewAtPoint(int32_t x, int32_t y);
-    // The point as it lies in view angle `index` when that angle fills the
-    // raster.
-    QPoint MapPointToViewAngle(int32_t x, int32_t y, int32_t index) const;
-    // The split action (4 to 7) of a view's border under the point in the
-    // multi view (the current view's first); -1 none.
-    int32_t HitTestSplitter(int32_t x, int32_t y);
     bool IsSplitDragging() const;
-    // One view angle of the kind (0 front, 1 top, 2 perspective, 3 left, 4
-    // the scene camera) fills the view: a buffer that plays or is cued
-    // keeps its view angles; the multi view ends and the layout follows.
-    void SetViewKind(int32_t kind);
     // The manipulator's option bits ("Manipulator"/"Options").
     int32_t GetManipulatorOptions() const;
 
@@ -520,34 +462,13 @@ public:
     // the current frame for the clip's length (MfcglViewClips.cpp); whether
     // it was added.
     bool AddClip(const CClipData& clip);
-    // A new object of the object library named `objectName` (MfcglViewPluginObjects.cpp).
-    bool ImportPluginObject(const QString& objectName);
-    // Add a 3D Primitive: the kind chosen in the object picker, inserted as above.
-    bool InsertPluginObject();
-    // ---- movies (MfcglViewMovie.cpp) and the other ports' steps (MfcglViewPorts.cpp) ----
-    bool OnInsertMedia();
-    // Spell Check (F7): the template under edit, else the scene's 2D text windows.
-    void OnSpellCheck();
-    bool OnShowMediaProperties();
-    // ---- tool windows (MfcglViewPanels.cpp) ----
-    void OnSqueezeExpand();
-    void OnAutoHide();
-    // "Enter Scaling Increment" (Ctrl+Alt+I): the text windows' squeeze and
-    // expand step in percent, asked in the numeric entry box (0 to 100); the
-    // answer is recorded as "ActiveCanvas.ScalingIncrement %d".
-    void OnScalingIncrement();
     // ---- flipbooks (MfcglViewFlipbook.cpp) ----
-    bool OnInsertFlipbook();
-    bool OnFlipbookProperties();
     // The automation's flipbook of the run from `firstFile` to `lastFile`
     // on a new node ("Flipbook--" and `name` unless it says so already).
     bool AddFlipbook(const QString& firstFile, const QString& lastFile, const QString& name);
     // A flipbook node's last frame: one frame an image, or two images a
     // frame when field based.
     static int32_t FlipbookLastFrame(int32_t start, int32_t images, bool fieldBased);
-    // The movie's values as the recorded "With ... End With" block (only
-    // while a macro is recorded).
-    void RecordMovieProperties(const orvia::CMoviePrimitive& movie);
     void ShowColorDialog(int32_t mode);
     // The document's scene view reads again when it is shown.
     void RefreshSceneView();
@@ -598,9 +519,6 @@ public:
     // host offers one (null otherwise), with every named command of the
     // command table registered; not counted.
     orvia::views::ISelectionObject* SelectionObject();
-    // While a macro records and a text window is edited, the key-down
-    // becomes a statement of the selection object.
-    void RecordSelectionKey(uint32_t key, const QKeyEvent& event);
     const orvia::views::CanvasTextEntryState& TextEntry() const;
 
     // ---- typed 3D characters (MfcglViewCharacters.cpp) ----
@@ -614,18 +532,10 @@ public:
     void CreateCharacterNode(CPrimitive* character, C3DTemplate* active);
 
     // ---- the text of the 3D template under edit and 3D object files (MfcglViewTemplateText.cpp) ----
-    // Through the text edit page, as if typed: the page's selection takes
-    // the text; a key (WM_KEYDOWN and a virtual key) goes to the page (any
-    // but an arrow key shows the page first). Nothing without a template.
-    void SendTextToEditPage(const QString& text);
-    void ForwardKeyToEditPage(uint32_t message, uintptr_t key, intptr_t data);
     void OnTemplateInsertRow();
     void OnTemplateDeleteRow();
-    void OnSave3DObjectAs();
 
     // ---- the keypad's message number (MfcglViewKeypad.cpp) ----
-    // A keypad digit command types its digit, the decimal point's clears.
-    void OnKeypadCommand(uint32_t command);
     // '0' to '9' push a digit onto the canvas's message number (or title,
     // with alphanumeric names), eight digits at most; 13 clears it.
     void TypeMessageNumber(char16_t code);
@@ -736,9 +646,6 @@ public:
 
     // ---- the caret (MfcglViewCaret.cpp) and the playback's reports (MfcglViewPlayback.cpp) ----
     orvia::HRESULT FireCaretEvent3(int32_t caretWidth, int32_t caretHeight, int32_t clientWidth, int32_t clientHeight);
-    // The cursor event (event 2, the cursor's index) to every subscriber's
-    // sink (MfcglViewCursor.cpp): the last sink's answer, E_NOTIMPL without one.
-    orvia::HRESULT FireSetCursor(int32_t cursor);
     // Frames shown by canvas playbacks, and the last message a playback posted.
     int32_t GetPlayedFrameCount() const;
     uint32_t GetLastPlayMessage() const;
@@ -749,11 +656,6 @@ public:
     // ---- the transport commands (MfcglViewPlay.cpp) ----
     void OnPlay();
     void OnPlayFromCurrentFrame();
-    void OnSetPreloadFrame();
-    void OnSqueezeBackDesigner();
-    // Tools | Video Capture: the outputs' capture tool for a current output
-    // with a video input (MfcglViewVideoCapture.cpp).
-    void OnVideoCapture();
     // The next Play counts as played with Ctrl held.
     void SetForcedOutputPlay(bool on);
     bool PlayOutput(int32_t useConfirm, int32_t argument, bool all);
@@ -762,26 +664,13 @@ public:
     // The buffer, the canvas's time and the view move to the frame.
     void GoToFrame(int32_t frame);
 
-    void VerifyClip(CNode& node, CPrimitive& primitive);
 
     // ---- media updates (MfcglViewMedia.cpp): remote error codes ----
     // A movie object's file (brackets stripped; "-" hides it; looked for in "Movies").
     int32_t UpdateMovie(orvia::CMoviePrimitive* movie, const QString& name);
-    // A 2D image's bitmap by its node's name.
-    int32_t OnUpdateBitmap(const QString& objectName, const QString& file);
-    // Texture images of an object by a target text (views::TextureTarget).
-    int32_t OnUpdateTexture(const QString& target, const QString& file);
     // UWM_UPDATE_MOVIE_BY_NAME, UWM_UPDATE_BITMAP, UWM_UPDATE_TEXTURE by name.
     int32_t OnMediaUpdate(uint32_t message, const QString& target, const QString& file);
-    // The same messages with a views::MediaUpdateRequest, and the posted
-    // UWM_ACTIVATE_TRANSITION; none for others. The view's own receiver
-    // serves UWM_DELETE_PRIMITIVE with OnDeleteEmbeddedPrimitive.
-    std::optional<intptr_t> ServeMediaMessage(uint32_t message, orvia::MessagePayload* payload);
-    int32_t OnActivateTransition(const orvia::views::TransitionActivation* request);
-    int32_t OnDeleteEmbeddedPrimitive(uintptr_t mode, orvia::views::EmbeddedPrimitive* request);
-    void OnGoToEnd();
     void OnNextKey();
-    void OnPreviousKey();
     bool GoToMark(int32_t index);
 
     // ---- template fields and their update messages (MfcglViewFieldMessages.cpp) ----
@@ -804,25 +693,11 @@ public:
     // took it; the view is repainted then.
     bool SetTemplateFieldValue(int32_t key, const QString& value, bool byIndex, TemplateFieldList* list,
                                bool dataObject);
-    // UWM_SET_FIELD_TEXT: with a text the field of that number takes it;
-    // without one (a template bar's edit ended) the bar's values go to the
-    // selected window's field, the template's properties are recorded as a
-    // macro block and a text undo step is filed. 0.
-    intptr_t OnSetFieldText(int32_t fieldId, const QString* text);
-    // UWM_SET_TEMPLATE_TEXT: the 3D template of the named node of the
-    // current scene takes the text; 0, or 0x41D4 for no such node or template.
-    intptr_t OnSetTemplateText(const QString& nodeName, const QString& text);
     // A 3D template object takes a text as its first field (rich text keeps
     // its formats) and the node's label joins its scene's name queue: the
     // one step for the view's message and the remote 'T' update. 0, or
     // 0x41D4 when the object is no 3D template.
     static int32_t SetTemplateObjectText(CPrimitive& object, const QString& text);
-    // UWM_UPDATE_OBJECT: the object's update with the request's record.
-    // A node that is gone (its liveness token), in no scene or without an
-    // object: E_INVALIDARG. On the current scene, not running, the
-    // templates are enabled again (a crawl, roll or type-on fits its length
-    // to the text); any other scene of an entry gets scene event 12.
-    orvia::HRESULT OnUpdateObject(const orvia::views::ObjectUpdateRequest* request);
     // The template update's texts fill the scope's fields in order (code 4
     // breaks the line; a field that holds its text already is left alone),
     // with the windows' auto-follow set up and checked around it; the
@@ -830,11 +705,6 @@ public:
     // Scope bit 2 takes the scene of the output's current canvas item. The
     // number of texts no field took (gone, a sub-field, or refused).
     int32_t ApplyTemplateTexts(const QStringList& texts, uint32_t scope);
-    // The font browser replaced a font by the style's pair: every text
-    // window of the current scene whose text carries the effect record's
-    // text-change id takes the pair; a clock with that id stops at 0.0 and
-    // shows the new effects, other clocks keep running. Nothing without both.
-    void ApplyStyleFontToScene(const EFFPAR* effects, const LOGFONTA* font);
     // The scene's templates enabled (null: the current scene's): the field
     // count, every text window's template elements and embedded nodes, the
     // scene on its output, its object textures, then scene event 12 (to the
@@ -849,35 +719,14 @@ public:
     // view's field count becomes the number listed.
     void ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers, QStringList& descriptions,
                             uint32_t scope, std::vector<UpdateEntry*>* records);
-    // The squeeze and expand messages on the edited text window
-    // (UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT, UWM_EXPAND_ROW,
-    // UWM_SQUEEZE_ROW): nothing during an input-method composition; 0.
-    intptr_t OnSqueezeMessage(uint32_t message);
     // The number of fields the last listing or enable found.
     int32_t GetTemplateFieldCount() const;
-    // The field messages above, with their payloads; none for others.
-    std::optional<intptr_t> ServeFieldMessage(uint32_t message, uintptr_t wParam, orvia::MessagePayload* payload);
 
     // ---- the legacy character generator's exchange (MfcglViewLegacy.cpp) ----
     // The current scene written as a legacy message file (views/legacy/
     // VnxCanvasExport.h); `title` gains a leading blank when not empty.
     bool ExportVaranoxMessage(const QString& path, QString& title);
-    // UWM_VIEW_EXPORT_LEGACY_MESSAGE and the four steps of a legacy message
-    // read in (views/legacy/VnxMessages.h); none for other messages.
-    std::optional<intptr_t> ServeLegacyMessage(uint32_t message, uintptr_t wParam, orvia::MessagePayload* payload);
-    intptr_t OnLegacyPrepare(const orvia::legacy::VnxPrepareRequest& request);
-    intptr_t OnLegacyFields(const std::vector<orvia::legacy::VnxFieldRecord>& fields);
-    intptr_t OnLegacyCaret(const orvia::legacy::VnxCaretRequest& caret);
-    intptr_t OnLegacyPalette(const orvia::legacy::VnxPaletteRequest& palette);
 
-    // ---- text-window node fonts (MfcglViewApplyFont.cpp) ----
-    // UWM_APPLY_FONT (wParam the LOGFONT, lParam the effect record): the
-    // font goes to the selected objects of the current scene, text windows
-    // always (a text edit step each), 3D templates and characters when the
-    // record's apply mode is 2; the number of objects changed. None for
-    // other messages.
-    std::optional<intptr_t> ServeApplyFontMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
-    int32_t ApplyFontToSelectedObjects(const LOGFONTA& font, const EFFPAR& effects);
 
     // ---- IOutputCanvasView (MfcglViewPlayback.cpp, MfcglViewPageGrab.cpp, MfcglViewBackground.cpp) ----
     bool MakeCurrent(bool on) override;
@@ -916,14 +765,6 @@ public:
     // ---- checks after a read (MfcglViewMediaChecks.cpp) ----
     // Every node of the scene is checked, then the missing faces are summed up.
     void VerifyLoadedScene(CSceneGraph& scene) override;
-    // One node: a text window's effects are reset and its faces looked for;
-    // while a message loads a clip its device does not hold and a movie that
-    // did not load are reported.
-    void VerifyNodeMedia(CNode* node);
-    // A face joins the missing-font list once (with a status line).
-    void NoteMissingFont(const QString& face);
-    // "The following %d fonts are not available" with the list; the list empties.
-    void ReportMissingFonts(const QString& defaultFace);
     bool IsContextCurrent() const override;
     void ReleaseContext() override { ReleaseContext(true); }
     // The canvas child window's title marks a modified message.
@@ -1026,10 +867,6 @@ public:
     // The menu a right click at the canvas point would show (its popup, built
     // into `menu`), or null; the manipulator menu for a manipulator handle.
     QMenu* BuildContextMenu(const QPoint& point, QMenu& menu);
-    // A wheel turn (delta in eighths of a degree, 120 a notch).
-    void OnMouseWheel(uint32_t flags, int32_t delta);
-    // Alt+B, Alt+L and Shift+F10; false for keys left to the default handling.
-    bool OnSysKeyDown(uint32_t key, uint32_t flags);
 
     // ---- the 3D cursor (MfcglViewCursor.cpp) ----
     void SetCursorFromPoint(const QPoint& point);
@@ -1062,11 +899,9 @@ public:
     // block's size; the sub-objects' names follow it).
     static constexpr uint32_t kNamePathSample = 880000;
     static constexpr uint32_t kNamePathSampleBlock = 20000;
-    void OnShowPath();
     // A node just placed moves onto the alignment grid when snapping is on.
     void SnapNodeToGrid(CNode* node);
     bool NudgeTemplate(int32_t code);
-    void OnShiftPageCommand(uint32_t command);
 
     // ---- command names and plug-in commands (MfcglViewCommandNames.cpp) ----
     bool RouteCommandToPlugins(uint32_t command);
@@ -1098,76 +933,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // ---- the handlers the command table names (MfcglViewCommands.cpp, MfcglViewElements.cpp,
-    // MfcglViewTextEffects.cpp, MfcglView.cpp, MfcglViewFullScreen.cpp) ----
-    void OnUpdatePlay(orvia::cmd::CommandState& state);
-    void OnUpdateInsert(orvia::cmd::CommandState& state);
-    void OnUpdatePreviewData(orvia::cmd::CommandState& state);
-    void OnUpdateSqueezeBackDesigner(orvia::cmd::CommandState& state);
-    void OnAnimateElements();
-    void OnUpdateAnimateElements(orvia::cmd::CommandState& state);
-    void OnAdvancedTextEffects();
-    void OnUpdateAdvancedTextEffects(orvia::cmd::CommandState& state);
-    void OnTransferToNextOutput();
-    // The output commands (MfcglViewOutputCommands.cpp).
-    void OnPreviewOnPairedOutput();
-    void OnTransferToOutput();
-    orvia::CFrameBufferVirtual* FindVirtualOutput() const;
-    void OnVirtualOutput();
-    void OnUpdateVirtualOutput(orvia::cmd::CommandState& state);
-    void OnUpdateRenderToOutput(orvia::cmd::CommandState& state);
-    void OnUpdateTransferToOutput(orvia::cmd::CommandState& state);
-    // The message file and all outputs (MfcglViewMessageCommands.cpp).
-    void OnDeleteMessage();
-    void OnStartAllOutputs();
-    // "Disable VL Fields" (MfcglViewFieldSwitches.cpp).
-    void OnDisableInterfaceFields();
-    // ---- 3D template bar (MfcglViewTemplateBars.cpp) ----
-    // "3D Template Properties": "SHOW 3DTEMPLATE DLG" turned over; off hides
-    // the bar, on shows the selected node's template in it.
-    void OnToggle3DTemplateProperties();
-    // ---- end 3D template bar ----
-    void OnToggleWindowFrames();
-    void OnMakeFullScreen();
-    // "Change background", "Solid/Ramp Color" and "Canvas Color" (MfcglViewColourCommands.cpp).
-    void OnChangeBackground();
-    void OnBackgroundColor();
-    void OnToggleBackground();
-    // Object, mask and naming commands and the shared state of the object
-    // menus' items (MfcglViewObjectCommands.cpp).
-    void OnObjectCommand(uint32_t command);
-    // The 2D object dialog of this view shown on the image, or hidden.
-    void Toggle2DObjectDialog(CPrimitive* primitive);
-    void OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandState& state);
-    void OnRenameObject();
-    void OnColorCodeObject();
-    void OnSelectNextObject();
-    // Copy, paste and reverse of animation (MfcglViewAnimationState.cpp).
-    void OnCopyAnimationState();
-    void OnPasteAnimationState();
-    void OnReverseAnimation();
-    void OnUpdateAnimationState(uint32_t command, orvia::cmd::CommandState& state);
     void wheelEvent(QWheelEvent* event) override;
     // The position pane's text (MfcglViewCursor.cpp).
     void ShowPositionText(const QString& text);
-    // View modes, view-angle kinds, manipulator options, object locks and
-    // the end of output (MfcglViewAngles.cpp).
-    void OnViewMode(uint32_t command);
-    void OnAngleKind(uint32_t command);
-    void OnManipulatorOption(uint32_t command);
-    void OnUpdateManipulatorOption(uint32_t command, orvia::cmd::CommandState& state);
-    void OnObjectLock(uint32_t command);
-    void OnUpdateObjectLock(uint32_t command, orvia::cmd::CommandState& state);
-    void OnEndOutput();
-    // The motion-path commands (MfcglViewPathCommands.cpp).
-    void OnPathCommand(uint32_t command);
-    void OnUpdatePathCommand(uint32_t command, orvia::cmd::CommandState& state);
-    // Position lock and the toggle buttons' states (MfcglViewDisplayToggles.cpp).
-    void OnTogglePositionLock();
     // The stretch-or-centre popup for the Alt-dropped picture (MfcglViewDrops.cpp).
     void OpenStretchCenterPopup();
-    void OnUpdateDisplayToggle(uint32_t command, orvia::cmd::CommandState& state);
 
+    friend class CMfcglViewCommands;
     struct Data;
     std::unique_ptr<Data> m_state; // made with the view, kept for its whole life
     // The selection object's link to the view (it detaches the object when

@@ -7,6 +7,7 @@
 // objects, and the end of the current buffer's output.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -85,30 +86,30 @@ void CMfcglView::LayoutViewAngles()
     m_state->InvalidateWhole();
 }
 
-void CMfcglView::DragSplitBars(int32_t x, int32_t y)
+void CMfcglViewCommands::DragSplitBars(CMfcglView& view, int32_t x, int32_t y)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
     if (!buffer || buffer->GetWidth() <= 0 || buffer->GetHeight() <= 0)
         return;
     const double across = static_cast<double>(x) / buffer->GetWidth();
     const double down = static_cast<double>(y) / buffer->GetHeight();
-    switch (m_state->mouse.mode) {
+    switch (view.m_state->mouse.mode) {
     case orvia::views::kModeSizeFalling:
     case orvia::views::kModeSizeRising:
-        m_state->splitX = across;
-        m_state->splitY = down;
+        view.m_state->splitX = across;
+        view.m_state->splitY = down;
         break;
     case orvia::views::kModeSizeAcross:
-        m_state->splitX = across;
+        view.m_state->splitX = across;
         break;
     case orvia::views::kModeSizeUpDown:
-        m_state->splitY = down;
+        view.m_state->splitY = down;
         break;
     default:
         return;
     }
-    m_state->splitX = std::clamp(m_state->splitX, kViewAnglesSplitLow, kViewAnglesSplitHigh);
-    m_state->splitY = std::clamp(m_state->splitY, kViewAnglesSplitLow, kViewAnglesSplitHigh);
+    view.m_state->splitX = std::clamp(view.m_state->splitX, kViewAnglesSplitLow, kViewAnglesSplitHigh);
+    view.m_state->splitY = std::clamp(view.m_state->splitY, kViewAnglesSplitLow, kViewAnglesSplitHigh);
 }
 
 std::array<double, 2> CMfcglView::GetSplitRatios() const
@@ -116,29 +117,29 @@ std::array<double, 2> CMfcglView::GetSplitRatios() const
     return {m_state->splitX, m_state->splitY};
 }
 
-void CMfcglView::SelectViewAtPoint(int32_t x, int32_t y)
+void CMfcglViewCommands::SelectViewAtPoint(CMfcglView& view, int32_t x, int32_t y)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !buffer->GetFourViewMode() || m_state->splitDrag || !GetCurrentScene())
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    if (!buffer || !buffer->GetFourViewMode() || view.m_state->splitDrag || !view.GetCurrentScene())
         return;
     const int32_t up = buffer->GetHeight() - y;
     for (int32_t index = 0; index < kViewAnglesMulti; ++index) {
         if (!buffer->GetViewAngle(index).ContainsPoint(x, up))
             continue;
         buffer->SetCurrentViewAngle(static_cast<uint32_t>(index));
-        m_state->mouse.viewAnglePoint = MapPointToViewAngle(x, y, index);
+        view.m_state->mouse.viewAnglePoint = MapPointToViewAngle(view, x, y, index);
     }
 }
 
-QPoint CMfcglView::MapPointToViewAngle(int32_t x, int32_t y, int32_t index) const
+QPoint CMfcglViewCommands::MapPointToViewAngle(const CMfcglView& view, int32_t x, int32_t y, int32_t index)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
     if (!buffer || !buffer->GetFourViewMode() || index < 0 || index >= kViewAnglesMulti)
         return {x, y};
     int32_t viewport[4] = {0, 0, 0, 0};
     buffer->GetViewAngle(index).GetViewport(viewport);
-    const double rx = m_state->splitX;
-    const double ry = m_state->splitY;
+    const double rx = view.m_state->splitX;
+    const double ry = view.m_state->splitY;
     const bool leftColumn = index == 0 || index == 3;
     const bool topRow = index == 0 || index == 1;
     const double across = (x - viewport[0]) / (leftColumn ? rx : 1.0 - rx);
@@ -146,9 +147,9 @@ QPoint CMfcglView::MapPointToViewAngle(int32_t x, int32_t y, int32_t index) cons
     return {static_cast<int32_t>(across), static_cast<int32_t>(down)};
 }
 
-int32_t CMfcglView::HitTestSplitter(int32_t x, int32_t y)
+int32_t CMfcglViewCommands::HitTestSplitter(CMfcglView& view, int32_t x, int32_t y)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
     if (!buffer || !buffer->GetFourViewMode())
         return orvia::CViewAngle::kNoSplit;
     const int32_t up = buffer->GetHeight() - y;
@@ -170,9 +171,9 @@ bool CMfcglView::IsSplitDragging() const
 
 // ---- view modes ----
 
-void CMfcglView::SetViewKind(int32_t kind)
+void CMfcglViewCommands::SetViewKind(CMfcglView& view, int32_t kind)
 {
-    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+    if (orvia::CFrameBuffer* buffer = view.GetFrameBuffer()) {
         // A buffer that plays or is cued keeps its view angles.
         if (!buffer->IsPlaying() && !buffer->IsPreparing()) {
             buffer->SetCurrentViewAngle(0);
@@ -180,27 +181,27 @@ void CMfcglView::SetViewKind(int32_t kind)
         }
         buffer->SetFourViewMode(false);
     }
-    LayoutViewAngles();
+    view.LayoutViewAngles();
 }
 
-void CMfcglView::OnViewMode(uint32_t command)
+void CMfcglViewCommands::OnViewMode(CMfcglView& view, uint32_t command)
 {
     using namespace orvia::cmd;
     switch (command) {
     case ID_VIEW_FRONT:
-        SetViewKind(orvia::CViewAngle::kFront);
+        SetViewKind(view, orvia::CViewAngle::kFront);
         break;
     case ID_VIEW_TOP:
-        SetViewKind(orvia::CViewAngle::kTop);
+        SetViewKind(view, orvia::CViewAngle::kTop);
         break;
     case ID_VIEW_PERSPECTIVE:
-        SetViewKind(orvia::CViewAngle::kUser);
+        SetViewKind(view, orvia::CViewAngle::kUser);
         break;
     case ID_VIEW_LEFT:
-        SetViewKind(orvia::CViewAngle::kLeft);
+        SetViewKind(view, orvia::CViewAngle::kLeft);
         break;
     case ID_VIEW_MULTI:
-        SetMultiView(true);
+        view.SetMultiView(true);
         break;
     default:
         break;
@@ -209,10 +210,10 @@ void CMfcglView::OnViewMode(uint32_t command)
 
 // The current view-angle record (an index past the four: the first) takes
 // the kind.
-void CMfcglView::OnAngleKind(uint32_t command)
+void CMfcglViewCommands::OnAngleKind(CMfcglView& view, uint32_t command)
 {
     using namespace orvia::cmd;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
     if (!buffer)
         return;
     int32_t kind = orvia::CViewAngle::kFront;
@@ -223,22 +224,22 @@ void CMfcglView::OnAngleKind(uint32_t command)
     else if (command == ID_ANGLE_CAMERA)
         kind = orvia::CViewAngle::kCamera;
     buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).SetKind(kind);
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
 // ---- the manipulator's options ----
 
-void CMfcglView::OnManipulatorOption(uint32_t command)
+void CMfcglViewCommands::OnManipulatorOption(CMfcglView& view, uint32_t command)
 {
-    m_state->manipulatorOptions ^= ViewAnglesOptionOf(command);
+    view.m_state->manipulatorOptions ^= ViewAnglesOptionOf(command);
     orvia::ServiceOrDefault<CRegistryStore>().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"),
-                                               m_state->manipulatorOptions);
-    m_state->InvalidateWhole();
+                                               view.m_state->manipulatorOptions);
+    view.m_state->InvalidateWhole();
 }
 
-void CMfcglView::OnUpdateManipulatorOption(uint32_t command, orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateManipulatorOption(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state)
 {
-    state.checked = (m_state->manipulatorOptions & ViewAnglesOptionOf(command)) != 0;
+    state.checked = (view.m_state->manipulatorOptions & ViewAnglesOptionOf(command)) != 0;
 }
 
 int32_t CMfcglView::GetManipulatorOptions() const
@@ -251,9 +252,9 @@ int32_t CMfcglView::GetManipulatorOptions() const
 // Every top-level object of the scene takes the lock (Orange and Yellow
 // show it as well), or "Visible" turns each one's visibility over; the
 // scene tree shows it. No undo step is filed.
-void CMfcglView::OnObjectLock(uint32_t command)
+void CMfcglViewCommands::OnObjectLock(CMfcglView& view, uint32_t command)
 {
-    CTimelineDoc* document = m_state->document;
+    CTimelineDoc* document = view.m_state->document;
     if (!document)
         return;
     const bool visibility = command == orvia::cmd::ID_OBJECTS_VISIBLE;
@@ -269,13 +270,13 @@ void CMfcglView::OnObjectLock(uint32_t command)
         if (primitive && (lock == kViewAnglesOrangeLock || lock == kViewAnglesYellowLock))
             primitive->SetVisible(true, 0);
     }
-    RefreshSceneView();
-    m_state->InvalidateWhole();
+    view.RefreshSceneView();
+    view.m_state->InvalidateWhole();
 }
 
-void CMfcglView::OnUpdateObjectLock(uint32_t command, orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateObjectLock(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state)
 {
-    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    CNode* node = view.m_state->document ? view.m_state->document->GetSelectedNode() : nullptr;
     if (!node) {
         state.checked = false;
         return;
@@ -290,8 +291,8 @@ void CMfcglView::OnUpdateObjectLock(uint32_t command, orvia::cmd::CommandState& 
 
 // ---- the current buffer's output ----
 
-void CMfcglView::OnEndOutput()
+void CMfcglViewCommands::OnEndOutput(CMfcglView& view)
 {
-    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+    if (orvia::CFrameBuffer* buffer = view.GetFrameBuffer())
         buffer->StopAndEndOutput();
 }

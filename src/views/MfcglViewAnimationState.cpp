@@ -5,6 +5,7 @@
 // objects and templates.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -64,38 +65,38 @@ bool CMfcglView::HasCopiedAnimationState() const
 }
 
 // The selected node's state at the current frame is kept (nothing without one).
-void CMfcglView::OnCopyAnimationState()
+void CMfcglViewCommands::OnCopyAnimationState(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
-    const CAnimationState* state = node ? node->GetAnimationState(GetCurrentFrame(), 0) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
+    const CAnimationState* state = node ? node->GetAnimationState(view.GetCurrentFrame(), 0) : nullptr;
     if (!state)
         return;
-    m_state->copiedAnimationState.clear();
+    view.m_state->copiedAnimationState.clear();
     for (int32_t id = state->GetNextAttribute(-1); id >= 0; id = state->GetNextAttribute(id))
-        m_state->copiedAnimationState[id] = state->GetAttribute(id, false);
-    m_state->animationStateCopied = true;
+        view.m_state->copiedAnimationState[id] = state->GetAttribute(id, false);
+    view.m_state->animationStateCopied = true;
     orvia::cmd::RecordCommand(ID_COPY_ANIMATION_STATE);
 }
 
 // Every selected node gets a key of each copied attribute at the current
 // frame: not the playback events, and a colour only where the object takes
 // one. The command is recorded once, not each key.
-void CMfcglView::OnPasteAnimationState()
+void CMfcglViewCommands::OnPasteAnimationState(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->animationStateCopied || !m_state->document || !scene)
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.m_state->animationStateCopied || !view.m_state->document || !scene)
         return;
-    CTimelineDoc& document = *m_state->document;
+    CTimelineDoc& document = *view.m_state->document;
     const bool recording = document.GetNextTimelineNode(nullptr, scene) && orvia::IsMacroRecording();
     if (recording) {
         scene->SetMacroRecording(false);
         orvia::cmd::RecordCommand(ID_PASTE_ANIMATION_STATE);
     }
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = view.GetCurrentFrame();
     for (CNode* node = document.GetNextTimelineNode(nullptr, scene); node; node = document.GetNextTimelineNode(node, scene)) {
         const CPrimitive* primitive = node->GetPrimitive();
-        for (const auto& [id, value] : m_state->copiedAnimationState) {
+        for (const auto& [id, value] : view.m_state->copiedAnimationState) {
             if (id == orvia::attr::PlaybackEvent)
                 continue;
             if (id == orvia::attr::RGBADiffuse && !(primitive && primitive->IsAttributeAvailable(id, nullptr)))
@@ -106,16 +107,16 @@ void CMfcglView::OnPasteAnimationState()
     }
     if (recording)
         scene->SetMacroRecording(true);
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
 // Every node of the active transform plays backwards: its keys are mirrored,
 // and a node that does not span the whole animation (length L) moves from
 // start S and end E to L - E and L - S.
-void CMfcglView::OnReverseAnimation()
+void CMfcglViewCommands::OnReverseAnimation(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.m_state->document || !scene)
         return;
     AnimationStateWaitCursor wait;
     const int32_t length = scene->GetMaxEndFrame();
@@ -131,23 +132,23 @@ void CMfcglView::OnReverseAnimation()
             if (node->GetEndFrame() != length - start)
                 node->SetEndFrame(length - start, true, false);
         }
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::kTransformChanged, node);
+        view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kTransformChanged, node);
     }
     orvia::cmd::RecordCommand(ID_REVERSE_ANIMATION);
-    m_state->UpdateEndFrame();
-    DrawNow();
+    view.m_state->UpdateEndFrame();
+    view.DrawNow();
 }
 
 // Copy wants a state of the selected node at the current frame, Paste a copied one.
-void CMfcglView::OnUpdateAnimationState(uint32_t command, orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateAnimationState(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state)
 {
     if (command == ID_PASTE_ANIMATION_STATE) {
-        state.enabled = HasCopiedAnimationState();
+        state.enabled = view.HasCopiedAnimationState();
         return;
     }
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
-    state.enabled = node && node->GetAnimationState(GetCurrentFrame(), 0);
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
+    state.enabled = node && node->GetAnimationState(view.GetCurrentFrame(), 0);
 }
 
 // The scene's interactive-TV event object across the whole animation, one

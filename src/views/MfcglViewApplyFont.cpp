@@ -7,6 +7,7 @@
 // applies nothing asks instead for the font of the text at the caret.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -60,7 +61,8 @@ int32_t FillFontFromViewCaret(const CMfcglView& view, LOGFONTA& font, EFFPAR& ef
 
 } // namespace
 
-std::optional<intptr_t> CMfcglView::ServeApplyFontMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+std::optional<intptr_t> CMfcglViewCommands::ServeApplyFontMessage(CMfcglView& view, uint32_t message,
+                                                                  uintptr_t wParam, intptr_t lParam)
 {
     if (message != orvia::msg::UWM_APPLY_FONT)
         return std::nullopt;
@@ -71,18 +73,18 @@ std::optional<intptr_t> CMfcglView::ServeApplyFontMessage(uint32_t message, uint
     // Whoever applies raises the record's apply mode around the send; a
     // record without it asks for the font at the caret.
     if (effects->applyMode == kApplyFontNone)
-        return FillFontFromViewCaret(*this, *font, *effects);
-    return ApplyFontToSelectedObjects(*font, *effects);
+        return FillFontFromViewCaret(view, *font, *effects);
+    return ApplyFontToSelectedObjects(view, *font, *effects);
 }
 
-int32_t CMfcglView::ApplyFontToSelectedObjects(const LOGFONTA& font, const EFFPAR& effects)
+int32_t CMfcglViewCommands::ApplyFontToSelectedObjects(CMfcglView& view, const LOGFONTA& font, const EFFPAR& effects)
 {
-    CTimelineDoc* document = GetDocument();
-    CSceneGraph* scene = GetCurrentScene();
+    CTimelineDoc* document = view.GetDocument();
+    CSceneGraph* scene = view.GetCurrentScene();
     if (!document || !scene)
         return 0;
     const bool to3DText = effects.applyMode == kApplyFontTo3DText;
-    const bool madeCurrent = EnsureContextCurrent();
+    const bool madeCurrent = view.EnsureContextCurrent();
     CGlyphFontCache& fonts = orvia::ServiceOrDefault<CGlyphFontCache>();
     int32_t changed = 0;
     for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
@@ -90,7 +92,7 @@ int32_t CMfcglView::ApplyFontToSelectedObjects(const LOGFONTA& font, const EFFPA
         CPrimitive* primitive = node->GetPrimitive();
         if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
             window->LegacyWindow().SetFontEffectData(font, effects);
-            RecordTextUndo(window, CUndoEditText::kEditChangeFont);
+            view.RecordTextUndo(window, CUndoEditText::kEditChangeFont);
             ++changed;
             continue;
         }
@@ -112,8 +114,8 @@ int32_t CMfcglView::ApplyFontToSelectedObjects(const LOGFONTA& font, const EFFPA
         }
     }
     if (madeCurrent)
-        ReleaseContext(false);
+        view.ReleaseContext(false);
     if (changed > 0)
-        m_state->InvalidateWhole();
+        view.m_state->InvalidateWhole();
     return changed;
 }

@@ -7,6 +7,7 @@
 // own.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -89,14 +90,14 @@ int CMfcglView::ImportBackground(const QString& path, int32_t placement, bool as
 
 // "&Graphic File": the picture the operator picks becomes the background,
 // sized to fit.
-void CMfcglView::OnGraphicFile()
+void CMfcglViewCommands::OnGraphicFile(CMfcglView& view)
 {
     orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
     if (!chooser || QApplication::activeModalWidget())
         return;
-    const QString path = chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, this);
+    const QString path = chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, &view);
     if (!path.isEmpty())
-        ImportBackground(path, kBackgroundSizeToFit, false);
+        view.ImportBackground(path, kBackgroundSizeToFit, false);
 }
 
 // The node's 3D model becomes the model of `path`: a node named after its

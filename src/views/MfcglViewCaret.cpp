@@ -7,6 +7,7 @@
 // before the next object is placed.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -92,7 +93,7 @@ orvia::HRESULT CMfcglView::FireCaretEvent3(int32_t caretWidth, int32_t caretHeig
     return FireCaretToSinks(kCaretSizeEvent, {caretWidth, caretHeight, clientWidth, clientHeight});
 }
 
-orvia::HRESULT CMfcglView::FireSetCursor(int32_t cursor)
+orvia::HRESULT CMfcglViewCommands::FireSetCursor(CMfcglView& view, int32_t cursor)
 {
     return FireCaretToSinks(kCursorEvent, {cursor});
 }

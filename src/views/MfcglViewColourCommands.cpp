@@ -7,6 +7,7 @@
 // its colour and checkerboard.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -37,26 +38,26 @@ bool ColourCommandsControlDown()
 
 } // namespace
 
-void CMfcglView::OnBackgroundColor()
+void CMfcglViewCommands::OnBackgroundColor(CMfcglView& view)
 {
     orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
-    if (!picker || !m_state->document)
+    if (!picker || !view.m_state->document)
         return;
     const CBackground* current = nullptr;
     uint32_t colour = 0;
-    if (auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false))) {
+    if (auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false))) {
         current = dynamic_cast<const CBackground*>(window->GetBackgroundPrimitive());
     } else {
-        current = dynamic_cast<const CBackground*>(m_state->document->GetBackgroundPrimitive());
-        if (!current && ViewBackground().IsShown())
+        current = dynamic_cast<const CBackground*>(view.m_state->document->GetBackgroundPrimitive());
+        if (!current && view.ViewBackground().IsShown())
             colour = kColourCommandsShownGrey;
     }
     picker->EditSelectionBackground(current, colour);
 }
 
-void CMfcglView::OnToggleBackground()
+void CMfcglViewCommands::OnToggleBackground(CMfcglView& view)
 {
-    orvia::CCanvasBackgroundSettings& background = ViewBackground();
+    orvia::CCanvasBackgroundSettings& background = view.ViewBackground();
     if (ColourCommandsControlDown()) {
         orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
         if (!picker)
@@ -64,20 +65,20 @@ void CMfcglView::OnToggleBackground()
         if (!background.IsShown()) {
             background.SetShown(true);
             background.SaveShown();
-            m_state->InvalidateWhole();
+            view.m_state->InvalidateWhole();
         }
         picker->EditCanvasBackground(background.GetColour(), background.IsCheckerboard());
         return;
     }
     background.SetShown(!background.IsShown());
     background.SaveShown();
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
 // "Change background": the background menu at the pointer ("&Solid/Ramp
 // Color", "&Graphic File", "&Delete"), each item enabled while the view
 // carries its command out; the chosen item runs as the view's command.
-void CMfcglView::OnChangeBackground()
+void CMfcglViewCommands::OnChangeBackground(CMfcglView& view)
 {
     using namespace orvia::cmd;
     struct Item
@@ -90,14 +91,14 @@ void CMfcglView::OnChangeBackground()
         {"&Graphic File", ID_GRAPHIC_BACKGROUND},
         {"&Delete", ID_DELETE_BACKGROUND},
     };
-    QMenu menu(this);
+    QMenu menu(&view);
     menu.setTitle(QStringLiteral("Background"));
     for (const Item& item : kItems) {
         QAction* action = menu.addAction(QString::fromLatin1(item.text));
         action->setData(item.command);
-        action->setEnabled(HandlesCommand(item.command));
+        action->setEnabled(view.HandlesCommand(item.command));
     }
     const QAction* chosen = menu.exec(QCursor::pos());
     if (chosen)
-        OnCommand(chosen->data().toUInt());
+        view.OnCommand(chosen->data().toUInt());
 }

@@ -8,6 +8,7 @@
 // The wheel moves the eye towards the scene, or with Shift zooms the view.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -140,7 +141,8 @@ QMenu* CMfcglView::BuildContextMenu(const QPoint& point, QMenu& menu)
     // A manipulator handle under the mouse, whatever is selected.
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     if (buffer && scene && EnsureContextCurrent()) {
-        const QPoint at = MapPointToViewAngle(point.x(), point.y(), static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+        const QPoint at = CMfcglViewCommands::MapPointToViewAngle(*this, point.x(), point.y(),
+                                                                  static_cast<int32_t>(buffer->GetCurrentViewAngle()));
         int32_t handle = -1;
         if (CollectHits(at.x(), at.y(), kContextPickSide, kContextPickSide) > 0) {
             for (CNode* top = scene->GetNextTimelineNode(nullptr); top; top = scene->GetNextTimelineNode(top)) {
@@ -448,20 +450,20 @@ void CMfcglView::wheelEvent(QWheelEvent* event)
     uint32_t flags = event->modifiers() & Qt::ShiftModifier ? kMouseShift : 0u;
     if (event->modifiers() & Qt::ControlModifier)
         flags |= kMouseControl;
-    OnMouseWheel(flags, event->angleDelta().y());
+    CMfcglViewCommands::OnMouseWheel(*this, flags, event->angleDelta().y());
     event->accept();
 }
 
 // Without Shift the eye moves along the view by the notch (scaled by the
 // zoom); a scene that animates fields keeps it. With Shift the zoom moves
 // by a tenth a whole notch.
-void CMfcglView::OnMouseWheel(uint32_t flags, int32_t delta)
+void CMfcglViewCommands::OnMouseWheel(CMfcglView& view, uint32_t flags, int32_t delta)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || m_state->IsFrameBufferBusy())
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    if (!buffer || view.m_state->IsFrameBufferBusy())
         return;
     orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
-    if (flags & kMouseShift) {
+    if (flags & CMfcglView::kMouseShift) {
         const double zoom = angle.GetZoom() + static_cast<double>(delta / kWheelNotch) * kWheelZoomStep;
         angle.SetZoom(std::clamp(zoom, kWheelZoomMin, kWheelZoomMax));
         return;
@@ -471,31 +473,31 @@ void CMfcglView::OnMouseWheel(uint32_t flags, int32_t delta)
         return;
     const double step = static_cast<double>(delta) * kWheelEyeStep * angle.GetZoom();
     angle.SetDistance(static_cast<float>(angle.GetDistance() - step));
-    if (EnsureContextCurrent()) {
-        m_state->SyncCursor(true);
-        ReleaseContext(false);
+    if (view.EnsureContextCurrent()) {
+        view.m_state->SyncCursor(true);
+        view.ReleaseContext(false);
     }
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
 // ---- the system keys ----
 
-bool CMfcglView::OnSysKeyDown(uint32_t key, uint32_t flags)
+bool CMfcglViewCommands::OnSysKeyDown(CMfcglView& view, uint32_t key, uint32_t flags)
 {
-    const bool alt = flags & kMouseAlt;
-    const bool shift = flags & kMouseShift;
+    const bool alt = flags & CMfcglView::kMouseAlt;
+    const bool shift = flags & CMfcglView::kMouseShift;
     if (alt && key == kSysKeyB) {
-        OnCommand(ID_ALIGN_BOTTOM);
+        view.OnCommand(ID_ALIGN_BOTTOM);
         return true;
     }
     if (alt && key == kSysKeyL) {
-        OnCommand(ID_ALIGN_LEFT);
+        view.OnCommand(ID_ALIGN_LEFT);
         return true;
     }
     if (shift && !alt && key == kSysKeyF10) {
         // The keyboard's menu opens where the mouse last was over a text window.
-        const orvia::engine2d::Point32 at = m_state->lastMouse;
-        m_state->OnRButtonDown(kMouseRight, QPoint(at.x, at.y), mapToGlobal(QPoint(at.x, at.y)));
+        const orvia::engine2d::Point32 at = view.m_state->lastMouse;
+        view.m_state->OnRButtonDown(CMfcglView::kMouseRight, QPoint(at.x, at.y), view.mapToGlobal(QPoint(at.x, at.y)));
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 // object is selected.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -99,7 +100,7 @@ void CMfcglView::Data::OnCursorShapeChanged(int32_t shape)
         return;
     CLogger::Instance().Log(1, "PluginEvent", "Firing SetCursor to server (%d connections)",
                             static_cast<int32_t>(sinks.size()));
-    owner.FireSetCursor(shape);
+    CMfcglViewCommands::FireSetCursor(owner, shape);
 }
 
 void CMfcglView::Data::UpdatePositionText()

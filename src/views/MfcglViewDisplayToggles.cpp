@@ -5,6 +5,7 @@
 // settings.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -46,45 +47,45 @@ bool CMfcglView::GetShowTextFrames() const
 // The frames of every text window show or hide; recorded as
 // "ActiveCanvas.Scene.TwoDFrames True" or "False". The main frame's button
 // follows the switch (OnUpdateDisplayToggle).
-void CMfcglView::OnToggleWindowFrames()
+void CMfcglViewCommands::OnToggleWindowFrames(CMfcglView& view)
 {
     const bool shown = !DisplayTogglesTextFrames().load();
     DisplayTogglesTextFrames().store(shown);
     orvia::RecordMacroLine(
         QStringLiteral("ActiveCanvas.Scene.TwoDFrames %1").arg(shown ? QStringLiteral("True") : QStringLiteral("False")));
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
 // Every top-level object of the scene takes the opposite of the selected
 // object's position lock.
-void CMfcglView::OnTogglePositionLock()
+void CMfcglViewCommands::OnTogglePositionLock(CMfcglView& view)
 {
-    CTimelineDoc* document = m_state->document;
+    CTimelineDoc* document = view.m_state->document;
     CNode* selected = document ? document->GetSelectedNode() : nullptr;
     CPrimitive* primitive = selected ? selected->GetPrimitive() : nullptr;
-    if (!primitive || !GetCurrentScene())
+    if (!primitive || !view.GetCurrentScene())
         return;
     const bool locked = !primitive->IsPositionLocked();
     for (CNode* node = document->GetNextTimelineNode(nullptr); node; node = document->GetNextTimelineNode(node)) {
         if (CPrimitive* object = node->GetPrimitive())
             object->SetPositionLocked(locked);
     }
-    document->UpdateAllViews(this, orvia::hint::kAttributeChanged, selected);
+    document->UpdateAllViews(&view, orvia::hint::kAttributeChanged, selected);
 }
 
-void CMfcglView::OnUpdateDisplayToggle(uint32_t command, orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateDisplayToggle(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state)
 {
     using namespace orvia::cmd;
     switch (command) {
     case ID_TOGGLE_CANVAS_BACKGROUND:
-        state.checked = ViewBackground().IsShown();
+        state.checked = view.ViewBackground().IsShown();
         break;
     case ID_TOGGLE_WINDOW_FRAMES:
-        state.checked = AreTextFramesShown();
+        state.checked = view.AreTextFramesShown();
         break;
     case ID_POSITION_LOCK:
     case ID_POSITION_LOCK_ALT: {
-        CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+        CNode* node = view.m_state->document ? view.m_state->document->GetSelectedNode() : nullptr;
         CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
         state.enabled = primitive != nullptr;
         state.checked = primitive && primitive->IsPositionLocked();

@@ -6,6 +6,7 @@
 // places those of one embedded object or of the templates whose text changed.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -90,14 +91,14 @@ void CMfcglView::Data::PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, b
 // nodes of their own, keyed by its advanced text effects (on), or go
 // back to the window's own drawing (off). Enabled while an editable
 // text window is active, ticked while its elements are animated.
-void CMfcglView::OnAnimateElements()
+void CMfcglViewCommands::OnAnimateElements(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.m_state->document || !scene)
         return;
     std::vector<CWindow2D*> windows;
-    for (CNode* node = m_state->document->GetNextTimelineNode(nullptr, scene); node;
-         node = m_state->document->GetNextTimelineNode(node, scene)) {
+    for (CNode* node = view.m_state->document->GetNextTimelineNode(nullptr, scene); node;
+         node = view.m_state->document->GetNextTimelineNode(node, scene)) {
         if (CWindow2D* window = TextWindowOf(node))
             windows.push_back(window);
     }
@@ -108,10 +109,10 @@ void CMfcglView::OnAnimateElements()
     for (CWindow2D* window : windows) {
         const bool on = !window->UsesAdvancedEffects();
         // Building the element nodes draws glyphs: it needs the view's context.
-        if (on && (!m_pContext || !EnsureContextCurrent()))
+        if (on && (!view.m_pContext || !view.EnsureContextCurrent()))
             return;
-        m_state->PlaceEmbeddedNodes(window, on);
-        ReleaseContext(true);
+        view.m_state->PlaceEmbeddedNodes(window, on);
+        view.ReleaseContext(true);
         lastOn = on;
         last = window;
     }
@@ -121,14 +122,14 @@ void CMfcglView::OnAnimateElements()
         const CMyElementObj* current = dl.CurrentElement();
         if (current && current->Kind() == orvia::engine2d::kElementRowBased)
             dl.InTemplate(true);
-        ActivateTextWindow(last, true);
+        view.ActivateTextWindow(last, true);
     }
-    update();
+    view.update();
 }
 
-void CMfcglView::OnUpdateAnimateElements(orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateAnimateElements(CMfcglView& view, orvia::cmd::CommandState& state)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true));
+    auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(true));
     state.enabled = window != nullptr;
     state.checked = window && window->UsesAdvancedEffects();
 }

@@ -8,6 +8,7 @@
 // change.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -236,47 +237,47 @@ int32_t CMfcglView::SetTemplateObjectText(CPrimitive& object, const QString& tex
     return 0;
 }
 
-intptr_t CMfcglView::OnSetFieldText(int32_t fieldId, const QString* text)
+intptr_t CMfcglViewCommands::OnSetFieldText(CMfcglView& view, int32_t fieldId, const QString* text)
 {
     if (text) {
-        SetTemplateFieldValue(fieldId, *text, false, nullptr, false);
+        view.SetTemplateFieldValue(fieldId, *text, false, nullptr, false);
         return 0;
     }
     // The end of an edit in the template bar: the bar's values go to the
     // selected window's field, the block of the template's properties is
     // recorded, and the window's text edit is filed (none without one).
-    CWindow2D* window = m_state->SelectedTextWindowOf();
+    CWindow2D* window = view.m_state->SelectedTextWindowOf();
     tagTemplate0 record;
     orvia::views::IPropertyBar* bar = orvia::Service<orvia::views::IPropertyBar>();
-    const bool windowRecord = window && !IsTextEditLocked() && window->LegacyWindow().DLObject().InTemplate() &&
+    const bool windowRecord = window && !IsTextEditLocked(view) && window->LegacyWindow().DLObject().InTemplate() &&
                               window->LegacyWindow().GetLegacyData(&record);
-    if (bar && bar->GetFieldDefinition(*this, &record) && windowRecord) {
+    if (bar && bar->GetFieldDefinition(view, &record) && windowRecord) {
         window->UpdateLegacy2D(window->LegacyWindow().GetLegacyPtr(), record);
         window->LegacyWindow().CheckAutoFollow(window->LegacyWindow().GetLegacyPtr());
     }
     RecordTemplateBarBlock(record);
     if (window)
-        RecordTextUndo(window, kFieldEditTemplateBar);
-    m_state->InvalidateWhole();
+        view.RecordTextUndo(window, kFieldEditTemplateBar);
+    view.m_state->InvalidateWhole();
     return 0;
 }
 
-intptr_t CMfcglView::OnSetTemplateText(const QString& nodeName, const QString& text)
+intptr_t CMfcglViewCommands::OnSetTemplateText(CMfcglView& view, const QString& nodeName, const QString& text)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = view.GetCurrentScene();
     CNode* node = scene ? scene->FindNodeW(nodeName, nullptr) : nullptr;
     CPrimitive* object = node ? node->GetPrimitive() : nullptr;
     if (!object || !dynamic_cast<C3DTemplate*>(object)) {
         CLogger::Instance().Log(3, "Main", "No 3D template \"%s\" takes the text", nodeName.toUtf8().constData());
         return orvia::vexlan::kBadFieldNumber;
     }
-    FieldMessagesContext context(*this);
-    SetTemplateObjectText(*object, text);
-    m_state->InvalidateWhole();
+    FieldMessagesContext context(view);
+    view.SetTemplateObjectText(*object, text);
+    view.m_state->InvalidateWhole();
     return 0;
 }
 
-orvia::HRESULT CMfcglView::OnUpdateObject(const orvia::views::ObjectUpdateRequest* request)
+orvia::HRESULT CMfcglViewCommands::OnUpdateObject(CMfcglView& view, const orvia::views::ObjectUpdateRequest* request)
 {
     const std::shared_ptr<orvia::LivenessToken> alive = request ? request->alive.lock() : nullptr;
     if (!alive || !alive->IsAlive() || !request->node)
@@ -286,19 +287,19 @@ orvia::HRESULT CMfcglView::OnUpdateObject(const orvia::views::ObjectUpdateReques
     CPrimitive* object = node->GetPrimitive();
     if (!scene || !object)
         return orvia::E_INVALIDARG;
-    FieldMessagesContext context(*this);
+    FieldMessagesContext context(view);
     // The record's data (closed by a NUL) is read in place: a copy the
     // update may write into.
     std::string data = request->data;
     const orvia::HRESULT result = object->Update(request->region, request->source, request->operation, data.data());
-    if (orvia::Succeeded(result) && scene == GetCurrentScene() && !scene->IsRunning()) {
-        EnableTemplate(scene);
+    if (orvia::Succeeded(result) && scene == view.GetCurrentScene() && !scene->IsRunning()) {
+        view.EnableTemplate(scene);
         if (auto* window = dynamic_cast<CWindow2D*>(object))
             window->FitLengthToRate();
     } else if (orvia::IScenePlayEntry* entry = scene->GetPlayEntry()) {
         entry->SendSceneEvent(kFieldSceneEventRefresh);
     }
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
     return result;
 }
 
@@ -351,14 +352,14 @@ int32_t CMfcglView::ApplyTemplateTexts(const QStringList& texts, uint32_t scope)
     return refused;
 }
 
-void CMfcglView::ApplyStyleFontToScene(const EFFPAR* effects, const LOGFONTA* font)
+void CMfcglViewCommands::ApplyStyleFontToScene(CMfcglView& view, const EFFPAR* effects, const LOGFONTA* font)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene || !effects || !font)
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.m_state->document || !scene || !effects || !font)
         return;
     bool anyWindow = false;
     {
-        FieldMessagesContext context(*this);
+        FieldMessagesContext context(view);
         for (CPrimitive* primitive = scene->GetNextTextWindow(nullptr, true); primitive;
              primitive = scene->GetNextTextWindow(primitive, true)) {
             auto* window = dynamic_cast<CWindow2D*>(primitive);
@@ -378,14 +379,14 @@ void CMfcglView::ApplyStyleFontToScene(const EFFPAR* effects, const LOGFONTA* fo
             }
             window->LegacyWindow().SetEffectData(*effects);
             window->LegacyWindow().DLObject().ReplaceFontByGUID(*effects, *font);
-            m_state->RefreshEmbeddedNodes(window, nullptr);
+            view.m_state->RefreshEmbeddedNodes(window, nullptr);
         }
     }
     if (!anyWindow)
         return;
-    if (auto* active = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false)))
-        ActivateTextWindow(active, true);
-    m_state->InvalidateWhole();
+    if (auto* active = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false)))
+        view.ActivateTextWindow(active, true);
+    view.m_state->InvalidateWhole();
 }
 
 void CMfcglView::EnableTemplate(CSceneGraph* scene)
@@ -469,11 +470,11 @@ void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStr
     m_state->textEntry.templateFieldCount = static_cast<int32_t>(texts.size());
 }
 
-intptr_t CMfcglView::OnSqueezeMessage(uint32_t message)
+intptr_t CMfcglViewCommands::OnSqueezeMessage(CMfcglView& view, uint32_t message)
 {
-    if (m_state->textEntry.composing || !m_state->document)
+    if (view.m_state->textEntry.composing || !view.m_state->document)
         return 0;
-    CWindow2D* window = m_state->SelectedTextWindowOf();
+    CWindow2D* window = view.m_state->SelectedTextWindowOf();
     if (!window)
         return 0;
     CPelmar2dCGWnd& engine = window->LegacyWindow();
@@ -492,8 +493,8 @@ intptr_t CMfcglView::OnSqueezeMessage(uint32_t message)
         changed = engine.SqueezeRow();
     }
     if (changed)
-        m_state->RecordWindowEdit(window, code);
-    m_state->InvalidateWhole();
+        view.m_state->RecordWindowEdit(window, code);
+    view.m_state->InvalidateWhole();
     return 0;
 }
 
@@ -506,23 +507,26 @@ CWindow2D* CMfcglView::Data::SelectedTextWindowOf() const
     return dynamic_cast<CWindow2D*>(object);
 }
 
-std::optional<intptr_t> CMfcglView::ServeFieldMessage(uint32_t message, uintptr_t wParam,
+std::optional<intptr_t> CMfcglViewCommands::ServeFieldMessage(CMfcglView& view, uint32_t message, uintptr_t wParam,
                                                       orvia::MessagePayload* payload)
 {
     switch (message) {
     case orvia::msg::UWM_SET_FIELD_TEXT:
-        return OnSetFieldText(static_cast<int32_t>(wParam), orvia::PayloadValue<QString>(payload));
+        return CMfcglViewCommands::OnSetFieldText(view, static_cast<int32_t>(wParam),
+                                                  orvia::PayloadValue<QString>(payload));
     case orvia::msg::UWM_SET_TEMPLATE_TEXT: {
         const auto* request = orvia::PayloadValue<orvia::views::TemplateTextRequest>(payload);
-        return request ? OnSetTemplateText(request->node, request->text) : orvia::vexlan::kBadFieldNumber;
+        return request ? CMfcglViewCommands::OnSetTemplateText(view, request->node,
+                                                               request->text) : orvia::vexlan::kBadFieldNumber;
     }
     case orvia::msg::UWM_UPDATE_OBJECT:
-        return OnUpdateObject(orvia::PayloadValue<orvia::views::ObjectUpdateRequest>(payload));
+        return CMfcglViewCommands::OnUpdateObject(view,
+                                                  orvia::PayloadValue<orvia::views::ObjectUpdateRequest>(payload));
     case orvia::msg::UWM_SQUEEZE_WORD_LEFT:
     case orvia::msg::UWM_SQUEEZE_WORD_RIGHT:
     case orvia::msg::UWM_EXPAND_ROW:
     case orvia::msg::UWM_SQUEEZE_ROW:
-        return OnSqueezeMessage(message);
+        return CMfcglViewCommands::OnSqueezeMessage(view, message);
     default:
         return std::nullopt;
     }

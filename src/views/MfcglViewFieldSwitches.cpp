@@ -4,6 +4,7 @@
 // place.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 #include "document/commands/CommandIds.h"
 #include "document/ports/MacroEngine.h"
@@ -53,7 +54,7 @@ CPrimitive* FieldSwitchTarget(CPrimitive* primitive)
 // remote-control and external update words. The template bar's settings
 // for the next field lose theirs too. A macro being recorded gets the
 // command.
-void CMfcglView::OnDisableInterfaceFields()
+void CMfcglViewCommands::OnDisableInterfaceFields(CMfcglView& view)
 {
     const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
     if (!macros || !macros->IsMacroExecuting()) {
@@ -65,8 +66,8 @@ void CMfcglView::OnDisableInterfaceFields()
         if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
             return;
     }
-    CSceneGraph* scene = GetCurrentScene();
-    if (!GetDocument() || !scene)
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.GetDocument() || !scene)
         return;
     for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
          node = scene->GetNextNodeInTransform(node, nullptr)) {
@@ -78,6 +79,6 @@ void CMfcglView::OnDisableInterfaceFields()
         }
     }
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
-        bars->ClearTemplateBarLinks(*this, true);
-    RecordCommand(orvia::cmd::ID_DISABLE_INTERFACE_FIELDS);
+        bars->ClearTemplateBarLinks(view, true);
+    view.RecordCommand(orvia::cmd::ID_DISABLE_INTERFACE_FIELDS);
 }

@@ -7,6 +7,7 @@
 // clients ask for it.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -134,39 +135,39 @@ bool CMfcglView::Data::EmbedFlipbookInWindow(CWindow2D& window, std::unique_ptr<
 // "Create a flipbook region": the operator picks the run and the options;
 // a run whose files do not all load adds nothing and says so. The
 // insertion is recorded as "ActiveCanvas.Scene.AddFlipbook".
-bool CMfcglView::OnInsertFlipbook()
+bool CMfcglViewCommands::OnInsertFlipbook(CMfcglView& view)
 {
     orvia::views::IFlipbookDialog* dialog = orvia::Service<orvia::views::IFlipbookDialog>();
-    if (!dialog || !GetCurrentScene() || !m_state->document)
+    if (!dialog || !view.GetCurrentScene() || !view.m_state->document)
         return false;
     orvia::views::FlipbookRegion region;
-    if (!dialog->EditRegion(&region, true, this))
+    if (!dialog->EditRegion(&region, true, &view))
         return false;
     orvia::FlipbookSeries run;
     if (!orvia::FlipbookSeries::Parse(region.firstFile, region.lastFile, &run, nullptr))
         return false;
-    if (IsCanvasPlaybackRunning())
-        m_state->StopPlay(true);
+    if (view.IsCanvasPlaybackRunning())
+        view.m_state->StopPlay(true);
     FlipbookWaitCursor wait;
     auto flipbook = std::make_unique<CFlipbookPrimitive>();
     CopyFlipbookOptions(region, *flipbook);
     flipbook->SetFieldMode(region.fieldBased);
-    if (!m_state->LoadFlipbookRun(*flipbook, run)) {
+    if (!view.m_state->LoadFlipbookRun(*flipbook, run)) {
         ShowFlipbookLoadFailure();
         return false;
     }
     const QString name = kFlipbookNamePrefix + run.BaseName();
     // Into the selected text window's text, after the embed question.
-    Data::EmbedCandidates candidates = m_state->FindEmbedCandidates();
+    CMfcglView::Data::EmbedCandidates candidates = view.m_state->FindEmbedCandidates();
     candidates.templ = nullptr;
     if (candidates.window) {
-        const int32_t answer = m_state->AskToEmbed(QStringLiteral("flipbook"), candidates);
+        const int32_t answer = view.m_state->AskToEmbed(QStringLiteral("flipbook"), candidates);
         if (answer == orvia::IDCANCEL)
             return false;
-        if (answer == orvia::IDYES && m_state->EmbedFlipbookInWindow(*candidates.window, flipbook, name))
+        if (answer == orvia::IDYES && view.m_state->EmbedFlipbookInWindow(*candidates.window, flipbook, name))
             return true;
     }
-    if (!m_state->AddFlipbookNode(std::move(flipbook), name))
+    if (!view.m_state->AddFlipbookNode(std::move(flipbook), name))
         return false;
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.AddFlipbook %1, %2, %3\r\n")
                                .arg(orvia::VBScriptString(region.firstFile), orvia::VBScriptString(region.lastFile),
@@ -178,11 +179,11 @@ bool CMfcglView::OnInsertFlipbook()
 // re-times the node without reading the files again; new files are read
 // (a run that does not load removes the flipbook with its node) and a node
 // that still has its "Flipbook--" name takes the new run's name.
-bool CMfcglView::OnFlipbookProperties()
+bool CMfcglViewCommands::OnFlipbookProperties(CMfcglView& view)
 {
     orvia::views::IFlipbookDialog* dialog = orvia::Service<orvia::views::IFlipbookDialog>();
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     auto* flipbook = node ? dynamic_cast<CFlipbookPrimitive*>(node->GetPrimitive()) : nullptr;
     if (!dialog || !flipbook)
         return false;
@@ -196,7 +197,7 @@ bool CMfcglView::OnFlipbookProperties()
     region.ignorePauses = flipbook->GetIgnorePauses();
     region.playToEnd = flipbook->GetPlayToEnd();
     const orvia::views::FlipbookRegion before = region;
-    if (!dialog->EditRegion(&region, false, this))
+    if (!dialog->EditRegion(&region, false, &view))
         return false;
     CopyFlipbookOptions(region, *flipbook);
     const bool fieldChanged = region.fieldBased != before.fieldBased;
@@ -204,42 +205,44 @@ bool CMfcglView::OnFlipbookProperties()
     if (!filesChanged) {
         if (fieldChanged) {
             flipbook->SetFieldMode(region.fieldBased);
-            node->SetEndFrame(FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(), region.fieldBased),
+            node->SetEndFrame(view.FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(),
+                                                     region.fieldBased),
                               false, false);
-            m_state->document->UpdateAllViews(nullptr, orvia::hint::kKeysChanged, nullptr);
+            view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kKeysChanged, nullptr);
         }
-        m_state->document->SetModified(true);
+        view.m_state->document->SetModified(true);
         return true;
     }
     orvia::FlipbookSeries run;
     if (!orvia::FlipbookSeries::Parse(region.firstFile, region.lastFile, &run, nullptr))
         return false;
     const bool defaultNamed = QString::fromStdString(node->GetName()).contains(kFlipbookNamePrefix);
-    if (IsCanvasPlaybackRunning())
-        m_state->StopPlay(true);
+    if (view.IsCanvasPlaybackRunning())
+        view.m_state->StopPlay(true);
     FlipbookWaitCursor wait;
     flipbook->SetFieldMode(region.fieldBased);
-    if (!m_state->LoadFlipbookRun(*flipbook, run)) {
+    if (!view.m_state->LoadFlipbookRun(*flipbook, run)) {
         // The flipbook has no images left: it goes with its node.
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::kNodesLeft, node);
+        view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kNodesLeft, node);
         node->AddRef();
         scene->RemoveNode(node, true, false);
         node->Release();
-        m_state->InvalidateWhole();
+        view.m_state->InvalidateWhole();
         ShowFlipbookLoadFailure();
         return false;
     }
-    node->SetEndFrame(FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(), region.fieldBased), false,
+    node->SetEndFrame(view.FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(), region.fieldBased),
+                      false,
                       false);
-    m_state->document->UpdateAllViews(nullptr, orvia::hint::kKeysChanged, nullptr);
+    view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kKeysChanged, nullptr);
     const QString newName = kFlipbookNamePrefix + run.BaseName();
     if (defaultNamed && newName != QString::fromStdString(node->GetName())) {
         node->SetName(newName);
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::kContentReplaced, node);
+        view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kContentReplaced, node);
     }
-    m_state->document->SetModified(true);
-    m_state->UpdateEndFrame();
-    m_state->InvalidateWhole();
+    view.m_state->document->SetModified(true);
+    view.m_state->UpdateEndFrame();
+    view.m_state->InvalidateWhole();
     return true;
 }
 

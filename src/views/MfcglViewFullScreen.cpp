@@ -5,6 +5,7 @@
 // a capture and undo it after.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -42,12 +43,12 @@ orvia::engine2d::Rect32 FullCanvasRect(const CS& canvas, const CWindow2D& window
 
 // "Make Full Screen": the selected text window over the whole canvas
 // (MfcglViewFullScreen.cpp); nothing while text editing is locked.
-void CMfcglView::OnMakeFullScreen()
+void CMfcglViewCommands::OnMakeFullScreen(CMfcglView& view)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false));
     CNode* node = window ? window->GetOwnerNode() : nullptr;
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (m_state->textEditLocked || !window || !node || !buffer || !m_state->document)
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    if (view.m_state->textEditLocked || !window || !node || !buffer || !view.m_state->document)
         return;
     CSceneGraph* scene = node->GetScene();
     const bool recording = orvia::IsMacroRecording();
@@ -56,16 +57,16 @@ void CMfcglView::OnMakeFullScreen()
             scene->SetMacroRecording(false);
         orvia::cmd::RecordToggle(orvia::cmd::ID_MAKE_FULL_SCREEN, true);
     }
-    const int32_t frame = GetCurrentFrame();
+    const int32_t frame = view.GetCurrentFrame();
     // The history's step holds the window as it was, its mark included.
-    SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(node, frame));
+    view.SetPendingUndo(0, std::make_unique<CUndoMod2DWindowKF>(node, frame));
     window->SetFullScreen(true);
 
     CS canvas;
     buffer->GetResolution(&canvas);
     const orvia::engine2d::Rect32 full = FullCanvasRect(canvas, *window);
-    if (EnsureContextCurrent()) {
-        glViewport(0, 0, width(), height());
+    if (view.EnsureContextCurrent()) {
+        glViewport(0, 0, view.width(), view.height());
         // The position is found from where the frame is now, then the
         // frame takes the whole canvas.
         double x = 0.0;
@@ -74,7 +75,7 @@ void CMfcglView::OnMakeFullScreen()
             node->SetKeyFrame(orvia::attr::XPosition, frame, x, -1, 1, nullptr, false);
             node->SetKeyFrame(orvia::attr::YPosition, frame, y, -1, 1, nullptr, false);
         }
-        ReleaseContext(true);
+        view.ReleaseContext(true);
     }
     window->SetWindowRect(full);
     window->SetSize(full.Width(), full.Height());
@@ -83,11 +84,11 @@ void CMfcglView::OnMakeFullScreen()
     engine.SetDIOWndRect(full);
     engine.Resize(full);
 
-    if (CUndoEvent* event = GetPendingUndo(0); event && event->Finish())
-        m_state->document->GetUndoList().Add(TakePendingUndo(0).release());
-    SetPendingUndo(0, nullptr);
-    m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+    if (CUndoEvent* event = view.GetPendingUndo(0); event && event->Finish())
+        view.m_state->document->GetUndoList().Add(view.TakePendingUndo(0).release());
+    view.SetPendingUndo(0, nullptr);
+    view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
     if (recording && scene)
         scene->SetMacroRecording(true);
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }

@@ -4,6 +4,7 @@
 // press or release over a manipulator or motion-path handle shows the arrow.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -35,7 +36,7 @@ void CMfcglView::Data::UpdateHover(uint32_t flags, const QPoint& point, const QP
     mouse.mode = orvia::views::MouseModeOfHandle(handle, transformTool);
     // Off the edited object's handles, a border shared by two views of the
     // multi view is a split bar: the drag moves it.
-    const int32_t split = handle < 0 ? owner.HitTestSplitter(point.x(), point.y()) : -1;
+    const int32_t split = handle < 0 ? CMfcglViewCommands::HitTestSplitter(owner, point.x(), point.y()) : -1;
     splitterHover = split >= 0;
     if (splitterHover) {
         mouse.mode = split;

@@ -4,6 +4,7 @@
 // named, keyed at the current frame, recorded for undo and selected.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -186,15 +187,16 @@ C2DObjectPrimitive* CMfcglView::ImportImage(const QString& path, const QString& 
     return m_state->AddImportedNode(std::move(image), nodeName) ? raw : nullptr;
 }
 
-intptr_t CMfcglView::OnAddImageFile(uintptr_t asObject, const orvia::views::ImageFileRequest* request)
+intptr_t CMfcglViewCommands::OnAddImageFile(CMfcglView& view, uintptr_t asObject,
+                                            const orvia::views::ImageFileRequest* request)
 {
     if (!request)
         return 0;
     const QString path = QDir(request->folder).filePath(request->file);
     if (asObject != 0)
-        ImportImage(path, QString());
+        view.ImportImage(path, QString());
     else
-        ImportFileByName(path.toUtf8().constData(), kImportFileBackgroundFitted, 0);
+        view.ImportFileByName(path.toUtf8().constData(), CMfcglView::kImportFileBackgroundFitted, 0);
     return 1;
 }
 
@@ -300,27 +302,27 @@ bool CMfcglView::Data::InsertVideoObject()
     return added;
 }
 
-void CMfcglView::OnInsertVideoObject()
+void CMfcglViewCommands::OnInsertVideoObject(CMfcglView& view)
 {
-    m_state->InsertVideoObject();
+    view.m_state->InsertVideoObject();
 }
 
 // "Import Graphic", "Import a 3D Object from file" (recorded): the file
 // the operator picks is imported. "Create a data object": the operator
 // chooses its source, then it is placed.
-void CMfcglView::OnImportGraphic()
+void CMfcglViewCommands::OnImportGraphic(CMfcglView& view)
 {
     orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
-    const QString file = chooser ? chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, this)
+    const QString file = chooser ? chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, &view)
                                  : QString();
     if (file.isEmpty())
         return;
     // A file of several layers comes in layer by layer.
     if (orvia::ServiceOrDefault<CTextureManager>().GetLayerCount(file, kImportLayerLoadOptions) > 1) {
-        ImportPhotoshopLayers(file, QFileInfo(file).completeBaseName(), false);
+        ImportPhotoshopLayers(view, file, QFileInfo(file).completeBaseName(), false);
         return;
     }
-    if (!ImportImage(file, QString()))
+    if (!view.ImportImage(file, QString()))
         CLogger::Instance().Log(7, "Main", "Import of %s added nothing", file.toUtf8().constData());
 }
 
@@ -335,10 +337,10 @@ void CMfcglView::OnImport3DObject()
         orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ImportFile ot3DObj, \"%1\"").arg(file));
 }
 
-void CMfcglView::OnInsertDataObject()
+void CMfcglViewCommands::OnInsertDataObject(CMfcglView& view)
 {
     // The operator chooses the source first; Cancel places nothing.
-    const orvia::HRESULT result = InsertDataObject(true);
+    const orvia::HRESULT result = view.InsertDataObject(true);
     if (orvia::Failed(result) && result != orvia::E_ABORT)
         CLogger::Instance().Log(7, "Main", "Data object not inserted: its data source did not open");
 }
@@ -346,19 +348,19 @@ void CMfcglView::OnInsertDataObject()
 // "Preview Data": every data object of the current scene shows its
 // first record (with the view's context current), then the view is
 // drawn again. Enabled while the scene holds a data object.
-void CMfcglView::OnPreviewData()
+void CMfcglViewCommands::OnPreviewData(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = view.GetCurrentScene();
     if (!scene)
         return;
-    if (m_pContext)
-        EnsureContextCurrent();
+    if (view.m_pContext)
+        view.EnsureContextCurrent();
     scene->PreviewDataObjects(true);
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
-void CMfcglView::OnUpdatePreviewData(orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdatePreviewData(CMfcglView& view, orvia::cmd::CommandState& state)
 {
-    const CSceneGraph* scene = GetCurrentScene();
+    const CSceneGraph* scene = view.GetCurrentScene();
     state.enabled = scene && scene->FindNodeByPrimitiveId(orvia::ptype::DataObject, nullptr, nullptr) != nullptr;
 }

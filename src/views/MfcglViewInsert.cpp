@@ -6,6 +6,7 @@
 // recorded before the insert runs.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "views/MfcglViewPrivate.h"
 
@@ -455,21 +456,21 @@ void CMfcglView::OnInsertTypeOn()
     m_state->InsertTextCommand(CWindow2D::kTypeOn, kTemplateOfTypeOn);
 }
 
-void CMfcglView::OnInsertSplineWindow()
+void CMfcglViewCommands::OnInsertSplineWindow(CMfcglView& view)
 {
-    InsertObject(CWindow2D::kSpline, nullptr, nullptr, 0);
+    view.InsertObject(CWindow2D::kSpline, nullptr, nullptr, 0);
 }
 
-void CMfcglView::OnInsertClock()
+void CMfcglViewCommands::OnInsertClock(CMfcglView& view)
 {
-    SetClockTimerDlg(true);
-    m_state->InsertTextCommand(CWindow2D::kClock, -1);
-    setFocus();
+    view.SetClockTimerDlg(true);
+    view.m_state->InsertTextCommand(CWindow2D::kClock, -1);
+    view.setFocus();
 }
 
-void CMfcglView::OnInsertTimer()
+void CMfcglViewCommands::OnInsertTimer(CMfcglView& view)
 {
-    SetClockTimerDlg(true);
-    m_state->InsertTextCommand(CWindow2D::kTimerUp, -1);
-    setFocus();
+    view.SetClockTimerDlg(true);
+    view.m_state->InsertTextCommand(CWindow2D::kTimerUp, -1);
+    view.setFocus();
 }

@@ -6,6 +6,7 @@
 // same way. After a read the next digit starts a new number.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -21,7 +22,7 @@ constexpr int32_t kKeypadTitleLength = 8;
 
 } // namespace
 
-void CMfcglView::OnKeypadCommand(uint32_t command)
+void CMfcglViewCommands::OnKeypadCommand(CMfcglView& view, uint32_t command)
 {
     using namespace orvia::cmd;
     struct DigitRow
@@ -38,7 +39,7 @@ void CMfcglView::OnKeypadCommand(uint32_t command)
     };
     for (const DigitRow& row : kDigits) {
         if (row.command == command) {
-            TypeMessageNumber(row.code);
+            view.TypeMessageNumber(row.code);
             return;
         }
     }

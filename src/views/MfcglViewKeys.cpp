@@ -6,6 +6,7 @@
 // keyboard's translation mode.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "core/preferences/Preferences.h"
@@ -243,12 +244,12 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    RecordSelectionKey(key, *event);
+    CMfcglViewCommands::RecordSelectionKey(*this, key, *event);
     const bool control = (m_state->keyModifiers & kMouseControl) && !m_state->IsAltGrTyping();
     const bool alt = m_state->keyModifiers & kMouseAlt;
     const bool shift = m_state->keyModifiers & kMouseShift;
     // Shift+F10 and the Alt keys of the text templates (MfcglViewContextMenu.cpp).
-    if ((alt || key == kVkF1 + 9) && OnSysKeyDown(key, m_state->keyModifiers)) {
+    if ((alt || key == kVkF1 + 9) && CMfcglViewCommands::OnSysKeyDown(*this, key, m_state->keyModifiers)) {
         event->accept();
         return;
     }

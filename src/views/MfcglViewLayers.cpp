@@ -5,6 +5,7 @@
 // The texture pool reads the layers; each is the pool's "<file>[<index>]".
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -78,15 +79,16 @@ void CMfcglView::Data::OffsetLayerNode(CNode& node, int32_t frame, double dx, do
     }
 }
 
-int32_t CMfcglView::ImportPhotoshopLayers(const QString& path, const QString& name, bool asOneImage)
+int32_t CMfcglViewCommands::ImportPhotoshopLayers(CMfcglView& view, const QString& path, const QString& name,
+                                                  bool asOneImage)
 {
-    if (m_pContext)
-        EnsureContextCurrent();
+    if (view.m_pContext)
+        view.EnsureContextCurrent();
     CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const int32_t count = asOneImage ? 1 : pool.GetLayerCount(path, kLayersLoadOptions);
     if (count <= 1) {
         CDib::m_bMergeLayers.store(false);
-        ImportImage(path, name);
+        view.ImportImage(path, name);
         return asOneImage ? 0 : count;
     }
     if (orvia::IsMacroRecording())
@@ -96,8 +98,8 @@ int32_t CMfcglView::ImportPhotoshopLayers(const QString& path, const QString& na
     log.Log(1, kLayersLogChannel, "Processing %d layers for %s", count, pathText.constData());
     LayersLogTimer timer;
     CDib::m_bMergeLayers.store(false);
-    CSceneGraph* scene = GetCurrentScene();
-    const int32_t frame = GetCurrentFrame();
+    CSceneGraph* scene = view.GetCurrentScene();
+    const int32_t frame = view.GetCurrentFrame();
     // The reference: the first layer placed, its size in document pixels,
     // and the scene units of one document pixel as its image is drawn.
     int32_t referenceWidth = 0;
@@ -105,7 +107,7 @@ int32_t CMfcglView::ImportPhotoshopLayers(const QString& path, const QString& na
     double unitX = 0.0;
     double unitY = 0.0;
     CNode* changed = nullptr;
-    for (int32_t index = 0; index < count && scene && m_state->document; ++index) {
+    for (int32_t index = 0; index < count && scene && view.m_state->document; ++index) {
         const QString key = QStringLiteral("%1[%2]").arg(path).arg(index);
         TexInfo info;
         if (!pool.GetTexInfoDefault(&info, key) || !info.HasSize()) {
@@ -113,10 +115,10 @@ int32_t CMfcglView::ImportPhotoshopLayers(const QString& path, const QString& na
             continue;
         }
         const QString nodeName = QStringLiteral("%1 - %2").arg(name, LayerDisplayName(info, index));
-        C2DObjectPrimitive* image = ImportImage(key, nodeName, false);
+        C2DObjectPrimitive* image = view.ImportImage(key, nodeName, false);
         CNode* node = image ? image->GetOwnerNode() : nullptr;
         // Embedded into a text window: it stays where the text puts it.
-        if (!node || node != m_state->document->GetSelectedNode(scene))
+        if (!node || node != view.m_state->document->GetSelectedNode(scene))
             continue;
         if (referenceWidth == 0) {
             image->UpdateGeometry();
@@ -132,16 +134,16 @@ int32_t CMfcglView::ImportPhotoshopLayers(const QString& path, const QString& na
         // the reference's size in from its top left corner.
         const double x = info.nLeft + (info.nWidth - referenceWidth) * 0.5;
         const double y = -info.nTop - (info.nHeight - referenceHeight) * 0.5;
-        m_state->OffsetLayerNode(*node, frame, x * unitX, y * unitY);
+        view.m_state->OffsetLayerNode(*node, frame, x * unitX, y * unitY);
         if (info.nTransparency != 0)
             node->SetKeyFrame(orvia::attr::Transparency, frame, info.nTransparency / kLayersOpaque * kLayersPercent, -1,
                               1, nullptr, true);
         if (x != 0.0 || y != 0.0 || info.nTransparency != 0)
             changed = node;
     }
-    if (changed && m_state->document)
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, changed);
-    m_state->InvalidateWhole();
+    if (changed && view.m_state->document)
+        view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, changed);
+    view.m_state->InvalidateWhole();
     log.LogTimed(kLayersLogChannel, "Imported %d layers for %s", count, pathText.constData());
     return count;
 }

@@ -4,6 +4,7 @@
 // four legacy messages (views/legacy/VnxMessages.h).
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
@@ -134,7 +135,7 @@ bool CMfcglView::ExportVaranoxMessage(const QString& path, QString& title)
                                                LegacyFontSet(), host);
 }
 
-std::optional<intptr_t> CMfcglView::ServeLegacyMessage(uint32_t message, uintptr_t wParam,
+std::optional<intptr_t> CMfcglViewCommands::ServeLegacyMessage(CMfcglView& view, uint32_t message, uintptr_t wParam,
                                                        orvia::MessagePayload* payload)
 {
     using namespace orvia::legacy;
@@ -145,38 +146,38 @@ std::optional<intptr_t> CMfcglView::ServeLegacyMessage(uint32_t message, uintptr
             return 0;
         QString title;
         const QString path = QStringLiteral("%1/.%2").arg(*folder).arg(static_cast<int>(wParam), 4, 10, QLatin1Char('0'));
-        return ExportVaranoxMessage(path, title) ? 1 : 0;
+        return view.ExportVaranoxMessage(path, title) ? 1 : 0;
     }
     case orvia::msg::UWM_VIEW_LEGACY_PREPARE:
         if (const VnxPrepareRequest* request = orvia::PayloadValue<VnxPrepareRequest>(payload))
-            return OnLegacyPrepare(*request);
+            return CMfcglViewCommands::OnLegacyPrepare(view, *request);
         return 0;
     case orvia::msg::UWM_VIEW_LEGACY_FIELDS:
         if (const VnxFieldRecords* fields = orvia::PayloadValue<VnxFieldRecords>(payload))
-            return OnLegacyFields(*fields);
+            return CMfcglViewCommands::OnLegacyFields(view, *fields);
         return 0;
     case orvia::msg::UWM_VIEW_LEGACY_CARET:
         if (const VnxCaretRequest* caret = orvia::PayloadValue<VnxCaretRequest>(payload))
-            return OnLegacyCaret(*caret);
+            return CMfcglViewCommands::OnLegacyCaret(view, *caret);
         return 0;
     case orvia::msg::UWM_VIEW_LEGACY_PALETTE:
         if (const VnxPaletteRequest* palette = orvia::PayloadValue<VnxPaletteRequest>(payload))
-            return OnLegacyPalette(*palette);
+            return CMfcglViewCommands::OnLegacyPalette(view, *palette);
         return 0;
     default:
         return std::nullopt;
     }
 }
 
-intptr_t CMfcglView::OnLegacyPrepare(const orvia::legacy::VnxPrepareRequest& request)
+intptr_t CMfcglViewCommands::OnLegacyPrepare(CMfcglView& view, const orvia::legacy::VnxPrepareRequest& request)
 {
     // A selected text window is replaced by the message's.
-    CTimelineDoc* document = GetDocument();
+    CTimelineDoc* document = view.GetDocument();
     if (CNode* selected = document ? document->GetSelectedNode() : nullptr;
         selected && dynamic_cast<CWindow2D*>(selected->GetPrimitive()))
         document->DeleteSelectedNodes(false);
-    OnInsertTextWindow();
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    view.OnInsertTextWindow();
+    auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false));
     if (!window)
         return 0;
     orvia::legacy::CVnxFontSet* fonts = LegacyFontSet();
@@ -203,9 +204,9 @@ intptr_t CMfcglView::OnLegacyPrepare(const orvia::legacy::VnxPrepareRequest& req
     return 1;
 }
 
-intptr_t CMfcglView::OnLegacyFields(const orvia::legacy::VnxFieldRecords& fields)
+intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legacy::VnxFieldRecords& fields)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false));
     if (!window)
         return 0;
     CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
@@ -224,9 +225,9 @@ intptr_t CMfcglView::OnLegacyFields(const orvia::legacy::VnxFieldRecords& fields
     return 1;
 }
 
-intptr_t CMfcglView::OnLegacyCaret(const orvia::legacy::VnxCaretRequest& caret)
+intptr_t CMfcglViewCommands::OnLegacyCaret(CMfcglView& view, const orvia::legacy::VnxCaretRequest& caret)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false));
     if (!window)
         return 1;
     CPelmar2dCGWnd& engine = window->LegacyWindow();
@@ -241,7 +242,7 @@ intptr_t CMfcglView::OnLegacyCaret(const orvia::legacy::VnxCaretRequest& caret)
     return 1;
 }
 
-intptr_t CMfcglView::OnLegacyPalette(const orvia::legacy::VnxPaletteRequest& palette)
+intptr_t CMfcglViewCommands::OnLegacyPalette(CMfcglView& view, const orvia::legacy::VnxPaletteRequest& palette)
 {
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     if (!frame)

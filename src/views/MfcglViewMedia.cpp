@@ -20,6 +20,7 @@
 // primitive owned by the message.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -110,33 +111,33 @@ int32_t CMfcglView::UpdateMovie(orvia::CMoviePrimitive* movie, const QString& na
     return result;
 }
 
-int32_t CMfcglView::OnUpdateBitmap(const QString& objectName, const QString& file)
+int32_t CMfcglViewCommands::OnUpdateBitmap(CMfcglView& view, const QString& objectName, const QString& file)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
     // A play to the output (not one on the canvas) keeps its pictures.
     const bool playing = buffer && buffer->IsPlaying();
-    if (playing && !IsCanvasPlaybackRunning()) {
+    if (playing && !view.IsCanvasPlaybackRunning()) {
         ShowMediaMessage(QStringLiteral("Cannot update bitmap while playing to preview"));
         return orvia::vexlan::kAnimating;
     }
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     if (!frame)
         return kMediaNoView;
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = view.GetCurrentScene();
     CNode* node = scene ? scene->FindNode((objectName).toStdString(), nullptr) : nullptr;
     auto* image = node ? dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
     if (!image)
         return orvia::vexlan::kBadFieldNumber;
     QString path = MediaWithoutBrackets(file);
-    if (path.isEmpty() || !frame->ResolveAssetPath(path, QStringLiteral("IMAGES")) || !EnsureContextCurrent() ||
+    if (path.isEmpty() || !frame->ResolveAssetPath(path, QStringLiteral("IMAGES")) || !view.EnsureContextCurrent() ||
         !image->SetImageFile(path, true))
         return orvia::vexlan::kBitmapNotFound;
     if (!playing)
-        m_state->InvalidateWhole();
+        view.m_state->InvalidateWhole();
     return 0;
 }
 
-int32_t CMfcglView::OnUpdateTexture(const QString& target, const QString& file)
+int32_t CMfcglViewCommands::OnUpdateTexture(CMfcglView& view, const QString& target, const QString& file)
 {
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     QString path = MediaWithoutBrackets(file);
@@ -145,12 +146,12 @@ int32_t CMfcglView::OnUpdateTexture(const QString& target, const QString& file)
     const std::optional<orvia::views::TextureTarget> parsed = orvia::views::ParseTextureTarget(target);
     if (!parsed)
         return orvia::vexlan::kBadFieldNumber;
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = view.GetCurrentScene();
     CNode* node = scene ? scene->FindNode((parsed->object).toStdString(), nullptr) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
         return orvia::vexlan::kBadFieldNumber;
-    if (!EnsureContextCurrent())
+    if (!view.EnsureContextCurrent())
         return kMediaNoView;
     const bool all = parsed->index == 0 || parsed->channel.compare(kMediaAllChannels, Qt::CaseInsensitive) == 0;
     bool set = false;
@@ -179,26 +180,28 @@ int32_t CMfcglView::OnUpdateTexture(const QString& target, const QString& file)
     if (!set)
         return orvia::vexlan::kBadFieldNumber;
     scene->QueueName(node->GetNodeName());
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
     return 0;
 }
 
-std::optional<intptr_t> CMfcglView::ServeMediaMessage(uint32_t message, orvia::MessagePayload* payload)
+std::optional<intptr_t> CMfcglViewCommands::ServeMediaMessage(CMfcglView& view, uint32_t message,
+                                                              orvia::MessagePayload* payload)
 {
     if (message == orvia::msg::UWM_ACTIVATE_TRANSITION)
-        return OnActivateTransition(orvia::PayloadValue<orvia::views::TransitionActivation>(payload));
+        return CMfcglViewCommands::OnActivateTransition(view,
+                                                        orvia::PayloadValue<orvia::views::TransitionActivation>(payload));
     if (message != orvia::msg::UWM_UPDATE_MOVIE_BY_NAME && message != orvia::msg::UWM_UPDATE_BITMAP &&
         message != orvia::msg::UWM_UPDATE_TEXTURE)
         return std::nullopt;
     const auto* request = orvia::PayloadValue<orvia::views::MediaUpdateRequest>(payload);
     if (!request)
         return std::nullopt;
-    return OnMediaUpdate(message, request->target, request->file);
+    return view.OnMediaUpdate(message, request->target, request->file);
 }
 
 // The scene is reached only while its token says it lives, and under the
 // token's lock, so that it cannot go while its transition is activated.
-int32_t CMfcglView::OnActivateTransition(const orvia::views::TransitionActivation* request)
+int32_t CMfcglViewCommands::OnActivateTransition(CMfcglView& view, const orvia::views::TransitionActivation* request)
 {
     if (!request || !request->scene || request->name.isEmpty())
         return kMediaTransitionRefused;
@@ -210,11 +213,12 @@ int32_t CMfcglView::OnActivateTransition(const orvia::views::TransitionActivatio
 }
 
 // Mode 0: the primitive goes, its GL objects with the view's context current.
-int32_t CMfcglView::OnDeleteEmbeddedPrimitive(uintptr_t mode, orvia::views::EmbeddedPrimitive* request)
+int32_t CMfcglViewCommands::OnDeleteEmbeddedPrimitive(CMfcglView& view, uintptr_t mode,
+                                                      orvia::views::EmbeddedPrimitive* request)
 {
     if (!request || !request->primitive || mode != 0)
         return 0;
-    EnsureContextCurrent();
+    view.EnsureContextCurrent();
     CLogger& log = CLogger::Instance();
     if (log.IsEnabled())
         log.Log(1, "Textures", "Deleting embedded primitive %p", static_cast<void*>(request->primitive.get()));
@@ -226,9 +230,9 @@ int32_t CMfcglView::OnMediaUpdate(uint32_t message, const QString& target, const
 {
     switch (message) {
     case orvia::msg::UWM_UPDATE_BITMAP:
-        return OnUpdateBitmap(target, file);
+        return CMfcglViewCommands::OnUpdateBitmap(*this, target, file);
     case orvia::msg::UWM_UPDATE_TEXTURE:
-        return OnUpdateTexture(target, file);
+        return CMfcglViewCommands::OnUpdateTexture(*this, target, file);
     case orvia::msg::UWM_UPDATE_MOVIE_BY_NAME: {
         CSceneGraph* scene = GetCurrentScene();
         CNode* node = scene ? scene->FindNode((target).toStdString(), nullptr) : nullptr;

@@ -4,6 +4,7 @@
 // into one summary after the read, each face named once.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -55,16 +56,16 @@ bool IsFaceInstalled(const QString& face)
 void CMfcglView::VerifyLoadedScene(CSceneGraph& scene)
 {
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
-        VerifyNodeMedia(node);
-    ReportMissingFonts(QString::fromLatin1(orvia::kDefaultFontFamily));
+        CMfcglViewCommands::VerifyNodeMedia(*this, node);
+    CMfcglViewCommands::ReportMissingFonts(*this, QString::fromLatin1(orvia::kDefaultFontFamily));
 }
 
-void CMfcglView::VerifyNodeMedia(CNode* node)
+void CMfcglViewCommands::VerifyNodeMedia(CMfcglView& view, CNode* node)
 {
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
         return;
-    const bool loading = m_state->document && m_state->document->IsLoadingFlagSet();
+    const bool loading = view.m_state->document && view.m_state->document->IsLoadingFlagSet();
     switch (primitive->GetTypeId()) {
     case orvia::ptype::TextWindow:
     case orvia::ptype::ClockTimer:
@@ -73,12 +74,12 @@ void CMfcglView::VerifyNodeMedia(CNode* node)
         if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
             for (const QString& face : window->CollectFontNames())
                 if (!IsFaceInstalled(face))
-                    NoteMissingFont(face);
+                    NoteMissingFont(view, face);
         }
         break;
     case orvia::ptype::Clip:
         if (loading)
-            VerifyClip(*node, *primitive);
+            VerifyClip(view, *node, *primitive);
         break;
     case orvia::ptype::Media:
         if (auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(primitive); movie && loading) {
@@ -95,7 +96,7 @@ void CMfcglView::VerifyNodeMedia(CNode* node)
 
 // The clip device is asked whether it holds the clip; a clip object that
 // can cue the clip itself does so instead of a report.
-void CMfcglView::VerifyClip(CNode& node, CPrimitive& primitive)
+void CMfcglViewCommands::VerifyClip(CMfcglView& view, CNode& node, CPrimitive& primitive)
 {
     auto* clip = dynamic_cast<orvia::IClipRole*>(&primitive);
     const CClipData* data = clip ? clip->GetClipDescription() : nullptr;
@@ -122,24 +123,24 @@ void CMfcglView::VerifyClip(CNode& node, CPrimitive& primitive)
         ShowCheckMessage(report, orvia::PromptIcon::Warning);
 }
 
-void CMfcglView::NoteMissingFont(const QString& face)
+void CMfcglViewCommands::NoteMissingFont(CMfcglView& view, const QString& face)
 {
     const QString line = face + QLatin1Char('\n');
-    if (m_state->missingFonts.split(QLatin1Char('\n')).contains(face))
+    if (view.m_state->missingFonts.split(QLatin1Char('\n')).contains(face))
         return;
     if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
         frame->ShowColouredStatusText(QStringLiteral("Font \"%1\" is not available\n").arg(face),
                                       kChecksMissingFontColour);
-    m_state->missingFonts += line;
+    view.m_state->missingFonts += line;
 }
 
-void CMfcglView::ReportMissingFonts(const QString& defaultFace)
+void CMfcglViewCommands::ReportMissingFonts(CMfcglView& view, const QString& defaultFace)
 {
-    if (m_state->missingFonts.isEmpty())
+    if (view.m_state->missingFonts.isEmpty())
         return;
-    const auto count = static_cast<int32_t>(m_state->missingFonts.count(QLatin1Char('\n')));
+    const auto count = static_cast<int32_t>(view.m_state->missingFonts.count(QLatin1Char('\n')));
     ShowCheckMessage(QStringLiteral("The following %1 fonts are not available:\n\n").arg(count) +
-                         m_state->missingFonts + QStringLiteral("\nFont has been defaulted to %1.").arg(defaultFace),
+                         view.m_state->missingFonts + QStringLiteral("\nFont has been defaulted to %1.").arg(defaultFace),
                      orvia::PromptIcon::Warning);
-    m_state->missingFonts.clear();
+    view.m_state->missingFonts.clear();
 }

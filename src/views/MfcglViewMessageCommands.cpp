@@ -3,6 +3,7 @@
 // starts outputs 1 to 4 together.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "core/preferences/Preferences.h"
@@ -37,9 +38,9 @@ constexpr int32_t kLastStartedOutput = 4;
 // deleted only after the operator confirms; a file that cannot be
 // deleted is reported on the status line (and, with the confirmation on,
 // in a message box). A macro being recorded gets the command.
-void CMfcglView::OnDeleteMessage()
+void CMfcglViewCommands::OnDeleteMessage(CMfcglView& view)
 {
-    CTimelineDoc* document = GetDocument();
+    CTimelineDoc* document = view.GetDocument();
     if (!document)
         return;
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
@@ -70,7 +71,7 @@ void CMfcglView::OnDeleteMessage()
     if (error.isEmpty()) {
         if (frame)
             frame->ShowColouredStatusText(QStringLiteral("%1 Deleted").arg(path), kMessageDeletedColour);
-        RecordCommand(orvia::cmd::ID_DELETE_MESSAGE);
+        view.RecordCommand(orvia::cmd::ID_DELETE_MESSAGE);
         return;
     }
     if (frame)
@@ -87,9 +88,9 @@ void CMfcglView::OnDeleteMessage()
 // exists is started in number order; the first that does not start ends
 // the command. Once all started, the document's views hear that the
 // outputs changed.
-void CMfcglView::OnStartAllOutputs()
+void CMfcglViewCommands::OnStartAllOutputs(CMfcglView& view)
 {
-    orvia::IFrameBufferManager* manager = GetFrameBufferMgr();
+    orvia::IFrameBufferManager* manager = view.GetFrameBufferMgr();
     if (!manager)
         return;
     std::vector<orvia::CFrameBuffer*> outputs;

@@ -3,6 +3,7 @@
 // by sending the view a message (views/CanvasViewMessages.h).
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -125,13 +126,14 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
         return OnSortTextRows(window) ? 1 : 0;
     }
     case orvia::msg::UWM_VIEW_ADD_IMAGE_FILE:
-        return owner.OnAddImageFile(wParam, orvia::PayloadValue<ImageFileRequest>(payload));
+        return CMfcglViewCommands::OnAddImageFile(owner, wParam, orvia::PayloadValue<ImageFileRequest>(payload));
     case orvia::msg::UWM_REFRESH_TEXT_EDITING:
         return owner.OnRefreshTemplateBar(wParam != 0);
     case orvia::msg::UWM_ACTIVATE_TRANSITION:
-        return owner.OnActivateTransition(orvia::PayloadValue<TransitionActivation>(payload));
+        return CMfcglViewCommands::OnActivateTransition(owner, orvia::PayloadValue<TransitionActivation>(payload));
     case orvia::msg::UWM_DELETE_PRIMITIVE:
-        return owner.OnDeleteEmbeddedPrimitive(wParam, orvia::PayloadValue<EmbeddedPrimitive>(payload));
+        return CMfcglViewCommands::OnDeleteEmbeddedPrimitive(owner, wParam,
+                                                             orvia::PayloadValue<EmbeddedPrimitive>(payload));
     case orvia::msg::UWM_VIEW_RELEASE_CHARACTERS: {
         CCharacterNodeRelease* release = orvia::PayloadValue<CCharacterNodeRelease>(payload);
         if (!release)
@@ -151,9 +153,9 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
     default:
         break;
     }
-    if (const std::optional<intptr_t> served = owner.ServeFieldMessage(message, wParam, payload))
+    if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeFieldMessage(owner, message, wParam, payload))
         return *served;
-    if (const std::optional<intptr_t> served = owner.ServeLegacyMessage(message, wParam, payload))
+    if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeLegacyMessage(owner, message, wParam, payload))
         return *served;
     if (message == orvia::msg::UWM_ASSET_DROPPED)
         return owner.OnAssetDropMessage(orvia::PayloadValue<orvia::views::AssetDropRequest>(payload));

@@ -5,6 +5,7 @@
 // shows the selected object's path.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -425,16 +426,16 @@ bool CMfcglView::Data::DragPathHandle(uint32_t flags, double dx, double dy, CNod
 // "Show Path": shows or hides the selected object's motion path, making
 // it through the node's position keys the first time (none without
 // keys to go through).
-void CMfcglView::OnShowPath()
+void CMfcglViewCommands::OnShowPath(CMfcglView& view)
 {
-    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    CNode* node = view.m_state->document ? view.m_state->document->GetSelectedNode() : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
         return;
     if (C3DMotionPath* path = primitive->GetMotionPath(true)) {
         CPrimitive* shown = path->GetOwner() ? path->GetOwner() : primitive;
         shown->SetShowMotionPath(!shown->GetShowMotionPath());
-        m_state->InvalidateWhole();
+        view.m_state->InvalidateWhole();
         return;
     }
     // The first time: a path through the node's position keys, kept when
@@ -446,6 +447,7 @@ void CMfcglView::OnShowPath()
     primitive->AdoptMotionPath(std::move(path));
     primitive->SetShowMotionPath(true);
     for (const int32_t attribute : kPathPositionAxes)
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
-    m_state->InvalidateWhole();
+        view.m_state->document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute),
+                                               node);
+    view.m_state->InvalidateWhole();
 }

@@ -5,6 +5,7 @@
 // marquee whose release selects what it encloses.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -275,7 +276,7 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     m_state->edited = false;
     m_state->ResetSnapRemainders();
     // A press on a split bar of the multi view drags the split.
-    if (const int32_t split = HitTestSplitter(point.x(), point.y()); split >= 0) {
+    if (const int32_t split = CMfcglViewCommands::HitTestSplitter(*this, point.x(), point.y()); split >= 0) {
         m_state->mouse.mode = split;
         m_state->splitterHover = true;
         m_state->splitDrag = true;
@@ -289,7 +290,7 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     if (m_state->PickScreenColor(point))
         return;
     // In the multi view the press belongs to the view under it.
-    SelectViewAtPoint(point.x(), point.y());
+    CMfcglViewCommands::SelectViewAtPoint(*this, point.x(), point.y());
     CNode* selected = m_state->document->GetSelectedNode(scene);
     if (m_state->transformTool == kToolCenter) {
         m_state->DragCenter(flags, 0, 0, selected);
@@ -602,7 +603,7 @@ int32_t CMfcglView::Data::CycleHitTest(int32_t x, int32_t y, uint32_t flags, boo
 bool CMfcglView::Data::TakesClicksAt(const CNode& node, int32_t x, int32_t y) const
 {
     auto* window = dynamic_cast<CWindow2D*>(node.GetPrimitive());
-    if (!window || !IsTextWindow(window) || owner.IsTextEditLocked() || !window->IsVisible())
+    if (!window || !IsTextWindow(window) || CMfcglViewCommands::IsTextEditLocked(owner) || !window->IsVisible())
         return false;
     // Only while the window is on the canvas at the view's frame.
     const int32_t frame = owner.GetCurrentFrame();
@@ -649,9 +650,9 @@ int32_t CMfcglView::Data::ClickTextWindow(CNode* node, CWindow2D* window, int32_
     if (!alreadySelected)
         window->SetEditState(CWindow2D::kEditStateSelected);
     if (inText) {
-        if (alreadySelected && !owner.IsTextEditLocked())
+        if (alreadySelected && !CMfcglViewCommands::IsTextEditLocked(owner))
             window->SetEditState(CWindow2D::kEditStateTyping);
-        if (window->IsTextEditable() && !owner.IsTextEditLocked()) {
+        if (window->IsTextEditable() && !CMfcglViewCommands::IsTextEditLocked(owner)) {
             CPelmar2dCGWnd& engine = window->LegacyWindow();
             const auto* entry = orvia::Service<orvia::views::ITextEntryFrame>();
             engine.SetInsOvr(!entry || entry->IsInsertMode());
@@ -697,7 +698,7 @@ void CMfcglView::OnMouseDrag(uint32_t flags, const QPoint& point)
         return;
     }
     if (m_state->splitDrag) {
-        DragSplitBars(point.x(), point.y());
+        CMfcglViewCommands::DragSplitBars(*this, point.x(), point.y());
         LayoutViewAngles();
         m_state->mouse.last = point;
         return;

@@ -5,6 +5,7 @@
 // global keyframes mode. Also the manipulator's move and the page shifts.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "core/preferences/Preferences.h"
@@ -348,7 +349,7 @@ CMfcglView::Data::ShiftPageFrontView::~ShiftPageFrontView()
     m_buffer.SetFourViewMode(m_multiView);
 }
 
-void CMfcglView::OnShiftPageCommand(uint32_t command)
+void CMfcglViewCommands::OnShiftPageCommand(CMfcglView& view, uint32_t command)
 {
     using namespace orvia::cmd;
     constexpr int32_t small = CPelmar2dCGWnd::SHIFT_INCR;
@@ -371,10 +372,10 @@ void CMfcglView::OnShiftPageCommand(uint32_t command)
             continue;
         // A 3D template under edit (no editable text window) nudges its
         // selected characters instead of the page.
-        if (NudgeTemplate(shift.templateNudge))
+        if (view.NudgeTemplate(shift.templateNudge))
             return;
-        if (m_state->ShiftPage(shift.vertical, shift.step))
-            RecordCommand(command);
+        if (view.m_state->ShiftPage(shift.vertical, shift.step))
+            view.RecordCommand(command);
         return;
     }
 }

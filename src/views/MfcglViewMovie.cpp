@@ -6,6 +6,7 @@
 // the values.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -103,14 +104,14 @@ orvia::views::MovieOutput CMfcglView::Data::MovieOutputOf() const
 // to the scene, Cancel nothing; embedding wants a video stream), else on a
 // new selected node of the current scene ("Media--" and the movie's name).
 // False when cancelled or nothing was added.
-bool CMfcglView::OnInsertMedia()
+bool CMfcglViewCommands::OnInsertMedia(CMfcglView& view)
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
-    if (!properties || !GetCurrentScene() || !m_state->document)
+    if (!properties || !view.GetCurrentScene() || !view.m_state->document)
         return false;
-    if (IsCanvasPlaybackRunning())
-        m_state->StopPlay(true);
-    const QString file = properties->ChooseMovieFile(this);
+    if (view.IsCanvasPlaybackRunning())
+        view.m_state->StopPlay(true);
+    const QString file = properties->ChooseMovieFile(&view);
     if (file.isEmpty())
         return false;
     // The movie is opened first, so that the dialog shows its frames and
@@ -122,16 +123,16 @@ bool CMfcglView::OnInsertMedia()
     }
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     movie->GetMovieMgr().SetInvertAlpha(frame && frame->GetMovieInvertAlphaDefault());
-    if (!properties->EditMovie(*movie, m_state->MovieOutputOf(), this))
+    if (!properties->EditMovie(*movie, view.m_state->MovieOutputOf(), &view))
         return false;
     MovieInsertWaitCursor wait;
     if (frame)
         frame->SetMovieInvertAlphaDefault(movie->GetMovieMgr().GetInvertAlpha());
 
-    const Data::EmbedCandidates candidates = m_state->FindEmbedCandidates();
+    const CMfcglView::Data::EmbedCandidates candidates = view.m_state->FindEmbedCandidates();
     bool embed = candidates.Any();
     if (embed) {
-        const int32_t answer = m_state->AskToEmbed(QStringLiteral("media"), candidates);
+        const int32_t answer = view.m_state->AskToEmbed(QStringLiteral("media"), candidates);
         if (answer == orvia::IDCANCEL)
             return false;
         embed = answer == orvia::IDYES;
@@ -144,13 +145,13 @@ bool CMfcglView::OnInsertMedia()
         return false;
     }
     if (embed && candidates.templ)
-        return m_state->EmbedMovieInTemplate(*candidates.templ, *movie);
+        return view.m_state->EmbedMovieInTemplate(*candidates.templ, *movie);
     RecordInsertedMovie(*movie, path);
-    if (m_pContext)
-        EnsureContextCurrent();
-    if (embed && m_state->EmbedMovieInWindow(*candidates.window, movie))
+    if (view.m_pContext)
+        view.EnsureContextCurrent();
+    if (embed && view.m_state->EmbedMovieInWindow(*candidates.window, movie))
         return true;
-    return m_state->AddMovieNode(std::move(movie));
+    return view.m_state->AddMovieNode(std::move(movie));
 }
 
 bool CMfcglView::Data::EmbedMovieInTemplate(C3DTemplate& templ, const orvia::CMoviePrimitive& movie)
@@ -232,21 +233,21 @@ bool CMfcglView::Data::AddMovieNode(std::unique_ptr<orvia::CMoviePrimitive> movi
 // "Media--" name after the new movie; the values are recorded as one
 // "With ... End With" block. False without a selected movie or when
 // cancelled (nothing recorded, nothing changed).
-bool CMfcglView::OnShowMediaProperties()
+bool CMfcglViewCommands::OnShowMediaProperties(CMfcglView& view)
 {
     orvia::views::IMovieProperties* properties = orvia::Service<orvia::views::IMovieProperties>();
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     auto* movie = node ? dynamic_cast<orvia::CMoviePrimitive*>(node->GetPrimitive()) : nullptr;
     if (!properties || !movie)
         return false;
-    if (IsCanvasPlaybackRunning())
-        m_state->StopPlay(true);
+    if (view.IsCanvasPlaybackRunning())
+        view.m_state->StopPlay(true);
     const QString oldFile = movie->GetMovieMgr().GetPath();
     const int32_t oldLength = movie->GetRangeLength();
     const QString oldName = QString::fromStdString(node->GetName());
     const bool defaultNamed = oldName.contains(kMediaNamePrefix);
-    if (!properties->EditMovie(*movie, m_state->MovieOutputOf(), this))
+    if (!properties->EditMovie(*movie, view.m_state->MovieOutputOf(), &view))
         return false;
     const orvia::CMovieMgr& manager = movie->GetMovieMgr();
     if (movie->GetRangeLength() != oldLength)
@@ -255,20 +256,20 @@ bool CMfcglView::OnShowMediaProperties()
         const QString newName = kMediaNamePrefix + movie->GetMovieName();
         if (defaultNamed && newName != oldName) {
             node->SetName(newName);
-            m_state->document->UpdateAllViews(nullptr, orvia::hint::kContentReplaced, node);
+            view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kContentReplaced, node);
             orvia::RecordMacroLine(
                 QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name %1").arg(orvia::VBScriptString(newName)));
         }
-        m_state->UpdateEndFrame();
+        view.m_state->UpdateEndFrame();
     }
-    m_state->document->SetModified(true);
-    m_state->document->UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
-    RecordMovieProperties(*movie);
-    m_state->InvalidateWhole();
+    view.m_state->document->SetModified(true);
+    view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kRefresh, node);
+    RecordMovieProperties(view, *movie);
+    view.m_state->InvalidateWhole();
     return true;
 }
 
-void CMfcglView::RecordMovieProperties(const orvia::CMoviePrimitive& movie)
+void CMfcglViewCommands::RecordMovieProperties(CMfcglView& view, const orvia::CMoviePrimitive& movie)
 {
     if (!orvia::IsMacroRecording())
         return;

@@ -8,6 +8,7 @@
 // the wrong kind, and (the text-window commands) while text editing is locked.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -97,22 +98,22 @@ void CMfcglView::SetSceneColorCode(CSceneGraph& scene, uint32_t rgb)
 
 // "Color-code Object": the colour dialog starts at the selected object's
 // code; OK gives the colour to every top-level entry of the scene.
-void CMfcglView::OnColorCodeObject()
+void CMfcglViewCommands::OnColorCodeObject(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     if (!node)
         return;
-    const uint32_t code = GetColorCode(*node);
-    const QColor chosen = QColorDialog::getColor(QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF), this,
+    const uint32_t code = view.GetColorCode(*node);
+    const QColor chosen = QColorDialog::getColor(QColor(code & 0xFF, (code >> 8) & 0xFF, (code >> 16) & 0xFF), &view,
                                                  QStringLiteral("Color-code Object"));
     if (!chosen.isValid())
         return;
     // Stored as the scene graph's colours are: red in the low byte.
     const uint32_t rgb = static_cast<uint32_t>(chosen.red()) | (static_cast<uint32_t>(chosen.green()) << 8) |
                          (static_cast<uint32_t>(chosen.blue()) << 16);
-    SetSceneColorCode(*scene, rgb);
-    m_state->document->UpdateAllViews(this, orvia::hint::kRefresh, nullptr);
+    view.SetSceneColorCode(*scene, rgb);
+    view.m_state->document->UpdateAllViews(&view, orvia::hint::kRefresh, nullptr);
 }
 
 // ---- naming ----
@@ -130,20 +131,20 @@ void CMfcglView::RenameSelectedObject(const QString& name)
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ActiveObject.Name %1\r\n").arg(orvia::VBScriptString(cut)));
 }
 
-void CMfcglView::OnRenameObject()
+void CMfcglViewCommands::OnRenameObject(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     if (!node)
         return;
-    QInputDialog dialog(this);
+    QInputDialog dialog(&view);
     dialog.setWindowTitle(QStringLiteral("Rename"));
     dialog.setLabelText(QStringLiteral("New name for selected object:"));
     dialog.setTextValue(QString::fromStdString(node->GetName()));
     if (auto* edit = dialog.findChild<QLineEdit*>())
         edit->setMaxLength(kObjectNameLimit);
     if (dialog.exec() == QDialog::Accepted)
-        RenameSelectedObject(dialog.textValue());
+        view.RenameSelectedObject(dialog.textValue());
 }
 
 // ---- the next object ----
@@ -151,12 +152,12 @@ void CMfcglView::OnRenameObject()
 // Ctrl+Alt+S: the node after the first top-level one in id order that is
 // not a member of a group (a template's characters count while the template
 // lets them be picked), from the start again at the end.
-void CMfcglView::OnSelectNextObject()
+void CMfcglViewCommands::OnSelectNextObject(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!m_state->document || !scene)
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.m_state->document || !scene)
         return;
-    m_state->document->ReselectCurrentNode();
+    view.m_state->document->ReselectCurrentNode();
     const auto skipped = [](const CNode* candidate) {
         const CNode* parent = candidate->GetParent();
         if (!parent)
@@ -164,7 +165,7 @@ void CMfcglView::OnSelectNextObject()
         const CPrimitive* primitive = parent->GetPrimitive();
         return !primitive || primitive->GetTypeId() != orvia::ptype::Template3D;
     };
-    CNode* selected = m_state->document->GetSelectedNode(scene);
+    CNode* selected = view.m_state->document->GetSelectedNode(scene);
     CNode* start = selected ? selected : scene->GetNextTimelineNode(nullptr);
     CNode* found = nullptr;
     for (CNode* node = scene->GetNextNode(start); node; node = scene->GetNextNode(node)) {
@@ -179,22 +180,22 @@ void CMfcglView::OnSelectNextObject()
     }
     if (!found)
         return;
-    m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, found);
+    view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, found);
     orvia::cmd::RecordCommand(ID_SELECT_NEXT_OBJECT);
 }
 
 // ---- the commands on the selected object ----
 
-void CMfcglView::OnObjectCommand(uint32_t command)
+void CMfcglViewCommands::OnObjectCommand(CMfcglView& view, uint32_t command)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
         return;
     if (command >= ID_MASK_LAYER_FIRST && command <= ID_MASK_LAYER_LAST) {
         SetMaskLayerOfTree(*node, static_cast<int32_t>(command - ID_MASK_LAYER_FIRST) + 1);
-        m_state->InvalidateWhole();
+        view.m_state->InvalidateWhole();
         return;
     }
     if (command >= ID_PLUGIN_OBJECT_FIRST && command <= ID_PLUGIN_OBJECT_LAST) {
@@ -203,19 +204,19 @@ void CMfcglView::OnObjectCommand(uint32_t command)
         orvia::IPluginCommands* plugins = orvia::Service<orvia::IPluginCommands>();
         if (plugins && plugins->OfferCommand(command, nullptr))
             primitive->Refresh();
-        m_state->InvalidateWhole();
+        view.m_state->InvalidateWhole();
         return;
     }
     switch (command) {
     case ID_SHOW_2D_OBJECT_PROPERTIES:
-        Toggle2DObjectDialog(primitive);
+        Toggle2DObjectDialog(view, primitive);
         return;
     case ID_MASK_OBJECT:
         if (primitive->HasFlags(kObjectCanMask)) {
-            const bool made = MakeCurrent();
+            const bool made = view.MakeCurrent();
             primitive->ToggleMaskObject();
             if (made)
-                ReleaseContext(false);
+                view.ReleaseContext(false);
         }
         break;
     case ID_SOFT_MASK:
@@ -232,7 +233,7 @@ void CMfcglView::OnObjectCommand(uint32_t command)
         const bool shown = !primitive->GetShowBoundingBox();
         primitive->SetShowBoundingBox(shown);
         orvia::cmd::RecordToggle(ID_TOGGLE_BOUNDING_BOX, shown);
-        m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
+        view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, node);
         break;
     }
     case ID_DISPLAY_CENTER_OF_ROTATION:
@@ -259,26 +260,26 @@ void CMfcglView::OnObjectCommand(uint32_t command)
     case ID_PREV_WORD:
         // The word moves belong to the text window under edit; locked
         // editing leaves the caret where it is.
-        if (m_state->textEditLocked || !IsTextWindowFamily(primitive))
+        if (view.m_state->textEditLocked || !IsTextWindowFamily(primitive))
             return;
         break;
     case ID_TEXT_WINDOW_FRAMES:
         // The text windows' frames are drawn by the view's overlay switch.
-        OnToggleWindowFrames();
+        OnToggleWindowFrames(view);
         return;
     default:
         return;
     }
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
 // The items of the object menus: enabled (and ticked) by the selected
 // object; without a document, a selected node or its primitive the state
 // is left as it is.
-void CMfcglView::OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateObjectCommand(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
         return;
@@ -303,7 +304,7 @@ void CMfcglView::OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandStat
         break;
     case ID_NEXT_WORD:
     case ID_PREV_WORD:
-        state.enabled = IsTextWindowFamily(primitive) && !m_state->textEditLocked;
+        state.enabled = IsTextWindowFamily(primitive) && !view.m_state->textEditLocked;
         break;
     case ID_TOGGLE_BOUNDING_BOX: {
         const std::array<float, 6>& box = primitive->GetExtents();
@@ -341,18 +342,18 @@ void CMfcglView::OnUpdateObjectCommand(uint32_t command, orvia::cmd::CommandStat
 // "&Show 2D Object Properties": the 2D object dialog of this view shows the
 // image (and the setting "SHOW 2DOBJECT DLG" keeps it shown at the next
 // click) or goes.
-void CMfcglView::Toggle2DObjectDialog(CPrimitive* primitive)
+void CMfcglViewCommands::Toggle2DObjectDialog(CMfcglView& view, CPrimitive* primitive)
 {
     using orvia::views::EditingBar;
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
     if (!bars)
         return;
-    const bool shown = bars->IsBarShown(*this, EditingBar::Object2DDialog);
+    const bool shown = bars->IsBarShown(view, EditingBar::Object2DDialog);
     if (shown) {
-        bars->HideBar(*this, EditingBar::Object2DDialog);
+        bars->HideBar(view, EditingBar::Object2DDialog);
     } else {
-        bars->SetDialogTarget(*this, EditingBar::Object2DDialog, primitive);
-        bars->ShowBar(*this, EditingBar::Object2DDialog);
+        bars->SetDialogTarget(view, EditingBar::Object2DDialog, primitive);
+        bars->ShowBar(view, EditingBar::Object2DDialog);
     }
     if (auto* frame = orvia::Service<orvia::CMainFrame>())
         frame->Preferences().Set(orvia::PrefInt::Show2DObjectDialog, shown ? 0 : 1);

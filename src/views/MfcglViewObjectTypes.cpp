@@ -6,6 +6,7 @@
 // the movie's own values, as the media command without its dialog.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -136,7 +137,7 @@ bool CMfcglView::ImportFileOfType(int32_t type, const QString& file)
         return false;
     // A plug-in object is named by its library's object name, not a file.
     if (type == kTypePluginObject)
-        return ImportPluginObject(file);
+        return CMfcglViewCommands::ImportPluginObject(*this, file);
     // A bare name comes from the type's folder; a full path stays.
     if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
         frame->ResolveAssetPath(path, ObjectAssetKind(type));
@@ -159,7 +160,7 @@ bool CMfcglView::ImportFileOfType(int32_t type, const QString& file)
         return m_state->AddMovieNode(std::move(movie));
     }
     case kTypeLayeredImage:
-        return ImportPhotoshopLayers(path, path, false) > 0;
+        return CMfcglViewCommands::ImportPhotoshopLayers(*this, path, path, false) > 0;
     default:
         return false;
     }

@@ -4,6 +4,7 @@
 // buttons and of the LIVE switch.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
@@ -61,31 +62,31 @@ void CMfcglView::TransferSceneToOutput()
     RecordCommand(orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
 }
 
-void CMfcglView::OnTransferToOutput()
+void CMfcglViewCommands::OnTransferToOutput(CMfcglView& view)
 {
-    TransferSceneToOutput();
+    view.TransferSceneToOutput();
 }
 
 // Shift + keypad /: the manager copies the canvas message to the output
 // paired with the current buffer (it needs three buffers or more).
-void CMfcglView::OnPreviewOnPairedOutput()
+void CMfcglViewCommands::OnPreviewOnPairedOutput(CMfcglView& view)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    orvia::IFrameBufferManager* manager = GetFrameBufferMgr();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    orvia::IFrameBufferManager* manager = view.GetFrameBufferMgr();
     if (!buffer || !manager)
         return;
     manager->CanPreviewMessage(*buffer);
-    RecordCommand(orvia::cmd::ID_PREVIEW_ON_PAIRED_OUTPUT);
+    view.RecordCommand(orvia::cmd::ID_PREVIEW_ON_PAIRED_OUTPUT);
 }
 
 // The virtual output: the current buffer when it is one, else the first
 // buffer of that kind.
-orvia::CFrameBufferVirtual* CMfcglView::FindVirtualOutput() const
+orvia::CFrameBufferVirtual* CMfcglViewCommands::FindVirtualOutput(const CMfcglView& view)
 {
-    const orvia::IFrameBufferManager* manager = GetFrameBufferMgr();
+    const orvia::IFrameBufferManager* manager = view.GetFrameBufferMgr();
     if (!manager)
         return nullptr;
-    if (auto* current = dynamic_cast<orvia::CFrameBufferVirtual*>(GetFrameBuffer()))
+    if (auto* current = dynamic_cast<orvia::CFrameBufferVirtual*>(view.GetFrameBuffer()))
         return current;
     for (int32_t number = 0; number < manager->GetCount(); ++number) {
         auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(number));
@@ -97,35 +98,35 @@ orvia::CFrameBufferVirtual* CMfcglView::FindVirtualOutput() const
 }
 
 // "&Virtual Output": its window shown when hidden and hidden when shown.
-void CMfcglView::OnVirtualOutput()
+void CMfcglViewCommands::OnVirtualOutput(CMfcglView& view)
 {
-    orvia::CFrameBufferVirtual* output = FindVirtualOutput();
+    orvia::CFrameBufferVirtual* output = FindVirtualOutput(view);
     if (!output || (output->GetOptionWord() & kOutputWindowLocked) != 0)
         return;
     output->SetHidden(!output->IsHidden());
 }
 
-void CMfcglView::OnUpdateVirtualOutput(orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateVirtualOutput(CMfcglView& view, orvia::cmd::CommandState& state)
 {
-    const orvia::CFrameBufferVirtual* output = FindVirtualOutput();
+    const orvia::CFrameBufferVirtual* output = FindVirtualOutput(view);
     state.enabled = output && (output->GetOptionWord() & kOutputWindowLocked) == 0;
     state.checked = output && !output->IsHidden();
 }
 
 // The LIVE switch: enabled while the buffer takes its canvas to an output
 // and does not play it in the canvas; checked while LIVE is on.
-void CMfcglView::OnUpdateRenderToOutput(orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateRenderToOutput(CMfcglView& view, orvia::cmd::CommandState& state)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    state.enabled = buffer && CanTransferToOutput(*buffer) && !buffer->IsCanvasPlayActive();
-    state.checked = state.enabled && IsLiveRendering();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    state.enabled = buffer && view.CanTransferToOutput(*buffer) && !buffer->IsCanvasPlayActive();
+    state.checked = state.enabled && view.IsLiveRendering();
 }
 
 // The transfers: enabled while the buffer takes its canvas to an output
 // and does not play it in the canvas.
-void CMfcglView::OnUpdateTransferToOutput(orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateTransferToOutput(CMfcglView& view, orvia::cmd::CommandState& state)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    state.enabled = buffer && CanTransferToOutput(*buffer) && !buffer->IsCanvasPlayActive();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    state.enabled = buffer && view.CanTransferToOutput(*buffer) && !buffer->IsCanvasPlayActive();
     state.checked = false;
 }

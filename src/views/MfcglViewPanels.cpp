@@ -1,23 +1,24 @@
 // The canvas view's tool-window commands: "Squeeze/E&xpand" and "Auto Hide".
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/ports/EditorToolWindows.h"
 
-void CMfcglView::OnSqueezeExpand()
+void CMfcglViewCommands::OnSqueezeExpand(CMfcglView& view)
 {
     if (orvia::views::IEditorToolWindows* panels = orvia::Service<orvia::views::IEditorToolWindows>())
-        panels->ShowSqueezePanel(this);
+        panels->ShowSqueezePanel(&view);
 }
 
-void CMfcglView::OnAutoHide()
+void CMfcglViewCommands::OnAutoHide(CMfcglView& view)
 {
     orvia::views::IEditorToolWindows* panels = orvia::Service<orvia::views::IEditorToolWindows>();
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     if (panels)
-        panels->ShowAutoHidePanel(this, node);
+        panels->ShowAutoHidePanel(&view, node);
 }

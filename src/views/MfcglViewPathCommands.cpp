@@ -10,6 +10,7 @@
 // selected object, path or point a command does nothing.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -152,16 +153,16 @@ void CMfcglView::Data::NotifyPathAxes(CNode* node)
         document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kAttributeChanged, attribute), node);
 }
 
-void CMfcglView::OnPathCommand(uint32_t command)
+void CMfcglViewCommands::OnPathCommand(CMfcglView& view, uint32_t command)
 {
     using namespace orvia::cmd;
-    const PathCommandTarget target = PathTargetOf(m_state->document);
+    const PathCommandTarget target = PathTargetOf(view.m_state->document);
     if (!target.primitive)
         return;
-    orvia::views::CanvasPathClipboard& clipboard = m_state->pathClipboard;
+    orvia::views::CanvasPathClipboard& clipboard = view.m_state->pathClipboard;
     if (command == ID_PATH_PASTE_PATH) {
-        m_state->PastePath(target);
-        m_state->InvalidateWhole();
+        view.m_state->PastePath(target);
+        view.m_state->InvalidateWhole();
         return;
     }
     if (!target.path)
@@ -172,7 +173,7 @@ void CMfcglView::OnPathCommand(uint32_t command)
             return;
         target.pathOwner->AdoptMotionPath(nullptr);
         target.pathOwner->SetMotionPath(nullptr);
-        m_state->NotifyPathAxes(target.keyNode);
+        view.m_state->NotifyPathAxes(target.keyNode);
         break;
     case ID_PATH_COPY_PATH: {
         auto copy = std::make_shared<C3DMotionPath>(nullptr);
@@ -197,19 +198,20 @@ void CMfcglView::OnPathCommand(uint32_t command)
     case ID_PATH_PASTE_Y:
     case ID_PATH_PASTE_Z:
     case ID_PATH_PASTE_ALL:
-        m_state->PastePathPoint(target, command == ID_PATH_PASTE_ALL ? -1 : static_cast<int32_t>(command - ID_PATH_PASTE_X));
+        view.m_state->PastePathPoint(target,
+                                     command == ID_PATH_PASTE_ALL ? -1 : static_cast<int32_t>(command - ID_PATH_PASTE_X));
         break;
     case ID_PATH_INSERT_KEYFRAME:
-        m_state->InsertPathPoint(target);
+        view.m_state->InsertPathPoint(target);
         break;
     case ID_PATH_DELETE_POINT:
-        m_state->DeletePathPoint(target);
+        view.m_state->DeletePathPoint(target);
         break;
     default:
-        m_state->SetPathPointKinds(target, command);
+        view.m_state->SetPathPointKinds(target, command);
         break;
     }
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }
 
 void CMfcglView::Data::PastePathPoint(const PathCommandTarget& target, int32_t onlyAxis)
@@ -425,11 +427,11 @@ void CMfcglView::Data::SetPathPointKinds(const PathCommandTarget& target, uint32
     RebuildPath(path);
 }
 
-void CMfcglView::OnUpdatePathCommand(uint32_t command, orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdatePathCommand(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state)
 {
     using namespace orvia::cmd;
-    const PathCommandTarget target = PathTargetOf(m_state->document);
-    const orvia::views::CanvasPathClipboard& clipboard = m_state->pathClipboard;
+    const PathCommandTarget target = PathTargetOf(view.m_state->document);
+    const orvia::views::CanvasPathClipboard& clipboard = view.m_state->pathClipboard;
     switch (command) {
     case ID_PATH_PASTE_X:
     case ID_PATH_PASTE_Y:

@@ -4,6 +4,7 @@
 // the end of a play.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CurrentTime.h"
@@ -118,10 +119,10 @@ void CMfcglView::OnPlayFromCurrentFrame()
 // scene and a frame buffer, the preload time dialog shows the scene's
 // preload at the buffer's rate beside the buffer's least preload; on OK
 // the scene keeps the new value (values below 1 are ignored).
-void CMfcglView::OnSetPreloadFrame()
+void CMfcglViewCommands::OnSetPreloadFrame(CMfcglView& view)
 {
-    CSceneGraph* scene = m_state->document ? GetCurrentScene() : nullptr;
-    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CSceneGraph* scene = view.m_state->document ? view.GetCurrentScene() : nullptr;
+    const orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
     orvia::views::IPreloadTimeDialog* dialog = orvia::Service<orvia::views::IPreloadTimeDialog>();
     if (!scene || !buffer || !dialog)
         return;
@@ -132,10 +133,10 @@ void CMfcglView::OnSetPreloadFrame()
 
 // "Enter Zarn KOR Video Squeeze Back Designer.": the board family's
 // designer, modally, where its device is.
-void CMfcglView::OnSqueezeBackDesigner()
+void CMfcglViewCommands::OnSqueezeBackDesigner(CMfcglView& view)
 {
     if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
-        boards->RunSqueezebackDesigner(*this);
+        boards->RunSqueezebackDesigner(view);
 }
 
 // The current buffer's output play (`all`: every output's); the
@@ -187,13 +188,13 @@ void CMfcglView::GoToFrame(int32_t frame)
     m_state->InvalidateWhole();
 }
 
-void CMfcglView::OnGoToEnd()
+void CMfcglViewCommands::OnGoToEnd(CMfcglView& view)
 {
-    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    GoToFrame(buffer ? buffer->GetEndFrame() : 0);
+    const orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    view.GoToFrame(buffer ? buffer->GetEndFrame() : 0);
     // The frame's transport bar shows the end and moves the time there too.
-    if (m_state->canvasFrame)
-        m_state->canvasFrame->OnFrameCommand(orvia::cmd::ID_GO_TO_END);
+    if (view.m_state->canvasFrame)
+        view.m_state->canvasFrame->OnFrameCommand(orvia::cmd::ID_GO_TO_END);
     RecordPlayedCommand(orvia::cmd::ID_GO_TO_END);
 }
 
@@ -215,17 +216,17 @@ void CMfcglView::OnNextKey()
     RecordPlayedCommand(orvia::cmd::ID_NEXT_KEY_FRAME);
 }
 
-void CMfcglView::OnPreviousKey()
+void CMfcglViewCommands::OnPreviousKey(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    const int32_t frame = GetCurrentFrame();
+    CSceneGraph* scene = view.GetCurrentScene();
+    const int32_t frame = view.GetCurrentFrame();
     if (!scene || frame == 0)
         return;
     const PlayModifiers keys = PlayModifiersNow();
     const int32_t previous = keys.control ? scene->GetPreviousEventFrame(frame)
                                           : (keys.alt ? scene->GetPreviousTimelineKeyFrame(frame)
                                                       : scene->GetPreviousKeyFrame(frame));
-    GoToFrame(previous);
+    view.GoToFrame(previous);
     RecordPlayedCommand(orvia::cmd::ID_PREV_KEY_FRAME);
 }
 

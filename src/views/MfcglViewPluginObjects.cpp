@@ -5,6 +5,7 @@
 // and Add a 3D Primitive, which asks the object picker for the kind.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -15,38 +16,38 @@
 #include "scene/ports/MacroRecording.h"
 #include "views/ports/PluginObjects.h"
 
-bool CMfcglView::ImportPluginObject(const QString& objectName)
+bool CMfcglViewCommands::ImportPluginObject(CMfcglView& view, const QString& objectName)
 {
     orvia::views::IPluginObjects* objects = orvia::Service<orvia::views::IPluginObjects>();
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = view.GetCurrentScene();
     if (!objects || !scene)
         return false;
-    const bool wasCurrent = IsContextCurrent();
-    if (m_pContext)
-        EnsureContextCurrent();
+    const bool wasCurrent = view.IsContextCurrent();
+    if (view.m_pContext)
+        view.EnsureContextCurrent();
     CNode* node = objects->MakePluginObject(*scene, objectName);
-    if (!wasCurrent && IsContextCurrent())
-        ReleaseContext(true);
+    if (!wasCurrent && view.IsContextCurrent())
+        view.ReleaseContext(true);
     if (!node) {
         CLogger::Instance().Log(3, "Main", "No object library offers \"%s\"", objectName.toUtf8().constData());
         return false;
     }
     if (scene->AddLink(node, nullptr, -1, true) < 0)
         return false;
-    SnapNodeToGrid(node);
-    if (CTimelineDoc* document = m_state->document)
+    view.SnapNodeToGrid(node);
+    if (CTimelineDoc* document = view.m_state->document)
         document->SelectNode(node, true, false, false, scene);
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
     orvia::RecordMacroLine(
         QStringLiteral("ActiveCanvas.Scene.ImportFile ot3DPlugin, %1").arg(orvia::VBScriptString(objectName)));
     return true;
 }
 
-bool CMfcglView::InsertPluginObject()
+bool CMfcglViewCommands::InsertPluginObject(CMfcglView& view)
 {
     orvia::views::IPluginObjectPicker* picker = orvia::Service<orvia::views::IPluginObjectPicker>();
     if (!picker)
         return false;
-    const QString objectName = picker->ChooseObjectName(this);
-    return !objectName.isEmpty() && ImportPluginObject(objectName);
+    const QString objectName = picker->ChooseObjectName(&view);
+    return !objectName.isEmpty() && ImportPluginObject(view, objectName);
 }

@@ -6,6 +6,7 @@
 // step as its port says for "none".
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -60,15 +61,15 @@ C3DTemplate* CMfcglView::GetActiveTemplate() const
 // With a 3D template under edit (the one set explicitly, or the selected
 // node's) the template is checked; otherwise every 2D text window of the
 // current scene.
-void CMfcglView::OnSpellCheck()
+void CMfcglViewCommands::OnSpellCheck(CMfcglView& view)
 {
     orvia::views::ISpellCheck* spelling = orvia::Service<orvia::views::ISpellCheck>();
     if (!spelling)
         return;
-    if (C3DTemplate* active = GetActiveTemplate())
-        spelling->CheckTemplate(*this, *active);
+    if (C3DTemplate* active = view.GetActiveTemplate())
+        spelling->CheckTemplate(view, *active);
     else
-        spelling->CheckTextWindows(*this);
+        spelling->CheckTextWindows(view);
 }
 
 // A click at a view point (y from the top) on the active template, for
@@ -293,16 +294,19 @@ intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t 
     if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING || message == orvia::msg::UWM_SORT_TEXT_ROWS)
         return m_state->OnPrivateMessage(message, wParam, lParam, payload.get());
     // The media updates by name are the view's own too.
-    if (const std::optional<intptr_t> served = ServeMediaMessage(message, payload.get()))
+    if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeMediaMessage(*this, message, payload.get()))
         return *served;
     // So are the template fields' messages and the squeeze steps.
-    if (const std::optional<intptr_t> served = ServeFieldMessage(message, wParam, payload.get()))
+    if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeFieldMessage(*this, message, wParam,
+                                                                                     payload.get()))
         return *served;
     // The legacy exchange's export and read steps.
-    if (const std::optional<intptr_t> served = ServeLegacyMessage(message, wParam, payload.get()))
+    if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeLegacyMessage(*this, message, wParam,
+                                                                                      payload.get()))
         return *served;
     // And the apply-font message of the text-window node fonts.
-    if (const std::optional<intptr_t> served = ServeApplyFontMessage(message, wParam, lParam))
+    if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeApplyFontMessage(*this, message, wParam,
+                                                                                         lParam))
         return *served;
     orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();
     if (!handlers) {

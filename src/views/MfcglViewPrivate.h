@@ -39,15 +39,23 @@
 #include <utility>
 #include <vector>
 
+class CAnimationState;
+class CAutoSpacingPrimitive;
 class CBackground;
 class CFlipbookPrimitive;
+class CLegacyRowBased;
+class CNodeList;
 class QMenu;
 class QTimer;
 namespace orvia {
 struct FlipbookSeries;
+class CViewAngle;
 }
 namespace orvia::views {
+class CAxisLabelFont;
+class ISurfacePage;
 class ITextEditPropertyPage;
+struct MovieOutput;
 }
 
 struct CMfcglView::Data

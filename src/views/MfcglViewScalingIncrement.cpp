@@ -2,6 +2,7 @@
 // windows' squeeze and expand commands scale a row or word.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
@@ -15,13 +16,13 @@ constexpr int32_t kScalingIncrementMost = 100;
 
 } // namespace
 
-void CMfcglView::OnScalingIncrement()
+void CMfcglViewCommands::OnScalingIncrement(CMfcglView& view)
 {
     orvia::views::INumericEntry* entry = orvia::Service<orvia::views::INumericEntry>();
     if (!entry)
         return;
     int32_t increment = CPelmar2dCGWnd::M_iScaleIncrement.load();
-    if (!entry->AskNumber(this, QStringLiteral("Enter Scaling Increment"), kScalingIncrementLeast,
+    if (!entry->AskNumber(&view, QStringLiteral("Enter Scaling Increment"), kScalingIncrementLeast,
                           kScalingIncrementMost, increment))
         return;
     CPelmar2dCGWnd::M_iScaleIncrement.store(increment);

@@ -3,6 +3,7 @@
 // guides, and the marquee's hits turned into the selection.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -98,7 +99,7 @@ void CMfcglView::Data::DragCenter(uint32_t flags, int32_t dx, int32_t dy, CNode*
 void CMfcglView::Data::DragTextWindowFrame(uint32_t flags, int32_t dx, int32_t dy)
 {
     (void)flags;
-    if ((dx == 0 && dy == 0) || owner.IsTextEditLocked())
+    if ((dx == 0 && dy == 0) || CMfcglViewCommands::IsTextEditLocked(owner))
         return;
     auto* window = dynamic_cast<CWindow2D*>(owner.GetActiveTextWindow(false));
     CNode* node = window ? window->GetOwnerNode() : nullptr;

@@ -2,6 +2,7 @@
 // recorded as its statements while a macro records.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
@@ -47,13 +48,13 @@ orvia::views::ISelectionObject* CMfcglView::SelectionObject()
     return m_selectionTarget ? m_selectionTarget->Selection() : nullptr;
 }
 
-void CMfcglView::RecordSelectionKey(uint32_t key, const QKeyEvent& event)
+void CMfcglViewCommands::RecordSelectionKey(CMfcglView& view, uint32_t key, const QKeyEvent& event)
 {
     if (key == 0)
         key = PunctuationVirtualKey(event.key());
-    if (key == 0 || !orvia::IsMacroRecording() || !GetActiveTextWindow(false))
+    if (key == 0 || !orvia::IsMacroRecording() || !view.GetActiveTextWindow(false))
         return;
-    orvia::views::ISelectionObject* selection = SelectionObject();
+    orvia::views::ISelectionObject* selection = view.SelectionObject();
     if (!selection)
         return;
     const Qt::KeyboardModifiers modifiers = event.modifiers();

@@ -3,6 +3,7 @@
 // frame, the frame buffers and the view's own files.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "output/compositor/FrameBufferObject.h"
@@ -42,9 +43,9 @@ void CMfcglView::SetTextEditLocked(bool locked)
     m_state->textEditLocked = locked;
 }
 
-bool CMfcglView::IsTextEditLocked() const
+bool CMfcglViewCommands::IsTextEditLocked(const CMfcglView& view)
 {
-    return m_state->textEditLocked;
+    return view.m_state->textEditLocked;
 }
 
 double CMfcglView::GetFrameRate() const

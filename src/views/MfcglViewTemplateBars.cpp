@@ -4,6 +4,7 @@
 // canvas's template fields.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "core/preferences/Preferences.h"
@@ -25,7 +26,7 @@
 #include "text/window/Window2D.h"
 #include "views/ports/PropertyBar.h"
 
-void CMfcglView::OnToggle3DTemplateProperties()
+void CMfcglViewCommands::OnToggle3DTemplateProperties(CMfcglView& view)
 {
     using orvia::views::EditingBar;
     orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
@@ -38,17 +39,17 @@ void CMfcglView::OnToggle3DTemplateProperties()
     if (!bars)
         return;
     if (!on) {
-        if (bars->IsBarShown(*this, EditingBar::Template3DBar))
-            bars->HideBar(*this, EditingBar::Template3DBar);
+        if (bars->IsBarShown(view, EditingBar::Template3DBar))
+            bars->HideBar(view, EditingBar::Template3DBar);
         return;
     }
     // On: the selected node's template is shown; without one nothing.
-    CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    CNode* node = view.m_state->document ? view.m_state->document->GetSelectedNode() : nullptr;
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive || primitive->GetTypeId() != orvia::ptype::Template3D)
         return;
-    bars->SetDialogTarget(*this, EditingBar::Template3DBar, primitive);
-    bars->ShowBar(*this, EditingBar::Template3DBar);
+    bars->SetDialogTarget(view, EditingBar::Template3DBar, primitive);
+    bars->ShowBar(view, EditingBar::Template3DBar);
 }
 
 // ---- stepping through the canvas's template fields ----

@@ -5,6 +5,7 @@
 // "Save As..." of a 3D object: the selected object written as a ".3do" file.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -55,25 +56,25 @@ orvia::views::ITextEditPropertyPage* CMfcglView::Data::TemplateTextPage(C3DTempl
     return orvia::Service<orvia::views::ITextEditPropertyPage>();
 }
 
-void CMfcglView::SendTextToEditPage(const QString& text)
+void CMfcglViewCommands::SendTextToEditPage(CMfcglView& view, const QString& text)
 {
     C3DTemplate* active = nullptr;
-    orvia::views::ITextEditPropertyPage* page = m_state->TemplateTextPage(&active);
+    orvia::views::ITextEditPropertyPage* page = view.m_state->TemplateTextPage(&active);
     if (!active)
         return;
-    ShowPropertyPage();
+    view.ShowPropertyPage();
     if (page)
         page->ReplaceSelection(text);
 }
 
-void CMfcglView::ForwardKeyToEditPage(uint32_t message, uintptr_t key, intptr_t data)
+void CMfcglViewCommands::ForwardKeyToEditPage(CMfcglView& view, uint32_t message, uintptr_t key, intptr_t data)
 {
     C3DTemplate* active = nullptr;
-    orvia::views::ITextEditPropertyPage* page = m_state->TemplateTextPage(&active);
+    orvia::views::ITextEditPropertyPage* page = view.m_state->TemplateTextPage(&active);
     if (!active)
         return;
     if (key < kRowKeyLeft || key > kRowKeyArrowDown)
-        ShowPropertyPage();
+        view.ShowPropertyPage();
     if (page)
         page->ForwardKey(message, key, data);
 }
@@ -94,10 +95,10 @@ void CMfcglView::OnTemplateInsertRow()
         }
     }
     const bool vertical = text->IsVertical();
-    SendTextToEditPage(QString(QChar(kRowEnd)));
+    CMfcglViewCommands::SendTextToEditPage(*this, QString(QChar(kRowEnd)));
     // Back one character onto the new row.
     const uintptr_t back = vertical ? kRowKeyUp : page->IsRightToLeftEntry() ? kRowKeyRight : kRowKeyLeft;
-    ForwardKeyToEditPage(kRowKeyMessage, back, 0);
+    CMfcglViewCommands::ForwardKeyToEditPage(*this, kRowKeyMessage, back, 0);
     SetTemplateBarTarget();
 }
 
@@ -116,21 +117,21 @@ void CMfcglView::OnTemplateDeleteRow()
         text->SetSelection(row->GetFirstCharIndex(), row->GetFirstCharIndex() + row->GetCharCount());
         page->LoadRichText(*active, orvia::views::ITextEditPropertyPage::kLoadWithSelection);
     }
-    SendTextToEditPage(QString());
+    CMfcglViewCommands::SendTextToEditPage(*this, QString());
     SetTemplateBarTarget();
 }
 
 // "Save As...": the selected 3D object as a ".3do" file the operator names
 // (the node's name first); an existing file is replaced only on Yes.
-void CMfcglView::OnSave3DObjectAs()
+void CMfcglViewCommands::OnSave3DObjectAs(CMfcglView& view)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    CNode* node = m_state->document && scene ? m_state->document->GetSelectedNode(scene) : nullptr;
+    CSceneGraph* scene = view.GetCurrentScene();
+    CNode* node = view.m_state->document && scene ? view.m_state->document->GetSelectedNode(scene) : nullptr;
     auto* object = node ? dynamic_cast<C3DObjectPrimitive*>(node->GetPrimitive()) : nullptr;
     orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
     if (!object || !chooser)
         return;
-    const QString path = chooser->ChooseObjectSaveFile(QString::fromStdString(node->GetName()), this);
+    const QString path = chooser->ChooseObjectSaveFile(QString::fromStdString(node->GetName()), &view);
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {

@@ -6,6 +6,7 @@
 // template with Ctrl held or anything else selected.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -143,32 +144,32 @@ C3DTemplate* CMfcglView::Insert3DTemplate(int32_t kind)
 // otherwise a 2D template field (the template bar's definition, in the
 // document's current font and effects) at the selected window's caret, one
 // text edit step.
-void CMfcglView::OnInsertTemplateField()
+void CMfcglViewCommands::OnInsertTemplateField(CMfcglView& view)
 {
-    CNode* selected = m_state->document ? m_state->document->GetSelectedNode() : nullptr;
+    CNode* selected = view.m_state->document ? view.m_state->document->GetSelectedNode() : nullptr;
     CPrimitive* object = selected ? selected->GetPrimitive() : nullptr;
     auto* window = object && object->GetRenderPassMask() == orvia::ptype::kMaskTextWindow
         ? dynamic_cast<CWindow2D*>(object)
         : nullptr;
     if (TemplateFieldControlDown() || !window) {
-        Insert3DTemplate(kTemplateFieldKind);
+        view.Insert3DTemplate(kTemplateFieldKind);
         return;
     }
     tagTemplate0 field;
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
-        bars->GetFieldDefinition(*this, &field);
+        bars->GetFieldDefinition(view, &field);
     field.number = window->GetRegionCount();
-    field.font = m_state->document->GetCurrentTextFont();
-    field.effects = m_state->document->GetCurrentTextEffects();
-    EnsureContextCurrent();
+    field.font = view.m_state->document->GetCurrentTextFont();
+    field.effects = view.m_state->document->GetCurrentTextEffects();
+    view.EnsureContextCurrent();
     CMyElementObj* inserted = window->InsertTemplate(&field);
-    ReleaseContext(false);
+    view.ReleaseContext(false);
     if (!inserted)
         return;
     window->MarkContentChanged();
-    m_state->document->SetModified(true);
-    RecordTextUndo(window, CUndoEditText::kEditAddTemplate);
+    view.m_state->document->SetModified(true);
+    view.RecordTextUndo(window, CUndoEditText::kEditAddTemplate);
     if (orvia::IsMacroRecording())
         orvia::cmd::RecordCommand(orvia::cmd::ID_INSERT_TEMPLATE_FIELD);
-    m_state->InvalidateWhole();
+    view.m_state->InvalidateWhole();
 }

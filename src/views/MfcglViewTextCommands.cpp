@@ -7,6 +7,7 @@
 // while a macro is recorded, the command's line.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -630,7 +631,7 @@ bool CMfcglView::Data::ResizeWindowTo(CNode* node, double w, double h)
 bool CMfcglView::Data::EditRowOrTabProperties(CWindow2D& window, bool atContextPoint)
 {
     auto* dialogs = orvia::Service<orvia::views::IRowTabDialogs>();
-    if (!dialogs || owner.IsTextEditLocked())
+    if (!dialogs || CMfcglViewCommands::IsTextEditLocked(owner))
         return false;
     CPelmar2dCGWnd& engine = window.LegacyWindow();
     CPelmar2dCGDLObject& dl = engine.DLObject();

@@ -4,6 +4,7 @@
 // caret.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "mainframe/MainFrame.h"
@@ -54,11 +55,11 @@ CWindow2D::TextFXBlock FreshBlock()
 // transport state is refreshed and the view redrawn. Enabled while
 // either is under edit outside restricted editing; ticked while the
 // window's elements are animated and effects apply to its caret.
-void CMfcglView::OnAdvancedTextEffects()
+void CMfcglViewCommands::OnAdvancedTextEffects(CMfcglView& view)
 {
-    CPrimitive* target = GetActiveTextWindow(true);
+    CPrimitive* target = view.GetActiveTextWindow(true);
     if (!target)
-        target = GetActiveTemplate();
+        target = view.GetActiveTemplate();
     orvia::views::ITextEffectsDialog* dialog = orvia::Service<orvia::views::ITextEffectsDialog>();
     if (!target || !dialog)
         return;
@@ -66,18 +67,18 @@ void CMfcglView::OnAdvancedTextEffects()
     const QString folder = frame ? frame->GetAssetDirectory(QString::fromLatin1(kEffectsAssetKind)) : QString();
     const float framesPerSecond = frame ? frame->GetFramesPerSecond() : kDefaultFramesPerSecond;
     // The dialog's template stepper walks the scene's text regions.
-    CountTextRegions();
-    if (!dialog->Run(*target, folder, framesPerSecond, GetCanvasCS().width, this))
+    view.CountTextRegions();
+    if (!dialog->Run(*target, folder, framesPerSecond, view.GetCanvasCS().width, &view))
         return;
     // The effects may have lengthened the message: play buttons follow.
-    UpdateTransportState();
-    update();
+    view.UpdateTransportState();
+    view.update();
 }
 
-void CMfcglView::OnUpdateAdvancedTextEffects(orvia::cmd::CommandState& state)
+void CMfcglViewCommands::OnUpdateAdvancedTextEffects(CMfcglView& view, orvia::cmd::CommandState& state)
 {
-    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(true));
-    state.enabled = (window || GetActiveTemplate()) && !CNode::IsRestrictedEditing();
+    auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(true));
+    state.enabled = (window || view.GetActiveTemplate()) && !CNode::IsRestrictedEditing();
     state.checked = false;
     if (!window || !AnimatesCharacters(*window) || !window->UsesAdvancedEffects())
         return;

@@ -3,6 +3,7 @@
 // output says it has none.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/TimelineDoc.h"
@@ -16,15 +17,15 @@ constexpr int32_t kVideoCaptureWindowKind = 1;
 
 } // namespace
 
-void CMfcglView::OnVideoCapture()
+void CMfcglViewCommands::OnVideoCapture(CMfcglView& view)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
     if (!buffer || !buffer->HasVideoInput() || buffer->GetOutputKind() == kVideoCaptureWindowKind) {
         orvia::ServiceOrDefault<orvia::PromptService>().Prompt(orvia::PromptRequest::FromType(
             QStringLiteral("This Frame Buffer does not support Video Input."), orvia::MB_OK));
         return;
     }
-    auto* manager = m_state->document ? dynamic_cast<orvia::CFrameBufferMgr*>(m_state->document->GetFrameBufferMgr())
+    auto* manager = view.m_state->document ? dynamic_cast<orvia::CFrameBufferMgr*>(view.m_state->document->GetFrameBufferMgr())
                                       : nullptr;
     if (manager)
         manager->ShowVideoCaptureDialog();

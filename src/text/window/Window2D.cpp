@@ -134,7 +134,7 @@ CWindow2D::CWindow2D(int32_t kind)
         m_state->vScrollRange = kScrollRange;
     const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     const int32_t outputWidth = host ? host->OutputWidth(*this) : 0;
-    m_state->windowRect = outputWidth >= kWideOutputWidth ? Rect32{0, 0, 500, 250} : Rect32{0, 0, 200, 100};
+    m_state->windowRect = outputWidth >= kWindowWideOutputWidth ? Rect32{0, 0, 500, 250} : Rect32{0, 0, 200, 100};
     // The size at scale 1 starts as the rectangle's, so that a record of a new
     // window reads back with its rectangle.
     m_state->width = m_state->windowRect.Width();

@@ -50,7 +50,6 @@ class C2DTextMgr;
 class CAnimationState;
 class CArchive;
 class CCacheChar;
-class CCrawlStrip;
 class CCrawlStripKey;
 class CMyCharObj;
 class CMyDisplayData;
@@ -58,7 +57,6 @@ class CDioTlsData;
 class CGDIScroll;
 class CGL;
 class CLegacy2DElement;
-class CLegacyRow;
 class CLegacyRowBased;
 class CMyElementObj;
 class CMyElementRow;
@@ -67,17 +65,13 @@ class CNodeList;
 class CPelmar2dCGWnd;
 class CTextBlock;
 class CTextBlockMap;
-class CTransformation;
-class CWindow2DQuadSource;
 struct tagTemplate0;
 
 namespace orvia {
 class IAutomationProxy;
 class ILegacyFontTable;
-class ITextEffect;
 class ISceneOutput;
 class ITextWindowView;
-class ThreadEvent;
 } // namespace orvia
 
 class CWindow2D : public CPrimitive,
@@ -108,8 +102,6 @@ public:
     static constexpr uint32_t kRecordVersion = 20;
     // The scroll extent of crawls and rolls, and the least extent kept.
     static constexpr int32_t kScrollRange = 32767;
-    // Outputs at least this wide give new windows the larger rectangle.
-    static constexpr int32_t kWideOutputWidth = 801;
     // One advanced text-effect parameter block (stored raw).
     static constexpr size_t kTextFXBlockSize = 288;
     // The template key of a text-effect entry: this mark | template number.
@@ -121,11 +113,6 @@ public:
     static constexpr int32_t kCaptionPickName = 308;
     static constexpr int32_t kWindowAreaPickName = 309;
     static constexpr int32_t kFirstFieldPickName = 310;
-    // Look-ups of a glyph before its page is bound: another thread may make
-    // the pages change their layout between a look-up and the bind.
-    static constexpr int32_t kGlyphBindAttempts = 3;
-    // How a movie in the text fits its element.
-    static constexpr int32_t kMovieFitMode = 3;
     // The editing frame's hit margin and the scroll bars' thickness, pixels.
     static constexpr int32_t kFrameHitMargin = 8;
     static constexpr int32_t kScrollBarThickness = 15;

@@ -92,7 +92,7 @@ void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data,
     CCacheChar glyph;
     float quad[8];
     bool bound = false;
-    for (int32_t attempt = 0; attempt < kGlyphBindAttempts && !bound; ++attempt) {
+    for (int32_t attempt = 0; attempt < kWindowGlyphBindAttempts && !bound; ++attempt) {
         // A glyph cached now is sent to its page's texture by the bind.
         const bool cachedNow = !GetCachedCharQuad(&glyph, character, dd, quad, &g);
         if (cachedNow && !GetCachedCharQuad(&glyph, character, dd, quad, &g, true))

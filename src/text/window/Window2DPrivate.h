@@ -33,10 +33,26 @@
 #include <utility>
 #include <vector>
 
+class CCrawlStrip;
+class CLegacyRow;
+class CTransformation;
+class CWindow2DQuadSource;
+namespace orvia {
+class ITextEffect;
+class ThreadEvent;
+} // namespace orvia
+
 // The GL the window's own files ask for: the current context, or the pixel
 // buffer's.
 inline constexpr int32_t kGLSelectCurrent = -1;
 inline constexpr int32_t kGLSelectPbuffer = 4;
+// Outputs at least this wide give new windows the larger rectangle.
+inline constexpr int32_t kWindowWideOutputWidth = 801;
+// Look-ups of a glyph before its page is bound: another thread may make
+// the pages change their layout between a look-up and the bind.
+inline constexpr int32_t kWindowGlyphBindAttempts = 3;
+// How a movie in the text fits its element.
+inline constexpr int32_t kWindowMovieFitMode = 3;
 
 struct CWindow2D::Data
 {

@@ -9,6 +9,7 @@
 #include "text/engine2d/glyphs/CacheChar.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/Window2D.h"
+#include "text/window/Window2DPrivate.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,7 @@ bool CWindow2DQuadSource::CollectRegionQuads(int32_t region, std::vector<orvia::
     // Another thread may make the glyph pages change their layout while the
     // quads are made: they are made again, from records of one layout.
     std::vector<orvia::TextQuad> made;
-    for (int32_t attempt = 0; attempt < CWindow2D::kGlyphBindAttempts; ++attempt) {
+    for (int32_t attempt = 0; attempt < kWindowGlyphBindAttempts; ++attempt) {
         made.clear();
         if (CollectQuads(groups, &made))
             break;

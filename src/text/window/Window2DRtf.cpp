@@ -417,7 +417,7 @@ bool CWindow2D::EmbedFlipbook(std::unique_ptr<CPrimitive>& flipbook, int32_t wid
     CPrimitive* adopted = m_state->AdoptObject(std::move(flipbook));
     m_state->engineWindow.DLObject().AddBmp(orvia::engine2d::kElementFlipbook, adopted, width, height, 0);
     if (auto* picture = dynamic_cast<C2DTextImage*>(adopted)) {
-        picture->SetFitMode(kMovieFitMode);
+        picture->SetFitMode(kWindowMovieFitMode);
         picture->SetName(orvia::Utf16ToCp1252(imageName, nullptr).c_str());
     }
     m_state->lastMedia = adopted;
@@ -427,7 +427,7 @@ bool CWindow2D::EmbedFlipbook(std::unique_ptr<CPrimitive>& flipbook, int32_t wid
 void CWindow2D::Data::PresentMovie(CPrimitive* movie, const QString& objectName)
 {
     if (auto* picture = dynamic_cast<C2DTextImage*>(movie)) {
-        picture->SetFitMode(kMovieFitMode);
+        picture->SetFitMode(kWindowMovieFitMode);
         picture->SetName(orvia::Utf16ToCp1252(QStringLiteral("Media--") + objectName, nullptr).c_str());
     }
 }

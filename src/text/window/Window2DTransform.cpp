@@ -281,7 +281,7 @@ bool CWindow2D::BindCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element,
 {
     CCacheChar local;
     CCacheChar& g = glyph ? *glyph : local;
-    for (int32_t attempt = 0; attempt < kGlyphBindAttempts; ++attempt) {
+    for (int32_t attempt = 0; attempt < kWindowGlyphBindAttempts; ++attempt) {
         if (!GetCachedCharQuad(&g, element, data, quad, gl, true))
             return false;
         if (data.FontCache().LoadTex(g, gl, hold))
