@@ -2,7 +2,7 @@
 
 #include "gl/PBufferContext.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 
 #include <array>
@@ -174,7 +174,7 @@ bool CFrameBufferContexts::ReleasePixelPackBuffer()
     if (!wasCurrent && !m_primary->MakeCurrent(true))
         return false;
     // Pixel-buffer objects are an entry point looked up at run time.
-    static const auto bindBuffer = GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer");
+    static const auto bindBuffer = ProcessGL().BindBuffer;
     if (bindBuffer)
         bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     if (!wasCurrent)

@@ -4,7 +4,7 @@
 
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLDeletionQueue.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/egl/Image.h"
 #include "platform/log/Logger.h"
 
@@ -16,26 +16,26 @@ namespace orvia {
 
 struct CFrameBufferObject::Entries
 {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = GetGLProcAs<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = GetGLProcAs<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = ProcessGL().GenFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = ProcessGL().BindFramebuffer;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers =
-        GetGLProcAs<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
+        ProcessGL().DeleteFramebuffers;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkStatus =
-        GetGLProcAs<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+        ProcessGL().CheckFramebufferStatus;
     PFNGLFRAMEBUFFERTEXTUREPROC framebufferTexture =
-        GetGLProcAs<PFNGLFRAMEBUFFERTEXTUREPROC>("glFramebufferTexture");
+        ProcessGL().FramebufferTexture;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer =
-        GetGLProcAs<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer");
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = GetGLProcAs<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers");
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = GetGLProcAs<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer");
+        ProcessGL().FramebufferRenderbuffer;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = ProcessGL().GenRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = ProcessGL().BindRenderbuffer;
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers =
-        GetGLProcAs<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers");
+        ProcessGL().DeleteRenderbuffers;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage =
-        GetGLProcAs<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage");
+        ProcessGL().RenderbufferStorage;
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample =
-        GetGLProcAs<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>("glRenderbufferStorageMultisample");
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = GetGLProcAs<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
-    PFNGLACTIVETEXTUREPROC activeTexture = GetGLProcAs<PFNGLACTIVETEXTUREPROC>("glActiveTexture");
+        ProcessGL().RenderbufferStorageMultisample;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = ProcessGL().BlitFramebuffer;
+    PFNGLACTIVETEXTUREPROC activeTexture = ProcessGL().ActiveTexture;
 
     bool HasObjects() const
     {
@@ -547,7 +547,7 @@ bool CFrameBufferObject::SetDrawBuffer(GLenum buffer)
 
 bool CFrameBufferObject::SetDrawBuffers(const GLenum* buffers, int32_t count)
 {
-    static const auto drawBuffers = GetGLProcAs<PFNGLDRAWBUFFERSPROC>("glDrawBuffers");
+    static const auto drawBuffers = ProcessGL().DrawBuffers;
     if (drawBuffers && buffers && count > 0)
         drawBuffers(count, buffers);
     return true;

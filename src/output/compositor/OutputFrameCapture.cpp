@@ -5,7 +5,7 @@
 #include "platform/egl/ColourWrites.h"
 #include "platform/egl/DepthStencilWrites.h"
 #include "platform/egl/EglContext.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>
@@ -17,16 +17,16 @@ namespace {
 
 struct BufferEntries
 {
-    PFNGLGENBUFFERSPROC gen = GetGLProcAs<PFNGLGENBUFFERSPROC>("glGenBuffers");
-    PFNGLBINDBUFFERPROC bind = GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer");
-    PFNGLBUFFERDATAPROC data = GetGLProcAs<PFNGLBUFFERDATAPROC>("glBufferData");
-    PFNGLDELETEBUFFERSPROC remove = GetGLProcAs<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
-    PFNGLMAPBUFFERPROC map = GetGLProcAs<PFNGLMAPBUFFERPROC>("glMapBuffer");
-    PFNGLUNMAPBUFFERPROC unmap = GetGLProcAs<PFNGLUNMAPBUFFERPROC>("glUnmapBuffer");
-    PFNGLBLENDFUNCSEPARATEPROC blendSeparate = GetGLProcAs<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
+    PFNGLGENBUFFERSPROC gen = ProcessGL().GenBuffers;
+    PFNGLBINDBUFFERPROC bind = ProcessGL().BindBuffer;
+    PFNGLBUFFERDATAPROC data = ProcessGL().BufferData;
+    PFNGLDELETEBUFFERSPROC remove = ProcessGL().DeleteBuffers;
+    PFNGLMAPBUFFERPROC map = ProcessGL().MapBuffer;
+    PFNGLUNMAPBUFFERPROC unmap = ProcessGL().UnmapBuffer;
+    PFNGLBLENDFUNCSEPARATEPROC blendSeparate = ProcessGL().BlendFuncSeparate;
     // Optional: clears a box of a texture without drawing (the box of a
     // limited frame).
-    PFNGLCLEARTEXSUBIMAGEPROC clearTexSub = GetGLProcAs<PFNGLCLEARTEXSUBIMAGEPROC>("glClearTexSubImage");
+    PFNGLCLEARTEXSUBIMAGEPROC clearTexSub = ProcessGL().ClearTexSubImage;
     bool Complete() const { return gen && bind && data && remove && map && unmap && blendSeparate; }
 };
 

@@ -13,7 +13,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/GLProc.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -38,7 +38,7 @@ int32_t SceneCaptureStepped(int32_t size)
 // height of `scaled`.
 bool SceneCaptureScale(CFrameBufferObject& raster, CFrameBufferObject& scaled, int32_t width, int32_t height)
 {
-    static const auto blit = GetGLProcAs<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer");
+    static const auto blit = ProcessGL().BlitFramebuffer;
     if (!blit || !raster.Bind(GL_READ_FRAMEBUFFER))
         return false;
     const bool bound = scaled.Bind(GL_DRAW_FRAMEBUFFER);
