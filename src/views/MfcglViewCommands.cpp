@@ -11,6 +11,7 @@
 #include "document/commands/CommandIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "platform/services/ServiceSlot.h"
+#include "views/AutoFollowCommand.h"
 #include "views/DefaultEffectsSetup.h"
 #include "views/ports/SdBoardFamily.h"
 
@@ -35,6 +36,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The editor's tool windows.
         Map::Row(ID_SQUEEZE_EXPAND, Map::Run<&CMfcglView::OnSqueezeExpand>),
         Map::Row(ID_AUTO_HIDE, Map::Run<&CMfcglView::OnAutoHide>),
+        Map::Row(ID_AUTO_FOLLOW, &ShowAutoFollowWindow),
         Map::Row(ID_SCALING_INCREMENT, Map::Run<&CMfcglView::OnScalingIncrement>),
         // Outputs.
         Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, Map::Run<&CMfcglView::OnTransferToNextOutput>),
