@@ -13,6 +13,7 @@
 #include "document/commands/StaticCommandRows.h"
 #include "scene/graph/SceneGraph.h"
 #include "platform/services/ServiceSlot.h"
+#include "views/AutoFollowCommand.h"
 #include "views/DefaultEffectsSetup.h"
 #include "views/ports/SdBoardFamily.h"
 
@@ -37,6 +38,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The editor's tool windows.
         Map::Row(ID_SQUEEZE_EXPAND, &RunStatic<CMfcglView, &CMfcglViewCommands::OnSqueezeExpand>),
         Map::Row(ID_AUTO_HIDE, &RunStatic<CMfcglView, &CMfcglViewCommands::OnAutoHide>),
+        Map::Row(ID_AUTO_FOLLOW, &ShowAutoFollowWindow),
         Map::Row(ID_SCALING_INCREMENT, &RunStatic<CMfcglView, &CMfcglViewCommands::OnScalingIncrement>),
         // Outputs.
         Map::Row(ID_TRANSFER_TO_NEXT_OUTPUT, &RunStatic<CMfcglView, &CMfcglViewCommands::OnTransferToNextOutput>),

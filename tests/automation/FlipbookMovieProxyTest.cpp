@@ -13,6 +13,7 @@
 #include "objects2d/flipbook/FlipbookSeries.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/appproxies/SizeProxy.h"
+#include "automation/ports/BrowserDatabase.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/ports/ImageObjects.h"
 #include "core/preferences/Preferences.h"
@@ -622,6 +623,59 @@ TEST_F(ImageElements, LoadFromURLTakesAFilePathOnly)
     EXPECT_EQ(m_image->GetPath(), before);
     Variant byValue = Variant::FromString(file);
     EXPECT_TRUE(MediaCall(*m_proxy, "LoadFromURL", {Variant::FromByRef(&byValue)}).Bool());
+    EXPECT_EQ(m_image->GetPath(), file);
+}
+
+
+// An asset database that knows one asset link and holds nothing else.
+class OneLinkBrowserDatabase : public IBrowserDatabase
+{
+public:
+    OneLinkBrowserDatabase(const QString& link, const QString& file) : m_link(link), m_file(file) {}
+    QStringList DataSources() override { return {}; }
+    std::vector<BrowserAssetRecord> LoadAssets(const QString&, BrowserAssetKind, const std::vector<BrowserCriterion>&,
+                                               int32_t) override
+    {
+        return {};
+    }
+    bool AddFontStyle(const QString&, const BrowserAssetRecord&) override { return false; }
+    bool UpdateFontStyle(const QString&, const BrowserAssetRecord&) override { return false; }
+    bool DeleteFontStyle(const QString&, int32_t) override { return false; }
+    int32_t AddBitmapFont(const QString&, const QString&, const std::map<uint8_t, QString>&) override { return 0; }
+    QString BitmapFontFile(const QString&, int32_t, uint8_t) override { return {}; }
+    bool SetBitmapFontFile(const QString&, int32_t, uint8_t, const QString&) override { return false; }
+    bool ResolveAssetLink(const QString& link, QString* path) override
+    {
+        if (link.compare(m_link, Qt::CaseInsensitive) != 0)
+            return false;
+        *path = m_file;
+        return true;
+    }
+
+private:
+    QString m_link;
+    QString m_file;
+};
+
+// With the asset database, an asset link loads the file it names; a link
+// the database does not know leaves the image as it was.
+TEST_F(ImageElements, LoadFromURLLoadsTheFileOfAnAssetLink)
+{
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.file("asset.png"));
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(file));
+    const QString link = QStringLiteral("GUID://Browser/Images/{0A1B}");
+    OneLinkBrowserDatabase database(link, file);
+    ScopedService<IBrowserDatabase> installed{&database};
+
+    const QString before = m_image->GetPath();
+    EXPECT_FALSE(MediaCall(*m_proxy, "LoadFromURL", {Variant::FromString(QStringLiteral("GUID://Browser/Images/{FFFF}"))})
+                     .Bool());
+    EXPECT_FALSE(MediaCall(*m_proxy, "LoadFromURL", {Variant::FromString(QString())}).Bool());
+    EXPECT_EQ(m_image->GetPath(), before);
+    EXPECT_TRUE(MediaCall(*m_proxy, "LoadFromURL", {Variant::FromString(link.toLower())}).Bool());
     EXPECT_EQ(m_image->GetPath(), file);
 }
 

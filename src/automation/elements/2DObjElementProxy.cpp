@@ -3,6 +3,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/SizeProxy.h"
+#include "automation/elements/AssetReference.h"
 #include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/VerticiesProxy.h"
@@ -23,8 +24,6 @@ using ImageP = C2DObjElementProxy;
 // The view's refresh message flags.
 constexpr uint32_t kImageRedrawPost = 2;
 constexpr uint32_t kImageRedrawAll = 3;
-// An asset link of the asset browser's database.
-const QString kImage2DAssetLinkPrefix = QStringLiteral("GUID://");
 
 CDispatchMap MakeImageMap()
 {
@@ -154,9 +153,13 @@ bool C2DObjElementProxy::LoadFromURL(const Variant& url)
     const QString text = value.BaseType() == VT_BSTR ? value.String() : QString();
     return RunMember(this, "C2DObjElementProxy::LoadFromURL",
                      EntryLine("C2DObjElementProxy::LoadFromURL", this, QStringLiteral(",url=\"%1\"").arg(text)), [&] {
-                         if (value.BaseType() != VT_BSTR || text.startsWith(kImage2DAssetLinkPrefix, Qt::CaseInsensitive))
+                         // An asset link is the file the asset browser's
+                         // database names for it; one that does not resolve
+                         // loads nothing.
+                         QString path;
+                         if (!ResolveAssetReference(value, &path))
                              return false;
-                         ReplaceImageFile(text);
+                         ReplaceImageFile(path);
                          return true;
                      });
 }

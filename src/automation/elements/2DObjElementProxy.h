@@ -59,8 +59,8 @@ public:
     // missing file) and redraws the canvas.
     void ReplaceImageFile(const QString& path);
     // A text only: a file path is loaded as FileName loads it (TRUE, however
-    // the load went); an asset link ("GUID://...") does not resolve without
-    // the asset browser's database (FALSE).
+    // the load went); an asset link ("GUID://...") loads the file the asset
+    // browser's database names for it (FALSE when it does not resolve).
     bool LoadFromURL(const Variant& url) override;
 
 protected:

@@ -3,6 +3,9 @@
 #include "ui/dialogs/AutoHideDlg.h"
 #include "ui/dialogs/SqueezeDialog.h"
 
+#include <QMainWindow>
+#include <QStatusBar>
+
 namespace orvia::ui {
 
 CCanvasPanels::CCanvasPanels() = default;
@@ -26,6 +29,23 @@ void CCanvasPanels::ShowAutoHidePanel(QWidget* view, CNode* node)
     m_autoHide->show();
     m_autoHide->DockAboveStatusBar(view ? view->window() : nullptr);
     m_autoHide->raise();
+}
+
+// A node that cannot follow anything keeps the node shown before.
+void CCanvasPanels::ShowAutoFollowPanel(QWidget* view, CTimelineDoc* document, CNode* node, double framesPerSecond)
+{
+    QWidget* frame = view ? view->window() : nullptr;
+    if (!m_autoFollow)
+        m_autoFollow = new CAutoFollowDlg(frame);
+    m_autoFollow->SetFrameRate(framesPerSecond);
+    m_autoFollow->show();
+    m_autoFollow->SetTarget(view, document, node);
+    // Its bottom edge meets the top of the main window's status bar.
+    auto* mainWindow = qobject_cast<QMainWindow*>(frame);
+    QStatusBar* bar = mainWindow ? mainWindow->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (bar && bar->isVisible())
+        m_autoFollow->move(m_autoFollow->x(), bar->mapToGlobal(QPoint(0, 0)).y() - m_autoFollow->frameGeometry().height());
+    m_autoFollow->raise();
 }
 
 } // namespace orvia::ui

@@ -1,11 +1,12 @@
 #pragma once
 
-// CCanvasPanels: the canvas view's squeeze and auto-hide tool windows
+// CCanvasPanels: the canvas view's squeeze, auto-hide and auto-follow tool windows
 // (views::IEditorToolWindows), made on first use and kept; showing one again
 // brings it back with the node of the moment. User-interface thread only.
 
 #include "ui/dialogs/AutoHideDlg.h"
 #include "ui/dialogs/SqueezeDialog.h"
+#include "ui/properties/AutoFollowDlg.h"
 #include "views/ports/EditorToolWindows.h"
 
 #include <QPointer>
@@ -20,13 +21,16 @@ public:
 
     void ShowSqueezePanel(QWidget* view) override;
     void ShowAutoHidePanel(QWidget* view, CNode* node) override;
+    void ShowAutoFollowPanel(QWidget* view, CTimelineDoc* document, CNode* node, double framesPerSecond) override;
 
     CSqueezeDialog* SqueezePanel() const { return m_squeeze; }
     AutoHideDlg* AutoHidePanel() const { return m_autoHide; }
+    CAutoFollowDlg* AutoFollowPanel() const { return m_autoFollow; }
 
 private:
     QPointer<CSqueezeDialog> m_squeeze;
     QPointer<AutoHideDlg> m_autoHide;
+    QPointer<CAutoFollowDlg> m_autoFollow;
 };
 
 } // namespace orvia::ui

@@ -12,6 +12,7 @@
 #include "ui/eventdialogs/TransitionHotKeyPage.h"
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/SceneTransitionTools.h"
+#include "ui/StylePropSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,9 @@ constexpr int32_t kMessagePagePluginPass = 32;
 // Quoted node names longer than this are cut ("'" + 25 characters + "...'").
 constexpr int kMessagePageLongTitle = 29;
 constexpr int kMessagePageTitleKeep = 26;
+// The document's last-change-source word while this page is the sheet's
+// active page (the colour picker reads it to choose its palette).
+constexpr int32_t kMessagePageChangeSource = 4;
 
 const char* const kMessagePageBaseSetName = "Default";
 
@@ -353,8 +357,21 @@ QString CMessagePropPage::NodeBoxTitle(const std::vector<CNode*>& nodes)
     return QStringLiteral("%1 Properties").arg(quoted);
 }
 
+bool CMessagePropPage::IsActiveSheetPage() const
+{
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* sheet = dynamic_cast<CStylePropSheet*>(parent)) {
+            return sheet->currentWidget() == this;
+        }
+    }
+    return false;
+}
+
 void CMessagePropPage::UpdatePage(CSceneGraph* given)
 {
+    if (m_document && IsActiveSheetPage()) {
+        m_document->SetLastChangeSource(kMessagePageChangeSource);
+    }
     CSceneGraph* scene = given ? given : Scene();
     if (!scene) {
         return;

@@ -132,6 +132,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the sheet holding the page shows it now.
+    bool IsActiveSheetPage() const;
     void BuildMessageGroup();
     void BuildNodeGroup();
     void BuildTransitionGroup();

@@ -140,6 +140,26 @@ TEST_F(MessagePropPageTest, TheMessageTabTakesThePlaceOfTheTransitionTab)
     EXPECT_TRUE(m_page->TransitionGroup()->isAncestorOf(m_page->HotKeys()));
 }
 
+// A document update reaching the shown message tab marks the message page
+// as the source of the last change (4), which the colour picker reads; the
+// update of a tab in the background leaves the word alone.
+TEST_F(MessagePropPageTest, AnUpdateOfTheShownTabMakesItTheLastChangeSource)
+{
+    CTimelineDoc& document = m_editor->Document();
+    m_window->show();
+    ASSERT_TRUE(m_window->Sheet()->SetActivePage(m_page));
+    document.SetLastChangeSource(0);
+    document.UpdateAllViews(nullptr, CMessagePropPage::kHintTransitionVisible, nullptr);
+    EXPECT_EQ(document.GetLastChangeSource(), 4);
+
+    ASSERT_TRUE(m_window->Sheet()->SetActivePage(0));
+    ASSERT_NE(m_window->Sheet()->currentWidget(), m_page);
+    document.SetLastChangeSource(1);
+    document.UpdateAllViews(nullptr, CMessagePropPage::kHintTransitionVisible, nullptr);
+    m_page->UpdatePage();
+    EXPECT_EQ(document.GetLastChangeSource(), 1);
+}
+
 TEST_F(MessagePropPageTest, RenamingTheSceneRecordsTheNameWhenTheEditIsLeft)
 {
     m_page->UpdatePage();
