@@ -16,6 +16,7 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
 #include "objects2d/ports/StillStore.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -95,6 +96,22 @@ class NotedPopup : public views::IStretchCenterDialog
 public:
     void Open(QWidget*, intptr_t, Chosen) override { ++opened; }
     int opened = 0;
+};
+
+// An image effect that remembers the image it draws.
+class NotedImageEffect : public IImageEffect
+{
+public:
+    int32_t GetKind() const override { return 1; }
+    void Serialize(CArchive&) override {}
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    bool IsActive() const override { return false; }
+    void SetPrimitive(CPrimitive* primitive) override { drawn = primitive; }
+    void Enable(CAnimationState*, bool) override {}
+    bool Render(CAnimationState*, const int32_t*, int32_t) override { return false; }
+    bool Refresh() override { return true; }
+    CPrimitive* drawn = nullptr;
 };
 
 // A still server that knows one still, "Weather Map": 8 x 4 blue pixels.
@@ -482,6 +499,36 @@ TEST_F(CanvasDrops, AStillServerStillAddsAnImageOrReplacesThePictureUnderIt)
     EXPECT_EQ(server.opened, opened) << "text that names no still opens nothing";
     dropStill(QByteArray("Unknown Still\nQuelta"), QPoint(600, 400));
     EXPECT_EQ(NodeCount(), withLogo);
+}
+
+// A Ctrl-drop gives the object a new picture; the effect attached to the
+// old one goes with it, back with Undo and forth again with Redo.
+TEST_F(CanvasDrops, TheOldPicturesEffectGoesWithTheCtrlDroppedOneThroughUndoAndRedo)
+{
+    CNode* node = DroppedImage(Picture("Logo.png", qRgb(200, 20, 20)), "Logo");
+    ASSERT_NE(node, nullptr);
+    auto* before = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(before, nullptr);
+    auto owned = std::make_unique<NotedImageEffect>();
+    NotedImageEffect* effect = owned.get();
+    before->SetImageEffect(std::move(owned));
+    ASSERT_TRUE(m_view->OnAssetDropped(node, views::AssetDrop{QString(), Picture("Badge.png", qRgb(20, 200, 20))},
+                                       Qt::ControlModifier, QPoint(80, 60)));
+    auto* after = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(after->GetImageEffect(), effect);
+    EXPECT_EQ(before->GetImageEffect(), nullptr);
+    EXPECT_EQ(effect->drawn, after);
+
+    ASSERT_TRUE(m_document->OnCommand(cmd::ID_EDIT_UNDO));
+    ASSERT_EQ(node->GetPrimitive(), before);
+    EXPECT_EQ(before->GetImageEffect(), effect);
+    EXPECT_EQ(effect->drawn, before);
+    ASSERT_TRUE(m_document->OnCommand(cmd::ID_EDIT_REDO));
+    ASSERT_EQ(node->GetPrimitive(), after);
+    EXPECT_EQ(after->GetImageEffect(), effect);
+    EXPECT_EQ(effect->drawn, after);
 }
 
 } // namespace
