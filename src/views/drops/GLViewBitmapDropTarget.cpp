@@ -91,27 +91,26 @@ bool CGLViewBitmapDropTarget::DropImage(const BrowserDragBlock& block)
     const auto* record = tokens ? tokens->ResolveAs<assetdb::BitmapRecord>(block.record, kDragBitmapKind) : nullptr;
     if (!record)
         return false;
+    SendAssetDrop(AssetDrop{record->title, record->pathAndFile});
+    return true;
+}
+
+void CGLViewBitmapDropTarget::SendAssetDrop(AssetDrop asset)
+{
     AssetDropRequest request;
     request.target = m_hitImage;
     if (m_hitImage)
         request.alive = m_hitImage->GetLivenessToken();
-    request.asset = AssetDrop{record->title, record->pathAndFile};
+    request.asset = std::move(asset);
     SendMessage(m_view.GetMessageReceiver(), msg::UWM_ASSET_DROPPED, 0, 0,
                 MakePayload<AssetDropRequest>(std::move(request)), kInfinite);
-    return true;
 }
 
 bool CGLViewBitmapDropTarget::DropStill(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    AssetDropRequest request;
-    request.target = m_hitImage;
-    if (m_hitImage)
-        request.alive = m_hitImage->GetLivenessToken();
-    request.asset = AssetDrop{name, QString::fromLatin1(kStillAssetLocation)};
-    SendMessage(m_view.GetMessageReceiver(), msg::UWM_ASSET_DROPPED, 0, 0,
-                MakePayload<AssetDropRequest>(std::move(request)), kInfinite);
+    SendAssetDrop(AssetDrop{name, QString::fromLatin1(kStillAssetLocation)});
     return true;
 }
 

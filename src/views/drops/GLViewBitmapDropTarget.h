@@ -11,6 +11,7 @@
 // is the one the view picks there, and only while the canvas has a current
 // scene and a selected node.
 
+#include "views/CanvasViewMessages.h"
 #include "views/drops/BrowserDropTarget.h"
 
 #include <QString>
@@ -37,6 +38,8 @@ private:
     bool DropImage(const BrowserDragBlock& block);
     bool DropMessage(const BrowserDragBlock& block);
     bool DropStill(const QString& name);
+    // UWM_ASSET_DROPPED to the view, for the image object hit (if any).
+    void SendAssetDrop(AssetDrop asset);
 
     CMfcglView& m_view;
     CNode* m_hitImage = nullptr;
