@@ -210,6 +210,9 @@ bool CMfcglView::Data::DropAsNewPrimitive(CNode& target, const orvia::views::Ass
         return false;
     const QString name = asset.name.isEmpty() ? DropFileName(asset.source) : asset.name;
     auto event = std::make_unique<CUndoReplaceImage>(&target, QString(), name, false);
+    // The effect attached to the old picture goes with the new one, and
+    // back again with the undo step.
+    event->SetCarriesImageEffect(HandOverImageEffect(target.GetPrimitive(), image.get()));
     event->SetKeptPrimitive(std::unique_ptr<CPrimitive>(target.SetPrimitive(image.release())));
     document->RecordUndoEvent(std::move(event));
     target.SetName(name);

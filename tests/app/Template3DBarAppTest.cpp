@@ -101,6 +101,10 @@ TEST(Template3DBarApp, TheObjectMenusCommandShowsTheSelectedTemplateInTheBar)
     Q_EMIT type->activated(C3DTemplateEditor::kRoll);
     EXPECT_EQ(headline->GetAnimationMode(), C3DTemplateEditor::kRoll);
     EXPECT_EQ(bar->findChild<QRadioButton*>(QStringLiteral("Direction Forward"))->text(), QStringLiteral("To Top"));
+    // The program's database link dialog is there: Setup can open it.
+    auto* linkSetup = bar->findChild<QPushButton*>(QStringLiteral("DB Link Setup"));
+    ASSERT_NE(linkSetup, nullptr);
+    EXPECT_TRUE(linkSetup->isEnabled());
 
     ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_3D_TEMPLATE_PROPERTIES));
     EXPECT_FALSE(preferences.IsOn(orvia::PrefInt::Show3DTemplateDialog));

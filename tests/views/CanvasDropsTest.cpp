@@ -16,6 +16,8 @@
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
+#include "objects2d/ports/ImageEffectAttachment.h"
+#include "objects2d/ports/StillStore.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -93,6 +95,46 @@ class NotedPopup : public views::IStretchCenterDialog
 {
 public:
     void Open(QWidget*, intptr_t, Chosen) override { ++opened; }
+    int opened = 0;
+};
+
+// An image effect that remembers the image it draws.
+class NotedImageEffect : public IImageEffect
+{
+public:
+    int32_t GetKind() const override { return 1; }
+    void Serialize(CArchive&) override {}
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    bool IsActive() const override { return false; }
+    void SetPrimitive(CPrimitive* primitive) override { drawn = primitive; }
+    void Enable(CAnimationState*, bool) override {}
+    bool Render(CAnimationState*, const int32_t*, int32_t) override { return false; }
+    bool Refresh() override { return true; }
+    CPrimitive* drawn = nullptr;
+};
+
+// A still server that knows one still, "Weather Map": 8 x 4 blue pixels.
+class OneStillServer : public IStillStoreOpener
+{
+public:
+    class Still : public IStillStoreFile
+    {
+    public:
+        const uint8_t* GetImageData(int32_t format) override { return format == 0 ? pixels.data() : nullptr; }
+        void GetSize(int32_t* width, int32_t* height) const override
+        {
+            *width = 8;
+            *height = 4;
+        }
+        std::string Hostname() const override { return "studio-stills"; }
+        std::vector<uint8_t> pixels = std::vector<uint8_t>(8 * 4 * 4, 0xFF);
+    };
+    std::unique_ptr<IStillStoreFile> Open(const std::string& name, int32_t) override
+    {
+        ++opened;
+        return name == "Weather Map" ? std::make_unique<Still>() : nullptr;
+    }
     int opened = 0;
 };
 
@@ -410,6 +452,83 @@ TEST_F(CanvasDrops, ABrowserImageRecordOverAnImageReplacesItsFileAndElsewhereAdd
     QDropEvent refused(QPointF(80, 60), Qt::CopyAction, &foreign, Qt::LeftButton, {});
     QCoreApplication::sendEvent(m_view.get(), &refused);
     EXPECT_EQ(NodeCount(), nodes + 1);
+}
+
+// A still dragged out of a still-server window (its two-line text): on
+// the empty canvas a new image object named after it, over a selected
+// image object that object's picture; a still the server does not have, or
+// text that names no still, adds nothing.
+TEST_F(CanvasDrops, AStillServerStillAddsAnImageOrReplacesThePictureUnderIt)
+{
+    OneStillServer server;
+    ScopedService<IStillStoreOpener> serverService(&server);
+    const auto dropStill = [this](const QByteArray& text, const QPoint& at) {
+        QMimeData data;
+        data.setData(QStringLiteral("OrviaQuelta"), text);
+        m_view->DrawNow();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_view.get(), &enter);
+        const Qt::DropAction shown = enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction;
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_view.get(), &drop);
+        return shown;
+    };
+    const int32_t nodes = NodeCount();
+    EXPECT_EQ(dropStill(QByteArray("Weather Map\nQuelta"), QPoint(80, 60)), Qt::CopyAction);
+    CNode* map = NodeNamed(QStringLiteral("Weather Map"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(NodeCount(), nodes + 1);
+    EXPECT_NE(dynamic_cast<C2DObjectPrimitive*>(map->GetPrimitive()), nullptr);
+
+    const QString logoFile = Picture("Logo.png", qRgb(200, 20, 20));
+    CNode* logo = DroppedImage(logoFile, "Logo");
+    ASSERT_NE(logo, nullptr);
+    m_document->SetSelectedNode(logo, m_scene);
+    const int32_t withLogo = NodeCount();
+    const int32_t steps = Steps();
+    EXPECT_EQ(dropStill(QByteArray("Weather Map\nQuelta"), QPoint(80, 60)), Qt::MoveAction);
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(logo->GetPrimitive());
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->GetPathAndFile(), logoFile) << "the still replaced the file";
+    EXPECT_EQ(NodeCount(), withLogo);
+    EXPECT_EQ(Steps(), steps + 1) << "one undo step for the replaced picture";
+
+    const int opened = server.opened;
+    EXPECT_EQ(dropStill(QByteArray("\nQuelta"), QPoint(600, 400)), Qt::IgnoreAction);
+    EXPECT_EQ(dropStill(QByteArray("Logo\n/tmp/Logo.png"), QPoint(600, 400)), Qt::IgnoreAction);
+    EXPECT_EQ(server.opened, opened) << "text that names no still opens nothing";
+    dropStill(QByteArray("Unknown Still\nQuelta"), QPoint(600, 400));
+    EXPECT_EQ(NodeCount(), withLogo);
+}
+
+// A Ctrl-drop gives the object a new picture; the effect attached to the
+// old one goes with it, back with Undo and forth again with Redo.
+TEST_F(CanvasDrops, TheOldPicturesEffectGoesWithTheCtrlDroppedOneThroughUndoAndRedo)
+{
+    CNode* node = DroppedImage(Picture("Logo.png", qRgb(200, 20, 20)), "Logo");
+    ASSERT_NE(node, nullptr);
+    auto* before = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(before, nullptr);
+    auto owned = std::make_unique<NotedImageEffect>();
+    NotedImageEffect* effect = owned.get();
+    before->SetImageEffect(std::move(owned));
+    ASSERT_TRUE(m_view->OnAssetDropped(node, views::AssetDrop{QString(), Picture("Badge.png", qRgb(20, 200, 20))},
+                                       Qt::ControlModifier, QPoint(80, 60)));
+    auto* after = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(after->GetImageEffect(), effect);
+    EXPECT_EQ(before->GetImageEffect(), nullptr);
+    EXPECT_EQ(effect->drawn, after);
+
+    ASSERT_TRUE(m_document->OnCommand(cmd::ID_EDIT_UNDO));
+    ASSERT_EQ(node->GetPrimitive(), before);
+    EXPECT_EQ(before->GetImageEffect(), effect);
+    EXPECT_EQ(effect->drawn, before);
+    ASSERT_TRUE(m_document->OnCommand(cmd::ID_EDIT_REDO));
+    ASSERT_EQ(node->GetPrimitive(), after);
+    EXPECT_EQ(after->GetImageEffect(), effect);
+    EXPECT_EQ(effect->drawn, after);
 }
 
 } // namespace

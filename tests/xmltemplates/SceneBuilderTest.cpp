@@ -363,6 +363,18 @@ TEST_F(SceneBuilding, ATextWindowTakesItsTextAndAnotherKindWarnsButKeepsItsTimes
     EXPECT_EQ(log.Count("SceneBuilder", "Failed to create/resolve 2D Text window in 2nd pass of XML Parse"), 1u);
 }
 
+// Names are wide text: a window named outside ASCII is found and keeps
+// its name through the update.
+TEST_F(SceneBuilding, ANodeNamedOutsideAsciiIsFoundAndKeepsItsName)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    CNode* node = AddNode("Title", window);
+    node->SetName(QStringLiteral("M\u00E9t\u00E9o \u5929\u6C14"));
+    EXPECT_TRUE(Build("<textwindow name=\"M\u00E9t\u00E9o \u5929\u6C14\" text=\"Sunny\"/>").built);
+    EXPECT_EQ(BuilderTextOf(*window), QStringLiteral("Sunny"));
+    EXPECT_EQ(node->GetNodeName(), QStringLiteral("M\u00E9t\u00E9o \u5929\u6C14"));
+}
+
 TEST_F(SceneBuilding, AWindowsFontColourColoursTheTextItGets)
 {
     auto* window = new CWindow2D(CWindow2D::kText);

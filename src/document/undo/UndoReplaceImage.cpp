@@ -39,6 +39,9 @@ bool CUndoReplaceImage::Apply(const QString& path, const QString& title)
 {
     CNode* node = GetNode();
     if (m_kept && node) {
+        CPrimitive* entering = m_kept.get();
+        if (m_carriesImageEffect)
+            HandOverImageEffect(node->GetPrimitive(), entering);
         CPrimitive* previous = node->SetPrimitive(m_kept.release());
         m_kept.reset(previous);
         return true;
@@ -58,6 +61,16 @@ bool CUndoReplaceImage::Apply(const QString& path, const QString& title)
         ShowReplaceFailure(text, title);
         return false;
     }
+    return true;
+}
+
+bool HandOverImageEffect(CPrimitive* from, CPrimitive* to)
+{
+    auto* source = dynamic_cast<C2DObjectPrimitive*>(from);
+    auto* target = dynamic_cast<C2DObjectPrimitive*>(to);
+    if (!source || !target || source == target || !source->GetImageEffect() || target->GetImageEffect())
+        return false;
+    target->SetImageEffect(source->TakeImageEffect());
     return true;
 }
 

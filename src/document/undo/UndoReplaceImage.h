@@ -4,7 +4,10 @@
 // primitive swapped for another. With a kept primitive (the one taken out of
 // the node, handed over with SetKeptPrimitive) Undo and Redo swap it with
 // the node's: the event always owns the primitive that is not in the node.
-// Without one, in image-file mode, the node's 2D image loads the old path
+// When the swap carries the image effect, the effect moves with each swap to
+// the 2D image that goes into the node (the effect attached to the node's
+// picture stays attached to whichever picture it shows). Without one, in
+// image-file mode, the node's 2D image loads the old path
 // (Undo) or the new one (Redo). Named "Replace image \"old\" with \"new\"".
 //
 // A load that throws a text shows it in a message box titled "Undo Replace
@@ -25,6 +28,7 @@ public:
 
     void SetKeptPrimitive(std::unique_ptr<CPrimitive> primitive);
     CPrimitive* GetKeptPrimitive() const { return m_kept.get(); }
+    void SetCarriesImageEffect(bool carries) { m_carriesImageEffect = carries; }
 
     bool Undo() override { return Apply(m_oldPath, QStringLiteral("Undo Replace Image")); }
     bool Redo() override { return Apply(m_newPath, QStringLiteral("Redo Replace Image")); }
@@ -39,4 +43,9 @@ private:
     QString m_newPath;
     std::unique_ptr<CPrimitive> m_kept;
     bool m_imageFileMode;
+    bool m_carriesImageEffect = false;
 };
+
+// Hands the image effect of `from` to `to` when both are 2D images and `to`
+// has none; false when nothing moved.
+bool HandOverImageEffect(CPrimitive* from, CPrimitive* to);

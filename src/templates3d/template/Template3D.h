@@ -162,6 +162,9 @@ public:
     // record number and the option word; false while the link is off.
     bool GetDataLink(void* record) override;
     bool SetDataLink(int32_t index, const void* record) override;
+    // The same record (a ::DBLinkInfo) whether the link is on or off: the
+    // template bar shows and keeps the texts of a link switched off.
+    void GetDataLinkRecord(void* record) const;
     bool Select() override;
     // On an output (the frame buffer on air or playing, the scene running,
     // or a pbuffer drawing) the first enable latches the output and loads

@@ -306,13 +306,20 @@ bool C3DTemplate::GetDataLink(void* record)
     // The option word's low byte switches the link on.
     if ((m_nLinkFlags & 0xFF) == 0 || !record)
         return false;
+    GetDataLinkRecord(record);
+    return true;
+}
+
+void C3DTemplate::GetDataLinkRecord(void* record) const
+{
+    if (!record)
+        return;
     auto* link = static_cast<::DBLinkInfo*>(record);
     ::DBLinkInfo::CopyText(link->szDataSource, m_strLinkA);
     ::DBLinkInfo::CopyText(link->szTable, m_strLinkB);
     ::DBLinkInfo::CopyText(link->szField, m_strLinkC);
     link->nRecord = m_nLinkKind;
     link->nOption = m_nLinkFlags;
-    return true;
 }
 
 bool C3DTemplate::SetDataLink(int32_t index, const void* record)

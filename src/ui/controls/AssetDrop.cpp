@@ -3,17 +3,17 @@
 #include "assetdb/BrowserRecords.h"
 #include "assetdb/DragRecordTokens.h"
 #include "core/files/BrowserDragBlock.h"
+#include "core/files/DroppedAssetText.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/controls/FillButton.h"
 
 #include <QMimeData>
-#include <QStringDecoder>
+
+#include <utility>
 
 namespace orvia::ui {
 
 namespace {
-
-constexpr const char* kStillLocation = "Quelta";
 
 // A picture dragged out of one of this program's browser windows carries the
 // browser's record block rather than text: its record names the picture.
@@ -57,25 +57,10 @@ std::optional<DroppedAsset> ReadDroppedAsset(const QMimeData& data)
 
 std::optional<DroppedAsset> ParseDroppedAsset(const QByteArray& payload)
 {
-    if (payload.size() > kDroppedAssetLimit || payload.contains('\0'))
+    std::optional<DroppedAssetText> text = ParseDroppedAssetText(payload);
+    if (!text)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(payload);
-    if (decoder.hasError())
-        return std::nullopt;
-    const qsizetype end = text.indexOf(u'\n');
-    if (end < 0)
-        return std::nullopt;
-    DroppedAsset asset;
-    asset.name = text.left(end);
-    asset.location = text.mid(end + 1);
-    if (asset.location.endsWith(u'\n'))
-        asset.location.chop(1);
-    if (asset.location.isEmpty() || asset.location.contains(u'\n'))
-        return std::nullopt;
-    if (asset.location == QLatin1String(kStillLocation) && asset.name.isEmpty())
-        return std::nullopt;
-    return asset;
+    return DroppedAsset{std::move(text->name), std::move(text->location)};
 }
 
 QByteArray WriteDroppedAsset(const DroppedAsset& asset)
@@ -85,7 +70,7 @@ QByteArray WriteDroppedAsset(const DroppedAsset& asset)
 
 QString DroppedTexturePath(const DroppedAsset& asset)
 {
-    if (asset.location == QLatin1String(kStillLocation))
+    if (asset.location == QLatin1String(kStillAssetLocation))
         return asset.name + QStringLiteral(".Quelta");
     return asset.location;
 }

@@ -10,6 +10,8 @@
 // instead (BrowserDragBlock.h); ReadDroppedAsset takes it too, as the record
 // it names.
 
+#include "core/files/DroppedAssetText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,7 +21,7 @@ class QMimeData;
 
 namespace orvia::ui {
 
-inline constexpr qsizetype kDroppedAssetLimit = 1 << 20;
+inline constexpr qsizetype kDroppedAssetLimit = kDroppedAssetTextLimit;
 
 struct DroppedAsset
 {

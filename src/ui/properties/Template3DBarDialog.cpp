@@ -7,6 +7,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "objects2d/DBLinkInfo.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/primitive/TemplateData.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/DefaultTextStyle.h"
@@ -20,6 +22,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +46,8 @@ constexpr int32_t kTemplate3DBarCountMaximum = 9999;
 constexpr int32_t kTemplate3DBarNumberMinimum = -1;
 constexpr int32_t kTemplate3DBarPercentMaximum = 100;
 constexpr double kTemplate3DBarPercent = 100.0;
+// The link word's low byte switches the database link on.
+constexpr uint32_t kTemplate3DBarLinkOnMask = 0xFF;
 // Max Rows takes the template's row count, at least 1, when checked at 0.
 constexpr int32_t kTemplate3DBarRowsWithoutTemplate = 5;
 // The effect record's apply mode that applies nothing: the view fills it.
@@ -138,6 +144,8 @@ struct C3DTemplateBarDialog::Controls
     QPushButton* copy = nullptr;
     QPushButton* paste = nullptr;
     CFontSample* sample = nullptr;
+    QCheckBox* dbLinkOn = nullptr;
+    QPushButton* dbLinkSetup = nullptr;
 };
 
 // What Copy keeps of a template for Paste: its layout, animation, option and
@@ -333,6 +341,24 @@ void C3DTemplateBarDialog::BuildOptionControls()
     column->addLayout(options);
     column->addLayout(actions);
     column->addWidget(c.sample);
+    BuildDbLinkControls();
+}
+
+void C3DTemplateBarDialog::BuildDbLinkControls()
+{
+    Controls& c = *m_controls;
+    auto* group = new QGroupBox(QStringLiteral("DB Link"), this);
+    auto* row = new QHBoxLayout(group);
+    c.dbLinkOn = new QCheckBox(QStringLiteral("Enable"), group);
+    c.dbLinkOn->setObjectName(QStringLiteral("DB Link Enable"));
+    c.dbLinkSetup = Template3DBarButton(group, "Setup");
+    c.dbLinkSetup->setObjectName(QStringLiteral("DB Link Setup"));
+    c.dbLinkSetup->setEnabled(Service<IDbLinkDialog>() != nullptr);
+    row->addWidget(c.dbLinkOn);
+    row->addWidget(c.dbLinkSetup);
+    static_cast<QVBoxLayout*>(layout())->addWidget(group);
+    connect(c.dbLinkOn, &QCheckBox::clicked, this, [this](bool on) { ClickDbLink(on); });
+    connect(c.dbLinkSetup, &QPushButton::clicked, this, [this] { RunDbLinkDialog(); });
 }
 
 // ---- loading ----
@@ -396,6 +422,16 @@ void C3DTemplateBarDialog::LoadFromTemplate()
     }
     c.sample->SetFontSample(m_font, m_effects);
     c.paste->setEnabled(CanPaste());
+    ::DBLinkInfo link;
+    if (t)
+        t->GetDataLinkRecord(&link);
+    m_link = DbLinkValues{QString::fromStdString(::DBLinkInfo::TextOf(link.szDataSource)),
+                          QString::fromStdString(::DBLinkInfo::TextOf(link.szTable)),
+                          QString::fromStdString(::DBLinkInfo::TextOf(link.szField)), link.nRecord,
+                          static_cast<uint32_t>(link.nOption)};
+    c.dbLinkOn->setChecked((m_link.linkFlags & kTemplate3DBarLinkOnMask) != 0);
+    c.dbLinkOn->setEnabled(t != nullptr);
+    c.dbLinkSetup->setEnabled(t && Service<IDbLinkDialog>());
     RefreshBounds();
     ShowDirection();
     EnableOptionControls();
@@ -450,6 +486,75 @@ void C3DTemplateBarDialog::StoreToTemplate()
     m_template->SetUpdateWords(c.vlUpdate->isChecked() ? 1 : 0, c.extUpdate->isChecked() ? 1 : 0,
                                m_template->GetWordAfterUpdateFlags());
     m_template->SetShowInAltT(c.showInAltT->isChecked());
+    // The link is written only when it changed, so that texts the template
+    // keeps longer than the link record's fields stay as they are.
+    ::DBLinkInfo stored;
+    m_template->GetDataLinkRecord(&stored);
+    const bool unchanged = m_link.dataSource.toStdString() == ::DBLinkInfo::TextOf(stored.szDataSource) &&
+                           m_link.table.toStdString() == ::DBLinkInfo::TextOf(stored.szTable) &&
+                           m_link.field.toStdString() == ::DBLinkInfo::TextOf(stored.szField) &&
+                           m_link.recordNumber == stored.nRecord &&
+                           static_cast<int32_t>(m_link.linkFlags) == stored.nOption;
+    if (unchanged)
+        return;
+    ::DBLinkInfo link;
+    ::DBLinkInfo::CopyText(link.szDataSource, m_link.dataSource.toStdString());
+    ::DBLinkInfo::CopyText(link.szTable, m_link.table.toStdString());
+    ::DBLinkInfo::CopyText(link.szField, m_link.field.toStdString());
+    link.nRecord = m_link.recordNumber;
+    link.nOption = static_cast<int32_t>(m_link.linkFlags);
+    m_template->SetDataLink(0, &link);
+}
+
+// ---- database link ----
+
+void C3DTemplateBarDialog::ClickDbLink(bool on)
+{
+    if (!m_template)
+        return;
+    m_link.linkFlags = (m_link.linkFlags & ~kTemplate3DBarLinkOnMask) | (on ? 1u : 0u);
+    m_controls->dbLinkOn->setChecked(on);
+    // A link switched on that names no source, table and field yet asks
+    // for them.
+    const bool named = !m_link.dataSource.isEmpty() && !m_link.table.isEmpty() && !m_link.field.isEmpty();
+    if (on && !named && Service<IDbLinkDialog>()) {
+        RunDbLinkDialog();
+        return;
+    }
+    StoreToTemplate();
+}
+
+void C3DTemplateBarDialog::RunDbLinkDialog()
+{
+    IDbLinkDialog* links = Service<IDbLinkDialog>();
+    if (!links || !m_template)
+        return;
+    DbLinkValues link = m_link;
+    QPointer<C3DTemplateBarDialog> bar(this);
+    DbLinkApplyMode mode;
+    mode.templateNumber = m_template->GetTemplateId();
+    mode.applied = [bar](const DbLinkValues& applied) {
+        if (bar)
+            bar->TakeDbLink(applied);
+    };
+    // The dialog's stepper: the bar moves to the next 3D template of the
+    // scene, whose link the dialog then edits.
+    mode.stepped = [bar](bool, DbLinkValues* next, int32_t* number) {
+        if (!bar || !bar->StepToNextTemplate() || !bar->m_template)
+            return false;
+        *next = bar->m_link;
+        *number = bar->m_template->GetTemplateId();
+        return true;
+    };
+    if (links->RunApplying(this, link, mode) && bar)
+        TakeDbLink(link);
+}
+
+void C3DTemplateBarDialog::TakeDbLink(const DbLinkValues& link)
+{
+    m_link = link;
+    m_controls->dbLinkOn->setChecked((m_link.linkFlags & kTemplate3DBarLinkOnMask) != 0);
+    StoreToTemplate();
 }
 
 // ---- changes ----

@@ -18,6 +18,7 @@
 
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
+#include "ui/ports/DbLinkDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -102,6 +103,15 @@ public:
     // `run` runs the prepared dialog (modal by default) and says whether OK
     // ended it.
     void LinkSizeToFit(const std::function<bool(CAddRemoveNodesDlg&)>& run = {});
+    // The database link ("DB Link": Enable, Setup): the link the bar keeps
+    // for the template, stored with StoreToTemplate. Enable switches it on
+    // or off; switched on while it names no source, table and field, or
+    // with Setup, the database link dialog edits it. While the dialog runs
+    // every store (Apply, OK) goes into the template at once, and its
+    // stepper moves the bar to the next 3D template of the scene.
+    const DbLinkValues& DbLink() const { return m_link; }
+    void ClickDbLink(bool on);
+    void RunDbLinkDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,6 +139,8 @@ private:
     // A change into the template (when there is one and the bar is not
     // loading), then the view repainted when `repaint`.
     void Change(const std::function<void(C3DTemplate&)>& change, bool repaint = true);
+    void BuildDbLinkControls();
+    void TakeDbLink(const DbLinkValues& link);
 
     std::unique_ptr<Controls> m_controls;
     CMfcglView* m_view = nullptr;
@@ -137,6 +149,7 @@ private:
     LOGFONTA m_font;
     EFFPAR m_effects;
     std::unique_ptr<CopiedSettings> m_copy;
+    DbLinkValues m_link;
     bool m_loading = false;
     bool m_placed = false;
 };

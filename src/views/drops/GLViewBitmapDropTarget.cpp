@@ -3,6 +3,7 @@
 #include "assetdb/BrowserRecords.h"
 #include "assetdb/DragRecordTokens.h"
 #include "core/files/BrowserDragBlock.h"
+#include "core/files/DroppedAssetText.h"
 #include "mainframe/MainFrame.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -13,7 +14,22 @@
 
 #include <QMimeData>
 
+#include <optional>
+#include <utility>
+
 namespace orvia::views {
+
+namespace {
+
+// The name of the still a still-server drag carries (its two-line text,
+// core/files/DroppedAssetText.h), or empty.
+QString DraggedStillName(const QMimeData* data, const BrowserDropFormat& format)
+{
+    const std::optional<DroppedAssetText> asset = ParseDroppedAssetText(data->data(format.mime));
+    return asset && asset->IsStill() ? asset->name : QString();
+}
+
+} // namespace
 
 CGLViewBitmapDropTarget::CGLViewBitmapDropTarget(CMfcglView& view) : m_view(view)
 {
@@ -34,6 +50,12 @@ Qt::DropAction CGLViewBitmapDropTarget::DragOver(const QMimeData* data, const QP
     const BrowserDropFormat* format = FirstAvailable(data);
     if (!format)
         return Qt::IgnoreAction;
+    if (format->kind == kDragQueltaKind) {
+        if (DraggedStillName(data, *format).isEmpty())
+            return Qt::IgnoreAction;
+        HitTest(at);
+        return m_hitImage ? Qt::MoveAction : Qt::CopyAction;
+    }
     BrowserDragBlock block;
     if (!ReadRecordBlock(data, *format, &block))
         return Qt::IgnoreAction;
@@ -48,6 +70,10 @@ bool CGLViewBitmapDropTarget::Drop(const QMimeData* data, const QPoint& at)
 {
     DragLeave();
     const BrowserDropFormat* format = FirstAvailable(data);
+    if (format && format->kind == kDragQueltaKind) {
+        HitTest(at);
+        return DropStill(DraggedStillName(data, *format));
+    }
     BrowserDragBlock block;
     if (!format || !ReadRecordBlock(data, *format, &block) || !block.HasRecord())
         return false;
@@ -65,13 +91,26 @@ bool CGLViewBitmapDropTarget::DropImage(const BrowserDragBlock& block)
     const auto* record = tokens ? tokens->ResolveAs<assetdb::BitmapRecord>(block.record, kDragBitmapKind) : nullptr;
     if (!record)
         return false;
+    SendAssetDrop(AssetDrop{record->title, record->pathAndFile});
+    return true;
+}
+
+void CGLViewBitmapDropTarget::SendAssetDrop(AssetDrop asset)
+{
     AssetDropRequest request;
     request.target = m_hitImage;
     if (m_hitImage)
         request.alive = m_hitImage->GetLivenessToken();
-    request.asset = AssetDrop{record->title, record->pathAndFile};
+    request.asset = std::move(asset);
     SendMessage(m_view.GetMessageReceiver(), msg::UWM_ASSET_DROPPED, 0, 0,
                 MakePayload<AssetDropRequest>(std::move(request)), kInfinite);
+}
+
+bool CGLViewBitmapDropTarget::DropStill(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    SendAssetDrop(AssetDrop{name, QString::fromLatin1(kStillAssetLocation)});
     return true;
 }
 

@@ -116,7 +116,8 @@ bool ApplyIsRegularFile(const QString& path)
 
 CNode* ApplyFindNode(CSceneGraph* graph, const QString& name)
 {
-    return graph ? graph->FindNode(name.toStdString(), nullptr) : nullptr;
+    // By its wide name: a name outside the 8-bit code page is found too.
+    return graph ? graph->FindNodeW(name, nullptr) : nullptr;
 }
 
 // The window's template named `name` (its own name, as the template bar shows it).

@@ -95,7 +95,7 @@ bool CSceneBuilder::ResolveScene(CTempScene& scene)
     }
     scene.m_pResolved = item;
     CSceneGraph* graph = item->GetScene();
-    scene.m_pGlobalLight = graph ? graph->FindNode(kResolveGlobalLightName.toStdString(), nullptr) : nullptr;
+    scene.m_pGlobalLight = graph ? graph->FindNodeW(kResolveGlobalLightName, nullptr) : nullptr;
     for (const std::unique_ptr<CTempTransition>& transition : scene.m_Transitions) {
         if (!ResolveTransition(*transition)) {
             RecordError(kTransitionFailed, DescribeTransition(transition.get(), __LINE__));
@@ -161,7 +161,7 @@ bool CSceneBuilder::ResolveNode(CTempNode& node)
         // A plain node element names an existing node; it is never made.
         ActivateNode(node);
         CSceneGraph* graph = NodeScene(node);
-        resolved = graph ? graph->FindNode(node.m_strName.toStdString(), nullptr) : nullptr;
+        resolved = graph ? graph->FindNodeW(node.m_strName, nullptr) : nullptr;
         if (!resolved && autoCreate)
             LogNodeWarning(nodeText, kUnknownError);
     }
@@ -173,7 +173,7 @@ bool CSceneBuilder::ResolveNode(CTempNode& node)
     // An unnamed description keeps the node's own name: lookups by name
     // (automation, templates, auto-follow) rely on it.
     if (!node.m_strName.isEmpty())
-        resolved->SetNameA(node.m_strName.toStdString());
+        resolved->SetName(node.m_strName);
     node.m_pResolved = resolved;
     if (node.m_nInPoint >= 0)
         resolved->SetStartFrame(node.m_nInPoint, true);

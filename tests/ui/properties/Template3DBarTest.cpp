@@ -1,12 +1,15 @@
 // The "3D Template Properties" bar on a scene of three 3D templates: the
 // animation type's direction labels, Justify enabling the bounds, the
 // update switches' rule, Max Rows, the name, the quality choices, Copy and
-// Paste across the scene's templates, stepping to the next template and
+// Paste across the scene's templates, stepping to the next template, the
+// database link (Enable, Setup and the dialog's Apply and stepper) and
 // "Link Size To Fit" through the node lists.
 
 #include "ui/properties/AddRemoveNodesDlg.h"
 #include "ui/properties/Template3DBarDialog.h"
 
+#include "objects2d/DBLinkInfo.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/WidgetApplication.h"
@@ -26,6 +29,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace orvia::ui {
 namespace {
@@ -250,6 +254,109 @@ TEST_F(Template3DBarTest, LinkSizeToFitOpensTheNodeListsAndLinksTheChosenTemplat
         return false;
     });
     EXPECT_EQ(m_templates[1]->GetFitLinks(), nullptr) << "Cancel changes nothing";
+}
+
+// The template's database link as a record.
+::DBLinkInfo Template3DBarLinkOf(const C3DTemplate& t)
+{
+    ::DBLinkInfo link;
+    t.GetDataLinkRecord(&link);
+    return link;
+}
+
+// The link dialog as the bar runs it: it applies a link, steps the bar to
+// the next template, and answers OK with a link for that one.
+class Template3DBarLinkDialog : public IDbLinkDialog
+{
+public:
+    bool Run(QWidget*, DbLinkValues&) override { return false; }
+    bool RunApplying(QWidget*, DbLinkValues& values, const DbLinkApplyMode& mode) override
+    {
+        asked.push_back(values);
+        numbers.push_back(mode.templateNumber);
+        if (!stepAndAnswer)
+            return false;
+        DbLinkValues picked = values;
+        picked.dataSource = QStringLiteral("News");
+        picked.table = QStringLiteral("Stories");
+        picked.field = QStringLiteral("Title");
+        picked.recordNumber = 4;
+        picked.linkFlags = 1;
+        mode.applied(picked);
+        int32_t number = -2;
+        if (!mode.stepped(true, &values, &number))
+            return false;
+        numbers.push_back(number);
+        values.dataSource = QStringLiteral("Sport");
+        values.table = QStringLiteral("Results");
+        values.field = QStringLiteral("Score");
+        values.linkFlags = 1;
+        return true;
+    }
+    std::vector<DbLinkValues> asked;
+    std::vector<int32_t> numbers;
+    bool stepAndAnswer = true;
+};
+
+class Template3DBarLink : public Template3DBarTest
+{
+protected:
+    Template3DBarLinkDialog m_dialog;
+    ScopedService<IDbLinkDialog> m_dialogService{&m_dialog};
+};
+
+TEST_F(Template3DBarLink, EnableSwitchesTheTemplatesLinkAndKeepsItsTextsWhileOff)
+{
+    ::DBLinkInfo link;
+    ::DBLinkInfo::CopyText(link.szDataSource, "Weather");
+    ::DBLinkInfo::CopyText(link.szTable, "Cities");
+    ::DBLinkInfo::CopyText(link.szField, "Name");
+    link.nRecord = 3;
+    link.nOption = 0x00020000;
+    ASSERT_TRUE(m_templates[0]->SetDataLink(0, &link));
+    m_bar->SetTemplate(m_templates[0]);
+    auto* enable = Find<QCheckBox>("DB Link Enable");
+    ASSERT_NE(enable, nullptr);
+    EXPECT_FALSE(enable->isChecked());
+    EXPECT_EQ(m_bar->DbLink().dataSource, QStringLiteral("Weather")) << "an off link shows its texts";
+    EXPECT_TRUE(Find<QPushButton>("DB Link Setup")->isEnabled());
+
+    enable->click();
+    EXPECT_TRUE(m_dialog.asked.empty()) << "a named link needs no dialog";
+    ::DBLinkInfo on;
+    ASSERT_TRUE(m_templates[0]->GetDataLink(&on));
+    EXPECT_EQ(on.nOption, 0x00020001) << "only the low byte switches";
+    EXPECT_EQ(::DBLinkInfo::TextOf(on.szTable), "Cities");
+    enable->click();
+    EXPECT_FALSE(m_templates[0]->GetDataLink(&on));
+    EXPECT_EQ(::DBLinkInfo::TextOf(Template3DBarLinkOf(*m_templates[0]).szField), "Name");
+    EXPECT_EQ(Template3DBarLinkOf(*m_templates[0]).nRecord, 3);
+}
+
+TEST_F(Template3DBarLink, EnableWithoutTextsRunsTheDialogWhoseApplyAndStepReachTheTemplates)
+{
+    m_templates[0]->SetTemplateId(7);
+    m_templates[1]->SetTemplateId(8);
+    m_bar->SetTemplate(m_templates[0]);
+    Find<QCheckBox>("DB Link Enable")->click();
+    ASSERT_EQ(m_dialog.asked.size(), 1u);
+    EXPECT_EQ(m_dialog.asked[0].linkFlags & 0xFFu, 1u) << "the dialog opens on the link switched on";
+    ASSERT_EQ(m_dialog.numbers.size(), 2u);
+    EXPECT_EQ(m_dialog.numbers[0], 7);
+    EXPECT_EQ(m_dialog.numbers[1], 8) << "the stepper answers the next template's number";
+    EXPECT_EQ(::DBLinkInfo::TextOf(Template3DBarLinkOf(*m_templates[0]).szDataSource), "News")
+        << "the Apply went into the first template";
+    EXPECT_EQ(Template3DBarLinkOf(*m_templates[0]).nRecord, 4);
+    EXPECT_EQ(m_bar->Template(), m_templates[1]);
+    EXPECT_EQ(::DBLinkInfo::TextOf(Template3DBarLinkOf(*m_templates[1]).szDataSource), "Sport")
+        << "OK stores into the template stepped to";
+    EXPECT_TRUE(Find<QCheckBox>("DB Link Enable")->isChecked());
+
+    // Setup on a template: Cancel changes nothing.
+    m_dialog.stepAndAnswer = false;
+    Click("DB Link Setup");
+    EXPECT_EQ(m_dialog.asked.size(), 2u);
+    EXPECT_EQ(::DBLinkInfo::TextOf(Template3DBarLinkOf(*m_templates[1]).szField), "Score");
 }
 
 } // namespace
