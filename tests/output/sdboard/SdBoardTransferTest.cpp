@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,6 +75,10 @@ struct BoardWithWindow
     {
         return CTransferFiles::LocalPath(orvia::ServiceOrDefault<orvia::PathService>(), 0, CTransferFiles::kLayout);
     }
+    static std::string GlyphsPath()
+    {
+        return CTransferFiles::LocalPath(orvia::ServiceOrDefault<orvia::PathService>(), 0, CTransferFiles::kGlyphs);
+    }
     SimSdBoards sim;
     CFrameBufferKor buffer;
     CWindow2D* window = nullptr;
@@ -115,6 +120,10 @@ TEST(SdBoardTransfer, ShiftOnARollMessageMakesTheBoardScrollItFromItsFiles)
     EXPECT_EQ(fields[5], "2") << loaded[0];
     EXPECT_EQ(fields[6], "16") << loaded[0];
     EXPECT_TRUE(std::filesystem::exists(BoardWithWindow::LayoutPath()));
+    // Each of the eight glyphs carries the pixels of its letter: more than
+    // the count word and eight empty glyphs' height and width words.
+    constexpr std::uintmax_t kEmptyGlyphsBytes = 4 + 8 * 8;
+    EXPECT_GT(std::filesystem::file_size(BoardWithWindow::GlyphsPath()), kEmptyGlyphsBytes);
 
     // A still without Shift takes the board out of the transfer first.
     board.keys.shift = false;

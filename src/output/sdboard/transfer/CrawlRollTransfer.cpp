@@ -167,6 +167,7 @@ void CCrawlRollTransfer::PlaceCharacter(CMyCharObj& character, const CMyElementO
     element.width = character.GetRect(&data).Width();
     element.x = character.GetX(&data);
     element.y = character.GetY(&data);
+    element.makeGlyph = [&character, &data, scale] { return CharacterGlyph(character, data, scale); };
     if (inTemplate)
         PlaceWithStatus(writer, std::move(element), Service<IMainStatusLine>());
     else
