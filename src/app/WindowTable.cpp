@@ -8,7 +8,7 @@ std::vector<CWindowTableEntry> BuildWindowTable(WindowShownFlags& flags)
 {
     auto entry = [](const char* key, bool* shown, const char* cls, const char* templ, uint32_t command, bool flag) {
         return CWindowTableEntry{QString::fromLatin1(key), shown, QString::fromLatin1(cls),
-                                 QString::fromLatin1(templ), command, flag};
+                                 QString::fromLatin1(templ), command, flag, nullptr};
     };
     return {
         entry("Canvas", &flags.canvas, "CMfcglView", "", cmd::ID_WINDOW_CANVASES, false),
