@@ -532,12 +532,6 @@ void CBrowserDoc::AddMessageRecord(assetdb::MessageRecord record, bool showDialo
         RefreshMessages(m_ascending);
 }
 
-void CBrowserDoc::AddMessageRecordQuietly(assetdb::MessageRecord record)
-{
-    m_messages.AddMessage(&record);
-    RefreshMessages(m_ascending);
-}
-
 bool CBrowserDoc::AddSavedMessageRecord(assetdb::MessageRecord record)
 {
     QString error;

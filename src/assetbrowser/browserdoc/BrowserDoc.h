@@ -138,7 +138,6 @@ public:
 
     // Messages.
     void AddMessageRecord(assetdb::MessageRecord record, bool showDialog, bool reload);
-    void AddMessageRecordQuietly(assetdb::MessageRecord record);
     // The record of a message file just saved: added quietly; when the
     // database refuses it, "File was saved but was not added to browser"
     // with the reason, and false. The page is reloaded either way.
