@@ -1,6 +1,7 @@
 #include "app/DisplaySetup.h"
 #include "app/OrviaApp.h"
 #include "app/ClipPanelAdapter.h"
+#include "app/RecordTargetOwners.h"
 #include "devices/ClipDeviceSet.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "ui/BarDocking.h"
