@@ -1,6 +1,7 @@
 #include "MenuPick.h"
 
 #include "ui/MainFrameWnd.h"
+#include "ui/MainMenuBar.h"
 
 #include <QAction>
 #include <QApplication>
