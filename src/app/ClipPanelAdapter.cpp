@@ -74,4 +74,9 @@ bool CClipPanelAdapter::Record(int32_t kind, const QString& path)
     return m_otherTargets && m_otherTargets->Record(kind, path);
 }
 
+QString CClipPanelAdapter::TargetName(int32_t kind) const
+{
+    return m_otherTargets ? m_otherTargets->TargetName(kind) : QString();
+}
+
 } // namespace orvia

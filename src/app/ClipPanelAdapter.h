@@ -42,6 +42,8 @@ public:
     // ---- IRecordTargets: kind 5 here, the others where they were ----
     bool CanRecord(int32_t kind) const override;
     bool Record(int32_t kind, const QString& path) override;
+    // The plug-in slots' names come from the targets installed before.
+    QString TargetName(int32_t kind) const override;
 
 private:
     std::unique_ptr<CClipPanelTemplate> m_template;

@@ -3,6 +3,7 @@
 #include "app/EditingWindows.h"
 #include "app/ProfileLayoutRestorer.h"
 #include "app/ClipPanelAdapter.h"
+#include "app/RecordTargetOwners.h"
 #include "devices/ClipDeviceSet.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "ui/BarDocking.h"

@@ -193,6 +193,7 @@ class CClockTimerPageLink;
 class CMessageKindReaders;
 class CSdBoardTools;
 class CClipPanelAdapter;
+class CRecordTargetOwners;
 namespace ui {
 struct AboutSources;
 class CPelmarInitRichEdit;
@@ -984,6 +985,9 @@ private:
     // The clip devices, made at the device search of start-up.
     std::unique_ptr<orvia::devices::CClipDeviceSet> m_clipDevices;
     std::unique_ptr<orvia::CClipPanelAdapter> m_clipPanels;
+    // The record dialog's clock/timer, macro and playlist targets, chained
+    // above the clip panel's; they go before it.
+    std::unique_ptr<orvia::CRecordTargetOwners> m_recordTargetOwners;
     // The Zarn device as the main window's renderer hardware.
     std::unique_ptr<orvia::ui::IRendererHardware> m_rendererHardware;
     // The still store's import dialog service.

@@ -8,6 +8,7 @@
 #include "app/ClipPanelAdapter.h"
 #include "app/DataTargetUpdateQueue.h"
 #include "app/OrviaApp.h"
+#include "app/RecordTargetOwners.h"
 
 #include "automation/ports/BrowserDatabase.h"
 #include "assetbrowser/BrowserDataSourceList.h"
@@ -439,6 +440,8 @@ void COrviaApp::ReleasePlugins()
 
 void COrviaApp::ShutdownClipDevices()
 {
+    // The record targets chained above the clip panel's go first.
+    m_recordTargetOwners.reset();
     // The panels go before the devices they drive.
     m_clipPanels.reset();
     if (!m_clipDevices)

@@ -16,6 +16,7 @@
 #include "devices/ClipDevicePlays.h"
 #include "devices/ClipDeviceSet.h"
 #include "app/ClipPanelAdapter.h"
+#include "app/RecordTargetOwners.h"
 #include "devices/zarn/ZarnHardware.h"
 #include "ui/clipdevices/ZarnRendererHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
@@ -1236,6 +1237,9 @@ void COrviaApp::StartFrameBuffers()
     StartBoardTools();
     if (m_clipPanels)
         m_clipPanels->InstallRecordTarget();
+    // The record dialog's timers, macros and playlist, above the targets before.
+    m_recordTargetOwners = std::make_unique<orvia::CRecordTargetOwners>(m_clockTimers.get(), m_playlists.get());
+    m_recordTargetOwners->Install();
     // Each output with a board record takes its video format.
     m_frameCore->LoadVideoFormats(false, -1, frameBuffers);
     StartOpenGL();

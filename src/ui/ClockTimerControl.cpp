@@ -10,13 +10,17 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/Exception.h"
 #include "platform/archive/File.h"
+#include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneLock.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneGraphRoles.h"
+#include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -71,6 +75,60 @@ std::vector<CSceneGraph*> ServedScenes()
             add(item ? item->GetScene() : nullptr);
     }
     return scenes;
+}
+
+// Whether a node tree carries the node: it has a primitive not made at run
+// time from another node's object (made again when that one loads).
+bool ClockTreeCarries(const CNode* node)
+{
+    const CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    return primitive && !dynamic_cast<const IRunTimeObjectSceneRole*>(primitive);
+}
+
+std::vector<CNode*> ClockTreeChildren(const CNode* node)
+{
+    std::vector<CNode*> children;
+    for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child))
+        if (ClockTreeCarries(child))
+            children.push_back(child);
+    return children;
+}
+
+int32_t ClockTreeSize(const CNode* node)
+{
+    int32_t size = 1;
+    for (const CNode* child : ClockTreeChildren(node))
+        size += ClockTreeSize(child);
+    return size;
+}
+
+// One node and its descendants as nested records of the node-tree stream.
+void WriteClockTree(CSceneGraph& scene, CArchive& ar, CNode* node)
+{
+    const std::vector<CNode*> children = ClockTreeChildren(node);
+    scene.SerializeNodeRecord(ar, node, true);
+    ar << static_cast<uint32_t>(children.size());
+    for (CNode* child : children)
+        WriteClockTree(scene, ar, child);
+}
+
+// The clocks and timers of a scene that head their own tree (a clock under
+// another clock goes with that one's descendants).
+std::vector<CNode*> ClockTreeHeads(CSceneGraph& scene)
+{
+    std::vector<CNode*> clocks;
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
+        if (ClockTreeCarries(node) && dynamic_cast<CClockTimer*>(node->GetPrimitive()))
+            clocks.push_back(node);
+    std::vector<CNode*> heads;
+    for (CNode* clock : clocks) {
+        bool nested = false;
+        for (const CNode* up = clock->GetParent(); up && !nested; up = up->GetParent())
+            nested = std::find(clocks.begin(), clocks.end(), up) != clocks.end();
+        if (!nested)
+            heads.push_back(clock);
+    }
+    return heads;
 }
 
 } // namespace
@@ -199,6 +257,71 @@ int32_t CClockTimerControl::ReadClockTimerArchive(CArchive& ar, CTimelineDoc& do
         // A stream that asks for more than can be had.
         return -1;
     }
+    return 0;
+}
+
+bool CClockTimerControl::HasClocksToWrite() const
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    return scene && !ClockTreeHeads(*scene).empty();
+}
+
+int32_t CClockTimerControl::WriteClockTimerMessage(const QString& path)
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    if (!document || !document->GetCurrentScene())
+        return -1;
+    CMemFile memory;
+    try {
+        CArchive ar(&memory, CArchive::store, kClockTimerBufferSize);
+        ar.m_strFileName = path;
+        if (WriteClockTimerArchive(ar, *document) != 0)
+            return -1;
+        ar.Close();
+    } catch (const CException& error) {
+        CLogger::Instance().Log(7, "Main", "Clock/timer message %s not written: %s", path.toUtf8().constData(),
+                                error.GetErrorMessage().toUtf8().constData());
+        return -1;
+    }
+    // Written whole or not at all: a failed write leaves the old file.
+    QSaveFile file(path);
+    const auto data = memory.GetData();
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()))
+            != static_cast<qint64>(data.size())
+        || !file.commit()) {
+        CLogger::Instance().Log(7, "Main", "Clock/timer message %s not written: %s", path.toUtf8().constData(),
+                                file.errorString().toUtf8().constData());
+        return -1;
+    }
+    return 0;
+}
+
+int32_t CClockTimerControl::WriteClockTimerArchive(CArchive& ar, CTimelineDoc& document)
+{
+    CSceneGraph* scene = document.GetCurrentScene();
+    ISceneStreamSections* sections = Service<ISceneStreamSections>();
+    if (!scene || !sections)
+        return -1;
+    // The clocks are read between two of their frames on air.
+    SceneLock::Guard guard(scene->GetSceneLock());
+    if (!guard)
+        return -1;
+    const std::vector<CNode*> heads = ClockTreeHeads(*scene);
+    if (heads.empty())
+        return -1;
+    int32_t count = 0;
+    for (const CNode* head : heads)
+        count += ClockTreeSize(head);
+    ar << kClockTimerVersion << kClockTimerMark;
+    ar << static_cast<int32_t>(document.GetObjectNumber(kClockNameKind))
+       << static_cast<int32_t>(document.GetObjectNumber(kTimerNameKind));
+    // The node-tree stream: the node count, the texture section, the trees.
+    ar << static_cast<uint32_t>(count);
+    sections->SerializeTextures(*scene, ar, 1);
+    for (CNode* head : heads)
+        WriteClockTree(*scene, ar, head);
     return 0;
 }
 

@@ -76,6 +76,14 @@ public:
     int32_t ReadClockTimerMessage(const QString& path);
     // The same from an open archive into the document's current scene.
     static int32_t ReadClockTimerArchive(CArchive& ar, CTimelineDoc& document);
+    // The clocks and timers of the canvas's current scene written as a
+    // clock/timer message file (version 2, with their descendants). 0
+    // written; -1 without a scene or a clock, or when the file cannot be
+    // written (an old file of that name is left as it was).
+    int32_t WriteClockTimerMessage(const QString& path);
+    static int32_t WriteClockTimerArchive(CArchive& ar, CTimelineDoc& document);
+    // Whether the canvas's current scene holds a clock or timer to write.
+    bool HasClocksToWrite() const;
 
     // ---- IClockTimerDialog ----
     void SaveTimerSlots(CSceneGraph* scene) override;

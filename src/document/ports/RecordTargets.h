@@ -12,9 +12,9 @@
 //
 // Implemented by: the plug-in host for the plug-in slots (src/plugins/host/PluginHost.h),
 // wrapped by src/app/SdBoardTools.h, which answers the squeezeback target (11), and by
-// src/app/ClipPanelAdapter.h, which answers the clip control file (5); each hands the
-// others on. The timers (6), the macro library (7) and the playlist (9) have
-// no owner that records yet: they cannot be chosen.
+// src/app/ClipPanelAdapter.h, which answers the clip control file (5), and by
+// src/app/RecordTargetOwners.h, which answers the timers (6), the macro library
+// (7) and the playlist (9); each hands the others on.
 
 #include "platform/services/ServiceSlot.h"
 
