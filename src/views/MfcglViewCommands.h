@@ -214,6 +214,8 @@ public:
     // text-change id takes the pair; a clock with that id stops at 0.0 and
     // shows the new effects, other clocks keep running. Nothing without both.
     static void ApplyStyleFontToScene(CMfcglView& view, const EFFPAR* effects, const LOGFONTA* font);
+    // ApplyStyleFontToScene after the font-differs flag is cleared (ReplaceStyleFontInCanvas).
+    static void ReplaceStyleFont(CMfcglView& view, const EFFPAR& effects, const LOGFONTA& font);
     // The field messages above, with their payloads; none for others.
     static std::optional<intptr_t> ServeFieldMessage(CMfcglView& view, uint32_t message, uintptr_t wParam,
                                                      orvia::MessagePayload* payload);

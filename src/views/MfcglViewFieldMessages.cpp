@@ -10,6 +10,7 @@
 #include "views/MfcglView.h"
 #include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
+#include "views/StyleFontReplacement.h"
 
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
@@ -350,6 +351,18 @@ int32_t CMfcglView::ApplyTemplateTexts(const QStringList& texts, uint32_t scope)
     if (orvia::views::IPropertyBar* bar = orvia::Service<orvia::views::IPropertyBar>())
         bar->RefreshTemplateBar(*this);
     return refused;
+}
+
+void ReplaceStyleFontInCanvas(CMfcglView& view, const EFFPAR& effects, const orvia::LogFontA& font)
+{
+    CMfcglViewCommands::ReplaceStyleFont(view, effects, font);
+}
+
+void CMfcglViewCommands::ReplaceStyleFont(CMfcglView& view, const EFFPAR& effects, const LOGFONTA& font)
+{
+    // The style now is the font: the view no longer holds a font that differs.
+    view.m_state->fontDiffers = 0;
+    ApplyStyleFontToScene(view, &effects, &font);
 }
 
 void CMfcglViewCommands::ApplyStyleFontToScene(CMfcglView& view, const EFFPAR* effects, const LOGFONTA* font)

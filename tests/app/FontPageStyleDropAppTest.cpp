@@ -1,10 +1,12 @@
 // A font style dragged out of the running program's browser window onto
 // the "2D Font" page's sample becomes the properties window's current
-// style, as the page shows it.
+// style, as the page shows it. A style updated from the properties window
+// gives the canvas's texts of that style the new font and effects.
 
 #include "app/OrviaApp.h"
 #include "assetbrowser/browserdoc/BrowserDoc.h"
 #include "assetbrowser/fonts/BrowserFontStyles.h"
+#include "assetbrowser/fonts/FontStyleCommands.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "core/files/BrowserDragBlock.h"
 #include "platform/egl/EglContext.h"
@@ -13,6 +15,8 @@
 #include "support/ProgramArguments.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/ports/BrowserWindows.h"
@@ -20,6 +24,7 @@
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
 #include "views/drops/BrowserDragData.h"
+#include "views/MfcglView.h"
 #include "views/drops/BrowserDropTarget.h"
 
 #include <QCoreApplication>
@@ -28,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -85,6 +91,58 @@ TEST(FontPageStyleDropApp, AStyleDraggedFromTheBrowserOntoTheFontPageSampleBecom
     EXPECT_EQ(page->Size(), 44) << "the page shows the dropped style";
     // The drag ends before the program's token table goes.
     drag.reset();
+    app.ExitInstance();
+}
+
+TEST(FontPageStyleDropApp, AStyleUpdatedFromThePropertiesGivesTheCanvasTextsOfThatStyleItsNewEffects)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::CBrowserDbEnvironment odbc;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    CMfcglView* canvas = app.GetCanvasView();
+    if (!canvas)
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+
+    auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
+    ASSERT_NE(windows, nullptr);
+    const std::vector<orvia::ui::BrowserWindowState> browsers = windows->Browsers();
+    ASSERT_FALSE(browsers.empty());
+    auto* frame = dynamic_cast<orvia::assetbrowser::CBrowserFrame*>(browsers.front().frame);
+    ASSERT_NE(frame, nullptr);
+    orvia::assetdb::FontStyleRecord stored;
+    stored.styleName = QStringLiteral("Ticker");
+    orvia::engine2d::SetFaceName(stored.font, QStringLiteral("DejaVu Sans"));
+    stored.font.lfHeight = -30;
+    stored.effects.NewGuid();
+    ASSERT_TRUE(frame->Document()->Fonts().AddFontRecord(stored, false));
+    const orvia::assetdb::FontStyleRecord* ticker =
+        frame->Document()->Fonts().FindFontStyleByName(QStringLiteral("Ticker"));
+    ASSERT_NE(ticker, nullptr);
+
+    // A text of the style on the canvas.
+    auto* styled = dynamic_cast<CWindow2D*>(canvas->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    ASSERT_NE(styled, nullptr);
+    styled->LegacyWindow().SetEffectData(ticker->effects);
+    const EFFPAR tickerEffects = ticker->effects;
+
+    // The properties window's style, with other effects, updates "Ticker".
+    auto* properties = orvia::Service<CStyleDoc>();
+    ASSERT_NE(properties, nullptr);
+    orvia::engine2d::SetFaceName(properties->CurrentFont(), QStringLiteral("DejaVu Sans"));
+    properties->CurrentFont().lfHeight = -52;
+    properties->CurrentEffects().leading = 11;
+    ASSERT_TRUE(orvia::assetbrowser::UpdateFontStyleFromCanvas(*frame->Document(), ticker->id, false));
+    ticker = nullptr; // the update reloads the styles
+    const EFFPAR& shown = styled->LegacyWindow().DefaultEffects();
+    EXPECT_EQ(shown.leading, 11) << "the canvas text of the style took its new effects";
+    EXPECT_EQ(std::memcmp(shown.guid, tickerEffects.guid, sizeof tickerEffects.guid), 0)
+        << "and keeps the style's identifier";
     app.ExitInstance();
 }
 

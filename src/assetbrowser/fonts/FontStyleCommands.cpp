@@ -11,6 +11,8 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/properties/StyleDoc.h"
+#include "views/MfcglViewFwd.h"
+#include "views/StyleFontReplacement.h"
 
 #include <QDialog>
 
@@ -114,7 +116,14 @@ bool UpdateFontStyleFromCanvas(CBrowserDoc& document, int32_t id, bool askForRgb
     QByteArray sample;
     if (assetdb::ThumbnailBytesFromImage(assetdb::MakeFontSampleBitmap(style), &sample))
         style.thumbnail = sample;
-    return document.Fonts().UpdateFontRecord(style);
+    if (!document.Fonts().UpdateFontRecord(style))
+        return false;
+    // The canvas's texts of this style take its new font and effects.
+    if (Service<CStyleDoc>()) {
+        if (CMfcglView* canvas = GetActiveMfcglView())
+            ReplaceStyleFontInCanvas(*canvas, style.effects, style.font);
+    }
+    return true;
 }
 
 void AddModifyRgbCharacter(CBrowserDoc& document, int32_t id, QWidget* parent)
