@@ -356,7 +356,13 @@ int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& f
         SetStatusText(QStringLiteral("ZarnLe Squeezeback File Loaded"), 0);
         return 1;
     case filekind::kCompound:
-        return ReadOtherKind(kind, fullPath) == 0 ? 1 : 0;
+        // A pop-on file of a 2D text window: without its reader the read
+        // fails and says so.
+        if (ReadOtherKind(kind, fullPath) != 0) {
+            *error = QStringLiteral("Message %1 does not read correctly").arg(fullPath);
+            return 0;
+        }
+        return 1;
     case filekind::kVideoIo:
         *error = QStringLiteral("Video I/O files are not supported in this version of Orvia");
         return 0;

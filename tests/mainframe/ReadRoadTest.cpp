@@ -131,6 +131,7 @@ TEST_F(ReadRoadTest, EveryBadFileGetsItsTextAndLeavesTheCanvas)
         {"squeeze.orv", Le32(0x43000000u), "ZarnLE Squeezeback file %1 does not read correctly"},
         {"data.orv", Le32(0xC2020000u), "Template data message %1 does not read correctly"},
         {"list.orv", Le32(0x029A0001u) + "not a list", "Cannot read message %1."},
+        {"popon.orv", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1pop-on", 14), "Message %1 does not read correctly"},
     };
     for (const KindCase& c : cases) {
         const QString path = WriteMessageBytes(QString::fromLatin1(c.name), c.bytes);
