@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zarnsim {
@@ -67,14 +68,18 @@ int32_t ReadDeckReply(int fd, int timeLimitMs, DeckBlock* reply)
     const int64_t deadline = LinkNowMs() + timeLimitMs;
     while (true) {
         const int64_t left = deadline - LinkNowMs();
-        if (left <= 0)
-            return partial ? ZARN_STATUS_BAD_REPLY : ZARN_STATUS_NO_REPLY;
         pollfd waitFor = {fd, POLLIN, 0};
-        const int ready = ::poll(&waitFor, 1, static_cast<int>(left));
+        // Bytes already waiting are taken even when this thread itself comes
+        // late (a loaded machine): only a line that stays quiet past the
+        // limit is silence. A reply is a few bytes, so this ends.
+        const int ready = ::poll(&waitFor, 1, static_cast<int>(std::max<int64_t>(left, 0)));
         if (ready < 0)
             return ZARN_STATUS_NO_REPLY;
-        if (ready == 0)
+        if (ready == 0) {
+            if (left <= 0)
+                return partial ? ZARN_STATUS_BAD_REPLY : ZARN_STATUS_NO_REPLY;
             continue;
+        }
         uint8_t byte = 0;
         const ssize_t got = ::read(fd, &byte, 1);
         if (got <= 0) {
