@@ -39,26 +39,51 @@
 
 namespace font_page_style_drop_app_test {
 
-TEST(FontPageStyleDropApp, AStyleDraggedFromTheBrowserOntoTheFontPageSampleBecomesTheCurrentStyle)
+// The running program with its windows (offscreen) and the first browser
+// window, whose database is a throwaway one.
+class FontPageStyleDropApp : public ::testing::Test
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::CBrowserDbEnvironment odbc;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    if (!app.GetCanvasView())
-        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QCoreApplication::instance(), nullptr);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("DISPLAY", ":offscreen", 1);
+        m_app = std::make_unique<COrviaApp>(m_commandLine.Count(), m_commandLine.Values());
+        m_started = m_app->InitInstance();
+        ::unsetenv("DISPLAY");
+        ASSERT_TRUE(m_started);
+        orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+        canvas = m_app->GetCanvasView();
+        if (!canvas)
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
+        ASSERT_NE(windows, nullptr);
+        const std::vector<orvia::ui::BrowserWindowState> browsers = windows->Browsers();
+        ASSERT_FALSE(browsers.empty());
+        frame = dynamic_cast<orvia::assetbrowser::CBrowserFrame*>(browsers.front().frame);
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_started && canvas)
+            m_app->ExitInstance();
+    }
 
-    auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
-    ASSERT_NE(windows, nullptr);
-    const std::vector<orvia::ui::BrowserWindowState> browsers = windows->Browsers();
-    ASSERT_FALSE(browsers.empty());
-    auto* frame = dynamic_cast<orvia::assetbrowser::CBrowserFrame*>(browsers.front().frame);
-    ASSERT_NE(frame, nullptr);
+    COrviaApp& App() { return *m_app; }
+
+    CMfcglView* canvas = nullptr;
+    orvia::assetbrowser::CBrowserFrame* frame = nullptr;
+
+private:
+    orvia::test::ProgramArguments m_commandLine;
+    orvia::test::CBrowserDbEnvironment m_odbc;
+    std::unique_ptr<COrviaApp> m_app;
+    bool m_started = false;
+};
+
+TEST_F(FontPageStyleDropApp, AStyleDraggedFromTheBrowserOntoTheFontPageSampleBecomesTheCurrentStyle)
+{
     orvia::assetdb::FontStyleRecord stored;
     stored.styleName = QStringLiteral("Dropped Headline");
     orvia::engine2d::SetFaceName(stored.font, QStringLiteral("DejaVu Sans"));
@@ -70,7 +95,7 @@ TEST(FontPageStyleDropApp, AStyleDraggedFromTheBrowserOntoTheFontPageSampleBecom
                                     [](const auto& s) { return s.styleName == QStringLiteral("Dropped Headline"); });
     ASSERT_NE(style, styles.end());
 
-    QMdiSubWindow* propertiesFrame = app.GetPropertiesFrame();
+    QMdiSubWindow* propertiesFrame = App().GetPropertiesFrame();
     ASSERT_NE(propertiesFrame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(propertiesFrame->widget());
     ASSERT_NE(properties, nullptr);
@@ -91,30 +116,16 @@ TEST(FontPageStyleDropApp, AStyleDraggedFromTheBrowserOntoTheFontPageSampleBecom
     EXPECT_EQ(page->Size(), 44) << "the page shows the dropped style";
     // The drag ends before the program's token table goes.
     drag.reset();
-    app.ExitInstance();
 }
 
-TEST(FontPageStyleDropApp, AStyleUpdatedFromThePropertiesGivesTheCanvasTextsOfThatStyleItsNewEffects)
+// A suite of its own: each suite of the program's tests runs in its own
+// process, and a process starts the program's GL once.
+class FontStyleUpdateApp : public FontPageStyleDropApp
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::CBrowserDbEnvironment odbc;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMfcglView* canvas = app.GetCanvasView();
-    if (!canvas)
-        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+};
 
-    auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
-    ASSERT_NE(windows, nullptr);
-    const std::vector<orvia::ui::BrowserWindowState> browsers = windows->Browsers();
-    ASSERT_FALSE(browsers.empty());
-    auto* frame = dynamic_cast<orvia::assetbrowser::CBrowserFrame*>(browsers.front().frame);
-    ASSERT_NE(frame, nullptr);
+TEST_F(FontStyleUpdateApp, AStyleUpdatedFromThePropertiesGivesTheCanvasTextsOfThatStyleItsNewEffects)
+{
     orvia::assetdb::FontStyleRecord stored;
     stored.styleName = QStringLiteral("Ticker");
     orvia::engine2d::SetFaceName(stored.font, QStringLiteral("DejaVu Sans"));
@@ -143,7 +154,6 @@ TEST(FontPageStyleDropApp, AStyleUpdatedFromThePropertiesGivesTheCanvasTextsOfTh
     EXPECT_EQ(shown.leading, 11) << "the canvas text of the style took its new effects";
     EXPECT_EQ(std::memcmp(shown.guid, tickerEffects.guid, sizeof tickerEffects.guid), 0)
         << "and keeps the style's identifier";
-    app.ExitInstance();
 }
 
 } // namespace font_page_style_drop_app_test
