@@ -138,13 +138,13 @@ TEST(OrviaAppGlobalGpiTrigger, ARaisedInputReadsItsAssignedMessage)
     ASSERT_NE(document, nullptr);
     boards.Event(3)->Set();
     // The canvas reads the message (its number then steps on to the next).
+    // The waits look at the log's files without closing the log: the GPI
+    // worker writes its own line, which a close under it would drop.
     const auto reads = [&](const std::string& file) {
-        return PumpUntil([&] { return log.Count("Main", "Orvia Message " + file + " Loaded") == 1; });
+        return PumpUntil([&] { return log.CountWritten("Main", "Orvia Message " + file + " Loaded") == 1; });
     };
     EXPECT_TRUE(reads((folder / "00000015.orv").string())) << "GPI 3 reads message 15";
-    // The worker's log line reaches the capture through the event loop,
-    // which may run the read it sent first.
-    EXPECT_TRUE(PumpUntil([&] { return log.Count("Main", "Global GPI 3 reads \"15\"") == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return log.CountWritten("Main", "Global GPI 3 reads \"15\"") == 1; }));
     boards.Event(5)->Set();
     EXPECT_TRUE(reads(byPath.toStdString())) << "GPI 5 reads the file by its path";
 
