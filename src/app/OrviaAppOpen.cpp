@@ -10,6 +10,7 @@
 #include "platform/log/PendingSubsystem.h"
 #include "app/ports/FileOpeners.h"
 #include "document/CanvasHints.h"
+#include "app/RecentHistoryPolicy.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
@@ -212,6 +213,7 @@ void COrviaApp::LoadStdProfileSettings(int maxRecentFiles)
         return;
     CRecentFileList& recent = m_document->RecentFiles();
     recent.SetSize(maxRecentFiles);
+    recent.SetKept(!orvia::RecentHistoryPolicy::IsHistoryForbidden());
     recent.ReadList();
 }
 

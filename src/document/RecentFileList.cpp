@@ -41,6 +41,13 @@ void CRecentFileList::SetSize(int size)
     m_names.resize(static_cast<std::size_t>(std::clamp(size, 1, kLargestSize)));
 }
 
+void CRecentFileList::SetKept(bool kept)
+{
+    m_kept = kept;
+    if (!m_kept)
+        std::fill(m_names.begin(), m_names.end(), QString());
+}
+
 QString CRecentFileList::At(int index) const
 {
     return index >= 0 && index < Size() ? m_names[static_cast<std::size_t>(index)] : QString();
@@ -74,6 +81,8 @@ int CRecentFileList::Find(const QString& fullPath, int last) const
 
 bool CRecentFileList::Add(const QString& path)
 {
+    if (!m_kept)
+        return false;
     const QString full = FullPath(path);
     if (full.isEmpty()) {
         CLogger::Instance().Log(7, "Main", "Recent files: \"%s\" is no file path and is not added",
@@ -105,6 +114,8 @@ bool CRecentFileList::Remove(int index)
 void CRecentFileList::ReadList()
 {
     std::fill(m_names.begin(), m_names.end(), QString());
+    if (!m_kept)
+        return;
     const CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     int filled = 0;
     for (int index = 0; index < Size(); ++index) {
@@ -117,6 +128,8 @@ void CRecentFileList::ReadList()
 
 void CRecentFileList::WriteList() const
 {
+    if (!m_kept)
+        return;
     CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.DeleteKey(kRecentSection);
     for (int index = 0; index < Size(); ++index) {

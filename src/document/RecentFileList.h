@@ -14,6 +14,10 @@
 // Kept in the settings store under "Recent File List" as "File1" to
 // "File<n>": writing the list replaces the whole section, reading it skips
 // empty entries and repeats of an earlier one.
+//
+// Where the desktop forbids a history of recent documents the list is not
+// kept: it stays empty, takes no file and leaves the stored section as it
+// is.
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +41,9 @@ public:
     // The list keeps `size` entries (held to 1 .. kLargestSize), the newest
     // kept.
     void SetSize(int size);
+    // Whether the list keeps files (see above); it does until told not to.
+    void SetKept(bool kept);
+    bool IsKept() const { return m_kept; }
     // Entry `index` (empty when free or outside the list).
     QString At(int index) const;
     // The filled entries, newest first.
@@ -44,7 +51,8 @@ public:
 
     // Puts the path first: an entry of the same file moves up, else the
     // oldest entry drops out when the list is full. False (logged) for a
-    // path that cannot be made a full path (an empty one).
+    // path that cannot be made a full path (an empty one); false, quietly,
+    // while the list is not kept.
     bool Add(const QString& path);
     // Empties entry `index`; the entries after it move up one. False
     // (logged) for an index outside 0 .. Size() - 1.
@@ -68,4 +76,5 @@ private:
     int Find(const QString& fullPath, int last) const;
 
     std::vector<QString> m_names;
+    bool m_kept = true;
 };

@@ -2,7 +2,9 @@
 // test is started twice on one settings file (each start a process of its
 // own, offscreen, with its windows). The first start opens three messages
 // by File Open; its File menu lists them newest first as "&1 " to "&3 ",
-// and so does the second start's before anything is opened.
+// and so does the second start's before anything is opened. A start on a
+// desktop whose settings forbid a history of recent documents lists none
+// and leaves the stored list as it was.
 
 #include "app/OrviaApp.h"
 #include "document/RecentFileList.h"
@@ -41,6 +43,9 @@ constexpr const char* kRecentSharedSettings = "ORVIA_TEST_SHARED_REGISTRY";
 constexpr const char* kRecentFolder = "ORVIA_TEST_RECENT_FOLDER";
 constexpr const char* kRecentMenuFile = "ORVIA_TEST_RECENT_MENU";
 constexpr const char* kRecentOpens = "ORVIA_TEST_RECENT_OPENS";
+// The desktop's settings folder of a start, when it has one of its own
+// (the test program sets its own XDG_CONFIG_HOME when it starts).
+constexpr const char* kRecentDesktopSettings = "ORVIA_TEST_RECENT_DESKTOP";
 const char* const kRecentMessages[] = {"00000001.orv", "00000002.orv", "00000003.orv"};
 
 // One start: with `opens`, the three messages opened by File Open in turn;
@@ -53,6 +58,8 @@ void StartAndListRecentFiles(const std::string& shared, const std::string& folde
         std::filesystem::copy_file(shared, own, std::filesystem::copy_options::overwrite_existing);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
+    if (const char* desktop = std::getenv(kRecentDesktopSettings))
+        ::setenv("XDG_CONFIG_HOME", desktop, 1);
     // Names in the current folder are shown by their file names.
     QDir::setCurrent(QString::fromStdString(folder));
     orvia::test::ProgramArguments commandLine;
@@ -94,8 +101,10 @@ void StartAndListRecentFiles(const std::string& shared, const std::string& folde
 
 // Runs this test's own case in a process of its own for one start; the
 // File menu it listed, empty when the start failed.
+// `desktopSettings`, when given, is the desktop's settings folder of the start.
 std::vector<std::string> StartRecentCopy(const std::string& shared, const std::string& folder,
-                                         const std::string& menuFile, bool opens)
+                                         const std::string& menuFile, bool opens,
+                                         const std::string& desktopSettings = {})
 {
     std::filesystem::remove(menuFile);
     const pid_t child = fork();
@@ -106,6 +115,8 @@ std::vector<std::string> StartRecentCopy(const std::string& shared, const std::s
         ::setenv(kRecentFolder, folder.c_str(), 1);
         ::setenv(kRecentMenuFile, menuFile.c_str(), 1);
         ::setenv(kRecentOpens, opens ? "1" : "0", 1);
+        if (!desktopSettings.empty())
+            ::setenv(kRecentDesktopSettings, desktopSettings.c_str(), 1);
         const std::string filter = "--gtest_filter=RecentFilesRestart.*";
         execl("/proc/self/exe", "orvia_tests_app", filter.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -154,6 +165,19 @@ TEST(RecentFilesRestart, ThreeMessagesOpenedByFileOpenAreListedNewestFirstAndAga
     const std::vector<std::string> second = StartRecentCopy(dir.file("registry.reg"), folder, dir.file("menu"), false);
     ASSERT_FALSE(second.empty()) << "the second start failed";
     EXPECT_EQ(RecentItems(second), expected);
+
+    // The desktop keeps no recent documents: the File menu lists none, even
+    // after three opens, and the stored list is left for a later start.
+    const std::string desktop = dir.file("desktop");
+    std::filesystem::create_directories(desktop + "/gtk-3.0");
+    std::ofstream(desktop + "/gtk-3.0/settings.ini") << "[Settings]\ngtk-recent-files-enabled=false\n";
+    const std::vector<std::string> forbidden =
+        StartRecentCopy(dir.file("registry.reg"), folder, dir.file("menu"), true, desktop);
+    ASSERT_FALSE(forbidden.empty()) << "the start on the private desktop failed";
+    EXPECT_EQ(RecentItems(forbidden), std::vector<std::string>{"Recent File"});
+    const std::vector<std::string> fourth = StartRecentCopy(dir.file("registry.reg"), folder, dir.file("menu"), false);
+    ASSERT_FALSE(fourth.empty()) << "the fourth start failed";
+    EXPECT_EQ(RecentItems(fourth), expected);
 }
 
 } // namespace recent_files_restart_test
