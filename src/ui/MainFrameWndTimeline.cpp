@@ -62,6 +62,8 @@ bool TimelineTakesMenuCommand(uint32_t command)
     case ID_PASTE_MULTIPLE_KEYFRAMES:
     case ID_MOVE_MULTIPLE_KEYFRAMES:
     case ID_DELETE_MULTIPLE_KEYFRAMES:
+    case ID_COPY_ANIMATION_STATE:
+    case ID_PASTE_ANIMATION_STATE:
         return true;
     default:
         return false;

@@ -908,6 +908,7 @@ public:
     uint32_t RecordCommand(uint32_t command);
     // orvia::ICanvasCommandTarget: the view's own commands after the document's.
     bool HandleCommand(uint32_t id) override;
+    bool CommandEnabled(uint32_t id, bool& enabled) override;
     orvia::ICanvasCommandTarget* CanvasCommands() override { return this; }
 
     // Where the view's private messages are sent (the user-interface thread's receiver).

@@ -6,6 +6,7 @@
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
+#include "document/DocumentCommands.h"
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
 #include "document/ports/PluginCommands.h"
@@ -49,5 +50,14 @@ bool CMfcglView::HandleCommand(uint32_t id)
     if (!row)
         return false;
     row->run(*this, id);
+    return true;
+}
+
+bool CMfcglView::CommandEnabled(uint32_t id, bool& enabled)
+{
+    orvia::cmd::CommandState state;
+    if (!OnUpdateCommand(id, state))
+        return false;
+    enabled = state.enabled;
     return true;
 }

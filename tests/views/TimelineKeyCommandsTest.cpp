@@ -4,7 +4,8 @@
 // Add Keyframe on a keyed attribute adds no undo step; Copy Timeline on a
 // control object copies nothing; Paste is "Paste" and greyed with nothing
 // copied; keys copied at a frame and pasted on a node at 100 with the
-// current frame at 150 land at 150; the bar menu's state for a picked key.
+// current frame at 150 land at 150; the bar menu's state for a picked key;
+// the animation state commands go to the canvas view, enabled as it says.
 
 #include "views/timeline/TimelineFrame.h"
 
@@ -15,6 +16,8 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/message/MessageFrameDefaults.h"
+#include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/DocumentView.h"
 #include "document/transformevents/TransformEventsFactory.h"
 #include "document/undo/UndoAdjustTL.h"
 #include "document/undo/UndoEvent.h"
@@ -49,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <QAction>
 
@@ -65,6 +69,26 @@ class KeysStatusLine : public orvia::MessageFrameDefaults
 public:
     void ShowStatusText(const QString& text) override { last = text; }
     QString last;
+};
+
+// A canvas view that takes the animation state commands: Copy enabled, Paste not.
+class KeysCanvasView : public orvia::IDocumentView, public orvia::ICanvasCommandTarget
+{
+public:
+    void OnUpdate(orvia::IDocumentView*, uint32_t, void*) override {}
+    bool IsCanvasView() const override { return true; }
+    orvia::ICanvasCommandTarget* CanvasCommands() override { return this; }
+    bool HandleCommand(uint32_t id) override
+    {
+        handled.push_back(id);
+        return true;
+    }
+    bool CommandEnabled(uint32_t id, bool& enabled) override
+    {
+        enabled = id == orvia::cmd::ID_COPY_ANIMATION_STATE;
+        return true;
+    }
+    std::vector<uint32_t> handled;
 };
 
 class TimelineKeyCommands : public ::testing::Test
@@ -283,6 +307,29 @@ TEST_F(TimelineKeyCommands, TheBarMenuFollowsThePickedKey)
     EXPECT_TRUE(state(orvia::cmd::ID_ADD_KEYFRAME));
     EXPECT_FALSE(state(orvia::cmd::ID_DELETE_KEYFRAMES));
     EXPECT_FALSE(state(orvia::cmd::ID_PASTE_MULTIPLE_KEYFRAMES));
+}
+
+TEST_F(TimelineKeyCommands, TheAnimationStateCommandsGoToTheCanvasViewAndTakeItsEnabling)
+{
+    Open();
+    CTimelineView& view = m_frame->View();
+    using orvia::cmd::ID_COPY_ANIMATION_STATE;
+    using orvia::cmd::ID_PASTE_ANIMATION_STATE;
+    bool enabled = true;
+    ASSERT_TRUE(view.KeyCommandUpdate(ID_COPY_ANIMATION_STATE, enabled, nullptr));
+    EXPECT_FALSE(enabled) << "greyed without a canvas view";
+    EXPECT_TRUE(view.OnKeyCommand(ID_PASTE_ANIMATION_STATE)) << "taken, with nothing to do";
+
+    KeysCanvasView canvas;
+    m_document->AddView(&canvas);
+    ASSERT_TRUE(view.KeyCommandUpdate(ID_COPY_ANIMATION_STATE, enabled, nullptr));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(view.KeyCommandUpdate(ID_PASTE_ANIMATION_STATE, enabled, nullptr));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(view.OnKeyCommand(ID_COPY_ANIMATION_STATE));
+    EXPECT_TRUE(view.OnKeyCommand(ID_PASTE_ANIMATION_STATE));
+    EXPECT_EQ(canvas.handled, (std::vector<uint32_t>{ID_COPY_ANIMATION_STATE, ID_PASTE_ANIMATION_STATE}));
+    m_document->RemoveView(&canvas);
 }
 
 TEST_F(TimelineKeyCommands, TheDeprecatedInterpolationCommandsOnlySaySo)

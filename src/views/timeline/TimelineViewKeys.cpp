@@ -10,6 +10,8 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/DocumentView.h"
 #include "document/undo/UndoAddKF.h"
 #include "document/undo/UndoDelKF.h"
 #include "document/undo/UndoList.h"
@@ -104,6 +106,16 @@ int32_t CTimelineView::CurrentFrame() const
     return time ? time->GetCurrentFrame() : 0;
 }
 
+namespace {
+
+ICanvasCommandTarget* CanvasCommandTargetOf(CTimelineDoc& document)
+{
+    IDocumentView* canvas = document.GetMfcglView();
+    return canvas ? canvas->CanvasCommands() : nullptr;
+}
+
+} // namespace
+
 bool CTimelineView::OnKeyCommand(uint32_t command)
 {
     switch (command) {
@@ -144,6 +156,12 @@ bool CTimelineView::OnKeyCommand(uint32_t command)
     case cmd::ID_LOAD_KEYFRAME_FILE:
     case cmd::ID_REVERSE_KEY_FRAMES:
         return m_document.OnCommand(command);
+    case cmd::ID_COPY_ANIMATION_STATE:
+    case cmd::ID_PASTE_ANIMATION_STATE:
+        // The canvas view copies and pastes an object's animation state.
+        if (ICanvasCommandTarget* canvas = CanvasCommandTargetOf(m_document))
+            canvas->HandleCommand(command);
+        return true;
     default:
         break;
     }
@@ -166,6 +184,14 @@ bool CTimelineView::KeyCommandUpdate(uint32_t command, bool& enabled, QString* t
     case cmd::ID_PASTE_MULTIPLE_KEYFRAMES:
         enabled = !m_copiedKeys.empty();
         return true;
+    case cmd::ID_COPY_ANIMATION_STATE:
+    case cmd::ID_PASTE_ANIMATION_STATE: {
+        // As the canvas view enables them; greyed without one.
+        ICanvasCommandTarget* canvas = CanvasCommandTargetOf(m_document);
+        if (!canvas || !canvas->CommandEnabled(command, enabled))
+            enabled = false;
+        return true;
+    }
     case cmd::ID_EDIT_PASTE: {
         CSceneGraph* scene = CurrentScene();
         AnimationClipboardEntry entry;
