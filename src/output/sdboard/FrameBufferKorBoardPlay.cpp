@@ -147,6 +147,8 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
             }
         }
     }
+    CLogger::Instance().Log(1, "BLIXCmd", "FB%d board play: %d frames, %d held pauses (%d repeated frames)",
+                            GetNumber(), counted, schedule.GetPauseCount(), schedule.GetRepeatCount());
     // The writer is told how many frames the play drew and shows them all.
     FinishOutput(counted, IsCancelRequested() ? kFinishCancelled : 0u);
     EndPlayContext();
