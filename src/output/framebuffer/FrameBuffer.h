@@ -520,6 +520,28 @@ public:
     // PlayCap bits only (its kind: GetOutputKind). Bit 0: plays by itself (PlayHardware); else PlayAnimation.
     virtual uint32_t GetPlayCaps() const { return 1; }
     virtual bool PlayHardware(int32_t argument); virtual bool PlayAnimation();
+    // ---- a back-end's own play loop (FrameBufferBoardPlay.cpp) ----
+    // The board is busy with a play of its own (a still waits until it is over).
+    void SetHardwareBusy(bool on); bool IsHardwareBusy() const;
+    // One frame of the back-end's own play renders: transport mode 3 and the busy flag.
+    void SetRenderBusy(bool on);
+    // The back-end's play starts at `frame`: the cue, the transport and the timed events.
+    void BeginPlayAt(int32_t frame);
+    // The back-end's play is over: the play thread ends it as it ends a software play.
+    void EndHardwarePlay();
+    // Whoever waits for the end of the output play hears of it.
+    void SignalPlayEnd();
+    // The operator let the running loop go on (ReleasePause); the play clears it once used.
+    bool IsLoopReleased() const; void SetLoopRelease(bool on);
+    // One frame of a pause of the back-end's play (`entry` starts it, null goes on
+    // with it): true while the pause holds.
+    bool StepPause(const PauseEntry* entry);
+    // The cut effect of a take (the current pair, else the defaults) set up
+    // for the output's size: its frame count, 0 without one.
+    int32_t PrepareCutEffect();
+    // Frame `frame` of that effect drawn on the current context and read
+    // back as width x height pixels in `format`; false without an effect or a context.
+    bool RenderCutEffectFrame(int32_t frame, uint8_t* pixels, uint32_t format);
     virtual bool Stop(bool erase); virtual void StopBuffer(bool erase);
     static constexpr uint32_t kStopAllScenes = 0x1, kStopEvenIfCanvasSelected = 0x8; // StopOutputScenes
     bool StopOutputScenes(uint32_t flags);

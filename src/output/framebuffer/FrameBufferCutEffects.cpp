@@ -333,6 +333,39 @@ bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format,
     return true;
 }
 
+// The pair a back-end plays by itself (through its own memory): the
+// current pair of the take when it has one, else the default pair.
+int32_t CFrameBuffer::PrepareCutEffect()
+{
+    const CutEffectSet current{m_state->currentEffectOut.load(), m_state->currentEffectIn.load()};
+    if (current.in || current.out)
+        return SetupEffect(&current);
+    return SetupEffect(nullptr);
+}
+
+bool CFrameBuffer::RenderCutEffectFrame(int32_t frame, uint8_t* pixels, uint32_t format)
+{
+    if (!EglContext::Current())
+        return false;
+    const auto lock = LockCutEffects();
+    IOutputCutEffect* in = m_state->currentEffectIn.load();
+    IOutputCutEffect* out = m_state->currentEffectOut.load();
+    if (!in && !out) {
+        in = m_state->defaultCutEffectIn.get();
+        out = m_state->defaultCutEffectOut.get();
+    }
+    if (!in && !out)
+        return false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    SetTransportMode(0);
+    m_state->DrawEffectPair(frame, 0, in, out);
+    if (pixels && GetWidth() > 0 && GetHeight() > 0) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, GetWidth(), GetHeight(), format, GL_UNSIGNED_BYTE, pixels);
+    }
+    return true;
+}
+
 // The effects' part of ReleaseGLResources: the current pair forgotten,
 // the default effects and the effect target deleted.
 void CFrameBuffer::ReleaseCutEffects()

@@ -423,6 +423,8 @@ bool CFrameBuffer::ReleasePause(int32_t kind)
     }
     const bool held = m_state->pauseCheck->IsActive();
     m_state->pauseCheck->Release();
+    // A back-end's own play also lets its running loop go on.
+    SetLoopRelease(true);
     return held;
 }
 

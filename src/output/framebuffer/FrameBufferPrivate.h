@@ -334,6 +334,9 @@ struct CFrameBuffer::Data
     std::mutex effectTargetLock; // guards effectTarget (the user-interface and play threads)
     std::shared_ptr<CFrameBufferObject> effectTarget;
     std::atomic<bool> effectRendering{false};
+    // A back-end's own play (FrameBufferBoardPlay.cpp).
+    std::atomic<bool> hardwareBusy{false};
+    std::atomic<bool> loopReleased{false};
     std::atomic<bool> previewHeld{false};
     std::atomic<int32_t> messageNumber{-1};
     std::atomic<bool> sceneLengthMode{false};

@@ -67,6 +67,7 @@ bool CFrameBufferKor::Open(int32_t mode, int32_t board, int32_t)
         return true;
     m_interface = std::make_unique<CBlixInterface>(this, board, m_standardNumber == 1, m_commandLine);
     if (m_interface->IsLibraryLoaded() && board < m_interface->BoardCount() && m_interface->Boot()) {
+        m_boardPlaysByItself.store(ReadsBoardPlayLoopSetting());
         CLogger::Instance().Log(1, "BLIXCmd", "FB%d %s opened, board flags 0x%X", GetNumber(),
                                 GetBoardType().toLocal8Bit().constData(), GetBoardFlags());
         return true;

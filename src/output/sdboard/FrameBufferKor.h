@@ -23,6 +23,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -98,6 +100,23 @@ public:
     // another output of the manager plays, when the board's picture blit
     // must not run (FrameBufferKorFieldStill.cpp).
     bool PlayStillThroughFieldMemory(const uint32_t* pixels);
+    // A still (`pixels`, width x height; null: the still buffer) or, with
+    // `still` false, the take's cut effect frame by frame, shown out of
+    // field memory through the animation source: a still is one frame of
+    // two fields, an effect of n frames n + 1 frames. False when the board
+    // did not start or there is no effect (FrameBufferKorFieldStill.cpp).
+    bool PlayThroughFieldMemory(const uint32_t* pixels, bool still);
+    // A take's cut transition plays out of field memory.
+    bool RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d) override;
+    // ---- the board's own play loop (FrameBufferKorBoardPlay.cpp) ----
+    // Bit 0 (the board plays by itself) when the profile asks for the
+    // board's own play loop ("Preference", "BLIX_BOARD_PLAY_LOOP"), read at
+    // the board's opening; else the software play loop plays it.
+    uint32_t GetPlayCaps() const override;
+    static bool ReadsBoardPlayLoopSetting();
+    // The canvas message, its loops and held pauses played on the board:
+    // from `startFrame` (-1: the cue) to its last frame. Run by the play thread.
+    bool PlayHardware(int32_t startFrame) override;
 
     // ---- the SD board's own ----
     CBlixInterface* Interface() const { return m_interface.get(); }
@@ -157,6 +176,12 @@ private:
     // A squeeze board's stored background and graphic-plane switches, sent.
     void LoadSqueezeSettings();
     void CreateMemorySources();
+    // One frame of the board's own play rendered into the preload source
+    // (waiting for a free one); false when the play was cancelled first.
+    bool RenderBoardFrame(int32_t frame);
+    // The animation source's frames of a field-memory play: `frames` + 1
+    // effect frames, or the still; false when a frame could not be had.
+    bool QueueFieldMemoryFrames(const uint32_t* pixels, bool still, int32_t frames, bool* started);
     void ReleaseMemorySources();
 
     std::unique_ptr<CBlixInterface> m_interface;
@@ -173,6 +198,8 @@ private:
     // hears of the board's new frame when it ends (play thread only).
     bool m_cutEffectPlayed = false;
     int32_t m_playStartFrame = 0;
+    std::atomic<bool> m_boardPlaysByItself{false}; // set at the opening
+    bool m_boardFrameUnrendered = false; // play thread only
 };
 
 } // namespace orvia

@@ -41,7 +41,8 @@ bool CFrameBufferKor::WriteStill(const uint32_t* pixels)
 
 bool CFrameBufferKor::ShowPicture(const uint8_t* pixels)
 {
-    if (IsRunning() || !m_interface)
+    // A play of the board's own (a cut effect out of field memory) owns it.
+    if (IsRunning() || IsHardwareBusy() || !m_interface)
         return false;
     if (ShowCrawlRollOnBoard(pixels))
         return true;
@@ -112,13 +113,14 @@ bool CFrameBufferKor::ShowCrawlRollOnBoard(const uint8_t* pixels)
     if (!keys || !keys->IsShiftHeld() || !m_interface->IsBooted())
         return false;
     // The message's frame goes under the scrolling text once: through field
-    // memory when the output has a cut effect, else as a still.
+    // memory when the output has a cut effect (the effect, frame by frame;
+    // the still when it has no frames), else as a still.
     const size_t offset = m_interface->Is625Lines() ? static_cast<size_t>(GetWidth()) : 0;
     const uint32_t* still = pixels ? reinterpret_cast<const uint32_t*>(pixels) : m_still.data() + offset;
     const bool throughFieldMemory = GetCutEffectIn() != nullptr;
     return m_interface->TransferToBoard(throughFieldMemory, [this, still](bool fieldMemory) {
         if (fieldMemory)
-            return PlayStillThroughFieldMemory(still);
+            return PlayThroughFieldMemory(nullptr, false) || PlayStillThroughFieldMemory(still);
         std::memcpy(m_frame.data(), still, m_frame.size() * sizeof(uint32_t));
         return WriteStill(m_frame.data());
     });

@@ -393,4 +393,29 @@ TEST(SdBoardFields, ACutEffectPlayedOutOfFieldMemoryTellsTheMainWindowTheFrameIt
     EXPECT_EQ(window.notices, once);
 }
 
+// A take's cut transition on the board goes out of field memory: its
+// frames 0 to n as n + 1 frames of two fields, the first in the field
+// buffers before the board is told; the main window then hears of the
+// board's new frame.
+TEST(SdBoardFields, ACutTransitionPlaysItsFramesOutOfFieldMemory)
+{
+    FieldBoard board;
+    ASSERT_TRUE(board.opened);
+    BoardFrameNotices window;
+    orvia::ScopedService<orvia::IOutputMainWindow> installed(&window);
+    FieldsCutEffect effect;
+    board.buffer.SetCurrentFrame(4);
+    const orvia::CFrameBuffer::CutEffectSet pair{nullptr, &effect};
+    EXPECT_TRUE(board.buffer.RenderCutEffect(&pair));
+    EXPECT_EQ(SimSdBoards::LinesStartingWith("DWriteMemPCBLIXRT(0, "),
+              std::vector<std::string>{FieldsWritten("\\BA\\2\\22\\\\")});
+    EXPECT_EQ(FieldBoard::Shown(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_FALSE(board.buffer.IsHardwareBusy());
+    // The animation source tells each new frame; the play's end tells the
+    // frame the output stood at before it.
+    ASSERT_FALSE(window.notices.empty());
+    EXPECT_EQ(window.notices.back(), std::make_pair(board.buffer.GetNumber(), 4));
+    board.buffer.SetCurrentEffectIn(nullptr);
+}
+
 } // namespace

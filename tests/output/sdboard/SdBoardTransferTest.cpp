@@ -6,6 +6,7 @@
 #include "output/sdboard/FrameBufferKor.h"
 
 #include "output/ports/ActiveCanvasViewSize.h"
+#include "output/ports/OutputCutEffect.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/sdboard/BlixInterface.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
@@ -199,6 +201,31 @@ TEST(SdBoardTransfer, TheWindowIsPlacedFromTheActiveCanvasViewsClientSize)
     ASSERT_EQ(wide.size(), 4u);
     EXPECT_NEAR(static_cast<double>(wide[2]), canvasSized[2] / 2.0, 1.0);
     EXPECT_NEAR(static_cast<double>(wide[0]), canvasSized[0] / 2.0, 1.0);
+}
+
+class TransferCutEffect : public orvia::IOutputCutEffect
+{
+public:
+    int32_t GetLength() const override { return 4; }
+    void Render(int32_t, int32_t, bool) override {}
+};
+
+// With a cut effect on the output, the picture under the roll goes out of
+// field memory as the effect's frames before the board scrolls the roll.
+TEST(SdBoardTransfer, WithACutEffectThePictureUnderTheRollIsTheEffectOutOfFieldMemory)
+{
+    BoardWithWindow board(CWindow2D::kRoll, u"Roll one");
+    ASSERT_TRUE(board.opened);
+    TransferCutEffect effect;
+    board.buffer.SetCurrentEffectIn(&effect);
+    ASSERT_TRUE(board.Show());
+    board.buffer.SetCurrentEffectIn(nullptr);
+    const std::vector<std::string> commands = board.Commands();
+    const auto effectStart = std::find(commands.begin(), commands.end(), Written("\\BA\\2\\10\\\\"));
+    ASSERT_NE(effectStart, commands.end()) << ::testing::PrintToString(commands);
+    EXPECT_EQ(SimSdBoards::ShownFrames(SimSdBoards::Lines(), 0), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_NE(commands.back().find(", \\ME\\RB\\"), std::string::npos) << "then the board scrolls the roll";
+    EXPECT_TRUE(board.buffer.Interface()->IsTransferPlaying());
 }
 
 } // namespace sd_board_transfer_test

@@ -1,0 +1,181 @@
+// CFrameBufferKor: the board's own play loop (play caps bit 0, chosen by
+// the profile value "Preference" / "BLIX_BOARD_PLAY_LOOP"). The play thread
+// renders the canvas message frame by frame into the preload source, in
+// the order of its loops (CBoardPlaySchedule), and hands its held pauses to
+// the board's field writer, which holds the frame on air until the pause
+// ends; the board is started once before the first frame and the play ends
+// when the writer has shown every frame. A message with movies or effects
+// that run by the clock holds its pauses here instead (the board cannot
+// stop them), and one whose clips play to their end holds its last frame
+// until they are done.
+
+#include "output/sdboard/FrameBufferKor.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/OutputConsumer.h"
+#include "output/framebuffer/CaptureFrameItem.h"
+#include "output/framebuffer/MemorySrc.h"
+#include "output/framebuffer/OutputKinds.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputDocument.h"
+#include "output/sdboard/BlixInterface.h"
+#include "output/sdboard/BoardPlaySchedule.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kBoardPlayEventStarted = 8;
+constexpr uint32_t kBoardPlayFreeFrameWaitMs = 100;
+
+} // namespace
+
+bool CFrameBufferKor::ReadsBoardPlayLoopSetting()
+{
+    return orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"),
+                                                                    QStringLiteral("BLIX_BOARD_PLAY_LOOP"), 0)
+           != 0;
+}
+
+uint32_t CFrameBufferKor::GetPlayCaps() const
+{
+    return m_boardPlaysByItself ? PlayCap::kPlaysByItself : 0u;
+}
+
+bool CFrameBufferKor::RenderBoardFrame(int32_t frame)
+{
+    SetRenderBusy(true);
+    CCaptureFrameItem* item = m_preloadSource->GetFreeFrame();
+    // The field writer frees a frame each frame it shows.
+    while (!item && !IsCancelRequested()) {
+        m_preloadSource->WaitForReturnedFrame(kBoardPlayFreeFrameWaitMs);
+        item = m_preloadSource->GetFreeFrame();
+    }
+    if (!item) {
+        SetRenderBusy(false);
+        return false;
+    }
+    SetCurrentFrame(frame);
+    KeepPlayContextCurrent();
+    if (CGL* gl = GL(ContextTypeCurrent)) {
+        gl->Viewport(0, 0, GetWidth(), GetHeight());
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        RenderCanvasFrame(true, 0, gl, nullptr, false);
+        const uint32_t format = GetPixelFormat() == kFrameFormatBgra ? kFrameFormatBgra : kFrameFormatRgba;
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, GetWidth(), GetHeight(), format, GL_UNSIGNED_BYTE, item->GetPixels());
+    } else if (!m_boardFrameUnrendered) {
+        // The board still gets the frame, and its place in the play.
+        m_boardFrameUnrendered = true;
+        CLogger::Instance().Log(7, "BLIXCmd", "FB%d board play without a render context", GetNumber());
+    }
+    item->SetFrameNumber(frame);
+    m_preloadSource->QueueFrame(item);
+    SetRenderBusy(false);
+    return true;
+}
+
+bool CFrameBufferKor::PlayHardware(int32_t startFrame)
+{
+    CSceneGraph* scene = GetScene();
+    if (!scene || !m_interface || !m_preloadSource || !IsPlayContextUsable() || !BeginPlayContext()) {
+        SignalPlayEnd();
+        EndHardwarePlay();
+        return false;
+    }
+    SetRunning(true);
+    SetHardwareBusy(true);
+    m_boardFrameUnrendered = false;
+    const bool clockDriven = scene->HasTimeDrivenContent(false);
+    const bool still = scene->IsStatic(true);
+    // A message that does not move is the board's transfer for the play.
+    const bool markTransfer = still && !m_interface->IsTransferPlaying();
+    if (markTransfer)
+        m_interface->SetTransferPlaying(true);
+    const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t cue = startFrame >= 0 ? startFrame : root->GetCueFrame();
+    const int32_t last = still ? cue : std::max(scene->GetMaxEndFrame(), cue);
+    BeginPlayAt(cue);
+    EnableScene(kEnableSoftwarePlay, 1, nullptr);
+    SetTransportMode(0);
+    scene->UpdateClockTimers(std::max(cue - 1, 0));
+
+    CBoardPlaySchedule schedule(GetPauseTable(), GetLoopTable(), cue, last);
+    FireFrameBufferEvent(IPluginEvents::kPlayStartGate);
+    const bool started = StartOutput(kNoFrameLimit);
+    int32_t counted = 0;
+    if (started) {
+        FireFrameBufferEvent(kBoardPlayEventStarted);
+        CBoardPlaySchedule::Step step;
+        while (!IsCancelRequested()) {
+            bool releaseUsed = false;
+            if (!schedule.Next(IsLoopReleased(), &step, &releaseUsed)) {
+                // Clips that play to their end hold the last frame until they are done.
+                if (!scene->HasObjectPlayingToItsEnd(schedule.GetFrame()))
+                    break;
+                step = schedule.Hold();
+            }
+            if (releaseUsed)
+                SetLoopRelease(false);
+            // Copies of a held frame count on air when the play holds the pause itself.
+            const bool boardHoldsPause = !clockDriven;
+            if (step.pause && boardHoldsPause) {
+                m_interface->AddPause(CBlixInterface::FieldPause{step.frame, true, step.pause->kind,
+                                                                 step.pause->argument});
+            }
+            SetCueFrame(step.frame);
+            if (!RenderBoardFrame(step.frame))
+                break;
+            if (!step.repeat || !boardHoldsPause)
+                ++counted;
+            if (step.pause && !boardHoldsPause) {
+                for (const PauseEntry* entry = step.pause; StepPause(entry) && !IsCancelRequested(); entry = nullptr) {
+                    if (!RenderBoardFrame(step.frame))
+                        break;
+                    ++counted;
+                }
+            }
+        }
+    }
+    CLogger::Instance().Log(1, "BLIXCmd", "FB%d board play: %d frames, %d held pauses (%d repeated frames)",
+                            GetNumber(), counted, schedule.GetPauseCount(), schedule.GetRepeatCount());
+    // The writer is told how many frames the play drew and shows them all.
+    FinishOutput(counted, IsCancelRequested() ? kFinishCancelled : 0u);
+    EndPlayContext();
+    scene->UpdateClockTimers(-1);
+
+    const int32_t shown = std::max(m_preloadSource->GetCurrentFrame(), 0);
+    EndTransportPlay();
+    SignalPlayEnd();
+    SetTransportMode(0);
+    if (IsCurrent())
+        SetTransportFrame(shown, true);
+    SetCurrentFrame(started ? shown : cue);
+    SetGlobalCurrentFrame(shown);
+    if (IsCurrent()) {
+        if (IOutputDocument* document = GetOutputDocument())
+            document->SetAnimationLength(0);
+    }
+    SetHardwareBusy(false);
+    if (markTransfer)
+        m_interface->SetTransferPlaying(false);
+    SetRunning(false);
+    if (IOutputCanvasView* view = GetCanvasView())
+        view->Invalidate();
+    ClearOffsets();
+    ClearPreload();
+    EndHardwarePlay();
+    return started;
+}
+
+} // namespace orvia
