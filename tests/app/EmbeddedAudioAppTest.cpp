@@ -1,6 +1,8 @@
 // The HD board's embedded audio in the running program over one simulated
 // HD board: Window > "&Clip Control Panel" lists the board's embedded-audio
-// line, and Load, Play and Stop on it reach the board's driver.
+// line, and Load, Play and Stop on it reach the board's driver; a clip
+// naming the device plays on the same board through the clip devices'
+// service.
 
 #include "app/OrviaApp.h"
 
@@ -8,6 +10,8 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/ClipDevices.h"
+#include "scene/primitive/ClipData.h"
 #include "support/ProgramArguments.h"
 #include "support/SimHdBoards.h"
 #include "support/TempDir.h"
@@ -66,6 +70,20 @@ TEST(OrviaAppEmbeddedAudio, TheClipPanelPlaysASoundOnTheHdBoard)
     EXPECT_EQ(orvia::test::SimHdBoards::LinesStartingWith("PlayAudioFile(0)").size(), 1u);
     panel->OnStop();
     EXPECT_FALSE(orvia::test::SimHdBoards::LinesStartingWith("StopPlayAudioFile(0)").empty());
+
+    // A clip on the panel's first line: loaded and played on the same board.
+    orvia::IClipDevices* clips = orvia::Service<orvia::IClipDevices>();
+    ASSERT_NE(clips, nullptr);
+    CClipData clip;
+    clip.SetDeviceName("1-SolvaneHD Embedded Audio ");
+    clip.SetClip(1, line.toStdString(), 0, CClipData::kToEnd, 0);
+    clip.SetClipName(sound);
+    clip.SetFlags(CClipData::kAudio, true);
+    orvia::test::SimHdBoards::ClearRecord();
+    EXPECT_TRUE(clips->Play(clip, 0));
+    EXPECT_EQ(orvia::test::SimHdBoards::LinesStartingWith("LoadAudioFile(0, " + sound + ")").size(), 1u);
+    EXPECT_EQ(orvia::test::SimHdBoards::LinesStartingWith("PlayAudioFile(0)").size(), 1u);
+    EXPECT_TRUE(clips->Stop(clip));
     for (const orvia::PromptRecord& record : prompts.Records())
         ADD_FAILURE() << record.text.toStdString();
     EXPECT_EQ(app.ExitInstance(), 0);
