@@ -1,8 +1,8 @@
 // The HD board's embedded audio in the running program over one simulated
 // HD board: Window > "&Clip Control Panel" lists the board's embedded-audio
-// line, and Load, Play and Stop on it reach the board's driver; a clip
-// naming the device plays on the same board through the clip devices'
-// service.
+// line, whose "&Browse" is on and "Play to &End" off, and Load, Play and
+// Stop on it reach the board's driver; a clip naming the device plays on
+// the same board through the clip devices' service.
 
 #include "app/OrviaApp.h"
 
@@ -57,6 +57,9 @@ TEST(OrviaAppEmbeddedAudio, TheClipPanelPlaysASoundOnTheHdBoard)
     ASSERT_GE(list->findText(line), 0) << "no embedded-audio line for the HD output";
     ASSERT_TRUE(panel->SelectListLine(line));
     EXPECT_EQ(panel->SelectedPort(), 1);
+    // A sound file is browsed for and plays whole.
+    EXPECT_TRUE(panel->Control(CClipFileView::kBrowse)->isEnabled());
+    EXPECT_FALSE(panel->Control(CClipFileView::kPlayToEnd)->isEnabled());
 
     orvia::test::TempDir temp;
     const std::string sound = temp.path() + "/voice.wav";

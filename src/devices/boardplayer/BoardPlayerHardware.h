@@ -57,6 +57,10 @@ public:
     // Runs the player's control panel and waits for it to end.
     bool Configure(int32_t& port) override;
     bool IsBoardClipPlayer() const override { return true; }
+    // The panel's "&Browse", "&Loop" (the player's loop frame) and "&Clear".
+    bool CanBrowse() override { return true; }
+    bool CanLoop() override { return true; }
+    bool CanClear() override { return true; }
 
     // The error text into `buffer` of `size` bytes, cut to size - 1 and
     // terminated; 1 when the text is not empty, else 0.
