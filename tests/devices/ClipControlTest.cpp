@@ -93,6 +93,7 @@ TEST(ClipControlDefaults, EachDeviceAnswersOnlyItsOwnKind)
         EXPECT_EQ(c.device.IsBoardClipPlayer(), c.boardPlayer);
         EXPECT_EQ(c.device.IsClipServerDdr(), c.clipServer);
         EXPECT_EQ(c.device.IsServer(), c.clipServer);
+        EXPECT_EQ(c.device.KeepsLoadedClip(), c.boardPlayer);
         EXPECT_FALSE(c.device.IsPlugin());
         EXPECT_FALSE(c.device.IsAudioDevice());
         EXPECT_EQ(c.device.GetDelay(), 0);

@@ -61,6 +61,14 @@ public:
     bool CanBrowse() override { return true; }
     bool CanLoop() override { return true; }
     bool CanClear() override { return true; }
+    // The player keeps a loaded clip between plays; it counts the boards
+    // it found (none: this system connects to none).
+    bool KeepsLoadedClip() const override { return true; }
+    int32_t GetBoardCount(int32_t port) override
+    {
+        (void)port;
+        return 0;
+    }
 
     // The error text into `buffer` of `size` bytes, cut to size - 1 and
     // terminated; 1 when the text is not empty, else 0.
