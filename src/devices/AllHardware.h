@@ -130,6 +130,8 @@ public:
     virtual bool IsZarn() const { return false; }
     // The video board's own clip player (the "Internal Clip Player").
     virtual bool IsBoardClipPlayer() const { return false; }
+    // The HD output board's embedded audio (its numbered list lines).
+    virtual bool IsEmbeddedAudio() const { return false; }
     // A device a plug-in serves.
     virtual bool IsPlugin() const { return false; }
     // A clip server, whose clips keep their own settings: the "AVI

@@ -115,8 +115,11 @@ bool CClipDevicePlays::Play(const CClipData& clip, int32_t frame)
     if (IsClipServerDevice(name) && clip.GetLoop())
         return device->Play(clip.GetPort(), clip.GetInPoint(), clip.GetOutPoint(), frame, true);
     if (IsEmbeddedAudioDevice(name)) {
-        const int32_t channel = clip.GetPort() > 0 ? clip.GetPort() + 1 : kOneChannel;
-        return device->Play(channel, kLoadedRange, kLoadedRange, frame, false);
+        // The clip's port numbers the HD outputs from 1, as its load and the
+        // panel's lines do; its channel counts them from 0, and the device
+        // plays channel + 1 (the first output for channel 0 and below).
+        const int32_t channel = clip.GetPort() - 1;
+        return device->Play(channel > 0 ? channel + 1 : kOneChannel, kLoadedRange, kLoadedRange, frame, false);
     }
     return device->Play(clip.GetPort() > 0 ? clip.GetPort() : 0, kLoadedRange, kLoadedRange, frame, false);
 }

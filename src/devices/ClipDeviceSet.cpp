@@ -3,6 +3,7 @@
 #include "devices/AllHardware.h"
 #include "devices/ClipDevicePlays.h"
 #include "devices/DeviceRegistry.h"
+#include "devices/audio/AudioHardwareSolvaneHD.h"
 #include "devices/audio/AudioPlaybackDevice.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -24,7 +25,9 @@ constexpr int32_t kNoTimeLimit = -1;
 CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
     : m_registry(std::make_unique<CDeviceRegistry>()),
       m_service(std::make_unique<CClipDevicePlays>(*m_registry)),
-      m_audio(std::make_unique<CAudioHardware>(std::move(makeSink))),
+      m_audio(std::make_unique<CAudioHardware>(makeSink)),
+      m_embeddedAudio(std::make_unique<CAudioHardwareSolvaneHD>(std::move(makeSink),
+                                                                &CAudioHardwareSolvaneHD::FindCanvasHdBoard)),
       m_zarn(std::make_unique<CZarnHardware>()),
       m_clipServerDdr(std::make_unique<CClipServerDdrHardware>()),
       m_stillOpener(std::make_unique<clipserver::CClipServerStillOpener>()),
@@ -34,6 +37,7 @@ CClipDeviceSet::CClipDeviceSet(CAudioHWThread::SinkMaker makeSink)
     m_registry->SetDevice(DeviceKind::Zarn, m_zarn.get());
     m_registry->SetDevice(DeviceKind::ClipServer, m_clipServerDdr.get());
     m_registry->SetDevice(DeviceKind::BoardPlayer, m_boardPlayer.get());
+    m_registry->SetDevice(DeviceKind::EmbeddedAudio, m_embeddedAudio.get());
 }
 
 CClipDeviceSet::~CClipDeviceSet() = default;
@@ -108,6 +112,9 @@ bool CClipDeviceSet::Shutdown()
     }
     if (CAllHardware* audio = m_registry->GetDevice(DeviceKind::Audio))
         m_shutdownAnswer = audio->Shutdown(kShutdownTimeLimitMs);
+    // Last, the HD board's embedded audio (its cue to the start has a worker of its own).
+    if (CAllHardware* embedded = m_registry->GetDevice(DeviceKind::EmbeddedAudio))
+        embedded->Shutdown(kShutdownTimeLimitMs);
     return m_shutdownAnswer;
 }
 

@@ -3,14 +3,12 @@
 // CClipDeviceSet: the program's clip devices from start-up to shutdown: the
 // registry of devices by name, the devices this subsystem owns and the
 // service clips drive them through. Start-up installs the service and
-// starts the devices that are not running; shutdown stops them in turn
-// (board clip player, renderer decks, audio). The renderer boards' global
-// GPIs start once their inputs and the host that reads their messages are
-// given, and stop (their assignments stored while the boards are open)
-// before the devices.
 // starts the devices that are not running (the board clip player, the Zarn
 // boards when they are closed); shutdown stops them in turn (board clip
-// player, renderer decks, audio).
+// player, renderer decks, audio, the HD board's embedded audio). The
+// renderer boards' global GPIs start once their inputs and the host that
+// reads their messages are given, and stop (their assignments stored while
+// the boards are open) before the devices.
 
 #include "devices/audio/AudioHWThread.h"
 #include "devices/zarn/GlobalGpiControl.h"
@@ -26,6 +24,7 @@ class CClipServerStillOpener;
 namespace orvia::devices {
 
 class CAudioHardware;
+class CAudioHardwareSolvaneHD;
 class CBoardPlayerHardware;
 class CClipDevicePlays;
 class CClipServerDdrHardware;
@@ -49,6 +48,8 @@ public:
     CClipDevicePlays& Service() { return *m_service; }
 
     CAudioHardware& Audio() { return *m_audio; }
+    // The HD output board's embedded audio.
+    CAudioHardwareSolvaneHD& EmbeddedAudio() { return *m_embeddedAudio; }
     // The Zarn boards' decks, GPIs and time code.
     CZarnHardware& Zarn() { return *m_zarn; }
 
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<CDeviceRegistry> m_registry;
     std::unique_ptr<CClipDevicePlays> m_service;
     std::unique_ptr<CAudioHardware> m_audio;
+    std::unique_ptr<CAudioHardwareSolvaneHD> m_embeddedAudio;
     std::unique_ptr<CZarnHardware> m_zarn;
     // After the Zarn device: its worker waits on the device's events, so
     // it goes first.

@@ -69,6 +69,8 @@ TEST(BoardPlayer, DeckCommandsFailAndPreRollSucceeds)
     EXPECT_FALSE(player.Stop(0));
     EXPECT_FALSE(player.GoTo(0, 10));
     EXPECT_TRUE(player.PreRoll(0, 0, 0, 0));
+    EXPECT_TRUE(player.Record(0, -1, -1, -1));
+    EXPECT_EQ(player.GetBoardCount(0), 0);
     EXPECT_EQ(player.GetTimeCode(0), 0);
     EXPECT_FALSE(player.Connected(0));
     EXPECT_EQ(player.ActiveBoard(0), 0);

@@ -1,10 +1,13 @@
 // The clip devices' neutral answers: a device that knows only its clip's
 // duration gets a trim-out from it; clip records and the timeline are not
 // offered; port texts without board names split into 99, 99; each device
-// says which kind it is.
+// says which kind it is, and which of the clip control panel's controls it
+// enables.
 
 #include "FakeClipDevice.h"
 
+#include "devices/audio/AudioHardwareSolvaneHD.h"
+#include "devices/audio/AudioPlaybackDevice.h"
 #include "devices/boardplayer/BoardPlayerHardware.h"
 #include "devices/clipserver/ClipServerDdrHardware.h"
 #include "devices/zarn/ZarnHardware.h"
@@ -90,9 +93,46 @@ TEST(ClipControlDefaults, EachDeviceAnswersOnlyItsOwnKind)
         EXPECT_EQ(c.device.IsBoardClipPlayer(), c.boardPlayer);
         EXPECT_EQ(c.device.IsClipServerDdr(), c.clipServer);
         EXPECT_EQ(c.device.IsServer(), c.clipServer);
+        EXPECT_EQ(c.device.KeepsLoadedClip(), c.boardPlayer);
         EXPECT_FALSE(c.device.IsPlugin());
         EXPECT_FALSE(c.device.IsAudioDevice());
         EXPECT_EQ(c.device.GetDelay(), 0);
+    }
+}
+
+// The panel's "&Browse", time-code fields, "Play to &End", "&Loop",
+// "&Clear" and "Con&figure" follow each device's own answers.
+TEST(ClipControlDefaults, EachDeviceEnablesThePanelControlsItHas)
+{
+    FakeClipDevice neutral;
+    devices::CAudioHardware audio(nullptr);
+    devices::CAudioHardwareSolvaneHD embedded(nullptr, [](int32_t) { return nullptr; });
+    devices::CZarnHardware decks;
+    devices::CBoardPlayerHardware player;
+    devices::CClipServerDdrHardware server;
+    struct ControlsCase
+    {
+        const char* name;
+        devices::CAllHardware& device;
+        bool browse, timeCodes, playToEnd, loop, clear, configure, embeddedAudio;
+    };
+    const ControlsCase cases[] = {
+        {"neutral", neutral, false, true, true, false, false, false, false},
+        {"audio", audio, true, false, false, false, false, false, false},
+        {"embedded audio", embedded, true, false, false, false, false, false, true},
+        {"decks", decks, false, true, false, false, false, true, false},
+        {"board player", player, true, true, true, true, true, false, false},
+        {"clip server", server, false, true, true, false, true, false, false},
+    };
+    for (const ControlsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.device.CanBrowse(), c.browse);
+        EXPECT_EQ(c.device.CanUseTimecodeFields(), c.timeCodes);
+        EXPECT_EQ(c.device.CanPlayToEnd(), c.playToEnd);
+        EXPECT_EQ(c.device.CanLoop(), c.loop);
+        EXPECT_EQ(c.device.CanClear(), c.clear);
+        EXPECT_EQ(c.device.CanConfigure(), c.configure);
+        EXPECT_EQ(c.device.IsEmbeddedAudio(), c.embeddedAudio);
     }
 }
 

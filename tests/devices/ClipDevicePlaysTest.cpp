@@ -84,9 +84,16 @@ TEST_F(ClipDevicePlaysTest, PlayOnTheEmbeddedAudioUsesChannelsFromOne)
     clip.SetClip(0, "", 0, 10, 10);
     service.Play(clip, 0);
     EXPECT_EQ(embedded.calls.back(), "Play 1 -1 -1 0 0");
+    // The port numbers the HD outputs from 1 (the panel's "2-" line is
+    // port 2): the play goes to the output the load went to.
+    clip.SetClip(1, "", 0, 10, 10);
+    service.Play(clip, 0);
+    EXPECT_EQ(embedded.calls.back(), "Play 1 -1 -1 0 0");
     clip.SetClip(2, "", 0, 10, 10);
     service.Play(clip, 0);
-    EXPECT_EQ(embedded.calls.back(), "Play 3 -1 -1 0 0");
+    EXPECT_EQ(embedded.calls.back(), "Play 2 -1 -1 0 0");
+    ASSERT_GE(embedded.calls.size(), 2u);
+    EXPECT_EQ(embedded.calls[embedded.calls.size() - 2].rfind("Load 2 ", 0), 0u);
 }
 
 TEST_F(ClipDevicePlaysTest, PlayFromRunsCountFramesOrToTheOutPoint)

@@ -82,6 +82,7 @@ public:
         return QString::asprintf("* Port %2d : STOP (deck %d)", port, port);
     }
     bool IsAudioDevice() const override { return audio; }
+    bool IsEmbeddedAudio() const override { return embeddedAudio; }
     bool IsClipServerDdr() const override { return clipServer; }
     bool IsServer() const override { return clipServer; }
     bool IsZarn() const override { return zarn; }
@@ -124,6 +125,7 @@ public:
     std::array<int32_t, 17> states{};
     std::function<int32_t(const QString&)> portOfLabel;
     bool audio = false;
+    bool embeddedAudio = false;
     bool clipServer = false;
     bool zarn = false;
     bool boardPlayer = false;
@@ -157,6 +159,7 @@ protected:
         };
         audio.audio = true;
         embedded.audio = true;
+        embedded.embeddedAudio = true;
         // Embedded-audio lines name their output ("2-SolvaneHD ...").
         embedded.portOfLabel = [](const QString& label) { return label.left(1).toInt(); };
         server.clipServer = true;

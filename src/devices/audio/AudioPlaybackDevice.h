@@ -50,6 +50,11 @@ public:
     // waits for it to end.
     bool Configure(int32_t& port) override;
     QString ClipTitle() const override { return QStringLiteral("Wa&ve"); }
+    // A sound file is chosen through "&Browse" and plays whole: the panel's
+    // time-code fields and "Play to &End" do not apply.
+    bool CanBrowse() override { return true; }
+    bool CanUseTimecodeFields() override { return false; }
+    bool CanPlayToEnd() override { return false; }
     int32_t ClipExists(const std::string& clipName) override;
     QString GetErrorText() const override;
     bool Shutdown(int32_t timeLimitMs) override;

@@ -69,6 +69,15 @@ bool CBoardPlayerHardware::PreRoll(int32_t port, int32_t inPoint, int32_t outPoi
     return true;
 }
 
+bool CBoardPlayerHardware::Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument)
+{
+    (void)port;
+    (void)inPoint;
+    (void)outPoint;
+    (void)argument;
+    return true;
+}
+
 bool CBoardPlayerHardware::Stop(int32_t port)
 {
     (void)port;

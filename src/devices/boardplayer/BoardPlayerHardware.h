@@ -36,8 +36,10 @@ public:
     bool Load(int32_t port, const std::string& clipName, int32_t flags, int32_t inPoint, int32_t outPoint,
               int32_t startOffset, int32_t keyDelay, int32_t audioDelay) override;
     bool Play(int32_t port, int32_t fromFrame, int32_t toFrame, int32_t playArgument, bool loop) override;
-    // Prepares nothing and answers true: the player needs no pre-roll.
+    // Prepare nothing and answer true: the player needs no pre-roll, and
+    // its recordings are the recorder's ("Clip Recorder").
     bool PreRoll(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument) override;
+    bool Record(int32_t port, int32_t inPoint, int32_t outPoint, int32_t argument) override;
     bool Stop(int32_t port) override;
     bool GoTo(int32_t port, int32_t frame) override;
     int32_t GetTimeCode(int32_t port) override;
@@ -57,6 +59,18 @@ public:
     // Runs the player's control panel and waits for it to end.
     bool Configure(int32_t& port) override;
     bool IsBoardClipPlayer() const override { return true; }
+    // The panel's "&Browse", "&Loop" (the player's loop frame) and "&Clear".
+    bool CanBrowse() override { return true; }
+    bool CanLoop() override { return true; }
+    bool CanClear() override { return true; }
+    // The player keeps a loaded clip between plays; it counts the boards
+    // it found (none: this system connects to none).
+    bool KeepsLoadedClip() const override { return true; }
+    int32_t GetBoardCount(int32_t port) override
+    {
+        (void)port;
+        return 0;
+    }
 
     // The error text into `buffer` of `size` bytes, cut to size - 1 and
     // terminated; 1 when the text is not empty, else 0.

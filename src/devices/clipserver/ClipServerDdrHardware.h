@@ -54,6 +54,8 @@ public:
     bool StepBack(int32_t port) override;
     // Cues event 0, plays and stops it: the channel shows nothing; true.
     bool Clear(int32_t port) override;
+    // The panel's "&Clear" blanks the channel.
+    bool CanClear() override { return true; }
     int32_t GetDuration() override;
     bool IsClipServerDdr() const override { return true; }
     bool IsServer() const override { return true; }

@@ -101,6 +101,8 @@ public:
     QString PortListText(int32_t port) const override;
     // The decks' settings are the hardware sheet's "Device Control" page.
     bool CanConfigure() override { return true; }
+    // A deck plays between its in and out points: no "Play to &End".
+    bool CanPlayToEnd() override { return false; }
     bool Configure(int32_t& port) override;
 
     // ---- the deck-port page (ZarnDevice.h) ----

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orvia {
@@ -135,6 +136,12 @@ public:
     int32_t LastFrameOnAir() const { return m_lastOnAir.load(); }
     // The frame size the driver reports, in bytes (0 without an open board).
     uint32_t BoardFrameBytes() const;
+    // The board's embedded audio: a sound file loaded, played and stopped
+    // through the driver beside the pictures; false without an open board
+    // or when the driver refuses (FrameBufferSolvaneHDAudio.cpp).
+    bool LoadAudioFile(const std::string& path);
+    bool PlayAudioFile();
+    bool StopAudioFile();
 
 private:
     const CHdDriverEntries& Driver() const { return CHdDriverLibrary::Process().Entries(); }

@@ -186,4 +186,22 @@ int32_t CHdDriverEntries::DeleteGpioEvent(int32_t board, int32_t descriptor) con
     return fn ? fn(board, descriptor) : 0;
 }
 
+int32_t CHdDriverEntries::LoadAudioFile(int32_t board, const char* file) const
+{
+    auto fn = As<DSolvaneHDLoadAudioFileFn>(kLoadAudioFile);
+    return fn && file ? fn(board, file) : 0;
+}
+
+int32_t CHdDriverEntries::PlayAudioFile(int32_t board) const
+{
+    auto fn = As<DSolvaneHDBoardFn>(kPlayAudioFile);
+    return fn ? fn(board) : 0;
+}
+
+int32_t CHdDriverEntries::StopPlayAudioFile(int32_t board) const
+{
+    auto fn = As<DSolvaneHDBoardFn>(kStopPlayAudioFile);
+    return fn ? fn(board) : 0;
+}
+
 } // namespace orvia

@@ -71,6 +71,11 @@ public:
     int32_t SetNotifyFunc(int32_t board, SolvaneHDNotifyFn notify) const;
     int32_t CreateGpioEvent(int32_t board, int32_t* descriptor) const;
     int32_t DeleteGpioEvent(int32_t board, int32_t descriptor) const;
+    // The board's embedded audio: a sound file loaded, played and stopped
+    // beside the pictures; nonzero when the driver did it.
+    int32_t LoadAudioFile(int32_t board, const char* file) const;
+    int32_t PlayAudioFile(int32_t board) const;
+    int32_t StopPlayAudioFile(int32_t board) const;
 
 private:
     // The entry's address, or null after logging its absence (once).

@@ -536,7 +536,7 @@ bool CClipFileView::IsAudio() const
 
 bool CClipFileView::IsEmbeddedAudio() const
 {
-    return orvia::devices::IsEmbeddedAudioDevice(m_state->selectedName.toStdString());
+    return m_state->device && m_state->device->IsEmbeddedAudio();
 }
 
 void CClipFileView::EnableControls(bool on)
