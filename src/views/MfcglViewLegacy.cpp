@@ -7,6 +7,8 @@
 #include "views/MfcglViewCommands.h"
 
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoEditText.h"
+#include "document/undo/UndoEvent.h"
 #include "mainframe/MainFrame.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
@@ -15,6 +17,7 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/Window2D.h"
@@ -171,11 +174,16 @@ std::optional<intptr_t> CMfcglViewCommands::ServeLegacyMessage(CMfcglView& view,
 
 intptr_t CMfcglViewCommands::OnLegacyPrepare(CMfcglView& view, const orvia::legacy::VnxPrepareRequest& request)
 {
-    // A selected text window is replaced by the message's.
+    // A selected text window is replaced by the message's. The ordinary
+    // edits of the history go with it: they were made to the canvas the
+    // message replaces (the flagged and background ones stay).
     CTimelineDoc* document = view.GetDocument();
     if (CNode* selected = document ? document->GetSelectedNode() : nullptr;
-        selected && dynamic_cast<CWindow2D*>(selected->GetPrimitive()))
+        selected && dynamic_cast<CWindow2D*>(selected->GetPrimitive())) {
         document->DeleteSelectedNodes(false);
+        view.MakeCurrent();
+        document->ResetUndoList(CUndoEvent::kCategoryOrdinary);
+    }
     view.OnInsertTextWindow();
     auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false));
     if (!window)
@@ -218,9 +226,16 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
         settings.number = field.number;
         settings.name = QString::fromLatin1(field.name);
         CLegacy2DElement* added = text.AddLegacy2D(&settings);
-        if (added && (field.number == 1 || !first))
+        if (!added)
+            continue;
+        // Each field is a text edit of its own in the history.
+        view.RecordTextUndo(window, CUndoEditText::kEditAddTemplate);
+        if (field.number == 1 || !first)
             first = added;
     }
+    // The caret waits in the first field.
+    if (first)
+        text.SetNextLegacyFld(first->RowBased());
     window->MarkContentChanged();
     return 1;
 }

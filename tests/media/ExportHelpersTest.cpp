@@ -3,6 +3,10 @@
 // writers take, compression names, and error texts kept by their callers.
 
 #include "media/export/ExportHelpers.h"
+#include "media/export/ExportReporter.h"
+#include "platform/prompt/PromptRequest.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,10 @@ TEST(ExportHelpers, FieldsAndRows)
     Pixels strided(10, 0);
     orvia::CopyRows(source.data(), strided.data(), 5, 3, 2);
     EXPECT_EQ(strided, (Pixels{1, 1, 1, 0, 0, 2, 2, 2, 0, 0}));
+    // A negative stride lays the rows upward: bottom-up becomes top-down.
+    Pixels upright(9, 0);
+    orvia::CopyRows(source.data(), upright.data() + 6, -3, 3, 3);
+    EXPECT_EQ(upright, (Pixels{3, 3, 3, 2, 2, 2, 1, 1, 1}));
 }
 
 TEST(ExportHelpers, CodecsAreKnownByTheirExactFourBytes)
@@ -122,6 +130,30 @@ TEST(ExportHelpers, ErrorTextsBelongToTheirCallers)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(kept, std::vector<bool>(4, true));
+}
+
+// Every message is logged on "Main"; only an interactive export shows a box,
+// and answers its button.
+TEST(ExportHelpers, ExportMessagesAreLoggedAndShownOnlyWhenInteractive)
+{
+    orvia::test::LogCapture log;
+    std::vector<QString> shown;
+    const auto box = [&shown](const QString& text) {
+        shown.push_back(text);
+        return orvia::IDCANCEL;
+    };
+    EXPECT_EQ(orvia::CExportReporter(false, box).ReportExportMessage("Cannot save at this image size"), orvia::IDOK);
+    EXPECT_TRUE(shown.empty()) << "an unattended export shows nothing";
+    EXPECT_EQ(orvia::CExportReporter(true, box).ReportExportMessageW(QStringLiteral("Could not save clip")),
+              orvia::IDCANCEL);
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Could not save clip")});
+    const auto lines = log.LevelLines("Main");
+    ASSERT_EQ(lines.size(), 2u);
+    const char* const expected[] = {"Cannot save at this image size", "Could not save clip"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].first, 7);
+        EXPECT_NE(lines[i].second.find(expected[i]), std::string::npos) << lines[i].second;
+    }
 }
 
 } // namespace

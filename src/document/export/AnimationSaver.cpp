@@ -1,7 +1,6 @@
 #include "document/export/AnimationSaver.h"
 
 #include "document/export/EscapeKey.h"
-#include "document/export/ExportFieldOrder.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/export/ExportFrameLoop.h"
 #include "document/export/ExportNames.h"
@@ -10,11 +9,13 @@
 #include "document/ports/MessageFrame.h"
 #include "media/export/AviWriter.h"
 #include "media/export/ExportHelpers.h"
+#include "media/export/ExportReporter.h"
 #include "media/ports/CompressionDialogs.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/MovieWriter.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptRequest.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -115,9 +116,14 @@ void CAnimationSaver::SetRequestInProgress(const AnimationSaveParams& request)
 bool CAnimationSaver::ReportExportError(const AnimationSaveParams& request, const QString& text)
 {
     m_error = text;
-    CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
-    if (request.Controls(AnimationSaveParams::kInteractive) && m_host.messageBox)
-        m_host.messageBox(text);
+    // The program around the export shows the box (none: only logged).
+    const std::function<void(const QString&)>& shown = m_host.messageBox;
+    const CExportReporter reporter(request.Controls(AnimationSaveParams::kInteractive), [&shown](const QString& message) {
+        if (shown)
+            shown(message);
+        return IDOK;
+    });
+    reporter.ReportExportMessageW(text);
     return false;
 }
 
@@ -384,7 +390,8 @@ bool CAnimationSaver::SaveAviMovie(const AnimationSaveParams& request)
             ReportExportError(request, message);
             break;
         }
-        WriteExportFieldOrder(target, ExportFieldOrder(request));
+        WriteFieldOrder(target, request.Has(AnimationSaveParams::kFieldRender),
+                    request.Has(AnimationSaveParams::kInvertFields));
     }
     return ok;
 }
@@ -432,7 +439,8 @@ bool CAnimationSaver::SaveMovie(const AnimationSaveParams& request, bool quickTi
     QString message;
     if (RenameTempFile(temporary, target, &message) != 0)
         return ReportExportError(request, message);
-    WriteExportFieldOrder(target, ExportFieldOrder(request));
+    WriteFieldOrder(target, request.Has(AnimationSaveParams::kFieldRender),
+                    request.Has(AnimationSaveParams::kInvertFields));
     return true;
 }
 

@@ -1,8 +1,13 @@
 #include "media/export/ExportHelpers.h"
 
+#include "objects2d/XmpWriter.h"
+#include "platform/log/Logger.h"
+
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 namespace orvia {
@@ -103,7 +108,7 @@ void CopyRows(const uint8_t* source, uint8_t* destination, int32_t destinationSt
     if (!source || !destination || rowBytes <= 0 || rows <= 0)
         return;
     for (int32_t row = 0; row < rows; ++row) {
-        std::memcpy(destination + static_cast<size_t>(row) * static_cast<size_t>(destinationStride),
+        std::memcpy(destination + static_cast<std::ptrdiff_t>(row) * destinationStride,
                     source + static_cast<size_t>(row) * static_cast<size_t>(rowBytes), static_cast<size_t>(rowBytes));
     }
 }
@@ -143,6 +148,25 @@ std::string GetErrorText(int32_t code)
     std::array<char, kExportErrorTextSize> buffer{};
     const char* text = strerror_r(code, buffer.data(), buffer.size());
     return text ? std::string(text) : std::string();
+}
+
+bool WriteFieldOrder(const QString& path, bool interlaced, bool upperFieldFirst)
+{
+    const char* order = !interlaced ? "Progressive" : upperFieldFirst ? "Upper" : "Lower";
+    const QByteArray name = path.toUtf8();
+    try {
+        XmpWriter xmp;
+        if (!xmp.OpenFile(name.toStdString()))
+            return false;
+        xmp.SetFieldOrder(order);
+        if (xmp.Save())
+            return true;
+        CLogger::Instance().Log(7, "Movies", "%s cannot hold its field order", name.constData());
+    } catch (const std::exception& error) {
+        CLogger::Instance().Log(7, "Movies", "The field order of %s could not be written: %s", name.constData(),
+                                error.what());
+    }
+    return false;
 }
 
 } // namespace orvia

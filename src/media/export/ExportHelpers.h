@@ -41,7 +41,9 @@ void UnpremultiplyAndSwap(uint8_t* pixels, int32_t width, int32_t height, bool h
 void CopyField(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height, bool hasAlpha);
 
 // Copies `rows` rows of `rowBytes` bytes, one after the other in the source,
-// into a destination whose rows are `destinationStride` bytes apart.
+// into a destination whose rows are `destinationStride` bytes apart. A
+// negative stride lays the rows upward from `destination` (the last row of
+// a picture): bottom-up rows become top-down ones.
 void CopyRows(const uint8_t* source, uint8_t* destination, int32_t destinationStride, int32_t rowBytes,
               int32_t rows);
 
@@ -64,5 +66,11 @@ bool IsRleCompression(const QString& name);
 
 // The system's text for an error number, as a value of the caller's own.
 std::string GetErrorText(int32_t code);
+
+// Writes a movie's field order into its XMP: "Progressive" when it is not
+// interlaced, else "Upper" (upper field first) or "Lower". False when the
+// file's XMP cannot be opened for update or saved (the reason is logged on
+// "Movies").
+bool WriteFieldOrder(const QString& path, bool interlaced, bool upperFieldFirst);
 
 } // namespace orvia
