@@ -10,6 +10,7 @@
 #include "document/undo/UndoEditText.h"
 #include "document/undo/UndoEvent.h"
 #include "mainframe/MainFrame.h"
+#include "media/export/ExportHelpers.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/node/Node.h"
@@ -25,11 +26,11 @@
 #include "views/legacy/VnxFontSet.h"
 #include "views/legacy/VnxMessages.h"
 #include "views/legacy/VnxSettings.h"
+#include "views/ViewCanvasPixels.h"
 #include "document/ports/FontTools.h"
 
 #include <GL/gl.h>
 
-#include <cstring>
 
 namespace {
 
@@ -64,16 +65,22 @@ public:
     bool CapturePicture(CWindow2D& window, int32_t width, int32_t height, std::vector<uint8_t>* rgba) override
     {
         (void)window;
-        std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-        const int32_t before = m_view.GetCaptureCount();
-        m_view.CapturePixels(width, height, bottomUp.data(), nullptr, nullptr, GL_RGBA, false, nullptr, false);
-        if (m_view.GetCaptureCount() == before)
+        if (width <= 0 || height <= 0)
             return false;
-        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        orvia::CanvasPixelRequest read;
+        read.width = width;
+        read.height = height;
+        read.pixels = bottomUp.data();
+        read.format = GL_RGBA;
+        std::unique_ptr<orvia::CViewCanvasPixels> local;
+        if (!orvia::ReadCanvasPixels(orvia::CViewCanvasPixels::ForView(m_view, local), read))
+            return false;
+        // Top row first for the legacy raster.
+        const int32_t rowBytes = width * 4;
         rgba->resize(bottomUp.size());
-        for (int32_t row = 0; row < height; ++row)
-            std::memcpy(rgba->data() + rowBytes * static_cast<size_t>(row),
-                        bottomUp.data() + rowBytes * static_cast<size_t>(height - 1 - row), rowBytes);
+        orvia::CopyRows(bottomUp.data(), rgba->data() + static_cast<size_t>(height - 1) * static_cast<size_t>(rowBytes),
+                        -rowBytes, rowBytes, height);
         return true;
     }
     bool AskUseLegacyPalette(const QString& question) override

@@ -156,4 +156,50 @@ TEST(ExportHelpers, ExportMessagesAreLoggedAndShownOnlyWhenInteractive)
     }
 }
 
+// A canvas that notes what it is asked to draw and the capture flag then.
+class NotedCanvasPixels : public orvia::ICanvasPixels
+{
+public:
+    bool HasOffscreenCapture() const override { return offscreen; }
+    bool CapturePixels(const orvia::CanvasPixelRequest& request) override
+    {
+        drawn.push_back(request);
+        flagWhileDrawn.push_back(flag);
+        return true;
+    }
+    void SetCaptureFlag(bool on) override { flag = on; }
+    bool offscreen = true;
+    bool flag = false;
+    std::vector<orvia::CanvasPixelRequest> drawn;
+    std::vector<bool> flagWhileDrawn;
+};
+
+// Off screen the canvas reads into the caller's buffer itself; else it only
+// draws (as RGBA), and a request to draw only reads nothing. The locked
+// read holds the capture flag while the canvas draws.
+TEST(ExportHelpers, TheCanvasIsReadOffScreenOrDrawnForTheReadBuffer)
+{
+    Pixels buffer(16, 0);
+    orvia::CanvasPixelRequest request;
+    request.width = 2;
+    request.height = 2;
+    request.pixels = buffer.data();
+    request.format = 0x80E1; // GL_BGRA
+    NotedCanvasPixels canvas;
+    ASSERT_TRUE(orvia::ReadCanvasPixelsLocked(canvas, request));
+    ASSERT_EQ(canvas.drawn.size(), 1u);
+    EXPECT_EQ(canvas.drawn[0].pixels, buffer.data());
+    EXPECT_EQ(canvas.drawn[0].format, 0x80E1u);
+    EXPECT_EQ(canvas.flagWhileDrawn, std::vector<bool>{true});
+    EXPECT_FALSE(canvas.flag) << "cleared afterwards";
+
+    canvas.offscreen = false;
+    request.renderOnly = true;
+    ASSERT_TRUE(orvia::ReadCanvasPixels(canvas, request));
+    ASSERT_EQ(canvas.drawn.size(), 2u);
+    EXPECT_EQ(canvas.drawn[1].pixels, nullptr) << "drawn into the current context";
+    EXPECT_EQ(canvas.drawn[1].format, 0x1908u) << "as RGBA";
+    EXPECT_EQ(canvas.flagWhileDrawn[1], false);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "media/export/ExportHelpers.h"
 
 #include "objects2d/XmpWriter.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 constexpr int32_t kExportMaxByte = 255;
 constexpr int32_t kExportRleCompression = 1;
 constexpr size_t kExportErrorTextSize = 260;
+constexpr int32_t kExportStaleGlErrors = 8;
 
 std::unique_ptr<ExportAlphaTables> MakeMediaAlphaTables()
 {
@@ -167,6 +169,37 @@ bool WriteFieldOrder(const QString& path, bool interlaced, bool upperFieldFirst)
                                 error.what());
     }
     return false;
+}
+
+bool ReadCanvasPixels(ICanvasPixels& canvas, const CanvasPixelRequest& request)
+{
+    if (canvas.HasOffscreenCapture())
+        return canvas.CapturePixels(request);
+    CanvasPixelRequest draw = request;
+    draw.pixels = nullptr;
+    draw.format = GL_RGBA;
+    if (!canvas.CapturePixels(draw))
+        return false;
+    if (request.renderOnly || !request.pixels)
+        return true;
+    const int32_t x = request.origin ? request.origin[0] : 0;
+    const int32_t y = request.origin ? request.origin[1] : 0;
+    const int32_t width = request.size ? request.size[0] : request.width;
+    const int32_t height = request.size ? request.size[1] : request.height;
+    // Errors of earlier calls are not this read's.
+    for (int32_t i = 0; i < kExportStaleGlErrors && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, request.format, GL_UNSIGNED_BYTE, request.pixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool ReadCanvasPixelsLocked(ICanvasPixels& canvas, const CanvasPixelRequest& request)
+{
+    canvas.SetCaptureFlag(true);
+    const bool read = ReadCanvasPixels(canvas, request);
+    canvas.SetCaptureFlag(false);
+    return read;
 }
 
 } // namespace orvia
