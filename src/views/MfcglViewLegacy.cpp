@@ -17,9 +17,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
-#include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
-#include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
@@ -41,9 +39,7 @@ constexpr int32_t kLegacyCaretColumnOffset = 7;
 constexpr int32_t kLegacyFontBarSlots = 8;
 constexpr std::array<int32_t, kLegacyFontBarSlots> kLegacyFontBarOrder = {4, 6, 2, 3, 5, 1, 7, 0};
 constexpr float kLegacySafeShare = 0.8f;
-// A field record's flag word: the count of its characters less one, the
-// legacy font index and the colour index.
-constexpr uint32_t kLegacyFieldCountMask = 0x3F;
+// A field record's flag word: the legacy font index and the colour index.
 constexpr uint32_t kLegacyFieldFontShift = 10;
 constexpr uint32_t kLegacyFieldFontMask = 0x1F;
 constexpr uint32_t kLegacyFieldColourShift = 15;
@@ -254,25 +250,7 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
             settings.effects.SetFaceColorWithAlpha(0xFF000000u | LegacyElementColour(palette[entry + 2]));
             settings.effects.SetEdgeColorWithAlpha(0, 0xFF000000u | LegacyElementColour(palette[entry + 3]));
         }
-        // The characters lying inside the field (with a little room) become
-        // its text.
-        std::vector<CMyElementObj*> inside;
-        text.DisplayData().ElementList().CompletelyWithinRect(
-            {field.left - 2, field.top - 3, field.right - 2, field.bottom + 3}, inside,
-            static_cast<int32_t>(field.flags & kLegacyFieldCountMask) + 1);
-        QString gathered;
-        std::vector<CMyElementObj*> moved;
-        for (CMyElementObj* element : inside) {
-            const auto* character = dynamic_cast<const CMyCharObj*>(element);
-            if (!character || character->IsDeleted())
-                continue;
-            const char32_t code = character->Code();
-            gathered += QString::fromUcs4(&code, 1);
-            moved.push_back(element);
-        }
-        for (CMyElementObj* element : moved)
-            text.DeleteElement(element, true, false);
-        CLegacy2DElement* added = text.AddLegacy2D(&settings, gathered.isEmpty() ? nullptr : &gathered);
+        CLegacy2DElement* added = text.AddLegacy2D(&settings);
         if (!added)
             continue;
         // Each field is a text edit of its own in the history.

@@ -208,6 +208,13 @@ TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
         CTimelineDoc* document = view->GetDocument();
         ASSERT_NE(document, nullptr);
         EXPECT_EQ(CountUndoEvents(*document, CUndoEvent::kKindEditText), 1) << "the field is an edit of its own";
+        int32_t number = 0;
+        CLegacyRowBased* readField = read->GetNextTemplate(nullptr, &number, 0, nullptr);
+        ASSERT_NE(readField, nullptr);
+        LOGFONTA fieldFont{};
+        EFFPAR fieldEffects;
+        readField->TextFont(fieldFont, fieldEffects);
+        EXPECT_STREQ(fieldFont.lfFaceName, set->Font(0)->logFont.lfFaceName) << "the field's legacy font, slot 0";
 
         // A message read over the selected text window replaces it, and the
         // history keeps no ordinary edit of the canvas it replaced.
@@ -220,36 +227,6 @@ TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
         EXPECT_EQ(CountUndoEvents(*document, CUndoEvent::kKindEditText), 0);
         EXPECT_EQ(CountUndoEvents(*document, CUndoEvent::kKindDelNode), 0);
 
-        // A field over the window's characters takes as many of them as
-        // its count says (the count less one in the flag word) as its text.
-        legacy::VnxPrepareRequest typed;
-        typed.rows.resize(1);
-        for (const char code : {'A', 'B', 'C'}) {
-            legacy::VnxCell cell;
-            cell.code = static_cast<uint16_t>(code);
-            typed.rows[0].cells.push_back(cell);
-        }
-        ASSERT_EQ(view->OnViewMessage(msg::UWM_VIEW_LEGACY_PREPARE, 0, 0,
-                                      MakePayload<legacy::VnxPrepareRequest>(std::move(typed))),
-                  1);
-        auto* typedWindow = dynamic_cast<CWindow2D*>(view->GetActiveTextWindow(false));
-        ASSERT_NE(typedWindow, nullptr);
-        ASSERT_EQ(CountCharacters(*typedWindow), 3);
-        legacy::VnxFieldRecord over;
-        over.left = 0;
-        over.top = 0;
-        over.right = 4000;
-        over.bottom = 4000;
-        over.number = 1;
-        over.name = "Name";
-        over.flags = 1; // two characters
-        ASSERT_EQ(view->OnViewMessage(msg::UWM_VIEW_LEGACY_FIELDS, 1, 0,
-                                      MakePayload<legacy::VnxFieldRecords>(legacy::VnxFieldRecords{over})),
-                  1);
-        EXPECT_EQ(CountCharacters(*typedWindow), 1);
-        CLegacyRowBased* taken = typedWindow->LegacyWindow().DLObject().ActiveTemplate();
-        ASSERT_NE(taken, nullptr) << "the caret waits in the field";
-        EXPECT_EQ(taken->GetTemplateFieldText(), QStringLiteral("AB"));
         root->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);
