@@ -112,6 +112,39 @@ QImage CaptureBusReference(orvia::CFrameBuffer& buffer, CMfcglView& view, int32_
     return QImage(drawn.data(), width, height, width * 4, QImage::Format_RGBA8888).mirrored(false, true);
 }
 
+// The canvas message with the lower third and its "Guest" field; null when
+// a step fails.
+CSceneGraph* CaptureBusMessage(COrviaApp& app, CMfcglView& view)
+{
+    CTimelineDoc* document = app.GetTimelineDoc();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    CWindow2D* window = scene ? orvia::test::AddBusLowerThird(view, *scene) : nullptr;
+    if (!window
+        || !orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Anna Berg"), 10, 10))
+        return nullptr;
+    return scene;
+}
+
+// The title of the lower third moves one unit right from `from` to `to`
+// (its keys set over the bus); false when a call fails.
+bool CaptureBusTitleSlides(QDBusConnection& client, const QString& sceneObject, int from, int to, int outTime)
+{
+    const QString node =
+        CaptureBusPath(Invoke(client, sceneObject, "Element", kCaptureBusGet, {QStringLiteral("Lower Third->Title")}));
+    if (Invoke(client, node, "InTime", 4, {0}).type() != QDBusMessage::ReplyMessage
+        || Invoke(client, node, "OutTime", 4, {outTime}).type() != QDBusMessage::ReplyMessage)
+        return false;
+    const QString placed = CaptureBusPath(Invoke(client, node, "AnimationState", kCaptureBusMethod, {0, 0}));
+    const double x = Value(Invoke(client, placed, "XPosition", kCaptureBusGet, {})).toDouble();
+    const QString keys = CaptureBusPath(Invoke(client, node, "KeyFrames", kCaptureBusGet, {}));
+    const QDBusMessage keyed = Invoke(
+        client, keys, "AddMany", kCaptureBusMethod,
+        {QVariant(QVariantList{from, to}), QVariant(QVariantList{orvia::attr::XPosition, orvia::attr::XPosition}),
+         QVariant(QVariantList{x, x + 1.0}), QVariant(QVariantList{0, 0})});
+    EXPECT_EQ(keyed.type(), QDBusMessage::ReplyMessage) << keyed.errorMessage().toStdString();
+    return keyed.type() == QDBusMessage::ReplyMessage;
+}
+
 TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
@@ -127,17 +160,11 @@ TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
     orvia::automation::CAutomationServer server;
     ASSERT_TRUE(server.StartOn(bus.Address()));
     {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        CSceneGraph* scene = document->GetCurrentScene();
-        ASSERT_NE(scene, nullptr);
         CMfcglView* view = app.GetCanvasView();
         if (!view)
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-        CWindow2D* window = orvia::test::AddBusLowerThird(*view, *scene);
-        ASSERT_NE(window, nullptr);
-        ASSERT_NE(orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Anna Berg"), 10, 10),
-                  nullptr);
+        CSceneGraph* scene = CaptureBusMessage(app, *view);
+        ASSERT_NE(scene, nullptr);
         auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(scene->GetFrameBuffer());
         ASSERT_NE(buffer, nullptr);
 
@@ -150,18 +177,7 @@ TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
         const QString sceneObject = CaptureBusPath(Invoke(client, canvas, "Scene", kCaptureBusGet, {}));
 
         // The lower third's title slides right: one unit in 10 frames.
-        const QString node =
-            CaptureBusPath(Invoke(client, sceneObject, "Element", kCaptureBusGet, {QStringLiteral("Lower Third->Title")}));
-        ASSERT_EQ(Invoke(client, node, "InTime", 4, {0}).type(), QDBusMessage::ReplyMessage);
-        ASSERT_EQ(Invoke(client, node, "OutTime", 4, {149}).type(), QDBusMessage::ReplyMessage);
-        const QString placed = CaptureBusPath(Invoke(client, node, "AnimationState", kCaptureBusMethod, {0, 0}));
-        const double x = Value(Invoke(client, placed, "XPosition", kCaptureBusGet, {})).toDouble();
-        const QString keys = CaptureBusPath(Invoke(client, node, "KeyFrames", kCaptureBusGet, {}));
-        const QDBusMessage keyed = Invoke(
-            client, keys, "AddMany", kCaptureBusMethod,
-            {QVariant(QVariantList{0, 10}), QVariant(QVariantList{orvia::attr::XPosition, orvia::attr::XPosition}),
-             QVariant(QVariantList{x, x + 1.0}), QVariant(QVariantList{0, 0})});
-        ASSERT_EQ(keyed.type(), QDBusMessage::ReplyMessage) << keyed.errorMessage().toStdString();
+        ASSERT_TRUE(CaptureBusTitleSlides(client, sceneObject, 0, 10, 149));
 
         const QDBusMessage started = Invoke(client, sceneObject, "StartCapture", kCaptureBusMethod,
                                             {kCaptureWidth, kCaptureHeight, 0, 0, 0});
@@ -275,17 +291,11 @@ TEST(EditingClipCaptureBus, TheClipsCaptureHoldsTheFrameBeforeADelay)
     ASSERT_TRUE(app.InitInstance());
     ::unsetenv("DISPLAY");
     {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        CSceneGraph* scene = document->GetCurrentScene();
-        ASSERT_NE(scene, nullptr);
         CMfcglView* view = app.GetCanvasView();
         if (!view)
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-        CWindow2D* window = orvia::test::AddBusLowerThird(*view, *scene);
-        ASSERT_NE(window, nullptr);
-        ASSERT_NE(orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Anna Berg"), 10, 10),
-                  nullptr);
+        CSceneGraph* scene = CaptureBusMessage(app, *view);
+        ASSERT_NE(scene, nullptr);
         // Frames 0 to 99 with a 30-frame delay at 50.
         auto* events = new CNode(new CEventPrimitive, scene, true);
         ASSERT_GE(scene->AddLink(events, nullptr, -1, true), 0);
@@ -302,19 +312,7 @@ TEST(EditingClipCaptureBus, TheClipsCaptureHoldsTheFrameBeforeADelay)
         const QString sceneObject = CaptureBusPath(Invoke(client, canvas, "Scene", kCaptureBusGet, {}));
 
         // The title jumps one unit right from frame 49 to frame 50.
-        const QString node =
-            CaptureBusPath(Invoke(client, sceneObject, "Element", kCaptureBusGet, {QStringLiteral("Lower Third->Title")}));
-        ASSERT_EQ(Invoke(client, node, "InTime", 4, {0}).type(), QDBusMessage::ReplyMessage);
-        ASSERT_EQ(Invoke(client, node, "OutTime", 4, {99}).type(), QDBusMessage::ReplyMessage);
-        const QString placed = CaptureBusPath(Invoke(client, node, "AnimationState", kCaptureBusMethod, {0, 0}));
-        const double x = Value(Invoke(client, placed, "XPosition", kCaptureBusGet, {})).toDouble();
-        const QString keys = CaptureBusPath(Invoke(client, node, "KeyFrames", kCaptureBusGet, {}));
-        ASSERT_EQ(Invoke(client, keys, "AddMany", kCaptureBusMethod,
-                         {QVariant(QVariantList{49, 50}),
-                          QVariant(QVariantList{orvia::attr::XPosition, orvia::attr::XPosition}),
-                          QVariant(QVariantList{x, x + 1.0}), QVariant(QVariantList{0, 0})})
-                      .type(),
-                  QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(CaptureBusTitleSlides(client, sceneObject, 49, 50, 99));
 
         // The capture runs through the clip's layout.
         ASSERT_EQ(Invoke(client, sceneObject, "CaptureOptions", 4, {1}).type(), QDBusMessage::ReplyMessage);
