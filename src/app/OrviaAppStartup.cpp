@@ -28,6 +28,7 @@
 #include "app/CharacterMovies.h"
 #include "app/MovieLayerSlots.h"
 #include "app/EffectCanvasView.h"
+#include "views/ViewCanvasPixels.h"
 #include "app/MovieServices.h"
 #include "app/TemplateTextUndo.h"
 #include "app/Templates3DViews.h"
@@ -659,6 +660,13 @@ void COrviaApp::RegisterKinds()
     // The image effects' settings dialogs preview on the active canvas view.
     static orvia::CEffectCanvasView effectCanvasView;
     orvia::InstallService<orvia::IEffectCanvasView>(&effectCanvasView);
+    // Exports, the legacy stills and the dialogs read the canvas view's
+    // picture back; the view is the running program's at each read.
+    static orvia::CViewCanvasPixels canvasPixels([] {
+        const COrviaApp* app = orvia::Service<COrviaApp>();
+        return app ? app->GetCanvasView() : nullptr;
+    });
+    orvia::InstallService<orvia::ICanvasPixels>(&canvasPixels);
     // The 3D text templates as the canvas view and the document's font bar
     // reach them; neither keeps state.
     static orvia::CTemplates3DViews templateViews;

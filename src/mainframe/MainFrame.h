@@ -974,6 +974,8 @@ public:
     // The "Save Animation" dialog's legacy RGBA kind: the still of the canvas
     // under `path`, named by the file's base name.
     bool ExportLegacyRgba(const QString& path) override;
+    // The safe-title area as "Save Animation"'s Clip to Safe Title reads it.
+    std::optional<SafeTitleRect> GetSafeTitleRect() const override;
     // While set (the legacy exchange's batch export and fetch), its
     // warnings open no dialogs.
     void SetQuietMode(bool quiet) { m_quietMode = quiet; }

@@ -189,6 +189,13 @@ void CMainFrame::CentreSafeTitle()
     m_safeTitle.top = height / 2.0f - m_safeTitle.height / 2.0f;
 }
 
+std::optional<IMessageFrame::SafeTitleRect> CMainFrame::GetSafeTitleRect() const
+{
+    if (m_safeTitle.width <= 0.0f || m_safeTitle.height <= 0.0f)
+        return std::nullopt;
+    return SafeTitleRect{m_safeTitle.left, m_safeTitle.top, m_safeTitle.width, m_safeTitle.height};
+}
+
 void CMainFrame::SetDefaultEffect(const QString& name)
 {
     m_defaultEffectPath.clear();

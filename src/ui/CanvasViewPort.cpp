@@ -1,11 +1,13 @@
 #include "ui/CanvasViewPort.h"
 
 #include "document/commands/CommandIds.h"
+#include "media/export/ExportHelpers.h"
 #include "media/movie/MoviePrimitive.h"
 #include "remote/VLErrors.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "views/MfcglView.h"
 #include "views/CanvasViewMessages.h"
+#include "views/ViewCanvasPixels.h"
 #include "platform/messaging/WindowMessages.h"
 #include "scene/node/Node.h"
 
@@ -191,7 +193,11 @@ bool orvia::CCanvasViewPort::CaptureCanvas(int32_t width, int32_t height, std::v
     if (!m_view || width <= 0 || height <= 0)
         return false;
     pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    const int32_t before = m_view->GetCaptureCount();
-    m_view->CapturePixels(width, height, pixels->data(), nullptr, nullptr, GL_RGBA, false, nullptr, false);
-    return m_view->GetCaptureCount() != before;
+    CanvasPixelRequest read;
+    read.width = width;
+    read.height = height;
+    read.pixels = pixels->data();
+    read.format = GL_RGBA;
+    std::unique_ptr<CViewCanvasPixels> local;
+    return ReadCanvasPixels(CViewCanvasPixels::ForView(*m_view, local), read);
 }

@@ -7,7 +7,10 @@
 #include "views/MfcglViewCommands.h"
 
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoEditText.h"
+#include "document/undo/UndoEvent.h"
 #include "mainframe/MainFrame.h"
+#include "media/export/ExportHelpers.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/node/Node.h"
@@ -15,6 +18,7 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/Window2D.h"
@@ -22,11 +26,11 @@
 #include "views/legacy/VnxFontSet.h"
 #include "views/legacy/VnxMessages.h"
 #include "views/legacy/VnxSettings.h"
+#include "views/ViewCanvasPixels.h"
 #include "document/ports/FontTools.h"
 
 #include <GL/gl.h>
 
-#include <cstring>
 
 namespace {
 
@@ -35,6 +39,11 @@ constexpr int32_t kLegacyCaretColumnOffset = 7;
 constexpr int32_t kLegacyFontBarSlots = 8;
 constexpr std::array<int32_t, kLegacyFontBarSlots> kLegacyFontBarOrder = {4, 6, 2, 3, 5, 1, 7, 0};
 constexpr float kLegacySafeShare = 0.8f;
+// A field record's flag word: the legacy font index and the colour index.
+constexpr uint32_t kLegacyFieldFontShift = 10;
+constexpr uint32_t kLegacyFieldFontMask = 0x1F;
+constexpr uint32_t kLegacyFieldColourShift = 15;
+constexpr uint32_t kLegacyFieldColourMask = 0xF;
 
 orvia::legacy::CVnxFontSet* LegacyFontSet()
 {
@@ -61,16 +70,22 @@ public:
     bool CapturePicture(CWindow2D& window, int32_t width, int32_t height, std::vector<uint8_t>* rgba) override
     {
         (void)window;
-        std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-        const int32_t before = m_view.GetCaptureCount();
-        m_view.CapturePixels(width, height, bottomUp.data(), nullptr, nullptr, GL_RGBA, false, nullptr, false);
-        if (m_view.GetCaptureCount() == before)
+        if (width <= 0 || height <= 0)
             return false;
-        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        orvia::CanvasPixelRequest read;
+        read.width = width;
+        read.height = height;
+        read.pixels = bottomUp.data();
+        read.format = GL_RGBA;
+        std::unique_ptr<orvia::CViewCanvasPixels> local;
+        if (!orvia::ReadCanvasPixels(orvia::CViewCanvasPixels::ForView(m_view, local), read))
+            return false;
+        // Top row first for the legacy raster.
+        const int32_t rowBytes = width * 4;
         rgba->resize(bottomUp.size());
-        for (int32_t row = 0; row < height; ++row)
-            std::memcpy(rgba->data() + rowBytes * static_cast<size_t>(row),
-                        bottomUp.data() + rowBytes * static_cast<size_t>(height - 1 - row), rowBytes);
+        orvia::CopyRows(bottomUp.data(), rgba->data() + static_cast<size_t>(height - 1) * static_cast<size_t>(rowBytes),
+                        -rowBytes, rowBytes, height);
         return true;
     }
     bool AskUseLegacyPalette(const QString& question) override
@@ -171,11 +186,16 @@ std::optional<intptr_t> CMfcglViewCommands::ServeLegacyMessage(CMfcglView& view,
 
 intptr_t CMfcglViewCommands::OnLegacyPrepare(CMfcglView& view, const orvia::legacy::VnxPrepareRequest& request)
 {
-    // A selected text window is replaced by the message's.
+    // A selected text window is replaced by the message's. The ordinary
+    // edits of the history go with it: they were made to the canvas the
+    // message replaces (the flagged and background ones stay).
     CTimelineDoc* document = view.GetDocument();
     if (CNode* selected = document ? document->GetSelectedNode() : nullptr;
-        selected && dynamic_cast<CWindow2D*>(selected->GetPrimitive()))
+        selected && dynamic_cast<CWindow2D*>(selected->GetPrimitive())) {
         document->DeleteSelectedNodes(false);
+        view.MakeCurrent();
+        document->ResetUndoList(CUndoEvent::kCategoryOrdinary);
+    }
     view.OnInsertTextWindow();
     auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false));
     if (!window)
@@ -210,6 +230,7 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
     if (!window)
         return 0;
     CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
+    orvia::legacy::CVnxFontSet* fonts = window->HasLegacyFonts() ? LegacyFontSet() : nullptr;
     CLegacy2DElement* first = nullptr;
     for (const orvia::legacy::VnxFieldRecord& field : fields) {
         tagTemplate0 settings;
@@ -217,10 +238,29 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
         settings.justification = orvia::legacy::VnxFieldJustification((field.flags >> 6) & 0xF);
         settings.number = field.number;
         settings.name = QString::fromLatin1(field.name);
+        // The field's legacy font and its palette entry's face and edge.
+        if (const orvia::legacy::VnxFontData* font =
+                fonts ? fonts->Font(static_cast<int32_t>((field.flags >> kLegacyFieldFontShift) & kLegacyFieldFontMask))
+                      : nullptr)
+            settings.font = font->logFont;
+        if (fonts) {
+            const size_t entry = ((field.flags >> kLegacyFieldColourShift) & kLegacyFieldColourMask)
+                                 * static_cast<size_t>(orvia::legacy::kVnxPaletteBlockWords);
+            const auto& palette = fonts->Palette();
+            settings.effects.SetFaceColorWithAlpha(0xFF000000u | LegacyElementColour(palette[entry + 2]));
+            settings.effects.SetEdgeColorWithAlpha(0, 0xFF000000u | LegacyElementColour(palette[entry + 3]));
+        }
         CLegacy2DElement* added = text.AddLegacy2D(&settings);
-        if (added && (field.number == 1 || !first))
+        if (!added)
+            continue;
+        // Each field is a text edit of its own in the history.
+        view.RecordTextUndo(window, CUndoEditText::kEditAddTemplate);
+        if (field.number == 1 || !first)
             first = added;
     }
+    // The caret waits in the first field.
+    if (first)
+        text.SetNextLegacyFld(first->RowBased());
     window->MarkContentChanged();
     return 1;
 }

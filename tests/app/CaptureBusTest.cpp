@@ -3,6 +3,9 @@
 // the frame the scene's frame buffer renders of that scene at that frame
 // and size (the lower third moves, so the three differ); EndCapture ends
 // the capture play, after which GetCapture gives up with its ABORTING line.
+// In the editing-system mode a message with a 30-frame delay at 50 is a
+// clip: its capture positions 59 to 79 are all source frame 49 held, 80 is
+// source frame 50.
 // The same client reaches the root object's video capture, which has no
 // board: its commands send nothing and its coded members answer "no
 // controller" (6); and a frame buffer without a touch layer has no overlay
@@ -11,6 +14,9 @@
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
+#include "events/EventPrimitive.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
@@ -36,6 +42,7 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -105,6 +112,39 @@ QImage CaptureBusReference(orvia::CFrameBuffer& buffer, CMfcglView& view, int32_
     return QImage(drawn.data(), width, height, width * 4, QImage::Format_RGBA8888).mirrored(false, true);
 }
 
+// The canvas message with the lower third and its "Guest" field; null when
+// a step fails.
+CSceneGraph* CaptureBusMessage(COrviaApp& app, CMfcglView& view)
+{
+    CTimelineDoc* document = app.GetTimelineDoc();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    CWindow2D* window = scene ? orvia::test::AddBusLowerThird(view, *scene) : nullptr;
+    if (!window
+        || !orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Anna Berg"), 10, 10))
+        return nullptr;
+    return scene;
+}
+
+// The title of the lower third moves one unit right from `from` to `to`
+// (its keys set over the bus); false when a call fails.
+bool CaptureBusTitleSlides(QDBusConnection& client, const QString& sceneObject, int from, int to, int outTime)
+{
+    const QString node =
+        CaptureBusPath(Invoke(client, sceneObject, "Element", kCaptureBusGet, {QStringLiteral("Lower Third->Title")}));
+    if (Invoke(client, node, "InTime", 4, {0}).type() != QDBusMessage::ReplyMessage
+        || Invoke(client, node, "OutTime", 4, {outTime}).type() != QDBusMessage::ReplyMessage)
+        return false;
+    const QString placed = CaptureBusPath(Invoke(client, node, "AnimationState", kCaptureBusMethod, {0, 0}));
+    const double x = Value(Invoke(client, placed, "XPosition", kCaptureBusGet, {})).toDouble();
+    const QString keys = CaptureBusPath(Invoke(client, node, "KeyFrames", kCaptureBusGet, {}));
+    const QDBusMessage keyed = Invoke(
+        client, keys, "AddMany", kCaptureBusMethod,
+        {QVariant(QVariantList{from, to}), QVariant(QVariantList{orvia::attr::XPosition, orvia::attr::XPosition}),
+         QVariant(QVariantList{x, x + 1.0}), QVariant(QVariantList{0, 0})});
+    EXPECT_EQ(keyed.type(), QDBusMessage::ReplyMessage) << keyed.errorMessage().toStdString();
+    return keyed.type() == QDBusMessage::ReplyMessage;
+}
+
 TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
@@ -120,17 +160,11 @@ TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
     orvia::automation::CAutomationServer server;
     ASSERT_TRUE(server.StartOn(bus.Address()));
     {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        CSceneGraph* scene = document->GetCurrentScene();
-        ASSERT_NE(scene, nullptr);
         CMfcglView* view = app.GetCanvasView();
         if (!view)
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-        CWindow2D* window = orvia::test::AddBusLowerThird(*view, *scene);
-        ASSERT_NE(window, nullptr);
-        ASSERT_NE(orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Anna Berg"), 10, 10),
-                  nullptr);
+        CSceneGraph* scene = CaptureBusMessage(app, *view);
+        ASSERT_NE(scene, nullptr);
         auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(scene->GetFrameBuffer());
         ASSERT_NE(buffer, nullptr);
 
@@ -143,18 +177,7 @@ TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
         const QString sceneObject = CaptureBusPath(Invoke(client, canvas, "Scene", kCaptureBusGet, {}));
 
         // The lower third's title slides right: one unit in 10 frames.
-        const QString node =
-            CaptureBusPath(Invoke(client, sceneObject, "Element", kCaptureBusGet, {QStringLiteral("Lower Third->Title")}));
-        ASSERT_EQ(Invoke(client, node, "InTime", 4, {0}).type(), QDBusMessage::ReplyMessage);
-        ASSERT_EQ(Invoke(client, node, "OutTime", 4, {149}).type(), QDBusMessage::ReplyMessage);
-        const QString placed = CaptureBusPath(Invoke(client, node, "AnimationState", kCaptureBusMethod, {0, 0}));
-        const double x = Value(Invoke(client, placed, "XPosition", kCaptureBusGet, {})).toDouble();
-        const QString keys = CaptureBusPath(Invoke(client, node, "KeyFrames", kCaptureBusGet, {}));
-        const QDBusMessage keyed = Invoke(
-            client, keys, "AddMany", kCaptureBusMethod,
-            {QVariant(QVariantList{0, 10}), QVariant(QVariantList{orvia::attr::XPosition, orvia::attr::XPosition}),
-             QVariant(QVariantList{x, x + 1.0}), QVariant(QVariantList{0, 0})});
-        ASSERT_EQ(keyed.type(), QDBusMessage::ReplyMessage) << keyed.errorMessage().toStdString();
+        ASSERT_TRUE(CaptureBusTitleSlides(client, sceneObject, 0, 10, 149));
 
         const QDBusMessage started = Invoke(client, sceneObject, "StartCapture", kCaptureBusMethod,
                                             {kCaptureWidth, kCaptureHeight, 0, 0, 0});
@@ -251,6 +274,70 @@ TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
     }
     server.Stop();
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(EditingClipCaptureBus, TheClipsCaptureHoldsTheFrameBeforeADelay)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine{"-VARORIZIR"};
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    // The editing system's program serves on the session bus it finds.
+    const QByteArray busBefore = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    {
+        CMfcglView* view = app.GetCanvasView();
+        if (!view)
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CSceneGraph* scene = CaptureBusMessage(app, *view);
+        ASSERT_NE(scene, nullptr);
+        // Frames 0 to 99 with a 30-frame delay at 50.
+        auto* events = new CNode(new CEventPrimitive, scene, true);
+        ASSERT_GE(scene->AddLink(events, nullptr, -1, true), 0);
+        events->GetActiveTransformation()->Resize(99.0f, false, true);
+        ASSERT_TRUE(events->SetPause(50, 1, 2, 30));
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("clip-capture-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = CreateServerObject(client);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        ASSERT_TRUE(Value(Invoke(client, root, "ClientProcess", kCaptureBusMethod, {int32_t(::getpid())})).toBool());
+        const QString canvas = CaptureBusPath(Invoke(client, root, "ActiveCanvas", kCaptureBusGet, {}));
+        const QString sceneObject = CaptureBusPath(Invoke(client, canvas, "Scene", kCaptureBusGet, {}));
+
+        // The title jumps one unit right from frame 49 to frame 50.
+        ASSERT_TRUE(CaptureBusTitleSlides(client, sceneObject, 49, 50, 99));
+
+        // The capture runs through the clip's layout.
+        ASSERT_EQ(Invoke(client, sceneObject, "CaptureOptions", 4, {1}).type(), QDBusMessage::ReplyMessage);
+        constexpr int kFirstPosition = 59;
+        constexpr int kLastPosition = 80;
+        ASSERT_TRUE(Value(Invoke(client, sceneObject, "StartCapture", kCaptureBusMethod,
+                                 {kCaptureWidth, kCaptureHeight, kFirstPosition, 0, 0}))
+                        .toBool());
+        std::vector<std::vector<uint8_t>> captured;
+        for (int position = kFirstPosition; position <= kLastPosition; ++position) {
+            const QDBusMessage got =
+                Invoke(client, sceneObject, "GetCapture", kCaptureBusMethod, {position, 0, kCaptureWholeFrame});
+            ASSERT_EQ(got.type(), QDBusMessage::ReplyMessage) << got.errorMessage().toStdString();
+            captured.push_back(CaptureBusBytes(got));
+            ASSERT_EQ(captured.back().size(), static_cast<size_t>(kCaptureWidth * kCaptureHeight * 4)) << position;
+        }
+        EXPECT_TRUE(Value(Invoke(client, sceneObject, "EndCapture", kCaptureBusMethod, {})).toBool());
+        for (size_t i = 1; i + 1 < captured.size(); ++i)
+            EXPECT_TRUE(captured[i] == captured[0]) << "position " << kFirstPosition + i << " holds source frame 49";
+        EXPECT_FALSE(captured.back() == captured[0]) << "position 80 is source frame 50";
+        CSceneGraph::SetPluginClientAttached(false);
+        CSceneGraph::SetEditingSystemMode(false);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", busBefore);
 }
 
 } // namespace

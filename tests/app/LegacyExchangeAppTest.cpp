@@ -8,8 +8,13 @@
 #include "app/OrviaApp.h"
 
 #include "automation/root/OrviaObject.h"
+#include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "document/undo/UndoEvent.h"
+#include "document/undo/UndoList.h"
 #include "platform/dispatch/DispatchObject.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -19,12 +24,15 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/legacy/RGBFTPSaveDialog.h"
 #include "views/MfcglView.h"
 #include "views/legacy/VnxFontSet.h"
 #include "views/legacy/VnxMessage.h"
+#include "views/legacy/VnxMessages.h"
 
 #include "support/FtpTestServer.h"
 #include "support/LogCapture.h"
@@ -79,6 +87,15 @@ QByteArray LegacyFont(const QByteArray& name)
     return bytes;
 }
 
+int CountUndoEvents(CTimelineDoc& document, int32_t kind)
+{
+    const CUndoList& undo = document.GetUndoList();
+    int count = 0;
+    for (int i = 0; i < undo.Count(); ++i)
+        count += undo.EventAt(i)->GetKind() == kind ? 1 : 0;
+    return count;
+}
+
 int CountCharacters(CWindow2D& window)
 {
     int count = 0;
@@ -130,6 +147,12 @@ TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
         typing.SetFont(set->Font(0)->logFont);
         typing.HandleChar(U'H');
         typing.HandleChar(U'i');
+        // And one data field.
+        tagTemplate0 field;
+        field.placement = {40, 100, 240, 140};
+        field.number = 1;
+        field.name = QStringLiteral("Name");
+        ASSERT_NE(typing.AddLegacy2D(&field), nullptr);
 
         PromptCollector prompts(PromptCollector::Scope::Process);
         bool exported = false;
@@ -182,6 +205,28 @@ TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
         EXPECT_TRUE(read->HasLegacyFonts());
         EXPECT_EQ(CountCharacters(*read), 2);
         EXPECT_NE(set->Font(0), nullptr) << "the message's font came from the font folder";
+        CTimelineDoc* document = view->GetDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(CountUndoEvents(*document, CUndoEvent::kKindEditText), 1) << "the field is an edit of its own";
+        int32_t number = 0;
+        CLegacyRowBased* readField = read->GetNextTemplate(nullptr, &number, 0, nullptr);
+        ASSERT_NE(readField, nullptr);
+        LOGFONTA fieldFont{};
+        EFFPAR fieldEffects;
+        readField->TextFont(fieldFont, fieldEffects);
+        EXPECT_STREQ(fieldFont.lfFaceName, set->Font(0)->logFont.lfFaceName) << "the field's legacy font, slot 0";
+
+        // A message read over the selected text window replaces it, and the
+        // history keeps no ordinary edit of the canvas it replaced.
+        ASSERT_EQ(view->OnViewMessage(msg::UWM_VIEW_LEGACY_PREPARE, 0, 0,
+                                      MakePayload<legacy::VnxPrepareRequest>(legacy::VnxPrepareRequest{})),
+                  1);
+        auto* replaced = dynamic_cast<CWindow2D*>(view->GetActiveTextWindow(false));
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_EQ(CountCharacters(*replaced), 0) << "a fresh window for an empty message";
+        EXPECT_EQ(CountUndoEvents(*document, CUndoEvent::kKindEditText), 0);
+        EXPECT_EQ(CountUndoEvents(*document, CUndoEvent::kKindDelNode), 0);
+
         root->Release();
     }
     EXPECT_EQ(app.ExitInstance(), 0);

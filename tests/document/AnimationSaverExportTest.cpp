@@ -5,6 +5,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/export/AnimationSaver.h"
 #include "document/export/ExportFileTypes.h"
+#include "document/message/MessageFrameDefaults.h"
 #include "gl/CGL.h"
 #include "media/export/AviWriter.h"
 #include "media/ports/CompressionDialogs.h"
@@ -25,6 +26,10 @@ extern "C" {
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <Magick++.h>
+// ImageMagick defines pixel helpers as macros that other tests' names meet.
+#undef SetPixelRGBA
 
 #include <gtest/gtest.h>
 
@@ -194,6 +199,74 @@ TEST_F(AnimationSaverExportTest, StillsTakeTheCanvasSizeAsked)
             EXPECT_EQ(PngSize(file), std::make_pair(c.width, c.height)) << c.name;
         }
     }
+}
+
+// The RGB bytes of a still, top row first.
+struct SafeTitleStill
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgb;
+
+    SafeTitleStill Part(int32_t x, int32_t y, int32_t w, int32_t h) const
+    {
+        SafeTitleStill part{w, h, {}};
+        for (int32_t row = y; row < y + h; ++row) {
+            const auto from = rgb.begin() + (static_cast<ptrdiff_t>(row) * width + x) * 3;
+            part.rgb.insert(part.rgb.end(), from, from + static_cast<ptrdiff_t>(w) * 3);
+        }
+        return part;
+    }
+    bool operator==(const SafeTitleStill&) const = default;
+};
+
+SafeTitleStill ReadSafeTitleStill(const QString& path)
+{
+    Magick::Image image;
+    image.read(path.toStdString());
+    SafeTitleStill still{static_cast<int32_t>(image.columns()), static_cast<int32_t>(image.rows()), {}};
+    still.rgb.resize(static_cast<size_t>(still.width) * static_cast<size_t>(still.height) * 3);
+    image.write(0, 0, image.columns(), image.rows(), "RGB", Magick::CharPixel, still.rgb.data());
+    return still;
+}
+
+// The main frame's canvas standard at half the output's size, square
+// pixels, and a safe-title area nearer the top than the bottom.
+class SafeTitleFrame : public MessageFrameDefaults
+{
+public:
+    CS GetCanvasCS() const override { return CS(kSaverWidth / 2, kSaverHeight / 2, 1, 1, 0, 0, 29.97f); }
+    std::optional<SafeTitleRect> GetSafeTitleRect() const override { return area; }
+    std::optional<SafeTitleRect> area = SafeTitleRect{8.0f, 4.0f, 40.5f, 30.0f};
+};
+
+// Clip to Safe Title writes only the safe-title area, scaled from the canvas
+// standard to the canvas: the very pixels of that part of the whole canvas,
+// counted from the top as the canvas shows them. Without an area set, the
+// centred 80 per cent of the standard.
+TEST_F(AnimationSaverExportTest, ClipToSafeTitleWritesOnlyTheSafeTitleArea)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    SafeTitleFrame frame;
+    ScopedService<IMessageFrame> installed(&frame);
+    ASSERT_TRUE(Save(Request("whole", "png", 1, 1)));
+    AnimationSaveParams clipped = Request("clipped", "png", 1, 1);
+    clipped.options = AnimationSaveParams::kClipToSafeTitle;
+    ASSERT_TRUE(Save(clipped));
+    const SafeTitleStill whole = ReadSafeTitleStill(File("whole.png"));
+    const SafeTitleStill part = ReadSafeTitleStill(File("clipped.png"));
+    ASSERT_EQ(std::make_pair(whole.width, whole.height), std::make_pair(kSaverWidth, kSaverHeight));
+    // Edges cut to whole pixels (8 to 48, 4 to 34), then doubled.
+    ASSERT_EQ(std::make_pair(part.width, part.height), std::make_pair(80, 60));
+    EXPECT_TRUE(part == whole.Part(16, 8, 80, 60));
+    EXPECT_FALSE(part == whole.Part(16, kSaverHeight - 8 - 60, 80, 60)) << "not the area mirrored top to bottom";
+
+    frame.area.reset();
+    clipped.path = File("centred");
+    ASSERT_TRUE(Save(clipped));
+    const SafeTitleStill centred = ReadSafeTitleStill(File("centred.png"));
+    ASSERT_EQ(std::make_pair(centred.width, centred.height), std::make_pair(128, 96));
+    EXPECT_TRUE(centred == whole.Part(16, 12, 128, 96));
 }
 
 // The image type byte of a Targa file: 2 uncompressed true colour, 10 run-length.

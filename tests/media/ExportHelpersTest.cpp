@@ -3,6 +3,10 @@
 // writers take, compression names, and error texts kept by their callers.
 
 #include "media/export/ExportHelpers.h"
+#include "media/export/ExportReporter.h"
+#include "platform/prompt/PromptRequest.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,10 @@ TEST(ExportHelpers, FieldsAndRows)
     Pixels strided(10, 0);
     orvia::CopyRows(source.data(), strided.data(), 5, 3, 2);
     EXPECT_EQ(strided, (Pixels{1, 1, 1, 0, 0, 2, 2, 2, 0, 0}));
+    // A negative stride lays the rows upward: bottom-up becomes top-down.
+    Pixels upright(9, 0);
+    orvia::CopyRows(source.data(), upright.data() + 6, -3, 3, 3);
+    EXPECT_EQ(upright, (Pixels{3, 3, 3, 2, 2, 2, 1, 1, 1}));
 }
 
 TEST(ExportHelpers, CodecsAreKnownByTheirExactFourBytes)
@@ -122,6 +130,76 @@ TEST(ExportHelpers, ErrorTextsBelongToTheirCallers)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(kept, std::vector<bool>(4, true));
+}
+
+// Every message is logged on "Main"; only an interactive export shows a box,
+// and answers its button.
+TEST(ExportHelpers, ExportMessagesAreLoggedAndShownOnlyWhenInteractive)
+{
+    orvia::test::LogCapture log;
+    std::vector<QString> shown;
+    const auto box = [&shown](const QString& text) {
+        shown.push_back(text);
+        return orvia::IDCANCEL;
+    };
+    EXPECT_EQ(orvia::CExportReporter(false, box).ReportExportMessage("Cannot save at this image size"), orvia::IDOK);
+    EXPECT_TRUE(shown.empty()) << "an unattended export shows nothing";
+    EXPECT_EQ(orvia::CExportReporter(true, box).ReportExportMessageW(QStringLiteral("Could not save clip")),
+              orvia::IDCANCEL);
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Could not save clip")});
+    const auto lines = log.LevelLines("Main");
+    ASSERT_EQ(lines.size(), 2u);
+    const char* const expected[] = {"Cannot save at this image size", "Could not save clip"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].first, 7);
+        EXPECT_NE(lines[i].second.find(expected[i]), std::string::npos) << lines[i].second;
+    }
+}
+
+// A canvas that notes what it is asked to draw and the capture flag then.
+class NotedCanvasPixels : public orvia::ICanvasPixels
+{
+public:
+    bool HasOffscreenCapture() const override { return offscreen; }
+    bool CapturePixels(const orvia::CanvasPixelRequest& request) override
+    {
+        drawn.push_back(request);
+        flagWhileDrawn.push_back(flag);
+        return true;
+    }
+    void SetCaptureFlag(bool on) override { flag = on; }
+    bool offscreen = true;
+    bool flag = false;
+    std::vector<orvia::CanvasPixelRequest> drawn;
+    std::vector<bool> flagWhileDrawn;
+};
+
+// Off screen the canvas reads into the caller's buffer itself; else it only
+// draws (as RGBA), and a request to draw only reads nothing. The locked
+// read holds the capture flag while the canvas draws.
+TEST(ExportHelpers, TheCanvasIsReadOffScreenOrDrawnForTheReadBuffer)
+{
+    Pixels buffer(16, 0);
+    orvia::CanvasPixelRequest request;
+    request.width = 2;
+    request.height = 2;
+    request.pixels = buffer.data();
+    request.format = 0x80E1; // GL_BGRA
+    NotedCanvasPixels canvas;
+    ASSERT_TRUE(orvia::ReadCanvasPixelsLocked(canvas, request));
+    ASSERT_EQ(canvas.drawn.size(), 1u);
+    EXPECT_EQ(canvas.drawn[0].pixels, buffer.data());
+    EXPECT_EQ(canvas.drawn[0].format, 0x80E1u);
+    EXPECT_EQ(canvas.flagWhileDrawn, std::vector<bool>{true});
+    EXPECT_FALSE(canvas.flag) << "cleared afterwards";
+
+    canvas.offscreen = false;
+    request.renderOnly = true;
+    ASSERT_TRUE(orvia::ReadCanvasPixels(canvas, request));
+    ASSERT_EQ(canvas.drawn.size(), 2u);
+    EXPECT_EQ(canvas.drawn[1].pixels, nullptr) << "drawn into the current context";
+    EXPECT_EQ(canvas.drawn[1].format, 0x1908u) << "as RGBA";
+    EXPECT_EQ(canvas.flagWhileDrawn[1], false);
 }
 
 } // namespace

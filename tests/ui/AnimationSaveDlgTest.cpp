@@ -5,6 +5,7 @@
 #include "document/export/ExportFileTypes.h"
 #include "document/export/FileSaveRegistry.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "ui/export/AnimationSaveDlg.h"
 
 #include "support/TempDir.h"
@@ -261,6 +262,26 @@ TEST_F(AnimationSaveDlgTest, TheRequestCarriesTheOptionsAndTheStoreKeepsAllButRl
     Box(tiff, "useRle")->click();
     ASSERT_TRUE(tiff.ValidateAndStore());
     EXPECT_EQ(tiff.Choice().request.compression, AnimationSaveParams::kRunLength);
+}
+
+// "Force_FBOCapture" above 0 in "Settings" asks the export to capture
+// through a frame-buffer object; Clip to Safe Title travels as its option.
+TEST_F(AnimationSaveDlgTest, ForcedCaptureAndTheSafeTitleClipReachTheRequest)
+{
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    for (const int forced : {0, 1}) {
+        store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Force_FBOCapture"), forced);
+        CAnimationSaveDlg dialog(m_setup, nullptr);
+        Choose(dialog, "PNG (*.png)");
+        dialog.selectFile(QString::fromStdString(m_dir.file("still.png")));
+        ASSERT_TRUE(Box(dialog, "clipToSafeTitle")->isEnabled());
+        Box(dialog, "clipToSafeTitle")->setChecked(true);
+        ASSERT_TRUE(dialog.ValidateAndStore());
+        const AnimationSaveParams request = dialog.Choice().request;
+        EXPECT_EQ(request.Controls(AnimationSaveParams::kForceFbo), forced == 1);
+        EXPECT_TRUE(request.Has(AnimationSaveParams::kClipToSafeTitle));
+    }
+    store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Force_FBOCapture"), 0);
 }
 
 } // namespace

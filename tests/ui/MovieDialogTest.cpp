@@ -5,6 +5,7 @@
 #include "ui/MovieDialog.h"
 #include "ui/MovieSelection.h"
 
+#include "media/export/ExportHelpers.h"
 #include "media/movie/MovieMgr.h"
 
 #include "platform/prompt/PromptCollector.h"
@@ -121,6 +122,26 @@ TEST(MovieDialog, TheFieldOrderComesFromTheFilesXmp)
         out.close();
         EXPECT_EQ(orvia::ui::FieldModeFromXmp(QString::fromStdString(path)), c.mode) << c.order;
     }
+}
+
+// What the movie exports write into a movie's XMP, the dialog reads back.
+TEST(MovieDialog, TheExportsFieldOrderReadsBack)
+{
+    orvia::test::TempDir dir;
+    const QString movie = QString::fromStdString(dir.file("export.mov"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba)), movie));
+    QFile::setPermissions(movie, QFile::ReadOwner | QFile::WriteOwner);
+    struct Case
+    {
+        bool interlaced;
+        bool upperFirst;
+        int32_t mode;
+    };
+    for (const Case& c : {Case{true, true, 1}, Case{true, false, 2}, Case{false, true, 0}}) {
+        ASSERT_TRUE(orvia::WriteFieldOrder(movie, c.interlaced, c.upperFirst)) << c.mode;
+        EXPECT_EQ(orvia::ui::FieldModeFromXmp(movie), c.mode);
+    }
+    EXPECT_FALSE(orvia::WriteFieldOrder(QString::fromStdString(dir.file("gone/none.mov")), true, true));
 }
 
 // The little-endian word of `bytes` at `at` bytes.

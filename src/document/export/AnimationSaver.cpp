@@ -1,7 +1,6 @@
 #include "document/export/AnimationSaver.h"
 
 #include "document/export/EscapeKey.h"
-#include "document/export/ExportFieldOrder.h"
 #include "document/export/ExportFileTypes.h"
 #include "document/export/ExportFrameLoop.h"
 #include "document/export/ExportNames.h"
@@ -10,19 +9,23 @@
 #include "document/ports/MessageFrame.h"
 #include "media/export/AviWriter.h"
 #include "media/export/ExportHelpers.h"
+#include "media/export/ExportReporter.h"
 #include "media/ports/CompressionDialogs.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/virtual/MovieWriter.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptRequest.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace orvia {
@@ -80,6 +83,57 @@ void ToBitmapRows(const uint8_t* rgba, uint8_t* bitmap, int32_t width, int32_t h
     }
 }
 
+// The share of the canvas standard the safe-title area takes while the
+// operator has set none, centred (as the canvas shows it).
+constexpr float kDefaultSafeTitleShare = 0.8f;
+
+// Clip to Safe Title: the output rectangle becomes the safe-title area (in
+// pixels of the canvas standard, from the top) scaled to the canvas size,
+// kept inside the canvas; its corner is the lower left one, as the
+// read-back counts rows from the bottom. With square pixels the area's
+// edges are cut to whole pixels before scaling.
+void ClipToSafeTitleArea(AnimationSaveParams& request, const CS& standard,
+                         std::optional<IMessageFrame::SafeTitleRect> area)
+{
+    const auto standardWidth = static_cast<float>(std::max(standard.width, 1));
+    const auto standardHeight = static_cast<float>(std::max(standard.height, 1));
+    IMessageFrame::SafeTitleRect rect;
+    if (area) {
+        rect = *area;
+    } else {
+        rect.width = standardWidth * kDefaultSafeTitleShare;
+        rect.height = standardHeight * kDefaultSafeTitleShare;
+        rect.left = (standardWidth - rect.width) / 2.0f;
+        rect.top = (standardHeight - rect.height) / 2.0f;
+    }
+    const double sx = request.canvasWidth / static_cast<double>(standardWidth);
+    const double sy = request.canvasHeight / static_cast<double>(standardHeight);
+    int32_t x = 0, top = 0, width = 0, height = 0;
+    if (standard.GetPixelAspect() == 1.0) {
+        const auto left = static_cast<int32_t>(rect.left);
+        const auto upper = static_cast<int32_t>(rect.top);
+        const auto right = static_cast<int32_t>(rect.left + rect.width);
+        const auto lower = static_cast<int32_t>(rect.top + rect.height);
+        width = static_cast<int32_t>((right - left) * sx);
+        height = static_cast<int32_t>((lower - upper) * sy);
+        x = static_cast<int32_t>(left * sx);
+        top = static_cast<int32_t>(upper * sy);
+    } else {
+        width = static_cast<int32_t>(rect.width * sx);
+        height = static_cast<int32_t>(rect.height * sy);
+        x = static_cast<int32_t>(rect.left * sx);
+        top = static_cast<int32_t>(rect.top * sy);
+    }
+    x = std::clamp(x, 0, request.canvasWidth - 1);
+    top = std::clamp(top, 0, request.canvasHeight - 1);
+    width = std::clamp(width, 1, request.canvasWidth - x);
+    height = std::clamp(height, 1, request.canvasHeight - top);
+    request.outputX = x;
+    request.outputY = request.canvasHeight - top - height;
+    request.outputWidth = width;
+    request.outputHeight = height;
+}
+
 } // namespace
 
 struct CAnimationSaver::Run
@@ -112,12 +166,28 @@ void CAnimationSaver::SetRequestInProgress(const AnimationSaveParams& request)
         g_requestInProgress = request;
 }
 
+CExportReporter CAnimationSaver::Reporter(const AnimationSaveParams& request) const
+{
+    // The program around the export shows the box (none: only logged).
+    const std::function<void(const QString&)>& shown = m_host.messageBox;
+    return CExportReporter(request.Controls(AnimationSaveParams::kInteractive), [&shown](const QString& message) {
+        if (shown)
+            shown(message);
+        return IDOK;
+    });
+}
+
 bool CAnimationSaver::ReportExportError(const AnimationSaveParams& request, const QString& text)
 {
     m_error = text;
-    CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
-    if (request.Controls(AnimationSaveParams::kInteractive) && m_host.messageBox)
-        m_host.messageBox(text);
+    Reporter(request).ReportExportMessageW(text);
+    return false;
+}
+
+bool CAnimationSaver::ReportExportError(const AnimationSaveParams& request, const char* text)
+{
+    m_error = QString::fromLocal8Bit(text ? text : "");
+    Reporter(request).ReportExportMessage(text);
     return false;
 }
 
@@ -190,6 +260,16 @@ bool CAnimationSaver::SaveAnimation(const ExportFileType& row, AnimationSavePara
     request.outputHeight = request.canvasHeight;
     request.outputX = 0;
     request.outputY = 0;
+    // Quantel stills keep their whole raster.
+    if (request.Has(AnimationSaveParams::kClipToSafeTitle) && row.kind != CExportFileTypes::kQuantelKind) {
+        const IMessageFrame* frame = Service<IMessageFrame>();
+        CS standard;
+        if (frame)
+            standard = frame->GetCanvasCS();
+        else
+            m_buffer.GetCS(&standard);
+        ClipToSafeTitleArea(request, standard, frame ? frame->GetSafeTitleRect() : std::nullopt);
+    }
     m_retryBudget = request.Controls(AnimationSaveParams::kRetry) ? kFullRetryBudget : 0;
     m_interactive = request.Controls(AnimationSaveParams::kInteractive);
 
@@ -276,7 +356,7 @@ bool CAnimationSaver::SaveStillSequence(const AnimationSaveParams& request)
                     written = true;
                 }
             } catch (const MagickStillError& magick) {
-                ReportExportError(request, QString::fromLocal8Bit(magick.what()));
+                ReportExportError(request, magick.what());
                 QFile::remove(temporary);
                 break;
             } catch (const std::exception& other) {
@@ -384,7 +464,8 @@ bool CAnimationSaver::SaveAviMovie(const AnimationSaveParams& request)
             ReportExportError(request, message);
             break;
         }
-        WriteExportFieldOrder(target, ExportFieldOrder(request));
+        WriteFieldOrder(target, request.Has(AnimationSaveParams::kFieldRender),
+                    request.Has(AnimationSaveParams::kInvertFields));
     }
     return ok;
 }
@@ -432,7 +513,8 @@ bool CAnimationSaver::SaveMovie(const AnimationSaveParams& request, bool quickTi
     QString message;
     if (RenameTempFile(temporary, target, &message) != 0)
         return ReportExportError(request, message);
-    WriteExportFieldOrder(target, ExportFieldOrder(request));
+    WriteFieldOrder(target, request.Has(AnimationSaveParams::kFieldRender),
+                    request.Has(AnimationSaveParams::kInvertFields));
     return true;
 }
 

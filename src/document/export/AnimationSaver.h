@@ -34,6 +34,7 @@ class CSceneGraph;
 
 namespace orvia {
 
+class CExportReporter;
 class CFrameBuffer;
 struct ExportFileType;
 
@@ -91,6 +92,10 @@ private:
     bool SaveThroughPlugin(AnimationSaveParams request, const void* plugin);
     bool SaveQuantelStills(AnimationSaveParams request);
     bool ReportExportError(const AnimationSaveParams& request, const QString& text);
+    // The same for a text in the program's 8-bit code page (a library's).
+    bool ReportExportError(const AnimationSaveParams& request, const char* text);
+    // Logs; shows through the host's box when the request is interactive.
+    CExportReporter Reporter(const AnimationSaveParams& request) const;
     // What ExportRequestInProgress answers from now on.
     static void SetRequestInProgress(const AnimationSaveParams& request);
 

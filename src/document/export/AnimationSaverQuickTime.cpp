@@ -7,9 +7,9 @@
 
 #include "document/export/AnimationSaver.h"
 
-#include "document/export/ExportFieldOrder.h"
 #include "document/export/ExportNames.h"
 #include "document/export/QuickTimeExporter.h"
+#include "media/export/ExportHelpers.h"
 #include "media/ports/CompressionDialogs.h"
 #include "media/quicktime/FfQuickTimeLayer.h"
 #include "media/quicktime/QuickTimeCodecList.h"
@@ -137,7 +137,8 @@ bool CAnimationSaver::SaveQuickTimeMovie(const AnimationSaveParams& request)
             return ReportExportError(request, exporter.LastError());
         return ReportExportError(request, QStringLiteral("Could not save %1\nQuickTime error %2").arg(temporary).arg(error));
     }
-    WriteExportFieldOrder(temporary, ExportFieldOrder(request));
+    WriteFieldOrder(temporary, request.Has(AnimationSaveParams::kFieldRender),
+                    request.Has(AnimationSaveParams::kInvertFields));
     QString message;
     if (RenameTempFile(temporary, target, &message) != 0)
         return ReportExportError(request, message);

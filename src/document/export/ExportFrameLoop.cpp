@@ -12,6 +12,8 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/EventTimelineRole.h"
 
+#include <cstring>
+
 namespace orvia {
 
 namespace {
@@ -84,7 +86,36 @@ bool CExportFrameLoop::Begin(QString* error)
     }
     m_first.assign(FrameBytes(), 0);
     m_second.assign(FrameBytes(), 0);
+    const bool part = m_request.outputWidth > 0 && m_request.outputHeight > 0
+                      && (m_request.outputWidth != m_width || m_request.outputHeight != m_height);
+    m_crop = m_cropsToOutput && part;
+    if (m_crop) {
+        if (m_request.outputX < 0 || m_request.outputY < 0 || m_request.outputX + m_request.outputWidth > m_width
+            || m_request.outputY + m_request.outputHeight > m_height) {
+            *error = QStringLiteral("The %1 x %2 rectangle at %3, %4 is not inside the %5 x %6 canvas")
+                         .arg(m_request.outputWidth)
+                         .arg(m_request.outputHeight)
+                         .arg(m_request.outputX)
+                         .arg(m_request.outputY)
+                         .arg(m_width)
+                         .arg(m_height);
+            return false;
+        }
+        m_output.assign(static_cast<size_t>(m_request.outputWidth) * static_cast<size_t>(m_request.outputHeight) * 4, 0);
+    }
     return true;
+}
+
+// The output rectangle of the drawn frame, bottom row first like the frame.
+void CExportFrameLoop::CropToOutput()
+{
+    const size_t canvasRow = static_cast<size_t>(m_width) * 4;
+    const size_t outputRow = static_cast<size_t>(m_request.outputWidth) * 4;
+    const uint8_t* from = m_frame + static_cast<size_t>(m_request.outputY) * canvasRow
+                          + static_cast<size_t>(m_request.outputX) * 4;
+    for (int32_t row = 0; row < m_request.outputHeight; ++row, from += canvasRow)
+        std::memcpy(m_output.data() + static_cast<size_t>(row) * outputRow, from, outputRow);
+    m_frame = m_output.data();
 }
 
 // Draws one frame (one field of it) and reads it into `into`; with no
@@ -165,6 +196,8 @@ bool CExportFrameLoop::Run(const QString& statusFormat, FieldFrames fields, cons
             ok = false;
             break;
         }
+        if (m_crop)
+            CropToOutput();
         ok = write(f, m_frame);
         if (ok && m_reportWritten)
             m_buffer.FireFrameEventAll(f, kFrameWrittenEvent);

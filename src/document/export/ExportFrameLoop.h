@@ -8,6 +8,8 @@
 // request renders fields on an interlaced buffer, handed to the writer, and
 // reported to the plug-ins as written. A transform the animation activates
 // is followed from its frame 0. Escape (interactive requests) cancels.
+// A request whose output rectangle is a part of the canvas (Clip to Safe
+// Title) hands the writer only that part, unless the writer crops itself.
 
 #include "document/export/AnimationSaveParams.h"
 
@@ -49,15 +51,22 @@ public:
     // Whether each written frame is reported to every plug-in (on by
     // default; a writer that reports its frames itself turns it off).
     void SetReportsWrittenFrames(bool on) { m_reportWritten = on; }
+    // Whether the writer is handed only the request's output rectangle (on
+    // by default; a writer that crops the whole canvas itself turns it off
+    // before Begin).
+    void SetCropsToOutput(bool on) { m_cropsToOutput = on; }
     bool Cancelled() const { return m_cancelled; }
     bool ReadFailed() const { return m_readFailed; }
-    int32_t Width() const { return m_width; }
-    int32_t Height() const { return m_height; }
+    // The size of the frames the writer is handed.
+    int32_t Width() const { return m_crop ? m_request.outputWidth : m_width; }
+    int32_t Height() const { return m_crop ? m_request.outputHeight : m_height; }
+    // The bytes of one drawn canvas frame.
     size_t FrameBytes() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }
 
 private:
     bool Draw(int32_t frame, int32_t field, uint8_t* into);
     bool ReadFrame(int32_t frame, bool split);
+    void CropToOutput();
     void Restore();
 
     CSceneGraph& m_scene;
@@ -69,11 +78,14 @@ private:
     bool m_cancelled = false;
     bool m_reportWritten = true;
     bool m_readFailed = false;
+    bool m_cropsToOutput = true;
+    bool m_crop = false;
     QString m_transform;
     std::unique_ptr<CFrameBufferContexts> m_contexts;
     std::unique_ptr<COutputFrameCapture> m_capture;
     std::vector<uint8_t> m_first;
     std::vector<uint8_t> m_second;
+    std::vector<uint8_t> m_output;
     uint8_t* m_frame = nullptr;
 };
 

@@ -367,6 +367,8 @@ qt::OSErr CQuickTimeExporter::WriteFrames()
     request.control = m_followActivation ? request.control | AnimationSaveParams::kFollowActivation
                                          : request.control & ~AnimationSaveParams::kFollowActivation;
     CExportFrameLoop loop(*m_scene, *m_buffer, *m_host, request);
+    // The world takes its rectangle of the whole canvas itself.
+    loop.SetCropsToOutput(false);
     qt::OSErr error = qt::noErr;
     QString begun;
     if (!base || !description || !loop.Begin(&begun)) {

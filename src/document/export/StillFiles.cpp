@@ -8,7 +8,7 @@
 
 #include <QFile>
 
-#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace orvia {
@@ -74,12 +74,13 @@ bool WritePngStill(const QString& path, const uint8_t* rgba, int32_t width, int3
 void WriteMagickStill(const QString& path, const uint8_t* rgba, int32_t width, int32_t height,
                       const MagickStillOptions& options)
 {
-    // Top row first for ImageMagick.
-    const size_t stride = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> upright(stride * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(upright.data() + static_cast<size_t>(y) * stride,
-                    rgba + static_cast<size_t>(height - 1 - y) * stride, stride);
+    // Top row first for ImageMagick: the read-back's rows laid upward from
+    // the last row.
+    const int32_t stride = width * 4;
+    std::vector<uint8_t> upright(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    if (height > 0)
+        CopyRows(rgba, upright.data() + static_cast<size_t>(height - 1) * static_cast<size_t>(stride), -stride,
+                 stride, height);
     Magick::Image image;
     try {
         image.read(static_cast<size_t>(width), static_cast<size_t>(height), "RGBA", Magick::CharPixel, upright.data());

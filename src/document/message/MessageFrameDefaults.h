@@ -24,6 +24,7 @@ public:
     bool IsPlayoutMode() const override { return false; }
     void ShowStatusText(const QString& text) override;
     bool ExportLegacyRgba(const QString&) override { return false; }
+    std::optional<SafeTitleRect> GetSafeTitleRect() const override { return std::nullopt; }
 
     const QString& LastStatusText() const { return m_status; }
 

@@ -11,11 +11,14 @@
 // at aspect 0.9 and 29.97 frames per second on an output of the same
 // standard, no conversion, no event logging, numbered messages, a search
 // count of 10, advance after save on, no overwrite confirmation, a
-// status line that is only logged, no selection line and no legacy RGBA still.
+// status line that is only logged, no selection line, no legacy RGBA still
+// and no safe-title area of its own.
 
 #include "gl/CS.h"
 
 #include <QString>
+
+#include <optional>
 
 class CNode;
 
@@ -49,6 +52,17 @@ public:
     // `path` ("Save Animation"'s legacy kind); false when it was not written
     // (the main frame has said why).
     virtual bool ExportLegacyRgba(const QString& path) = 0;
+
+    // The safe-title area in pixels of the canvas standard, from its top
+    // left corner; none while the operator has set none.
+    struct SafeTitleRect
+    {
+        float left = 0.0f;
+        float top = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    virtual std::optional<SafeTitleRect> GetSafeTitleRect() const = 0;
 };
 
 } // namespace orvia

@@ -1,8 +1,14 @@
 #include "media/export/ExportHelpers.h"
 
+#include "objects2d/XmpWriter.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/log/Logger.h"
+
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 namespace orvia {
@@ -12,6 +18,7 @@ namespace {
 constexpr int32_t kExportMaxByte = 255;
 constexpr int32_t kExportRleCompression = 1;
 constexpr size_t kExportErrorTextSize = 260;
+constexpr int32_t kExportStaleGlErrors = 8;
 
 std::unique_ptr<ExportAlphaTables> MakeMediaAlphaTables()
 {
@@ -103,7 +110,7 @@ void CopyRows(const uint8_t* source, uint8_t* destination, int32_t destinationSt
     if (!source || !destination || rowBytes <= 0 || rows <= 0)
         return;
     for (int32_t row = 0; row < rows; ++row) {
-        std::memcpy(destination + static_cast<size_t>(row) * static_cast<size_t>(destinationStride),
+        std::memcpy(destination + static_cast<std::ptrdiff_t>(row) * destinationStride,
                     source + static_cast<size_t>(row) * static_cast<size_t>(rowBytes), static_cast<size_t>(rowBytes));
     }
 }
@@ -143,6 +150,56 @@ std::string GetErrorText(int32_t code)
     std::array<char, kExportErrorTextSize> buffer{};
     const char* text = strerror_r(code, buffer.data(), buffer.size());
     return text ? std::string(text) : std::string();
+}
+
+bool WriteFieldOrder(const QString& path, bool interlaced, bool upperFieldFirst)
+{
+    const char* order = !interlaced ? "Progressive" : upperFieldFirst ? "Upper" : "Lower";
+    const QByteArray name = path.toUtf8();
+    try {
+        XmpWriter xmp;
+        if (!xmp.OpenFile(name.toStdString()))
+            return false;
+        xmp.SetFieldOrder(order);
+        if (xmp.Save())
+            return true;
+        CLogger::Instance().Log(7, "Movies", "%s cannot hold its field order", name.constData());
+    } catch (const std::exception& error) {
+        CLogger::Instance().Log(7, "Movies", "The field order of %s could not be written: %s", name.constData(),
+                                error.what());
+    }
+    return false;
+}
+
+bool ReadCanvasPixels(ICanvasPixels& canvas, const CanvasPixelRequest& request)
+{
+    if (canvas.HasOffscreenCapture())
+        return canvas.CapturePixels(request);
+    CanvasPixelRequest draw = request;
+    draw.pixels = nullptr;
+    draw.format = GL_RGBA;
+    if (!canvas.CapturePixels(draw))
+        return false;
+    if (request.renderOnly || !request.pixels)
+        return true;
+    const int32_t x = request.origin ? request.origin[0] : 0;
+    const int32_t y = request.origin ? request.origin[1] : 0;
+    const int32_t width = request.size ? request.size[0] : request.width;
+    const int32_t height = request.size ? request.size[1] : request.height;
+    // Errors of earlier calls are not this read's.
+    for (int32_t i = 0; i < kExportStaleGlErrors && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, request.format, GL_UNSIGNED_BYTE, request.pixels);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool ReadCanvasPixelsLocked(ICanvasPixels& canvas, const CanvasPixelRequest& request)
+{
+    canvas.SetCaptureFlag(true);
+    const bool read = ReadCanvasPixels(canvas, request);
+    canvas.SetCaptureFlag(false);
+    return read;
 }
 
 } // namespace orvia

@@ -4,8 +4,11 @@
 // straight alpha (with or without swapping red and blue), alpha inverted or
 // shown as grey, one field of a picture, rows into a buffer of another
 // stride, the codecs the movie writers accept, the name of an image
-// compression, and the text of a system error. Every function is safe to
+// compression, the text of a system error, a movie's field order, and the
+// canvas's picture read back. Every function is safe to
 // call from any thread.
+
+#include "media/ports/CanvasPixels.h"
 
 #include <QString>
 
@@ -41,7 +44,9 @@ void UnpremultiplyAndSwap(uint8_t* pixels, int32_t width, int32_t height, bool h
 void CopyField(const uint8_t* source, uint8_t* destination, int32_t width, int32_t height, bool hasAlpha);
 
 // Copies `rows` rows of `rowBytes` bytes, one after the other in the source,
-// into a destination whose rows are `destinationStride` bytes apart.
+// into a destination whose rows are `destinationStride` bytes apart. A
+// negative stride lays the rows upward from `destination` (the last row of
+// a picture): bottom-up rows become top-down ones.
 void CopyRows(const uint8_t* source, uint8_t* destination, int32_t destinationStride, int32_t rowBytes,
               int32_t rows);
 
@@ -64,5 +69,19 @@ bool IsRleCompression(const QString& name);
 
 // The system's text for an error number, as a value of the caller's own.
 std::string GetErrorText(int32_t code);
+
+// Writes a movie's field order into its XMP: "Progressive" when it is not
+// interlaced, else "Upper" (upper field first) or "Lower". False when the
+// file's XMP cannot be opened for update or saved (the reason is logged on
+// "Movies").
+bool WriteFieldOrder(const QString& path, bool interlaced, bool upperFieldFirst);
+
+// The canvas's picture: drawn off screen and read by the canvas itself where
+// it can; else drawn into the current context (as RGBA) and, unless only
+// drawing was asked for, read from the current read buffer as bytes of the
+// request's format. False when nothing was drawn or read. The locked form
+// holds the current frame buffer's capture flag around it.
+bool ReadCanvasPixels(ICanvasPixels& canvas, const CanvasPixelRequest& request);
+bool ReadCanvasPixelsLocked(ICanvasPixels& canvas, const CanvasPixelRequest& request);
 
 } // namespace orvia

@@ -228,6 +228,10 @@ void CRGBFTPSaveDialog::BuildControls()
     auto* batchButton = buttons->addButton(QStringLiteral("Batch Export"), QDialogButtonBox::ActionRole);
     batchButton->setObjectName(QStringLiteral("batchExport"));
     auto* exportButton = buttons->addButton(QStringLiteral("Export"), QDialogButtonBox::ActionRole);
+    // Kept hidden and without an action, as the machine's own dialog has it.
+    auto* copyFilesButton = buttons->addButton(QStringLiteral("Copy Files"), QDialogButtonBox::ActionRole);
+    copyFilesButton->setObjectName(QStringLiteral("copyFiles"));
+    copyFilesButton->setVisible(false);
     buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
