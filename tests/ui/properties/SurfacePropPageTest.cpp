@@ -29,6 +29,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/TempDir.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "render/TextureManager.h"
@@ -49,6 +51,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <optional>
 
@@ -314,6 +318,37 @@ TEST_F(SurfacePropPageTest, ARampOnTheWholeObjectReachesEverySurfaceRecord)
         EXPECT_EQ(records[n].sourceName, QStringLiteral("Logo Ramp 1"));
         EXPECT_EQ(records[n].ramp[0].inUse, 1);
     }
+}
+
+// "Textures" on a 3D template: its characters store their pictures' pixels
+// with the message; the template's texture controls stay enabled (its
+// render-pass category is not the text windows').
+TEST_F(SurfacePropPageTest, TexturesOnATemplateReachItsCharacters)
+{
+    auto* made = new C3DTemplate;
+    CNode* templateNode = AddNode(made);
+    orvia::LogFontA font;
+    font.lfHeight = -48;
+    std::strcpy(font.lfFaceName, "DejaVu Sans");
+    made->ApplyDefaultFont(font);
+    made->ReplaceText(QStringLiteral("Ab"));
+    std::vector<CCharacterPrimitive*> characters;
+    for (CNode* child = templateNode->GetNextChild(nullptr); child; child = templateNode->GetNextChild(child)) {
+        if (auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive()))
+            characters.push_back(character);
+    }
+    ASSERT_EQ(characters.size(), 2u) << "a character node for each letter";
+    Select(templateNode);
+    auto* textures = Control<QCheckBox>(CSurfacePropPage::kEmbedTextures);
+    ASSERT_TRUE(textures->isEnabled());
+    EXPECT_FALSE(textures->isChecked());
+    EXPECT_TRUE(Page()->Control(CSurfacePropPage::kSourceList)->isEnabled()) << "not taken for a text window";
+    textures->click();
+    for (CCharacterPrimitive* character : characters)
+        EXPECT_TRUE(character->GetEmbeddedTextures());
+    Select(node);
+    Select(templateNode);
+    EXPECT_TRUE(Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->isChecked()) << "shown from its first character";
 }
 
 TEST_F(SurfacePropPageTest, GeometryButtonsFollowTheModel)
