@@ -54,6 +54,22 @@ bool SurfaceDisplayEmbedsTextures(int32_t type)
            type == Template3D || type == PluginObject || type == PictureObject;
 }
 
+// The palette the colour swatches offer: the first for every surface of
+// most objects; a 3D character's or template's face (surface 1) the first,
+// its edge (surface 3) the second, none on the others.
+constexpr int32_t kSurfacePaletteNone = -1;
+constexpr int32_t kSurfacePaletteFaceSurface = 1;
+constexpr int32_t kSurfacePaletteEdgeSurface = 3;
+
+int32_t SurfaceDisplayPaletteChoice(int32_t type, int32_t surface)
+{
+    if (type != orvia::ptype::Character3D && type != orvia::ptype::Template3D)
+        return 0;
+    if (surface == kSurfacePaletteFaceSurface)
+        return 0;
+    return surface == kSurfacePaletteEdgeSurface ? 1 : kSurfacePaletteNone;
+}
+
 // A 3D character's texture embedding; a 3D template's is its first
 // character's.
 bool SurfaceDisplayCharacterEmbeds(const CPrimitive& primitive)
@@ -149,6 +165,9 @@ void CSurfacePropPage::Refresh()
     c.Spin(kShininess)->setValue(record.shininess);
     c.Swatch(kDiffuseSwatch)->SetColor(record.diffuseColour);
     c.Swatch(kSpecularSwatch)->SetColor(record.specularColour);
+    const int32_t palette = SurfaceDisplayPaletteChoice(type, m_surface);
+    c.Swatch(kDiffuseSwatch)->SetCustomColourSet(palette);
+    c.Swatch(kSpecularSwatch)->SetCustomColourSet(palette);
     for (SurfaceControl id : {kTextureGroup, kGeometryGroup, kDiffuseSwatch, kSurfaceList, kTextureList, kModeList,
                               kSourceList, kMinifyList})
         c.widgets[id]->setEnabled(true);

@@ -351,6 +351,36 @@ TEST_F(SurfacePropPageTest, TexturesOnATemplateReachItsCharacters)
     EXPECT_TRUE(Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->isChecked()) << "shown from its first character";
 }
 
+// The colour swatches offer a palette by surface: a model's every surface
+// the first; a template's face (1) the first, its edge (3) the second, the
+// others none.
+TEST_F(SurfacePropPageTest, TheSwatchesOfferTheirSurfacesPalette)
+{
+    auto* diffuse = Control<CFillButton>(CSurfacePropPage::kDiffuseSwatch);
+    auto* specular = Control<CFillButton>(CSurfacePropPage::kSpecularSwatch);
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    Page()->SetCurrentSurface(2);
+    EXPECT_EQ(diffuse->CustomColourSet(), 0);
+    EXPECT_EQ(specular->CustomColourSet(), 0);
+
+    auto* made = new C3DTemplate;
+    CNode* templateNode = AddNode(made);
+    Select(templateNode);
+    ASSERT_FALSE(Page()->IsLocked());
+    ASSERT_GE(made->GetSurfaceCount(), 3) << "face, side and edge";
+    const struct
+    {
+        int32_t surface;
+        int32_t palette;
+    } cases[] = {{1, 0}, {2, -1}, {3, 1}};
+    for (const auto& c : cases) {
+        Page()->SetCurrentSurface(c.surface);
+        ASSERT_EQ(Page()->GetSurfaceIndex(), c.surface);
+        EXPECT_EQ(diffuse->CustomColourSet(), c.palette) << c.surface;
+        EXPECT_EQ(specular->CustomColourSet(), c.palette) << c.surface;
+    }
+}
+
 TEST_F(SurfacePropPageTest, GeometryButtonsFollowTheModel)
 {
     auto* deconstruct = Control<QPushButton>(CSurfacePropPage::kDeconstruct);
