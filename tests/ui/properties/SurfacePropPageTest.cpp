@@ -15,6 +15,8 @@
 #include "ui/SceneListDlg.h"
 #include "ui/texttools/WideRichEdit.h"
 
+#include "../EditorTestSupport.h"
+
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "document/undo/UndoList.h"
@@ -52,7 +54,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include <optional>
 
@@ -327,11 +328,7 @@ TEST_F(SurfacePropPageTest, TexturesOnATemplateReachItsCharacters)
 {
     auto* made = new C3DTemplate;
     CNode* templateNode = AddNode(made);
-    orvia::LogFontA font;
-    font.lfHeight = -48;
-    std::strcpy(font.lfFaceName, "DejaVu Sans");
-    made->ApplyDefaultFont(font);
-    made->ReplaceText(QStringLiteral("Ab"));
+    orvia::test::TypeTemplateText(*made, QStringLiteral("Ab"));
     std::vector<CCharacterPrimitive*> characters;
     for (CNode* child = templateNode->GetNextChild(nullptr); child; child = templateNode->GetNextChild(child)) {
         if (auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive()))

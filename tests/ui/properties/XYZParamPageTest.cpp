@@ -14,6 +14,8 @@
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
 
+#include "../EditorTestSupport.h"
+
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "document/undo/UndoList.h"
@@ -43,7 +45,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -472,11 +473,7 @@ TEST_F(XYZParamPageTest, BaselineAlignmentTakesATemplatesTextStart)
 {
     auto* made = new C3DTemplate;
     CNode* node = AddNode(made);
-    orvia::LogFontA font;
-    font.lfHeight = -48;
-    std::strcpy(font.lfFaceName, "DejaVu Sans");
-    made->ApplyDefaultFont(font);
-    made->ReplaceText(QStringLiteral("Ab"));
+    orvia::test::TypeTemplateText(*made, QStringLiteral("Ab"));
     const CRichTextChar* first = made->GetPara() ? made->GetPara()->GetChar(0) : nullptr;
     const CRichTextGlyph* glyph = first ? made->GetPara()->GetGlyph(first->GetFirstGlyph()) : nullptr;
     CNode* glyphNode = glyph ? glyph->GetNode() : nullptr;
